@@ -1,0 +1,44 @@
+# Sources are found per folder, so that a new file touches no shared list.
+function(tobrin_find_sources out directory)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${directory}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# A target that only exists to compile `header` once for all the targets that reuse it.
+function(tobrin_add_precompiled_header name header)
+  file(CONFIGURE OUTPUT ${name}.cpp CONTENT "")
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_precompile_headers(${name} PRIVATE ${header})
+endfunction()
+
+function(tobrin_use_common_headers target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_precompile_headers(${target} REUSE_FROM common_headers)
+endfunction()
+
+# A static library of all the sources below `directory` but its main.cpp; an empty one when there are none.
+function(tobrin_add_library name directory)
+  tobrin_find_sources(sources ${directory})
+  if(NOT sources)
+    file(CONFIGURE OUTPUT ${name}_empty.cpp CONTENT "")
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+  endif()
+  add_library(${name} STATIC EXCLUDE_FROM_ALL ${sources})
+  tobrin_use_common_headers(${name})
+endfunction()
+
+# The program `name` from `directory`/main.cpp, over `library`, which holds everything that tests can reach.
+function(tobrin_add_program name directory library)
+  if(EXISTS ${directory}/main.cpp)
+    add_executable(${name} ${directory}/main.cpp)
+    tobrin_use_common_headers(${name})
+    target_link_libraries(${name} PRIVATE ${library})
+  endif()
+endfunction()
+
+# One entry per line of src/layers.txt, with the folders of a line separated by spaces.
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/layers.txt TOBRIN_LAYERS REGEX "^[a-z]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/layers.txt)
+string(REPLACE " " ";" TOBRIN_FOLDERS "${TOBRIN_LAYERS}")
