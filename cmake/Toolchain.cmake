@@ -21,6 +21,7 @@ endif()
 add_compile_options(
   -Wall -Wextra -Werror -Wimplicit-fallthrough
   -Wno-missing-field-initializers # designated initialisers leave defaults out on purpose
+  -Wno-range-loop-construct       # vectors are meant to be copied
   -ffp-contract=off               # a seed and a list of moves give one outcome on every processor
   -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
   "SHELL:-Xclang -fno-pch-timestamp")

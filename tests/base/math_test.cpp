@@ -16,7 +16,7 @@ TEST(Math, RoundsHalvesToEvenAndSaturates) {
 }
 
 TEST(Math, EulerAnglesSurviveTheRoundTrip) {
-  for (const Vec3 angles : {Vec3(0, 0, 270), Vec3(0, 180, 0), Vec3(30, 200, 45)}) {
+  for (const Vec3& angles : {Vec3(0, 0, 270), Vec3(0, 180, 0), Vec3(30, 200, 45)}) {
     EXPECT_LT(glm::distance(ToEuler(FromEuler(angles)), angles), 0.01f);
   }
   EXPECT_LT(glm::distance(FromEuler({0, 0, 90}) * Vec3(1, 0, 0), Vec3(0, 1, 0)), 1e-5f);
