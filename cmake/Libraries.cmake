@@ -4,6 +4,8 @@ find_package(Threads REQUIRED)
 
 function(tobrin_find_library name)
   pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET GLOBAL ${ARGN})
+  # Their compiler flags would disagree with the precompiled header, and none is needed.
+  set_property(TARGET PkgConfig::${name} PROPERTY INTERFACE_COMPILE_OPTIONS "")
 endfunction()
 
 tobrin_find_library(crypto libcrypto)
