@@ -1,0 +1,209 @@
+#include "engine/storage/preference_database.h"
+
+#include <cerrno>
+#include <limits>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "base/diagnostics.h"
+
+namespace tobrin::engine {
+namespace {
+
+struct DamagedDatabaseError : IoError {
+  using IoError::IoError;
+};
+
+// Our statements are fixed, so one that the database does not understand means that its tables are not ours.
+void Check(sqlite3* connection, int result) {
+  if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return;
+  const auto message = fmt::format("The preference database reports: {}.", sqlite3_errmsg(connection));
+  if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB || result == SQLITE_ERROR)
+    throw DamagedDatabaseError(message);
+  throw IoError(message);
+}
+
+void Execute(sqlite3* connection, const char* sql) {
+  Check(connection, sqlite3_exec(connection, sql, nullptr, nullptr, nullptr));
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* connection, const char* sql) : connection(connection) {
+    Check(connection, sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr));
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { sqlite3_finalize(statement); }
+
+  template <class... Values>
+  void Run(const Values&... values) {
+    int index = 0;
+    (Check(connection, Bind(++index, values)), ...);
+    NextRow();
+    sqlite3_reset(statement);
+  }
+
+  bool NextRow() {
+    const int result = sqlite3_step(statement);
+    Check(connection, result);
+    return result == SQLITE_ROW;
+  }
+
+  std::string Text(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+  }
+
+  PreferenceValue Value(int column) const {
+    switch (sqlite3_column_type(statement, column)) {
+      case SQLITE_INTEGER: return sqlite3_column_int(statement, column);
+      case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(statement, column));
+      case SQLITE_NULL:  // how SQLite stores a float that is not a number
+        return std::numeric_limits<float>::quiet_NaN();
+      default: return Text(column);
+    }
+  }
+
+ private:
+  int Bind(int index, int value) { return sqlite3_bind_int(statement, index, value); }
+  int Bind(int index, float value) { return sqlite3_bind_double(statement, index, value); }
+  int Bind(int index, const std::string& value) {
+    return sqlite3_bind_text64(statement, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+
+  sqlite3* connection;
+  sqlite3_stmt* statement = nullptr;
+};
+
+std::filesystem::path UnusedNameForDamaged(const std::filesystem::path& file) {
+  std::error_code ignored;
+  for (int number = 1;; ++number) {
+    auto name = std::filesystem::path(file).replace_extension(fmt::format("damaged-{}.db", number));
+    if (!std::filesystem::exists(name, ignored)) return name;
+  }
+}
+
+int OpenFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor >= 0) return descriptor;
+  if (!error) error.assign(errno, std::generic_category());
+  throw IoError(fmt::format("The data folder {} cannot be used: {}.", folder.string(), error.message()));
+}
+
+}  // namespace
+
+FolderLock::FolderLock(const std::filesystem::path& folder) : descriptor(OpenFolder(folder)) {
+  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+  close(descriptor);
+  throw DataFolderInUseError(fmt::format("The game is already running with the data folder {}.", folder.string()));
+}
+
+FolderLock::~FolderLock() { close(descriptor); }
+
+void PreferenceDatabase::Disconnect::operator()(sqlite3* connection) const { sqlite3_close(connection); }
+
+PreferenceDatabase::PreferenceDatabase(const std::filesystem::path& folder)
+    : lock(folder), file(std::filesystem::absolute(folder) / kFileName) {}
+
+PreferenceValues PreferenceDatabase::Load() {
+  if (std::error_code error; !std::filesystem::exists(file, error) && !error) return {};
+  try {
+    return ReadAll();
+  } catch (const DamagedDatabaseError& damage) {
+    MoveAside(damage);
+    return {};
+  }
+}
+
+void PreferenceDatabase::Write(const std::set<std::string>& keys, const PreferenceValues& values) {
+  try {
+    WriteTransaction(keys, values);
+  } catch (const DamagedDatabaseError& damage) {
+    MoveAside(damage);
+    holdsEarlierValues = false;
+    throw;
+  } catch (const IoError&) {
+    if (connection) sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    Sync();  // lets the next attempt reuse the log's room, which may be all that a full disk has
+    throw;
+  }
+}
+
+void PreferenceDatabase::Sync() {
+  if (connection) sqlite3_wal_checkpoint(connection.get(), nullptr);
+}
+
+sqlite3* PreferenceDatabase::Connection() {
+  if (connection) return connection.get();
+  sqlite3* opened = nullptr;
+  const int result = sqlite3_open(file.c_str(), &opened);
+  std::unique_ptr<sqlite3, Disconnect> owner(opened);
+  Check(opened, result);
+  // Exclusive locking does without a shared-memory file, and closing must not fold the log into a damaged file.
+  sqlite3_db_config(opened, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  Execute(opened, "PRAGMA locking_mode = EXCLUSIVE");
+  connection = std::move(owner);
+  return opened;
+}
+
+PreferenceValues PreferenceDatabase::ReadAll() {
+  Statement check(Connection(), "PRAGMA integrity_check(1)");
+  if (!check.NextRow() || check.Text(0) != "ok") throw DamagedDatabaseError("The preference database is inconsistent.");
+  if (!Statement(Connection(), "SELECT 1 FROM sqlite_schema").NextRow()) return {};
+
+  PreferenceValues values;
+  Statement rows(Connection(), "SELECT key, value FROM preferences");
+  while (rows.NextRow()) values.emplace(rows.Text(0), rows.Value(1));
+  return values;
+}
+
+void PreferenceDatabase::WriteTransaction(const std::set<std::string>& keys, const PreferenceValues& values) {
+  sqlite3* const database = Connection();
+  if (!readyToWrite) {
+    Execute(database,
+            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+            "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value)");
+    readyToWrite = true;
+  }
+  Statement store(database, "REPLACE INTO preferences (key, value) VALUES (?, ?)");
+  Statement erase(database, "DELETE FROM preferences WHERE key = ?");
+  const auto storeEntry = [&](const PreferenceValues::value_type& entry) {
+    std::visit([&](const auto& value) { store.Run(entry.first, value); }, entry.second);
+  };
+
+  Execute(database, "BEGIN IMMEDIATE");
+  if (!holdsEarlierValues) std::ranges::for_each(values, storeEntry);
+  for (const auto& key : keys) {
+    if (const auto entry = values.find(key); entry != values.end()) {
+      storeEntry(*entry);
+    } else {
+      erase.Run(key);
+    }
+  }
+  Execute(database, "COMMIT");
+  holdsEarlierValues = true;
+}
+
+// Nothing is salvaged: half a save game could overwrite the whole one in the cloud, while none at all restores it.
+void PreferenceDatabase::MoveAside(const IoError& damage) {
+  connection.reset();
+  readyToWrite = false;
+  const auto aside = UnusedNameForDamaged(file);
+  for (const char* suffix : {"-wal", "-journal", ""}) {
+    std::error_code error;
+    std::filesystem::rename(file.string() + suffix, aside.string() + suffix, error);
+    if (error && error != std::errc::no_such_file_or_directory) {
+      throw IoError(fmt::format("{} It cannot be moved aside: {}.", damage.what(), error.message()));
+    }
+  }
+  ReportWarning(fmt::format("{} It has been moved to {}.", damage.what(), aside.string()));
+}
+
+}  // namespace tobrin::engine

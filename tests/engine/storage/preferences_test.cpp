@@ -1,0 +1,181 @@
+#include "engine/storage/preferences.h"
+
+#include <csignal>
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/base/fixtures.h"
+
+namespace tobrin::engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// While it lives, no file of this process can be written past the given size.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes = 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit limit{bytes, before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &before); }
+
+ private:
+  rlimit before{};
+};
+
+class PreferencesTest : public testing::Test {
+ protected:
+  PreferencesTest() { preferences.Open(folder.path); }
+
+  void Reopen() { preferences.Open(folder.path); }
+
+  std::string Content(const char* name) const {
+    std::ifstream file(folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  CapturedDiagnostics diagnostics;
+  TemporaryFolder folder;
+  Preferences preferences;
+};
+
+TEST_F(PreferencesTest, KeepsEachKindOfValueAcrossRuns) {
+  const std::string bytes("a\0\xff'); DROP TABLE preferences; --", 33);
+  preferences.SetInt("int", -2147483647);
+  preferences.SetFloat("float", 0.1f);
+  preferences.SetFloat("whole float", 3);
+  preferences.SetString("digits", "12");
+  preferences.SetString("empty", "");
+  preferences.SetString(bytes, bytes);
+  preferences.SetInt("deleted", 1);
+  preferences.Commit();
+  preferences.DeleteKey("deleted");
+  Reopen();
+
+  EXPECT_EQ(preferences.GetInt("int"), -2147483647);
+  EXPECT_EQ(preferences.GetFloat("float"), 0.1f);
+  EXPECT_EQ(preferences.GetFloat("whole float"), 3);
+  EXPECT_EQ(preferences.GetString("digits"), "12");
+  EXPECT_EQ(preferences.GetInt("digits", 7), 7);
+  EXPECT_EQ(preferences.GetString("empty", "absent"), "");
+  EXPECT_EQ(preferences.GetString(bytes), bytes);
+  EXPECT_FALSE(preferences.HasKey("deleted"));
+
+  preferences.SetString("digits", "12");
+  EXPECT_FALSE(preferences.HasUnsavedChanges());
+  preferences.DeleteAll();
+  Reopen();
+  EXPECT_FALSE(preferences.HasKey("int"));
+  EXPECT_TRUE(diagnostics.all.empty());
+}
+
+TEST_F(PreferencesTest, RefusesASecondCopyOnTheSameFolder) {
+  Preferences second;
+  EXPECT_THROW(second.Open(folder.path), DataFolderInUseError);
+  preferences.Close();
+  EXPECT_NO_THROW(second.Open(folder.path));
+}
+
+TEST_F(PreferencesTest, MovesDamagedDatabasesAsideUnchanged) {
+  const std::pair<std::streamoff, const char*> damages[] = {{0, "preferences.damaged-1.db"},
+                                                            {4096, "preferences.damaged-2.db"}};
+  for (const auto& [offset, aside] : damages) {
+    preferences.SetInt("coins", 5);
+    preferences.Close();
+    std::filesystem::remove(folder / "preferences.db-wal");
+    std::fstream(folder / "preferences.db", std::ios::in | std::ios::out).seekp(offset) << std::string(200, 'x');
+    const auto damaged = Content("preferences.db");
+
+    Reopen();
+    EXPECT_FALSE(preferences.HasKey("coins"));
+    EXPECT_EQ(Content(aside), damaged);
+    EXPECT_THAT(diagnostics.Messages(Severity::Warning), testing::Contains(HasSubstr(aside)));
+  }
+  preferences.SetInt("coins", 6);
+  Reopen();
+  EXPECT_EQ(preferences.GetInt("coins"), 6);
+}
+
+TEST_F(PreferencesTest, AFullDiskLosesNothingAndIsReportedOnce) {
+  for (const int coins : {1, 2}) {  // before there is a database, and with one
+    diagnostics.all.clear();
+    std::optional<FullDisk> fullDisk(std::in_place);
+    Reopen();
+    const int coinsAtStart = preferences.GetInt("coins");
+    preferences.SetInt("coins", coins);
+    for (int frame = 0; frame < 200; ++frame) preferences.Commit();
+    fullDisk.reset();
+
+    EXPECT_EQ(coinsAtStart, coins - 1);
+    EXPECT_TRUE(preferences.HasUnsavedChanges());
+    EXPECT_THAT(diagnostics.Messages(Severity::Warning), ElementsAre(HasSubstr("could not be saved")));
+    for (int frame = 0; frame < 60; ++frame) preferences.Commit();
+    EXPECT_FALSE(preferences.HasUnsavedChanges());
+    Reopen();
+    EXPECT_EQ(preferences.GetInt("coins"), coins);
+  }
+}
+
+constexpr int kKeysPerFrame = 8;
+
+std::string Payload(int frame, int key) { return fmt::format("{:>{}}", frame, 1000 * key + frame % 3000); }
+
+// Tells the number of each frame once its commit has returned.
+[[noreturn]] void CommitFramesForever(const std::filesystem::path& folder, int report) {
+  Preferences preferences;
+  preferences.Open(folder);
+  for (int frame = preferences.GetInt("frame") + 1;; ++frame) {
+    preferences.SetInt("frame", frame);
+    for (int key = 0; key < kKeysPerFrame; ++key) preferences.SetString(std::to_string(key), Payload(frame, key));
+    preferences.DeleteKey(frame % 2 ? "even" : "odd");
+    preferences.SetInt(frame % 2 ? "odd" : "even", 1);
+    frame % 5 ? preferences.Commit() : preferences.Flush();
+    if (write(report, &frame, sizeof frame) != sizeof frame) _exit(1);
+  }
+}
+
+// Gives the last frame that the killed process knew to be stored.
+int KillWhileCommitting(const std::filesystem::path& folder, useconds_t delay) {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) CommitFramesForever(folder, ends[1]);
+  close(ends[1]);
+
+  int frame = -1;
+  if (read(ends[0], &frame, sizeof frame) > 0) usleep(delay);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  while (read(ends[0], &frame, sizeof frame) > 0) {
+  }
+  close(ends[0]);
+  return frame;
+}
+
+TEST_F(PreferencesTest, AKillLeavesAWholeFramesChangesOrNone) {
+  for (useconds_t round = 0; round < 200; ++round) {
+    preferences.Close();
+    const int acknowledged = KillWhileCommitting(folder.path, round * 37 % 3000);
+    Reopen();
+
+    const int frame = preferences.GetInt("frame");
+    ASSERT_THAT(frame, testing::AnyOf(acknowledged, acknowledged + 1)) << "round " << round;
+    for (int key = 0; key < kKeysPerFrame; ++key) {
+      ASSERT_EQ(preferences.GetString(std::to_string(key)), Payload(frame, key));
+    }
+    ASSERT_EQ(preferences.HasKey("odd"), frame % 2 == 1);
+    ASSERT_EQ(preferences.HasKey("even"), frame % 2 == 0);
+  }
+  EXPECT_TRUE(diagnostics.all.empty());
+}
+
+}  // namespace
+}  // namespace tobrin::engine
