@@ -1,0 +1,61 @@
+#include "base/files.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "base/error.h"
+
+namespace tobrin::base {
+namespace {
+
+using OpenFile = std::unique_ptr<std::FILE, decltype([](std::FILE* file) { std::fclose(file); })>;
+
+IoError LastError(std::string_view action, const std::filesystem::path& path) {
+  const std::string reason = std::generic_category().message(errno);
+  return IoError(fmt::format("Cannot {} {}: {}", action, path.string(), reason));
+}
+
+bool TryWrite(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
+  const OpenFile file(std::fopen(path.c_str(), "wbe"));
+  if (!file) return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, file.get()) != 1) return false;
+  if (std::fflush(file.get()) != 0) return false;
+  return durability == Durability::SurvivesCrash || fsync(fileno(file.get())) == 0;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::filesystem::path& path) {
+  if (auto bytes = TryReadFile(path)) return std::move(*bytes);
+  throw LastError("read", path);
+}
+
+std::optional<std::string> TryReadFile(const std::filesystem::path& path) {
+  const OpenFile file(std::fopen(path.c_str(), "rbe"));
+  if (!file) return std::nullopt;
+  std::string bytes;
+  std::array<char, 1 << 15> chunk;
+  while (const size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get())) bytes.append(chunk.data(), count);
+  if (std::ferror(file.get())) return std::nullopt;
+  return bytes;
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
+  std::error_code ignored;  // a folder that could not be made shows when the file is opened
+  std::filesystem::create_directories(path.parent_path(), ignored);
+
+  // Named after the thread, so that two writers of one file cannot mix their bytes.
+  const std::string temporary = fmt::format("{}.{}.tmp", path.string(), gettid());
+  if (TryWrite(temporary, bytes, durability) && std::rename(temporary.c_str(), path.c_str()) == 0) return;
+  const IoError error = LastError("write", path);
+  std::filesystem::remove(temporary, ignored);
+  throw error;
+}
+
+}  // namespace tobrin::base
