@@ -30,5 +30,9 @@
 
 #include <fmt/format.h>
 
+#include "base/diagnostics.h"
 #include "base/error.h"
+#include "base/event.h"
 #include "base/math.h"
+#include "base/routine.h"
+#include "base/type_registry.h"

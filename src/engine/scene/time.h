@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/namespaces.h"
+
+namespace tobrin::engine {
+
+// The clock of the frame loop. It moves only between frames, so a run on a stepped clock repeats exactly.
+class Time {
+ public:
+  static constexpr float kFrame = 1 / 60.f;
+  // After a stall the game goes on from where it was; it does not leap.
+  static constexpr float kLongestStep = 1 / 3.f;
+
+  // Seconds since the previous frame, and since the first, both under the time scale.
+  static float DeltaTime() { return delta; }
+  static float Elapsed() { return static_cast<float>(elapsed); }
+
+  static float UnscaledDeltaTime() { return unscaledDelta; }
+  // Neither scaled nor capped: stalls and time in the background count.
+  static double RealtimeSinceStartup() { return realtime; }
+  static int64_t FrameCount() { return frames; }
+
+  static float TimeScale() { return scale; }
+  static void SetTimeScale(float newScale);
+
+  // For the frame loop.
+  static void BeginFrame(double realSeconds);
+  // Real time that passed while no frame ran.
+  static void Skip(double realSeconds) { realtime += realSeconds; }
+
+ private:
+  static inline float delta = kFrame;
+  static inline float unscaledDelta = kFrame;
+  static inline float scale = 1;
+  static inline double elapsed = 0;
+  static inline double realtime = 0;
+  static inline int64_t frames = 0;
+};
+
+}  // namespace tobrin::engine

@@ -1,0 +1,12 @@
+#include "platform/types.h"
+
+#include "boot/types.h"
+
+namespace tobrin::platform {
+
+void RegisterPlatformTypes(TypeRegistry& types) {
+  RegisterBootTypes(types);
+  types.BeginModule("Framework.Platform");
+}
+
+}  // namespace tobrin::platform
