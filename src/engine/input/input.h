@@ -1,0 +1,102 @@
+#pragma once
+
+#include <bitset>
+#include <string>
+#include <variant>
+
+#include "base/math.h"
+
+namespace tobrin::engine {
+
+// Letters and digits have the code of their lower-case character.
+enum class KeyCode {
+  None = 0,
+  Backspace = 8,
+  Tab = 9,
+  Return = 13,
+  Escape = 27,  // also the back button
+  Space = 32,
+  A = 97,
+  D = 100,
+  S = 115,
+  W = 119,
+  Delete = 127,
+  UpArrow = 273,
+  DownArrow = 274,
+  RightArrow = 275,
+  LeftArrow = 276,
+  ControllerButton0 = 330,
+  ControllerButton1 = 331,
+};
+
+// What the window, a test or the driver posts. Positions are screen pixels from the bottom-left corner.
+struct PointerMoved {
+  Vec2 position;
+};
+struct PointerButton {
+  int button = 0;
+  bool down = false;
+};
+struct WheelTurned {
+  float notches = 0;
+};
+struct KeyChanged {
+  KeyCode key = KeyCode::None;
+  bool down = false;
+};
+struct TextTyped {
+  std::string text;
+};
+using InputEvent = std::variant<PointerMoved, PointerButton, WheelTurned, KeyChanged, TextTyped>;
+
+// Buttons or keys over one frame. Going down and up may both happen in it.
+struct Switches {
+  static constexpr int kCount = 512;
+
+  void Set(int index, bool down);
+
+  std::bitset<kCount> held, wentDown, wentUp;
+};
+
+// One frame's input for one receiver.
+struct InputState {
+  Switches buttons, keys;
+  std::string typed;
+  float notches = 0;
+};
+
+// The input that the system overlay takes away from the game.
+struct InputClaim {
+  Rect area;
+  bool keyboard = false;
+};
+
+// The pointer and the keyboard as they are in this frame. The finger is mouse button 0.
+class Input {
+ public:
+  static Vec2 MousePosition();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  // A tenth for each notch that the wheel turned away from the player.
+  static float ScrollWheel();
+
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  // What was typed in this frame, with "\b" for Backspace and "\n" for Return.
+  static const std::string& InputString();
+
+  // Takes effect at the start of a frame: the next one, unless that would hide an earlier event from the game.
+  static void Post(InputEvent event);
+  static bool HasPendingEvents();
+  // Lets go of everything, since a window that lost the focus will not hear of it.
+  static void ReleaseAll();
+
+  static void BeginFrame(InputClaim claim = {});
+  static const InputState& Claimed();
+
+  static inline bool multiTouchEnabled = true;  // a mouse is one finger either way
+};
+
+}  // namespace tobrin::engine
