@@ -1,12 +1,18 @@
 #include "engine/types.h"
 
+#include "engine/input/types.h"
+#include "engine/render/types.h"
 #include "engine/scene/component.h"
+#include "engine/text/types.h"
 
 namespace tobrin::engine {
 
 void RegisterEngineTypes(TypeRegistry& types) {
   types.BeginModule("Engine");
   types.Add<SceneObject, Component>();
+  RegisterRenderTypes(types);
+  RegisterInputTypes(types);
+  RegisterTextTypes(types);
 }
 
 }  // namespace tobrin::engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+
+#include "base/event.h"
+
+namespace tobrin::engine {
+
+// The process as the operating system sees it. On the desktop, a window without the focus is an app in the background.
+class Application {
+ public:
+  // $XDG_DATA_HOME/tobrin-nomwick, or the same under ~/.local/share.
+  static std::filesystem::path DefaultDataFolder();
+  // Takes the folder for this process and loads the preferences. Throws DataFolderInUseError or IoError.
+  static void OpenDataFolder(const std::filesystem::path& folder);
+  // Where the player's files are kept. Throws InvalidOperationError until a folder is open.
+  static const std::filesystem::path& DataFolder();
+
+  // Ends the game after this frame.
+  static void Quit();
+  static bool IsQuitting();
+  static bool IsPaused();
+
+  // For the window and the driver. Both tell the game and then write the preferences to the disk.
+  static void SetPaused(bool paused);
+  static void Shutdown();
+
+  // Going to the background raises focus (false) and then pause (true); coming back, pause and then focus.
+  static inline Event<bool> OnFocus;
+  static inline Event<bool> OnPause;
+  // The scene is still whole.
+  static inline Event<> OnQuit;
+};
+
+}  // namespace tobrin::engine

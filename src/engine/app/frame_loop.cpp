@@ -1,0 +1,41 @@
+#include "engine/app/frame_loop.h"
+
+#include "base/diagnostics.h"
+#include "engine/gl/gl_device.h"
+#include "engine/gl/gl_window.h"
+#include "engine/input/input.h"
+#include "engine/net/web_request.h"
+#include "engine/overlay/system_overlay.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/preferences.h"
+
+namespace tobrin::engine {
+
+struct FrameLoop::OffscreenDevice {
+  GlWindow context = GlWindow::Offscreen();
+  GlDevice device;
+};
+
+FrameLoop::FrameLoop() = default;
+FrameLoop::~FrameLoop() = default;
+
+void FrameLoop::Step(double realSeconds) {
+  Input::BeginFrame(SystemOverlay::Claim());
+  Guarded(Network::Pump);
+  Scene::Current().Step(realSeconds);
+
+  picture.Reset(Screen::Pixels());
+  Guarded([&] { renderer.Draw(picture); });
+  SystemOverlay::Draw(picture);
+
+  // Last, because the answer to a system sheet can change preferences too.
+  Preferences::Instance().Commit();
+}
+
+Image FrameLoop::Screenshot() {
+  if (!offscreen) offscreen = std::make_unique<OffscreenDevice>();
+  return offscreen->device.Capture(picture);
+}
+
+}  // namespace tobrin::engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/time.h"
+
+namespace tobrin::engine {
+
+// One whole frame, from the input to the finished draw list. It needs neither a window nor a graphics card: the window,
+// the driver and the tests all step the game through it.
+class FrameLoop {
+ public:
+  FrameLoop();
+  ~FrameLoop();
+
+  void Step(double realSeconds = Time::kFrame);
+
+  const DrawList& Picture() const { return picture; }
+  // Rasterises the last frame without a display. Not while a window is open. Throws DisplayError.
+  Image Screenshot();
+
+ private:
+  struct OffscreenDevice;
+
+  SceneRenderer renderer;
+  DrawList picture;
+  std::unique_ptr<OffscreenDevice> offscreen;  // made for the first screenshot
+};
+
+}  // namespace tobrin::engine

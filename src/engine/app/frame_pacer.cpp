@@ -1,0 +1,27 @@
+#include "engine/app/frame_pacer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tobrin::engine {
+namespace {
+
+// A step may be taken this early. On a 60 Hz display the jitter of the clock would otherwise give one refresh no step
+// and the next one two.
+constexpr double kLeeway = FramePacer::kStep / 4;
+
+}  // namespace
+
+FramePacer::Due FramePacer::Advance(double seconds) {
+  owed += seconds;
+  if (owed > (kMostStepsAtOnce + 1) * kStep - kLeeway) {
+    return {.steps = 1, .secondsEach = std::exchange(owed, 0)};
+  }
+  const int steps = static_cast<int>((owed + kLeeway) / kStep);
+  owed -= steps * kStep;
+  return {.steps = steps};
+}
+
+double FramePacer::SecondsUntilDue() const { return std::max(0.0, kStep - kLeeway - owed); }
+
+}  // namespace tobrin::engine

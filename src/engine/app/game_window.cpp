@@ -1,0 +1,131 @@
+#include "engine/app/game_window.h"
+
+#include <thread>
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "engine/app/application.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+
+namespace tobrin::engine {
+namespace {
+
+KeyCode ToKeyCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    default: return key > 0 && key <= SDLK_DELETE ? static_cast<KeyCode>(key) : KeyCode::None;
+  }
+}
+
+void PostKey(const SDL_KeyboardEvent& event) {
+  const KeyCode key = ToKeyCode(event.keysym.sym);
+  const bool down = event.state == SDL_PRESSED;
+  if (key != KeyCode::None && !event.repeat) Input::Post(KeyChanged{key, down});
+  if (down && key == KeyCode::Backspace) Input::Post(TextTyped{"\b"});
+  if (down && key == KeyCode::Return) Input::Post(TextTyped{"\n"});
+}
+
+void PostButton(const SDL_MouseButtonEvent& event) {
+  constexpr std::array kButtons = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+  const auto found = std::ranges::find(kButtons, event.button);
+  if (found == kButtons.end()) return;
+  Input::Post(PointerButton{static_cast<int>(found - kButtons.begin()), event.state == SDL_PRESSED});
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const std::string& title, PixelSize size) : window(GlWindow::Open(title, size)) {
+  Screen::SetWindowSize(window.Pixels());
+  Screen::dpi *= static_cast<float>(window.Pixels().width) / std::max(window.Points().width, 1);
+  Texture::SetDecodesAhead(true);
+}
+
+void GameWindow::Run(FrameLoop& loop) {
+  TakeElapsedSeconds();
+  while (!Application::IsQuitting()) Turn(loop);
+}
+
+void GameWindow::Turn(FrameLoop& loop) {
+  for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+  if (Application::IsQuitting()) return;
+  Application::SetPaused(unfocused || minimised);
+  if (Application::IsPaused()) return Idle(loop);
+
+  const auto [steps, secondsEach] = pacer.Advance(TakeElapsedSeconds());
+  if (steps == 0) return std::this_thread::sleep_for(std::chrono::duration<double>(pacer.SecondsUntilDue()));
+  Screen::SetWindowSize(window.Pixels());
+  for (int step = 0; step < steps && !Application::IsQuitting(); ++step) loop.Step(secondsEach);
+  Show(loop.Picture());
+}
+
+void GameWindow::ShowFatalError(const std::string& title, const std::string& message) {
+  fmt::print(stderr, "{}\n", message);
+  // Whoever started the game from a terminal has read it already, and a script must not wait for a click.
+  if (!std::getenv("TERM")) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
+void GameWindow::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: return Application::Quit();
+    case SDL_WINDOWEVENT: return HandleWindow(event.window);
+    case SDL_MOUSEMOTION:
+      // Nothing hovers in the background, and the moves would pile up there.
+      if (!unfocused) MovePointer(event.motion.x, event.motion.y);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: MovePointer(event.button.x, event.button.y); return PostButton(event.button);
+    case SDL_MOUSEWHEEL:
+      if (!unfocused) Input::Post(WheelTurned{event.wheel.preciseY});
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return PostKey(event.key);
+    case SDL_TEXTINPUT: return Input::Post(TextTyped{event.text.text});
+  }
+}
+
+void GameWindow::HandleWindow(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: unfocused = event.event == SDL_WINDOWEVENT_FOCUS_LOST; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised = event.event == SDL_WINDOWEVENT_MINIMIZED; break;
+  }
+}
+
+void GameWindow::MovePointer(int x, int y) const {
+  const PixelSize points = window.Points(), pixels = window.Pixels();
+  const float density = static_cast<float>(pixels.width) / std::max(points.width, 1);
+  Input::Post(PointerMoved{Vec2(x + 0.5f, points.height - y - 0.5f) * density - Screen::Origin()});
+}
+
+// No frame runs in the background. The last picture is shown again whenever the system may have lost it.
+void GameWindow::Idle(FrameLoop& loop) {
+  if (!minimised) Show(loop.Picture());
+  for (SDL_Event event; SDL_WaitEvent(&event);) {
+    Handle(event);
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_QUIT) break;
+  }
+  Time::Skip(TakeElapsedSeconds());
+}
+
+void GameWindow::Show(const DrawList& picture) {
+  const PixelSize outer = window.Pixels(), inner = picture.Size();
+  device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
+  window.Present();
+  Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+double GameWindow::TakeElapsedSeconds() {
+  const Stopwatch::time_point before = std::exchange(lastTurn, Stopwatch::now());
+  return std::chrono::duration<double>(lastTurn - before).count();
+}
+
+}  // namespace tobrin::engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "engine/app/frame_loop.h"
+#include "engine/app/frame_pacer.h"
+#include "engine/gl/gl_device.h"
+#include "engine/gl/gl_window.h"
+
+union SDL_Event;
+struct SDL_WindowEvent;
+
+namespace tobrin::engine {
+
+// The game on the player's screen, in real time: the mouse is the finger, and losing the focus is a pause.
+class GameWindow {
+ public:
+  // Throws DisplayError.
+  GameWindow(const std::string& title, PixelSize size);
+
+  // Plays until the game quits or the window is closed.
+  void Run(FrameLoop& loop);
+  // One round of that: takes the system's events, runs the frames that are due and shows the last, or else waits.
+  void Turn(FrameLoop& loop);
+
+  // Shows why the game cannot start, on standard error and, where there is a display, in a message box.
+  static void ShowFatalError(const std::string& title, const std::string& message);
+
+ private:
+  using Stopwatch = std::chrono::steady_clock;
+
+  void Handle(const SDL_Event& event);
+  void HandleWindow(const SDL_WindowEvent& event);
+  void MovePointer(int x, int y) const;
+  void Idle(FrameLoop& loop);
+  void Show(const DrawList& picture);
+  double TakeElapsedSeconds();
+
+  GlWindow window;
+  GlDevice device;
+  FramePacer pacer;
+  Stopwatch::time_point lastTurn = Stopwatch::now();
+  bool unfocused = false;
+  bool minimised = false;
+};
+
+}  // namespace tobrin::engine

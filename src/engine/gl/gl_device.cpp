@@ -1,0 +1,215 @@
+#include "engine/gl/gl_device.h"
+
+#include <cstddef>
+#include <numeric>
+
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
+
+#include "base/diagnostics.h"
+#include "engine/gl/gl_window.h"
+#include "engine/gl/shader_source.h"
+
+namespace tobrin::engine {
+namespace {
+
+// Smaller mipmaps would blend a sprite with its neighbours across the four pixels between them in an atlas.
+constexpr int kSmallestMipmap = 2;
+
+void Attach(GLuint program, GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (!compiled) {
+    std::array<char, 1024> log{};
+    glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
+    throw DisplayError(fmt::format("The graphics driver refused a shader: {}", log.data()));
+  }
+  glAttachShader(program, shader);
+  glDeleteShader(shader);
+}
+
+GLuint BuildProgram() {
+  const GLuint program = glCreateProgram();
+  Attach(program, GL_VERTEX_SHADER, kVertexShader);
+  Attach(program, GL_FRAGMENT_SHADER, kFragmentShader);
+  glLinkProgram(program);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) throw DisplayError("The graphics driver could not link the shaders.");
+  return program;
+}
+
+const void* BufferOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+void BindVertexLayout() {
+  GLuint layout = 0, buffers[2] = {};
+  glGenVertexArrays(1, &layout);
+  glBindVertexArray(layout);
+  glGenBuffers(2, buffers);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+
+  using Vertex = DrawList::Vertex;
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, x)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), BufferOffset(offsetof(Vertex, color)));
+  glVertexAttribIPointer(2, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), BufferOffset(offsetof(Vertex, style)));
+  for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
+}
+
+void Premultiply(Image& image) {
+  for (Color32 *pixel = image.Data(), *end = pixel + image.Width() * image.Height(); pixel != end; ++pixel) {
+    const unsigned alpha = pixel->a;
+    if (alpha == 255) continue;
+    pixel->r = (pixel->r * alpha + 127) / 255;
+    pixel->g = (pixel->g * alpha + 127) / 255;
+    pixel->b = (pixel->b * alpha + 127) / 255;
+  }
+}
+
+void Allocate(PixelSize size) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kSmallestMipmap);
+}
+
+void Upload(Texture& texture, Texture::Rows rows) {
+  Image image = texture.TakeImage(rows);
+  Premultiply(image);
+  image.FlipVertically();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.Height() - rows.end, image.Width(), image.Height(), GL_RGBA,
+                  GL_UNSIGNED_BYTE, image.Data());
+}
+
+void SetSampling(const Texture& texture) {
+  // The shader does the mirroring of `MirrorOnce`.
+  constexpr std::array<GLint, 4> kWraps = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE};
+  const GLint wrap = kWraps.at(static_cast<size_t>(texture.wrapMode));
+  const GLint filter = texture.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
+}
+
+void ClearTo(Color color) {
+  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+}  // namespace
+
+GlDevice::GlDevice() : program(BuildProgram()) {
+  glUseProgram(program);
+  std::array<GLint, DrawList::kTexturesPerBatch> units;
+  std::iota(units.begin(), units.end(), 0);
+  glUniform1iv(glGetUniformLocation(program, "textures"), units.size(), units.data());
+  BindVertexLayout();
+  glGenFramebuffers(1, &framebuffer);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlDevice::Draw(const DrawList& list, int left, int bottom) {
+  ForgetReleasedTextures();
+  UpdateTextures(list);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Rasterize(list, left, bottom);
+}
+
+Image GlDevice::Capture(const DrawList& list) {
+  ForgetReleasedTextures();
+  UpdateTextures(list);
+  Image image(list.Size());
+  GLuint target = 0;
+  glGenTextures(1, &target);
+  glBindTexture(GL_TEXTURE_2D, target);
+  Allocate(image.Size());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+  Rasterize(list, 0, 0);
+  glReadPixels(0, 0, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+  glDeleteTextures(1, &target);
+
+  // A window shows no alpha either.
+  for (Color32& pixel : std::span(image.Data(), image.Width() * image.Height())) pixel.a = 255;
+  image.FlipVertically();
+  return image;
+}
+
+void GlDevice::ForgetReleasedTextures() {
+  std::erase_if(uploaded, [](const auto& entry) {
+    if (!entry.second.texture.expired()) return false;
+    glDeleteTextures(1, &entry.second.name);
+    return true;
+  });
+}
+
+void GlDevice::UpdateTextures(const DrawList& list) {
+  for (const DrawList::Batch& batch : list.Batches()) {
+    for (int slot = 0; slot < batch.textureCount; ++slot) Update(batch.textures[slot]);
+  }
+}
+
+void GlDevice::Update(const std::shared_ptr<Texture>& texture) {
+  Uploaded& copy = uploaded[texture.get()];
+  if (copy.name == 0) {
+    copy.texture = texture;
+    glGenTextures(1, &copy.name);
+  }
+  const bool reshaped = copy.size != texture->Size() || copy.mipmaps != texture->mipmaps;
+  const std::pair sampling(texture->wrapMode, texture->filterMode);
+  Texture::Rows changed = texture->TakeChangedRows();
+  if (reshaped) changed = {0, texture->Height()};
+
+  if (reshaped || copy.sampling != sampling) {
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+    if (reshaped) Allocate(texture->Size());
+    SetSampling(*texture);
+    copy.size = texture->Size();
+    copy.mipmaps = texture->mipmaps;
+    copy.sampling = sampling;
+  }
+  if (changed.first == changed.end) return;
+
+  if (const auto* target = dynamic_cast<const RenderTexture*>(texture.get())) {
+    UpdateTextures(target->Drawing());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.name, 0);
+    Rasterize(target->Drawing(), 0, 0);
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+    Guarded([&] { Upload(*texture, changed); });
+  }
+  if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlDevice::Rasterize(const DrawList& list, int left, int bottom) {
+  glDisable(GL_SCISSOR_TEST);
+  ClearTo(Color::Black());
+  glEnable(GL_SCISSOR_TEST);
+  glViewport(left, bottom, list.Size().width, list.Size().height);
+  glUniform2f(glGetUniformLocation(program, "size"), list.Size().width, list.Size().height);
+  glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.Indices().size_bytes(), list.Indices().data(), GL_STREAM_DRAW);
+
+  for (const DrawList::Batch& batch : list.Batches()) {
+    const PixelRect& area = batch.scissor;
+    glScissor(left + area.left, bottom + area.bottom, area.right - area.left, area.top - area.bottom);
+    if (batch.clearFirst) ClearTo(*batch.clearFirst);
+    if (batch.indexCount == 0) continue;
+
+    // Spare slots repeat the first texture: one left over from an earlier batch could be the present target.
+    for (int slot = 0; slot < DrawList::kTexturesPerBatch; ++slot) {
+      glActiveTexture(GL_TEXTURE0 + slot);
+      glBindTexture(GL_TEXTURE_2D, uploaded.at(batch.textures[slot < batch.textureCount ? slot : 0].get()).name);
+    }
+    if (batch.timer) glUniform1f(glGetUniformLocation(program, "timer"), Repeat(*batch.timer, 1));
+    glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, BufferOffset(batch.firstIndex * sizeof(uint32_t)));
+  }
+}
+
+}  // namespace tobrin::engine

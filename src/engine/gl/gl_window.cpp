@@ -1,0 +1,90 @@
+#include "engine/gl/gl_window.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+namespace tobrin::engine {
+namespace {
+
+constexpr int kSmallestSide = 240;
+constexpr float kDesktopShare = 0.92f;  // leaves room for the title bar
+
+PixelSize FitToDesktop(PixelSize size) {
+  SDL_Rect desktop;
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return size;
+  const float scale = std::min({1.f, kDesktopShare * desktop.w / size.width, kDesktopShare * desktop.h / size.height});
+  return {RoundToInt(size.width * scale), RoundToInt(size.height * scale)};
+}
+
+// Without a display SDL falls back on a driver that shows nothing, and the game would seem to hang.
+bool FellBackOnInvisibleDriver() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  return (driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+GlWindow GlWindow::Open(const std::string& title, PixelSize size) {
+  GlWindow opened;
+  opened.StartVideo(nullptr);
+  if (FellBackOnInvisibleDriver()) throw DisplayError("There is no display to show the game on.");
+  opened.Create(title, FitToDesktop(size), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_SetWindowMinimumSize(opened.Handle(), kSmallestSide, kSmallestSide);
+  SDL_GL_SetSwapInterval(1);
+  return opened;
+}
+
+GlWindow GlWindow::Offscreen() {
+  GlWindow opened;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  opened.StartVideo("offscreen");
+  opened.Create("", {1, 1}, SDL_WINDOW_HIDDEN);
+  return opened;
+}
+
+PixelSize GlWindow::Pixels() const {
+  PixelSize size;
+  SDL_GL_GetDrawableSize(Handle(), &size.width, &size.height);
+  return size;
+}
+
+PixelSize GlWindow::Points() const {
+  PixelSize size;
+  SDL_GetWindowSize(Handle(), &size.width, &size.height);
+  return size;
+}
+
+void GlWindow::Present() const { SDL_GL_SwapWindow(Handle()); }
+
+void GlWindow::StartVideo(const char* driver) {
+  if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw DisplayError(fmt::format("There is no display to show the game on ({}).", SDL_GetError()));
+  }
+  video = {nullptr, [](void*) { SDL_Quit(); }};
+}
+
+void GlWindow::Create(const std::string& title, PixelSize size, unsigned flags) {
+  const auto fail = [] { throw DisplayError(fmt::format("The game needs OpenGL ES 3 ({}).", SDL_GetError())); };
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+  SDL_Window* created = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                         size.height, SDL_WINDOW_OPENGL | flags);
+  if (!created) fail();
+  window = {created, SDL_DestroyWindow};
+
+  SDL_GLContext made = SDL_GL_CreateContext(created);
+  if (!made) fail();
+  context = {made, SDL_GL_DeleteContext};
+}
+
+}  // namespace tobrin::engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/error.h"
+#include "engine/render/image.h"
+
+struct SDL_Window;
+
+namespace tobrin::engine {
+
+// There is no display, or it cannot do OpenGL ES 3. The message is meant for the player.
+struct DisplayError : Error {
+  using Error::Error;
+};
+
+// A system window with its OpenGL ES 3 context, current for as long as it lives. One at a time.
+class GlWindow {
+ public:
+  // On the player's screen, shrunk to fit it. Throws DisplayError.
+  static GlWindow Open(const std::string& title, PixelSize size);
+  // Just a context, which needs no display. Throws DisplayError.
+  static GlWindow Offscreen();
+
+  // In pixels, of which a high-density display has more than `Points`.
+  PixelSize Pixels() const;
+  PixelSize Points() const;
+  void Present() const;
+  SDL_Window* Handle() const { return window.get(); }
+
+ private:
+  GlWindow() = default;
+
+  void StartVideo(const char* driver);
+  void Create(const std::string& title, PixelSize size, unsigned flags);
+
+  std::shared_ptr<void> video;
+  std::shared_ptr<SDL_Window> window;
+  std::shared_ptr<void> context;
+};
+
+}  // namespace tobrin::engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/math.h"
+#include "engine/render/image.h"
+
+namespace tobrin::engine {
+
+class Material;
+class Mesh;
+class Texture;
+
+// Whole pixels, with y growing upwards.
+struct PixelRect {
+  int left = 0, bottom = 0, right = 0, top = 0;
+
+  static PixelRect Rounded(Rect rect);
+  // Every pixel that the rectangle touches.
+  static PixelRect Around(Rect rect);
+  PixelRect Intersection(PixelRect other) const;
+  bool IsEmpty() const { return right <= left || top <= bottom; }
+
+  friend bool operator==(PixelRect, PixelRect) = default;
+};
+
+// One picture as triangles in pixels, ready for the graphics card but made without it. Neighbours share a draw call
+// whatever their shaders, until the scissor changes or the textures run out. A list that is reused stops allocating.
+class DrawList {
+ public:
+  static constexpr int kTexturesPerBatch = 8;
+
+  struct Vertex {
+    float x, y, u, v;
+    Color32 color;
+    struct Style {
+      uint8_t textureSlot, shader, mirrorsOnce, unused;
+    } style;
+  };
+
+  struct Batch {
+    PixelRect scissor;
+    std::optional<Color> clearFirst;
+    std::array<std::shared_ptr<Texture>, kTexturesPerBatch> textures;
+    int textureCount = 0;
+    std::optional<float> timer;
+    size_t firstIndex = 0, indexCount = 0;
+  };
+
+  void Reset(PixelSize size);
+  void Clear(PixelRect area, Color color);
+  // `toPixels` takes the mesh's vertices to the picture's pixels; what it makes of z is ignored.
+  void Add(const Mesh& mesh, int subMesh, const Mat4& toPixels, const Material& material, PixelRect scissor);
+  // A scissor that cuts `covered` as `wanted` does: the present one where that will do, which spares a draw call.
+  PixelRect CheapestScissor(PixelRect covered, PixelRect wanted) const;
+
+  PixelSize Size() const { return size; }
+  PixelRect Area() const { return {0, 0, size.width, size.height}; }
+  std::span<const Vertex> Vertices() const { return {vertices.data(), vertexCount}; }
+  std::span<const uint32_t> Indices() const { return {indices.data(), indexCount}; }
+  std::span<const Batch> Batches() const { return batches; }
+  int DrawCalls() const;
+
+ private:
+  // The slot of the material's texture in the last batch, which is a new one when the old one can't take it.
+  int BatchFor(const Material& material, const std::shared_ptr<Texture>& texture, PixelRect scissor);
+  Batch& StartBatch(PixelRect scissor);
+
+  PixelSize size;
+  // Kept at their largest size so far, which spares initialising what is about to be overwritten.
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+  size_t vertexCount = 0, indexCount = 0;
+  std::vector<Batch> batches;
+};
+
+}  // namespace tobrin::engine

@@ -1,0 +1,95 @@
+#include "engine/render/image.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include <fmt/format.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "base/error.h"
+
+namespace tobrin::engine {
+namespace {
+
+constexpr int kChannels = 4;
+
+const stbi_uc* Unsigned(std::string_view bytes) { return reinterpret_cast<const stbi_uc*>(bytes.data()); }
+
+// Pictures arrive from the network too, so the decoder's other formats stay out of reach.
+bool IsPngOrJpeg(std::string_view bytes) { return bytes.starts_with("\x89PNG") || bytes.starts_with("\xFF\xD8"); }
+
+}  // namespace
+
+Image::Image(PixelSize size, Color32 fill) : size(size) {
+  if (std::min(size.width, size.height) < 0 || std::max(size.width, size.height) > kMaxSide) {
+    throw ArgumentError(fmt::format("An image cannot be {} by {} pixels.", size.width, size.height));
+  }
+  pixels.assign(static_cast<size_t>(size.width) * size.height, fill);
+}
+
+PixelSize Image::Measure(std::string_view bytes) {
+  PixelSize size;
+  if (!IsPngOrJpeg(bytes) || bytes.size() > INT_MAX ||
+      !stbi_info_from_memory(Unsigned(bytes), static_cast<int>(bytes.size()), &size.width, &size.height, nullptr)) {
+    throw FormatError("The data is not a PNG or JPEG picture.");
+  }
+  if (std::max(size.width, size.height) > kMaxSide) {
+    throw FormatError(fmt::format("A picture of {} by {} pixels is too large.", size.width, size.height));
+  }
+  return size;
+}
+
+Image Image::Decode(std::string_view bytes) {
+  PixelSize size = Measure(bytes);
+  const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> decoded(
+      stbi_load_from_memory(Unsigned(bytes), static_cast<int>(bytes.size()), &size.width, &size.height, nullptr,
+                            kChannels),
+      stbi_image_free);
+  if (!decoded) throw FormatError("The picture is damaged.");
+
+  Image image;
+  image.size = size;
+  const auto* first = reinterpret_cast<const Color32*>(decoded.get());
+  image.pixels.assign(first, first + static_cast<size_t>(size.width) * size.height);
+  return image;
+}
+
+std::string Image::EncodePng() const {
+  std::string png;
+  const auto append = [](void* text, void* data, int count) {
+    static_cast<std::string*>(text)->append(static_cast<const char*>(data), count);
+  };
+  if (pixels.empty() || !stbi_write_png_to_func(append, &png, size.width, size.height, kChannels, pixels.data(), 0)) {
+    throw InvalidOperationError("The image could not be encoded.");
+  }
+  return png;
+}
+
+Color32& Image::At(int x, int y) { return pixels[IndexOf(x, y)]; }
+Color32 Image::At(int x, int y) const { return pixels[IndexOf(x, y)]; }
+
+void Image::Paste(const Image& part, int x, int y) {
+  if (part.pixels.empty()) return;
+  IndexOf(x + part.Width() - 1, y + part.Height() - 1);
+  for (int row = 0; row < part.Height(); ++row) {
+    std::copy_n(&part.pixels[part.IndexOf(0, row)], part.Width(), &At(x, y + row));
+  }
+}
+
+void Image::FlipVertically() {
+  if (pixels.empty()) return;
+  for (int top = 0, bottom = size.height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(&At(0, top), &At(0, top) + size.width, &At(0, bottom));
+  }
+}
+
+size_t Image::IndexOf(int x, int y) const {
+  if (x < 0 || y < 0 || x >= size.width || y >= size.height) {
+    throw IndexError(fmt::format("Pixel ({}, {}) is outside an image of {} by {}.", x, y, size.width, size.height));
+  }
+  return static_cast<size_t>(y) * size.width + x;
+}
+
+}  // namespace tobrin::engine

@@ -1,0 +1,132 @@
+#include "engine/render/scene_renderer.h"
+
+#include "engine/render/clip_rect.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene.h"
+
+namespace tobrin::engine {
+namespace {
+
+bool FillsTheScreen(const Ref<Camera>& camera, const DrawList& screen) {
+  return !camera->targetTexture && camera->clearFlags == CameraClearFlags::SolidColor &&
+         PixelRect::Rounded(camera->PixelArea()) == screen.Area();
+}
+
+}  // namespace
+
+void SceneRenderer::Draw(DrawList& screen) {
+  SortCameras();
+  size_t firstSeen = 0;
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    if (FillsTheScreen(cameras[i], screen)) firstSeen = i;
+  }
+
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    // The hook of an earlier camera may have done anything to this one.
+    if (!cameras[i] || !cameras[i]->IsActiveAndEnabled()) continue;
+    const std::shared_ptr<Camera> camera = SharedFrom(*cameras[i]);
+    const std::shared_ptr<RenderTexture> target = camera->targetTexture;
+    DrawCamera(*camera, target ? target->Redraw() : screen, !target && i < firstSeen);
+  }
+}
+
+// By insertion, which keeps equal depths in their order and needs no buffer.
+void SceneRenderer::SortCameras() {
+  cameras.clear();
+  for (const Ref<Camera>& camera : Camera::All()) {
+    if (!camera) continue;
+    const auto place = std::ranges::upper_bound(cameras, camera->depth, {}, [](auto& other) { return other->depth; });
+    cameras.insert(place, camera);
+  }
+}
+
+void SceneRenderer::DrawCamera(Camera& camera, DrawList& list, bool covered) {
+  const Mat4 worldToPixels = camera.WorldToScreen();
+  const PixelRect area = PixelRect::Rounded(camera.PixelArea());
+  if (!covered) {
+    if (camera.clearFlags == CameraClearFlags::SolidColor) list.Clear(area, camera.backgroundColor);
+    FollowHierarchy();
+    Cull(camera, worldToPixels, area);
+    DrawVisible(list);
+  }
+  CameraCanvas canvas(list, worldToPixels, camera.PixelArea());
+  camera.OnPostRender.RaiseGuarded(canvas);
+}
+
+void SceneRenderer::FollowHierarchy() {
+  const Scene& scene = Scene::Current();
+  if (std::exchange(hierarchyVersion, scene.HierarchyVersion()) == scene.HierarchyVersion()) return;
+  drawables.clear();
+  clips.clear();
+  for (const auto& root : scene.Roots()) Collect(*root, kUnclipped);
+}
+
+void SceneRenderer::Collect(const SceneObject& object, int clip) {
+  if (!object.IsActiveSelf()) return;
+  const size_t firstOwn = drawables.size();
+  for (const auto& component : object.Components()) {
+    if (!component->IsActiveAndEnabled()) continue;
+    const Role role = RoleOf(*component);
+    if (role == Role::Renderer) drawables.push_back({static_cast<const MeshRenderer*>(component.get()), &object});
+    if (role == Role::Clip) {
+      clips.push_back({static_cast<const ClipRect*>(component.get()), clip});
+      clip = static_cast<int>(clips.size()) - 1;
+    }
+  }
+  for (Drawable& own : std::span(drawables).subspan(firstOwn)) own.clip = clip;
+  for (const auto& child : object.Children()) Collect(*child, clip);
+}
+
+// Remembered by class, because a cast that fails is slow and nearly all do.
+SceneRenderer::Role SceneRenderer::RoleOf(const Component& component) {
+  const auto [known, isNew] = roles.try_emplace(&component.GetType(), Role::None);
+  if (isNew && dynamic_cast<const MeshRenderer*>(&component)) known->second = Role::Renderer;
+  if (isNew && dynamic_cast<const ClipRect*>(&component)) known->second = Role::Clip;
+  return known->second;
+}
+
+void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area) {
+  visible.clear();
+  turns.clear();
+  const auto scissorOf = [&](int clip) { return clip == kUnclipped ? area : clips[clip].pixels; };
+  for (Clip& clip : clips) {
+    const Mat4 toPixels = worldToPixels * clip.component->Owner().LocalToWorld();
+    const Rect own = clip.component->LocalBounds().Transformed(toPixels).Face();
+    clip.pixels = PixelRect::Rounded(own).Intersection(scissorOf(clip.outer));
+  }
+
+  for (const auto& [renderer, object, clip] : drawables) {
+    if (!HasLayer(camera.cullingMask, object->Layer()) || renderer->mesh.IsEmpty()) continue;
+    const Mat4 toPixels = worldToPixels * object->LocalToWorld();
+    const Bounds bounds = renderer->mesh.LocalBounds().Transformed(toPixels);
+    // Written so that a position which is not a number fails too: it would upset the sort.
+    if (!(bounds.Max().z >= camera.nearClipPlane && bounds.Min().z <= camera.farClipPlane)) continue;
+    const PixelRect covered = PixelRect::Around(bounds.Face()), scissor = scissorOf(clip);
+    if (covered.Intersection(scissor).IsEmpty()) continue;
+
+    const int subMeshes = std::min<int>(renderer->mesh.SubMeshCount(), renderer->materials.size());
+    for (int subMesh = 0; subMesh < subMeshes; ++subMesh) {
+      if (const Material* material = renderer->materials[subMesh].get()) {
+        turns.push_back({material->Queue(), bounds.center.z, static_cast<int>(visible.size()), subMesh});
+      }
+    }
+    visible.push_back({renderer, toPixels, covered, scissor});
+  }
+}
+
+void SceneRenderer::DrawVisible(DrawList& list) {
+  const auto drawsBefore = [](const Turn& a, const Turn& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.visible != b.visible ? a.visible < b.visible : a.subMesh < b.subMesh;
+  };
+  std::sort(turns.begin(), turns.end(), drawsBefore);
+  for (const Turn& turn : turns) {
+    const Visible& item = visible[turn.visible];
+    list.Add(item.renderer->mesh, turn.subMesh, item.toPixels, *item.renderer->materials[turn.subMesh],
+             list.CheapestScissor(item.covered, item.scissor));
+  }
+}
+
+}  // namespace tobrin::engine

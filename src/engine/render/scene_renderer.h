@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+
+namespace tobrin::engine {
+
+class ClipRect;
+class MeshRenderer;
+
+// Turns the scene into a draw list, camera by camera. It keeps its memory, so a steady frame allocates nothing.
+class SceneRenderer {
+ public:
+  void Draw(DrawList& screen);
+
+ private:
+  static constexpr int kUnclipped = -1;
+
+  enum class Role { None, Renderer, Clip };
+
+  struct Clip {
+    const ClipRect* component;
+    int outer;
+    PixelRect pixels;  // in the camera that is drawing
+  };
+
+  struct Drawable {
+    const MeshRenderer* renderer;
+    const SceneObject* object;
+    int clip;
+  };
+
+  // A drawable that the camera sees.
+  struct Visible {
+    const MeshRenderer* renderer;
+    Mat4 toPixels;
+    PixelRect covered, scissor;
+  };
+
+  // One submesh's place in the order of drawing.
+  struct Turn {
+    int queue;
+    float distance;
+    int visible, subMesh;
+  };
+
+  void SortCameras();
+  void DrawCamera(Camera& camera, DrawList& list, bool covered);
+  void FollowHierarchy();
+  void Collect(const SceneObject& object, int clip);
+  Role RoleOf(const Component& component);
+  void Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area);
+  void DrawVisible(DrawList& list);
+
+  std::vector<Ref<Camera>> cameras;
+
+  // The active part of the scene, depth first. These pointers hold for as long as the hierarchy's version does.
+  std::optional<uint64_t> hierarchyVersion;
+  std::vector<Drawable> drawables;
+  std::vector<Clip> clips;
+  std::unordered_map<const Type*, Role> roles;
+
+  std::vector<Visible> visible;
+  std::vector<Turn> turns;
+};
+
+}  // namespace tobrin::engine

@@ -1,0 +1,90 @@
+#include "engine/render/texture.h"
+
+#include "base/error.h"
+#include "base/type_builder.h"
+#include "engine/render/draw_list.h"
+
+namespace tobrin::engine {
+namespace {
+
+bool decodesAhead = false;
+
+}  // namespace
+
+void Describe(TypeBuilder<TextureWrapMode>& type) {
+  using enum TextureWrapMode;
+  type.Values({{"Repeat", Repeat}, {"Clamp", Clamp}, {"Mirror", Mirror}, {"MirrorOnce", MirrorOnce}});
+}
+
+void Texture::Describe(TypeBuilder<Texture>& type) { type.Base<Asset>(); }
+
+Texture::Texture(Image image) { SetImage(std::move(image)); }
+
+std::shared_ptr<Texture> Texture::FromEncoded(std::string bytes) {
+  auto texture = std::make_shared<Texture>(Image());
+  texture->size = Image::Measure(bytes);
+  texture->mipmaps = true;
+  texture->encoded = std::make_shared<const std::string>(std::move(bytes));
+  if (decodesAhead) {
+    texture->decoding = std::async(std::launch::async, [file = texture->encoded] { return Image::Decode(*file); });
+  }
+  return texture;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+  static const auto white = std::make_shared<Texture>();
+  return white;
+}
+
+void Texture::SetDecodesAhead(bool ahead) { decodesAhead = ahead; }
+
+bool Texture::LoadImage(std::string_view bytes) {
+  try {
+    SetImage(Image::Decode(bytes));
+    return true;
+  } catch (const FormatError&) {
+    return false;
+  }
+}
+
+void Texture::SetImage(Image newImage) {
+  image = std::move(newImage);
+  size = image.Size();
+  encoded.reset();
+  decoding = {};
+  changedRows = {0, size.height};
+}
+
+void Texture::Paste(const Image& part, int x, int y) {
+  if (encoded) SetImage(ToImage());
+  image.Paste(part, x, y);
+  MarkChanged({y, y + part.Height()});
+}
+
+Image Texture::ToImage() const { return encoded ? Image::Decode(*encoded) : image; }
+
+Image Texture::TakeImage(Rows rows) {
+  if (encoded) return decoding.valid() ? decoding.get() : ToImage();
+  Image part({size.width, rows.end - rows.first});
+  std::copy_n(image.Data() + rows.first * size.width, part.Height() * size.width, part.Data());
+  return part;
+}
+
+void Texture::MarkChanged(Rows rows) {
+  if (changedRows.first < changedRows.end) {
+    rows = {std::min(rows.first, changedRows.first), std::max(rows.end, changedRows.end)};
+  }
+  changedRows = rows;
+}
+
+RenderTexture::RenderTexture(PixelSize size) : Texture(size), drawing(std::make_unique<DrawList>()) { Redraw(); }
+
+RenderTexture::~RenderTexture() = default;
+
+DrawList& RenderTexture::Redraw() {
+  MarkChanged({0, Height()});
+  drawing->Reset(Size());
+  return *drawing;
+}
+
+}  // namespace tobrin::engine

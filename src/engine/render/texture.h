@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/math.h"
+#include "base/type.h"
+#include "engine/assets/asset.h"
+#include "engine/render/image.h"
+
+namespace tobrin::engine {
+
+class DrawList;
+
+enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
+void Describe(TypeBuilder<TextureWrapMode>& type);
+
+enum class FilterMode { Point, Bilinear };
+
+// A picture that materials draw. It lives in ordinary memory, and reaches the graphics card when first rasterised.
+class Texture : public Asset {
+ public:
+  // Rows of the picture, counted from its top.
+  struct Rows {
+    int first = 0, end = 0;
+  };
+
+  static void Describe(TypeBuilder<Texture>& type);
+
+  explicit Texture(Image image = Image({1, 1}, {255, 255, 255, 255}));
+
+  // A mipmapped texture from a PNG or JPEG file that we baked. It stays compressed: only its size is read now.
+  static std::shared_ptr<Texture> FromEncoded(std::string bytes);
+  static const std::shared_ptr<Texture>& White();
+  // When a window is going to need them, compressed textures are unpacked on a worker as soon as they are made.
+  static void SetDecodesAhead(bool decodesAhead);
+
+  PixelSize Size() const { return size; }
+  int Width() const { return size.width; }
+  int Height() const { return size.height; }
+
+  // Takes over the picture and the size of a PNG or JPEG file. False, with nothing changed, when it is neither.
+  bool LoadImage(std::string_view bytes);
+  void SetImage(Image image);
+  // Overwrites the part whose top-left corner is (x, y).
+  void Paste(const Image& part, int x, int y);
+  Image ToImage() const;
+  std::string EncodeToPng() const { return ToImage().EncodePng(); }
+
+  // For the graphics device: the rows that changed since it last asked, and a copy of some.
+  Rows TakeChangedRows() { return std::exchange(changedRows, {}); }
+  Image TakeImage(Rows rows);
+
+  TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+  FilterMode filterMode = FilterMode::Bilinear;
+  bool mipmaps = false;  // keeps the picture smooth when drawn small
+
+ protected:
+  explicit Texture(PixelSize size) : size(size) {}
+
+  void MarkChanged(Rows rows);
+
+ private:
+  PixelSize size;
+  Image image;
+  std::shared_ptr<const std::string> encoded;  // stands in for `image`
+  std::future<Image> decoding;
+  Rows changedRows;
+};
+
+// What a camera draws into instead of the screen. It keeps the camera's last drawing, which the graphics device
+// rasterises when something shows the texture.
+class RenderTexture : public Texture {
+ public:
+  explicit RenderTexture(PixelSize size);
+  ~RenderTexture() override;
+
+  // Starts a new drawing.
+  DrawList& Redraw();
+  const DrawList& Drawing() const { return *drawing; }
+
+ private:
+  std::unique_ptr<DrawList> drawing;
+};
+
+}  // namespace tobrin::engine

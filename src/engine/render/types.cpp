@@ -1,0 +1,14 @@
+#include "engine/render/types.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/clip_rect.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+
+namespace tobrin::engine {
+
+void RegisterRenderTypes(TypeRegistry& registry) {
+  registry.Add<Camera, ClipRect, Material, MeshRenderer, SpriteRenderer, Texture>();
+}
+
+}  // namespace tobrin::engine

@@ -1,0 +1,66 @@
+#include "engine/text/font_face.h"
+
+#include <fmt/format.h>
+#include <freetype/freetype.h>
+
+#include "base/error.h"
+
+namespace tobrin::engine {
+namespace {
+
+// The border of transparent pixels that lets a glyph's edge fade out when it is drawn between pixels or enlarged.
+constexpr int kBorder = 1;
+
+Image ToImage(const FT_Bitmap& bitmap) {
+  const int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
+  if (width == 0 || height == 0) return {};
+  Image image({width + 2 * kBorder, height + 2 * kBorder});
+  for (int y = 0; y < height; ++y) {
+    Color32* row = &image.At(kBorder, y + kBorder);
+    for (int x = 0; x < width; ++x) row[x] = {255, 255, 255, bitmap.buffer[y * bitmap.pitch + x]};
+  }
+  return image;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindInstalledFont(std::string_view fileName) {
+  namespace fs = std::filesystem;
+  for (const char* folder : {"/usr/share/fonts/opentype/mplus", "/usr/share/fonts", "/usr/local/share/fonts"}) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
+      if (file->path().filename() == fileName) return file->path();
+    }
+  }
+  return std::nullopt;
+}
+
+FontFace::FontFace(const std::filesystem::path& file) {
+  FT_Library started = nullptr;
+  if (FT_Init_FreeType(&started) != 0) throw IoError("The font rasteriser could not be started.");
+  library = {started, FT_Done_FreeType};
+
+  FT_Face opened = nullptr;
+  if (FT_New_Face(started, file.c_str(), 0, &opened) == 0) face = {opened, FT_Done_Face};
+  if (!face || !FT_IS_SCALABLE(opened)) throw IoError(fmt::format("{} is not a vector font.", file.string()));
+}
+
+std::optional<FontFace::Glyph> FontFace::Render(char32_t character, int pixelSize) {
+  const FT_UInt index = FT_Get_Char_Index(face.get(), character);
+  // Unhinted, because text is measured at one size, rasterised at another and drawn at a third.
+  if (index == 0 || FT_Set_Pixel_Sizes(face.get(), 0, pixelSize) != 0 ||
+      FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+    return std::nullopt;
+  }
+  const FT_GlyphSlot slot = face->glyph;
+  Glyph glyph{.image = ToImage(slot->bitmap), .advance = static_cast<float>(slot->linearHoriAdvance) / 65536};
+  if (glyph.image.Width() > 0) {
+    glyph.bottomLeft = Vec2(slot->bitmap_left - kBorder, slot->bitmap_top + kBorder - glyph.image.Height());
+  }
+  return glyph;
+}
+
+float FontFace::LineHeight() const { return static_cast<float>(face->height) / face->units_per_EM; }
+float FontFace::Ascent() const { return static_cast<float>(face->ascender) / face->units_per_EM; }
+
+}  // namespace tobrin::engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "base/math.h"
+#include "engine/render/image.h"
+
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+
+namespace tobrin::engine {
+
+// Where the system keeps the font file of that name.
+std::optional<std::filesystem::path> FindInstalledFont(std::string_view fileName);
+
+// A font file, opened.
+class FontFace {
+ public:
+  struct Glyph {
+    Image image;  // white, with the shape in its alpha
+    Vec2 bottomLeft;
+    float advance = 0;
+  };
+
+  // Throws IoError.
+  explicit FontFace(const std::filesystem::path& file);
+
+  std::optional<Glyph> Render(char32_t character, int pixelSize);
+
+  // As fractions of the size.
+  float LineHeight() const;
+  float Ascent() const;
+
+ private:
+  std::shared_ptr<FT_LibraryRec_> library;
+  std::shared_ptr<FT_FaceRec_> face;
+};
+
+}  // namespace tobrin::engine
