@@ -1,14 +1,25 @@
+#include "bake/art/art_baker.h"
 #include "bake/baker.h"
+#include "bake/yaml.h"
 
 namespace tobrin::bake {
 namespace {
 
 void CopyFile(Job& job) { job.Write(job.resource + job.source.extension().string(), job.Read(job.source)); }
 
+// Only the game knows the types that these name, so they stay trees, with their places, until it loads them.
+void BakeTemplate(Job& job) { job.Write(job.resource + ".template", LoadYaml(job, job.source).Encode()); }
+void BakeData(Job& job) { job.Write(job.resource + ".data", LoadYaml(job, job.source).Encode()); }
+
 }  // namespace
 
 std::span<const Baker> Bakers() {
   static const Baker bakers[] = {
+      {.folder = "art", .extension = ".svg", .bake = BakeArt, .byFolder = true},
+      {.folder = "templates", .extension = ".yaml", .bake = BakeTemplate},
+      {.folder = "data", .extension = ".yaml", .bake = BakeData},
+      {.folder = "text", .extension = ".json", .bake = CopyFile},
+      {.folder = "text", .extension = ".csv", .bake = CopyFile},
       {.folder = "text", .extension = ".txt", .bake = CopyFile},
   };
   return bakers;

@@ -1,0 +1,110 @@
+#include "bake/art/picture.h"
+
+#include <cstring>
+
+#include <librsvg/rsvg.h>
+
+#include "bake/art/svg.h"
+
+namespace tobrin::bake {
+namespace {
+
+constexpr RsvgRectangle kCanvas{0, 0, kSvgCanvas, kSvgCanvas};
+constexpr Vec2 kOrigin(kSvgCanvas / 2);
+
+void Check(cairo_status_t status) {
+  if (status != CAIRO_STATUS_SUCCESS) throw Error(cairo_status_to_string(status));
+}
+
+std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> Open(const std::string& document) {
+  g_autoptr(GError) error = nullptr;
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &error);
+  if (!handle) throw FormatError(error->message);
+  return {handle, g_object_unref};
+}
+
+Rect Widened(Rect box, float margin) {
+  return Rect::FromMinMax(glm::floor(box.Min() - margin), glm::ceil(box.Max() + margin));
+}
+
+}  // namespace
+
+Picture::Picture(cairo_surface_t* made) : surface(made, cairo_surface_destroy) { Check(cairo_surface_status(made)); }
+
+Picture::Picture(int width, int height) : Picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {}
+
+Picture Picture::FromPng(std::string_view bytes) {
+  const auto read = [](void* source, unsigned char* data, unsigned length) {
+    auto& rest = *static_cast<std::string_view*>(source);
+    if (rest.size() < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, rest.data(), length);
+    rest.remove_prefix(length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  return Picture(cairo_image_surface_create_from_png_stream(read, &bytes));
+}
+
+std::string Picture::ToPng() const {
+  const auto write = [](void* target, const unsigned char* data, unsigned length) {
+    static_cast<std::string*>(target)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  std::string bytes;
+  Check(cairo_surface_write_to_png_stream(surface.get(), write, &bytes));
+  return bytes;
+}
+
+Rect Picture::Covered() const {
+  cairo_surface_flush(surface.get());
+  const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface.get()));
+  const int width = Width(), height = Height();
+  int left = width, top = height, right = 0, bottom = 0;
+  for (int y = 0; y < height; ++y, pixels += width) {
+    int first = 0, last = width;
+    while (first < last && pixels[first] == 0) ++first;
+    while (first < last && pixels[last - 1] == 0) --last;
+    if (first == last) continue;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  return left < right ? Rect::FromMinMax(Vec2(left, top), Vec2(right, bottom)) : Rect{};
+}
+
+void Picture::Paste(const Picture& part, int x, int y, int bleed) {
+  const Pen pen = NewPen();
+  cairo_set_source_surface(pen.get(), part.Surface(), x, y);
+  cairo_pattern_set_extend(cairo_get_source(pen.get()), CAIRO_EXTEND_PAD);
+  cairo_rectangle(pen.get(), x - bleed, y - bleed, part.Width() + 2 * bleed, part.Height() + 2 * bleed);
+  cairo_fill(pen.get());
+}
+
+Picture RenderSvg(const std::string& document, Rect box, float scale) {
+  Picture picture(RoundToInt(box.width * scale), RoundToInt(box.height * scale));
+  const Picture::Pen pen = picture.NewPen();
+  cairo_scale(pen.get(), scale, scale);
+  cairo_translate(pen.get(), -kOrigin.x - box.x, -kOrigin.y - box.y);
+  g_autoptr(GError) error = nullptr;
+  if (!rsvg_handle_render_document(Open(document).get(), pen.get(), &kCanvas, &error))
+    throw FormatError(error->message);
+  return picture;
+}
+
+Rect MeasureSvg(const std::string& document) {
+  // The library's own measure knows neither clips nor blurs, so it only says where to look.
+  constexpr float kReachOfBlurs = 24;
+  RsvgRectangle ink{};
+  g_autoptr(GError) error = nullptr;
+  if (!rsvg_handle_get_geometry_for_layer(Open(document).get(), nullptr, &kCanvas, &ink, nullptr, &error)) {
+    throw FormatError(error->message);
+  }
+  const Vec2 corner = Vec2(ink.x, ink.y) - kOrigin;
+  const Rect searched = Widened(Rect::FromMinMax(corner, corner + Vec2(ink.width, ink.height)), kReachOfBlurs);
+  const Rect covered = RenderSvg(document, searched, 1).Covered();
+  if (covered.width == 0) throw FormatError("it draws nothing");
+  return Widened(Rect::FromMinMax(searched.Min() + covered.Min(), searched.Min() + covered.Max()), 1);
+}
+
+}  // namespace tobrin::bake
