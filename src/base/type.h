@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "base/any.h"
@@ -50,6 +51,14 @@ enum class NullOmissionOption { DefaultBehavior, NeverOmitNull, AlwaysOmitNull }
 // The mark of the members that TypeBuilder::Json adds. The member's name is its key.
 struct JsonSerializable {
   NullOmissionOption omissionOption = NullOmissionOption::DefaultBehavior;
+};
+
+// A record that the JSON mapper tells before it is written and after it is read, nested records before their holder.
+class IJsonSerializationCallback {
+ public:
+  virtual ~IJsonSerializationCallback() = default;
+  virtual void PreSerialize() = 0;
+  virtual void PostDeserialize() = 0;
 };
 
 // Templates must fill every Ref and every asset of a component, except those with this mark.
@@ -203,6 +212,8 @@ class Type {
 
   std::shared_ptr<void> (*create)() = nullptr;
   void (*copy)(void* to, const void* from) = nullptr;  // for value types; null for polymorphic classes
+  // For polymorphic classes: the class that an object really has, and its address as one.
+  std::pair<const std::type_info*, void*> (*mostDerived)(void* object) = nullptr;
 
   // Enum
   std::vector<EnumValue> values;

@@ -306,6 +306,9 @@ void DescribeClassOrEnum(Type& type) {
     builder.template Base<std::remove_pointer_t<decltype(DescribedBy(&T::Describe))>>();
   }
   if constexpr (std::derived_from<T, Object>) builder.template Base<Object>();
+  if constexpr (std::derived_from<T, IJsonSerializationCallback> && !std::same_as<T, IJsonSerializationCallback>) {
+    builder.template Base<IJsonSerializationCallback>();
+  }
 }
 
 template <class T>
@@ -318,6 +321,12 @@ void Build(Type& type) {
   }
   if constexpr (!std::is_polymorphic_v<T> && std::is_copy_assignable_v<T>) {
     type.copy = [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); };
+  }
+  if constexpr (std::is_polymorphic_v<T>) {
+    type.mostDerived = [](void* object) {
+      T* typed = static_cast<T*>(object);
+      return std::pair(&typeid(*typed), dynamic_cast<void*>(typed));
+    };
   }
 
   if constexpr (kKind == TypeKind::Enum) {
