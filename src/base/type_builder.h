@@ -305,7 +305,7 @@ void DescribeClassOrEnum(Type& type) {
   } else if constexpr (requires { DescribedBy(&T::Describe); }) {
     builder.template Base<std::remove_pointer_t<decltype(DescribedBy(&T::Describe))>>();
   }
-  if constexpr (std::derived_from<T, Object>) builder.template Base<Object>();
+  if constexpr (std::derived_from<T, Object> && !std::same_as<T, Object>) builder.template Base<Object>();
   if constexpr (std::derived_from<T, IJsonSerializationCallback> && !std::same_as<T, IJsonSerializationCallback>) {
     builder.template Base<IJsonSerializationCallback>();
   }

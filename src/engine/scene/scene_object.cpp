@@ -116,10 +116,7 @@ SceneObject& SceneObject::Root() { return parent ? parent->Root() : *this; }
 void SceneObject::SetParent(const Ref<SceneObject>& newParent, Keep keep) {
   if (dying) return;
   // What is put under a destroyed object shares its fate, rather than linger at the top of the scene.
-  if (newParent != Ref<SceneObject>() && (!newParent || newParent->dying)) {
-    SetActive(false);
-    return Destroy();
-  }
+  if (newParent != Ref<SceneObject>() && (!newParent || newParent->dying)) return Destroy();
   SceneObject* const target = newParent.Get();
   if (target == parent) return;
   if (target && target->IsChildOf(*this)) throw ArgumentError(fmt::format("{} cannot be put under itself.", Path()));
