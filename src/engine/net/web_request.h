@@ -63,6 +63,8 @@ class Network {
   static void Configure(NetworkSettings settings);
   // Later requests go through this transport.
   static void SetTransport(std::shared_ptr<IWebTransport> transport);
+  // Aborts every open request and stops the transport.
+  static void Shutdown();
 
   static NetworkReachability Reachability();
 

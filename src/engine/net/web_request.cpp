@@ -1,0 +1,92 @@
+#include "engine/net/web_request.h"
+
+#include <cstdlib>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/net/curl_transport.h"
+
+namespace tobrin::engine {
+namespace {
+
+constexpr int kFirstErrorStatus = 400;
+
+std::shared_ptr<IWebTransport> currentTransport;
+std::vector<std::weak_ptr<WebRequest>> openRequests;
+
+IWebTransport& Transport() {
+  if (!currentTransport) Network::Configure({});
+  return *currentTransport;
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> WebRequest::Send(const OutgoingRequest& request) {
+  auto sent = std::make_shared<WebRequest>(request.url, Transport().Start(request));
+  openRequests.push_back(sent);
+  return sent;
+}
+
+WebRequest::WebRequest(std::string url, std::unique_ptr<IWebTransfer> transfer)
+    : url(std::move(url)), transfer(std::move(transfer)) {}
+
+void WebRequest::Abort() {
+  if (IsDone()) return;
+  transfer.reset();
+  response.networkError = "Request aborted";
+}
+
+std::optional<std::string> WebRequest::Error() const {
+  if (IsNetworkError()) return response.networkError;
+  if (response.statusCode >= kFirstErrorStatus) return fmt::format("HTTP {}", response.statusCode);
+  return std::nullopt;
+}
+
+void WebRequest::Poll() {
+  if (IsDone()) return;
+  progress = transfer->Progress();
+  std::optional<IncomingResponse> arrived = transfer->Poll();
+  if (!arrived) return;
+  response = *std::move(arrived);
+  progress = 1;
+  transfer.reset();
+}
+
+void Network::Configure(NetworkSettings settings) {
+  SetTransport(MakeCurlTransport(std::move(settings)));
+  // Exit handlers run in reverse order, so this one stops the worker before the TLS library cleans up under it.
+  [[maybe_unused]] static const int registered = std::atexit(&Shutdown);
+}
+
+void Network::Shutdown() {
+  for (const std::weak_ptr<WebRequest>& open : std::exchange(openRequests, {})) {
+    if (const std::shared_ptr<WebRequest> request = open.lock()) request->Abort();
+  }
+  currentTransport.reset();
+}
+
+void Network::SetTransport(std::shared_ptr<IWebTransport> transport) { currentTransport = std::move(transport); }
+
+NetworkReachability Network::Reachability() { return Transport().Reachability(); }
+
+void Network::Pump() {
+  std::erase_if(openRequests, [](const std::weak_ptr<WebRequest>& open) {
+    const std::shared_ptr<WebRequest> request = open.lock();
+    if (request) request->Poll();
+    return !request || request->IsDone();
+  });
+}
+
+bool Network::WaitUntilIdle(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (Pump(); !openRequests.empty(); Pump()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+}  // namespace tobrin::engine
