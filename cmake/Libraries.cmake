@@ -25,3 +25,7 @@ tobrin_find_library(stb stb)
 tobrin_find_library(yaml yaml-cpp)
 tobrin_find_library(zip libzip)
 tobrin_find_library(zlib zlib)
+
+# The packaged library is built with these, and its header must lay its classes out the same way.
+target_compile_definitions(PkgConfig::httplib INTERFACE
+  CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT CPPHTTPLIB_BROTLI_SUPPORT)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "base/json.h"
+
+namespace tobrin::sdk {
+
+// What a stand-in remembers between runs. Like the outside world that it stands for, it is no part of the saved game:
+// it lives in <data folder>/stand-ins/<name>.json. Without a data folder it keeps nothing.
+class StandInState {
+ public:
+  StandInState(const std::filesystem::path& dataFolder, std::string_view name);
+
+  // A failure is a warning.
+  void Save() const;
+
+  Hashtable values;
+
+ private:
+  std::filesystem::path file;
+};
+
+}  // namespace tobrin::sdk
