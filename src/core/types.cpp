@@ -6,7 +6,7 @@ namespace tobrin::core {
 
 void RegisterCoreTypes(TypeRegistry& types) {
   RegisterEngineTypes(types);
-  types.BeginModule("Framework.Core");
+  types.BeginModule("com.quorvelgames.core");
 }
 
 }  // namespace tobrin::core

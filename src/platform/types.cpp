@@ -6,7 +6,7 @@ namespace tobrin::platform {
 
 void RegisterPlatformTypes(TypeRegistry& types) {
   RegisterBootTypes(types);
-  types.BeginModule("Framework.Platform");
+  types.BeginModule("com.quorvelgames.platform");
 }
 
 }  // namespace tobrin::platform

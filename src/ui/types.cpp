@@ -6,7 +6,7 @@ namespace tobrin::ui {
 
 void RegisterUiTypes(TypeRegistry& types) {
   RegisterPlatformTypes(types);
-  types.BeginModule("Framework.UI");
+  types.BeginModule("com.quorvelgames.ui");
 }
 
 }  // namespace tobrin::ui

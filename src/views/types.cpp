@@ -6,7 +6,7 @@ namespace tobrin::views {
 
 void RegisterViewsTypes(TypeRegistry& types) {
   RegisterUiTypes(types);
-  types.BeginModule("Framework.Views");
+  types.BeginModule("com.quorvelgames.views");
 }
 
 }  // namespace tobrin::views

@@ -1,0 +1,15 @@
+#include "boot/composition/system_builder.h"
+
+#include <fmt/format.h>
+
+namespace tobrin::boot {
+
+ISystemBuilder::~ISystemBuilder() = default;
+
+const BuildMethod& BuildMethodOf(const Type& systemBuilderType) {
+  const auto* method = systemBuilderType.marks.Find<BuildMethod>();
+  if (method && systemBuilderType.IsA(TypeOf<ISystemBuilder>())) return *method;
+  throw ArgumentError(fmt::format("Type {} does not implement ISystemBuilder!", systemBuilderType.name));
+}
+
+}  // namespace tobrin::boot
