@@ -208,6 +208,11 @@ Color ContentNode::Colour() const {
   return text.size() == 7 ? Color::FromRgb(bits) : Color::FromRgb(bits >> 8, (bits & 255) / 255.f);
 }
 
+const std::string& ContentNode::File() const {
+  static const std::string none;
+  return node ? *node->file : none;
+}
+
 std::string ContentNode::Place() const {
   return node ? fmt::format("{}:{}:{}", *node->file, node->line, node->column) : "(absent)";
 }

@@ -62,6 +62,7 @@ class ContentNode {
   Vec2 Vector2(Vec2 fallback) const { return *this ? Vector2() : fallback; }
   Color Colour(Color fallback) const { return *this ? Colour() : fallback; }
 
+  const std::string& File() const;
   std::string Place() const;
   [[noreturn]] void Fail(std::string_view message) const;
 

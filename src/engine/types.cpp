@@ -1,15 +1,17 @@
-#include "engine/types.h"
+#include "engine/assets/types.h"
 
 #include "engine/input/types.h"
 #include "engine/render/types.h"
 #include "engine/scene/component.h"
 #include "engine/text/types.h"
+#include "engine/types.h"
 
 namespace tobrin::engine {
 
 void RegisterEngineTypes(TypeRegistry& types) {
   types.BeginModule("Engine");
   types.Add<SceneObject, Component>();
+  RegisterAssetTypes(types);
   RegisterRenderTypes(types);
   RegisterInputTypes(types);
   RegisterTextTypes(types);

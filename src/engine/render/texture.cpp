@@ -16,7 +16,10 @@ void Describe(TypeBuilder<TextureWrapMode>& type) {
   type.Values({{"Repeat", Repeat}, {"Clamp", Clamp}, {"Mirror", Mirror}, {"MirrorOnce", MirrorOnce}});
 }
 
-void Texture::Describe(TypeBuilder<Texture>& type) { type.Base<Asset>(); }
+void Texture::Describe(TypeBuilder<Texture>& type) {
+  type.Base<Asset>().Mark(
+      AssetFormat{".png", [](const AssetFile& file) -> std::shared_ptr<Asset> { return FromEncoded(file.bytes); }});
+}
 
 Texture::Texture(Image image) { SetImage(std::move(image)); }
 
