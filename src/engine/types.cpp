@@ -5,6 +5,7 @@
 #include "engine/scene/component.h"
 #include "engine/text/types.h"
 #include "engine/types.h"
+#include "engine/skeleton/types.h"
 
 namespace tobrin::engine {
 
@@ -15,6 +16,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
   RegisterRenderTypes(types);
   RegisterInputTypes(types);
   RegisterTextTypes(types);
+  RegisterSkeletonTypes(types);
 }
 
 }  // namespace tobrin::engine

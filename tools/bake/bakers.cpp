@@ -1,6 +1,7 @@
 #include "bake/art/art_baker.h"
 #include "bake/baker.h"
 #include "bake/yaml.h"
+#include "bake/rigs/rig_baker.h"
 
 namespace tobrin::bake {
 namespace {
@@ -18,6 +19,7 @@ std::span<const Baker> Bakers() {
       {.folder = "art", .extension = ".svg", .bake = BakeArt, .byFolder = true},
       {.folder = "templates", .extension = ".yaml", .bake = BakeTemplate},
       {.folder = "data", .extension = ".yaml", .bake = BakeData},
+      {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},
       {.folder = "text", .extension = ".json", .bake = CopyFile},
       {.folder = "text", .extension = ".csv", .bake = CopyFile},
       {.folder = "text", .extension = ".txt", .bake = CopyFile},

@@ -5,6 +5,7 @@
 
 #include "bake/art/art_baker.h"
 #include "bake/bakery.h"
+#include "bake/rigs/rig_baker.h"
 #include "base/files.h"
 
 // The font and picture libraries keep their caches until the process ends.
@@ -31,6 +32,12 @@ void WriteSheet(const BakeOptions& options, const std::string& folder, const std
   });
 }
 
+void WriteRigSheet(const BakeOptions& options, const std::string& rig, const std::vector<std::string>& animations,
+                   int frames, const std::string& picture) {
+  WithJob(options, *std::ranges::find(Bakers(), "rigs", &Baker::folder),
+          [&](Job& job) { WriteFile(picture, RigSheet(job, rig, animations, frames), Durability::SurvivesCrash); });
+}
+
 int Main(int count, char** arguments) {
   const std::filesystem::path programs = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   BakeOptions options{.content = "content", .output = programs / "assets", .cache = programs / "../bake-cache"};
@@ -45,11 +52,21 @@ int Main(int count, char** arguments) {
   sheet->add_option("folder", folder, "A folder of content/art, such as UI")->required();
   sheet->add_option("picture", picture, "The PNG file to write")->required();
   sheet->add_option("--only", only, "Just the drawings with this in their name or their file's name");
+
+  std::string rig;
+  std::vector<std::string> animations;
+  int frames = 10;
+  CLI::App* film = app.add_subcommand("frames", "Draws a row of frames for each animation of a rig");
+  film->add_option("rig", rig, "A rig of content/rigs, such as Cast/Tobrin")->required();
+  film->add_option("picture", picture, "The PNG file to write")->required();
+  film->add_option("animations", animations, "Just these");
+  film->add_option("--count", frames, "Frames in a row")->check(CLI::Range(1, 60));
   CLI11_PARSE(app, count, arguments);
 
   if (!std::filesystem::is_directory(options.content)) throw Error("There is no content folder here; see --help.");
-  if (!*sheet) return BakeAll(options);
-  WriteSheet(options, folder, only, picture);
+  if (app.get_subcommands().empty()) return BakeAll(options);
+  if (*sheet) WriteSheet(options, folder, only, picture);
+  if (*film) WriteRigSheet(options, rig, animations, frames, picture);
   return EXIT_SUCCESS;
 }
 

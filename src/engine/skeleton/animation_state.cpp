@@ -86,6 +86,10 @@ void AnimationState::SetToSetupPose() {
   skeleton.SetToSetupPose();
 }
 
+bool AnimationState::HasUnappliedEntry() const {
+  return std::ranges::any_of(tracks, [](const Track& track) { return track.current && !track.current->applied; });
+}
+
 void AnimationState::Update(float seconds) {
   seconds *= timeScale;
   if (seconds > 0) {

@@ -56,6 +56,8 @@ class AnimationState {
   // Resets the skeleton, so that the next pose shows at once instead of being mixed with the last.
   void SetToSetupPose();
 
+  // Whether an animation has started since the skeleton was last posed.
+  bool HasUnappliedEntry() const;
   // Advances the tracks, raises what they passed and poses the skeleton. A step of 0 only poses.
   void Update(float seconds);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <fmt/format.h>
 #include <librsvg/rsvg.h>
 
 #include "bake/art/svg.h"
@@ -9,7 +10,6 @@
 namespace tobrin::bake {
 namespace {
 
-constexpr RsvgRectangle kCanvas{0, 0, kSvgCanvas, kSvgCanvas};
 constexpr Vec2 kOrigin(kSvgCanvas / 2);
 
 void Check(cairo_status_t status) {
@@ -26,6 +26,13 @@ std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> Open(const std::string& d
 
 Rect Widened(Rect box, float margin) {
   return Rect::FromMinMax(glm::floor(box.Min() - margin), glm::ceil(box.Max() + margin));
+}
+
+// Shows `box` of a document. Every clip and translucent group gets a surface as large as the viewport, so the whole
+// canvas is never rendered at its own size.
+std::string View(const std::string& document, Rect box) {
+  return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="{} {} {} {}">{}</svg>)", kOrigin.x + box.x,
+                     kOrigin.y + box.y, box.width, box.height, document);
 }
 
 }  // namespace
@@ -84,24 +91,27 @@ void Picture::Paste(const Picture& part, int x, int y, int bleed) {
 Picture RenderSvg(const std::string& document, Rect box, float scale) {
   Picture picture(RoundToInt(box.width * scale), RoundToInt(box.height * scale));
   const Picture::Pen pen = picture.NewPen();
-  cairo_scale(pen.get(), scale, scale);
-  cairo_translate(pen.get(), -kOrigin.x - box.x, -kOrigin.y - box.y);
+  const RsvgRectangle viewport{0, 0, double(picture.Width()), double(picture.Height())};
+  const Vec2 size = Vec2(picture.Width(), picture.Height()) / scale;
+  const std::string view = View(document, Rect::FromMinMax(box.Min(), box.Min() + size));
   g_autoptr(GError) error = nullptr;
-  if (!rsvg_handle_render_document(Open(document).get(), pen.get(), &kCanvas, &error))
-    throw FormatError(error->message);
+  if (!rsvg_handle_render_document(Open(view).get(), pen.get(), &viewport, &error)) throw FormatError(error->message);
   return picture;
 }
 
 Rect MeasureSvg(const std::string& document) {
   // The library's own measure knows neither clips nor blurs, so it only says where to look.
   constexpr float kReachOfBlurs = 24;
+  constexpr float kShrink = 16;
+  constexpr RsvgRectangle kViewport{0, 0, kSvgCanvas / kShrink, kSvgCanvas / kShrink};
+  const std::string view = View(document, Rect::FromMinMax(-kOrigin, kOrigin));
   RsvgRectangle ink{};
   g_autoptr(GError) error = nullptr;
-  if (!rsvg_handle_get_geometry_for_layer(Open(document).get(), nullptr, &kCanvas, &ink, nullptr, &error)) {
+  if (!rsvg_handle_get_geometry_for_layer(Open(view).get(), nullptr, &kViewport, &ink, nullptr, &error)) {
     throw FormatError(error->message);
   }
-  const Vec2 corner = Vec2(ink.x, ink.y) - kOrigin;
-  const Rect searched = Widened(Rect::FromMinMax(corner, corner + Vec2(ink.width, ink.height)), kReachOfBlurs);
+  const Vec2 corner = Vec2(ink.x, ink.y) * kShrink - kOrigin;
+  const Rect searched = Widened(Rect::FromMinMax(corner, corner + Vec2(ink.width, ink.height) * kShrink), kReachOfBlurs + 2 * kShrink);
   const Rect covered = RenderSvg(document, searched, 1).Covered();
   if (covered.width == 0) throw FormatError("it draws nothing");
   return Widened(Rect::FromMinMax(searched.Min() + covered.Min(), searched.Min() + covered.Max()), 1);

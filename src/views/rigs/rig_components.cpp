@@ -1,0 +1,43 @@
+#include "views/rigs/rig_components.h"
+
+#include "engine/scene/random.h"
+#include "views/rigs/rig_extensions.h"
+
+namespace tobrin::views {
+
+void RigAnimationSetup::Describe(TypeBuilder<RigAnimationSetup>& type) {
+  type.Base<Component>()
+      .Field("initialAnimations", &RigAnimationSetup::initialAnimations)
+      .Field("playRandom", &RigAnimationSetup::playRandom)
+      .Field("isLooping", &RigAnimationSetup::isLooping)
+      .Field("playOnStart", &RigAnimationSetup::PlayOnStart);
+}
+
+void RigAnimationSetup::OnFirstFrame() {
+  if (initialAnimations.empty() || !PlayOnStart) return;
+  std::span<const std::string> names = initialAnimations;
+  if (playRandom) names = names.subspan(Random::Range(0, static_cast<int>(names.size())), 1);
+
+  AnimatedRig& rig = *GetComponent<AnimatedRig>();
+  RigExtensions::PlayAnimation(rig, 0, names.front(), isLooping && names.size() == 1);
+  for (const std::string& name : names.subspan(1)) {
+    RigExtensions::AddAnimationInQueue(rig, 0, name, isLooping && &name == &names.back());
+  }
+  onStartPlayAnimation.Raise(names.front());
+}
+
+void RigSetTime::Describe(TypeBuilder<RigSetTime>& type) {
+  type.FullName("QuorvelModules.Rig2D.Utils.RigSetTime").Base<Component>().Field("startTime", &RigSetTime::startTime);
+}
+
+void RigSetTime::OnEnable() {
+  const Ref<AnimatedRig> rig = GetComponent<AnimatedRig>();
+  if (!rig || !rig->HasSkeleton()) return;
+  if (const std::shared_ptr<TrackEntry>& entry = rig->State().GetCurrent(0)) entry->time = startTime * entry->endTime;
+}
+
+void RigProps::Describe(TypeBuilder<RigProps>& type) {
+  type.Base<Component>().Field("RigAnimation", &RigProps::RigAnimation);
+}
+
+}  // namespace tobrin::views

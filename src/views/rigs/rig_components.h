@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/skeleton/animated_rig.h"
+
+// Small components with which a template sets a rig going, without code of its own.
+namespace tobrin::views {
+
+// Plays one of a list of animations, or all of them in turn.
+class RigAnimationSetup : public Component {
+ public:
+  static void Describe(TypeBuilder<RigAnimationSetup>& type);
+
+  std::vector<std::string> initialAnimations;
+  bool playRandom = true;
+  bool isLooping = true;  // the one that is picked, or the last
+  bool PlayOnStart = true;
+  Event<const std::string&> onStartPlayAnimation;
+
+ private:
+  void OnFirstFrame() override;
+};
+
+// Starts the animation part of the way in, so that like props do not move in step.
+class RigSetTime : public Component {
+ public:
+  static void Describe(TypeBuilder<RigSetTime>& type);
+
+  float startTime = 0;  // as a share of its length
+
+ private:
+  void OnEnable() override;
+};
+
+// Offers the animation of a rig further down in a template.
+class RigProps : public Component {
+ public:
+  static void Describe(TypeBuilder<RigProps>& type);
+
+  std::string_view Animation() const { return RigAnimation->AnimationName(); }
+  void SetAnimation(std::string_view name) { RigAnimation->SetAnimationName(name); }
+
+  Ref<AnimatedRig> RigAnimation;
+};
+
+}  // namespace tobrin::views

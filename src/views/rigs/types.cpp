@@ -1,0 +1,10 @@
+#include "views/rigs/types.h"
+
+#include "views/rigs/rig_colors.h"
+#include "views/rigs/rig_components.h"
+
+namespace tobrin::views {
+
+void RegisterRigTypes(TypeRegistry& types) { types.Add<RigColorizer, RigColorPulsator, RigLights, RigAnimationSetup, RigSetTime, RigProps>(); }
+
+}  // namespace tobrin::views
