@@ -6,6 +6,7 @@
 #include "engine/text/types.h"
 #include "engine/types.h"
 #include "engine/skeleton/types.h"
+#include "engine/text/types.h"
 
 namespace tobrin::engine {
 

@@ -1,7 +1,7 @@
 #include "bake/art/art_baker.h"
 #include "bake/baker.h"
-#include "bake/yaml.h"
 #include "bake/rigs/rig_baker.h"
+#include "bake/yaml.h"
 
 namespace tobrin::bake {
 namespace {

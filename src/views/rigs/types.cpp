@@ -5,6 +5,8 @@
 
 namespace tobrin::views {
 
-void RegisterRigTypes(TypeRegistry& types) { types.Add<RigColorizer, RigColorPulsator, RigLights, RigAnimationSetup, RigSetTime, RigProps>(); }
+void RegisterRigTypes(TypeRegistry& types) {
+  types.Add<RigColorizer, RigColorPulsator, RigLights, RigAnimationSetup, RigSetTime, RigProps>();
+}
 
 }  // namespace tobrin::views

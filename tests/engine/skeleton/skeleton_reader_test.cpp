@@ -31,12 +31,12 @@ std::string SampleFile(const char* version = "3.3.10") {
       Bytes(1, 0, 3, "flat", 0, 2, 0, outline, 6, 1., 1., 2., 2., 3., 3., orange, 3, 1, 4, 8., 9.,  //
             "bent", 0, 3, "path", outline, 7, 1., 1., 2., 3., .5, 0., 0., orange, 3, 0, 8., 9.,     //
             "box", 0, 1, 2, 1., 2.);
-  const std::string animation = Bytes("wave", 0,                                                     //
-                                      1, 1, 2, 5, 1, 9., 1, 2, 2, 0., 1., 1., 1, 1., 2., 2.,         // flip, move
-                                      1, 0, 1, 1.5, .5, 0xFF,                                        // IK
-                                      1, 0, 1, 0, 1, "flat", 2, 0., 0, 0, 1., 2, 4, 10., 20.,        // deform
-                                      1, 1, 2, 0xFE, 0xFF, 0xFF, 0xFF, 0x0F, .5,                     // draw order
-                                      1, 2., 0, 3, .25, 0);                                          // event
+  const std::string animation = Bytes("wave", 0,                                                           //
+                                      1, 1, 2, 5, 1, 9., 1, 2, 2, 0., 1., 1., 1, 1., 2., 2.,               // flip, move
+                                      1, 0, 1, 1.5, .5, 0xFF,                                              // IK
+                                      1, 0, 1, 0, 1, "flat", 2, 0., 0, 0, 1., 2, 4, 10., 20.,              // deform
+                                      1, 1, 2, 0xFE, 0xFF, 0xFF, 0xFF, 0x0F, .5,                           // draw order
+                                      1, 2., 0, 3, .25, 0);                                                // event
   return Bytes("hash", version, 10., 20., 1, "images", bones, 1, "reach", 1, 1, 0, 1., 0xFF, slots, skin,  //
                1, "empty", 0, 1, "step", 0, 0., "left", 1, animation);
 }
@@ -70,7 +70,8 @@ TEST(SkeletonReader, ReadsEveryKindOfRecordAndScalesLengths) {
 }
 
 TEST(SkeletonReader, RefusesOtherVersionsMissingPicturesAndEveryTruncation) {
-  for (const char* version : {"3", "3.0", "3.3.99", "3.x"}) EXPECT_NO_THROW(ReadSkeleton(SampleFile(version), AnyImage));
+  for (const char* version : {"3", "3.0", "3.3.99", "3.x"})
+    EXPECT_NO_THROW(ReadSkeleton(SampleFile(version), AnyImage));
   for (const char* version : {"3.4.02", "4.0", ""}) EXPECT_THROW(ReadSkeleton(SampleFile(version), AnyImage), Error);
   const std::string file = SampleFile();
   EXPECT_THROW(ReadSkeleton(file, [](const std::string&) { return std::nullopt; }), Error);

@@ -102,16 +102,16 @@ Picture RenderSvg(const std::string& document, Rect box, float scale) {
 Rect MeasureSvg(const std::string& document) {
   // The library's own measure knows neither clips nor blurs, so it only says where to look.
   constexpr float kReachOfBlurs = 24;
-  constexpr float kShrink = 16;
-  constexpr RsvgRectangle kViewport{0, 0, kSvgCanvas / kShrink, kSvgCanvas / kShrink};
-  const std::string view = View(document, Rect::FromMinMax(-kOrigin, kOrigin));
+  constexpr float kSide = 2400;  // a drawing that reaches beyond this square needs a data-box
+  constexpr RsvgRectangle kViewport{0, 0, kSide, kSide};
+  const std::string view = View(document, Rect::FromCenter({}, Vec2(kSide)));
   RsvgRectangle ink{};
   g_autoptr(GError) error = nullptr;
   if (!rsvg_handle_get_geometry_for_layer(Open(view).get(), nullptr, &kViewport, &ink, nullptr, &error)) {
     throw FormatError(error->message);
   }
-  const Vec2 corner = Vec2(ink.x, ink.y) * kShrink - kOrigin;
-  const Rect searched = Widened(Rect::FromMinMax(corner, corner + Vec2(ink.width, ink.height) * kShrink), kReachOfBlurs + 2 * kShrink);
+  const Vec2 corner = Vec2(ink.x, ink.y) - kSide / 2;
+  const Rect searched = Widened(Rect::FromMinMax(corner, corner + Vec2(ink.width, ink.height)), kReachOfBlurs);
   const Rect covered = RenderSvg(document, searched, 1).Covered();
   if (covered.width == 0) throw FormatError("it draws nothing");
   return Widened(Rect::FromMinMax(searched.Min() + covered.Min(), searched.Min() + covered.Max()), 1);

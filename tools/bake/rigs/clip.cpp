@@ -74,7 +74,8 @@ void SpliceKeys(TimelineKeys<T>& keys, TimelineKeys<T> added, float start, float
   std::erase_if(keys, [&](const TimelineKey<T>& key) {
     return key.time > added.front().time - kSameTime && key.time < added.back().time + kSameTime;
   });
-  keys.insert(std::ranges::upper_bound(keys, added.front().time, {}, &TimelineKey<T>::time), added.begin(), added.end());
+  keys.insert(std::ranges::upper_bound(keys, added.front().time, {}, &TimelineKey<T>::time), added.begin(),
+              added.end());
 }
 
 // Calls `visit` with each kind of track that goes by name, as a pointer to member.

@@ -77,13 +77,12 @@ class RigReader {
   void AddSlot(const ContentNode& name, const ContentNode& node) {
     node.AllowKeys({"bone", "show", "also", "art", "pin", "color", "additive", "under"});
     const int bone = BoneOf(name, node);
-    RigSource::Slot slot{
-        .data = {name.Text(), bone, node.Find("color").Colour(Color::White()),
-                 PictureKey(node.Find("show") ? node["show"] : name),
-                 node.Find("additive").Bool(false) ? SlotBlend::Additive : SlotBlend::Normal},
-        .place = name,
-        .art = node.Find("art").Text(art),
-        .origin = node.Find("pin").Bool(false) ? Vec2() : -rig.bones[bone].pivot};
+    RigSource::Slot slot{.data = {name.Text(), bone, node.Find("color").Colour(Color::White()),
+                                  PictureKey(node.Find("show") ? node["show"] : name),
+                                  node.Find("additive").Bool(false) ? SlotBlend::Additive : SlotBlend::Normal},
+                         .place = name,
+                         .art = node.Find("art").Text(art),
+                         .origin = node.Find("pin").Bool(false) ? Vec2() : -rig.bones[bone].pivot};
     for (const ContentNode& picture : node.Find("also").Items()) slot.also.push_back(picture.Text());
     Insert({slot}, node);
   }
