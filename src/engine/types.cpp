@@ -1,12 +1,12 @@
 #include "engine/assets/types.h"
 
+#include "engine/effects/types.h"
 #include "engine/input/types.h"
 #include "engine/render/types.h"
 #include "engine/scene/component.h"
-#include "engine/text/types.h"
-#include "engine/types.h"
 #include "engine/skeleton/types.h"
 #include "engine/text/types.h"
+#include "engine/types.h"
 
 namespace tobrin::engine {
 
@@ -17,6 +17,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
   RegisterRenderTypes(types);
   RegisterInputTypes(types);
   RegisterTextTypes(types);
+  RegisterEffectTypes(types);
   RegisterSkeletonTypes(types);
 }
 
