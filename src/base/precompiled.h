@@ -2,7 +2,12 @@
 
 // Compiled once and given to every source file. Files still include what they use.
 
+// libstdc++ 12 builds std::stable_sort on a function that it has deprecated itself.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
 #include <algorithm>
+#pragma clang diagnostic pop
+
 #include <array>
 #include <chrono>
 #include <cmath>

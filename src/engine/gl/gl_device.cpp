@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/diagnostics.h"
+#include "engine/gl/driver_scope.h"
 #include "engine/gl/gl_window.h"
 #include "engine/gl/shader_source.h"
 
@@ -184,10 +185,12 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture) {
     glBindTexture(GL_TEXTURE_2D, copy.name);
     Guarded([&] { Upload(*texture, changed); });
   }
+  const DriverScope scope;
   if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void GlDevice::Rasterize(const DrawList& list, int left, int bottom) {
+  const DriverScope scope;
   glDisable(GL_SCISSOR_TEST);
   ClearTo(Color::Black());
   glEnable(GL_SCISSOR_TEST);

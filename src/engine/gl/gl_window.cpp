@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include "engine/gl/driver_scope.h"
+
 namespace tobrin::engine {
 namespace {
 
@@ -28,6 +30,7 @@ bool FellBackOnInvisibleDriver() {
 }  // namespace
 
 GlWindow GlWindow::Open(const std::string& title, PixelSize size) {
+  const DriverScope scope;
   GlWindow opened;
   opened.StartVideo(nullptr);
   if (FellBackOnInvisibleDriver()) throw DisplayError("There is no display to show the game on.");
@@ -38,6 +41,7 @@ GlWindow GlWindow::Open(const std::string& title, PixelSize size) {
 }
 
 GlWindow GlWindow::Offscreen() {
+  const DriverScope scope;
   GlWindow opened;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   opened.StartVideo("offscreen");

@@ -1,0 +1,28 @@
+#include <CLI/CLI.hpp>
+
+#include "app/game.h"
+#include "engine/app/application.h"
+#include "engine/app/game_window.h"
+#include "engine/render/screen.h"
+
+using namespace tobrin;
+
+int main(int argc, char** argv) {
+  app::GameOptions options;
+  CLI::App commandLine("Tobrin Nomwick: drag chains through snacks and feed the monsters.");
+  commandLine.add_option("--data", options.dataFolder, "Where the saved game is kept")->type_name("DIR");
+  CLI11_PARSE(commandLine, argc, argv);
+
+  try {
+    if (options.dataFolder.empty()) options.dataFolder = Application::DefaultDataFolder();
+    GameWindow window(app::kGameTitle, Screen::kDefaultSize);
+    app::StartGame(options);
+    FrameLoop loop;
+    window.Run(loop);
+    Application::Shutdown();
+    return EXIT_SUCCESS;
+  } catch (const std::exception& error) {
+    GameWindow::ShowFatalError(app::kGameTitle, error.what());
+    return EXIT_FAILURE;
+  }
+}

@@ -1,0 +1,100 @@
+#include <sstream>
+
+#include "drive/extensions.h"
+#include "engine/input/box_collider.h"
+#include "engine/overlay/system_overlay.h"
+#include "engine/scene/scene.h"
+#include "support/base/fixtures.h"
+#include "support/engine/frame_fixture.h"
+
+namespace tobrin::drive {
+namespace {
+
+using testing::HasSubstr;
+
+class Drive : public FrameTest {
+ protected:
+  Drive() { AddExtensions(driver); }
+
+  static void AddButton(std::string name, Vec3 position) {
+    const Ref<SceneObject> button = SceneObject::Create(std::move(name));
+    button->SetLocalPosition(position);
+    button->AddComponent<BoxCollider>()->size = {50, 50, 0};
+  }
+
+  std::string FailureOf(std::string_view line) {
+    try {
+      driver.Execute(line);
+      return "";
+    } catch (const CommandError& error) {
+      return error.what();
+    }
+  }
+
+  TemporaryFolder folder;
+  std::ostringstream output;
+  Driver driver{{.dataFolder = folder.path}, output};
+};
+
+TEST_F(Drive, TapsByNameByTextAndByPixel) {
+  AddPixelCamera();
+  AddButton("Play", {100, 200, 0});
+  AddButton("Covered", {100, 200, 1});
+  std::vector<Vec2> presses;
+  const Subscription watch = Scene::Current().On(FramePhase::Input).Subscribe([&] {
+    if (Input::GetMouseButtonDown(0)) presses.push_back(round(Input::MousePosition()));
+  });
+  driver.Execute("tap Play  # a comment");
+  driver.Execute("tap 10 36");
+  EXPECT_THAT(presses, testing::ElementsAre(Vec2(100, 200), Vec2(10, 1100)));
+  EXPECT_THAT(FailureOf("tap Covered"), HasSubstr("Gave up"));
+
+  SystemOverlay::Show({.message = "Say \"hello\" #1", .buttons = {"Not now"}});
+  std::istringstream script(R"(
+    wait 0.1
+    expect "Say \"hello\" #1"
+    tap "Not now"
+    expect buttons Play)");
+  EXPECT_TRUE(driver.Run(script, "script"));
+}
+
+TEST_F(Drive, SaysWhatIsWrongWithACommand) {
+  for (const auto& [line, message] : std::map<std::string, std::string>{
+           {"dance", "no command dance"},
+           {"wait", "Usage: wait SECONDS"},
+           {"back 1", "Usage: back"},
+           {"wait soon", "not a number"},
+           {"drag 1 2 3 4 5", "needs its Y"},
+           {"type \"open", "not closed"},
+           {"expect \"Hello\"", "not on the screen"},
+           {"expect quit true", "quit is false"},
+           {"expect luck 7", "no key luck"},
+           {"monkey 5000", "Nothing could be pressed"},
+       }) {
+    EXPECT_THAT(FailureOf(line), HasSubstr(message));
+  }
+}
+
+TEST_F(Drive, StopsAtTheFrameInWhichTheGameReportsAnError) {
+  const CapturedDiagnostics quiet;
+  const Subscription fault = Scene::Current().On(FramePhase::Layout).Subscribe([] { throw KeyError("no such snack"); });
+  EXPECT_THAT(FailureOf("wait 10"), HasSubstr("no such snack"));
+  EXPECT_EQ(Time::FrameCount(), 1);
+}
+
+TEST_F(Drive, ASteadyFrameAllocatesNothing) {
+  AddPixelCamera();
+  for (int i = 0; i < 50; ++i) AddQuad({0, 0, 10, 10}, Color::White(), i % 7);
+  driver.Wait(Time::kFrame);
+  EXPECT_GT(driver.stats.TakeReport()["allocations_p50"].AsInt(), 0);
+
+  driver.Execute("wait 1");
+  driver.Execute("stats");
+  const JsonValue stats = ParseJson(output.str());
+  EXPECT_EQ(stats["frames"].AsInt(), 60);
+  EXPECT_EQ(stats["draw_calls_max"].AsInt(), 1);
+  EXPECT_EQ(stats["allocations_p50"].AsInt(), 0);
+}
+
+}  // namespace
+}  // namespace tobrin::drive

@@ -1,0 +1,123 @@
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "base/files.h"
+#include "drive/extensions.h"
+#include "drive/showcase.h"
+#include "engine/app/game_window.h"
+#include "support/base/fixtures.h"
+#include "support/engine/frame_fixture.h"
+
+namespace tobrin::drive {
+namespace {
+
+using namespace std::chrono_literals;
+
+// An X server of this test's own, whose screen is a file.
+class VirtualDisplay {
+ public:
+  static constexpr PixelSize kSize{800, 1300};
+
+  VirtualDisplay() {
+    int ready[2];
+    if (pipe(ready) != 0 || (server = fork()) < 0) throw IoError("Xvfb could not be started.");
+    if (server == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(ready[1]).c_str(), "-fbdir", folder.path.c_str(), "-noreset",
+             "-screen", "0", fmt::format("{}x{}x24", kSize.width, kSize.height).c_str(), nullptr);
+      _exit(EXIT_FAILURE);
+    }
+    close(ready[1]);
+    std::string name = ":";
+    for (char digit; read(ready[0], &digit, 1) == 1 && digit != '\n';) name += digit;
+    close(ready[0]);
+    if (name == ":") throw IoError("Xvfb did not start.");
+    setenv("DISPLAY", name.c_str(), true);
+    setenv("SDL_VIDEODRIVER", "x11", true);
+  }
+
+  ~VirtualDisplay() {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    unsetenv("DISPLAY");
+  }
+
+  // The file ends with the pixels, as blue, green, red and a spare byte.
+  Image Grab(int left, int top, PixelSize size) const {
+    const std::string file = ReadFile(folder / "Xvfb_screen0");
+    const auto* screen = reinterpret_cast<const Color32*>(file.data() + file.size()) - kSize.width * kSize.height;
+    Image image(size);
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const Color32 stored = screen[(top + y) * kSize.width + left + x];
+        image.At(x, y) = {stored.b, stored.g, stored.r, 255};
+      }
+    }
+    return image;
+  }
+
+ private:
+  TemporaryFolder folder;
+  pid_t server = 0;
+};
+
+void Xdotool(const std::string& commands) { ASSERT_EQ(std::system(("xdotool " + commands).c_str()), 0); }
+
+int CountDifferences(const Image& a, const Image& b) {
+  const auto differ = [](Color32 x, Color32 y) {
+    return std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b) > 6;
+  };
+  return std::inner_product(a.Data(), a.Data() + a.Width() * a.Height(), b.Data(), 0, std::plus(), differ);
+}
+
+using RealWindow = FrameTest;
+
+TEST_F(RealWindow, AnswersAClickAndShowsWhatTheDriverShoots) {
+  constexpr PixelSize kSize = Screen::kDefaultSize;
+  constexpr int kLeft = (VirtualDisplay::kSize.width - kSize.width) / 2;
+  constexpr int kTop = (VirtualDisplay::kSize.height - kSize.height) / 2;
+  const Ref<Showcase> showcase = Showcase::Create(AddPixelCamera());
+  Image onDisplay;
+  {
+    const VirtualDisplay display;
+    GameWindow window("Showcase", kSize);
+    const auto playUntil = [&](FunctionRef<bool()> isDone) {
+      const auto deadline = std::chrono::steady_clock::now() + 60s;
+      while (!isDone() && std::chrono::steady_clock::now() < deadline) window.Turn(loop);
+      return isDone();
+    };
+    ASSERT_TRUE(playUntil([] { return Time::Elapsed() > 0.5f; }));
+
+    const Vec2 button = Showcase::kButton.Center();
+    Xdotool(fmt::format("mousemove {} {} click 1", kLeft + button.x, kTop + kSize.height - button.y));
+    ASSERT_TRUE(playUntil([&] { return showcase->HasAnswered(); }));
+
+    Time::SetTimeScale(0);
+    ASSERT_TRUE(playUntil([end = Time::FrameCount() + 15] { return Time::FrameCount() > end; }));
+    onDisplay = display.Grab(kLeft, kTop, kSize);
+  }
+
+  const TemporaryFolder folder;
+  std::ostringstream output;
+  Driver driver({.dataFolder = folder.path}, output);
+  AddExtensions(driver);
+  driver.Execute(fmt::format("shot \"{}\"", (folder / "shot.png").string()));
+  const Image shot = Image::Decode(ReadFile(folder / "shot.png"));
+  if (const char* kept = std::getenv("SHOTS")) WriteFile(fmt::format("{}/window.png", kept), onDisplay.EncodePng());
+  EXPECT_GT(CountDifferences(shot, Image(kSize, shot.At(0, 0))), 10'000);
+  EXPECT_LT(CountDifferences(shot, onDisplay), 100);
+}
+
+TEST_F(RealWindow, SaysSoWhenThereIsNoDisplay) {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(variable);
+  EXPECT_THROW(GameWindow("Nowhere", Screen::kDefaultSize), DisplayError);
+}
+
+}  // namespace
+}  // namespace tobrin::drive

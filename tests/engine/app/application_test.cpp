@@ -1,0 +1,49 @@
+#include "engine/app/application.h"
+
+#include "engine/app/frame_pacer.h"
+#include "engine/storage/preferences.h"
+#include "support/base/fixtures.h"
+#include "support/engine/frame_fixture.h"
+
+namespace tobrin {
+namespace {
+
+TEST(FramePacer, RunsSixtyStepsASecondOnAnyDisplay) {
+  for (const int hertz : {24, 30, 50, 60, 75, 144, 240}) {
+    FramePacer pacer;
+    int steps = 0;
+    for (int refresh = 0; refresh < 10 * hertz; ++refresh) steps += pacer.Advance(1.0 / hertz).steps;
+    EXPECT_NEAR(steps, 600, 1) << hertz;
+  }
+}
+
+TEST(FramePacer, IgnoresJitterAndDoesNotRaceAfterAStall) {
+  FramePacer pacer;
+  for (int refresh = 0; refresh < 100; ++refresh) {
+    EXPECT_EQ(pacer.Advance(FramePacer::kStep + (refresh % 2 ? 0.002 : -0.002)).steps, 1);
+  }
+  const FramePacer::Due due = pacer.Advance(5);
+  EXPECT_EQ(due.steps, 1);
+  EXPECT_NEAR(due.secondsEach, 5, 0.01);
+}
+
+using LifeCycle = FrameTest;
+
+TEST_F(LifeCycle, SavesEachFrameAndWhatIsSetOnPauseAndQuit) {
+  const TemporaryFolder folder;
+  Preferences& preferences = Preferences::Instance();
+  Application::OpenDataFolder(folder.path);
+  preferences.SetInt("coins", 5);
+  Step();
+  EXPECT_FALSE(preferences.HasUnsavedChanges());
+
+  const Subscription pause = Application::OnPause.Subscribe([&](bool paused) { preferences.SetInt("paused", paused); });
+  const Subscription quit = Application::OnQuit.Subscribe([&] { preferences.SetInt("quit", 1); });
+  Application::Shutdown();
+  Application::OpenDataFolder(folder.path);
+  EXPECT_EQ(preferences.GetInt("coins") + preferences.GetInt("paused") + preferences.GetInt("quit"), 7);
+  preferences.Close();
+}
+
+}  // namespace
+}  // namespace tobrin

@@ -1,0 +1,59 @@
+#include "engine/overlay/system_overlay.h"
+
+#include "engine/input/screen_keyboard.h"
+#include "support/engine/frame_fixture.h"
+
+namespace tobrin {
+namespace {
+
+class Overlay : public FrameTest {
+ protected:
+  static Vec2 PlaceOf(std::string_view text) {
+    for (const Gui::Shown& shown : SystemOverlay::OnShow()) {
+      if (shown.text == text) return shown.area.Center();
+    }
+    throw KeyError(std::string(text));
+  }
+};
+
+TEST_F(Overlay, SheetsTakeAllInputAndAnswerInTurn) {
+  AddPixelCamera()->backgroundColor = Color::FromRgb(0x7ED957);
+  std::vector<std::optional<int>> answers;
+  const auto note = [&](std::optional<int> button) { answers.push_back(button); };
+  SystemOverlay::Show({.title = "Bag of coins",
+                       .message = "Buy 120 coins for $1.99? They will be added to your purse at once.",
+                       .buttons = {"Cancel", "Buy"},
+                       .standInNote = "No money moves.",
+                       .onAnswer = note});
+  SystemOverlay::Show({.title = "Thank you", .buttons = {"OK"}, .onAnswer = note});
+  Wait(0.5);
+  EXPECT_THAT(RgbAt(Screenshot(), 320, PlaceOf("Buy").y), IsRgb(0xFCFDFF));
+
+  Press(PlaceOf("Cancel"));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  MoveTo(PlaceOf("Buy"));
+  Release();
+  EXPECT_TRUE(answers.empty());
+
+  Tap(PlaceOf("Buy"));
+  Step();
+  PressKey(KeyCode::Escape);
+  EXPECT_THAT(answers, testing::ElementsAre(1, std::nullopt));
+  Press({10, 10});
+  EXPECT_TRUE(Input::GetMouseButton(0));
+}
+
+TEST_F(Overlay, TheKeyboardEditsByCharacter) {
+  const auto keyboard = ScreenKeyboard::Open("Zoë");
+  keyboard->characterLimit = 5;
+  Step();
+  Input::Post(TextTyped{"\bé Smith"});
+  Screenshot();
+  EXPECT_EQ(Input::InputString(), "");
+  Tap(PlaceOf("Done"));
+  EXPECT_EQ(keyboard->text, "Zoé S");
+  EXPECT_EQ(keyboard->status, ScreenKeyboard::Status::Done);
+}
+
+}  // namespace
+}  // namespace tobrin

@@ -1,0 +1,203 @@
+#include "engine/render/clip_rect.h"
+#include "engine/render/screen.h"
+#include "engine/render/texture.h"
+#include "support/engine/frame_fixture.h"
+
+namespace tobrin {
+namespace {
+
+constexpr Color kRed = Color::FromRgb(0xFF0000), kGreen = Color::FromRgb(0x00FF00), kBlue = Color::FromRgb(0x0000FF);
+constexpr Rect kEverywhere{0, 0, 100, 100};
+
+std::shared_ptr<Texture> Plain(Color color) { return std::make_shared<Texture>(Image({1, 1}, ToColor32(color))); }
+
+class Pixels : public FrameTest {
+ protected:
+  Pixels() {
+    Screen::SetWindowSize({100, 100});
+    camera = AddPixelCamera();
+  }
+
+  uint32_t Middle() { return RgbAt(Screenshot(), 50, 50); }
+
+  Ref<Camera> camera;
+};
+
+TEST_F(Pixels, SortByQueueThenDepthThenHierarchy) {
+  const auto red = AddQuad(kEverywhere, kRed), green = AddQuad(kEverywhere, kGreen);
+  EXPECT_THAT(Middle(), IsRgb(0x00FF00));
+  green->Owner().SetSiblingIndex(0);
+  EXPECT_THAT(Middle(), IsRgb(0xFF0000));
+  green->Owner().SetLocalPosition({0, 0, -200});
+  EXPECT_THAT(Middle(), IsRgb(0x00FF00));
+  green->OwnMaterial().renderQueue = 0;
+  EXPECT_THAT(Middle(), IsRgb(0xFF0000));
+}
+
+TEST_F(Pixels, LeaveOutWhatTheCameraCannotSee) {
+  const std::vector<std::function<void(MeshRenderer&)>> waysToHide = {
+      [](auto& quad) { quad.SetEnabled(false); },
+      [](auto& quad) { quad.Owner().SetActive(false); },
+      [](auto& quad) { quad.Owner().Destroy(); },
+      [](auto& quad) { quad.DestroyComponentImmediate(); },
+      [](auto& quad) { quad.Owner().SetLayer(63); },
+      [](auto& quad) { quad.Owner().SetLocalPosition({0, 0, -301}); },
+      [](auto& quad) { quad.Owner().SetLocalPosition({0, 0, 301}); },
+      [](auto& quad) { quad.Owner().SetLocalPosition(Vec3(NAN)); },
+      [](auto& quad) { quad.Owner().SetLocalScale(Vec3(0)); },
+      [](auto& quad) { quad.SetSharedMaterial(nullptr); },
+  };
+  camera->cullingMask = ~LayerBit(63);
+  for (const auto& hide : waysToHide) {
+    SCOPED_TRACE(&hide - waysToHide.data());
+    const auto quad = AddQuad(kEverywhere, kRed);
+    EXPECT_THAT(Middle(), IsRgb(0xFF0000));
+    hide(*quad);
+    EXPECT_THAT(Middle(), IsRgb(0));
+  }
+}
+
+TEST_F(Pixels, CamerasStackByDepthInsideTheirViewports) {
+  camera->backgroundColor = kBlue;
+  camera->cullingMask = 0;
+  const auto upper = AddPixelCamera();
+  upper->depth = 0.05f;
+  upper->rect = {0, 0.5f, 1, 1};  // overhangs, so it is squeezed into the upper half
+  upper->clearFlags = CameraClearFlags::Depth;
+  AddQuad({0, -500, 100, 1000}, kRed);
+
+  const Image image = Screenshot();
+  EXPECT_THAT(RgbAt(image, 50, 50), IsRgb(0xFF0000));
+  EXPECT_THAT(RgbAt(image, 50, 49), IsRgb(0x0000FF));
+  EXPECT_THAT(RgbAt(image, 25, 75), IsRgb(0xFF0000));
+  EXPECT_THAT(RgbAt(image, 24, 75), IsRgb(0x0000FF));
+  upper->depth = -0.05f;
+  EXPECT_THAT(Middle(), IsRgb(0x0000FF));
+}
+
+TEST_F(Pixels, ClipsCutTheirSubtreeAndNest) {
+  const auto addClip = [](Rect area, const Ref<SceneObject>& parent) {
+    const Ref<ClipRect> clip = SceneObject::Create("Clip", parent)->AddComponent<ClipRect>();
+    clip->center = area.Center();
+    clip->size = area.Size();
+    return Ref(clip->Owner());
+  };
+  const auto outer = addClip({20, 20, 60, 60}, nullptr), inner = addClip({50, 0, 50, 100}, outer);
+  AddQuad(kEverywhere, kRed, 0, outer);
+  AddQuad(kEverywhere, kGreen, -1, inner);
+  AddQuad({0, 0, 10, 10}, kBlue);
+
+  const Image image = Screenshot();
+  for (const auto [x, y, rgb] : std::vector<std::array<int, 3>>{
+           {19, 50, 0}, {20, 50, 0xFF0000}, {49, 50, 0xFF0000}, {50, 50, 0x00FF00}, {79, 79, 0x00FF00},
+           {80, 50, 0}, {60, 80, 0}, {60, 19, 0}, {5, 5, 0x0000FF}}) {
+    EXPECT_THAT(RgbAt(image, x, y), IsRgb(rgb)) << x << ", " << y;
+  }
+}
+
+TEST_F(Pixels, ShadersBlendOverWhatIsBehind) {
+  struct Case {
+    Shader shader;
+    Color texture, tint;
+    uint32_t expected;
+  };
+  const Color grey{0.5f, 0.5f, 0.5f, 1};
+  camera->backgroundColor = kBlue;
+  for (const auto& [shader, texture, tint, expected] : std::vector<Case>{
+           {Shader::TransparentColored, kRed.WithAlpha(0.5f), grey, 0x400080},
+           {Shader::TransparentColored, kRed, Color::White().WithAlpha(0.25f), 0x4000BF},
+           {Shader::Font, kRed.WithAlpha(0.5f), kGreen, 0x008080},
+           {Shader::Overbright, Color::FromRgb(0x804020), grey, 0x804020},
+           {Shader::Overbright, Color::FromRgb(0xA04020), Color::White(), 0xFF8040},
+           {Shader::Opaque, kRed, Color::Clear(), 0xFF0000},
+           {Shader::Additive, kRed, grey, 0x8000FF},
+           {Shader::MaskOverlay, grey, Color::White(), 0x000080},
+       }) {
+    const auto quad = AddQuad(kEverywhere, tint);
+    quad->SetSharedMaterial(std::make_shared<Material>(shader, Plain(texture)));
+    EXPECT_THAT(Middle(), IsRgb(expected)) << ShaderName(shader);
+    quad->Owner().Destroy();
+  }
+}
+
+TEST_F(Pixels, TexturesStandUprightWithoutDarkFringes) {
+  Image picture({1, 2});  // the lower pixel is transparent black
+  picture.At(0, 0) = {255, 0, 0, 255};
+  camera->backgroundColor = Color::White();
+  AddQuad(kEverywhere, Color::White())->OwnMaterial().mainTexture = Texture::FromEncoded(picture.EncodePng());
+
+  const Image image = Screenshot();
+  EXPECT_THAT(RgbAt(image, 50, 95), IsRgb(0xFF0000));
+  EXPECT_THAT(RgbAt(image, 50, 50), IsRgb(0xFF7D7D));
+  EXPECT_THAT(RgbAt(image, 50, 5), IsRgb(0xFFFFFF));
+}
+
+TEST_F(Pixels, OneDrawCallTakesEightTextures) {
+  const auto shade = [](int i) { return static_cast<uint32_t>(i * 12 << 16); };
+  for (int i = 0; i < 20; ++i) {
+    AddQuad({i * 5.f, 0, 5, 100}, Color::White())->OwnMaterial().mainTexture = Plain(Color::FromRgb(shade(i)));
+  }
+  const Image image = Screenshot();
+  for (int i = 0; i < 20; ++i) EXPECT_THAT(RgbAt(image, i * 5 + 2, 50), IsRgb(shade(i)));
+  EXPECT_EQ(loop.Picture().DrawCalls(), 3);
+}
+
+TEST_F(Pixels, ClippedAndUnclippedNeighboursShareADrawCallWhileNothingIsCut) {
+  const Ref<ClipRect> clip = SceneObject::Create("Clip")->AddComponent<ClipRect>();
+  for (int i = 0; i < 20; ++i) AddQuad({10, 10, 10, 10}, kRed, i, i % 2 ? &clip->Owner() : nullptr);
+  Step();
+  EXPECT_EQ(loop.Picture().DrawCalls(), 1);
+}
+
+TEST_F(Pixels, ARenderTextureKeepsWhatAPostRenderHookDrew) {
+  const auto buffer = std::make_shared<RenderTexture>(PixelSize{32, 32});
+  const Ref<Camera> painter = SceneObject::Create("Painter")->AddComponent<Camera>();
+  painter->targetTexture = buffer;
+  painter->cullingMask = 0;
+  painter->orthographicSize = 1;
+  painter->backgroundColor = kGreen;
+  Mesh blob;
+  blob.AddQuad({-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, kRed);
+  const Subscription hook = painter->OnPostRender.Subscribe([&](CameraCanvas& canvas) {
+    canvas.DrawMesh(blob, Material(), {0.5f, 0.5f, 1});
+    painter->Owner().SetActive(false);
+  });
+  AddQuad(kEverywhere, Color::White())->OwnMaterial().mainTexture = buffer;
+
+  Step(3);
+  const Image image = Screenshot();
+  EXPECT_THAT(RgbAt(image, 75, 75), IsRgb(0xFF0000));
+  EXPECT_THAT(RgbAt(image, 75, 25), IsRgb(0x00FF00));
+  EXPECT_THAT(RgbAt(image, 25, 75), IsRgb(0x00FF00));
+}
+
+TEST_F(Pixels, CameraConversionsAgreeWithEachOther) {
+  camera->rect = {0.2f, 0.1f, 0.5f, 2};
+  camera->Owner().SetLocalEulerAngles({0, 0, 30});
+  const Vec3 world(12, -7, 40);
+  EXPECT_LT(distance(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world)), world), 1e-3);
+  EXPECT_LT(distance(camera->WorldToViewportPoint(camera->Owner().Position()), Vec3(0.5f, 0.5f, 0)), 1e-5);
+}
+
+TEST(Screen, ALockedOrientationTakesTheMiddleOfAWindowOfTheOtherShape) {
+  Screen::SetWindowSize({2000, 1136});
+  EXPECT_EQ(Screen::Orientation(), ScreenOrientation::LandscapeLeft);
+  Screen::autorotateToLandscapeLeft = Screen::autorotateToLandscapeRight = false;
+  EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
+  EXPECT_EQ(Screen::Pixels(), (PixelSize{640, 1136}));
+  EXPECT_EQ(Screen::Origin(), Vec2(680, 0));
+}
+
+TEST(Texture, KeepsItsPictureWhenGivenADamagedFile) {
+  const Image picture({3, 2}, {1, 2, 3, 4});
+  const std::string png = picture.EncodePng();
+  Texture texture;
+  EXPECT_TRUE(texture.LoadImage(png));
+  for (const std::string& bytes : {std::string(), std::string("<html>"), png.substr(0, png.size() / 2)}) {
+    EXPECT_FALSE(texture.LoadImage(bytes));
+  }
+  EXPECT_EQ(texture.ToImage(), picture);
+}
+
+}  // namespace
+}  // namespace tobrin

@@ -1,0 +1,47 @@
+#include "engine/text/font.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/texture.h"
+
+namespace tobrin {
+namespace {
+
+// The glyph's pixels, read back through its texture coordinates.
+std::vector<uint8_t> Shape(Font& font, char32_t character, int size) {
+  const Rect uv = font.GetCharacterInfo(character, size).value().uv;
+  const Image image = font.MainTexture()->ToImage();
+  std::vector<uint8_t> shape;
+  for (int y = RoundToInt((1 - uv.YMax()) * image.Height()); y < RoundToInt((1 - uv.y) * image.Height()); ++y) {
+    for (int x = RoundToInt(uv.x * image.Width()); x < RoundToInt(uv.XMax() * image.Width()); ++x) {
+      shape.push_back(image.At(x, y).a);
+    }
+  }
+  return shape;
+}
+
+TEST(Font, AGlyphSurvivesTheTextureGrowingAndStartingAfresh) {
+  Font font;
+  int rebuilds = 0;
+  const Subscription counter = Font::TextureRebuilt.Subscribe([&](Font&) { ++rebuilds; });
+  const std::vector<uint8_t> before = Shape(font, 'g', 40);
+  ASSERT_EQ(std::ranges::max(before), 255);
+
+  for (int size = 256; size > 244; --size) {
+    font.RequestCharacters("ABCDEFGHIJKLMNOPQRSTUVWXYZ", size);
+    EXPECT_EQ(Shape(font, 'g', 40), before);
+  }
+  EXPECT_GT(rebuilds, 5);
+  EXPECT_EQ(font.MainTexture()->Size(), (PixelSize{2048, 2048}));
+}
+
+TEST(Font, FallsBackOnItsSecondFace) {
+  Font font;
+  EXPECT_TRUE(font.GetCharacterInfo(U'Ж', 32));
+  EXPECT_FALSE(font.GetCharacterInfo(0x10FFFD, 32));
+  EXPECT_GT(font.GetCharacterInfo(' ', 32).value().advance, 0);
+  EXPECT_THROW(Font("Missing.otf").LineHeight(), IoError);
+}
+
+}  // namespace
+}  // namespace tobrin

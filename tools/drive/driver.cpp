@@ -1,0 +1,178 @@
+#include "drive/driver.h"
+
+#include <climits>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "base/date_time.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "engine/app/application.h"
+#include "engine/net/web_request.h"
+#include "engine/scene/random.h"
+
+namespace tobrin::drive {
+namespace {
+
+constexpr const char* kClockFile = "drive-clock";
+constexpr std::chrono::seconds kLongestRequest(20);
+constexpr float kDragPixelsPerFrame = 24;
+constexpr int kFramesPressed = 3;
+
+DateTime StartOfTheClock(const std::filesystem::path& dataFolder) {
+  const std::optional<int64_t> ticks = TryParseLong(TryReadFile(dataFolder / kClockFile).value_or(""));
+  return DateTime(ticks.value_or(DateTime(2027, 1, 4, 10).Ticks()), DateTimeKind::Utc);
+}
+
+void AdvanceWallClock(double seconds) { WallClock::Advance({std::llround(seconds * TimeSpan::kTicksPerSecond)}); }
+
+int FramesIn(double seconds) { return RoundToInt(seconds / Time::kFrame); }
+
+}  // namespace
+
+Driver::Driver(DriveOptions options, std::ostream& output) : options(std::move(options)), output(output) {
+  Screen::SetWindowSize(this->options.size);
+  Random::Generator().Seed(this->options.seed);
+  WallClock::Set(StartOfTheClock(this->options.dataFolder));
+  WallClock::SetUtcOffset({});
+}
+
+void Driver::AddCommand(std::string usage, Action action) {
+  const std::vector<std::string> words = Split(usage, ' ');
+  const std::string& name = words.front();
+  const auto isRequired = [](const std::string& word) { return word != "..." && !word.starts_with('['); };
+  Command command{.usage = usage,
+                  .fewestArguments = static_cast<int>(std::ranges::count_if(words, isRequired)) - 1,
+                  .mostArguments = usage.ends_with("...") ? INT_MAX : static_cast<int>(words.size()) - 1,
+                  .action = std::move(action)};
+  if (!commands.emplace(name, std::move(command)).second) throw ArgumentError("There are two commands named " + name);
+}
+
+void Driver::AddDumpKey(std::string key, std::function<JsonValue()> read) {
+  dumpKeys.Set(std::move(key), std::move(read));
+}
+
+void Driver::Execute(std::string_view line) {
+  Arguments arguments(line);
+  if (arguments.Count() == 0) return;
+  const std::string name = arguments.TakeFirst();
+  const auto found = commands.find(name);
+  if (found == commands.end()) {
+    throw CommandError(fmt::format("There is no command {}, only: {}.", name, Join(std::views::keys(commands), ", ")));
+  }
+  const Command& command = found->second;
+  if (arguments.Count() < command.fewestArguments || arguments.Count() > command.mostArguments) {
+    throw CommandError("Usage: " + command.usage);
+  }
+  command.action(arguments);
+  CheckForErrors();
+}
+
+bool Driver::Run(std::istream& script, const std::string& scriptName) {
+  std::string line;
+  for (int number = 1; std::getline(script, line); ++number) {
+    try {
+      Execute(line);
+    } catch (const std::exception& error) {
+      fmt::print(stderr, "{}:{}: {}\n  {}\n", scriptName, number, line, error.what());
+      return false;
+    }
+  }
+  return true;
+}
+
+void Driver::CheckForErrors() {
+  const std::scoped_lock lock(errorMutex);
+  if (const auto error = std::exchange(firstError, {})) throw CommandError("The game reported an error: " + *error);
+}
+
+void Driver::Step() {
+  if (Application::IsPaused() || Application::IsQuitting()) return SkipTime(Time::kFrame);
+  AdvanceWallClock(Time::kFrame);
+  stats.MeasureStep(loop);
+  // Every answer takes one frame, however long it really takes.
+  if (!Network::WaitUntilIdle(kLongestRequest)) throw CommandError("A web request got no answer.");
+  CheckForErrors();
+}
+
+void Driver::Wait(double seconds) {
+  for (int frames = FramesIn(seconds); frames > 0; --frames) Step();
+}
+
+void Driver::WaitUntil(FunctionRef<bool()> isDone, std::string_view what, double seconds) {
+  for (int frames = FramesIn(seconds); !isDone(); --frames) {
+    if (frames <= 0) throw CommandError(fmt::format("Gave up waiting for {}. {}", what, WriteJson(Dump())));
+    Step();
+  }
+}
+
+void Driver::SkipTime(double seconds) {
+  AdvanceWallClock(seconds);
+  if (seconds > 0) Time::Skip(seconds);
+}
+
+void Driver::SaveClock() const {
+  WriteFile(options.dataFolder / kClockFile, ToText(DateTime::UtcNow().Ticks()), Durability::SurvivesCrash);
+}
+
+void Driver::Tap(Vec2 point) { Drag({&point, 1}); }
+
+void Driver::Drag(std::span<const Vec2> points) {
+  Post(PointerMoved{points.front()});
+  Post(PointerButton{.down = true});
+  for (size_t i = 1; i < points.size(); ++i) {
+    const int moves = std::max(1, CeilToInt(distance(points[i - 1], points[i]) / kDragPixelsPerFrame));
+    for (int move = 1; move <= moves; ++move) {
+      Post(PointerMoved{Lerp(points[i - 1], points[i], static_cast<float>(move) / moves)});
+    }
+  }
+  for (int frame = 1; frame < kFramesPressed; ++frame) Step();
+  Post(PointerButton{.down = false});
+  Step();
+}
+
+void Driver::PressKey(KeyCode key) {
+  Post(KeyChanged{key, true});
+  Post(KeyChanged{key, false});
+}
+
+Sight Driver::Look() const {
+  Sight sight;
+  sight.AddColliders();
+  OnLook.Raise(sight);
+  sight.AddSystemOverlay();
+  return sight;
+}
+
+Hashtable Driver::Dump() const {
+  Hashtable dump;
+  for (const auto& [key, read] : dumpKeys) dump.Set(key, read());
+  return dump;
+}
+
+JsonValue Driver::Dump(const std::string& key) const {
+  if (const auto* read = dumpKeys.Find(key)) return (*read)();
+  throw CommandError(fmt::format("The dump has no key {}, only: {}.", key, Join(Dump().Keys(), ", ")));
+}
+
+void Driver::SaveScreenshot(const std::filesystem::path& file) {
+  if (loop.Picture().Size() != Screen::Pixels()) Step();
+  WriteFile(file, loop.Screenshot().EncodePng(), Durability::SurvivesCrash);
+}
+
+void Driver::Print(const JsonValue& value) { output << WriteJson(value) << std::endl; }
+
+void Driver::Post(InputEvent event) {
+  if (Application::IsPaused()) throw CommandError("The game is in the background and takes no input.");
+  Input::Post(std::move(event));
+  Step();
+}
+
+void Driver::Hear(const Diagnostic& diagnostic) {
+  if (diagnostic.severity < Severity::Error) return;
+  const std::scoped_lock lock(errorMutex);
+  if (!firstError) firstError = diagnostic.message;
+}
+
+}  // namespace tobrin::drive

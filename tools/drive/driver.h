@@ -1,0 +1,96 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "base/diagnostics.h"
+#include "base/event.h"
+#include "base/json.h"
+#include "drive/arguments.h"
+#include "drive/frame_stats.h"
+#include "drive/sight.h"
+#include "engine/app/frame_loop.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+
+namespace tobrin::drive {
+
+struct DriveOptions {
+  std::filesystem::path dataFolder;
+  PixelSize size = Screen::kDefaultSize;
+  int64_t seed = 1;
+  bool offline = false;
+};
+
+// Plays the game on a stepped clock, a command at a time. It knows no command itself: each module of the game adds its
+// commands, its keys of `dump` and what it has on the screen from a file of its own (see extensions.h).
+class Driver : public Object {
+ public:
+  static constexpr double kPatience = 30;  // seconds of game time
+
+  using Action = std::function<void(const Arguments&)>;
+
+  // Sets the screen, the chance and the clock, which goes on from where the data folder's last run left it.
+  Driver(DriveOptions options, std::ostream& output);
+
+  // The usage starts with the name and decides how many arguments it takes: "until VIEW [SECONDS]", "drag X Y X Y ...".
+  void AddCommand(std::string usage, Action action);
+  void AddDumpKey(std::string key, std::function<JsonValue()> read);
+  // Listeners add their texts, and drop the buttons that would not answer.
+  Event<Sight&> OnLook;
+
+  // Throws at a failed command, and at any error that the game has reported.
+  void Execute(std::string_view line);
+  // False, after naming the line on standard error, when a command fails.
+  bool Run(std::istream& script, const std::string& scriptName);
+  void CheckForErrors();
+
+  // A game that is in the background or has quit runs no frames, but its clock goes on.
+  void Step();
+  void Wait(double seconds);
+  // Fails with "Gave up waiting for <what>".
+  void WaitUntil(FunctionRef<bool()> isDone, std::string_view what, double seconds = kPatience);
+  void SkipTime(double seconds);
+  void SaveClock() const;
+
+  // Real input, over as many frames as a quick finger takes. Points are screen pixels from the bottom-left corner.
+  void Tap(Vec2 point);
+  void Drag(std::span<const Vec2> points);
+  void PressKey(KeyCode key);
+
+  Sight Look() const;
+  Hashtable Dump() const;
+  JsonValue Dump(const std::string& key) const;
+  void SaveScreenshot(const std::filesystem::path& file);
+  void Print(const JsonValue& value);
+
+  const DriveOptions options;
+  FrameLoop loop;
+  FrameStats stats;
+
+ private:
+  struct Command {
+    std::string usage;
+    int fewestArguments = 0, mostArguments = 0;
+    Action action;
+  };
+
+  void Post(InputEvent event);
+  void Hear(const Diagnostic& diagnostic);
+
+  std::ostream& output;
+  std::map<std::string, Command> commands;
+  OrderedMap<std::string, std::function<JsonValue()>> dumpKeys;
+
+  std::mutex errorMutex;
+  std::optional<std::string> firstError;
+  DiagnosticListener listener{[this](const Diagnostic& diagnostic) { Hear(diagnostic); }};
+};
+
+}  // namespace tobrin::drive

@@ -1,0 +1,133 @@
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "base/date_time.h"
+#include "base/text.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "drive/extensions.h"
+#include "engine/app/application.h"
+#include "engine/scene/scene.h"
+
+namespace tobrin::drive {
+namespace {
+
+// Scripts count pixels as a screenshot does, from the top.
+Vec2 PointAt(const Arguments& arguments, int index) {
+  return Vec2(arguments.Number(index), Screen::Height() - arguments.Number(index + 1));
+}
+
+// Where a label happens to wrap is no business of a script's.
+std::string OnOneLine(std::string_view text) { return Replace(text, "\n", " "); }
+
+// The last of several, which is the one on top. A name may be the end of a path: "Coins/Buy".
+std::optional<Vec2> Locate(const Sight& sight, const std::string& wanted, bool byText) {
+  std::optional<Vec2> found;
+  if (byText) {
+    for (const Sight::Text& text : sight.texts) {
+      if (OnOneLine(text.text) == OnOneLine(wanted)) found = text.position;
+    }
+    return found;
+  }
+  for (const Sight::Button& button : sight.buttons) {
+    if (("/" + (button.object ? button.object->Path() : button.name)).ends_with("/" + wanted)) found = button.position;
+  }
+  return found;
+}
+
+void Tap(Driver& driver, const Arguments& arguments) {
+  if (arguments.Count() == 2) return driver.Tap(PointAt(arguments, 0));
+  std::optional<Vec2> target;
+  const auto find = [&] { return (target = Locate(driver.Look(), arguments.Text(0), arguments.IsQuoted(0))).has_value(); };
+  driver.WaitUntil(find, arguments.Text(0) + " to tap", 5);
+  driver.Tap(*target);
+}
+
+void Drag(Driver& driver, const Arguments& arguments) {
+  if (arguments.Count() % 2 != 0) throw CommandError("Each X needs its Y.");
+  std::vector<Vec2> points;
+  for (int i = 0; i < arguments.Count(); i += 2) points.push_back(PointAt(arguments, i));
+  driver.Drag(points);
+}
+
+void ExpectText(Driver& driver, const std::string& wanted) {
+  const auto shows = [&](const Sight::Text& text) { return Contains(OnOneLine(text.text), OnOneLine(wanted)); };
+  if (std::ranges::any_of(driver.Look().texts, shows)) return;
+  throw CommandError("That text is not on the screen, which shows " + WriteJson(driver.Dump("texts")));
+}
+
+void Expect(Driver& driver, const Arguments& arguments) {
+  if (arguments.Count() == 1) return ExpectText(driver, arguments.Text(0));
+  const JsonValue actual = driver.Dump(arguments.Text(0));
+  const std::string& wanted = arguments.Text(1);
+  const auto matches = [&](const JsonValue& value) { return value.ToString() == wanted; };
+  if (matches(actual) || (actual.IsList() && std::ranges::any_of(actual.AsList(), matches))) return;
+  throw CommandError(fmt::format("{} is {}.", arguments.Text(0), WriteJson(actual)));
+}
+
+void Resize(Driver& driver, const Arguments& arguments) {
+  if (std::min(arguments.Int(0), arguments.Int(1)) < 1) throw CommandError("A screen has at least one pixel.");
+  Screen::SetWindowSize({arguments.Int(0), arguments.Int(1)});
+  driver.Step();
+}
+
+void AddInputCommands(Driver& driver) {
+  driver.AddCommand("tap NAME|\"TEXT\"|X [Y]", std::bind_front(Tap, std::ref(driver)));
+  driver.AddCommand("drag X Y X Y ...", std::bind_front(Drag, std::ref(driver)));
+  driver.AddCommand("back", [&](auto&) { driver.PressKey(KeyCode::Escape); });
+  driver.AddCommand("type \"TEXT\"", [&](const Arguments& arguments) {
+    Input::Post(TextTyped{arguments.Text(0)});
+    driver.Step();
+    driver.Step();
+  });
+}
+
+void AddDeviceCommands(Driver& driver) {
+  driver.AddCommand("wait SECONDS", [&](const Arguments& arguments) { driver.Wait(arguments.Number(0)); });
+  driver.AddCommand("skip SECONDS", [&](const Arguments& arguments) {
+    driver.SkipTime(arguments.Number(0));
+    driver.Step();
+  });
+  driver.AddCommand("background", [](auto&) { Application::SetPaused(true); });
+  driver.AddCommand("foreground", [&](auto&) {
+    Application::SetPaused(false);
+    driver.Step();
+  });
+  driver.AddCommand("resize W H", std::bind_front(Resize, std::ref(driver)));
+  // The game gets no chance to save anything, but the script has succeeded.
+  driver.AddCommand("kill", [&](auto&) {
+    driver.SaveClock();
+    std::_Exit(EXIT_SUCCESS);
+  });
+}
+
+void AddInspection(Driver& driver) {
+  driver.AddCommand("expect \"TEXT\"|KEY [VALUE]", std::bind_front(Expect, std::ref(driver)));
+  driver.AddCommand("shot FILE.png", [&](const Arguments& arguments) { driver.SaveScreenshot(arguments.Text(0)); });
+  driver.AddCommand("dump", [&](auto&) { driver.Print(driver.Dump()); });
+  driver.AddCommand("stats", [&](auto&) { driver.Print(driver.stats.TakeReport()); });
+
+  driver.AddDumpKey("texts", [&] {
+    const Sight sight = driver.Look();
+    return ArrayList::From(sight.texts | std::views::transform(&Sight::Text::text));
+  });
+  driver.AddDumpKey("buttons", [&] {
+    const Sight sight = driver.Look();
+    return ArrayList::From(sight.buttons | std::views::transform(&Sight::Button::name));
+  });
+  driver.AddDumpKey("objects", [] { return Scene::Current().ObjectCount(); });
+  driver.AddDumpKey("fibers", FiberCtrl::RunningCount);
+  driver.AddDumpKey("screen", [] { return fmt::format("{}x{}", Screen::Width(), Screen::Height()); });
+  driver.AddDumpKey("clock", [] { return DateTime::UtcNow().ToString("yyyy-MM-dd HH:mm"); });
+  driver.AddDumpKey("quit", [] { return Application::IsQuitting(); });
+}
+
+}  // namespace
+
+void AddEngineCommands(Driver& driver) {
+  AddInputCommands(driver);
+  AddDeviceCommands(driver);
+  AddInspection(driver);
+}
+
+}  // namespace tobrin::drive

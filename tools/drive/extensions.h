@@ -1,0 +1,16 @@
+#pragma once
+
+#include "drive/driver.h"
+
+namespace tobrin::drive {
+
+// One function, in a file of its own, for each module that the driver can work. They run before the game starts.
+void AddEngineCommands(Driver& driver);
+void AddMonkey(Driver& driver);
+
+inline void AddExtensions(Driver& driver) {
+  AddEngineCommands(driver);
+  AddMonkey(driver);
+}
+
+}  // namespace tobrin::drive

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/app/frame_loop.h"
+
+namespace tobrin::drive {
+
+// What frames cost the main thread, building the draw list included.
+class FrameStats {
+ public:
+  void MeasureStep(FrameLoop& loop);
+  // On the frames since the last report.
+  Hashtable TakeReport();
+
+ private:
+  std::vector<double> milliseconds;
+  std::vector<int64_t> allocations;
+  int mostDrawCalls = 0;
+};
+
+}  // namespace tobrin::drive

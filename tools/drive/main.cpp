@@ -1,0 +1,65 @@
+#include <fstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "app/game.h"
+#include "base/text.h"
+#include "drive/extensions.h"
+#include "engine/app/application.h"
+
+using namespace tobrin;
+
+namespace {
+
+std::filesystem::path MakeScratchFolder() {
+  std::string pattern = std::filesystem::temp_directory_path() / "tobrin-drive-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw IoError("No temporary data folder could be made.");
+  return pattern;
+}
+
+bool ParseSize(const std::string& text, PixelSize& size) {
+  const std::vector<std::string> sides = Split(text, 'x');
+  if (sides.size() != 2) return false;
+  size = {TryParseInt(sides[0]).value_or(0), TryParseInt(sides[1]).value_or(0)};
+  return size.width > 0 && size.height > 0;
+}
+
+bool Drive(const drive::DriveOptions& options, const std::string& scriptFile) try {
+  drive::Driver driver(options, std::cout);
+  drive::AddExtensions(driver);
+  // TODO(service): start a service of its own unless `options.offline`.
+  app::StartGame({.dataFolder = options.dataFolder});
+
+  std::ifstream file(scriptFile);
+  const bool passed = scriptFile.empty() ? driver.Run(std::cin, "input") : driver.Run(file, scriptFile);
+  Application::Shutdown();
+  driver.SaveClock();
+  driver.CheckForErrors();
+  return passed;
+} catch (const std::exception& error) {
+  fmt::print(stderr, "{}\n", error.what());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  drive::DriveOptions options;
+  std::string scriptFile;
+  CLI::App commandLine("Plays the game from a script, on a stepped clock and without a display.");
+  commandLine.add_option("--data", options.dataFolder, "The saved game; a new player's without it")->type_name("DIR");
+  const auto readSize = [&](const CLI::results_t& words) { return ParseSize(words.front(), options.size); };
+  commandLine.add_option("--size", readSize, "The screen, in pixels")->type_name("WxH");
+  commandLine.add_option("--seed", options.seed, "The same seed and script give the same run");
+  commandLine.add_flag("--offline", options.offline, "Start no service");
+  commandLine.add_option("SCRIPT", scriptFile, "One command a line; standard input without it")->check(CLI::ExistingFile);
+  CLI11_PARSE(commandLine, argc, argv);
+
+  const bool scratch = options.dataFolder.empty();
+  if (scratch) options.dataFolder = MakeScratchFolder();
+  const bool passed = Drive(options, scriptFile);
+  if (scratch) std::filesystem::remove_all(options.dataFolder);
+  return passed ? EXIT_SUCCESS : EXIT_FAILURE;
+}
