@@ -27,7 +27,8 @@ void MovingSprites(benchmark::State& state) {
   Random::Generator().Seed(1);
   SceneObject::Create("Camera")->AddComponent<Camera>();
   std::array<std::shared_ptr<Material>, 2> atlases;
-  for (auto& atlas : atlases) atlas = std::make_shared<Material>(Shader::TransparentColored, std::make_shared<Texture>());
+  for (auto& atlas : atlases)
+    atlas = std::make_shared<Material>(Shader::TransparentColored, std::make_shared<Texture>());
   for (int i = 0; i < state.range(0); ++i) {
     const Ref<SceneObject> sprite = SceneObject::Create("Sprite");
     const Ref<MeshRenderer> renderer = sprite->AddComponent<MeshRenderer>();

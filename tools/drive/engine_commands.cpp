@@ -38,7 +38,9 @@ std::optional<Vec2> Locate(const Sight& sight, const std::string& wanted, bool b
 void Tap(Driver& driver, const Arguments& arguments) {
   if (arguments.Count() == 2) return driver.Tap(PointAt(arguments, 0));
   std::optional<Vec2> target;
-  const auto find = [&] { return (target = Locate(driver.Look(), arguments.Text(0), arguments.IsQuoted(0))).has_value(); };
+  const auto find = [&] {
+    return (target = Locate(driver.Look(), arguments.Text(0), arguments.IsQuoted(0))).has_value();
+  };
   driver.WaitUntil(find, arguments.Text(0) + " to tap", 5);
   driver.Tap(*target);
 }

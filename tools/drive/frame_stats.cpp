@@ -1,9 +1,9 @@
 #include "drive/frame_stats.h"
 
-#include <unistd.h>
-
 #include <ctime>
 #include <fstream>
+
+#include <unistd.h>
 
 #include "support/allocation_counter.h"
 

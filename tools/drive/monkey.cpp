@@ -30,7 +30,8 @@ class Monkey {
  private:
   void Act(const Sight& sight) {
     const int roll = chance.Next(100);
-    if (roll < 55 && !sight.buttons.empty()) return driver.Tap(sight.buttons[chance.Next(sight.buttons.size())].position);
+    if (roll < 55 && !sight.buttons.empty())
+      return driver.Tap(sight.buttons[chance.Next(sight.buttons.size())].position);
     if (roll < 70) return driver.Tap(Anywhere());
     if (roll < 94) return Scribble();
     if (roll < 99) return driver.PressKey(KeyCode::Escape);

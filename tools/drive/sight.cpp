@@ -29,7 +29,8 @@ void Sight::AddColliders() {
   const std::vector<Ref<Camera>> cameras = CamerasFromTheTop();
   for (const Ref<BoxCollider>& collider : Scene::Current().FindComponents<BoxCollider>()) {
     SceneObject& object = collider->Owner();
-    const auto camera = std::ranges::find_if(cameras, [&](auto& it) { return HasLayer(it->cullingMask, object.Layer()); });
+    const auto camera =
+        std::ranges::find_if(cameras, [&](auto& it) { return HasLayer(it->cullingMask, object.Layer()); });
     if (camera == cameras.end() || !collider->IsActiveAndEnabled()) continue;
     const Vec2 middle = (*camera)->WorldToScreenPoint(collider->WorldBounds().center);
     if (ObjectAt(middle, cameras) == &object) buttons.push_back({object.name, middle, object});

@@ -88,9 +88,15 @@ TEST_F(Pixels, ClipsCutTheirSubtreeAndNest) {
   AddQuad({0, 0, 10, 10}, kBlue);
 
   const Image image = Screenshot();
-  for (const auto [x, y, rgb] : std::vector<std::array<int, 3>>{
-           {19, 50, 0}, {20, 50, 0xFF0000}, {49, 50, 0xFF0000}, {50, 50, 0x00FF00}, {79, 79, 0x00FF00},
-           {80, 50, 0}, {60, 80, 0}, {60, 19, 0}, {5, 5, 0x0000FF}}) {
+  for (const auto [x, y, rgb] : std::vector<std::array<int, 3>>{{19, 50, 0},
+                                                                {20, 50, 0xFF0000},
+                                                                {49, 50, 0xFF0000},
+                                                                {50, 50, 0x00FF00},
+                                                                {79, 79, 0x00FF00},
+                                                                {80, 50, 0},
+                                                                {60, 80, 0},
+                                                                {60, 19, 0},
+                                                                {5, 5, 0x0000FF}}) {
     EXPECT_THAT(RgbAt(image, x, y), IsRgb(rgb)) << x << ", " << y;
   }
 }
