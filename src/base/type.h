@@ -61,6 +61,9 @@ class IJsonSerializationCallback {
   virtual void PostDeserialize() = 0;
 };
 
+// The mark of the members that TypeBuilder::Constant adds.
+struct ConstantMember {};
+
 // Templates must fill every Ref and every asset of a component, except those with this mark.
 struct MayBeEmpty {};
 

@@ -130,6 +130,13 @@ class TypeBuilder : public TypeBuilderBase {
     return *this;
   }
 
+  // One of the well-known values that a type lists, such as the names of items. Any kind of text becomes a std::string.
+  template <class Value>
+  TypeBuilder& Constant(std::string_view name, const Value& value) {
+    constexpr bool kIsText = std::same_as<Value, std::string_view> || std::convertible_to<const Value&, const char*>;
+    return StaticField(name, new std::conditional_t<kIsText, std::string, Value>(value), ConstantMember{});
+  }
+
   // A field that the JSON mapper stores under `key`.
   template <class Value, class Owner, class... MemberMarks>
   TypeBuilder& Json(std::string_view key, Value Owner::* field,

@@ -11,18 +11,10 @@
 #include "base/math.h"
 #include "base/text.h"
 #include "core/json/json_serializer.h"
+#include "core/json/text_form.h"
 
 namespace tobrin::core {
 namespace {
-
-// Any value but null as a text. Servers are not strict about what they quote.
-std::string TextForm(const JsonValue& tree) {
-  if (tree.IsNull()) throw InvalidCastError("Expected a value but found null");
-  if (tree.IsBool()) return ToText(tree.AsBool());
-  if (tree.GetKind() == JsonValue::Kind::Float) return ToText(tree.AsFloat());
-  if (tree.GetKind() == JsonValue::Kind::Double) return ToText(tree.AsDouble());
-  return tree.ToString();
-}
 
 template <class T>
 JsonValue Write(const T& value) {

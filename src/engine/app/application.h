@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "base/event.h"
 
@@ -9,6 +10,8 @@ namespace tobrin::engine {
 // The process as the operating system sees it. On the desktop, a window without the focus is an app in the background.
 class Application {
  public:
+  static constexpr const char* kEngineVersion = "1.0.0";
+
   // $XDG_DATA_HOME/tobrin-nomwick, or the same under ~/.local/share.
   static std::filesystem::path DefaultDataFolder();
   // Takes the folder for this process and loads the preferences. Throws DataFolderInUseError or IoError.
@@ -21,6 +24,9 @@ class Application {
   static bool IsQuitting();
   static bool IsPaused();
 
+  // Hands an address to whoever listens to `OnOpenURL`: the window passes it on to the system.
+  static void OpenURL(const std::string& url) { OnOpenURL.RaiseGuarded(url); }
+
   // For the window and the driver. Both tell the game and then write the preferences to the disk.
   static void SetPaused(bool paused);
   static void Shutdown();
@@ -30,6 +36,7 @@ class Application {
   static inline Event<bool> OnPause;
   // The scene is still whole.
   static inline Event<> OnQuit;
+  static inline Event<std::string> OnOpenURL;
 };
 
 }  // namespace tobrin::engine

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include "base/diagnostics.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
@@ -39,12 +40,19 @@ void PostButton(const SDL_MouseButtonEvent& event) {
   Input::Post(PointerButton{static_cast<int>(found - kButtons.begin()), event.state == SDL_PRESSED});
 }
 
+// Addresses also come from servers, and the desktop would open a local file or a program just as readily.
+void OpenInBrowser(const std::string& url) {
+  const bool isWebOrMail = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
+  if (!isWebOrMail || SDL_OpenURL(url.c_str()) != 0) ReportInfo(fmt::format("Nothing here opens {}", url));
+}
+
 }  // namespace
 
 GameWindow::GameWindow(const std::string& title, PixelSize size) : window(GlWindow::Open(title, size)) {
   Screen::SetWindowSize(window.Pixels());
   Screen::dpi *= static_cast<float>(window.Pixels().width) / std::max(window.Points().width, 1);
   Texture::SetDecodesAhead(true);
+  urlOpener = Application::OnOpenURL.Subscribe(OpenInBrowser);
 }
 
 void GameWindow::Run(FrameLoop& loop) {

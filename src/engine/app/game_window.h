@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "base/event.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/gl/gl_device.h"
@@ -40,6 +41,7 @@ class GameWindow {
   GlWindow window;
   GlDevice device;
   FramePacer pacer;
+  Subscription urlOpener;
   Stopwatch::time_point lastTurn = Stopwatch::now();
   bool unfocused = false;
   bool minimised = false;
