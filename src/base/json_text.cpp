@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -10,6 +11,8 @@
 
 namespace tobrin::base {
 namespace {
+
+constexpr double kLargestWritten = 1.79769313486231e308;
 
 // Receives the parser's events, whose names the parser dictates. Finished values wait on one stack until their map or
 // list closes, so that each container is allocated once, at its final size.
@@ -108,7 +111,8 @@ class Writer {
 
   void WriteNumber(double number) {
     if (std::isfinite(number)) {
-      text += ToText(number);
+      // The very largest would round up to a number that no double holds.
+      text += ToText(std::clamp(number, -kLargestWritten, kLargestWritten));
       return;
     }
     // No reader accepts these, and one of them must not cost the whole document.
