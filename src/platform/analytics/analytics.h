@@ -61,7 +61,19 @@ using OptionalParam = AnalyticsParam<T, false>;
 class IEventDecorator {
  public:
   virtual ~IEventDecorator() = default;
-  virtual void Decorate(const Instance& eventObject) = 0;
+  virtual void DecorateIfMatching(const Instance& eventObject) = 0;
+};
+
+// A decorator of the events that are, or derive from, a T.
+template <class T>
+class EventDecorator : public IEventDecorator {
+ public:
+  virtual void Decorate(T& eventObject) = 0;
+
+ private:
+  void DecorateIfMatching(const Instance& eventObject) final {
+    if (const std::shared_ptr<T> matching = eventObject.As<T>()) Decorate(*matching);
+  }
 };
 
 // TODO(analytics): the client behind this interface, its EventLogged event, and BasicEvent.

@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "base/type_builder.h"
+#include "boot/composition/constants_provider.h"
 
 namespace tobrin::platform {
 namespace {
@@ -52,6 +53,7 @@ const std::string& Constants::ADMOB_REWARDED_VIDEO_AD_UNIT = Get("ADMOB_REWARDED
 const std::string& Constants::ITUNES_ID = Get("ITUNES_ID");
 
 void Constants::Describe(TypeBuilder<Constants>& type) {
+  type.Mark(ConstantsType{});
   for (auto& [name, value] : Values()) type.StaticField(name, &value);
 }
 

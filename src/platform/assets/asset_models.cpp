@@ -1,0 +1,17 @@
+#include "platform/assets/asset_models.h"
+
+#include <filesystem>
+
+namespace tobrin::platform {
+
+void TypeQuery::Refuse(std::string_view reason, const Type& wanted) {
+  throw InvalidCastError(std::string(reason) + wanted.fullName);
+}
+
+std::shared_ptr<Asset> AssetLoader::Load(const AssetBundle& assetBundle, std::string_view subPath, const Type& type) {
+  const std::string name = std::filesystem::path(subPath).stem();
+  if (std::shared_ptr<Asset> asset = assetBundle.LoadAsset(name, type)) return asset;
+  throw KeyError("Null object loaded from asset bundle : " + name);
+}
+
+}  // namespace tobrin::platform
