@@ -57,7 +57,8 @@ class AssetLoader {
 
   // T is an interface of a template's component, or of the data asset `Implementation`.
   template <class T, class Implementation = Template>
-  static std::shared_ptr<T> GetAssetImplementingType(const AssetBundle& assetBundle, std::string_view subPathWithExtension) {
+  static std::shared_ptr<T> GetAssetImplementingType(const AssetBundle& assetBundle,
+                                                     std::string_view subPathWithExtension) {
     return TypeQuery::FindImplementationOfTypeOnAsset<T>(
         Load(assetBundle, subPathWithExtension, TypeOf<Implementation>()));
   }

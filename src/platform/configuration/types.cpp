@@ -4,6 +4,8 @@
 
 namespace tobrin::platform {
 
-void RegisterConfigurationTypes(TypeRegistry& types) { types.Add<BackupConfiguration, DifficultyConfig, ExperienceConfig, LiveVersionConfig, SocialConfig>(); }
+void RegisterConfigurationTypes(TypeRegistry& types) {
+  types.Add<BackupConfiguration, DifficultyConfig, ExperienceConfig, LiveVersionConfig, SocialConfig>();
+}
 
 }  // namespace tobrin::platform

@@ -16,7 +16,8 @@ std::vector<ConsoleCommand> CommandCollector::Collect(const TypeRegistry& types)
   std::vector<ConsoleCommand> commands;
   for (const Method* method : RuntimeAssembliesScannerFactory::Create(types)->GetMethods(query)) {
     for (const std::any& mark : method->marks.all) {
-      if (const auto* command = std::any_cast<ConsoleCommand>(&mark)) commands.emplace_back(*command).methodInfo = method;
+      if (const auto* command = std::any_cast<ConsoleCommand>(&mark))
+        commands.emplace_back(*command).methodInfo = method;
     }
   }
   return commands;

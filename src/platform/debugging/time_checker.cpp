@@ -11,7 +11,8 @@ TimeChecker::TimeChecker(TimeCheckingInitializationData settings, ICloudResponse
 }
 
 void TimeChecker::OnServerTime(int serverTime) {
-  const int64_t offset = (clock.UtcNow() - DateTime::FromUnixSeconds(serverTime)).ticks / TimeSpan::kTicksPerMillisecond;
+  const int64_t offset =
+      (clock.UtcNow() - DateTime::FromUnixSeconds(serverTime)).ticks / TimeSpan::kTicksPerMillisecond;
   if (std::abs(offset) > settings.OffsetInMillisecondsToShowWarning) {
     OffsetDetected.Raise(offset);
   } else if (std::abs(timeOffsetMilliseconds) > settings.OffsetInMillisecondsToShowWarning) {

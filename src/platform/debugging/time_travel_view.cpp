@@ -20,7 +20,8 @@ SimpleTimeTravelView::SimpleTimeTravelView(Vec2 drawPosition) : drawPosition(dra
 }
 
 std::string SimpleTimeTravelView::FormatOffset(int64_t milliseconds) {
-  constexpr std::pair<int64_t, const char*> kUnits[] = {{86'400'000, "d"}, {3'600'000, "h"}, {60'000, "m"}, {1000, "s"}};
+  constexpr std::pair<int64_t, const char*> kUnits[] = {
+      {86'400'000, "d"}, {3'600'000, "h"}, {60'000, "m"}, {1000, "s"}};
   for (const auto& [length, unit] : kUnits) {
     if (std::abs(milliseconds) >= length) return fmt::format("{} {}", milliseconds / length, unit);
   }

@@ -35,7 +35,8 @@ void LogFact() {
 
 void SystemInfoHelperConsoleCommands::Describe(TypeBuilder<SystemInfoHelperConsoleCommands>& type) {
   [&]<size_t... I>(std::index_sequence<I...>) {
-    (type.Handler(kFacts[I].name, &LogFact<I>, ConsoleCommand{"SystemInfoHelper", kFacts[I].name, kFacts[I].description}),
+    (type.Handler(kFacts[I].name, &LogFact<I>,
+                  ConsoleCommand{"SystemInfoHelper", kFacts[I].name, kFacts[I].description}),
      ...);
   }(std::make_index_sequence<std::size(kFacts)>());
 }

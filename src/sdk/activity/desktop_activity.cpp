@@ -126,7 +126,7 @@ DisplayMetrics DesktopActivity::Display() const {
 }
 
 MemoryInfo DesktopActivity::Memory() const {
-  struct sysinfo system {};
+  struct sysinfo system{};
   sysinfo(&system);
   const auto available = static_cast<int64_t>((system.freeram + system.bufferram) * system.mem_unit);
   return {available, available < kLowMemoryBytes, kLowMemoryBytes,
