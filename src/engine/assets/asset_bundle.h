@@ -44,6 +44,8 @@ class AssetBundle : public Object {
   // Leaves it empty. The assets that were taken from it go on working.
   void Unload();
   bool IsLoaded() const { return library != nullptr; }
+  // Null once it is unloaded.
+  AssetLibrary* Library() const { return library.get(); }
 
   const std::string name;
 

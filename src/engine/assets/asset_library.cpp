@@ -12,7 +12,7 @@ constexpr int kMaxNesting = 32;
 
 std::vector<std::string_view> ExtensionsOf(const Type& type) {
   if (type.Is<TextAsset>()) return {".txt", ".json", ".csv"};
-  const auto* format = type.FindMark<AssetFormat>();
+  const auto* format = type.marks.Find<AssetFormat>();
   return {format ? format->extension : ".data"};
 }
 
@@ -32,9 +32,9 @@ class Nested {
 
 std::shared_ptr<Asset> AssetLibrary::Load(std::string_view path, const Type& type) {
   if (type.Is<Sprite>()) return LoadSprite(path);
-  const auto* format = type.FindMark<AssetFormat>();
+  const auto* format = type.marks.Find<AssetFormat>();
   Loaded& slot = loaded[{std::string(path), format}];
-  if (const auto known = slot.asset.lock()) return Instance::Of(known).CastTo(type) ? known : nullptr;
+  if (const auto known = slot.asset.lock()) return format || Instance::Of(known).CastTo(type) ? known : nullptr;
 
   const Nested nested(nesting);
   for (const std::string_view extension : ExtensionsOf(type)) {

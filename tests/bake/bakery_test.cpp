@@ -1,0 +1,105 @@
+#include "bake/bakery.h"
+
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/atlas.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/text_asset.h"
+#include "engine/render/texture.h"
+#include "support/base/fixtures.h"
+
+namespace tobrin::bake {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+using testing::UnorderedElementsAre;
+
+class BakeTest : public testing::Test {
+ protected:
+  void Put(const std::string& file, std::string_view text) {
+    WriteFile(options.content / file, text, Durability::SurvivesCrash);
+  }
+  void PutSvg(const std::string& file, const std::string& body) { Put(file, "<svg>\n" + body + "\n</svg>"); }
+  bool Has(const std::string& output) const { return std::filesystem::exists(options.output / output); }
+
+  TemporaryFolder folder;
+  BakeOptions options{folder / "content", folder / "out", folder / "cache"};
+};
+
+TEST_F(BakeTest, RunsOnlyTheJobsWhoseInputsChangedAndRemovesWhatIsLeftOver) {
+  Put("text/A.txt", "a");
+  PutSvg("art/Kit/dot.svg", R"(<use data-sprite="Dot" href="#dot"/>)");
+  PutSvg("art/_defs/shapes.svg", R"(<circle id="dot" r="4"/>)");
+  EXPECT_EQ(Bake(options).baked, 2);
+  EXPECT_EQ(Bake(options).baked, 0);
+
+  PutSvg("art/_defs/shapes.svg", R"(<circle id="dot" r="5"/>)");
+  EXPECT_EQ(Bake(options).baked, 1);
+  PutSvg("art/Kit/more.svg", R"(<circle data-texture="Big" r="9"/>)");
+  EXPECT_EQ(Bake(options).baked, 1);
+  std::filesystem::remove(options.output / "A.txt");
+  EXPECT_EQ(Bake(options).baked, 1);
+  EXPECT_TRUE(Has("A.txt") && Has("Kit/Big.png"));
+
+  std::filesystem::remove(options.content / "art/Kit/more.svg");
+  std::filesystem::remove(options.content / "text/A.txt");
+  Bake(options);
+  EXPECT_FALSE(Has("A.txt") || Has("Kit/Big.png"));
+  EXPECT_TRUE(Has("Kit.atlas"));
+}
+
+TEST_F(BakeTest, ReportsEveryMistakeWithItsPlaceUntilItIsMended) {
+  Put("templates/Twice.yaml", "a: 1\na: 2");
+  PutSvg("art/Kit/dot.svg", R"(<use data-sprite="Dot" href="#nothing"/>)");
+  Put("text/Fine.txt", "fine");
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_THAT(Bake(options).errors,
+                UnorderedElementsAre(StartsWith("content/templates/Twice.yaml:2:1:"),
+                                     AllOf(StartsWith("content/art/Kit/dot.svg:2:"), HasSubstr("'nothing'"))));
+  }
+  EXPECT_TRUE(Has("Fine.txt"));
+  Put("templates/Twice.yaml", "a: 1");
+  PutSvg("art/Kit/_parts.svg", R"(<circle id="nothing" r="4"/>)");
+  EXPECT_THAT(Bake(options).errors, ElementsAre());
+}
+
+TEST_F(BakeTest, PacksSpritesAtTwiceTheirSizeWithBordersAndCleanEdges) {
+  PutSvg("art/Kit/kit.svg", R"(
+    <defs><rect id="block" data-w="8" width="{w*2}" height="10" fill="{paint}"/></defs>
+    <use data-sprite="Red" data-box="0 0 20 10" data-border="1 2 3 4" href="#block" data-w="10" data-paint="#FF0000"/>
+    <circle data-sprite="Ball" data-box="12" r="5" fill="#FFFFFF"/>)");
+  ASSERT_THAT(Bake(options).errors, ElementsAre());
+  const auto library = std::make_shared<FolderLibrary>(options.output);
+  const Image pixels = library->Load<Atlas>("Kit")->texture->ToImage();
+
+  const auto red = library->Load<Sprite>("Kit/Red");
+  EXPECT_EQ(red->Bounds(), (Rect{0, -10, 20, 10}));
+  EXPECT_EQ(red->inner, (Rect{red->outer.x + 2, red->outer.y + 4, 32, 8}));
+  EXPECT_FLOAT_EQ(red->uv.YMax(), 1 - red->outer.y / pixels.Height());
+  EXPECT_EQ(pixels.At(red->outer.XMax(), red->outer.y - 1), (Color32{255, 0, 0, 255}));
+
+  const Rect ball = library->Load<Sprite>("Kit/Ball")->outer;
+  for (int i = 0; i < ball.width; ++i) {
+    const Color32 pixel = pixels.At(ball.x + i, ball.y + i);
+    EXPECT_TRUE(pixel.a == 0 || pixel.r == 255) << i;
+  }
+}
+
+TEST_F(BakeTest, MakesAnArchiveOfEachBundleFolder) {
+  Put("bundles/Winter/text/Greeting.txt", "Brr");
+  Bake(options);
+  Put("bundles/Winter/text/Farewell.txt", "Bye");
+  Bake(options);
+  const auto bundle = AssetBundle::LoadFromFile(options.output / "bundles/Winter.zip");
+  EXPECT_THAT(bundle->GetAllAssetNames(), ElementsAre("Farewell", "Greeting"));
+  EXPECT_EQ(bundle->LoadAsset<TextAsset>("Greeting")->text, "Brr");
+  EXPECT_FALSE(Has("Greeting.txt"));
+}
+
+}  // namespace
+}  // namespace tobrin::bake

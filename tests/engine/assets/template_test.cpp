@@ -1,0 +1,272 @@
+#include "engine/assets/template.h"
+
+#include <gmock/gmock.h>
+
+#include "base/type_registry.h"
+#include "engine/assets/atlas.h"
+#include "engine/assets/clone.h"
+#include "engine/assets/content_check.h"
+#include "engine/render/material.h"
+#include "engine/scene/animation_curve.h"
+#include "engine/scene/scene.h"
+#include "engine/types.h"
+#include "support/engine/test_content.h"
+
+namespace tobrin::engine {
+namespace {
+
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+using testing::ThrowsMessage;
+
+std::vector<std::string> hooks;
+
+enum class Flavour { Sweet, Sour };
+void Describe(TypeBuilder<Flavour>& type) { type.Values({{"Sweet", Flavour::Sweet}, {"Sour", Flavour::Sour}}); }
+
+class IFace {
+ public:
+  virtual ~IFace() = default;
+  virtual std::string Words() const = 0;
+};
+
+struct Caption : Component, IFace {
+  static void Describe(TypeBuilder<Caption>& type) {
+    type.Base<Component, IFace>().Field("text", &Caption::text).Field("size", &Caption::size);
+  }
+  std::string Words() const override { return text; }
+  void OnCreate() override { hooks.push_back(Owner().name + " " + text); }
+
+  std::string text;
+  int size = 0;
+};
+
+struct Order {
+  static void Describe(TypeBuilder<Order>& type) {
+    type.Field("count", &Order::count).Field("place", &Order::place, MayBeEmpty{});
+  }
+  int count = 0;
+  Ref<SceneObject> place;
+};
+
+struct Stall : Component {
+  static void Describe(TypeBuilder<Stall>& type) {
+    type.Base<Component>()
+        .Field("face", &Stall::face)
+        .Field("seats", &Stall::seats)
+        .Field("order", &Stall::order)
+        .Field("prices", &Stall::prices)
+        .Field("tint", &Stall::tint)
+        .Field("curve", &Stall::curve)
+        .Field("material", &Stall::material, MayBeEmpty{})
+        .Field("icon", &Stall::icon, MayBeEmpty{})
+        .Field("next", &Stall::next, MayBeEmpty{});
+  }
+  void OnCreate() override { hooks.push_back("stall sees " + (face ? face->Words() : "nothing")); }
+
+  Ref<IFace> face;
+  std::vector<Ref<SceneObject>> seats;
+  std::shared_ptr<Order> order;
+  std::map<Flavour, std::optional<float>> prices;
+  Color tint;
+  AnimationCurve curve;
+  std::shared_ptr<Material> material;
+  std::shared_ptr<Sprite> icon;
+  std::shared_ptr<Template> next;
+};
+
+struct Menu : Asset {
+  static void Describe(TypeBuilder<Menu>& type) {
+    type.Base<Asset>().Field("orders", &Menu::orders).Field("other", &Menu::other);
+  }
+  std::vector<Order> orders;
+  std::shared_ptr<Menu> other;
+};
+
+constexpr const char* kStall = R"(
+Stall:
+  face: Sign
+  seats: [Seat, Row/Seat#2, .]
+  order: {count: 2, place: Row}
+  prices: {Sweet: 1.5, Sour: ~}
+  tint: "#FF000080"
+  curve: [[0, 1], [2, 3]]
+  material: {shader: Unlit/Additive}
+  icon: UI/IconCoin
+  next: Stall
+children:
+  Row:
+    layer: 7
+    position: [1, 2]
+    scale: 3
+    children: {Seat: {}, Seat#2: {active: false}}
+  Sign: {Caption: {text: Open}}
+)";
+
+class TemplateTest : public testing::Test {
+ protected:
+  TemplateTest() {
+    RegisterEngineTypes(TypeRegistry::Global());
+    TypeRegistry::Global().Add<Caption, Stall, Menu>();
+    content.AddTemplate("Shorthands/caption", "{params: {text: '', size: 26}, Caption: {text: $text, size: $size}}");
+    content.AddTemplate("Tag", R"(
+params: {title: ~, points: 30}
+Stall: {face: Title}
+children:
+  Title: {caption: {text: "$title!", size: $points}}
+  Badge: {caption: $5}
+)");
+  }
+  ~TemplateTest() override { Scene::Current().Clear(); }
+
+  static Caption& CaptionAt(const Ref<SceneObject>& root, std::string_view path) {
+    return *root->Find(path)->GetComponent<Caption>();
+  }
+
+  TestContent& content = TestContent::Install();
+};
+
+TEST_F(TemplateTest, WiresTheWholeCopyBeforeAnyHookRuns) {
+  const auto source = content.AddTemplate("Stall", kStall);
+  const Ref<SceneObject> parent = SceneObject::Create("Parent");
+  parent->SetLayer(3);
+  const Ref<Stall> stall = source->Instantiate<Stall>(parent);
+
+  EXPECT_THAT(hooks, ElementsAre("stall sees Open", "Sign Open"));
+  SceneObject& root = stall->Owner();
+  SceneObject& row = *root.Find("Row");
+  EXPECT_EQ(root.Path(), "Parent/Stall");
+  EXPECT_THAT(stall->seats, ElementsAre(&row.Child(0), &row.Child(1), &root));
+  EXPECT_EQ(row.Child(1).name, "Seat");
+  EXPECT_FALSE(row.Child(1).IsActiveSelf());
+  EXPECT_EQ(std::pair(root.Find("Sign")->Layer(), row.Child(0).Layer()), std::pair(3, 7));
+  EXPECT_EQ(row.LocalPosition(), Vec3(1, 2, 0));
+  EXPECT_EQ(row.LocalScale(), Vec3(3, 3, 1));
+  EXPECT_EQ(stall->prices, (decltype(stall->prices){{Flavour::Sweet, 1.5f}, {Flavour::Sour, std::nullopt}}));
+  EXPECT_EQ(stall->tint, Color::FromRgb(0xFF0000, 128 / 255.f));
+  EXPECT_EQ(stall->curve.Evaluate(2), 3);
+  EXPECT_EQ(stall->icon->material, Resources::Require<Atlas>("UI")->material);
+  EXPECT_EQ(stall->next, source);
+
+  const Ref<Stall> second = source->Instantiate<Stall>();
+  EXPECT_EQ(second->material, stall->material);
+  EXPECT_EQ(second->order->place, second->Owner().Find("Row"));
+  EXPECT_EQ(stall->order->place, &row);
+}
+
+TEST_F(TemplateTest, CanBeReadWithoutRunningHooks) {
+  const auto source = content.AddTemplate("Stall", kStall);
+  EXPECT_EQ(source->GetComponent<Stall>()->order->count, 2);
+  EXPECT_TRUE(source->Has(TypeOf<Stall>()));
+  EXPECT_FALSE(source->Has(TypeOf<Caption>()));
+  EXPECT_THROW(source->Instantiate<Caption>(), ContentError);
+  EXPECT_THAT(hooks, ElementsAre());
+  EXPECT_EQ(Scene::Current().Roots().size(), 1u);
+}
+
+TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
+  content.AddTemplate("Pair", R"(
+Stall: {face: Title}
+children:
+  Left: {template: Tag, title: One, points: 40}
+  Right: {template: Tag, title: Two, remove: Badge}
+  Bare: {template: Tag}
+  Box: {children: {Title: {caption: Own}}}
+)");
+  const Ref<SceneObject> root = content
+                                    .AddTemplate("Variant", R"(
+template: Pair
+children:
+  Left: {title: Changed}
+  Right/Title: {caption: Direct, Caption#2: {text: Second}}
+  Right/Extra: {Stall: {face: "/Right/Title:Caption#2"}}
+)")
+                                    ->Instantiate();
+
+  const auto wordsSeenBy = [&](std::string_view path) {
+    return root->Find(path)->GetComponent<Stall>()->face->Words();
+  };
+  EXPECT_EQ(root->GetComponent<Stall>()->face->Words(), "Own");
+  EXPECT_EQ(wordsSeenBy("Left"), "Changed!");
+  EXPECT_EQ(wordsSeenBy("Right"), "Direct");
+  EXPECT_EQ(wordsSeenBy("Bare"), "");
+  EXPECT_EQ(wordsSeenBy("Right/Extra"), "Second");
+  EXPECT_EQ(CaptionAt(root, "Left/Title").size, 40);
+  EXPECT_EQ(CaptionAt(root, "Right/Title").size, 30);
+  EXPECT_EQ(CaptionAt(root, "Left/Badge").text, "$5");
+  EXPECT_FALSE(root->Find("Right/Badge"));
+}
+
+TEST_F(TemplateTest, MistakesNameTheirPlace) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Captoin: {}", "no type named 'Captoin'"},
+      {"Caption: {txet: a}", "no field 'txet'"},
+      {"Caption: {size: big}", "whole number"},
+      {"Menu: {}", "not described as being a Component"},
+      {"Stall: {face: Nobody}", "no object 'Nobody'"},
+      {"Stall: {face: .}", "has no IFace"},
+      {"Stall: {prices: {Salty: 1}}", "expected one of: Sweet, Sour"},
+      {"Stall: {icon: UI/Nothing}", "no Sprite 'UI/Nothing'"},
+      {"Stall: {}", "Stall.face is not filled"},
+      {"{Stall: {face: Title}, children: {A: {template: Tag}, B: {template: Tag}}}", "several objects"},
+      {"postion: [1, 2]", "'postion' is neither"},
+      {"caption: {txet: a}", "unknown parameter 'txet'"},
+      {"template: Missing", "no template 'Missing'"},
+      {"layer: 64", "no such layer"},
+      {"remove: .", "can be removed"},
+      {"children: {A: {template: SELF}}", "contains itself"},
+  };
+  for (int number = 0; auto [yaml, message] : cases) {
+    const std::string path = fmt::format("Bad{}", number++);
+    std::string text = yaml;
+    if (const size_t self = text.find("SELF"); self != text.npos) text.replace(self, 4, path);
+    const auto source = content.AddTemplate(path, "\n" + text);
+    EXPECT_THAT([&] { source->Check(); },
+                ThrowsMessage<ContentError>(AllOf(StartsWith(path + ".yaml:2:"), HasSubstr(message))));
+  }
+  EXPECT_TRUE(Scene::Current().Roots().empty());
+}
+
+TEST_F(TemplateTest, AClonePointsIntoItselfAndSharesWhatIsOutside) {
+  const Ref<Stall> stall = content.AddTemplate("Stall", kStall)->Instantiate<Stall>();
+  const Ref<SceneObject> outside = SceneObject::Create("Outside");
+  stall->seats.push_back(outside);
+  CaptionAt(stall->Owner(), "Sign").text = "Closed";
+  hooks.clear();
+
+  const Ref<SceneObject> root = Clone(stall->Owner(), stall->Owner().Find("Row"));
+  const Ref<Stall> copy = root->GetComponent<Stall>();
+  EXPECT_THAT(hooks, ElementsAre("stall sees Closed", "Sign Closed"));
+  EXPECT_EQ(copy->face, root->Find("Sign")->GetComponent<IFace>());
+  EXPECT_THAT(copy->seats, ElementsAre(&root->Child(0).Child(0), &root->Child(0).Child(1), root, outside));
+  EXPECT_EQ(copy->order->place, root->Find("Row"));
+  EXPECT_EQ(stall->order->place, stall->Owner().Find("Row"));
+  EXPECT_EQ(copy->material, stall->material);
+  EXPECT_EQ(copy->prices, stall->prices);
+}
+
+TEST_F(TemplateTest, DataAssetsLoadOnceByPathOrFolderAndMayNameEachOther) {
+  content.AddData("Menus/Lunch", "{class: Menu, orders: [3, {count: 4}], other: Menus/Supper}");
+  content.AddData("Menus/Supper", "{class: Menu, other: Menus/Lunch}");
+  content.AddData("Menus/Glow", "{class: Material}");
+  content.AddData("Menus/Old/Tea", "{class: Menu}");
+  content.AddData("Broken", "{class: Menu, other: Menus/Glow}");
+
+  const auto lunch = Resources::Require<const Menu>("Menus/Lunch");
+  EXPECT_EQ(lunch->name, "Lunch");
+  EXPECT_EQ(lunch->orders.at(0).count + lunch->orders.at(1).count, 7);
+  EXPECT_EQ(lunch->other->other, lunch);
+  EXPECT_THAT(Resources::LoadAll<Menu>("Menus/"), ElementsAre(lunch, lunch->other));
+  EXPECT_EQ(Resources::Load<Material>("Menus/Lunch"), nullptr);
+  EXPECT_THROW(Resources::Require<Menu>("Menus/Breakfast"), KeyError);
+  EXPECT_THROW(Resources::Load<Menu>("Broken"), ContentError);
+  EXPECT_THROW(Resources::Load<Menu>("Broken"), ContentError);
+  EXPECT_THAT(CheckLibrary(content), Contains(StartsWith("Menus/Old/Tea.yaml:1:1: Menu.other is not filled")));
+  EXPECT_FALSE(content.ReadFile("../bake"));
+}
+
+}  // namespace
+}  // namespace tobrin::engine
