@@ -1,6 +1,7 @@
 #include "bake/art/art_baker.h"
 #include "bake/baker.h"
 #include "bake/rigs/rig_baker.h"
+#include "bake/sound/sound_baker.h"
 #include "bake/yaml.h"
 
 namespace tobrin::bake {
@@ -17,6 +18,7 @@ void BakeData(Job& job) { job.Write(job.resource + ".data", LoadYaml(job, job.so
 std::span<const Baker> Bakers() {
   static const Baker bakers[] = {
       {.folder = "art", .extension = ".svg", .bake = BakeArt, .byFolder = true},
+      {.folder = "sounds", .extension = ".yaml", .bake = BakeSounds},
       {.folder = "templates", .extension = ".yaml", .bake = BakeTemplate},
       {.folder = "data", .extension = ".yaml", .bake = BakeData},
       {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},

@@ -1,0 +1,98 @@
+#include "engine/audio/audio_clip.h"
+
+#include <cstring>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "base/diagnostics.h"
+#include "base/type_builder.h"
+
+namespace tobrin::engine {
+namespace {
+
+constexpr float kLongestKeptDecoded = 12;  // seconds
+constexpr int kHighestFrequency = 192'000;
+constexpr int kLongestClip = 1 << 28;  // samples
+
+// Opening a decoder takes a millisecond, and all the game's clips are loaded at once. What is needed until one plays
+// stands at fixed places in the file's first and last page.
+constexpr std::string_view kPageStart("OggS\0", 5), kLastPageStart("OggS\0\4", 6);
+constexpr size_t kFrequencyOffset = 40, kSampleCountOffset = 6;
+
+template <class Number>
+Number NumberAt(std::string_view bytes, size_t offset) {
+  Number number = 0;
+  if (offset + sizeof number <= bytes.size()) std::memcpy(&number, bytes.data() + offset, sizeof number);
+  return number;
+}
+
+}  // namespace
+
+// Leaves silence where the file is damaged.
+class AudioClip::Decoder {
+ public:
+  explicit Decoder(const AudioClip& clip) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(clip.encoded.data());
+    vorbis.reset(stb_vorbis_open_memory(bytes, static_cast<int>(clip.encoded.size()), nullptr, nullptr));
+    if (!vorbis) ReportWarning("The sound \"" + clip.name + "\" is damaged.");
+  }
+
+  void Read(int first, std::span<AudioFrame> out) {
+    if (!vorbis) return;
+    if (first != next) first == 0 ? stb_vorbis_seek_start(vorbis.get()) : stb_vorbis_seek(vorbis.get(), first);
+    const int count = static_cast<int>(out.size());
+    stb_vorbis_get_samples_short_interleaved(vorbis.get(), 2, &out.front().left, 2 * count);
+    next = first + count;
+  }
+
+ private:
+  std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> vorbis{nullptr, stb_vorbis_close};
+  int next = 0;
+};
+
+void AudioClip::Describe(TypeBuilder<AudioClip>& type) { type.Base<Asset>(); }
+
+AudioClip::AudioClip(std::vector<AudioFrame> frames, int frequency)
+    : frequency(frequency), samples(static_cast<int>(frames.size())), decoded(std::move(frames)) {
+  if (samples == 0 || frequency <= 0) throw ArgumentError("A clip needs samples and a frequency.");
+}
+
+AudioClip::AudioClip(std::string vorbis) : encoded(std::move(vorbis)) {
+  const size_t lastPage = encoded.rfind(kLastPageStart);
+  if (!encoded.starts_with(kPageStart) || lastPage == std::string::npos) throw FormatError("Not a whole sound file.");
+  const int64_t count = NumberAt<int64_t>(encoded, lastPage + kSampleCountOffset);
+  frequency = NumberAt<int32_t>(encoded, kFrequencyOffset);
+  if (count <= 0 || count > kLongestClip || frequency <= 0 || frequency > kHighestFrequency) {
+    throw FormatError("The sound file is damaged.");
+  }
+  samples = static_cast<int>(count);
+}
+
+AudioClip::~AudioClip() = default;
+
+void AudioClip::Read(int64_t first, std::span<AudioFrame> out, bool loop) const {
+  std::ranges::fill(out, AudioFrame());
+  while (!out.empty()) {
+    if (loop) first = (first % samples + samples) % samples;
+    if (first >= samples) return;
+    const size_t count = std::min<size_t>(out.size(), first < 0 ? -first : samples - first);
+    if (first >= 0) ReadWithin(static_cast<int>(first), out.first(count));
+    first += count;
+    out = out.subspan(count);
+  }
+}
+
+void AudioClip::ReadWithin(int first, std::span<AudioFrame> out) const {
+  if (decoded.empty() && Length() > kLongestKeptDecoded) {
+    if (!stream) stream = std::make_unique<Decoder>(*this);
+    return stream->Read(first, out);
+  }
+  if (decoded.empty()) {
+    decoded.resize(samples);
+    Decoder(*this).Read(0, decoded);
+  }
+  std::copy_n(decoded.begin() + first, out.size(), out.begin());
+}
+
+}  // namespace tobrin::engine

@@ -1,0 +1,107 @@
+#include "engine/audio/audio_device.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include "base/diagnostics.h"
+#include "engine/app/application.h"
+
+namespace tobrin::engine {
+namespace {
+
+// A voice's buffers together last a second and a half, which carries the music through the loading of a screen.
+constexpr int kBufferFrames = 8192;
+
+std::weak_ptr<AudioDevice> openDevice;
+
+int SourceValue(ALuint source, ALenum name) {
+  ALint value = 0;
+  alGetSourcei(source, name, &value);
+  return value;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioDevice> AudioDevice::Open() {
+  if (auto already = openDevice.lock()) return already;
+  // Nothing has a place in space, so headphones get the plain mix too.
+  constexpr ALCint kAttributes[] = {ALC_STEREO_SOURCES, 128, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCcontext* context = device ? alcCreateContext(device, kAttributes) : nullptr;
+  if (!context) {
+    if (device) alcCloseDevice(device);
+    ReportInfo("There is no sound device, so the game is silent.");
+    return nullptr;
+  }
+  alcMakeContextCurrent(context);
+  const std::shared_ptr<AudioDevice> opened(new AudioDevice);
+  Application::OnPause.Subscribe(opened.get(), &AudioDevice::SetPaused);
+  openDevice = opened;
+  return opened;
+}
+
+AudioDevice::~AudioDevice() {
+  ALCcontext* context = alcGetCurrentContext();
+  ALCdevice* device = alcGetContextsDevice(context);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context);
+  alcCloseDevice(device);
+}
+
+void AudioDevice::SetPaused(bool paused) {
+  ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+ paused ? alcDevicePauseSOFT(device) : alcDeviceResumeSOFT(device); }
+
+std::unique_ptr<AudioVoice> AudioVoice::Create(std::shared_ptr<AudioClip> clip, int firstSample) {
+  if (openDevice.expired()) return nullptr;
+  std::unique_ptr<AudioVoice> voice(new AudioVoice);
+  alGetError();
+  alGenSources(1, &voice->source);
+  if (alGetError() != AL_NO_ERROR) return nullptr;
+  alGenBuffers(kBufferCount, voice->buffers.data());
+  alSourcei(voice->source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+  voice->device = openDevice;
+  voice->clip = std::move(clip);
+  voice->nextSample = firstSample;
+  return voice;
+}
+
+AudioVoice::~AudioVoice() {
+  if (device.expired()) return;
+  alDeleteSources(1, &source);
+  alDeleteBuffers(kBufferCount, buffers.data());
+}
+
+void AudioVoice::Feed(const Settings& settings) {
+  if (device.expired()) return;
+  alSourcef(source, AL_GAIN, settings.volume);
+  alSourcef(source, AL_PITCH, settings.pitch);
+
+  // Asked first: a source that runs dry after this is started next time, and not now with buffers it has played.
+  const bool playing = SourceValue(source, AL_SOURCE_STATE) == AL_PLAYING;
+  std::array<ALuint, kBufferCount> played;
+  if (const int count = SourceValue(source, AL_BUFFERS_PROCESSED)) alSourceUnqueueBuffers(source, count, played.data());
+
+  int queued = SourceValue(source, AL_BUFFERS_QUEUED);
+  for (; queued < kBufferCount && (settings.loop || nextSample < clip->Samples()); ++queued) {
+    Queue(buffers[queuedSoFar++ % kBufferCount], settings.loop);
+  }
+  if (!playing && queued > 0) alSourcePlay(source);
+}
+
+void AudioVoice::Pause() {
+  if (!device.expired()) alSourcePause(source);
+}
+
+void AudioVoice::Queue(unsigned buffer, bool loop) {
+  std::array<AudioFrame, kBufferFrames> frames;
+  clip->Read(nextSample, frames, loop);
+  nextSample += kBufferFrames;
+  if (loop) nextSample %= clip->Samples();
+  alBufferData(buffer, AL_FORMAT_STEREO16, frames.data(), sizeof frames, clip->Frequency());
+  alSourceQueueBuffers(source, 1, &buffer);
+}
+
+}  // namespace tobrin::engine
