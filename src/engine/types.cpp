@@ -1,5 +1,6 @@
 #include "engine/assets/types.h"
 
+#include "engine/audio/types.h"
 #include "engine/effects/types.h"
 #include "engine/input/types.h"
 #include "engine/render/types.h"
@@ -16,6 +17,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
   RegisterAssetTypes(types);
   RegisterRenderTypes(types);
   RegisterInputTypes(types);
+  RegisterAudioTypes(types);
   RegisterTextTypes(types);
   RegisterEffectTypes(types);
   RegisterSkeletonTypes(types);

@@ -6,6 +6,7 @@
 #include "base/event.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_pacer.h"
+#include "engine/audio/audio_device.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_window.h"
 
@@ -40,6 +41,7 @@ class GameWindow {
 
   GlWindow window;
   GlDevice device;
+  std::shared_ptr<AudioDevice> audio = AudioDevice::Open();
   FramePacer pacer;
   Subscription urlOpener;
   Stopwatch::time_point lastTurn = Stopwatch::now();

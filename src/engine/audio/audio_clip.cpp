@@ -27,6 +27,8 @@ Number NumberAt(std::string_view bytes, size_t offset) {
   return number;
 }
 
+std::shared_ptr<Asset> LoadClip(const AssetFile& file) { return std::make_shared<AudioClip>(file.bytes); }
+
 }  // namespace
 
 // Leaves silence where the file is damaged.
@@ -51,7 +53,7 @@ class AudioClip::Decoder {
   int next = 0;
 };
 
-void AudioClip::Describe(TypeBuilder<AudioClip>& type) { type.Base<Asset>(); }
+void AudioClip::Describe(TypeBuilder<AudioClip>& type) { type.Base<Asset>().Mark(AssetFormat{".ogg", &LoadClip}); }
 
 AudioClip::AudioClip(std::vector<AudioFrame> frames, int frequency)
     : frequency(frequency), samples(static_cast<int>(frames.size())), decoded(std::move(frames)) {

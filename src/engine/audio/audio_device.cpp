@@ -37,7 +37,7 @@ std::shared_ptr<AudioDevice> AudioDevice::Open() {
   }
   alcMakeContextCurrent(context);
   const std::shared_ptr<AudioDevice> opened(new AudioDevice);
-  Application::OnPause.Subscribe(opened.get(), &AudioDevice::SetPaused);
+  Application::OnPause.Add(opened.get(), &AudioDevice::SetPaused);
   openDevice = opened;
   return opened;
 }

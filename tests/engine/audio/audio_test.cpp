@@ -1,0 +1,111 @@
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/time.h"
+#include "support/base/fixtures.h"
+#include "support/engine/frames.h"
+
+namespace tobrin::engine {
+namespace {
+
+// A second long, a hundred samples a frame, each as high as its own number.
+Ref<AudioSource> RampSource() {
+  std::vector<AudioFrame> frames(6000);
+  for (int16_t i = 0; AudioFrame& frame : frames) frame = {i++, 0};
+  const Ref<AudioSource> source = SceneObject::Create("Ramp")->AddComponent<AudioSource>();
+  source->SetClip(std::make_shared<AudioClip>(frames, 6000));
+  return source;
+}
+
+TEST(AudioSource, MovesAtItsPitchWhateverTheTimeScaleAndEnds) {
+  const Ref<AudioSource> source = RampSource();
+  Time::SetTimeScale(0);
+  source->Play();
+  StepFrames(30);
+  EXPECT_NEAR(source->Seconds(), 0.5, 0.001);
+  source->SetPitch(2);
+  StepFrames(14);
+  EXPECT_TRUE(source->IsPlaying());
+  StepFrames(2);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST(AudioSource, ResumesAfterAPauseAndOtherwiseStartsOver) {
+  const Ref<AudioSource> source = RampSource();
+  source->Play();
+  StepFrames(10);
+  source->Pause();
+  StepFrames(10);
+  source->Play();
+  EXPECT_NEAR(source->TimeSamples(), 1000, 1);
+  source->Play();
+  EXPECT_EQ(source->TimeSamples(), 0);
+  source->Owner().SetActive(false);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST(AudioSource, ShowsWhatItPlayedLastAlsoAcrossALoop) {
+  const Ref<AudioSource> source = RampSource();
+  source->SetLoop(true);
+  source->SetVolume(0.5f);
+  source->Play();
+  std::vector<float> output(200);
+  StepFrames(1);
+  source->GetOutputData(output, 0);
+  EXPECT_EQ(output.front(), 0);
+  EXPECT_NEAR(output.back() * 65536, 99, 1);
+  StepFrames(60);
+  source->GetOutputData(output, 0);
+  EXPECT_NEAR(output.front() * 65536, 5900, 1);
+}
+
+TEST(AudioClip, RefusesWhatIsNoSoundFile) {
+  for (const std::string& bytes : {std::string(), std::string("RIFF"), std::string("OggS\0\4", 6)}) {
+    EXPECT_THROW(AudioClip{bytes}, FormatError);
+  }
+}
+
+TEST(AudioDevice, WithoutOneSourcesPlayAllTheSame) {
+  setenv("ALSOFT_DRIVERS", "none", true);
+  EXPECT_EQ(AudioDevice::Open(), nullptr);
+  const Ref<AudioSource> source = RampSource();
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+}
+
+TEST(AudioDevice, ALoopIsHeardWithoutGapsAndMayOutliveTheDevice) {
+  const TemporaryFolder folder;
+  WriteFile(folder / "conf",
+            "drivers=wave\nfrequency=44100\nsample-type=int16\ndither=false\n[wave]\nfile=" + (folder / "out").string() + "\n");
+  setenv("ALSOFT_CONF", (folder / "conf").c_str(), true);
+  std::shared_ptr<AudioDevice> device = AudioDevice::Open();
+  ASSERT_NE(device, nullptr);
+
+  const Ref<AudioSource> source = SceneObject::Create("Hum")->AddComponent<AudioSource>();
+  source->SetClip(std::make_shared<AudioClip>(std::vector<AudioFrame>(1000, {8000, 8000}), 44100));
+  source->SetLoop(true);
+  source->SetVolume(0.5f);
+  source->Play();
+  // Longer than all that a voice queues at once.
+  constexpr size_t kWanted = 2 * 2 * 44100;
+  const size_t before = std::filesystem::file_size(folder / "out");
+  while (std::filesystem::file_size(folder / "out") < before + 2 * kWanted + 50'000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    StepFrames();
+  }
+  device.reset();
+  StepFrames();
+  source->Stop();
+
+  const std::string bytes = ReadFile(folder / "out");
+  std::vector<int16_t> heard(kWanted);
+  std::memcpy(heard.data(), bytes.data() + bytes.size() - 2 * kWanted, 2 * kWanted);
+  EXPECT_NEAR(std::ranges::min(heard), 4000, 50);
+  EXPECT_NEAR(std::ranges::max(heard), 4000, 50);
+}
+
+}  // namespace
+}  // namespace tobrin::engine
