@@ -9,6 +9,8 @@
 #include "platform/device/types.h"
 #include "platform/lifecycle/types.h"
 #include "platform/performance/types.h"
+#include "platform/database/types.h"
+#include "platform/sound/types.h"
 
 namespace tobrin::platform {
 
@@ -23,6 +25,8 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   RegisterDeviceTypes(types);
   RegisterLifeCycleEventTypes(types);
   RegisterPerformanceTypes(types);
+  RegisterSoundTypes(types);
+  RegisterDatabaseTypes(types);
 }
 
 }  // namespace tobrin::platform

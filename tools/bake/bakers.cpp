@@ -18,7 +18,7 @@ void BakeData(Job& job) { job.Write(job.resource + ".data", LoadYaml(job, job.so
 std::span<const Baker> Bakers() {
   static const Baker bakers[] = {
       {.folder = "art", .extension = ".svg", .bake = BakeArt, .byFolder = true},
-      {.folder = "sounds", .extension = ".yaml", .bake = BakeSounds},
+      {.folder = "sounds", .extension = ".yaml", .version = 2, .bake = BakeSounds},
       {.folder = "templates", .extension = ".yaml", .bake = BakeTemplate},
       {.folder = "data", .extension = ".yaml", .bake = BakeData},
       {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},

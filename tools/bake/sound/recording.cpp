@@ -68,7 +68,7 @@ float Recording::Loudness(Measure measure) const {
 
 float Recording::Peak() const {
   float peak = 0;
-  for (const float sample : std::span(samples)) peak = std::fmax(peak, std::fabs(sample));
+  for (const float sample : samples) peak = std::fmax(peak, std::fabs(sample));
   return peak;
 }
 

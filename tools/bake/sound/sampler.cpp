@@ -61,8 +61,9 @@ class Sampler {
     const int bank = track.voice->source == Voice::Source::DrumKit ? kDrumBank : 0;
     fluid_synth_program_select(synth.get(), channel, font, bank, track.voice->program);
     fluid_synth_pitch_wheel_sens(synth.get(), channel, Score::kWidestGlide);
+    const double amplitude = track.volume * std::pow(10, track.voice->trim / 20);
     // The amplitude follows the square of this control.
-    fluid_synth_cc(synth.get(), channel, kVolumeControl, static_cast<int>(std::sqrt(track.volume) * 127));
+    fluid_synth_cc(synth.get(), channel, kVolumeControl, static_cast<int>(std::sqrt(amplitude) * 127));
     fluid_synth_cc(synth.get(), channel, kPanControl, static_cast<int>(64 + track.pan * 63));
     fluid_synth_cc(synth.get(), channel, kReverbControl, static_cast<int>(reverb * 127));
   }

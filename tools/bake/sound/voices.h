@@ -14,6 +14,7 @@ struct Voice {
   std::string_view name;
   Source source = Source::Preset;
   int program = 0;
+  float trim = 0;  // in decibels, for the presets that are recorded louder than the rest
   // An oscillator rises over this share of a note, and then dies away: the higher `decay`, the sooner.
   float attack = 0;
   float decay = 1;
