@@ -52,7 +52,8 @@ AudioDevice::~AudioDevice() {
 
 void AudioDevice::SetPaused(bool paused) {
   ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
- paused ? alcDevicePauseSOFT(device) : alcDeviceResumeSOFT(device); }
+  paused ? alcDevicePauseSOFT(device) : alcDeviceResumeSOFT(device);
+}
 
 std::unique_ptr<AudioVoice> AudioVoice::Create(std::shared_ptr<AudioClip> clip, int firstSample) {
   if (openDevice.expired()) return nullptr;

@@ -19,13 +19,16 @@ class CurvesDatabase final : public Asset {
  public:
   static void Describe(TypeBuilder<CurvesDatabase>& type);
 
-  AnimationCurve longWobble, wobblyButtonPress, viewScaleIn, viewScaleOut, viewSlideIn, viewSlideOut, wobblyScaleIn, wobblyScaleOut;
+  AnimationCurve longWobble, wobblyButtonPress, viewScaleIn, viewScaleOut, viewSlideIn, viewSlideOut, wobblyScaleIn,
+      wobblyScaleOut;
   AnimationCurve easeInOut, easeInOutSoft, easeIn, easeOut, easeInBack, easeOutBack, linear, linearReverse;
   AnimationCurve bonusMovesWobble, conveyerBeltMove, boosterAttentionCurve, dailyQuestCrossAppear;
   RepeatingCurve SingingCurveNoSound;
   AnimationCurve conveyorBeltExit, conveyorBeltEnter, conveyorZModifier;
-  AnimationCurve itemDropCurve, itemDropScaleCurve, CurrencyOverlayCurve, UnlimitedLivesCurve, MapAvatarMovementCurve, levelRushMapScrollCurve, StarsOnLevelDot, RewardTravel, easeInOut2, grassMovementCurve;
-  AnimationCurve pieceOutOfBoardHorizontalCurve, pieceOutOfBoardVerticalCurve, pieceOutOfBoardScaleCurve, pieceOutOfBoardStrechCurve, pieceOutOfBoardRotationCurve;
+  AnimationCurve itemDropCurve, itemDropScaleCurve, CurrencyOverlayCurve, UnlimitedLivesCurve, MapAvatarMovementCurve,
+      levelRushMapScrollCurve, StarsOnLevelDot, RewardTravel, easeInOut2, grassMovementCurve;
+  AnimationCurve pieceOutOfBoardHorizontalCurve, pieceOutOfBoardVerticalCurve, pieceOutOfBoardScaleCurve,
+      pieceOutOfBoardStrechCurve, pieceOutOfBoardRotationCurve;
 };
 
 }  // namespace tobrin::platform

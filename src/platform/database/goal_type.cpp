@@ -5,8 +5,18 @@
 namespace tobrin::platform {
 
 void Describe(TypeBuilder<GoalType>& type) {
- using enum GoalType;
- type.FullName("TobrinNomwick.GoalType").Values({{"Points", Points},{"CollectDropPieces", CollectDropPieces},{"RemoveWaffles", RemoveWaffles},{"UNUSED_RemoveRocks", UNUSED_RemoveRocks},{"UNUSED_RemoveWeb", UNUSED_RemoveWeb},{"FreePieces", FreePieces},{"CollectPieces", CollectPieces},{"RemoveJumperMonsters", RemoveJumperMonsters},});
+  using enum GoalType;
+  type.FullName("TobrinNomwick.GoalType")
+      .Values({
+          {"Points", Points},
+          {"CollectDropPieces", CollectDropPieces},
+          {"RemoveWaffles", RemoveWaffles},
+          {"UNUSED_RemoveRocks", UNUSED_RemoveRocks},
+          {"UNUSED_RemoveWeb", UNUSED_RemoveWeb},
+          {"FreePieces", FreePieces},
+          {"CollectPieces", CollectPieces},
+          {"RemoveJumperMonsters", RemoveJumperMonsters},
+      });
 }
 
 }  // namespace tobrin::platform

@@ -36,7 +36,8 @@ Routine PlayAlone(std::shared_ptr<GameMusicManager> manager, SoundDefinition* fa
 
 }  // namespace
 
-GameplayMusicController::GameplayMusicController() : gameMusicManager(ManagerRepository::GetShared<GameMusicManager>()) {}
+GameplayMusicController::GameplayMusicController()
+    : gameMusicManager(ManagerRepository::GetShared<GameMusicManager>()) {}
 
 Routine GameplayMusicController::PlayObjectiveMusicAndWait(GoalType goalType) const {
   return PlayAlone(gameMusicManager, MusicFor(goalType).fanfare);

@@ -27,19 +27,32 @@ class SoundDatabase final : public Asset {
   void AddVinctorySongBundle(std::shared_ptr<SoundBundleContainer> bundle) { victorySongsBundle = std::move(bundle); }
 
   // The opening story
-  SoundDefinition cinematicIntro, pombleBarkFar, pombleBarkNear, pombleGasp, clockAlarm, clockSmash, tobrinSnoring, bookPageTurn, clockTick, startButtonSwitch, secondScene, basketTobrinHit, pipwickTakesBasket, pipwickLevelDots;
+  SoundDefinition cinematicIntro, pombleBarkFar, pombleBarkNear, pombleGasp, clockAlarm, clockSmash, tobrinSnoring,
+      bookPageTurn, clockTick, startButtonSwitch, secondScene, basketTobrinHit, pipwickTakesBasket, pipwickLevelDots;
 
   // The board
-  SoundDefinition iceDragOver, iceHit, iceClear, foodPop, foodSelect, powerPieceRelease, powerFoodCreate, powerFoodStored, powerFoodActivated, levelComplete, chocolateRemove, endChain, landAfterDrop, spawnNomwickBonus, collectDropPiece, timeBombTick, rocketWick, DestroyerMonsterJump, pieceJump, jumperMonsterRecover, jumperMonsterHit, jumperMonsterDie, coffeeMove, coffeeLaugh, coffeeHit, freezerSpawnPiece, muffinActivated, ConveyorMove;
+  SoundDefinition iceDragOver, iceHit, iceClear, foodPop, foodSelect, powerPieceRelease, powerFoodCreate,
+      powerFoodStored, powerFoodActivated, levelComplete, chocolateRemove, endChain, landAfterDrop, spawnNomwickBonus,
+      collectDropPiece, timeBombTick, rocketWick, DestroyerMonsterJump, pieceJump, jumperMonsterRecover,
+      jumperMonsterHit, jumperMonsterDie, coffeeMove, coffeeLaugh, coffeeHit, freezerSpawnPiece, muffinActivated,
+      ConveyorMove;
 
   // The stage above the board, and boosters
-  SoundDefinition TobrinWaffleHeart, TobrinOnionClear, TobrinFrozenPieceEat, TobrinIceballCounter, CollectCasserole, SandwitchIngredientLand, FizzetWaffle, DrummetLickIceCream, pombleBite, multicolorMuffinAction, boosterActivated, ExtraMovesBooster, ExtraMovesCounter, ExtraMovesCounter1, ExtraMovesCounter2, ExtraMovesCounter3, ExtraMovesCounter4, ExtraMovesCounter5, pastryBagSplash;
+  SoundDefinition TobrinWaffleHeart, TobrinOnionClear, TobrinFrozenPieceEat, TobrinIceballCounter, CollectCasserole,
+      SandwitchIngredientLand, FizzetWaffle, DrummetLickIceCream, pombleBite, multicolorMuffinAction, boosterActivated,
+      ExtraMovesBooster, ExtraMovesCounter, ExtraMovesCounter1, ExtraMovesCounter2, ExtraMovesCounter3,
+      ExtraMovesCounter4, ExtraMovesCounter5, pastryBagSplash;
 
   // Features and live events
-  SoundDefinition UnlockFeature, LevelRushStart, OneLifeChallengeStart, TreasureHuntStart, StarTournamentStart, OneLifeChallengeLevelWin, OneLifeChallengeLevelFail, LevelRushReward, OneLifeChallengeReward, TreasureHuntReward, StarTournamentReward, LevelRushEnded, DailyQuestMissed, TournamentFinishedResult;
+  SoundDefinition UnlockFeature, LevelRushStart, OneLifeChallengeStart, TreasureHuntStart, StarTournamentStart,
+      OneLifeChallengeLevelWin, OneLifeChallengeLevelFail, LevelRushReward, OneLifeChallengeReward, TreasureHuntReward,
+      StarTournamentReward, LevelRushEnded, DailyQuestMissed, TournamentFinishedResult;
 
   // Buttons, windows and rewards
-  SoundDefinition buttonTap, buttonDismiss, buttonEngage, getStar, resultStar1, resultStar2, resultStar3, levelDotConfetti, levelFailedMusic, swooshObjectiveSlideBar, startLevelButton, boosterReceived, presentPopUp, collectPresent, shortOrchestra, popBubble, BombExplosion, resultScreenAfterStars, itemReceived, buyCoins, rippingSound, livesPop, ChestOpen, WindowExtraMoves, WindowStarterPack, WindowDailyQuestCompleted;
+  SoundDefinition buttonTap, buttonDismiss, buttonEngage, getStar, resultStar1, resultStar2, resultStar3,
+      levelDotConfetti, levelFailedMusic, swooshObjectiveSlideBar, startLevelButton, boosterReceived, presentPopUp,
+      collectPresent, shortOrchestra, popBubble, BombExplosion, resultScreenAfterStars, itemReceived, buyCoins,
+      rippingSound, livesPop, ChestOpen, WindowExtraMoves, WindowStarterPack, WindowDailyQuestCompleted;
 
   // The goals' fanfares
   SoundDefinition SlideInPoints, SlideInWaffles, SlideInIce, SlideInOnion, SlideInCasserole, SlideInPieces;
@@ -48,10 +61,13 @@ class SoundDatabase final : public Asset {
   SoundDefinition doodadSpawn, hitGround;
 
   // Background music
-  SoundDefinition MainScreenMusic, MenuMusic, GameplayMusicPoints, GameplayMusicWaffles, GameplayMusicIce, GameplayMusicOnion, GameplayMusicCasserole, GameplayMusicPieces, GameplayMusicDailyQuest, NomwickMusicPoints, NomwickMusicWaffles, NomwickMusicIce, NomwickMusicOnion, NomwickMusicCasserole, NomwickMusicPieces;
+  SoundDefinition MainScreenMusic, MenuMusic, GameplayMusicPoints, GameplayMusicWaffles, GameplayMusicIce,
+      GameplayMusicOnion, GameplayMusicCasserole, GameplayMusicPieces, GameplayMusicDailyQuest, NomwickMusicPoints,
+      NomwickMusicWaffles, NomwickMusicIce, NomwickMusicOnion, NomwickMusicCasserole, NomwickMusicPieces;
 
   // The result screens
-  SoundDefinition Kick1Star, Kick2Stars, Kick3Stars, Kick3StarsNoFalls, HammerBell1Star, HammerBell2Stars, HammerBell3Stars;
+  SoundDefinition Kick1Star, Kick2Stars, Kick3Stars, Kick3StarsNoFalls, HammerBell1Star, HammerBell2Stars,
+      HammerBell3Stars;
 
   // More background music
   SoundDefinition LevelFailThunderLoop, ShopBackgroundMusic;

@@ -40,7 +40,8 @@ Ref<AudioSource> SoundDefinition::Play(float pitch, bool forceLoop) {
 
   if (pitchVariance > 0) pitch *= Random::Range(1 - pitchVariance, 1 + pitchVariance);
   const bool loop = forceLoop || pick.Loop;
-  if (!sharedPool) return StartEffect(pick, {.objectName = pick.Clip->name, .pitch = pitch, .loop = loop, .expires = !loop});
+  if (!sharedPool)
+    return StartEffect(pick, {.objectName = pick.Clip->name, .pitch = pitch, .loop = loop, .expires = !loop});
   MakeRoomInPool();
   return pool.emplace_back(StartEffect(pick, {.pitch = pitch, .loop = loop}));
 }

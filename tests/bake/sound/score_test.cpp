@@ -23,9 +23,9 @@ std::vector<std::tuple<int, int, int>> Notes(const std::string& text) {
 }
 
 TEST(Score, ReadsHoldsRestsSplitStepsAndRepeats) {
-  EXPECT_THAT(Notes("{step: 0.1, phrases: {pair: C4+Eb4 -}, tracks: {Piano: pair .*2 F#4/A4 -}}"),
-              ElementsAre(std::tuple(60, 0, 200), std::tuple(63, 0, 200), std::tuple(66, 400, 50),
-                          std::tuple(69, 450, 150)));
+  EXPECT_THAT(
+      Notes("{step: 0.1, phrases: {pair: C4+Eb4 -}, tracks: {Piano: pair .*2 F#4/A4 -}}"),
+      ElementsAre(std::tuple(60, 0, 200), std::tuple(63, 0, 200), std::tuple(66, 400, 50), std::tuple(69, 450, 150)));
 }
 
 TEST(Score, ALineRepeatsOverItsSectionAndFollowsTheChords) {

@@ -14,7 +14,7 @@ namespace {
 // A second long, a hundred samples a frame, each as high as its own number.
 Ref<AudioSource> RampSource() {
   std::vector<AudioFrame> frames(6000);
-  for (int16_t i = 0; AudioFrame& frame : frames) frame = {i++, 0};
+  for (int16_t i = 0; AudioFrame & frame : frames) frame = {i++, 0};
   const Ref<AudioSource> source = SceneObject::Create("Ramp")->AddComponent<AudioSource>();
   source->SetClip(std::make_shared<AudioClip>(frames, 6000));
   return source;
@@ -78,8 +78,8 @@ TEST(AudioDevice, WithoutOneSourcesPlayAllTheSame) {
 
 TEST(AudioDevice, ALoopIsHeardWithoutGapsAndMayOutliveTheDevice) {
   const TemporaryFolder folder;
-  WriteFile(folder / "conf",
-            "drivers=wave\nfrequency=44100\nsample-type=int16\ndither=false\n[wave]\nfile=" + (folder / "out").string() + "\n");
+  WriteFile(folder / "conf", "drivers=wave\nfrequency=44100\nsample-type=int16\ndither=false\n[wave]\nfile=" +
+                                 (folder / "out").string() + "\n");
   setenv("ALSOFT_CONF", (folder / "conf").c_str(), true);
   std::shared_ptr<AudioDevice> device = AudioDevice::Open();
   ASSERT_NE(device, nullptr);

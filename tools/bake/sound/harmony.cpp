@@ -31,9 +31,8 @@ std::optional<int> ParseKey(std::string_view name) {
 
 std::optional<Chord> Chord::Parse(std::string_view symbol) {
   static const std::map<std::string_view, std::vector<int>> kQualities = {
-      {"", {0, 4, 7}},         {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
-      {"maj7", {0, 4, 7, 11}}, {"6", {0, 4, 7, 9}}, {"m6", {0, 3, 7, 9}}, {"sus", {0, 5, 7}},
-      {"dim", {0, 3, 6, 9}},   {"m7b5", {0, 3, 6, 10}},
+      {"", {0, 4, 7}},     {"m", {0, 3, 7}},     {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}},
+      {"6", {0, 4, 7, 9}}, {"m6", {0, 3, 7, 9}}, {"sus", {0, 5, 7}},   {"dim", {0, 3, 6, 9}}, {"m7b5", {0, 3, 6, 10}},
   };
   const std::optional<int> root = TakePitchClass(symbol);
   const auto quality = kQualities.find(symbol);

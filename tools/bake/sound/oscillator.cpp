@@ -54,7 +54,8 @@ double Envelope(const Voice& voice, double seconds, double length) {
   constexpr double kWithoutClick = 0.002;
   const double rise = std::min(std::max(voice.attack * length, kWithoutClick), length / 1.1);
   if (seconds < rise) return std::pow(std::sin(kTurn / 4 * seconds / rise), 2);
-  return std::pow(1 - (seconds - rise) / (length - rise), voice.decay) * std::min(1.0, (length - seconds) / kWithoutClick);
+  return std::pow(1 - (seconds - rise) / (length - rise), voice.decay) *
+         std::min(1.0, (length - seconds) / kWithoutClick);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ class ScoreReader {
 
  private:
   void ReadSettings() {
-    node.AllowKeys({"tempo", "step", "bar", "swing", "loop", "ring", "reverb", "loudness", "tracks", "phrases", "form"});
+    node.AllowKeys(
+        {"tempo", "step", "bar", "swing", "loop", "ring", "reverb", "loudness", "tracks", "phrases", "form"});
     const ContentNode tempo = node.Find("tempo");
     stepSeconds = tempo ? 30.0 / NumberWithin(tempo, 0, 20, 400) : NumberWithin(node.Find("step"), 0.1f, 0.005f, 10);
     barSteps = static_cast<int>(NumberWithin(node.Find("bar"), 8, 1, 64));
@@ -176,7 +177,10 @@ class ScoreReader {
     player.held = 0;
     if (word == ".") return;
 
-    Note note{.start = Seconds(fromStep), .strength = word.ends_with('!') ? kAccented : word.ends_with('~') ? kSoft : kPlain};
+    Note note{.start = Seconds(fromStep),
+              .strength = word.ends_with('!')   ? kAccented
+                          : word.ends_with('~') ? kSoft
+                                                : kPlain};
     if (note.strength != kPlain) word.pop_back();
     // No player strikes two notes exactly alike, and a loop that does soon wears.
     if (score.loops) note.strength += touch.Range(-0.05f, 0.05f);

@@ -70,7 +70,11 @@ constexpr Voice kVoices[] = {
 };
 
 constexpr std::pair<std::string_view, int> kDrums[] = {
-{"kick", 36}, {"rim", 37}, {"snare", 38}, {"clap", 39}, {"hat", 42}, {"tom", 45}, {"crash", 49}, {"ride", 51}, {"tambourine", 54}, {"splash", 55}, {"cowbell", 56}, {"rattle", 58}, {"bongo", 60}, {"lowBongo", 61}, {"slap", 62}, {"conga", 63}, {"lowConga", 64}, {"cabasa", 69}, {"shaker", 70}, {"scrape", 73}, {"guiro", 74}, {"clave", 75}, {"tick", 76}, {"tock", 77}, {"triangle", 81}, 
+    {"kick", 36},    {"rim", 37},      {"snare", 38},  {"clap", 39},       {"hat", 42},
+    {"tom", 45},     {"crash", 49},    {"ride", 51},   {"tambourine", 54}, {"splash", 55},
+    {"cowbell", 56}, {"rattle", 58},   {"bongo", 60},  {"lowBongo", 61},   {"slap", 62},
+    {"conga", 63},   {"lowConga", 64}, {"cabasa", 69}, {"shaker", 70},     {"scrape", 73},
+    {"guiro", 74},   {"clave", 75},    {"tick", 76},   {"tock", 77},       {"triangle", 81},
 };
 
 }  // namespace
