@@ -5,6 +5,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/template.h"
+#include "engine/skeleton/rig_asset.h"
 
 namespace tobrin::engine {
 namespace {
@@ -35,6 +36,7 @@ void CheckData(AssetLibrary& library, const std::string& path) {
 void CheckFile(AssetLibrary& library, const std::filesystem::path& file) {
   const std::string path = std::filesystem::path(file).replace_extension();
   if (file.extension() == ".atlas") library.Load<Atlas>(path);
+  if (file.extension() == ".skel") library.Load<RigAsset>(path);
   if (file.extension() == ".data") CheckData(library, path);
   if (file.extension() == ".template" && file.parent_path() != "Shorthands") library.Load<Template>(path)->Check();
 }

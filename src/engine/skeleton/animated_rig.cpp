@@ -71,6 +71,15 @@ Vec3 AnimatedRig::BonePosition(std::string_view name) {
   return Owner().TransformPoint(Vec3(bone->World().origin, 0));
 }
 
+void AnimatedRig::CheckContent() const {
+  if (!animation.empty() && !rig->data->FindAnimation(animation)) {
+    throw KeyError(fmt::format("The rig {} has no animation \"{}\".", rig->name, animation));
+  }
+  if (!skin.empty() && !rig->data->FindSkin(skin)) {
+    throw KeyError(fmt::format("The rig {} has no skin \"{}\".", rig->name, skin));
+  }
+}
+
 // It may be drawn before its first update.
 void AnimatedRig::OnEnable() { OnLateUpdate(); }
 

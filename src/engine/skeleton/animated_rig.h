@@ -13,7 +13,7 @@ namespace tobrin::engine {
 
 // Plays a rig's animations and draws it, with the rig's origin at its object and one unit for one of the drawing's.
 // It runs while it is enabled, seen or not, and rebuilds its mesh only when the pose has changed.
-class AnimatedRig : public MeshRenderer {
+class AnimatedRig : public MeshRenderer, public ICheckedContent {
  public:
   static void Describe(TypeBuilder<AnimatedRig>& type);
 
@@ -34,6 +34,8 @@ class AnimatedRig : public MeshRenderer {
   void RebuildMesh();
   // Where a bone is in the world; throws a KeyError for an unknown one.
   Vec3 BonePosition(std::string_view name);
+
+  void CheckContent() const override;
 
   bool loop = true;
   float timeScale = 1;

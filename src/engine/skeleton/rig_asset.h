@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/type.h"
 #include "engine/assets/asset.h"
 #include "engine/skeleton/skeleton_data.h"
 
@@ -14,6 +15,8 @@ class Material;
 // A baked rig, with the materials that all its instances draw with.
 class RigAsset : public Asset {
  public:
+  static void Describe(TypeBuilder<RigAsset>& type);
+
   explicit RigAsset(SkeletonData data) : data(std::make_shared<const SkeletonData>(std::move(data))) {}
 
   // Slots that multiply or screen are drawn like normal ones.

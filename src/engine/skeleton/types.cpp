@@ -4,6 +4,6 @@
 
 namespace tobrin::engine {
 
-void RegisterSkeletonTypes(TypeRegistry& types) { types.Add<AnimatedRig>(); }
+void RegisterSkeletonTypes(TypeRegistry& types) { types.Add<AnimatedRig, RigAsset>(); }
 
 }  // namespace tobrin::engine

@@ -13,6 +13,14 @@ void RigAnimationSetup::Describe(TypeBuilder<RigAnimationSetup>& type) {
       .Field("playOnStart", &RigAnimationSetup::PlayOnStart);
 }
 
+void RigAnimationSetup::CheckContent() const {
+  for (const std::string& name : initialAnimations) {
+    if (!RigExtensions::HasAnimation(*GetComponent<AnimatedRig>(), name)) {
+      throw KeyError("The rig has no animation \"" + name + "\".");
+    }
+  }
+}
+
 void RigAnimationSetup::OnFirstFrame() {
   if (initialAnimations.empty() || !PlayOnStart) return;
   std::span<const std::string> names = initialAnimations;
@@ -38,6 +46,19 @@ void RigSetTime::OnEnable() {
 
 void RigProps::Describe(TypeBuilder<RigProps>& type) {
   type.Base<Component>().Field("RigAnimation", &RigProps::RigAnimation);
+}
+
+void AnimationEventParticlePlayer::Describe(TypeBuilder<AnimationEventParticlePlayer>& type) {
+  type.Base<Component>()
+      .Field("effectToPlay", &AnimationEventParticlePlayer::effectToPlay, MayBeEmpty{})
+      .Field("eventName", &AnimationEventParticlePlayer::eventName)
+      .Field("animation", &AnimationEventParticlePlayer::animation);
+}
+
+void AnimationEventParticlePlayer::OnFirstFrame() {
+  animation->State().OnEvent.Add(this, [this](TrackEntry&, const SkeletonEvent& event) {
+    if (event.name == eventName && effectToPlay) effectToPlay->Play();
+  });
 }
 
 }  // namespace tobrin::views

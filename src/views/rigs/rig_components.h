@@ -3,15 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/effects/particle_system.h"
 #include "engine/skeleton/animated_rig.h"
 
 // Small components with which a template sets a rig going, without code of its own.
 namespace tobrin::views {
 
 // Plays one of a list of animations, or all of them in turn.
-class RigAnimationSetup : public Component {
+class RigAnimationSetup : public Component, public ICheckedContent {
  public:
   static void Describe(TypeBuilder<RigAnimationSetup>& type);
+
+  void CheckContent() const override;
 
   std::vector<std::string> initialAnimations;
   bool playRandom = true;
@@ -44,5 +47,21 @@ class RigProps : public Component {
 
   Ref<AnimatedRig> RigAnimation;
 };
+
+// Plays an effect whenever an animation, on any track, passes an event.
+class AnimationEventParticlePlayer : public Component {
+ public:
+  static void Describe(TypeBuilder<AnimationEventParticlePlayer>& type);
+
+  Ref<ParticleSystem> effectToPlay;
+  std::string eventName;
+  Ref<AnimatedRig> animation;
+
+ private:
+  void OnFirstFrame() override;
+};
+
+// TODO(instantiator): RigInstantiator and RigColorizerInstantiator, and the marks that let an instantiator set
+// RigProps' animation and RigAnimationSetup's PlayOnStart.
 
 }  // namespace tobrin::views

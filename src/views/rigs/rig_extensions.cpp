@@ -183,3 +183,22 @@ Routine PlayTimeline(Ref<AnimatedRig> rig, std::string anim, float startTime, fl
 }
 
 }  // namespace tobrin::views::RigExtensions
+
+namespace tobrin::views::EngineAnimationExtension {
+
+const AnimationData* GetClipByIndex(const AnimatedRig& anim, int index) {
+  if (!anim.HasSkeleton()) return nullptr;
+  const std::vector<AnimationData>& clips = anim.GetRig()->data->animations;
+  return index >= 0 && index < std::ssize(clips) ? &clips[index] : nullptr;
+}
+
+const AnimationData* GetClipByName(const AnimatedRig& anim, std::string_view name) {
+  return RigExtensions::GetAnimation(anim, name);
+}
+
+std::string ClipIndexToName(const AnimatedRig& anim, int index) {
+  const AnimationData* clip = GetClipByIndex(anim, index);
+  return clip ? clip->name : "";
+}
+
+}  // namespace tobrin::views::EngineAnimationExtension

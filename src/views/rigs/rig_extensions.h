@@ -58,3 +58,12 @@ Routine PlayTimeline(Ref<AnimatedRig> rig, std::string anim, float startTime, fl
                      int repeatCount, AnimationCurve curve);
 
 }  // namespace tobrin::views::RigExtensions
+
+// A rig's animations by their place in its file. Where there is no such clip they give null, or "".
+namespace tobrin::views::EngineAnimationExtension {
+
+const AnimationData* GetClipByIndex(const AnimatedRig& anim, int index);
+const AnimationData* GetClipByName(const AnimatedRig& anim, std::string_view name);
+std::string ClipIndexToName(const AnimatedRig& anim, int index);
+
+}  // namespace tobrin::views::EngineAnimationExtension

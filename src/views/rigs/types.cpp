@@ -6,7 +6,7 @@
 namespace tobrin::views {
 
 void RegisterRigTypes(TypeRegistry& types) {
-  types.Add<RigColorizer, RigColorPulsator, RigLights, RigAnimationSetup, RigSetTime, RigProps>();
+  types.Add<RigColorizer, RigColorPulsator, RigLights, RigAnimationSetup, RigSetTime, RigProps, AnimationEventParticlePlayer>();
 }
 
 }  // namespace tobrin::views
