@@ -6,7 +6,8 @@
 namespace tobrin::views {
 
 void RegisterRigTypes(TypeRegistry& types) {
-  types.Add<RigColorizer, RigColorPulsator, RigLights, RigAnimationSetup, RigSetTime, RigProps, AnimationEventParticlePlayer>();
+  types.Add<RigColorizer, RigColorPulsator, RigLights, RigAnimationSetup, RigSetTime, RigProps,
+            AnimationEventParticlePlayer>();
 }
 
 }  // namespace tobrin::views

@@ -28,7 +28,8 @@ TEST(Cast, EveryBakedAnimationPlaysToItsEndAndShowsSomething) {
 }
 
 TEST(Cast, TobrinBreathesAndBlinks) {
-  const auto tobrin = SceneObject::Create("Tobrin")->AddComponent<AnimatedRig>(Resources::Require<RigAsset>("Cast/Tobrin"));
+  const auto tobrin =
+      SceneObject::Create("Tobrin")->AddComponent<AnimatedRig>(Resources::Require<RigAsset>("Cast/Tobrin"));
   tobrin->SetAnimationName("Idle");
   const float chin = tobrin->BonePosition("head").y;
   StepUntil([&] { return tobrin->BonePosition("head").y > chin * 1.025f; }, 2);
