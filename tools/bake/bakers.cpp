@@ -1,5 +1,6 @@
 #include "bake/art/art_baker.h"
 #include "bake/baker.h"
+#include "bake/configuration_baker.h"
 #include "bake/rigs/rig_baker.h"
 #include "bake/sound/sound_baker.h"
 #include "bake/yaml.h"
@@ -22,6 +23,7 @@ std::span<const Baker> Bakers() {
       {.folder = "templates", .extension = ".yaml", .bake = BakeTemplate},
       {.folder = "data", .extension = ".yaml", .bake = BakeData},
       {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},
+      {.folder = "configuration", .extension = ".yaml", .bake = BakeConfiguration, .byFolder = true},
       {.folder = "text", .extension = ".json", .bake = CopyFile},
       {.folder = "text", .extension = ".csv", .bake = CopyFile},
       {.folder = "text", .extension = ".txt", .bake = CopyFile},
