@@ -2,12 +2,14 @@
 
 #include "app/types.h"
 #include "engine/app/application.h"
+#include "sdk/activity/desktop_activity.h"
 
 namespace tobrin::app {
 
 void StartGame(const GameOptions& options) {
   RegisterGameTypes(TypeRegistry::Global());
   Application::OpenDataFolder(options.dataFolder);
+  sdk::DesktopActivity::Install(Application::DataFolder());
   // TODO(boot): start the boot.
 }
 

@@ -78,9 +78,10 @@ TEST_F(ConfigurationTest, AnUnusableStoredDocumentGivesWayToTheShippedOne) {
 }
 
 TierTables Tables() {
-  const Hashtable files{{"first", Hashtable{{"9000", 9000}, {"8999", 8999.9}, {"5501", 5501}, {"5500", 5500}, {"b", "?"}}},
-                        {"second", Hashtable{{"9000", 1}, {"b", 20000}, {"zero", 0}}},
-                        {"RawModelToTier", Hashtable{{"zero", "HIGH"}, {"plain", "Normal"}}}};
+  const Hashtable files{
+      {"first", Hashtable{{"9000", 9000}, {"8999", 8999.9}, {"5501", 5501}, {"5500", 5500}, {"b", "?"}}},
+      {"second", Hashtable{{"9000", 1}, {"b", 20000}, {"zero", 0}}},
+      {"RawModelToTier", Hashtable{{"zero", "HIGH"}, {"plain", "Normal"}}}};
   return TierTables({.iOS = {}, .Android = {{"first"}, {"second", 0, 0}}},
                     [&](const std::string& path) { return files[path].AsMap(); });
 }

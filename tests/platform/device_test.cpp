@@ -48,7 +48,10 @@ TEST(SystemInfoTest, KeepsTheFirstAnswerThatIsNotEmpty) {
   EXPECT_EQ(SystemInfo().GetMinorVersion(), 2);
   EXPECT_EQ(SystemInfo().GetDeviceType(), "FireOS");
 
-  plugin->facts = {.packageVersionName = "9.9.9", .isAdvertisingInfoAvailable = false, .isAdTrackingEnabled = false, .advertisingId = "id"};
+  plugin->facts = {.packageVersionName = "9.9.9",
+                   .isAdvertisingInfoAvailable = false,
+                   .isAdTrackingEnabled = false,
+                   .advertisingId = "id"};
   EXPECT_EQ(Helper::MajorAndMinorVersion(), "1.2");
   EXPECT_EQ(Helper::AdvertisingId(), "");
   EXPECT_TRUE(Helper::AdTrackingEnabled());

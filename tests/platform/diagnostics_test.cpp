@@ -63,8 +63,10 @@ TEST_F(ConsoleTest, RunsMarkedCommandsAndMethodsByName) {
   EXPECT_THAT(log->lines, ElementsAre("SystemInfo: Store=google", "Reflection: Result: 42", "Reflection: No result"));
 
   const std::pair<std::vector<std::string>, const char*> refused[] = {
-      {{"Other", "Probe", "Answer"}, "no matching types"}, {{"Lab", "Probe", "Missing"}, "no matching method"},
-      {{"Lab", "Probe", "Twice"}, "than one matching method"}, {{"Lab", "Probe", "Add"}, "takes parameters"},
+      {{"Other", "Probe", "Answer"}, "no matching types"},
+      {{"Lab", "Probe", "Missing"}, "no matching method"},
+      {{"Lab", "Probe", "Twice"}, "than one matching method"},
+      {{"Lab", "Probe", "Add"}, "takes parameters"},
       {{"Lab"}, "takes 3 arguments"}};
   for (const auto& [words, reason] : refused) {
     EXPECT_THAT([&] { ExecuteMethod(words); }, testing::ThrowsMessage<ArgumentError>(testing::HasSubstr(reason)));

@@ -93,7 +93,8 @@ TEST(ConstantsTest, AFileReplacesTheConstantsThatItNames) {
 
 TEST(ConstantsTest, AMistakeNamesItsLineAndReplacesNothing) {
   for (const std::string mistake : {"GAME_IDD = x", "GAME_ID", "GAME_ID = again"}) {
-    EXPECT_THAT([&] { LoadConstants("GAME_ID = new\n" + mistake); }, ThrowsMessage<FormatError>(HasSubstr("my.conf:2")));
+    EXPECT_THAT([&] { LoadConstants("GAME_ID = new\n" + mistake); },
+                ThrowsMessage<FormatError>(HasSubstr("my.conf:2")));
   }
   EXPECT_EQ(Constants::Get("GAME_ID"), "tobrin-nomwick");
 }

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "base/json.h"
 #include "platform/debugging/time_travel_view.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/time/time_systems.h"
-#include "base/json.h"
 #include "support/engine/frames.h"
 
 namespace tobrin::platform {
@@ -18,7 +18,8 @@ class TimeTest : public testing::Test {
 
   void Restart() {
     tracker = TimeTrackingSystemBuilder::Build(lifeCycle).timeTracker;
-    listening = tracker->TimerExpired.Subscribe([this](const auto& timer) { expired.push_back(timer->GetIdentifier()); });
+    listening =
+        tracker->TimerExpired.Subscribe([this](const auto& timer) { expired.push_back(timer->GetIdentifier()); });
     lifeCycle.BootWasCompleted();
   }
 
@@ -81,7 +82,8 @@ TEST_F(TimeTest, OldTimeStampsAreTakenOverButForTheOneStillInUse) {
   Restart();
   tracker->AddTimer("taken", 7);
   const Hashtable stamp{{"ts", "2039-12-31 23:59:00"}, {"du", 100}, {"do", false}, {"sp", 1.5}};
-  const Hashtable stamps{{"old", stamp}, {"taken", stamp}, {"bad", Hashtable{{"ts", "?"}}}, {"TournamentManagerLivesTimeStamp", stamp}};
+  const Hashtable stamps{
+      {"old", stamp}, {"taken", stamp}, {"bad", Hashtable{{"ts", "?"}}}, {"TournamentManagerLivesTimeStamp", stamp}};
   QuorvelPlayerPrefs::SetSignedString("PersistedTimeStampManager", WriteJson(Hashtable{{"timeStamps", stamps}}));
   Restart();
 
@@ -93,7 +95,9 @@ TEST_F(TimeTest, OldTimeStampsAreTakenOverButForTheOneStillInUse) {
 }
 
 TEST_F(TimeTest, TheInstallTimeIsTheEarliestKnownAtTheFirstStart) {
-  const auto seconds = [] { return InstallTimeTrackingSystemBuilder::Build().installTime->GetSecondsSinceFirstInstall(); };
+  const auto seconds = [] {
+    return InstallTimeTrackingSystemBuilder::Build().installTime->GetSecondsSinceFirstInstall();
+  };
   QuorvelPlayerPrefs::SetSignedString("FeatureManagerFirstInstallTime", "2039-12-31 23:59:00");
   QuorvelPlayerPrefs::SetSignedString("AdProviderManagerFirstInstallTime", "2039-12-31 23:00:00");
   EXPECT_EQ(seconds(), 3600);
