@@ -45,3 +45,10 @@ endfunction()
 file(STRINGS ${PROJECT_SOURCE_DIR}/src/layers.txt TOBRIN_LAYERS REGEX "^[a-z]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/layers.txt)
 string(REPLACE " " ";" TOBRIN_FOLDERS "${TOBRIN_LAYERS}")
+
+# Runs `generator`, a program around RunBootGenerator, and compiles the bootstrapper that it writes into `target`.
+function(tobrin_add_generated_boot target generator)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_generated_boot.cpp)
+  add_custom_command(OUTPUT ${source} COMMAND ${generator} ${source} DEPENDS ${generator})
+  target_sources(${target} PRIVATE ${source})
+endfunction()

@@ -3,7 +3,6 @@
 #include <concepts>
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "base/aggregate.h"
@@ -46,12 +45,11 @@ struct BuiltSystem {
 // The mark that tells what a static `Build` takes and gives.
 struct BuildMethod {
   template <auto kBuild>
-  static BuildMethod Of(std::vector<std::string> parameterNames = {});
+  static BuildMethod Of();
 
   const Type& GetSystemType() const { return systemType(); }
 
   std::vector<TypeGetter> parameters;
-  std::vector<std::string> parameterNames;
   TypeGetter systemType = nullptr;
   std::vector<TypeGetter> results;
   BuiltSystem (*invoke)(std::span<const Instance> arguments) = nullptr;
@@ -90,11 +88,11 @@ BuiltSystem BuildSystem(System (*build)(Parameters...), const Arguments&... argu
 }
 
 template <auto kBuild>
-BuildMethod BuildMethod::Of(std::vector<std::string> parameterNames) {
+BuildMethod BuildMethod::Of() {
   return [&]<class Result, class... Parameters>(Result (*)(Parameters...)) {
     using System = std::conditional_t<std::is_void_v<Result>, EmptySystem, Result>;
     BuildMethod method{{&TypeOf<typename base::detail::Dependency<Parameters>::Target>...},
-                       std::move(parameterNames),
+                       
                        &TypeOf<System>};
     ForEachField(System{}, [&]<class Field>(const Field&) {
       if constexpr (kIsSpecialization<Field, std::shared_ptr>) {

@@ -1,0 +1,43 @@
+#include "boot/composition/bootstrap_exception.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "boot/composition/system_builder.h"
+
+namespace tobrin::boot {
+namespace {
+
+bool IsProvidedByFailedSystems(const Type& missingArgument, std::span<const SystemBuilderInfo> failed) {
+  return std::ranges::any_of(failed, [&](const SystemBuilderInfo& info) {
+    return std::ranges::any_of(BuildMethodOf(*info.SystemBuilderType).results,
+                               [&](TypeGetter result) { return result() == missingArgument; });
+  });
+}
+
+std::string GenerateMessage(std::span<const SystemBuilderInfo> failed) {
+  std::string objects;
+  std::string systems;
+  for (const SystemBuilderInfo& info : failed) {
+    std::string parameters;
+    for (const Type* argument : info.MissingArguments) {
+      if (IsProvidedByFailedSystems(*argument, failed)) continue;
+      objects += fmt::format("\t{}\n", argument->fullName);
+      parameters += fmt::format("\t\t{}\n", argument->fullName);
+    }
+    if (parameters.empty()) continue;
+    systems += fmt::format("\t{}, missing parameters:\n{}", info.SystemBuilderType->fullName, parameters);
+  }
+  return fmt::format(
+      "Failed booting. The following objects was not provided by any booted system, nor provided as initialization "
+      "objects:\n{}The following systems failed booting due to these missing objects:\n{}",
+      objects, systems);
+}
+
+}  // namespace
+
+BootstrapException::BootstrapException(std::span<const SystemBuilderInfo> missingBuildResults)
+    : Error(GenerateMessage(missingBuildResults)) {}
+
+}  // namespace tobrin::boot
