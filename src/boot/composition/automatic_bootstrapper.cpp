@@ -76,7 +76,8 @@ Instance AutomaticBootstrapper::GetInstanceForParameter(const Type& parameter, c
 }
 
 Instance AutomaticBootstrapper::FindImplementation(const Type& implementation) const {
-  if (systemEntitiesRepository.HasResult(implementation)) return systemEntitiesRepository.GetBuildResult(implementation);
+  if (systemEntitiesRepository.HasResult(implementation))
+    return systemEntitiesRepository.GetBuildResult(implementation);
   for (const Instance& result : systemEntitiesRepository.GetAllBuildResults().Values()) {
     if (result.type == &implementation) return result;
   }

@@ -92,7 +92,7 @@ BuildMethod BuildMethod::Of() {
   return [&]<class Result, class... Parameters>(Result (*)(Parameters...)) {
     using System = std::conditional_t<std::is_void_v<Result>, EmptySystem, Result>;
     BuildMethod method{{&TypeOf<typename base::detail::Dependency<Parameters>::Target>...},
-                       
+
                        &TypeOf<System>};
     ForEachField(System{}, [&]<class Field>(const Field&) {
       if constexpr (kIsSpecialization<Field, std::shared_ptr>) {

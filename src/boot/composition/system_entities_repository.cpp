@@ -5,7 +5,8 @@
 namespace tobrin::boot {
 
 void SystemEntitiesRepository::Add(const Type& type, Instance value) {
-  if (!buildResults.TryAdd(&type, std::move(value))) throw InvalidOperationError(type.fullName + " is already created!");
+  if (!buildResults.TryAdd(&type, std::move(value)))
+    throw InvalidOperationError(type.fullName + " is already created!");
 }
 
 void SystemEntitiesRepository::AddBuildResultsFromSystem(const BuildMethod& method, BuiltSystem system) {

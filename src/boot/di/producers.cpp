@@ -16,7 +16,8 @@ constexpr std::array kKindNames{"ClassProducer", "SystemComposerProducer", "Stat
                                 "AutoSystemBuilderProducer"};
 
 bool IsStaticSystemBuilder(const Type& type) {
-  if (!type.name.ends_with("SystemBuilder") || (type.constructor && !type.constructor->parameters.empty())) return false;
+  if (!type.name.ends_with("SystemBuilder") || (type.constructor && !type.constructor->parameters.empty()))
+    return false;
   return type.marks.Has<BuildMethod>() || std::ranges::any_of(type.methods, &Method::isStatic);
 }
 

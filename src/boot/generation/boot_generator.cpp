@@ -168,7 +168,8 @@ std::vector<const Type*> GetBootOrder(const SystemBuilderRepository& systemBuild
   OrderedMap<const Type*, const Type*> buildResultToSystemBuilderMap;
   const auto isSatisfied = [&](TypeGetter parameter) {
     return buildResultToSystemBuilderMap.Contains(&parameter()) ||
-           std::ranges::any_of(additionalObjects, [&](const Instance& object) { return object.type->IsA(parameter()); });
+           std::ranges::any_of(additionalObjects,
+                               [&](const Instance& object) { return object.type->IsA(parameter()); });
   };
 
   std::vector<const Type*> order;

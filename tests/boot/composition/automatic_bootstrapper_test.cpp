@@ -108,7 +108,8 @@ TEST(ConstantsProvider, CollectsTheMarkedTypes) {
   TypeRegistry::Global().Add<SampleConstants>();
   const auto provider = AutomaticBootstrapperFactory::GetConstantsProvider().As<IConstantsProvider>();
   EXPECT_EQ(provider->GetConstantValue("GAME_ID"), "tobrin");
-  EXPECT_THAT([&] { provider->GetConstantValue("game_id"); }, ThrowsWith("Could not find a constant with name game_id"));
+  EXPECT_THAT([&] { provider->GetConstantValue("game_id"); },
+              ThrowsWith("Could not find a constant with name game_id"));
   EXPECT_THROW(provider->AddConstantRepository(TypeOf<SampleConstants>()), ArgumentError);
 }
 
