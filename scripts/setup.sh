@@ -39,5 +39,6 @@ build() {
   local preset=$1
   shift
   [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level WARNING
-  cmake --build --preset "$preset" ${1:+--target "$@"}
+  # Huge pages make the compiler about a third faster.
+  GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.top_pad=16777216 cmake --build --preset "$preset" ${1:+--target "$@"}
 }

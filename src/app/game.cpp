@@ -3,6 +3,7 @@
 #include "app/types.h"
 #include "engine/app/application.h"
 #include "sdk/activity/desktop_activity.h"
+#include "platform/constants/local_service.h"
 
 namespace tobrin::app {
 
@@ -10,6 +11,7 @@ void StartGame(const GameOptions& options) {
   RegisterGameTypes(TypeRegistry::Global());
   Application::OpenDataFolder(options.dataFolder);
   sdk::DesktopActivity::Install(Application::DataFolder());
+  if (options.servicePort != 0) UseLocalService(options.servicePort, options.dataFolder / "service");
   // TODO(boot): start the boot.
 }
 

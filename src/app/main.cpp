@@ -9,8 +9,9 @@ using namespace tobrin;
 
 int main(int argc, char** argv) {
   app::GameOptions options;
-  CLI::App commandLine("Tobrin Nomwick: drag chains through snacks and feed the monsters.");
+  CLI::App commandLine("Tobrin Nomwick: drag chains through snacks and feed a hungry walrus.");
   commandLine.add_option("--data", options.dataFolder, "Where the saved game is kept")->type_name("DIR");
+  commandLine.add_option("--service-port", options.servicePort, "Where the local service listens; ./play sets it");
   CLI11_PARSE(commandLine, argc, argv);
 
   try {

@@ -8,6 +8,10 @@ namespace tobrin::drive {
 void AddEngineCommands(Driver& driver);
 void AddMonkey(Driver& driver);
 
+// Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
+// offline.
+int StartService(Driver& driver);
+
 inline void AddExtensions(Driver& driver) {
   AddEngineCommands(driver);
   AddMonkey(driver);

@@ -1,15 +1,13 @@
 #include "engine/net/web_request.h"
 
-#include <cstdio>
 #include <future>
 #include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
 
+#include "service/certificate.h"
 #include "support/base/fixtures.h"
 #include "support/engine/fake_network.h"
 
@@ -18,33 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
-
-// A self-signed certificate for 127.0.0.1.
-struct Identity {
-  Identity() {
-    X509* made = certificate.get();
-    X509_set_version(made, X509_VERSION_3);
-    X509_gmtime_adj(X509_getm_notBefore(made), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(made), 3600);
-    X509_set_pubkey(made, key.get());
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(made), "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("test"), -1, -1, 0);
-    X509_set_issuer_name(made, X509_get_subject_name(made));
-    X509_EXTENSION* names = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
-    X509_add_ext(made, names, -1);
-    X509_EXTENSION_free(names);
-    X509_sign(made, key.get(), EVP_sha256());
-  }
-
-  std::filesystem::path Export(const std::filesystem::path& file) const {
-    const std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "w"), std::fclose);
-    PEM_write_X509(out.get(), certificate.get());
-    return file;
-  }
-
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_EC_gen("P-256"), EVP_PKEY_free};
-  std::unique_ptr<X509, decltype(&X509_free)> certificate{X509_new(), X509_free};
-};
 
 class WebRequestTest : public testing::Test {
  protected:
@@ -66,7 +37,7 @@ class WebRequestTest : public testing::Test {
     port = server.bind_to_any_port("127.0.0.1");
     serving = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
-    Network::Configure({.trustedCertificate = identity.Export(folder / "server.pem")});
+    Network::Configure({.trustedCertificate = certificate.file});
   }
 
   ~WebRequestTest() override {
@@ -86,11 +57,11 @@ class WebRequestTest : public testing::Test {
   }
 
   TemporaryFolder folder;
-  Identity identity;
+  const service::Certificate certificate = service::Certificate::In(folder.path);
   std::promise<httplib::Request> received;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future();
-  httplib::SSLServer server{identity.certificate.get(), identity.key.get()};
+  httplib::SSLServer server{certificate.file.c_str(), certificate.keyFile.c_str()};
   int port = 0;
   std::thread serving;
 };
@@ -131,7 +102,7 @@ TEST_F(WebRequestTest, FollowsARedirectButKeepsNoneOfItsHeaders) {
 
 TEST_F(WebRequestTest, TrustsOnlyTheConfiguredCertificateForItsOwnName) {
   EXPECT_TRUE(Fetch({.url = fmt::format("https://localhost:{}/hello", port)})->IsNetworkError());
-  Network::Configure({.trustedCertificate = Identity().Export(folder / "other.pem")});
+  Network::Configure({.trustedCertificate = service::Certificate::In(folder / "other").file});
   EXPECT_TRUE(Fetch({.url = Url("/hello")})->IsNetworkError());
   Network::Configure({});
   EXPECT_TRUE(Fetch({.url = Url("/hello")})->IsNetworkError());

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/function_ref.h"
+#include "base/json.h"
+
+struct sqlite3;
+
+namespace tobrin::service {
+
+// A statement's text. It must be known when compiling, so nothing that a request holds can become part of it.
+struct Sql {
+  consteval Sql(const char* text) : text(text) {}
+
+  const char* text;
+};
+
+// The service's SQLite file. Rows are maps by column name; a map or a list is stored as its JSON text. Throws IoError.
+class Database {
+ public:
+  using Parameters = std::initializer_list<JsonValue>;
+
+  explicit Database(const std::filesystem::path& file);
+
+  std::vector<Hashtable> Query(Sql statement, Parameters parameters = {});
+  std::optional<Hashtable> FindOne(Sql statement, Parameters parameters = {});
+  void Run(Sql statement, Parameters parameters = {}) { Query(statement, parameters); }
+
+  // Undoes all of `work` when it throws.
+  void Transaction(FunctionRef<void()> work);
+
+ private:
+  void Check(int result) const;
+
+  std::shared_ptr<sqlite3> connection;
+};
+
+}  // namespace tobrin::service

@@ -1,0 +1,16 @@
+#include "service/endpoints/endpoints.h"
+
+#include "service/game_api.h"
+
+namespace tobrin::service {
+
+void AddEndpoints(Service& service) {
+  CreateNonceTables(service.database);
+  AddDeviceEndpoints(service);
+  AddUserEndpoints(service);
+  AddConfigurationEndpoints(service);
+  AddFileEndpoints(service);
+  AddScheduleEndpoints(service);
+}
+
+}  // namespace tobrin::service

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "service/service.h"
+
+// One file for each family of endpoints.
+namespace tobrin::service {
+
+void AddEndpoints(Service& service);
+
+void AddDeviceEndpoints(Service& service);
+void AddUserEndpoints(Service& service);
+void AddConfigurationEndpoints(Service& service);
+void AddFileEndpoints(Service& service);
+void AddScheduleEndpoints(Service& service);
+
+}  // namespace tobrin::service

@@ -1,0 +1,114 @@
+#include "service/server.h"
+
+#include <csignal>
+
+#include <httplib.h>
+
+#include "base/text.h"
+
+namespace tobrin::service {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+Request Convert(const httplib::Request& incoming) {
+  Request request{.method = incoming.method, .path = incoming.path, .body = incoming.body};
+  request.query.insert(incoming.params.begin(), incoming.params.end());
+  for (const auto& [name, value] : incoming.headers) request.headers[ToLower(name)] = value;
+  for (const auto& [name, part] : incoming.files) request.form[name] = part.content;
+  return request;
+}
+
+void SendHalf(const Response& response, httplib::Response& outgoing) {
+  outgoing.set_content_provider(response.body.size(), response.contentType,
+                                [body = response.body](size_t, size_t, httplib::DataSink& sink) {
+                                  sink.write(body.data(), body.size() / 2);
+                                  return false;
+                                });
+}
+
+}  // namespace
+
+Server::Server(Settings settings)
+    : service(std::move(settings)),
+      certificate(Certificate::In(service.settings.dataFolder)),
+      http(std::make_unique<httplib::SSLServer>(certificate.file.c_str(), certificate.keyFile.c_str())) {
+  std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up is no reason to die
+  const auto answer = std::bind_front(&Server::Answer, this);
+  http->Get(".*", answer).Post(".*", answer).Put(".*", answer);
+  http->set_payload_max_length(kLargestBody).set_tcp_nodelay(true);
+  // An idle connection would hold a worker, and hold up the end.
+  http->set_keep_alive_max_count(1);
+  // The library's own choice would let two services share a port.
+  http->set_socket_options([](int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+
+  port = Bind();
+  service.origin = fmt::format("https://{}:{}", kLoopback, port);
+  listener = std::thread([this] { http->listen_after_bind(); });
+  while (!http->is_running()) std::this_thread::yield();  // until then a stop would be missed
+}
+
+Server::~Server() {
+  ClearFaults();
+  http->stop();
+  listener.join();
+}
+
+int Server::Bind() {
+  const auto last = service.database.FindOne("SELECT value FROM facts WHERE name = 'port'");
+  if (last && http->bind_to_port(kLoopback, last->At("value").AsInt())) return last->At("value").AsInt();
+  const int free = http->bind_to_any_port(kLoopback);
+  if (free < 0) throw IoError("The service cannot listen on any port.");
+  service.database.Run("INSERT OR REPLACE INTO facts VALUES ('port', ?)", {free});
+  return free;
+}
+
+void Server::Answer(const httplib::Request& incoming, httplib::Response& outgoing) {
+  using enum Fault::Kind;
+  const std::optional<Fault> fault = Admit(incoming.path);
+  if (fault && (fault->kind == Fail || fault->kind == Stall)) {
+    outgoing.status = 503;
+    return;
+  }
+  if (fault && fault->kind == Answer) return outgoing.set_content(fault->body, "application/json");
+
+  const Response response = service.Handle(Convert(incoming));
+  outgoing.status = response.status;
+  if (fault && !response.body.empty()) return SendHalf(response, outgoing);
+  outgoing.set_content(response.body, response.contentType);
+}
+
+std::optional<Fault> Server::Admit(const std::string& path) {
+  std::unique_lock lock(mutex);
+  ++requestCounts[path];
+  const auto found =
+      std::ranges::find_if(faults, [&](const Fault& fault) { return fault.times > 0 && path.starts_with(fault.path); });
+  if (found == faults.end()) return std::nullopt;
+  --found->times;
+  const Fault fault = *found;
+  if (fault.kind == Fault::Kind::Stall) faultsCleared.wait(lock, [this] { return faults.empty(); });
+  return fault;
+}
+
+void Server::AddFault(Fault fault) {
+  const std::scoped_lock lock(mutex);
+  faults.push_back(std::move(fault));
+}
+
+void Server::ClearFaults() {
+  const std::scoped_lock lock(mutex);
+  faults.clear();
+  faultsCleared.notify_all();
+}
+
+int Server::RequestCount(std::string_view path) {
+  const std::scoped_lock lock(mutex);
+  int total = 0;
+  for (const auto& [requested, count] : requestCounts) total += requested.starts_with(path) ? count : 0;
+  return total;
+}
+
+}  // namespace tobrin::service

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "service/certificate.h"
+#include "service/service.h"
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace tobrin::service {
+
+// A way to go wrong on purpose, for the requests whose paths start with `path`.
+struct Fault {
+  enum class Kind {
+    Fail,      // status 503
+    Stall,     // no answer until the faults are cleared
+    Answer,    // `body`, in place of the endpoint's own
+    Truncate,  // the endpoint runs, and the connection breaks half way through its answer
+  };
+
+  Kind kind = Kind::Fail;
+  std::string path;
+  std::string body;
+  int times = std::numeric_limits<int>::max();
+};
+
+// Serves a Service over HTTPS on loopback, on threads of its own, for as long as it lives.
+class Server {
+ public:
+  static constexpr size_t kLargestBody = 8 << 20;
+
+  // On the port of this data folder's last run, so that stored addresses stay good, or else on any that is free.
+  explicit Server(Settings settings);
+  ~Server();
+
+  int Port() const { return port; }
+
+  void AddFault(Fault fault);
+  void ClearFaults();
+  // How many requests have come whose paths start like this, faulty ones included.
+  int RequestCount(std::string_view path = "");
+
+  Service service;
+  const Certificate certificate;
+
+ private:
+  int Bind();
+  void Answer(const httplib::Request& incoming, httplib::Response& outgoing);
+  std::optional<Fault> Admit(const std::string& path);
+
+  std::unique_ptr<httplib::SSLServer> http;
+  int port = 0;
+  std::thread listener;
+
+  std::mutex mutex;
+  std::condition_variable faultsCleared;
+  std::vector<Fault> faults;
+  std::map<std::string, int> requestCounts;
+};
+
+}  // namespace tobrin::service

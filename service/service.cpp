@@ -1,0 +1,76 @@
+#include "service/service.h"
+
+#include <ctime>
+
+#include "base/diagnostics.h"
+#include "base/files.h"
+#include "base/hash.h"
+#include "service/endpoints/endpoints.h"
+
+namespace tobrin::service {
+namespace {
+
+// The folder holds the TLS key and the users' secrets.
+std::filesystem::path PrivateFolder(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  return folder;
+}
+
+}  // namespace
+
+std::string Request::Header(const std::string& lowerCaseName) const {
+  const auto found = headers.find(lowerCaseName);
+  return found == headers.end() ? "" : found->second;
+}
+
+Service::Service(Settings given)
+    : settings(std::move(given)), database(PrivateFolder(settings.dataFolder) / "service.db") {
+  database.Transaction([this] {
+    database.Run("CREATE TABLE IF NOT EXISTS facts (name TEXT PRIMARY KEY, value)");
+    database.Run("INSERT OR IGNORE INTO facts VALUES ('firstStart', ?)", {Now()});
+    firstStart = database.FindOne("SELECT value FROM facts WHERE name = 'firstStart'")->At("value").AsLong();
+    AddEndpoints(*this);
+  });
+}
+
+Response Service::Handle(const Request& request) {
+  const auto route = std::ranges::find_if(routes, [&](const Entry& entry) {
+    return entry.method == request.method &&
+           (entry.path.ends_with('/') ? request.path.starts_with(entry.path) : request.path == entry.path);
+  });
+  if (route == routes.end()) return {.status = 404, .body = "Not found."};
+
+  const std::scoped_lock lock(mutex);
+  Response response{.status = 500, .body = "The service has failed."};
+  Guarded([&] { response = route->handler(request); });
+  return response;
+}
+
+void Service::Route(std::string method, std::string path, Handler handler) {
+  routes.push_back({std::move(method), std::move(path), std::move(handler)});
+}
+
+int64_t Service::Now() const { return clockShift + (settings.clock ? settings.clock() : std::time(nullptr)); }
+
+Hashtable Service::Document(const std::string& name) const {
+  if (const auto replaced = replacedDocuments.find(name); replaced != replacedDocuments.end()) {
+    return replaced->second.Clone();
+  }
+  const auto text = TryReadFile(settings.assetFolder / (name + ".json"));
+  return text ? ParseJson(*text).AsMap() : Hashtable();
+}
+
+void Service::ReplaceDocument(const std::string& name, const Hashtable& document) {
+  const std::scoped_lock lock(mutex);
+  replacedDocuments.insert_or_assign(name, document.Clone());
+}
+
+std::vector<Hashtable> Service::Inspect(Sql query, Database::Parameters parameters) {
+  const std::scoped_lock lock(mutex);
+  return database.Query(query, parameters);
+}
+
+std::string NewId() { return ToHex(SecureRandomBytes(12)); }
+
+}  // namespace tobrin::service

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "service/database.h"
+
+namespace tobrin::service {
+
+struct Request {
+  std::string Header(const std::string& lowerCaseName) const;
+
+  std::string method = "POST";
+  std::string path;
+  std::map<std::string, std::string> query;
+  std::map<std::string, std::string> headers;
+  std::string body;
+  std::map<std::string, std::string> form;  // the parts of a multipart body, by name
+};
+
+struct Response {
+  static Response Json(const JsonValue& value) { return {.contentType = "application/json", .body = WriteJson(value)}; }
+
+  int status = 200;
+  std::string contentType = "text/plain";
+  std::string body;
+};
+
+struct Settings {
+  std::filesystem::path dataFolder;
+  std::filesystem::path assetFolder;  // what the bake made of content/
+  // The game's build constants, by name: the secrets that requests are signed with.
+  std::function<std::string(std::string_view)> constant;
+  // Unix time; the system's without it.
+  std::function<int64_t()> clock;
+};
+
+// Everything that the game's servers do, without the network. Each family of endpoints (endpoints/) adds its tables and
+// routes. Requests are handled one at a time.
+class Service {
+ public:
+  using Handler = std::function<Response(const Request&)>;
+
+  explicit Service(Settings settings);
+
+  // From any thread. Never throws.
+  Response Handle(const Request& request);
+
+  // A path that ends in "/" stands for everything below it.
+  void Route(std::string method, std::string path, Handler handler);
+
+  // Unix time.
+  int64_t Now() const;
+  // When this data folder was first used, which the authored schedule counts from.
+  int64_t FirstStart() const { return firstStart; }
+  // A baked JSON document, such as "Service/Schedule"; empty when there is none.
+  Hashtable Document(const std::string& name) const;
+
+  // For tests and the driver, from any thread.
+  void AdvanceClock(int64_t seconds) { clockShift += seconds; }
+  void ReplaceDocument(const std::string& name, const Hashtable& document);
+  std::vector<Hashtable> Inspect(Sql query, Database::Parameters parameters = {});
+
+  const Settings settings;
+  Database database;
+  std::string origin;  // "https://127.0.0.1:47443"
+
+ private:
+  struct Entry {
+    std::string method;
+    std::string path;
+    Handler handler;
+  };
+
+  std::mutex mutex;
+  std::vector<Entry> routes;
+  std::atomic<int64_t> clockShift = 0;
+  std::map<std::string, Hashtable> replacedDocuments;
+  int64_t firstStart = 0;
+};
+
+// 24 lower-case hexadecimal digits.
+std::string NewId();
+
+}  // namespace tobrin::service

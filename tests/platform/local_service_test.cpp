@@ -1,0 +1,48 @@
+#include "engine/net/web_request.h"
+#include "platform/constants/constants.h"
+#include "support/platform/running_service.h"
+
+namespace tobrin {
+namespace {
+
+using service::Fault;
+
+std::shared_ptr<WebRequest> Post(RunningService& server, std::string body = "{}") {
+  const auto request = WebRequest::Send({.method = "POST",
+                                         .url = Constants::CLOUD_URL + "/users/v2/delete",
+                                         .headers = {{"Content-Type", "application/json"}},
+                                         .body = std::move(body),
+                                         .timeout = std::chrono::seconds(2)});
+  server.StepUntil([&] { return request->IsDone(); });
+  return request;
+}
+
+TEST(LocalService, AnswersOverHttpsAndGoesWrongOnlyAsTold) {
+  RunningService server;
+  EXPECT_EQ(ParseJson(Post(server)->Text())["returnCode"], -5);
+  EXPECT_TRUE(Post(server, std::string(service::Server::kLargestBody + 1, ' '))->Error());
+
+  for (const auto kind : {Fault::Kind::Fail, Fault::Kind::Answer, Fault::Kind::Truncate, Fault::Kind::Stall}) {
+    server.AddFault({.kind = kind, .path = "/users/", .body = "garbage", .times = 1});
+  }
+  EXPECT_EQ(Post(server)->StatusCode(), 503);
+  EXPECT_EQ(Post(server)->Text(), "garbage");
+  EXPECT_TRUE(Post(server)->IsNetworkError());
+  EXPECT_TRUE(Post(server)->TimedOut());
+  EXPECT_FALSE(Post(server)->Error());
+}
+
+TEST(LocalService, KeepsItsPortAndCertificateUnlessThePortIsTaken) {
+  const TemporaryFolder folder;
+  const service::Settings settings{folder.path, folder.path, Constants::Get};
+  const int port = service::Server(settings).Port();
+  const auto made = std::filesystem::last_write_time(folder / "certificate.pem");
+
+  const service::Server again(settings);
+  EXPECT_EQ(again.Port(), port);
+  EXPECT_EQ(std::filesystem::last_write_time(again.certificate.file), made);
+  EXPECT_NE(service::Server(settings).Port(), port);
+}
+
+}  // namespace
+}  // namespace tobrin
