@@ -2,8 +2,8 @@
 
 #include "app/types.h"
 #include "engine/app/application.h"
-#include "sdk/activity/desktop_activity.h"
 #include "platform/constants/local_service.h"
+#include "sdk/activity/desktop_activity.h"
 
 namespace tobrin::app {
 

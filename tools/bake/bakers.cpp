@@ -24,6 +24,7 @@ std::span<const Baker> Bakers() {
       {.folder = "data", .extension = ".yaml", .bake = BakeData},
       {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},
       {.folder = "configuration", .extension = ".yaml", .bake = BakeConfiguration, .byFolder = true},
+      {.folder = "service", .extension = ".yaml", .bake = BakeServiceDocument},
       {.folder = "text", .extension = ".json", .bake = CopyFile},
       {.folder = "text", .extension = ".csv", .bake = CopyFile},
       {.folder = "text", .extension = ".txt", .bake = CopyFile},

@@ -40,4 +40,8 @@ void BakeConfiguration(Job& job) {
   job.Write("Configuration/configuration.json", WriteJson(document, true));
 }
 
+void BakeServiceDocument(Job& job) {
+  job.Write("Service/" + job.resource + ".json", WriteJson(ToJson(LoadYaml(job, job.source)), true));
+}
+
 }  // namespace tobrin::bake

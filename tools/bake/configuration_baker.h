@@ -8,4 +8,7 @@ namespace tobrin::bake {
 // is named after.
 void BakeConfiguration(Job& job);
 
+// A file of content/service/, as the JSON document that the local service reads.
+void BakeServiceDocument(Job& job);
+
 }  // namespace tobrin::bake
