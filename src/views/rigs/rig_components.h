@@ -61,6 +61,7 @@ class AnimationEventParticlePlayer : public Component {
   void OnFirstFrame() override;
 };
 
+// TODO(ui): UIRigScaler, which sizes a rig to the UIElement that holds it.
 // TODO(instantiator): RigInstantiator and RigColorizerInstantiator, and the marks that let an instantiator set
 // RigProps' animation and RigAnimationSetup's PlayOnStart.
 

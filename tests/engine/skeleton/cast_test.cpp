@@ -1,11 +1,13 @@
 #include "engine/assets/resources.h"
 #include "engine/skeleton/animated_rig.h"
-#include "support/engine/frames.h"
+#include "support/engine/frame_fixture.h"
 
 namespace tobrin::engine {
 namespace {
 
-TEST(Cast, EveryBakedAnimationPlaysToItsEndAndShowsSomething) {
+using Cast = FrameTest;
+
+TEST_F(Cast, EveryBakedAnimationPlaysToItsEndAndShowsSomething) {
   int played = 0;
   for (const char* folder : {"Cast", "Stage", "Result", "Story"}) {
     for (const std::shared_ptr<RigAsset>& asset : Resources::LoadAll<RigAsset>(folder)) {
@@ -27,14 +29,20 @@ TEST(Cast, EveryBakedAnimationPlaysToItsEndAndShowsSomething) {
   EXPECT_GT(played, 0);
 }
 
-TEST(Cast, TobrinBreathesAndBlinks) {
+TEST_F(Cast, TobrinStandsUprightBreathesAndBlinks) {
+  AddPixelCamera();
   const auto tobrin =
       SceneObject::Create("Tobrin")->AddComponent<AnimatedRig>(Resources::Require<RigAsset>("Cast/Tobrin"));
+  tobrin->Owner().SetLocalPosition({200, 100, 0});
   tobrin->SetAnimationName("Idle");
-  const float chin = tobrin->BonePosition("head").y;
-  StepUntil([&] { return tobrin->BonePosition("head").y > chin * 1.025f; }, 2);
-  StepUntil([&] { return tobrin->GetSkeleton().FindBone("eyes")->Pose().scale.y < .2f; }, 5);
+  const Image shot = Screenshot();
+  EXPECT_THAT(RgbAt(shot, 120, 150), IsRgb(0x2CC2B8));
+  EXPECT_THAT(RgbAt(shot, 181, 277), IsRgb(0x1B1230));
   EXPECT_EQ(tobrin->mesh.SubMeshCount(), 1);
+
+  const float chin = tobrin->BonePosition("head").y;
+  EXPECT_TRUE(StepUntil([&] { return tobrin->BonePosition("head").y > chin + 3; }, 2));
+  EXPECT_TRUE(StepUntil([&] { return tobrin->GetSkeleton().FindBone("eyes")->Pose().scale.y < .2f; }, 5));
 }
 
 }  // namespace
