@@ -1,0 +1,94 @@
+#include "engine/effects/particle_system.h"
+#include "engine/effects/spawn_pool.h"
+#include "engine/scene/scene.h"
+#include "engine/types.h"
+#include "support/engine/frames.h"
+#include "support/engine/test_content.h"
+
+namespace tobrin {
+namespace {
+
+struct Tenant : Component {
+  static void Describe(TypeBuilder<Tenant>& type) {
+    type.Base<Component>().Handler("OnSpawned", &Tenant::OnSpawned).Handler("OnDespawned", &Tenant::OnDespawned);
+  }
+  void OnSpawned() { history += "in "; }
+  void OnDespawned() { history += "out "; }
+
+  std::string history;
+};
+
+std::shared_ptr<Template> Author(const std::string& yaml) {
+  RegisterEngineTypes(TypeRegistry::Global());
+  TypeRegistry::Global().Add<Tenant>();
+  return TestContent::Install().AddTemplate("Effect", yaml);
+}
+
+TEST(ParticleSystem, ABurstLivesForItsTotalDurationAndLeavesNothingDrawn) {
+  const auto puff = Author("ParticleSystem: {startDelay: 0.5, burst: 30, maxParticles: 20, startLifetime: [0.5, 1]}")
+                        ->Instantiate<ParticleSystem>();
+  StepSeconds(0.4f);
+  EXPECT_TRUE(puff->IsAlive() && puff->Particles().empty());
+  StepSeconds(0.2f);
+  EXPECT_EQ(puff->GetComponent<MeshRenderer>()->mesh.VertexCount(), 20 * 4);
+  StepSeconds(puff->TotalDuration() - 0.6f);
+  EXPECT_FALSE(puff->IsAlive());
+  EXPECT_TRUE(puff->GetComponent<MeshRenderer>()->mesh.IsEmpty());
+}
+
+TEST(ParticleSystem, AStoppedTrailStaysWhereItWasLaid) {
+  const auto trail =
+      Author("ParticleSystem: {looping: true, rate: 60, worldSpace: true}")->Instantiate<ParticleSystem>();
+  StepSeconds(0.5f);
+  trail->Stop();
+  trail->Owner().SetPosition({100, 0, 0});
+  StepFrames(5);
+  EXPECT_NEAR(trail->Particles().size(), 30, 1);
+  EXPECT_NEAR(trail->GetComponent<MeshRenderer>()->WorldBounds().center.x, 0, 1e-3);
+}
+
+TEST(ParticleSystem, ARocketBurstsWhereItDies) {
+  const auto rocket = Author(R"(
+ParticleSystem: {playOnAwake: false, spread: 0, startSpeed: 100, deathEmitter: Sparks}
+children:
+  Sparks: {ParticleSystem: {playOnAwake: false, burst: 8}})")
+                          ->Instantiate<ParticleSystem>();
+  const auto sparks = rocket->Owner().Find("Sparks")->GetComponent<ParticleSystem>();
+  rocket->Emit(1);
+  StepUntil([&] { return !rocket->IsPlaying(); });
+  EXPECT_TRUE(rocket->IsAlive());
+  ASSERT_EQ(sparks->Particles().size(), 8u);
+  EXPECT_NEAR(sparks->Particles()[0].position.y, 100, 2);
+}
+
+TEST(SpawnPool, HandsACopyOutAgainAsItsTemplateHadIt) {
+  const auto source = Author("{Tenant: {}, scale: 2}");
+  const auto pool = SpawnPool::Create("pieces", SceneObject::Create("owner"));
+  pool->Preload(source, 1);
+  const int objects = Scene::Current().ObjectCount();
+
+  const auto first = pool->Spawn(source);
+  first->SetLocalScale({});
+  EXPECT_TRUE(pool->Despawn(first));
+  EXPECT_FALSE(pool->Despawn(first));
+  EXPECT_FALSE(first->IsActiveSelf());
+
+  EXPECT_EQ(pool->Spawn(source, Vec3(1, 2, 3)), first);
+  EXPECT_EQ(first->LocalScale(), Vec3(2, 2, 1));
+  EXPECT_EQ(first->Position(), Vec3(1, 2, 3));
+  EXPECT_EQ(first->GetComponent<Tenant>()->history, "in out in ");
+  EXPECT_EQ(Scene::Current().ObjectCount(), objects);
+}
+
+TEST(SpawnPool, ReplacesAnIdleCopyThatWasDestroyed) {
+  const auto source = Author("Tenant: {}");
+  const auto pool = SpawnPool::Create("pieces", SceneObject::Create("owner"));
+  const auto first = pool->Spawn(source);
+  pool->Despawn(first);
+  first->DestroyImmediate();
+  EXPECT_EQ(pool->TemplateOf(pool->Spawn(source)), source);
+  EXPECT_EQ(pool->SpawnedCount(), 1);
+}
+
+}  // namespace
+}  // namespace tobrin
