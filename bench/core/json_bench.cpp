@@ -45,7 +45,8 @@ double SecondsFor(const auto& work) {
 }
 
 // `ratio` is record to text to record, over a general JSON library's parsing and dumping of that text. It should stay
-// below 1. Each side counts with its best round, so that a busy machine does not decide.
+// below 1 for results kept by key, as the game keeps them; the plain list is the other library's best case. Each side
+// counts with its best round, so that a busy machine does not decide.
 void SaveRoundTrip(benchmark::State& state) {
   const Save save = MakeSave(state.range(0));
   const std::string text = JsonSerializer::Encode(save);
