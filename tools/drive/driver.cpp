@@ -8,6 +8,8 @@
 #include "base/date_time.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "core/random/random_helper.h"
+#include "core/tools/thread_enumerator.h"
 #include "engine/app/application.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/random.h"
@@ -34,6 +36,8 @@ int FramesIn(double seconds) { return RoundToInt(seconds / Time::kFrame); }
 Driver::Driver(DriveOptions options, std::ostream& output) : options(std::move(options)), output(output) {
   Screen::SetWindowSize(this->options.size);
   Random::Generator().Seed(this->options.seed);
+  RandomHelper::SetMainSeed(static_cast<int>(this->options.seed));
+  ThreadEnumeratorFactory::staysOnMainThread = true;
   WallClock::Set(StartOfTheClock(this->options.dataFolder));
   WallClock::SetUtcOffset({});
 }
