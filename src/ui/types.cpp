@@ -1,12 +1,27 @@
 #include "ui/types.h"
 
 #include "platform/types.h"
+#include "ui/common/types.h"
+#include "ui/controls/types.h"
+#include "ui/elements/types.h"
+#include "ui/input/types.h"
+#include "ui/layouts/types.h"
+#include "ui/sprites/types.h"
+#include "ui/widgets/types.h"
 
 namespace tobrin::ui {
 
 void RegisterUiTypes(TypeRegistry& types) {
   RegisterPlatformTypes(types);
   types.BeginModule("com.quorvelgames.ui");
+  types.BeginModule("Framework.UI");
+  RegisterUiCommonTypes(types);
+  RegisterElementTypes(types);
+  RegisterWidgetTypes(types);
+  RegisterSpriteTypes(types);
+  RegisterUiInputTypes(types);
+  RegisterControlTypes(types);
+  RegisterLayoutTypes(types);
 }
 
 }  // namespace tobrin::ui

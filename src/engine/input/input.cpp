@@ -1,6 +1,8 @@
 #include "engine/input/input.h"
 
 #include <deque>
+#include <map>
+#include <vector>
 
 namespace tobrin::engine {
 namespace {
@@ -10,6 +12,8 @@ constexpr float kScrollPerNotch = 0.1f;
 std::deque<InputEvent> pending;
 Vec2 pointer;
 InputState game, overlay;
+std::vector<Touch> touches;
+std::map<std::string, float, std::less<>> axes;
 
 void StartAfresh(InputState& state) {
   for (Switches* switches : {&state.buttons, &state.keys}) {
@@ -48,6 +52,16 @@ struct Applier {
     return true;
   }
 
+  bool operator()(const Touch& event) {
+    touches.push_back(event);
+    return true;
+  }
+
+  bool operator()(const AxisMoved& event) {
+    axes[event.axis] = event.value;
+    return true;
+  }
+
   // A release goes to whoever had the press. A press after a release waits, or the two would read as a click.
   static bool Switch(Switches InputState::* kind, InputState& receiver, int index, bool down) {
     if (index < 0 || index >= Switches::kCount) return true;
@@ -81,6 +95,13 @@ bool Input::GetMouseButton(int button) { return game.buttons.held.test(button); 
 bool Input::GetMouseButtonDown(int button) { return game.buttons.wentDown.test(button); }
 bool Input::GetMouseButtonUp(int button) { return game.buttons.wentUp.test(button); }
 float Input::ScrollWheel() { return game.notches * kScrollPerNotch; }
+std::span<const Touch> Input::Touches() { return touches; }
+
+float Input::GetAxis(std::string_view axis) {
+  if (axis == "Mouse ScrollWheel") return ScrollWheel();
+  const auto found = axes.find(axis);
+  return found == axes.end() ? 0 : found->second;
+}
 
 bool Input::GetKey(KeyCode key) { return game.keys.held.test(static_cast<size_t>(key)); }
 bool Input::GetKeyDown(KeyCode key) { return game.keys.wentDown.test(static_cast<size_t>(key)); }
@@ -101,6 +122,7 @@ void Input::ReleaseAll() {
 void Input::BeginFrame(InputClaim claim) {
   StartAfresh(game);
   StartAfresh(overlay);
+  touches.clear();
   Applier apply{claim};
   while (!pending.empty() && std::visit(apply, pending.front())) pending.pop_front();
 }

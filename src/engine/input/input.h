@@ -1,7 +1,9 @@
 #pragma once
 
 #include <bitset>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "base/math.h"
@@ -47,7 +49,19 @@ struct KeyChanged {
 struct TextTyped {
   std::string text;
 };
-using InputEvent = std::variant<PointerMoved, PointerButton, WheelTurned, KeyChanged, TextTyped>;
+// A finger of a touch screen, for those who follow more than the first.
+enum class TouchPhase { Began, Moved, Ended, Canceled };
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  TouchPhase phase = TouchPhase::Began;
+};
+// A controller's "Horizontal" or "Vertical" axis, from -1 to 1.
+struct AxisMoved {
+  std::string axis;
+  float value = 0;
+};
+using InputEvent = std::variant<PointerMoved, PointerButton, WheelTurned, KeyChanged, TextTyped, Touch, AxisMoved>;
 
 // Buttons or keys over one frame. Going down and up may both happen in it.
 struct Switches {
@@ -80,6 +94,10 @@ class Input {
   static bool GetMouseButtonUp(int button);
   // A tenth for each notch that the wheel turned away from the player.
   static float ScrollWheel();
+  // "Mouse ScrollWheel" or an axis of the controller; 0 for any other name.
+  static float GetAxis(std::string_view axis);
+  // What fingers did in this frame.
+  static std::span<const Touch> Touches();
 
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
