@@ -1,18 +1,39 @@
 #include "app/game.h"
 
+#include "app/boot/boot.h"
 #include "app/types.h"
 #include "engine/app/application.h"
 #include "platform/constants/local_service.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "platform/constants/constants.h"
+#include "platform/logging/log.h"
 #include "sdk/activity/desktop_activity.h"
 
 namespace tobrin::app {
+namespace {
 
-void StartGame(const GameOptions& options) {
+Routine DeliverAfterBoot(Ref<BootBase> boot, std::string url) {
+  while (boot->State() != BootState::Completed) co_yield kNextFrame;
+  sdk::DesktopActivity::DeliverIntent(url);
+}
+
+}  // namespace
+
+Ref<BootBase> StartGame(const GameOptions& options) {
+  if (options.verbose) {
+    SetPrintedSeverity(Severity::Info);
+    Log::Shared().AddTransport(std::make_shared<EngineDebugTransport>());
+  }
   RegisterGameTypes(TypeRegistry::Global());
+  TypeRegistry::Global().Freeze();
   Application::OpenDataFolder(options.dataFolder);
-  sdk::DesktopActivity::Install(Application::DataFolder());
   if (options.servicePort != 0) UseLocalService(options.servicePort, options.dataFolder / "service");
-  // TODO(boot): start the boot.
+  if (!options.constantsFile.empty()) Constants::Load(options.constantsFile);
+  sdk::DesktopActivity::Install(Application::DataFolder(), options.deviceSeed);
+
+  const Ref<BootBase> boot = SceneObject::Create("Boot")->AddComponent<Boot>();
+  if (!options.openUrl.empty()) FiberCtrl::Pool().Run(DeliverAfterBoot(boot, options.openUrl));
+  return boot;
 }
 
 }  // namespace tobrin::app

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
-#include "base/namespaces.h"
+#include "app/boot/boot_base.h"
 
 namespace tobrin::app {
 
@@ -11,10 +12,14 @@ inline constexpr const char* kGameTitle = "Tobrin Nomwick";
 struct GameOptions {
   std::filesystem::path dataFolder;
   int servicePort = 0;  // of the local service, when one runs on this data folder
+  std::filesystem::path constantsFile;
+  std::string openUrl;     // a link to deliver once the game is up
+  std::string deviceSeed;  // makes the identifiers of a new device repeatable
+  bool verbose = false;
 };
 
 // Everything that comes before the first frame, for the window and the driver alike. Throws an Error whose message is
-// meant for the player.
-void StartGame(const GameOptions& options);
+// meant for the player. The boot itself takes the first four frames, and quits the game if it fails.
+Ref<BootBase> StartGame(const GameOptions& options);
 
 }  // namespace tobrin::app

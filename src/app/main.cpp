@@ -12,14 +12,19 @@ int main(int argc, char** argv) {
   CLI::App commandLine("Tobrin Nomwick: drag chains through snacks and feed a hungry walrus.");
   commandLine.add_option("--data", options.dataFolder, "Where the saved game is kept")->type_name("DIR");
   commandLine.add_option("--service-port", options.servicePort, "Where the local service listens; ./play sets it");
+  commandLine.add_option("--constants", options.constantsFile, "Hosts, ids and secrets to use instead of the built-in")
+      ->check(CLI::ExistingFile);
+  commandLine.add_option("--open", options.openUrl, "A link for the game to follow")->type_name("URL");
+  commandLine.add_flag("--verbose", options.verbose, "Print the game's log");
   CLI11_PARSE(commandLine, argc, argv);
 
   try {
     if (options.dataFolder.empty()) options.dataFolder = Application::DefaultDataFolder();
     GameWindow window(app::kGameTitle, Screen::kDefaultSize);
-    app::StartGame(options);
+    const Ref<app::BootBase> boot = app::StartGame(options);
     FrameLoop loop;
     window.Run(loop);
+    if (boot->State() == app::BootState::Failed) throw Error("The game could not start.\n\n" + boot->FailureMessage());
     Application::Shutdown();
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {

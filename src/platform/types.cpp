@@ -9,6 +9,7 @@
 #include "platform/device/types.h"
 #include "platform/lifecycle/types.h"
 #include "platform/performance/types.h"
+#include "platform/session/types.h"
 #include "platform/database/types.h"
 #include "platform/sound/types.h"
 
@@ -25,6 +26,7 @@ void RegisterPlatformTypes(TypeRegistry& types) {
   RegisterDeviceTypes(types);
   RegisterLifeCycleEventTypes(types);
   RegisterPerformanceTypes(types);
+  RegisterSessionTypes(types);
   RegisterSoundTypes(types);
   RegisterDatabaseTypes(types);
 }

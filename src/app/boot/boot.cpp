@@ -1,0 +1,39 @@
+#include "app/boot/boot.h"
+
+#include "app/boot/initialization_objects.h"
+#include "app/boot/system_builders.h"
+#include "boot/fibers/fiber_ctrl.h"
+
+namespace tobrin::app {
+
+void Boot::Describe(TypeBuilder<Boot>& type) { type.Base<BootBase>().Mark(MainBoot{}); }
+
+bool Boot::IsGamePlaying() {
+  // TODO(level): whether ManagerRepository::Find<LevelSession>() exists and is in the state Playing.
+  return false;
+}
+
+void Boot::InitializeCrashReporter() {
+  // TODO(analytics): AppCenterCrashesSystemBuilder::ConstructCrashReporter().
+}
+
+std::vector<const Type*> Boot::GetTypesToBoot() const { return SystemBuilders(); }
+
+std::vector<Instance> Boot::GetInitializationObjects() const { return InitializationObjects(); }
+
+void Boot::BootCompleted() {
+  // TODO(playerdata): BeginUpdateLoop() on the ITimingManager build result, which is a TimeStampManager.
+  FiberCtrl::Pool().Run(TryShowAgeDialog());
+}
+
+Routine Boot::TryShowAgeDialog() {
+  // TODO(progression): a player is new while the farthest unlocked level index is below 1.
+
+  // TODO(analytics): for a new player, add an AgeInfoPlayerConsent over the AgeInfoManager to IPlayerConsentRegistry;
+  // then yield IPlayerConsentsPresenter::Show() and register a PlayerConsentPopup with the map popup manager.
+
+  // TODO(map): FirstTimeUserExperienceManager::Run() for a new player, and IntroView for any other.
+  co_return;
+}
+
+}  // namespace tobrin::app

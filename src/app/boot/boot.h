@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/boot/boot_base.h"
+
+namespace tobrin::app {
+
+// Marks the component that starts the game.
+struct MainBoot {};
+
+// This game's answers to BootBase. Its three lists are system_builders.h, initialization_objects.h and
+// register_managers.cpp.
+class Boot : public BootBase {
+ public:
+  static void Describe(TypeBuilder<Boot>& type);
+
+  // Background work pauses while a level is being played.
+  static bool IsGamePlaying();
+
+ protected:
+  void InitializeCrashReporter() override;
+  std::vector<const Type*> GetTypesToBoot() const override;
+  std::vector<Instance> GetInitializationObjects() const override;
+  void RegisterManagers(ManagerRegistrar& registrar,
+                        const std::shared_ptr<IApplicationLifeCycleEvents>& events) override;
+  void BootCompleted() override;
+
+ private:
+  Routine TryShowAgeDialog();
+};
+
+// Boots fully, but shows neither the consents nor a first screen.
+class AndroidBootTest : public Boot {
+ protected:
+  void BootCompleted() override {}
+};
+
+}  // namespace tobrin::app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/boot/boot.h"
+#include "app/providers/game_providers.h"
+#include "app/providers/puzzle_game_implementation.h"
+
+namespace tobrin::app {
+
+// A builder finds a seed by its class, or by an interface that the class's description names.
+template <class T, class... Arguments>
+Instance Seed(Arguments&&... arguments) {
+  return Instance::Of(std::make_shared<T>(std::forward<Arguments>(arguments)...));
+}
+
+// What the builders need and no system offers. The boot generator makes these too, outside the game, so their
+// constructors only store.
+inline std::vector<Instance> InitializationObjects() {
+  return {
+      // TODO(analytics): CrashLogDecorator
+      Seed<GameSessionManagerProvider>(),
+      // TODO(cloud): QuorvelRequestConfiguration: both time-outs 30 s, 2 requests at once, paused by Boot::IsGamePlaying
+      // TODO(bundles): ManagedAssetBundleManager::PauseLoadingCheck, which is Boot::IsGamePlaying
+      // TODO(ui): StringFormattingOptions with a space for ThousandSeparatorOverride
+      // TODO(ui): ZunderUiInitializationData: L::Get, debug data recorded, action queue of 20, back quad alpha 0.3
+      // TODO(ui): AppFocusChangeEvents
+      // TODO(playerdata): UserSettingsManagerInitializationObject with UserSettingsUpgrader::Upgrade
+      // TODO(ads): MusicControlProvider
+      // TODO(progression): MainProgressionProvider
+      Seed<PuzzleGameImplementation::PlayerProgressionProvider>(),
+      Seed<CameraFade>(),
+      // TODO(level): CelebrationManager, not the one that is registered later
+      // TODO(shop): ShopManagerInterface
+      // TODO(ads): AdMobData: ADMOB_INTERSTITIAL_AD_UNIT, ADMOB_REWARDED_VIDEO_AD_UNIT, both priorities 0
+      // TODO(ads): AdAvailabilityProvider, whose AreAdsEnabled is always true
+      // TODO(bundles): AutomaticAssetBundlesParameters: AUTOMATIC_ASSETBUNDLES_HOST, AUTOMATIC_ASSETBUNDLES_GAME_NAME
+      // TODO(ads): CrossPromotionAdAvailabilityProvider
+      // TODO(bundles): ExpirationConfiguration with an AssetExpirationTime of 30 days
+      // TODO(ads): an empty PlacementIdentifier
+      // TODO(ads): RewardedVideoPlayerTypeSelector
+      // TODO(analytics): SingularForceSKAdNetworkHandling
+      // TODO(features): SpecialOffersRewardInformationProvider
+      // TODO(cloud): GwsCoreSetupData: CLOUD_URL, SHARED_GAME_SECRET, time-outs of 30 s and, when interactive, 10 s
+  };
+}
+
+}  // namespace tobrin::app

@@ -1,0 +1,126 @@
+#include "app/boot/boot.h"
+#include "app/providers/puzzle_game_implementation.h"
+#include "app/splash/android_rotation_lock_helper.h"
+#include "platform/configuration/configuration_manager.h"
+#include "platform/session/game_session_manager.h"
+#include "platform/sound/game_music_manager.h"
+
+// The managers that have no system builder, made by hand from build results and from each other. The order decides
+// that of listeners and of the map's popups. A step finds an earlier manager with ManagerRepository::Get.
+namespace tobrin::app {
+namespace {
+
+void RegisterServices(ManagerRegistrar& registrar) {
+  // TODO(puzzle): GameEventManager::CreateInstance()
+  // TODO(events): RandomHelper's PortraitList, from the textures "Tournament/portrait-0" to "Tournament/portrait-2"
+  // TODO(playerdata): publish ITimingManager
+  // TODO(cloud): publish IRequestFactory, ICloudSynchronizableDataDistributor
+  registrar.RegisterInRepository<IConfigurationManager>();
+  // TODO(bundles): publish IAvailableAssetBundleHandler, IManagedAssetBundleManager
+  // TODO(social): publish IFriendsCache
+  // TODO(ads): publish IAdConfigurationProvider
+  // TODO(support): publish IUserSupportViewControllerFactory
+  // TODO(economy): publish IPurchaseFlowFactory, IProducts
+  // TODO(support): publish IStoreLauncher
+  // TODO(progression): publish ILevelReleaseFeatureActivation
+  // TODO(ui): IUIViewManager as UIViewManager
+  // TODO(puzzle): publish IEffectPool
+  // TODO(notifications): publish IScheduler
+  // TODO(analytics): publish IExternalAnalytics
+  // TODO(notifications): IPushNotification as PushServiceManager
+  PuzzleGame::Initialize<PuzzleGameImplementation>();
+}
+
+void RegisterPlayerManagers(ManagerRegistrar& registrar) {
+  // TODO(map): FirstTimeUserExperienceManager::CreateInstance()
+  // TODO(level): CelebrationManager
+  // TODO(cloud): CloudSynchronizationHandler
+  // TODO(analytics): Analytics
+  // TODO(playerdata): IUserSettings as UserSettingsClientManager
+  // TODO(level): LevelSession
+  // TODO(bundles): LocalizationSystemBuilder::BuildAssetBundleHandler
+  // TODO(analytics): register a BasicEventDecorator with IAnalytics
+  // TODO(economy): IInventoryManager as InventoryManager; publish IInventoryService and IStore
+  // TODO(shop): IShopManager as ShopManager; ShopManagerHelper
+  registrar.repository.Register(registrar.Narrow<GameSessionManager, IGameSessionManager>());
+  // TODO(level): BoostManager; popups: it, then BoostManagerSessionStartPopup
+}
+
+void RegisterMapManagers([[maybe_unused]] ManagerRegistrar& registrar) {
+  // TODO(progression): ILevelDatabaseCollection as LevelDatabaseCollection
+  // TODO(map): IMapStreamerCollection as MapStreamerCollection
+  // TODO(events): for "OneLifeChallenge", then "TreasureHunt": RegisterLevelDatabaseListener on those two, in turn
+  // TODO(map): MapAutomaticAssetBundleManager
+  // TODO(support): ReviewManager
+}
+
+void RegisterSocialManagers([[maybe_unused]] ManagerRegistrar& registrar) {
+  // TODO(social): SendLivesAtStartManager
+  // TODO(accounts): publish IAccount; AccountViewControllerFactory
+  // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
+  // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
+  // TODO(accounts): publish IAuthenticationControllerFactory
+  // TODO(progression): publish IHardLevels
+  // TODO(social): LeaderboardManager; FacebookNotificationManager
+}
+
+void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootObject) {
+  // TODO(progression): IGateManager as GateManager
+  // TODO(features): VipManager
+  // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
+  // TODO(lives): LivesManager; popup: it
+  // TODO(progression): IMainProgression as MainProgressionManager
+  registrar.repository.Register(GameMusicManager::CreateInstance(bootObject));
+  // TODO(features): the PiggyBankManager of PiggyBankSystemBuilder::Build
+}
+
+void RegisterAdsAndOffers([[maybe_unused]] ManagerRegistrar& registrar) {
+  // TODO(ads): publish IPlacementRunner; RewardedVideoPresenter, InterstitialPresenter; AdManagerSystemBuilder::Build
+  // TODO(liveops): IFeatureManager as FeatureManager
+  // TODO(features): build SpecialOffersSystemBuilder, then its systems for map popups and for side map buttons
+  // TODO(features): BadgeManager; DailyQuestManager; popup: DailyQuestUnlockedSessionStartPopup
+  // TODO(notifications): NotificationManager
+}
+
+void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
+  // TODO(events): make LevelRushManager
+  // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
+  // TODO(events): make OneLifeChallengeManager, TreasureHuntManager, StarTournamentManager
+  // TODO(features): make HotStreakManager, SurveyManager
+  // TODO(liveops): one RegisterFeatureHandlers: level rush, treasure hunt, one-life challenge, star tournament, level
+  // dash, hot streak, the survey handlers
+}
+
+void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
+  // TODO(features): AchievementsManager
+  // TODO(level): GameStatistics
+  // TODO(lives): WatchVideoEarnLifeManager
+  // TODO(features): PresentsManager; popup: it
+  // TODO(playerdata): UserCareManager
+  // TODO(notifications): RemoteNotificationManager
+  // TODO(support): WhatsNewManager
+  // TODO(level): SpecialContinueManager
+  // TODO(map): XperiaGamesClubManager; XperiaGiftPopupManager
+  // TODO(map): popups only: LiveVersionUpdateManager, LastLevelCompletedManager
+  // TODO(progression): EnsureValid on the stored MainProgressionManager::PersistableState
+  // TODO(map): TextureStreamerAssetBundleManager::CreateInstance
+  // TODO(analytics): AgeInfoManager
+  // TODO(features): ReengagementRewardManager; popup: ReengagementRewardPopup
+}
+
+}  // namespace
+
+void Boot::RegisterManagers(ManagerRegistrar& registrar, const std::shared_ptr<IApplicationLifeCycleEvents>& events) {
+  registrar.repository.Register<IApplicationLifeCycleEvents>(events);
+  RegisterServices(registrar);
+  RegisterPlayerManagers(registrar);
+  RegisterMapManagers(registrar);
+  RegisterSocialManagers(registrar);
+  RegisterProgressionManagers(registrar, Owner());
+  RegisterAdsAndOffers(registrar);
+  RegisterFeatureHandlers(registrar);
+  RegisterRewardManagers(registrar);
+  AndroidRotationLockHelper::Initialize();
+}
+
+}  // namespace tobrin::app

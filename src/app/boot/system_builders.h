@@ -1,0 +1,116 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/assets/build_support_system.h"
+#include "platform/configuration/configuration_system.h"
+#include "platform/debugging/debugging_systems.h"
+#include "platform/device/device_systems.h"
+#include "platform/session/game_session_manager.h"
+#include "platform/time/time_systems.h"
+
+namespace tobrin::app {
+
+// Among builders that are ready the earlier one builds first, so this order decides that of listeners and popups.
+// It is a header because a generated bootstrapper includes it too.
+inline std::vector<const Type*> SystemBuilders() {
+  return {
+      // TODO(accounts): AccountSystemBuilder
+      // TODO(ads): AdMobSystemBuilder
+      // TODO(ads): AdsSystemBuilder
+      // TODO(analytics): AgeInfoManagerProviderSystemBuilder
+      // TODO(analytics): AgeInfoManagerSystemBuilder
+      // TODO(analytics): AppCenterCrashesSystemBuilder
+      // TODO(accounts): AppleSigninSystemBuilder
+      // TODO(accounts): AppleSynchronizationSystemBuilder
+      // TODO(support): AppStoreLauncherSystemBuilder
+      // TODO(analytics): AppTrackingSystemBuilder
+      // TODO(notifications): AskForNotificationSystemBuilder
+      // TODO(bundles): AssetBundleSystemBuilder
+      // TODO(bundles): AutomaticAssetBundlesSystemBuilder
+      &TypeOf<BuildSupportSystemBuilder>(),
+      // TODO(ads): ClientSystemBuilder
+      // TODO(cloud): CloudConfigurationSystemBuilder
+      // TODO(cloud): CloudSynchronizableSystemBuilder
+      &TypeOf<ConfigurationSystemBuilder>(),
+      // TODO(ads): CrossPromotionProviderSystemBuilder
+      // TODO(ads): CrossPromotionSystemBuilder
+      &TypeOf<DebuggingToolsClientSystemBuilder>(),
+      // TODO(cloud): DebuggingToolsSystemBuilder
+      // TODO(analytics): DeepLinkingSystemBuilder
+      // TODO(cloud): DeviceSynchronizationSystemBuilder
+      &TypeOf<DeviceUtilsSystemBuilder>(),
+      // TODO(puzzle): EffectPoolSystemBuilder
+      // TODO(features): EngagementRewardsSystemBuilder
+      // TODO(features): EngagementRewardsFlowSystemBuilder
+      // TODO(features): EngagementRewardsClientSystemBuilder
+      // TODO(features): EngagementRewardsPlacementSystemBuilder
+      // TODO(accounts): ExternalAccountsSynchronizationSystemBuilder
+      // TODO(analytics): ExternalAnalyticsSystemBuilder
+      // TODO(social): FacebookAppRequestsSystemBuilder
+      // TODO(social): FacebookPortraitsSystemBuilder
+      // TODO(accounts): FacebookSynchronizationSystemBuilder
+      // TODO(accounts): FacebookSystemBuilder
+      // TODO(liveops): FeatureManagerProviderSystemBuilder
+      // TODO(liveops): FeatureManagerSystemBuilder
+      // TODO(social): FriendsSynchronizationSystemBuilder
+      // TODO(economy): GameItemsSystemBuilder
+      &TypeOf<GameSessionSystemBuilder>(),
+      // TODO(progression): GateProviderSystemBuilder
+      // TODO(progression): GateSystemBuilder
+      // TODO(progression): HardLevelsSystemBuilder
+      // TODO(economy): InAppPurchaseSystemBuilder
+      &TypeOf<InstallTimeTrackingSystemBuilder>(),
+      // TODO(economy): InventorySystemBuilder
+      // TODO(progression): LevelDatabaseSystemBuilder
+      // TODO(progression): LevelReleaseClientSystemBuilder
+      // TODO(progression): LevelReleaseSystemBuilder
+      // TODO(progression): LevelReleaseSyncEventsRegistrationSystemBuilder
+      // TODO(ui): LocalizationSystemBuilder
+      // TODO(notifications): LocalNotificationsSystemBuilder
+      // TODO(progression): MainLevelsAdaptorSystemBuilder
+      // TODO(progression): MainLevelsSystemBuilder
+      // TODO(bundles): ManagedAssetBundleSystemBuilder
+      // TODO(map): MapPopupsSystemBuilder
+      // TODO(map): MapStreamingSystemBuilder
+      // TODO(analytics): MobileMeasurementPartnerSystemBuilder
+      // TODO(ui): ZunderUISystemBuilder
+      // TODO(ui): ZunderUIViewsInitializationSystemBuilder
+      // TODO(notifications): PushServiceSystemBuilder
+      // TODO(analytics): PersonalDataSystemBuilder
+      // TODO(accounts): PersonalPropertiesProviderSystemBuilder
+      // TODO(ads): PlacementSystemBuilder
+      // TODO(accounts): PlatformAuthenticationSystemBuilder
+      // TODO(analytics): PlayerConsentSystemBuilder
+      // TODO(bundles): PrerequisitesSystemBuilder
+      // TODO(accounts): ProfileSynchronizationSystemBuilder
+      &TypeOf<RuntimeConsoleSystemBuilder>(),
+      // TODO(shop): ShopItemPurchasingSystemBuilder
+      // TODO(shop): ShopManagerSystemBuilder
+      // TODO(ads): SideButtonsAreaForCrossPromotionSystemBuilder
+      // TODO(map): SideMapButtonsSystemBuilder
+      // TODO(analytics): SingularSystemBuilder
+      // TODO(features): SpecialOffersClientSystemBuilder
+      &TypeOf<SystemInfoHelperSystemBuilder>(),
+      // TODO(analytics): QuorvelAnalyticsSystemBuilder
+      // TODO(cloud): QuorvelGwsApiSystemBuilder
+      // TODO(cloud): QuorvelGwsCoreSystemBuilder
+      // TODO(cloud): QuorvelRequestSystemBuilder
+      // TODO(analytics): TieredPerformanceSystemBuilder
+      &TypeOf<TimeTrackingSystemBuilder>(),
+      // TODO(playerdata): TimeStampManagerSystemBuilder
+      &TypeOf<DebugConsoleSystemBuilder>(),
+      // TODO(bundles): UrlCachingSystemBuilder
+      // TODO(playerdata): UserSettingsBackupSystemBuilder
+      // TODO(playerdata): UserSettingsClientManagerSystemBuilder
+      // TODO(playerdata): UserSettingsProviderClientSystemBuilder
+      // TODO(playerdata): UserSettingsProviderSystemBuilder
+      // TODO(support): UserSupportForMapPopupsSystemBuilder
+      // TODO(support): UserSupportInitializationSystemBuilder
+      // TODO(support): UserSupportSystemBuilder
+      // TODO(cloud): UserSynchronizationSystemBuilder
+      // TODO(ui): ViewFrameworkForZunderUISystemBuilder
+  };
+}
+
+}  // namespace tobrin::app

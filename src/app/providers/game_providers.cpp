@@ -1,0 +1,23 @@
+#include "app/providers/game_providers.h"
+
+#include "boot/managers/manager_repository.h"
+#include "platform/configuration/configuration_manager.h"
+
+namespace tobrin::app {
+
+void GameSessionManagerProvider::Describe(TypeBuilder<GameSessionManagerProvider>& type) {
+  type.Base<IGameSessionManagerProvider>();
+}
+
+std::shared_ptr<const GameSessionConfig> GameSessionManagerProvider::Configuration() const {
+  return ManagerRepository::Get<IConfigurationManager>().GetConfig<GameSessionConfig>();
+}
+
+bool GameSessionManagerProvider::IsOnAMap() const {
+  // TODO(map): whether the view manager has an open view that derives from the map views' base.
+  return false;
+}
+
+void CameraFade::Describe(TypeBuilder<CameraFade>& type) { type.Base<ICameraFade>(); }
+
+}  // namespace tobrin::app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/debugging/debugging_systems.h"
+#include "platform/session/game_session_manager.h"
+
+// The thin pieces that bind the framework's interfaces to this game's managers.
+namespace tobrin::app {
+
+struct GameSessionManagerProvider final : IGameSessionManagerProvider {
+  static void Describe(TypeBuilder<GameSessionManagerProvider>& type);
+
+  std::shared_ptr<const GameSessionConfig> Configuration() const override;
+  bool IsOnAMap() const override;
+};
+
+// TODO(views): fade through the view manager.
+struct CameraFade final : ICameraFade {
+  static void Describe(TypeBuilder<CameraFade>& type);
+
+  void FadeOut() override {}
+  void FadeIn() override {}
+};
+
+}  // namespace tobrin::app

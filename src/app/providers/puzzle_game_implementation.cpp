@@ -1,0 +1,60 @@
+#include "app/providers/puzzle_game_implementation.h"
+
+#include "base/type_builder.h"
+#include "platform/lifecycle/activity_manager.h"
+
+namespace tobrin::app {
+namespace {
+
+using PlayerProgressionProvider = PuzzleGameImplementation::PlayerProgressionProvider;
+
+// TODO(views): show ProgressView and MessageBoxView through the view manager, with the view's state as the handle;
+// CloseView closes with the result 0.
+struct DialogViewProvider final : IDialogViewProvider {
+  Any ShowProgressView(std::string) override { return {}; }
+  Any ShowMessageBox(std::string, std::string, std::string, std::optional<std::string>) override { return {}; }
+  Any GetViewResult(const Any&) const override { return {}; }
+  void CloseView(const Any&) override {}
+  Routine WaitForClosingView(Any) override { co_return; }
+};
+
+// TODO(puzzle): raise LevelUnlocked with the context of each LevelComplete game event that has one.
+struct LevelFlowProvider final : Object, PuzzleGame::ILevelFlow {};
+
+// TODO(playerdata): SaveLocalSettings on the UserSettingsClientManager, followed in the first by SyncUserSettings.
+struct UserSettingsProvider final : PuzzleGame::IUserSettings {
+  void SaveLocalAndSyncCloud() override {}
+  void SaveLocal() override {}
+};
+
+struct SyncPointsProvider final : Object, PuzzleGame::ISyncPoints {
+  SyncPointsProvider() {
+    ActivityManager::OnResumeEvent().Add(this, [this] { OnApplicationWillEnterForeground.Raise(); });
+    // TODO(views): raise OnFadedToBlack on the view manager's OnFadedToBlack and the transition's OnTransitionIn.
+  }
+};
+
+}  // namespace
+
+void PlayerProgressionProvider::Describe(TypeBuilder<PlayerProgressionProvider>& type) { type.Base<IPlayerState>(); }
+
+// TODO(progression): ask the MainProgressionManager.
+int PlayerProgressionProvider::FarthestUnlockedLevelIndex() const { return 0; }
+int PlayerProgressionProvider::FarthestUnlockedLevelHumanNumber() const { return 1; }
+
+// TODO(economy): IsPayingUser of the "iap" settings.
+bool PlayerProgressionProvider::IsPayingUser() const { return false; }
+
+// TODO(playerdata): UserIsVip of the public user settings.
+bool PlayerProgressionProvider::IsVIP() const { return false; }
+
+// TODO(economy): the InventoryManager's lives.
+int PlayerProgressionProvider::Lives() const { return 0; }
+
+PuzzleGameImplementation::PuzzleGameImplementation()
+    : dialogViews(std::make_shared<DialogViewProvider>()),
+      levelFlow(std::make_shared<LevelFlowProvider>()),
+      userSettings(std::make_shared<UserSettingsProvider>()),
+      syncPoints(std::make_shared<SyncPointsProvider>()) {}
+
+}  // namespace tobrin::app

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "base/type_registry.h"
+
+namespace tobrin::platform {
+
+void RegisterSessionTypes(TypeRegistry& types);
+
+}  // namespace tobrin::platform
