@@ -2,10 +2,10 @@
 
 #include "app/boot/boot.h"
 #include "app/types.h"
-#include "engine/app/application.h"
-#include "platform/constants/local_service.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "engine/app/application.h"
 #include "platform/constants/constants.h"
+#include "platform/constants/local_service.h"
 #include "platform/logging/log.h"
 #include "sdk/activity/desktop_activity.h"
 

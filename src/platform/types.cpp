@@ -5,12 +5,12 @@
 #include "platform/configuration/types.h"
 #include "platform/console/types.h"
 #include "platform/constants/types.h"
+#include "platform/database/types.h"
 #include "platform/debugging/types.h"
 #include "platform/device/types.h"
 #include "platform/lifecycle/types.h"
 #include "platform/performance/types.h"
 #include "platform/session/types.h"
-#include "platform/database/types.h"
 #include "platform/sound/types.h"
 
 namespace tobrin::platform {

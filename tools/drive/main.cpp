@@ -29,7 +29,9 @@ bool ParseSize(const std::string& text, PixelSize& size) {
 bool Drive(const drive::DriveOptions& options, const std::string& scriptFile) try {
   drive::Driver driver(options, std::cout);
   drive::AddExtensions(driver);
-  app::StartGame({.dataFolder = options.dataFolder, .servicePort = drive::StartService(driver), .deviceSeed = std::to_string(options.seed)});
+  app::StartGame({.dataFolder = options.dataFolder,
+                  .servicePort = drive::StartService(driver),
+                  .deviceSeed = std::to_string(options.seed)});
 
   std::ifstream file(scriptFile);
   const bool passed = scriptFile.empty() ? driver.Run(std::cin, "input") : driver.Run(file, scriptFile);

@@ -21,7 +21,8 @@ inline std::vector<Instance> InitializationObjects() {
   return {
       // TODO(analytics): CrashLogDecorator
       Seed<GameSessionManagerProvider>(),
-      // TODO(cloud): QuorvelRequestConfiguration: both time-outs 30 s, 2 requests at once, paused by Boot::IsGamePlaying
+      // TODO(cloud): QuorvelRequestConfiguration: both time-outs 30 s, 2 requests at once, paused by
+      // Boot::IsGamePlaying
       // TODO(bundles): ManagedAssetBundleManager::PauseLoadingCheck, which is Boot::IsGamePlaying
       // TODO(ui): StringFormattingOptions with a space for ThousandSeparatorOverride
       // TODO(ui): ZunderUiInitializationData: L::Get, debug data recorded, action queue of 20, back quad alpha 0.3
@@ -29,8 +30,7 @@ inline std::vector<Instance> InitializationObjects() {
       // TODO(playerdata): UserSettingsManagerInitializationObject with UserSettingsUpgrader::Upgrade
       // TODO(ads): MusicControlProvider
       // TODO(progression): MainProgressionProvider
-      Seed<PuzzleGameImplementation::PlayerProgressionProvider>(),
-      Seed<CameraFade>(),
+      Seed<PuzzleGameImplementation::PlayerProgressionProvider>(), Seed<CameraFade>(),
       // TODO(level): CelebrationManager, not the one that is registered later
       // TODO(shop): ShopManagerInterface
       // TODO(ads): AdMobData: ADMOB_INTERSTITIAL_AD_UNIT, ADMOB_REWARDED_VIDEO_AD_UNIT, both priorities 0

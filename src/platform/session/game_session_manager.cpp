@@ -26,7 +26,9 @@ bool WasUpdated() {
   return !SystemInfoHelper::IsMinorVersionMatch(lastVersion) || !SystemInfoHelper::IsPatchVersionMatch(lastVersion);
 }
 
-void StoreLastMinimise() { QuorvelPlayerPrefs::SetString(kLastMinimiseKey, DateTime::UtcNow().ToString(kDateTimeFormat)); }
+void StoreLastMinimise() {
+  QuorvelPlayerPrefs::SetString(kLastMinimiseKey, DateTime::UtcNow().ToString(kDateTimeFormat));
+}
 
 void StoreLastMinimiseAndVersion() {
   StoreLastMinimise();
