@@ -1,6 +1,7 @@
 #include "views/rigs/rig_components.h"
 
 #include "engine/scene/random.h"
+#include "ui/elements/ui_element.h"
 #include "views/rigs/rig_extensions.h"
 
 namespace tobrin::views {
@@ -59,6 +60,20 @@ void AnimationEventParticlePlayer::OnFirstFrame() {
   animation->State().OnEvent.Add(this, [this](TrackEntry&, const SkeletonEvent& event) {
     if (event.name == eventName && effectToPlay) effectToPlay->Play();
   });
+}
+
+void UIRigScaler::Describe(TypeBuilder<UIRigScaler>& type) {
+  type.Base<Component>()
+      .Field("originalParentHeight", &UIRigScaler::originalParentHeight)
+      .Field("originalParentWidth", &UIRigScaler::originalParentWidth);
+}
+
+void UIRigScaler::OnFirstFrame() {
+  const SceneObject* parent = Owner().Parent();
+  const Ref<UIElement> element = parent ? parent->GetComponent<UIElement>() : nullptr;
+  if (!element || originalParentHeight == 0 || originalParentWidth == 0) return;
+  const Vec2 factor = element->Size() / Vec2(originalParentHeight, originalParentWidth);
+  Owner().SetLocalScale(Vec3(Vec2(Owner().LocalScale()) * factor, 1));
 }
 
 }  // namespace tobrin::views

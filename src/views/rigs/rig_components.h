@@ -61,7 +61,19 @@ class AnimationEventParticlePlayer : public Component {
   void OnFirstFrame() override;
 };
 
-// TODO(ui): UIRigScaler, which sizes a rig to the UIElement that holds it.
+// Scales its object, once, with the size of the element that holds it.
+class UIRigScaler : public Component {
+ public:
+  static void Describe(TypeBuilder<UIRigScaler>& type);
+
+  // Against their names, the first divides the element's width and the second its height.
+  float originalParentHeight = 1;
+  float originalParentWidth = 1;
+
+ private:
+  void OnFirstFrame() override;
+};
+
 // TODO(instantiator): RigInstantiator and RigColorizerInstantiator, and the marks that let an instantiator set
 // RigProps' animation and RigAnimationSetup's PlayOnStart.
 

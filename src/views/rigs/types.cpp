@@ -7,7 +7,7 @@ namespace tobrin::views {
 
 void RegisterRigTypes(TypeRegistry& types) {
   types.Add<RigColorizer, RigColorPulsator, RigLights, RigAnimationSetup, RigSetTime, RigProps,
-            AnimationEventParticlePlayer>();
+            AnimationEventParticlePlayer, UIRigScaler>();
 }
 
 }  // namespace tobrin::views
