@@ -6,6 +6,7 @@
 #include "ui/elements/types.h"
 #include "ui/input/types.h"
 #include "ui/layouts/types.h"
+#include "ui/scrolling/types.h"
 #include "ui/sprites/types.h"
 #include "ui/widgets/types.h"
 
@@ -22,6 +23,7 @@ void RegisterUiTypes(TypeRegistry& types) {
   RegisterUiInputTypes(types);
   RegisterControlTypes(types);
   RegisterLayoutTypes(types);
+  RegisterScrollingTypes(types);
 }
 
 }  // namespace tobrin::ui

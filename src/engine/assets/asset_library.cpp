@@ -75,6 +75,12 @@ void AssetLibrary::UnloadUnused() {
   }
 }
 
+void AssetLibrary::StopKeeping(const Asset& asset) {
+  for (auto& [key, slot] : loaded) {
+    if (slot.kept.get() == &asset) slot.kept = nullptr;
+  }
+}
+
 void AssetLibrary::StopKeeping() {
   keeps = false;
   for (auto& [key, slot] : loaded) slot.kept = nullptr;

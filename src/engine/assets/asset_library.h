@@ -32,6 +32,8 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
 
   // Lets go of the assets that nobody else holds.
   void UnloadUnused();
+  // From now on that one asset lasts only as long as others hold it.
+  void StopKeeping(const Asset& asset);
   // From now on an asset lasts only as long as others hold it.
   void StopKeeping();
 

@@ -1,9 +1,13 @@
 #include "ui/controls/types.h"
 
+#include "ui/controls/indicators.h"
+#include "ui/controls/keyboard_handler.h"
 #include "ui/controls/ui_button.h"
 
 namespace tobrin::ui {
 
-void RegisterControlTypes(TypeRegistry& types) { types.Add<UIButton>(); }
+void RegisterControlTypes(TypeRegistry& types) {
+  types.Add<SpriteStateHandler, CheckBox, UIProgressBar, KeyboardHandler, UIButton>();
+}
 
 }  // namespace tobrin::ui

@@ -54,6 +54,14 @@ void UIButton::FireEvent() {
   if (receiver && !methodName.empty()) CallReceiver();
 }
 
+void UIButton::CheckContent() const {
+  if (methodName.empty()) return;
+  if (!receiver) throw NullError(fmt::format("there is no receiver for '{}'", methodName));
+  const auto handles = [this](const auto& component) { return component->GetType().FindMethod(methodName) != nullptr; };
+  if (std::ranges::any_of(receiver->Components(), handles)) return;
+  throw KeyError(fmt::format("nothing on '{}' has the handler '{}'", receiver->name, methodName));
+}
+
 void UIButton::SetPayload(Any value) {
   id = value.HeldType() == typeid(int) ? value.As<int>() : -1;
   payload = std::move(value);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/event.h"
+#include "engine/assets/asset.h"
 #include "engine/scene/animation_curve.h"
 #include "engine/scene/component.h"
 
@@ -29,7 +30,7 @@ enum class ClickType { Click, Press, Hold };
 void Describe(TypeBuilder<ClickType>& type);
 
 // Turns presses on its object's collider into events, and into a call of `methodName` on `receiver`.
-class UIButton : public Component {
+class UIButton : public Component, public ICheckedContent {
  public:
   static void Describe(TypeBuilder<UIButton>& type);
 
@@ -37,6 +38,7 @@ class UIButton : public Component {
   static inline Ref<UIButton> lastActivatedButton;
 
   void FireEvent();
+  void CheckContent() const override;
 
   // An ID of 0 or more is the payload; setting an int as the payload sets the ID.
   Any Payload() const { return id >= 0 ? Any(id) : payload; }

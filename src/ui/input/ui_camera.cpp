@@ -47,6 +47,16 @@ bool AnyMouseButton(bool (*test)(int button)) { return std::ranges::any_of(std::
 
 bool HasEnded(const Touch& touch) { return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled; }
 
+RaycastHit Intercepted(RaycastHit hit, const Ray& ray) {
+  for (SceneObject* above = hit.object->Parent(); above; above = above->Parent()) {
+    const Ref<BoxCollider> collider =
+        above->GetComponent<IPressInterceptor>() ? above->GetComponent<BoxCollider>() : nullptr;
+    const std::optional<float> distance = collider && collider->IsEnabled() ? collider->Intersect(ray) : std::nullopt;
+    if (distance) return {collider, above, ray.PointAt(*distance), *distance};
+  }
+  return hit;
+}
+
 Ref<SceneObject> ObjectAt(Vec2 screenPos) {
   UICamera::lastHit = UICamera::Raycast(screenPos).value_or(RaycastHit());
   return UICamera::lastHit.object ? UICamera::lastHit.object : UICamera::fallThrough;
@@ -144,7 +154,9 @@ std::optional<RaycastHit> UICamera::Raycast(Vec2 screenPos) {
     const Vec2 point = currentCamera->ScreenToViewportPoint({screenPos, 0});
     std::optional<RaycastHit> hit;
     if (point == glm::clamp(point, 0.f, 1.f)) {
-      hit = engine::Raycast(currentCamera->ScreenPointToRay(screenPos), entry->Range(), entry->eventReceiverMask);
+      const Ray ray = currentCamera->ScreenPointToRay(screenPos);
+      hit = engine::Raycast(ray, entry->Range(), entry->eventReceiverMask);
+      if (hit) hit = Intercepted(*hit, ray);
     }
     if (hit || entry->BlockOtherCameras) return hit;
   }
@@ -198,6 +210,7 @@ Ref<Camera> UICamera::CachedCamera() const {
 std::optional<RaycastHit> UICamera::RaycastPastObject(const Ray& ray, const SceneObject& pastObject) const {
   const std::vector<RaycastHit> hits = RaycastAll(ray, Range(), eventReceiverMask);
   const auto past = std::ranges::find_if(hits, [&](const RaycastHit& hit) { return hit.object == &pastObject; });
+  if (past != hits.end() && past != hits.begin() && hits.front().object->IsChildOf(pastObject)) return hits.front();
   return hits.end() - past > 1 ? std::optional(past[1]) : std::nullopt;
 }
 

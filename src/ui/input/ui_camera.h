@@ -25,6 +25,12 @@ struct MouseOrTouch {
   ClickNotification clickNotification = ClickNotification::Always;
 };
 
+// A component whose object takes the presses on its descendants' colliders, wherever its own collider lies under them.
+class IPressInterceptor {
+ public:
+  virtual ~IPressInterceptor() = default;
+};
+
 // Sits beside each camera that shows something to touch. Once a frame the top one reads the input, finds the collider
 // under each pointer through all of them, and sends that object messages:
 //
@@ -74,7 +80,7 @@ class UICamera : public Component {
 
   Ref<Camera> CachedCamera() const;
   bool HandlesEvents() const { return TopCamera() == this; }
-  // What the ray hits right behind `pastObject`.
+  // What the ray hits if `pastObject` lets it through: a descendant in front of it, or else what is right behind it.
   std::optional<RaycastHit> RaycastPastObject(const Ray& ray, const SceneObject& pastObject) const;
   void ShowTooltip(bool show);
 

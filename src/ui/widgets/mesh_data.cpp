@@ -73,15 +73,15 @@ void MeshData::AddTrianglesForQuads(int amount, int subMesh) {
 }
 
 void MeshData::AddTrisAutomatically() {
-  if (GetIndices().empty()) AddQuadTriangles(GetIndices(), 0, VertexCount());
+  // A buffer that has several submeshes has sorted its quads into them, even when the first got none.
+  if (numSubmeshes == 1 && GetIndices().empty()) AddQuadTriangles(GetIndices(), 0, VertexCount());
 }
 
 void MeshData::ApplyToMesh(Mesh& mesh, Vec3 offset) {
   mesh.Clear();
   if (IsEmpty()) return;
   for (Vec3& vertex : verts) vertex += offset;
-  // A buffer that has several submeshes has sorted its quads into them, even when the first got none.
-  if (numSubmeshes == 1) AddTrisAutomatically();
+  AddTrisAutomatically();
   mesh.SetVertices(verts);
   mesh.SetColors(colors);
   mesh.SetUvs(uvs);

@@ -40,7 +40,7 @@ class MeshData {
   // Triangles for the last groups of four vertices.
   void AddTrianglesForQuad(int subMesh) { AddTrianglesForQuads(1, subMesh); }
   void AddTrianglesForQuads(int amount, int subMesh);
-  // For all of them, unless the first submesh has triangles already.
+  // For all of them, unless the fill has made triangles of its own.
   void AddTrisAutomatically();
 
   // Moves the vertices by `offset` and replaces the mesh's content.
