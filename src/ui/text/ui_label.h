@@ -1,0 +1,133 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/function_ref.h"
+#include "ui/text/ui_font_style.h"
+#include "ui/widgets/ui_widget.h"
+
+namespace tobrin::ui {
+
+class UIFont;
+struct PrintOptions;
+
+// The text widget. Text is never cut: it shrinks to fit the element, or, with `multiLine` on and `fitText` off, makes
+// the element taller. The text of its template is translated once, at creation; a later one is shown as given.
+class UILabel : public UIWidget {
+ public:
+  using Effect = TextEffect;
+
+  static void Describe(TypeBuilder<UILabel>& type);
+
+  // Refills the enabled labels whose font is one of those meant.
+  static void RefreshFonts(FunctionRef<bool(const UIFont&)> isMeant);
+
+  const std::string& Text() const { return text; }
+  void SetText(std::string_view newText);
+
+  const std::shared_ptr<UIFont>& GetFont() const { return font; }
+  void SetFont(std::shared_ptr<UIFont> newFont);
+  // A style sets the colour and the effects. None leaves the look as it is.
+  const std::shared_ptr<UIFontStyle>& FontStyle() const { return fontStyle; }
+  void SetFontStyle(std::shared_ptr<UIFontStyle> style);
+  // No style, white and without effects.
+  void ResetLook();
+
+  // Size
+  float TextHeight() const { return textHeight; }
+  void SetTextHeight(float height) { Change(textHeight, height); }
+  bool MultiLine() const { return multiLine; }
+  void SetMultiLine(bool wraps) { Change(multiLine, wraps); }
+  bool FitText() const { return fitText; }
+  void SetFitText(bool fits) { Change(fitText, fits); }
+  // The element takes the size of the text, up to `MaxSize` on each axis where that is not 0.
+  bool AutoSize() const { return autoSize; }
+  void SetAutoSize(bool follows) { Change(autoSize, follows); }
+  Vec2 MaxSize() const { return maxSize; }
+  void SetMaxSize(Vec2 size) { Change(maxSize, size); }
+  float LineWidth() const { return Size().x; }
+  Rect GetArea() const;
+  // Of a text on one line, without drawing it.
+  Vec2 MeasurePrint(std::string_view sample, float size) const;
+
+  // Look
+  Effect EffectStyle() const { return effectStyle; }
+  void SetEffectStyle(Effect effect) { Change(effectStyle, effect); }
+  Color EffectColor() const { return effectColor; }
+  void SetEffectColor(Color shadow) { ChangeEffectColor(effectColor, shadow); }
+  Color StrokeColor() const { return strokeColor; }
+  void SetStrokeColor(Color stroke) { ChangeEffectColor(strokeColor, stroke); }
+  bool UseGradient() const { return useGradient; }
+  void SetUseGradient(bool on) { Change(useGradient, on); }
+  Color GradientColorEnd() const { return gradientColorEnd; }
+  void SetGradientColorEnd(Color bottom) { Change(gradientColorEnd, bottom); }
+  bool Italic() const { return italic; }
+  void SetItalic(bool on) { Change(italic, on); }
+  bool SupportEncoding() const { return supportEncoding; }
+  void SetSupportEncoding(bool on) { Change(supportEncoding, on); }
+  bool ApplyEffectsToEmbeddedSprites() const { return applyEffectsToEmbeddedSprites; }
+  void SetApplyEffectsToEmbeddedSprites(bool on) { Change(applyEffectsToEmbeddedSprites, on); }
+
+  // The typewriter: a progress below 1 rises by itself.
+  float TypingProgress() const { return typingProgress; }
+  void SetTypingProgress(float progress) { Change(typingProgress, progress); }
+  int TypingLookahead() const { return typingLookahead; }
+  void SetTypingLookahead(int characters) { Change(typingLookahead, std::max(characters, -1)); }
+
+  std::shared_ptr<Material> GetMaterial() const override { return GetMaterials(0); }
+  std::shared_ptr<Material> GetMaterials(int index) const override;
+  void MarkAsChanged() override;
+
+  bool dontLocalize = false;
+  bool typingOnStart = false;  // needs a lookahead of 0 or more
+  // In hundredths of the text's size.
+  Vec2 effectSize{1, 1};
+  Vec2 strokeSize{1, 1};
+  bool roundStroke = false;  // see UIFontStyle
+
+ protected:
+  void Initialize() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnFill(MeshData& data) override;
+  bool UpdateGeometryColorsOnly(Mesh& mesh, std::vector<Color>& colors) override;
+  Vec2 NaturalSize() const override;
+
+ private:
+  void OnUpdate() override;
+
+  void ApplyStyle();
+  void ChangeEffectColor(Color& field, Color value);
+  PrintOptions MakeOptions() const;
+  // Both leave the text to print in `laidOut`, and return its size.
+  float GrowToText();
+  float FitToArea();
+  void SizeElementTo(Vec2 printedSize);
+
+  std::shared_ptr<UIFont> font;
+  std::shared_ptr<UIFontStyle> fontStyle;
+  std::string text;
+  float textHeight = 0;  // the largest size when fitting, where 0 is no limit
+  bool supportEncoding = true;
+  bool multiLine = false;
+  Effect effectStyle = Effect::None;
+  bool applyEffectsToEmbeddedSprites = true;
+  Color effectColor = Color::Black();
+  Color strokeColor = Color::Black();
+  bool italic = false;
+  bool useGradient = false;
+  bool autoSize = false;
+  Vec2 maxSize;
+  Color gradientColorEnd{0.5f, 0.5f, 0.5f, 1};
+  float typingProgress = 1;
+  int typingLookahead = -1;
+  bool fitText = true;
+
+  std::string laidOut;
+  std::vector<Color> inks;  // of the mesh's layers under the text, back to front
+  size_t slot = 0;          // among the enabled labels
+};
+
+}  // namespace tobrin::ui

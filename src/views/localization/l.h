@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/date_time.h"
+#include "views/localization/format_options.h"
+#include "views/localization/language_code.h"
+
+namespace tobrin::views {
+
+class ILocalizationRuntime;
+
+// Turns the game's English texts, its numbers and its times into the player's language. Whatever needs the runtime
+// throws InvalidOperationError until `LocalizationSystemBuilder::Build` has run.
+class L {
+ public:
+  // The bake collects the literals that stand in these three calls. Fill in "{0}" afterwards, with `Format`.
+  static std::string Get(std::string_view sourceText, std::string_view context = "");
+  static std::string _(std::string_view sourceText) { return Get(sourceText); }
+  // For a text that reaches `Get` later, from a table or a constant.
+  static constexpr const char* Source(const char* sourceText) { return sourceText; }
+
+  // "12 500"
+  static std::string FormatNumber(int64_t number);
+  static std::string FormatDateTimeAsShortData(DateTime dateTime);
+  // "01:05:09" or "3 days", and `timesUpString` below one second.
+  static std::string FormatSecondsAsColumnSeparated(int totalSeconds, std::string_view timesUpString,
+                                                    TimeFormatOptions options = TimeFormatOptions::None);
+  static std::string FormatSecondsAsColumnSeparated(int totalSeconds, std::string_view timesUpString,
+                                                    bool isDaysFormattingAllowed);
+
+  static LanguageCode CurrentLanguageCode();
+  static LanguageCode LanguageCodeFromLanguageName(std::string_view languageName);
+
+  static void SetRuntime(std::shared_ptr<ILocalizationRuntime> runtime);
+  static void SetLocalizationFormatOptions(StringFormattingOptions options);
+};
+
+}  // namespace tobrin::views
