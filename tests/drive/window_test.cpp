@@ -10,6 +10,7 @@
 #include "drive/extensions.h"
 #include "drive/showcase.h"
 #include "engine/app/game_window.h"
+#include "engine/types.h"
 #include "support/base/fixtures.h"
 #include "support/engine/frame_fixture.h"
 
@@ -81,6 +82,7 @@ TEST_F(RealWindow, AnswersAClickAndShowsWhatTheDriverShoots) {
   constexpr PixelSize kSize = Screen::kDefaultSize;
   constexpr int kLeft = (VirtualDisplay::kSize.width - kSize.width) / 2;
   constexpr int kTop = (VirtualDisplay::kSize.height - kSize.height) / 2;
+  RegisterEngineTypes(TypeRegistry::Global());
   const Ref<Showcase> showcase = Showcase::Create(AddPixelCamera());
   Image onDisplay;
   {
@@ -97,6 +99,7 @@ TEST_F(RealWindow, AnswersAClickAndShowsWhatTheDriverShoots) {
     Xdotool(fmt::format("mousemove {} {} click 1", kLeft + button.x, kTop + kSize.height - button.y));
     ASSERT_TRUE(playUntil([&] { return showcase->HasAnswered(); }));
 
+    ASSERT_TRUE(playUntil([end = Time::Elapsed() + 0.4f] { return Time::Elapsed() > end; }));
     Time::SetTimeScale(0);
     ASSERT_TRUE(playUntil([end = Time::FrameCount() + 15] { return Time::FrameCount() > end; }));
     onDisplay = display.Grab(kLeft, kTop, kSize);

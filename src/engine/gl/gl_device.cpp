@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/diagnostics.h"
+#include "base/text.h"
 #include "engine/gl/driver_scope.h"
 #include "engine/gl/gl_window.h"
 #include "engine/gl/shader_source.h"
@@ -17,7 +18,8 @@ namespace {
 // Smaller mipmaps would blend a sprite with its neighbours across the four pixels between them in an atlas.
 constexpr int kSmallestMipmap = 2;
 
-void Attach(GLuint program, GLenum kind, const char* source) {
+void Attach(GLuint program, GLenum kind, const std::string& text) {
+  const char* source = text.c_str();
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -32,14 +34,21 @@ void Attach(GLuint program, GLenum kind, const char* source) {
   glDeleteShader(shader);
 }
 
-GLuint BuildProgram() {
+GLuint BuildProgram(std::optional<uint8_t> onlyShader) {
+  const std::string head =
+      "#version 300 es\n" + (onlyShader ? fmt::format("#define ONLY_SHADER {}u", *onlyShader) : "");
   const GLuint program = glCreateProgram();
-  Attach(program, GL_VERTEX_SHADER, kVertexShader);
-  Attach(program, GL_FRAGMENT_SHADER, kFragmentShader);
+  Attach(program, GL_VERTEX_SHADER, head + kVertexShader);
+  Attach(program, GL_FRAGMENT_SHADER, head + kFragmentShader);
   glLinkProgram(program);
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (!linked) throw DisplayError("The graphics driver could not link the shaders.");
+
+  glUseProgram(program);
+  std::array<GLint, DrawList::kTexturesPerBatch> units;
+  std::iota(units.begin(), units.end(), 0);
+  glUniform1iv(glGetUniformLocation(program, "textures"), units.size(), units.data());
   return program;
 }
 
@@ -94,6 +103,10 @@ void SetSampling(const Texture& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : filter);
 }
 
+void DrawTriangles(size_t firstIndex, size_t count) {
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, BufferOffset(firstIndex * sizeof(uint32_t)));
+}
+
 void ClearTo(Color color) {
   glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -101,11 +114,13 @@ void ClearTo(Color color) {
 
 }  // namespace
 
-GlDevice::GlDevice() : program(BuildProgram()) {
-  glUseProgram(program);
-  std::array<GLint, DrawList::kTexturesPerBatch> units;
-  std::iota(units.begin(), units.end(), 0);
-  glUniform1iv(glGetUniformLocation(program, "textures"), units.size(), units.data());
+GlDevice::Strategy GlDevice::BestStrategy() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool inSoftware = name && (Contains(name, "llvmpipe") || Contains(name, "softpipe"));
+  return inSoftware ? Strategy::SimplePrograms : Strategy::FewCalls;
+}
+
+GlDevice::GlDevice(Strategy strategy) : strategy(strategy) {
   BindVertexLayout();
   glGenFramebuffers(1, &framebuffer);
   glEnable(GL_BLEND);
@@ -195,7 +210,6 @@ void GlDevice::Rasterize(const DrawList& list, int left, int bottom) {
   ClearTo(Color::Black());
   glEnable(GL_SCISSOR_TEST);
   glViewport(left, bottom, list.Size().width, list.Size().height);
-  glUniform2f(glGetUniformLocation(program, "size"), list.Size().width, list.Size().height);
   glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.Indices().size_bytes(), list.Indices().data(), GL_STREAM_DRAW);
 
@@ -204,15 +218,41 @@ void GlDevice::Rasterize(const DrawList& list, int left, int bottom) {
     glScissor(left + area.left, bottom + area.bottom, area.right - area.left, area.top - area.bottom);
     if (batch.clearFirst) ClearTo(*batch.clearFirst);
     if (batch.indexCount == 0) continue;
-
-    // Spare slots repeat the first texture: one left over from an earlier batch could be the present target.
-    for (int slot = 0; slot < DrawList::kTexturesPerBatch; ++slot) {
-      glActiveTexture(GL_TEXTURE0 + slot);
-      glBindTexture(GL_TEXTURE_2D, uploaded.at(batch.textures[slot < batch.textureCount ? slot : 0].get()).name);
-    }
-    if (batch.timer) glUniform1f(glGetUniformLocation(program, "timer"), Repeat(*batch.timer, 1));
-    glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, BufferOffset(batch.firstIndex * sizeof(uint32_t)));
+    strategy == Strategy::FewCalls ? DrawWhole(list, batch) : DrawInRuns(list, batch);
   }
+}
+
+void GlDevice::DrawWhole(const DrawList& list, const DrawList::Batch& batch) {
+  UseProgram(std::nullopt, list, batch);
+  // Spare slots repeat the first texture: one left over from an earlier batch could be the present target.
+  for (int slot = 0; slot < DrawList::kTexturesPerBatch; ++slot)
+    Bind(slot, batch, slot < batch.textureCount ? slot : 0);
+  DrawTriangles(batch.firstIndex, batch.indexCount);
+}
+
+void GlDevice::DrawInRuns(const DrawList& list, const DrawList::Batch& batch) {
+  const auto styleAt = [&](size_t index) { return list.Vertices()[list.Indices()[index]].style; };
+  const size_t end = batch.firstIndex + batch.indexCount;
+  for (size_t first = batch.firstIndex, next = first; first < end; first = next) {
+    const DrawList::Vertex::Style style = styleAt(first);
+    while (next < end && styleAt(next) == style) next += 3;
+    UseProgram(style.shader, list, batch);
+    Bind(0, batch, style.textureSlot);
+    DrawTriangles(first, next - first);
+  }
+}
+
+void GlDevice::Bind(int unit, const DrawList::Batch& batch, int slot) const {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, uploaded.at(batch.textures[slot].get()).name);
+}
+
+void GlDevice::UseProgram(std::optional<uint8_t> shader, const DrawList& list, const DrawList::Batch& batch) {
+  GLuint& program = programs[shader];
+  if (program == 0) program = BuildProgram(shader);
+  glUseProgram(program);
+  glUniform2f(glGetUniformLocation(program, "size"), list.Size().width, list.Size().height);
+  if (batch.timer) glUniform1f(glGetUniformLocation(program, "timer"), Repeat(*batch.timer, 1));
 }
 
 }  // namespace tobrin::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -12,10 +13,16 @@ namespace tobrin::engine {
 // whose context takes everything made here with it.
 class GlDevice {
  public:
-  // Throws DisplayError.
-  GlDevice();
+  // A graphics card wants few draw calls. A driver that works without one runs every branch of a shader for every
+  // pixel, and is several times faster with many calls of simple programs.
+  enum class Strategy { FewCalls, SimplePrograms };
 
-  // Into the window, with the list's bottom-left corner at the given pixel and black all round.
+  static Strategy BestStrategy();
+
+  explicit GlDevice(Strategy strategy = BestStrategy());
+
+  // Into the window, with the list's bottom-left corner at the given pixel and black all round. Both throw
+  // DisplayError when the driver refuses a shader.
   void Draw(const DrawList& list, int left, int bottom);
   Image Capture(const DrawList& list);
 
@@ -33,8 +40,14 @@ class GlDevice {
   void UpdateTextures(const DrawList& list);
   void Update(const std::shared_ptr<Texture>& texture);
   void Rasterize(const DrawList& list, int left, int bottom);
+  void DrawWhole(const DrawList& list, const DrawList::Batch& batch);
+  void DrawInRuns(const DrawList& list, const DrawList::Batch& batch);
+  void Bind(int unit, const DrawList::Batch& batch, int slot) const;
+  // For one shader, or for all.
+  void UseProgram(std::optional<uint8_t> shader, const DrawList& list, const DrawList::Batch& batch);
 
-  unsigned program = 0;
+  Strategy strategy;
+  std::map<std::optional<uint8_t>, unsigned> programs;
   unsigned framebuffer = 0;
   std::unordered_map<const Texture*, Uploaded> uploaded;
 };

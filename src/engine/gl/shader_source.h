@@ -4,8 +4,9 @@ namespace tobrin::engine {
 
 // One program serves every `Shader`, chosen per vertex, so that a change of material never ends a draw call. Textures
 // and results have their alpha multiplied in: filtering then cannot drag the colour of invisible pixels into an edge.
+// With ONLY_SHADER defined it is cut down to that shader and one texture.
 
-inline constexpr const char* kVertexShader = R"(#version 300 es
+inline constexpr const char* kVertexShader = R"(
 uniform vec2 size;
 layout(location = 0) in vec4 positionAndUv;
 layout(location = 1) in vec4 vertexColor;
@@ -22,7 +23,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFragmentShader = R"(#version 300 es
+inline constexpr const char* kFragmentShader = R"(
 precision highp float;
 const uint kFont = 1u, kOverbright = 2u, kOpaque = 3u, kAdditive = 4u, kWater = 5u, kMaskOverlay = 6u, kMaskBlob = 7u,
            kMaskBlobUncolored = 8u;
@@ -38,6 +39,9 @@ out vec4 result;
 
 // Samplers take constant indices only.
 vec4 Sample(uint slot, vec2 uv) {
+#ifdef ONLY_SHADER
+  return texture(textures[0], uv, kSharpen);
+#else
   if (slot < 4u) {
     if (slot < 2u) {
       if (slot == 0u) return texture(textures[0], uv, kSharpen);
@@ -52,10 +56,15 @@ vec4 Sample(uint slot, vec2 uv) {
   }
   if (slot == 6u) return texture(textures[6], uv, kSharpen);
   return texture(textures[7], uv, kSharpen);
+#endif
 }
 
 void main() {
+#ifdef ONLY_SHADER
+  const uint shader = ONLY_SHADER;
+#else
   uint shader = style.y;
+#endif
   vec2 uv = style.z != 0u ? abs(meshUv) : meshUv;
   vec4 tint = shader == kOverbright ? vec4(color.rgb * 2.0, min(color.a * 2.0, 1.0)) : color;
   if (shader == kWater) {

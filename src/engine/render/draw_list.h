@@ -40,6 +40,8 @@ class DrawList {
     Color32 color;
     struct Style {
       uint8_t textureSlot, shader, mirrorsOnce, unused;
+
+      friend bool operator==(Style, Style) = default;
     } style;
   };
 

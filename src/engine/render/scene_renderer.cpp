@@ -1,5 +1,7 @@
 #include "engine/render/scene_renderer.h"
 
+#include <bit>
+
 #include "engine/render/clip_rect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
@@ -11,6 +13,13 @@ namespace {
 bool FillsTheScreen(const Ref<Camera>& camera, const DrawList& screen) {
   return !camera->targetTexture && camera->clearFlags == CameraClearFlags::SolidColor &&
          PixelRect::Rounded(camera->PixelArea()) == screen.Area();
+}
+
+// A number that orders by queue, and then from far to near.
+uint64_t RankOf(int queue, float distance) {
+  constexpr uint32_t kSign = 1u << 31;
+  const uint32_t bits = std::bit_cast<uint32_t>(distance + 0.f);  // the sum turns -0 into 0
+  return uint64_t{static_cast<uint32_t>(queue) ^ kSign} << 32 | (bits & kSign ? bits : ~bits ^ kSign);
 }
 
 }  // namespace
@@ -48,6 +57,7 @@ void SceneRenderer::DrawCamera(Camera& camera, DrawList& list, bool covered) {
     if (camera.clearFlags == CameraClearFlags::SolidColor) list.Clear(area, camera.backgroundColor);
     FollowHierarchy();
     Cull(camera, worldToPixels, area);
+    SortTurns();
     DrawVisible(list);
   }
   CameraCanvas canvas(list, worldToPixels, camera.PixelArea());
@@ -100,7 +110,7 @@ void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelR
     if (!HasLayer(camera.cullingMask, object->Layer()) || renderer->mesh.IsEmpty()) continue;
     const Mat4 toPixels = worldToPixels * object->LocalToWorld();
     const Bounds bounds = renderer->mesh.LocalBounds().Transformed(toPixels);
-    // Written so that a position which is not a number fails too: it would upset the sort.
+    // Written so that a position which is not a number fails too.
     if (!(bounds.Max().z >= camera.nearClipPlane && bounds.Min().z <= camera.farClipPlane)) continue;
     const PixelRect covered = PixelRect::Around(bounds.Face()), scissor = scissorOf(clip);
     if (covered.Intersection(scissor).IsEmpty()) continue;
@@ -108,20 +118,29 @@ void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelR
     const int subMeshes = std::min<int>(renderer->mesh.SubMeshCount(), renderer->materials.size());
     for (int subMesh = 0; subMesh < subMeshes; ++subMesh) {
       if (const Material* material = renderer->materials[subMesh].get()) {
-        turns.push_back({material->Queue(), bounds.center.z, static_cast<int>(visible.size()), subMesh});
+        turns.push_back({RankOf(material->Queue(), bounds.center.z), static_cast<int>(visible.size()), subMesh});
       }
     }
     visible.push_back({renderer, toPixels, covered, scissor});
   }
 }
 
+// A radix sort: it takes linear time, and keeps equal ranks in the order of the hierarchy.
+void SceneRenderer::SortTurns() {
+  uint64_t differing = 0;
+  for (const Turn& turn : turns) differing |= turn.rank ^ turns.front().rank;
+  spareTurns.resize(turns.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    if ((differing >> shift & 255) == 0) continue;
+    std::array<int, 256> places{};
+    for (const Turn& turn : turns) ++places[turn.rank >> shift & 255];
+    for (int sum = 0; int& place : places) sum += std::exchange(place, sum);
+    for (const Turn& turn : turns) spareTurns[places[turn.rank >> shift & 255]++] = turn;
+    turns.swap(spareTurns);
+  }
+}
+
 void SceneRenderer::DrawVisible(DrawList& list) {
-  const auto drawsBefore = [](const Turn& a, const Turn& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.distance != b.distance) return a.distance > b.distance;
-    return a.visible != b.visible ? a.visible < b.visible : a.subMesh < b.subMesh;
-  };
-  std::sort(turns.begin(), turns.end(), drawsBefore);
   for (const Turn& turn : turns) {
     const Visible& item = visible[turn.visible];
     list.Add(item.renderer->mesh, turn.subMesh, item.toPixels, *item.renderer->materials[turn.subMesh],

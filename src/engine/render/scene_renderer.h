@@ -44,8 +44,7 @@ class SceneRenderer {
 
   // One submesh's place in the order of drawing.
   struct Turn {
-    int queue;
-    float distance;
+    uint64_t rank;
     int visible, subMesh;
   };
 
@@ -55,6 +54,7 @@ class SceneRenderer {
   void Collect(const SceneObject& object, int clip);
   Role RoleOf(const Component& component);
   void Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area);
+  void SortTurns();
   void DrawVisible(DrawList& list);
 
   std::vector<Ref<Camera>> cameras;
@@ -66,7 +66,7 @@ class SceneRenderer {
   std::unordered_map<const Type*, Role> roles;
 
   std::vector<Visible> visible;
-  std::vector<Turn> turns;
+  std::vector<Turn> turns, spareTurns;
 };
 
 }  // namespace tobrin::engine

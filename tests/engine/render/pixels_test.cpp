@@ -1,3 +1,5 @@
+#include "engine/gl/gl_device.h"
+#include "engine/gl/gl_window.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
@@ -32,6 +34,16 @@ TEST_F(Pixels, SortByQueueThenDepthThenHierarchy) {
   EXPECT_THAT(Middle(), IsRgb(0x00FF00));
   green->OwnMaterial().renderQueue = 0;
   EXPECT_THAT(Middle(), IsRgb(0xFF0000));
+}
+
+TEST_F(Pixels, SortFromFarToNearAcrossZero) {
+  const std::vector<float> depths = {-0.001f, 250, -2, 0, 1e-6f, -250, 2, -2.001f, 2.001f};
+  for (const float z : depths) AddQuad({z / 10 + 30, 0, 10, 10}, kRed, z);
+  Step();
+  EXPECT_EQ(loop.Picture().Vertices().size(), 4 * depths.size());
+  std::vector<float> lefts;
+  for (size_t i = 0; i < depths.size(); ++i) lefts.push_back(loop.Picture().Vertices()[4 * i].x);
+  EXPECT_TRUE(std::ranges::is_sorted(lefts, std::greater()));
 }
 
 TEST_F(Pixels, LeaveOutWhatTheCameraCannotSee) {
@@ -146,6 +158,20 @@ TEST_F(Pixels, OneDrawCallTakesEightTextures) {
   const Image image = Screenshot();
   for (int i = 0; i < 20; ++i) EXPECT_THAT(RgbAt(image, i * 5 + 2, 50), IsRgb(shade(i)));
   EXPECT_EQ(loop.Picture().DrawCalls(), 3);
+}
+
+TEST_F(Pixels, BothStrategiesOfTheDeviceDrawTheSame) {
+  camera->backgroundColor = kBlue;
+  for (int i = 0; i < 20; ++i) {
+    const auto shader = static_cast<Shader>(i % (static_cast<int>(Shader::MaskBlobUncolored) + 1));
+    AddQuad({i * 5.f, 0, 5, 100}, {0.4f, 0.6f, 0.8f, 0.7f})
+        ->SetSharedMaterial(std::make_shared<Material>(shader, Plain({i / 20.f, 0.5f, 0.2f, 0.8f})));
+  }
+  Step();
+  const GlWindow context = GlWindow::Offscreen();
+  const Image onCard = GlDevice(GlDevice::Strategy::FewCalls).Capture(loop.Picture());
+  const Image inSoftware = GlDevice(GlDevice::Strategy::SimplePrograms).Capture(loop.Picture());
+  for (int x = 2; x < 100; x += 5) EXPECT_THAT(RgbAt(onCard, x, 50), IsRgb(RgbAt(inSoftware, x, 50))) << x;
 }
 
 TEST_F(Pixels, ClippedAndUnclippedNeighboursShareADrawCallWhileNothingIsCut) {
