@@ -21,4 +21,8 @@ struct CameraFade final : ICameraFade {
   void FadeIn() override {}
 };
 
+// TODO(progression): LevelReleaseManagerProvider, and MainLevels for MainLevelsAdaptorSystemBuilder.
+// TODO(map): GameFeaturesManager, the unlock levels of the map's feature markers.
+// TODO(cloud): PuzzleTargetingParametersProvider.
+
 }  // namespace tobrin::app
