@@ -1,0 +1,31 @@
+#include "cloud/user/cloud_user.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "cloud/api/users.h"
+
+namespace tobrin::cloud {
+
+void CloudUser::Describe(TypeBuilder<CloudUser>& type) {
+  type.Json("_id", &CloudUser::CloudId)
+      .Json("externalId", &CloudUser::ExternalId)
+      .Json("accountType", &CloudUser::AccountType)
+      .Json("displayName", &CloudUser::DisplayName)
+      .Json("authSecret", &CloudUser::AuthSecret)
+      .Json("pushEnabled", &CloudUser::PushEnabled);
+}
+
+CloudUser CloudUser::From(const BasicCloudUserDTO& user) {
+  return {user.Id, user.ExternalId, user.AccountType, user.DisplayName};
+}
+
+CloudUser CloudUser::From(const CloudUserDTO& user) {
+  return {user.Id, user.ExternalId, user.AccountType, user.DisplayName, user.AuthSecret, user.PushEnabled};
+}
+
+std::string CloudUser::GetFirstName(int maxLength) const {
+  return Substring(DisplayName.substr(0, DisplayName.find(' ')), 0, std::max(maxLength, 0));
+}
+
+}  // namespace tobrin::cloud
