@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,19 +9,25 @@
 #include <variant>
 
 #include "base/date_time.h"
+#include "base/error.h"
+#include "base/event.h"
+#include "base/json.h"
 #include "base/type.h"
 
-// An analytics event is a plain registered struct whose fields are parameters:
+// An analytics event is a plain struct whose fields are parameters. It needs no registering, so it usually sits in the
+// anonymous namespace of the file that logs it:
 //
-//   struct GateOpenedEvent {
+//   struct GateOpenedEvent : BasicEvent {
 //     static void Describe(TypeBuilder<GateOpenedEvent>& type) {
-//       type.Mark(EventAttribute{"gateOpened"}).Field("Keys", &GateOpenedEvent::Keys);
+//       type.Base<BasicEvent>().Mark(EventAttribute{"gateOpened"}).Field("Keys", &GateOpenedEvent::Keys);
 //     }
 //     RequiredParam<int> Keys;
 //   };
 //   analytics.LogEvent(GateOpenedEvent{.Keys = 3});
 
 namespace tobrin::platform {
+
+struct EventDefinition;
 
 struct EventAttribute {
   std::string_view EventName;
@@ -36,11 +43,13 @@ struct EventParam {
   std::optional<EventValue> (*read)(const void* param) = nullptr;
 };
 
-// Unset until it is given a value. An optional one is then left out of the record; a required one is a fault.
+// Holds one of the types of EventValue. While it is unset, which an empty text is not, an optional one is left out of
+// the record and a required one is reported as missing.
 template <class T, bool required>
 struct AnalyticsParam : std::optional<T> {
   using std::optional<T>::optional;
   AnalyticsParam(std::optional<T> value) : std::optional<T>(std::move(value)) {}
+  AnalyticsParam(std::same_as<std::string_view> auto text) : std::optional<T>(text) {}
 
   static void Describe(TypeBuilder<AnalyticsParam>& type) {
     const auto read = [](const void* param) -> std::optional<EventValue> {
@@ -48,7 +57,7 @@ struct AnalyticsParam : std::optional<T> {
       if (!held.has_value()) return std::nullopt;
       return EventValue(*held);
     };
-    type.Mark(EventParam{required, EventValue(T()).index(), read});
+    type.Mark(EventParam{required, EventValue(std::in_place_type<T>).index(), read});
   }
 };
 
@@ -56,6 +65,38 @@ template <class T>
 using RequiredParam = AnalyticsParam<T, true>;
 template <class T>
 using OptionalParam = AnalyticsParam<T, false>;
+
+// The base of most events. Decorators fill it, so whoever logs one leaves these alone.
+struct BasicEvent {
+  static void Describe(TypeBuilder<BasicEvent>& type);
+
+  void SetUserLevel(int userLevel) { UserLevel = userLevel; }
+  // -1, for no version, is not sent.
+  void SetConfigVersion(int configVersion);
+  void SetFeatureManagerParameters(std::optional<std::string> types, std::optional<std::string> instanceIds);
+  void SetProgressionParameters(int userProgression, double userProgressionWithGates);
+  void SetInventoryManagerParameters(int userLives) { UserLives = userLives; }
+
+  RequiredParam<int> UserLevel;
+  OptionalParam<int> ConfigVersion;
+  OptionalParam<std::string> AllActiveFeatureTypes;
+  OptionalParam<std::string> AllActiveFeatureInstances;
+  OptionalParam<int> UserProgression;
+  OptionalParam<double> UserProgressionWithGates;
+  RequiredParam<int> UserLives;
+};
+
+// Something unwanted that the game has got over: `ClientErrorEvent{.errorName = "NoSuchLevel", .data0 = id}`.
+struct ClientErrorEvent {
+  static void Describe(TypeBuilder<ClientErrorEvent>& type);
+  // With the text and the trace of a caught exception.
+  static ClientErrorEvent Of(std::string errorName, const std::exception_ptr& error = std::current_exception());
+
+  RequiredParam<std::string> errorName;
+  RequiredParam<std::string> stackTrace = ToString(std::source_location::current());  // where the event is made
+  OptionalParam<std::string> exception;
+  OptionalParam<std::string> data0, data1, data2, data3, data4, data5;
+};
 
 // Fills the fields that many events share, just before one is recorded.
 class IEventDecorator {
@@ -76,7 +117,6 @@ class EventDecorator : public IEventDecorator {
   }
 };
 
-// TODO(analytics): the client behind this interface, its EventLogged event, and BasicEvent.
 class IAnalytics {
  public:
   virtual ~IAnalytics() = default;
@@ -88,6 +128,9 @@ class IAnalytics {
     LogInstance(Instance::Of(std::make_shared<EventObject>(std::move(eventObject))), overrideEventTimestamp,
                 std::move(overrideSessionId));
   }
+
+  // The event's name, its definition and the finished record.
+  Event<std::string_view, const EventDefinition&, const Hashtable&> EventLogged;
 
  protected:
   virtual void LogInstance(const Instance& eventObject, std::optional<double> overrideEventTimestamp,

@@ -1,5 +1,6 @@
 #include "support/platform/fakes.h"
 
+#include "platform/analytics/event_definition.h"
 #include "platform/logging/log.h"
 
 namespace tobrin {
@@ -9,6 +10,7 @@ void FakeAnalytics::RegisterDecorator(std::shared_ptr<IEventDecorator> decorator
 }
 
 void FakeAnalytics::LogInstance(const Instance& eventObject, std::optional<double>, std::optional<std::string>) {
+  EventDefinition::Of(*eventObject.type);  // throws, as the game would, for an event that is described wrongly
   for (const auto& decorator : decorators) decorator->DecorateIfMatching(eventObject);
   events.push_back(eventObject);
 }
