@@ -16,6 +16,9 @@ void Describe(TypeBuilder<GoalType>& type) {
           {"FreePieces", FreePieces},
           {"CollectPieces", CollectPieces},
           {"RemoveJumperMonsters", RemoveJumperMonsters},
+          {"Gate", Gate},
+          {"HitPowerPieceByOtherPowerPiece", HitPowerPieceByOtherPowerPiece},
+          {"ConnectPowerPieces", ConnectPowerPieces},
       });
 }
 

@@ -14,6 +14,9 @@ enum class GoalType {
   FreePieces,
   CollectPieces,
   RemoveJumperMonsters,
+  Gate,
+  HitPowerPieceByOtherPowerPiece,
+  ConnectPowerPieces,
 };
 void Describe(TypeBuilder<GoalType>& type);
 

@@ -1,0 +1,13 @@
+#include "progression/levels/level_asset.h"
+
+#include "base/type_builder.h"
+
+namespace tobrin::progression {
+
+void LevelCollectionEntry::Describe(TypeBuilder<LevelCollectionEntry>& type) {
+  type.Base<Asset>().Field("contentHash", &LevelCollectionEntry::contentHash);
+}
+
+void LevelAssetBase::Describe(TypeBuilder<LevelAssetBase>& type) { type.Base<LevelCollectionEntry>(); }
+
+}  // namespace tobrin::progression

@@ -1,0 +1,239 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/event.h"
+#include "base/ordered_map.h"
+#include "boot/fibers/fiber.h"
+#include "engine/scene/component.h"
+#include "puzzle/board/board_host.h"
+#include "puzzle/board/game_board_tutorial.h"
+#include "puzzle/cells/hex.h"
+#include "puzzle/game_events.h"
+#include "puzzle/turn/conveyor_module.h"
+#include "puzzle/turn/turn_state.h"
+
+namespace tobrin::engine {
+class Material;
+class Template;
+}  // namespace tobrin::engine
+namespace tobrin::ui {
+class UIElement;
+}
+namespace tobrin::views {
+class SimpleTrailMesh;
+}
+
+namespace tobrin::puzzle {
+
+class Coffee;
+class DestroyerMonster;
+class GameBoardPieceSpawner;
+class JumperMonsterPiece;
+
+// New pieces that wait off the board, each with the piece whose place it will take.
+using Replacements = OrderedMap<Ref<Piece>, Ref<Piece>>;
+
+// The board on which a level is played: the template "Board/GameBoard". It takes the player's drag as a chain and
+// resolves that as a move, in the steps that puzzle/turn/ holds. Each heading below is a source file.
+class GameBoard : public Component {
+ public:
+  static constexpr int kNumX = Level::kNumCellsX;
+  static constexpr int kNumY = Level::kNumCellsY;
+  static constexpr float kCellSize = 88.37209f;
+
+  // A booster character's animation at one cell.
+  using CellAnimation = std::function<Routine(Ref<Hex>)>;
+  using PaintAnimation = std::function<Routine(Ref<Hex>, PieceColor)>;
+  using Answer = std::function<void(bool)>;
+
+  static void Describe(TypeBuilder<GameBoard>& type);
+  // The board that was initialised last, while it exists.
+  static Ref<GameBoard> Instance();
+  static int GetDragChainCount();
+
+  // Set-up and queries
+
+  void Initialize(BoardSetup setupParameters, const Ref<IBoardHost>& boardHost);
+  // Throws ArgumentError for an asset that is no whole Level.
+  void UpdateData(BoardSetup setupParameters);
+  void BuildBoardFromLevel();
+  // Takes everything off, for building another stage.
+  void Reset();
+  // Also gives up the pooled pieces, when the screen unloads.
+  void Clear();
+  // Fits the enabled cells into the box, and returns the offset from it at which they are centred.
+  Vec3 ScaleBoard(const UIElement& referenceBox, bool keepPosition, float zOverride);
+  void ToggleGrass();
+
+  const Level& GetLevel() const;
+  IBoardHost& Host() const { return *host; }
+  bool BoardIsBuilt() const { return boardIsBuilt; }
+  const Cells& BoardCells() const { return boardCells; }
+  // In board order; for a monster, the cells that they stand on.
+  Cells GetCellsWithPieceType(PieceType type) const;
+  // Empty for a piece that lies in no cell.
+  Ref<Hex> FindCellWithPiece(const Ref<Piece>& piece) const;
+  Ref<Hex> FindRandomCellWithUntrappedLarva(const Replacements& ignoreTargetsOf = {}) const;
+  bool IsSlugAtCell(const Ref<Hex>& cell) const;
+  bool IsSlugAtPiece(const Ref<Piece>& piece) const;
+  // Whether just one piece of the type is left, at most that many cells or hits from being done with.
+  bool CheckIfCritialPointIsMet(PieceType pieceType, int criticalPoint) const;
+  void ShowMaskCells();
+  void HideMaskCells();
+
+  // Pieces
+
+  Ref<Piece> SpawnPiece(PieceType type, PieceColor color, bool hideElementsAtSpawn = false);
+  // Empty, with nothing done, for a cell that is missing, disabled or taken.
+  Ref<Piece> SpawnPieceAt(const Ref<Hex>& cell, PieceType type, PieceColor color, Direction dir = Direction::Up,
+                          bool hideElementsAtSpawn = false);
+  // At a local position, in no cell.
+  Ref<Piece> SpawnPieceAt(Vec3 position, PieceType type, PieceColor color, Direction dir = Direction::Up,
+                          bool hideElementsAtSpawn = false);
+  // The caller takes it out of its cell.
+  void DespawnPiece(Ref<Piece> piece);
+  // All that are out of the pool.
+  std::vector<Ref<Piece>> GetAllPieces() const;
+  // Aims new pieces, waiting above the board, at plain pieces that `bees` has no other piece for.
+  void CreateNewPieces(PieceType type, Replacements& bees, bool clearDictionary, int numPieces);
+  Routine AttachBees(Replacements bees);
+
+  // Input
+
+  void OnPress(bool pressed);
+  void OnDrag(Vec2 delta);
+  bool IsTouching() const { return isTouching; }
+  const Cells& DraggedCellChain() const { return draggedCellChain; }
+  // Drops the chain that is being dragged.
+  void ClearSelection();
+  // The nearest cell within `radius` cell sizes; with a colour, the nearest whose piece goes with it.
+  Ref<Hex> GetHexAtScreenPos(Vec2 screenPos, PieceColor colorFilter, float radius) const;
+  Vec2 ScreenPositionOf(const Hex& cell) const;
+
+  // Moves
+
+  bool IsResolving() const { return !resolveFiber.IsTerminated(); }
+  void CancelResolving();
+  void GivePoints(int points);
+  void ResetHitStates();
+  // Fails a level that is still open when no chain can be made, not even by recolouring. Call it after a continue.
+  void CheckForDeadBoard();
+  bool AnyTimeBombsTimedOut() const;
+  void ResetBombTimers();
+  // Sets off all pieces of those types, and refills.
+  Routine ResolveRemainingBeesOfType(PieceType type) { return ResolveRemainingBeesOfTypes({type}); }
+  Routine ResolveRemainingBeesOfTypes(std::vector<PieceType> types);
+  Routine ResolveAfterMath();
+
+  // Boosters
+
+  bool IsWaitingForBoosterAcceptance() const { return IsSelectingCellToBomb || IsDecidingForExtraMoves; }
+  bool IsPossibleToPlaceBooster() const;
+  // The selection stays empty when the wait is cancelled.
+  Routine WaitForSelectingCellToBomb(EnumeratorResult<Ref<Hex>> selection);
+  Routine DetonateBomberBee(Ref<Hex> hex);
+  Routine WaitForUserAcceptance(Answer callback);
+  Routine ActivateColorDestroyer(CellAnimation callback);
+  Routine ActivatePowerPiecesBooster(int numBees, CellAnimation callback);
+  Routine ActivatePiecePainter(PaintAnimation callback, Answer wasBoosterUsed);
+  Routine ActivateRotatorBee(CellAnimation callback, Answer wasBoosterUsed);
+
+  // Animations
+
+  Routine PlayPiecesSpawnAnimation();
+  Routine PlayPiecesSpawnAnimationFirstLevel();
+  Routine PlayHoneyAttentionAnimation(bool isInitiating, float multiplier);
+  Routine PlayVictoryAnimation();
+  Routine ResolveGameOverByBombs();
+  void StartIdleCountdown();
+  // Once a frame, from the screen.
+  void UpdateRandomAnimation();
+
+  // The tutorial
+
+  GameBoardTutorial& Tutorial() { return gameBoardTutorial; }
+
+  // With the chain, and the number of pieces to go until a free power piece.
+  Event<const Cells&, int> OnChainModified;
+  Event<> OnChainRelease;
+  Event<> AftermathStarted, AftermathEnded;
+  Event<const TutorialStep&> TutorialStepStarted, TutorialStepCompleted;
+
+  TurnState turnState;
+  int TurnPoints = 0;
+  int larvasLeftForFreePowerBee = 0;
+  bool AfterWin = false;
+  // A booster waits for the player. Clearing the flag cancels the wait, except during a tutorial step.
+  bool IsSelectingCellToBomb = false;
+  bool IsDecidingForExtraMoves = false;
+  // Monsters stand on cells without being their pieces.
+  std::vector<Ref<JumperMonsterPiece>> allJumperMonsters;
+  std::vector<Ref<Coffee>> allCoffees;
+  std::vector<Ref<DestroyerMonster>> allDestroyerMonsters;
+
+ private:
+  // Where and in which colour a move's points show.
+  struct LastPieceInChain {
+    std::optional<Vec3> position;
+    PieceType type = PieceType::Unknown;
+    PieceColor color = PieceColor::Unknown;
+  };
+
+  void OnDestroy() override;
+  void OnGameEvent(const GameEvent& event);
+  void BuildCells();
+  void PlaceStartingPiece(const Ref<Hex>& cell);
+  Ref<Piece> Place(const Ref<Piece>& piece, PieceType requestedType, Vec3 position, Direction dir);
+
+  void DragTo(Vec2 screenPos);
+  void AddToChain(const Ref<Hex>& cell);
+  void RemoveLastFromChain();
+  void RefreshPreview();
+  void ResetDragVisualization();
+  void ClearPreviewPoints();
+  void ShowPreviewPoints();
+  void Release();
+  void ResolveDraggedChain();
+  void ClearDragChain();
+
+  Routine ResolveTurn(Cells draggedChain);
+  Routine ResolveAfterInteraction(Cells draggedChain, bool usedBooster);
+  Routine ResolvePieces(Cells chain, bool activatePowersAsGroup);
+  Routine EndMove();
+  void SpawnTurnPoints();
+  Routine TickBombsSoon();
+  void TickBombs();
+
+  Routine ResolveBomb(Ref<Hex> hex);
+  Routine CountIdleTime();
+
+  std::shared_ptr<Template> cellPrefab, maskCell;
+  Ref<SimpleTrailMesh> selectionTrail;
+  Ref<TutorialFinger> tutorialFinger;
+  float cellBorderSize = 0.33f;
+  std::vector<Color> cellColors;  // three shades, so that no two neighbours share one
+
+  BoardSetup setup;
+  std::shared_ptr<const Level> level;
+  Ref<IBoardHost> host;
+  Ref<SceneObject> cellsRoot, maskCells;
+  Ref<GameBoardPieceSpawner> gameBoardPieceSpawner;
+  GameBoardTutorial gameBoardTutorial;
+  ConveyorModule conveyorModule;
+  Cells boardCells, draggedCellChain;
+  LastPieceInChain lastPieceInChain;
+  Fiber resolveFiber, idlePlayerFiber;
+  RoutineHandle pendingBombTick;
+  float timeForNextRandomAnimation = 0;
+  int currentIdleTime = 0;
+  bool countIdle = false;
+  bool isTouching = false;
+  bool boardIsBuilt = false;
+};
+
+}  // namespace tobrin::puzzle
