@@ -20,4 +20,6 @@ enum class GoalType {
 };
 void Describe(TypeBuilder<GoalType>& type);
 
+enum class LevelDifficulty { Unspecified, Normal, Hard };
+
 }  // namespace tobrin::platform
