@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/fixed_text.h"
 #include "base/routine.h"
 #include "cloud/request/authentication.h"
 #include "cloud/request/cloud_response.h"
@@ -65,14 +66,7 @@ class UntypedCloudRequest {
   std::optional<EnumeratorResult<UntypedCloudResponse>> result;
 };
 
-// A text as a template argument.
-template <size_t size>
-struct EndpointPath {
-  constexpr EndpointPath(const char (&path)[size]) { std::copy_n(path, size, text); }
-  char text[size];
-};
-
-template <EndpointPath path, AuthenticationMode mode, ICloudDto ParametersRecord, ICloudDto ResultRecord>
+template <FixedText path, AuthenticationMode mode, ICloudDto ParametersRecord, ICloudDto ResultRecord>
 class CloudRequest : public UntypedCloudRequest {
  public:
   using Parameters = ParametersRecord;
@@ -87,9 +81,9 @@ class CloudRequest : public UntypedCloudRequest {
   CloudResponse<Result> GetResponse() const { return CloudResponse<Result>(Response()); }
 };
 
-template <EndpointPath path, class Parameters, class Result>
+template <FixedText path, class Parameters, class Result>
 using DeviceRequest = CloudRequest<path, AuthenticationMode::Device, Parameters, Result>;
-template <EndpointPath path, class Parameters, class Result>
+template <FixedText path, class Parameters, class Result>
 using UserRequest = CloudRequest<path, AuthenticationMode::User, Parameters, Result>;
 
 class IRequestFactory {

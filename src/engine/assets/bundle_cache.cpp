@@ -6,11 +6,13 @@
 #include "base/files.h"
 #include "base/hash.h"
 #include "engine/app/application.h"
+#include "engine/assets/resources.h"
 #include "engine/net/web_request.h"
 
 namespace tobrin::engine {
 namespace {
 
+constexpr std::string_view kShippedScheme = "jar:file://";
 constexpr size_t kLongestPlainName = 120;
 
 std::optional<std::filesystem::path> chosenFolder;
@@ -63,12 +65,23 @@ std::filesystem::path BundleCache::FileFor(std::string_view url) {
   return Folder() / (IsPlain(name) ? std::string(name) : "~" + ToHex(Sha256(name.empty() ? url : name)));
 }
 
+std::string ShippedBundles::UrlOf(std::string_view fileName) {
+  return fmt::format("{}{}!/assets/{}", kShippedScheme, Resources::Folder().parent_path().string(), fileName);
+}
+
+std::shared_ptr<AssetBundle> ShippedBundles::Load(std::string_view fileName) {
+  return IsPlain(fileName) ? AssetBundle::LoadFromFile(Resources::Folder() / "bundles" / fileName) : nullptr;
+}
+
 std::shared_ptr<BundleDownload> BundleDownload::Start(std::string url) {
   return std::make_shared<BundleDownload>(std::move(url));
 }
 
 BundleDownload::BundleDownload(std::string address) : url(std::move(address)) {
-  if (auto cached = BundleCache::Load(url)) {
+  if (url.starts_with(kShippedScheme)) {
+    outcome = Outcome{.bundle = ShippedBundles::Load(FileNameOf(url))};
+    if (!outcome->bundle) outcome->error = "The game has no such bundle.";
+  } else if (auto cached = BundleCache::Load(url)) {
     outcome = Outcome{.bundle = std::move(cached)};
   } else {
     request = WebRequest::Get(url);

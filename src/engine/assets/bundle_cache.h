@@ -31,6 +31,14 @@ class BundleCache {
   static std::filesystem::path FileFor(std::string_view url);
 };
 
+// The bundles among the game's own files, by file name.
+namespace ShippedBundles {
+// An address that BundleDownload answers without the network.
+std::string UrlOf(std::string_view fileName);
+// Null when there is none.
+std::shared_ptr<AssetBundle> Load(std::string_view fileName);
+}  // namespace ShippedBundles
+
 // A bundle on its way from the cache, or else from its address and into the cache. Dropping it cancels it.
 //
 //   const auto download = BundleDownload::Start(url);

@@ -1,0 +1,236 @@
+#include "base/files.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "cloud/delivery/automatic_bundles.h"
+#include "cloud/delivery/delivery_events.h"
+#include "cloud/delivery/managed_bundles.h"
+#include "cloud/delivery/url_cacher.h"
+#include "engine/app/application.h"
+#include "engine/assets/bundle_cache.h"
+#include "engine/assets/text_asset.h"
+#include "engine/types.h"
+#include "support/base/fixtures.h"
+#include "support/engine/frames.h"
+#include "support/engine/test_content.h"
+#include "support/platform/fakes.h"
+#include "support/platform/running_service.h"
+
+namespace tobrin::cloud {
+namespace {
+
+using service::Fault;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using State = ManagedAssetbundle::State;
+
+struct Listing : IAvailableAssetBundleHandler {
+  const AssetBundleList& AvailableAssetBundles() const override { return bundles; }
+
+  AssetBundleList bundles;
+};
+
+struct Watcher : IManagedAssetBundleHandler {
+  void OnStateChanged(ManagedAssetbundle&, State state) override { states.push_back(state); }
+
+  std::vector<State> states;
+};
+
+class DeliveryTest : public testing::Test {
+ protected:
+  DeliveryTest() {
+    RegisterEngineTypes(TypeRegistry::Global());
+    TypeRegistry::Global().Add<AssetBundleUrlDatabase>();
+    Application::OpenDataFolder(folder.path);
+  }
+
+  std::string Host(const std::string& path, std::string bytes) {
+    server.service.Route("GET", path, [bytes](const service::Request&) { return service::Response{.body = bytes}; });
+    return server.service.origin + path;
+  }
+  std::string HostBundle(const std::string& path, const std::string& text) {
+    return Host(path, BundleBytes({{"Levels.txt", text}}));
+  }
+  static std::string TextOf(const std::shared_ptr<AssetBundle>& bundle) {
+    return bundle ? bundle->LoadAsset<TextAsset>("Levels")->text : "none";
+  }
+
+  TemporaryFolder folder;
+  RunningService server;
+  FakeAnalytics analytics;
+  Listing listing;
+  AssetBundleDownloader downloader{analytics, listing};
+};
+
+TEST_F(DeliveryTest, ABundleIsFetchedOnceAndOnlyWhole) {
+  const std::string url = HostBundle("/levels-1.zip", "one");
+  listing.bundles.Set("Main", {.Url = url, .ExternalId = "b1"});
+  const EnumeratorResult<DownloadResult> result;
+
+  server.AddFault({.kind = Fault::Kind::Truncate, .times = 1});
+  server.RunToEnd(downloader.DownloadAssetBundle(url, result));
+  EXPECT_THAT(result.Value().error, testing::StartsWith("Failed to download asset bundle. Url: " + url));
+  EXPECT_FALSE(downloader.LoadAssetBundle(url).Success());
+
+  for (int time = 0; time < 2; ++time) server.RunToEnd(downloader.DownloadAssetBundle(url, result));
+  EXPECT_EQ(TextOf(result.Value().assetBundle), "one");
+  EXPECT_EQ(TextOf(downloader.LoadAssetBundle(url).assetBundle), "one");
+  EXPECT_EQ(server.RequestCount(), 2);
+  const auto completed = analytics.Logged<AssetBundleDownloadCompletedEvent>();
+  ASSERT_EQ(completed.size(), 1u);
+  EXPECT_EQ(completed[0].AssetBundleId, "b1");
+}
+
+class ManagedBundleTest : public DeliveryTest {
+ protected:
+  void Offer(std::optional<std::string> url) {
+    listing.bundles.Clear();
+    if (url) listing.bundles.Set("Main", {.Url = *url});
+    listing.AvailableAssetBundlesUpdated.Raise(listing.bundles);
+    int frames = 0;
+    server.StepUntil([&] { return playing ? ++frames > 10 : FiberCtrl::RunningCount() == 0; });
+  }
+
+  bool playing = false;
+  ManagedAssetBundleManager manager{{[this] { return playing; }}, downloader, listing};
+  Watcher watcher;
+  std::shared_ptr<ManagedAssetbundle> entry = manager.RegisterManagedAssetBundleHandler("Main", watcher);
+};
+
+TEST_F(ManagedBundleTest, TheBundleInUseStaysUntilItsSuccessorIsConsumed) {
+  Offer(HostBundle("/levels-1.zip", "one"));
+  EXPECT_THAT(watcher.states, testing::IsSupersetOf({State::AVAILABLE, State::LOADING, State::AWAITING_CONSUMPTION}));
+  entry->ConsumeChanges(false);
+
+  Offer(server.service.origin + "/missing.zip");
+  EXPECT_EQ(entry->CurrentState(), State::LOADING);
+  Offer(HostBundle("/levels-2.zip", "two"));
+  EXPECT_EQ(TextOf(entry->BundleInUse()), "one");
+  entry->ConsumeChanges(false);
+  EXPECT_EQ(TextOf(entry->BundleInUse()), "two");
+  EXPECT_THAT(watcher.states, testing::Not(testing::Contains(State::UNLOADED)));
+}
+
+TEST_F(ManagedBundleTest, ABundleThatIsWithdrawnLoadsAgainWhenItReturns) {
+  const std::string url = HostBundle("/levels-1.zip", "one");
+  Offer(url);
+  const std::weak_ptr<AssetBundle> first = entry->Bundle();
+  Offer(std::nullopt);
+  EXPECT_TRUE(first.expired());
+  Offer(url);
+  EXPECT_EQ(entry->CurrentState(), State::AWAITING_CONSUMPTION);
+}
+
+TEST_F(ManagedBundleTest, WaitsForTheLevelAndThenServesAllItsHandlersAtOnce) {
+  Watcher other;
+  const auto second = manager.RegisterManagedAssetBundleHandler("Main", other);
+  playing = true;
+  Offer(HostBundle("/levels-1.zip", "one"));
+  EXPECT_EQ(server.RequestCount(), 0);
+
+  playing = false;
+  server.StepUntil([&] { return entry->Bundle() != nullptr; });
+  entry->ConsumeChanges(true);
+  EXPECT_EQ(TextOf(second->Bundle()), "one");
+  second->ConsumeChanges(true);
+  EXPECT_EQ(entry->CurrentState(), State::UNLOADED);
+  EXPECT_EQ(server.RequestCount(), 1);
+}
+
+TEST(AssetIdentifier, HashesAndNamesItsFileWhateverTheOrderOfItsTags) {
+  EXPECT_EQ(AssetIdentifier{""}.GetHashCode(), 757602046);
+  EXPECT_EQ((AssetIdentifier{"abc", {"x", "x"}}.GetHashCode()), -320589142);
+  EXPECT_EQ((AssetIdentifier{"map segment", {"b", "a"}}.GetFilenameId()), "map_segment-a-b");
+  EXPECT_EQ(AssetIdentifier{"côte 1/boss…"}.GetFilenameId(), "côte_1_boss_");
+  EXPECT_FALSE((AssetIdentifier{"a", {""}}.IsValid()));
+}
+
+TEST_F(DeliveryTest, AnAutomaticBundleComesFromTheHostUnlessItIsShipped) {
+  TestContent::Install().AddFile("LocalBundlesDatabase.json", R"({"filenames": ["beach.zip"]})");
+  AutomaticAssetBundlesParameters parameters{server.service.origin, "game"};
+  const auto system = AutomaticAssetBundlesSystemBuilder::Build(downloader, parameters);
+  const AssetIdentifier beach{"beach"}, pier{"pier"};
+  EXPECT_THROW(system.RequestFactory->CreateRequest(pier), KeyError);
+
+  const auto database = std::make_shared<AssetBundleUrlDatabase>();
+  database->entries = {{beach.GetHashCode(), "beach.zip"}, {pier.GetHashCode(), "pier.zip"}};
+  system.UrlDatabaseRegistry->RegisterDatabase(database);
+  EXPECT_THAT(system.RequestFactory->CreateRequest(beach).url,
+              testing::MatchesRegex("jar:file://.*!/assets/beach.zip"));
+  EXPECT_FALSE(system.SynchronousAssetBundleLoader->IsReadyToLoad(pier));
+
+  HostBundle("/game/pier.zip", "planks");
+  std::vector<float> progress;
+  server.RunToEnd(system.RequestFactory->CreateRequest(pier).Download({}, [&](float at) { progress.push_back(at); }));
+  EXPECT_THAT(std::pair(progress.front(), progress.back()), testing::Pair(0, 1));
+  EXPECT_TRUE(system.ExistenceQuerier->IsAssetBundleCached(pier));
+  EXPECT_EQ(TextOf(system.SynchronousAssetBundleLoader->Load(pier)), "planks");
+}
+
+TEST_F(DeliveryTest, OnlyAWholeFileFromAnHttpsAddressCountsAsCached) {
+  UrlCacherFactory factory(analytics);
+  const auto cacher = factory.Create("Promo/Texture");
+  const std::string url = Host("/gull.png", Image({3, 2}, {}).EncodePng());
+  const EnumeratorResult<bool> success;
+
+  server.AddFault({.kind = Fault::Kind::Truncate, .times = 1});
+  for (const std::string& bad : {url, std::string("file:///etc/passwd?https")})
+    server.RunToEnd(cacher->Cache(bad, success));
+  EXPECT_FALSE(success.Value());
+  EXPECT_THAT(cacher->GetAllCached(), IsEmpty());
+  EXPECT_EQ(analytics.Logged<UrlCachingErrorEvent>().at(1).errorMessage, "URL not using HTTPS!");
+
+  for (int time = 0; time < 2; ++time) server.RunToEnd(cacher->Cache(url, success));
+  EXPECT_TRUE(success.Value());
+  EXPECT_EQ(server.RequestCount(), 2);
+  EXPECT_THAT(cacher->GetCachePath(url).string(), testing::MatchesRegex(".*/Promo/Texture/[0-9A-F]{32}\\.png"));
+  EXPECT_EQ(cacher->LoadTextureFromCache(url)->Width(), 3);
+  EXPECT_THROW(factory.Create("../outside"), ArgumentError);
+  EXPECT_EQ(factory.Create(), nullptr);
+}
+
+TEST_F(DeliveryTest, ACacheThatCannotBeWrittenIsAFailureAndNoMore) {
+  WriteFile(folder / "cache", "a file in the folder's place");
+  const EnumeratorResult<bool> success;
+  server.RunToEnd(UrlCacherFactory(analytics, "offers").Create()->Cache(Host("/gull.png", "gull"), success));
+  EXPECT_FALSE(success.Value());
+  EXPECT_EQ(analytics.Logged<UrlCachingErrorEvent>().at(0).errorName, "WriteAllBytes error");
+}
+
+TEST_F(DeliveryTest, PrerequisitesComeAfterTheirDependenciesAndGoAfterAMonthUnused) {
+  struct Needs : IPrerequisitesProvider {
+    Prerequisite::List GetAllPrerequisites() const override { return all; }
+    Prerequisite::List GetPrerequisitesForContext(const std::string&) const override { return {}; }
+    Prerequisite::List all;
+  };
+  WallClock::Set(DateTime::FromUnixSeconds(1'800'000'000));
+  const auto picture = std::make_shared<UrlCacherPrerequisite>(Host("/picture.png", "picture"));
+  const auto frame = std::make_shared<UrlCacherPrerequisite>(Host("/frame.png", "frame"));
+  picture->AddDependency(frame);
+  EXPECT_THROW(frame->AddDependency(picture), ArgumentError);
+
+  ExpirationConfiguration expiration{TimeSpan::FromDays(30)};
+  const auto service = PrerequisitesSystemBuilder::Build(analytics, expiration).assetPrerequisites;
+  UrlCachingSystemBuilder::Build(analytics, *service);
+  const auto needs = std::make_shared<Needs>();
+  needs->all = {picture, picture};
+  service->Register(needs);
+  EXPECT_TRUE(service->IsPrerequisitesFulfilledForContext("shop"));
+
+  for (const bool isLastRun : {false, true}) {
+    EXPECT_EQ(service->LoadAsset<Texture>(*picture), nullptr);
+    server.RunToEnd(service->ResolvePrerequisites());
+    EXPECT_EQ(service->IsPrerequisitesFulfilledForContext(std::nullopt), isLastRun);
+  }
+
+  WallClock::Advance(TimeSpan::FromDays(30));
+  server.RunToEnd(service->ResolvePrerequisites());
+  EXPECT_NE(service->LoadAsset<Texture>(*picture), nullptr);
+  WallClock::Advance(TimeSpan::FromSeconds(1));
+  server.RunToEnd(service->ResolvePrerequisites());
+  EXPECT_THAT(
+      analytics.Logged<PrerequisiteAssetDeletedEvent>(),
+      ElementsAre(testing::Field(&PrerequisiteEventBase::PrerequisiteId, testing::Optional(frame->GetIdentifier()))));
+  EXPECT_EQ(server.RequestCount(), 2);
+}
+
+}  // namespace
+}  // namespace tobrin::cloud
