@@ -2,6 +2,7 @@
 
 #include "ui/types.h"
 #include "views/rigs/types.h"
+#include "views/view/types.h"
 
 namespace tobrin::views {
 
@@ -9,6 +10,7 @@ void RegisterViewsTypes(TypeRegistry& types) {
   RegisterUiTypes(types);
   types.BeginModule("com.quorvelgames.views");
   types.BeginModule("Framework.Views");
+  RegisterViewBaseTypes(types);
   RegisterRigTypes(types);
 }
 

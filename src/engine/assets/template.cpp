@@ -54,6 +54,15 @@ ObjectStep PlanObject(const TemplateObject& object, AssetLibrary& library) {
   return step;
 }
 
+// The nearest object, from this one upwards, with a component that has a handler of that name.
+const TemplateObject& FindHandler(const TemplateObject& from, std::string_view handler) {
+  const auto handles = [&](const TemplateObject::Part& part) { return part.type->FindMethod(handler) != nullptr; };
+  for (const TemplateObject* object = &from; object; object = object->parent) {
+    if (std::ranges::any_of(object->components, handles)) return *object;
+  }
+  from.place.Fail(fmt::format("nothing at or above '{}' describes a handler '{}'", from.key, handler));
+}
+
 // Numbers what references can point at: the objects, parents first, and then the components in that order.
 class Numbering {
  public:
@@ -65,7 +74,9 @@ class Numbering {
   size_t Find(TemplateObject& from, const ContentNode& mention, const Type& wanted) const {
     const std::string_view text = mention.Text();
     const size_t colon = text.find(':');
-    const TemplateObject& object = from.Resolve(text.substr(0, colon), mention);
+    const std::string_view path = text.substr(0, colon);
+    const TemplateObject& object =
+        path.starts_with('^') ? FindHandler(from, path.substr(1)) : from.Resolve(path, mention);
     if (colon == text.npos && TypeOf<SceneObject>().IsA(wanted)) return IndexOf(object);
     for (size_t i = 0; i < object.components.size(); ++i) {
       const TemplateObject::Part& part = object.components[i];
@@ -159,10 +170,11 @@ Ref<SceneObject> Template::InstantiateInactive(const Ref<SceneObject>& parent) c
   return AsSceneObject(Planned().Build(parent).front());
 }
 
-bool Template::Has(const Type& componentType) const {
-  return std::ranges::any_of(Planned().components, [&](const ComponentStep& step) {
-    return step.object == 0 && step.type->IsA(componentType);
-  });
+const Type* Template::FindComponentType(const Type& componentType) const {
+  for (const ComponentStep& step : Planned().components) {
+    if (step.object == 0 && step.type->IsA(componentType)) return step.type;
+  }
+  return nullptr;
 }
 
 SceneObject& Template::Prototype() const {

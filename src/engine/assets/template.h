@@ -36,7 +36,9 @@ class Template : public Asset {
   }
 
   // Whether the root has such a component, without making anything.
-  bool Has(const Type& componentType) const;
+  bool Has(const Type& componentType) const { return FindComponentType(componentType) != nullptr; }
+  // The class of the first of them, or null.
+  const Type* FindComponentType(const Type& componentType) const;
 
   // A copy that is never activated, for reading what the template says. Not to be changed or kept.
   SceneObject& Prototype() const;

@@ -1,0 +1,130 @@
+#include "views/view/ui_view.h"
+
+#include <typeindex>
+#include <unordered_set>
+
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_helper.h"
+#include "ui/common/ui_project_settings.h"
+#include "ui/common/ui_utility.h"
+#include "ui/controls/ui_button.h"
+#include "ui/elements/ui_element.h"
+#include "views/manager/ui_view_manager.h"
+#include "views/view/view_animator.h"
+
+namespace tobrin::views {
+namespace {
+
+Routine RunAnimators(Ref<SceneObject> root, Routine (UIViewAnimator::*animate)()) {
+  std::vector<Routine> runs;
+  std::unordered_set<std::type_index> soloists;
+  for (const Ref<UIViewAnimator>& found : root->GetComponentsInChildren<UIViewAnimator>()) {
+    UIViewAnimator& animator = *found;
+    if (animator.SupportsMultiplePerView() || soloists.insert(typeid(animator)).second) {
+      runs.push_back((animator.*animate)());
+    }
+  }
+  if (!runs.empty()) co_yield FiberHelper::RunParallel(std::move(runs));
+}
+
+}  // namespace
+
+void UIView::Describe(TypeBuilder<UIView>& type) {
+  type.Base<Component, IView>()
+      .Field("useFixedWidth", &UIView::useFixedWidth)
+      .Field("fillToAspect", &UIView::fillToAspect)
+      .Field("maxAjustedWidth", &UIView::maxAjustedWidth)
+      .Field("poolingAmount", &UIView::PoolingAmount)
+      .Field("blockOtherViews", &UIView::BlockOtherViews)
+      .Field("ignoreFocus", &UIView::IgnoreFocus)
+      .Field("useDefaultViewAnimator", &UIView::UseDefaultViewAnimator)
+      .Field("overrideLayerAnimation", &UIView::OverrideLayerAnimation, MayBeEmpty())
+      .Field("useBottomViewZone", &UIView::UseBottomViewZone)
+      .Field("ignoreSafeArea", &UIView::IgnoreSafeArea)
+      .Field("ignoreVerticalSafeArea", &UIView::IgnoreVerticalSafeArea)
+      .Field("backgroundColor", &UIView::BackgroundColor)
+      .Field("disableViewAnalytics", &UIView::DisableViewAnalytics)
+      .Handler("ViewWillAppear", &UIView::ViewWillAppear)
+      .Handler("ViewDidAppear", &UIView::ViewDidAppear)
+      .Handler("ViewWillDisappear", &UIView::ViewWillDisappear)
+      .Handler("ViewDidDisappear", &UIView::ViewDidDisappear)
+      .Handler("ViewGotFocus", &UIView::ViewGotFocus)
+      .Handler("ViewLostFocus", &UIView::ViewLostFocus)
+      .Handler("ScreenSizeChanged", &UIView::ScreenSizeChanged)
+      .Handler("Close", &UIView::CloseWithPayload);
+}
+
+void UIView::Close(Any result) {
+  if (IsClosing()) return;
+  closingResult = std::move(result);
+  OnClosed.Raise();
+}
+
+Ref<UIElement> UIView::GetElement() const { return ui::GetElement(*this); }
+
+Vec2 UIView::GetElementSize() const { return ui::GetElementSize(*this); }
+
+Vec2 UIView::OriginalSize() const {
+  if (!originalSize) originalSize = GetElementSize();
+  return *originalSize;
+}
+
+Ref<Camera> UIView::ViewCamera() const {
+  if (!UIViewManager::HasInstance()) return nullptr;
+  const Ref<UIViewLayer> layer = UIViewManager::Instance().GetViewLayerWithView(const_cast<UIView*>(this));
+  return layer ? layer->ViewCamera() : nullptr;
+}
+
+Routine UIView::AnimateIn() { return RunAnimators(Owner(), &UIViewAnimator::AnimateIn); }
+
+Routine UIView::AnimateOut() { return RunAnimators(Owner(), &UIViewAnimator::AnimateOut); }
+
+Vec2 UIView::CalculateViewSizeForScreen(Vec2 screenSize) const {
+  const Vec2 original = OriginalSize();
+  const float aspect = Aspect(screenSize);
+  if (aspect <= 0) return original;
+
+  const auto withWidth = [aspect](float width) { return Vec2(width, width / aspect); };
+  const Vec2 withFullHeight(aspect * original.y, original.y);
+  const bool screenIsWider = aspect > Aspect(original);
+  if (fillToAspect) return screenIsWider ? withWidth(original.x) : withFullHeight;
+  if (useFixedWidth || !screenIsWider) return withWidth(original.x);
+  return maxAjustedWidth > 0 ? withWidth(std::min(withFullHeight.x, maxAjustedWidth)) : withFullHeight;
+}
+
+std::shared_ptr<UIViewLayerAnimation> UIView::GetViewLayerAnimation() const {
+  if (!UseDefaultViewAnimator) return OverrideLayerAnimation;
+  const auto settings = UIProjectSettings::Get();
+  return settings ? std::dynamic_pointer_cast<UIViewLayerAnimation>(settings->defaultLayerAnimation) : nullptr;
+}
+
+void UIView::CheckContent() const {
+  const Vec2 size = GetElementSize();
+  if (size.x <= 0 || size.y <= 0) throw InvalidOperationError("a view needs a UIElement with a size beside it");
+  if (UseDefaultViewAnimator && OverrideLayerAnimation) {
+    throw InvalidOperationError("overrideLayerAnimation needs useDefaultViewAnimator: false");
+  }
+}
+
+void UIView::LoadedFromPool(ViewParameters newParameters) {
+  OriginalSize();
+  parameters = std::move(newParameters);
+  closingResult = {};
+  ViewLoad(parameters);
+}
+
+Ref<UIView> UIView::ObtainOverlay(const std::type_info& overlayType) {
+  return UIViewManager::Instance().ObtainOverlay(overlayType, this);
+}
+
+void UIView::ReleaseOverlay(const std::type_info& overlayType) {
+  UIViewManager::Instance().ReleaseOverlay(overlayType, this);
+}
+
+void UIView::CloseWithPayload(const UIEvent& event) { Close(event.payload.HasValue() ? event.payload : Any(0)); }
+
+void BackfillStyle::Describe(TypeBuilder<BackfillStyle>& type) {
+  type.Base<Component>().Field("color", &BackfillStyle::color).Field("fadeSeconds", &BackfillStyle::fadeSeconds);
+}
+
+}  // namespace tobrin::views
