@@ -251,7 +251,14 @@ class Expansion {
     if (!source) key.Fail(fmt::format("'{}' is neither a key of objects, a parameter nor a shorthand", key.Text()));
     const Entries& parameters = source.Find("params").Entries();
     if (!IsMap(value) && parameters.empty()) value.Fail("this shorthand takes no value");
-    Include(object, source, IsMap(value) ? value.Entries() : Entries{{parameters.front().key, value}});
+    Entries arguments = IsMap(value) ? value.Entries() : Entries{{parameters.front().key, value}};
+    // A default of "/" means the root of the file that uses the shorthand, so it counts as written there.
+    for (const auto& [name, fallback] : parameters) {
+      const bool isGiven =
+          std::ranges::count(arguments, name.Text(), [](const auto& given) { return given.key.Text(); });
+      if (!isGiven && fallback.IsScalar() && fallback.Text() == "/") arguments.push_back({name, key.WithText("/")});
+    }
+    Include(object, source, arguments);
   }
 
   AssetLibrary& library;

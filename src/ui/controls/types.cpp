@@ -8,6 +8,8 @@ namespace tobrin::ui {
 
 void RegisterControlTypes(TypeRegistry& types) {
   types.Add<SpriteStateHandler, CheckBox, UIProgressBar, KeyboardHandler, UIButton>();
+  // TODO(ui-text): once UILabel links, add AnimatedButton, InputField, InputFieldsForm, the validators and the
+  // sanitizer.
 }
 
 }  // namespace tobrin::ui

@@ -22,7 +22,7 @@ void SpawnPool::Despawn(const Ref<SceneObject>& object) {
   for (Copy& copy : copies) copy.isFree |= copy.object == object;
 }
 
-void CellStub::Init(Ref<SpawnPool> pool, UIListPanel& list, Any dataKey, std::shared_ptr<Template> cell,
+void CellStub::Init(Ref<SpawnPool> pool, UIScrollablePanel& list, Any dataKey, std::shared_ptr<Template> cell,
                     CellInitializer onCellInit) {
   spawnPool = std::move(pool);
   dataUniqueKey = std::move(dataKey);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/scrolling/list_panels.h"
+#include "ui/scrolling/ui_scrollable_panel.h"
 
 namespace tobrin::engine {
 class Template;
@@ -33,7 +33,7 @@ class CellStub : public Component {
  public:
   using CellInitializer = std::function<void(SceneObject& spawned, const Any& dataKey)>;
 
-  void Init(Ref<SpawnPool> pool, UIListPanel& list, Any dataKey, std::shared_ptr<Template> cell,
+  void Init(Ref<SpawnPool> pool, UIScrollablePanel& list, Any dataKey, std::shared_ptr<Template> cell,
             CellInitializer onCellInit);
   void Spawn();
   void Despawn();

@@ -11,6 +11,8 @@ namespace {
 constexpr float kDragThresholdPixels = 15;
 constexpr float kTapSpeed = 0.01f;
 constexpr float kSlowestWheel = 0.001f;
+// Easing alone never arrives, and the next drag would start out elastic.
+constexpr float kEdgeReach = 0.05f;
 
 // Speeding up is followed at once and slowing down gently, so a flick survives the finger's last hesitant frame.
 Vec2 Smoothed(Vec2 speed, Vec2 wanted) {
@@ -217,7 +219,7 @@ void UIScrollablePanel::OnUpdate() {
   Vec2 next = offset;
   const Edges edges = DetectAndAdjustForEdges(next);
   ScrollLogic(next, edges);
-  if (IsZero(next - offset)) return;
+  if (next == offset) return;
   SetActualScrollOffset(next);
   UpdateCellVisibility();
   Scrolling();
@@ -236,7 +238,8 @@ UIScrollablePanel::Edges UIScrollablePanel::DetectAndAdjustForEdges(Vec2& next) 
   const Edges edges = FindEdges(next);
   for (const int axis : {0, 1}) {
     if (!edges[axis]) continue;
-    next[axis] = Lerp(next[axis], *edges[axis], Time::DeltaTime() * edgeSeekSpeed);
+    const bool isThere = std::abs(next[axis] - *edges[axis]) < kEdgeReach;
+    next[axis] = isThere ? *edges[axis] : Lerp(next[axis], *edges[axis], Time::DeltaTime() * edgeSeekSpeed);
     speed[axis] *= edgeDamping;
   }
   return edges;

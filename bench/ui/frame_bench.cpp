@@ -1,0 +1,71 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/scene/scene.h"
+#include "support/allocation_counter.h"
+#include "ui/input/ui_camera.h"
+#include "ui/scrolling/ui_virtual_list_panel.h"
+#include "ui/types.h"
+#include "ui/widgets/quads.h"
+
+namespace tobrin {
+namespace {
+
+// Times frames after a warm-up, and counts what they allocate.
+void MeasureFrames(benchmark::State& state, FunctionRef<void()> beforeEach) {
+  const auto frame = [&] {
+    beforeEach();
+    Scene::Current().Step();
+  };
+  for (int i = 0; i < 200; ++i) frame();
+  int64_t allocations = 0;
+  for (auto _ : state) {
+    allocations -= AllocationCount();
+    frame();
+    allocations += AllocationCount();
+  }
+  state.counters["allocations"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+  Scene::Current().Clear();
+}
+
+void SteadyFrame(benchmark::State& state) {
+  const Ref<SceneObject> root = SceneObject::Create("Screen");
+  root->AddComponent<Camera>();
+  root->AddComponent<UICamera>();
+  root->AddComponent<UIElement>(Vec2(640, 1136));
+  for (int i = 0; i < state.range(0); ++i) {
+    const Ref<SceneObject> object = SceneObject::Create("Widget", root);
+    object->AddComponent<BoxCollider>();
+    object->AddComponent<UIElement>(Vec2(50));
+    object->AddComponent<UITextureQuad>();
+  }
+  MeasureFrames(state, [] {});
+}
+BENCHMARK(SteadyFrame)->Arg(100)->Arg(10000);
+
+class Rows : public Component, public IVirtualListDataProvider {
+  void FillCellWithData(int index, SceneObject& cell) override {
+    cell.GetComponent<UIWidget>()->SetAlpha(index % 7 / 7.f);
+  }
+};
+
+void ScrollVirtualList(benchmark::State& state) {
+  RegisterUiTypes(TypeRegistry::Global());
+  const ContentNode at = ContentNode::NullAt(std::make_shared<std::string>("Row.yaml"), 1, 1);
+  const Template row(
+      at.WithEntries({{at.WithText("UIElement"), at.WithEntries({{at.WithText("size"), at.WithText("60")}})},
+                      {at.WithText("UITextureQuad"), at.WithEntries({})}}),
+      Resources::Library().shared_from_this());
+  const Ref<SceneObject> root = SceneObject::Create("List");
+  root->AddComponent<UIElement>(Vec2(600, 900));
+  UIVirtualListPanel& list = *root->AddComponent<UIVirtualListPanel>();
+  list.InitializeList(row, state.range(0), root->AddComponent<Rows>());
+
+  int frame = 0;
+  MeasureFrames(state, [&] { list.SetScroll({0, -1000 - 40 * std::abs(++frame % 200 - 100)}); });
+}
+BENCHMARK(ScrollVirtualList)->Arg(100)->Arg(10000);
+
+}  // namespace
+}  // namespace tobrin

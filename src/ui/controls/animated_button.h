@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "boot/fibers/fiber.h"
+#include "engine/scene/component.h"
+
+namespace tobrin::ui {
+
+class UILabel;
+
+// Something that wobbles into place when its view appears.
+class IWobbleAnimated {
+ public:
+  virtual ~IWobbleAnimated() = default;
+  virtual SceneObject& Transform() const = 0;
+};
+
+// The feel of the game's buttons, beside a UIButton: a squash and a sound at the press, an idle wobble, and popping in
+// and out with the view.
+class AnimatedButton : public Component, public IWobbleAnimated {
+ public:
+  enum class ButtonMood { Neutral, Confirm, Dismiss };
+  friend void Describe(TypeBuilder<ButtonMood>& type);
+
+  static void Describe(TypeBuilder<AnimatedButton>& type);
+
+  // A button without a label has an empty title, and keeps it.
+  std::string Title() const;
+  void SetTitle(std::string_view text);
+  void SetConstantWobble(bool wobbles);
+  SceneObject& Transform() const override { return Owner(); }
+
+  // The first two do nothing without `playAppearAnimation`.
+  void PrepareAppearAnim();
+  void PlayAppearAnim(float delay);
+  void PlayDissapearAnim(float delay);
+
+  Ref<UILabel> title;
+  ButtonMood mood = ButtonMood::Neutral;  // picks the sound
+  bool playAppearAnimation = true;
+  float wobbleFactor = 0.01f;
+
+ private:
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnDisable() override { animFiber.Terminate(); }
+  void ViewWillAppear();
+  void OnPress(bool pressed);
+  void Wobble();
+
+  bool constantWobble = true;
+  float animationOffset = 0;  // keeps neighbours out of step
+  Fiber animFiber{FiberBucket::Manual};
+};
+
+}  // namespace tobrin::ui

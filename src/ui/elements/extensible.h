@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace tobrin::ui {
+
+// A shared module's component that the game dresses up: the module declares the interface T, and the game's template
+// puts a component that implements it on the same object.
+class IExtensibleVisual {
+ public:
+  virtual ~IExtensibleVisual() = default;
+};
+
+template <class T>
+class ExtensibleVisual : public Component, public IExtensibleVisual {
+ public:
+  // Empty when there is none.
+  Ref<T> Extension() const { return GetComponent<T>(); }
+};
+
+// The same on top of any component class, remembering the extension once it is found.
+// TODO(views): ExtensibleView<T> is Extensible<UIView, T>.
+template <class Base, class T>
+class Extensible : public Base, public IExtensibleVisual {
+ public:
+  Ref<T> Extension() const {
+    if (!cachedInstance) cachedInstance = this->template GetComponent<T>();
+    return cachedInstance;
+  }
+
+ private:
+  mutable Ref<T> cachedInstance;
+};
+
+}  // namespace tobrin::ui

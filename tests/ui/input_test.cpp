@@ -1,0 +1,141 @@
+#include "engine/render/screen.h"
+#include "support/ui/ui_fixture.h"
+#include "ui/controls/ui_button.h"
+
+namespace tobrin {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::vector<std::string> heard;
+
+class Listener : public Component {
+ public:
+  static void Describe(TypeBuilder<Listener>& type) {
+    type.Base<Component>()
+        .Handler("OnPress", &Listener::OnPress)
+        .Handler("OnHeld", &Listener::OnHeld)
+        .Handler("OnClick", &Listener::OnClick)
+        .Handler("OnDoubleClick", &Listener::OnDoubleClick)
+        .Handler("OnDrop", &Listener::OnDrop)
+        .Handler("Buy", &Listener::Buy);
+  }
+
+ private:
+  void Hear(const std::string& what) { heard.push_back(Owner().name + " " + what); }
+  void OnPress(bool pressed) { Hear(pressed ? "down" : "up"); }
+  void OnHeld(bool over) { Hear(over ? "over" : "off"); }
+  void OnClick() { Hear("click"); }
+  void OnDoubleClick() { Hear("double"); }
+  void OnDrop(Ref<SceneObject> dropped) { Hear("gets " + dropped->name); }
+  void Buy(UIEvent event) { heard.push_back(fmt::format("{} buys {}", event.sender->name, event.payload.As<int>())); }
+};
+
+class Pointer : public UiFixture {
+ protected:
+  Pointer() {
+    TypeRegistry::Global().Add<Listener>();
+    Build(R"(
+Listener: {}
+children:
+  A: {size: 100, position: [-100, 0], BoxCollider: {}, Listener: {}}
+  B: {size: 100, position: [100, 0], BoxCollider: {}, Listener: {}}
+  Button: {size: 100, position: [0, 200], button: {method: Buy, id: 7, escape: true}}
+)");
+    Step();
+  }
+
+  static std::vector<std::string> Heard() { return std::exchange(heard, {}); }
+
+  const Vec2 onA{-100, 0}, onB{100, 0}, onButton{0, 200};
+};
+
+TEST_F(Pointer, AReleaseClicksOnlyWhereThePressWas) {
+  PressAt(onA);
+  MoveTo(onB);
+  Release();
+  EXPECT_THAT(Heard(), ElementsAre("A down", "A off", "A up", "B gets A"));
+  PressAt(onA);
+  MoveTo(onB);
+  MoveTo(onA);
+  Release();
+  EXPECT_THAT(Heard(), ElementsAre("A down", "A off", "A over", "A up", "A click"));
+  Tap(onA);
+  EXPECT_THAT(Heard(), ElementsAre("A down", "A up", "A click", "A double"));
+}
+
+TEST_F(Pointer, FingersAreFollowedApart) {
+  const Vec2 middle = Screen::Size() / 2.f;
+  Input::Post(Touch{1, middle + onA, TouchPhase::Began});
+  Input::Post(Touch{2, middle + onB, TouchPhase::Began});
+  Step();
+  Input::Post(Touch{1, middle + onA, TouchPhase::Ended});
+  Step();
+  EXPECT_THAT(Heard(), ElementsAre("A down", "B down", "A up", "A click"));
+}
+
+TEST_F(Pointer, APressWhoseReleaseWasMissedIsOver) {
+  PressAt(onA);
+  {
+    const InputLock outer;
+    {
+      const InputLock inner;
+    }
+    Release();
+    PressAt(onA);
+  }
+  MoveTo(onA + 1.f);
+  Release();
+  MoveTo(onB);
+  EXPECT_THAT(Heard(), ElementsAre("A down"));
+}
+
+TEST_F(Pointer, ABlockingCameraTakesTouchesAndTheBackKeyFromThoseBelow) {
+  const auto pressBack = [&] {
+    Input::Post(KeyChanged{KeyCode::Escape, true});
+    Input::Post(KeyChanged{KeyCode::Escape, false});
+    Step();
+  };
+  const Ref<UICamera> popup = AddCamera(1, LayerBit(5));
+  popup->BlockOtherCameras = true;
+  Tap(onButton);
+  pressBack();
+  EXPECT_THAT(Heard(), IsEmpty());
+  popup->Owner().DestroyImmediate();
+  Tap(onButton);
+  pressBack();
+  EXPECT_THAT(Heard(), ElementsAre("Button buys 7", "Button buys 7"));
+}
+
+TEST_F(Pointer, AHoldButtonRepeatsOnlyUnderAHeldFinger) {
+  UIButton& button = Get<UIButton>("Button");
+  button.clickType = ClickType::Hold;
+  button.pressSpeedCurve = {{0, 11}};
+  PressAt(onButton);
+  Step(60);
+  EXPECT_EQ(Heard().size(), 11u);
+  MoveTo({});
+  Step(60);
+  MoveTo(onButton);
+  {
+    const InputLock lock;
+    Release();
+  }
+  Step(60);
+  EXPECT_THAT(Heard(), IsEmpty());
+}
+
+TEST_F(Pointer, AButtonMayDestroyEverythingInItsHandler) {
+  UIButton& button = Get<UIButton>("Button");
+  button.clickType = ClickType::Press;
+  const Subscription destroys = button.Clicked.Subscribe([&](UIButton&) {
+    root->DestroyImmediate();
+    camera->Owner().DestroyImmediate();
+  });
+  Tap(onButton);
+  EXPECT_THAT(Heard(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace tobrin
