@@ -18,18 +18,4 @@ class ExtensibleVisual : public Component, public IExtensibleVisual {
   Ref<T> Extension() const { return GetComponent<T>(); }
 };
 
-// The same on top of any component class, remembering the extension once it is found.
-// TODO(views): ExtensibleView<T> is Extensible<UIView, T>.
-template <class Base, class T>
-class Extensible : public Base, public IExtensibleVisual {
- public:
-  Ref<T> Extension() const {
-    if (!cachedInstance) cachedInstance = this->template GetComponent<T>();
-    return cachedInstance;
-  }
-
- private:
-  mutable Ref<T> cachedInstance;
-};
-
 }  // namespace tobrin::ui
