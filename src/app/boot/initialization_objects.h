@@ -6,6 +6,10 @@
 #include "app/boot/boot.h"
 #include "app/providers/game_providers.h"
 #include "app/providers/puzzle_game_implementation.h"
+#include "cloud/pipeline/core_system.h"
+#include "cloud/web/quorvel_request.h"
+#include "platform/constants/constants.h"
+#include "platform/notifications/push_notification.h"
 
 namespace tobrin::app {
 
@@ -21,7 +25,11 @@ inline std::vector<Instance> InitializationObjects() {
   return {
       // TODO(analytics): CrashLogDecorator
       Seed<GameSessionManagerProvider>(),
-      // TODO(cloud): QuorvelRequestConfiguration: both time-outs 30 s, 2 requests at once, paused by
+      Seed<cloud::QuorvelRequestConfiguration>(
+          cloud::QuorvelRequestConfiguration{.requestTimeout = 30,
+                                             .interactiveRequestTimeout = 30,
+                                             .maxRequests = 2,
+                                             .pauseRequests = Boot::IsGamePlaying}),
       // Boot::IsGamePlaying
       // TODO(bundles): ManagedAssetBundleManager::PauseLoadingCheck, which is Boot::IsGamePlaying
       // TODO(ui): StringFormattingOptions with a space for ThousandSeparatorOverride
@@ -42,7 +50,11 @@ inline std::vector<Instance> InitializationObjects() {
       // TODO(ads): RewardedVideoPlayerTypeSelector
       // TODO(analytics): SingularForceSKAdNetworkHandling
       // TODO(features): SpecialOffersRewardInformationProvider
-      // TODO(cloud): GwsCoreSetupData: CLOUD_URL, SHARED_GAME_SECRET, time-outs of 30 s and, when interactive, 10 s
+      Seed<cloud::GwsCoreSetupData>(cloud::GwsCoreSetupData{.cloudUrl = Constants::CLOUD_URL,
+                                                            .sharedGameSecret = Constants::SHARED_GAME_SECRET,
+                                                            .defaultRequestTimeoutInSeconds = 30,
+                                                            .interactiveRequestTimeoutInSeconds = 10}),
+      Seed<NoPushNotification>(),  // TODO(notifications): remove when PushServiceSystemBuilder offers the real one
   };
 }
 

@@ -1,6 +1,8 @@
 #include "app/boot/boot.h"
 #include "app/providers/puzzle_game_implementation.h"
 #include "app/splash/android_rotation_lock_helper.h"
+#include "cloud/request/cloud_request.h"
+#include "cloud/sync/cloud_synchronization_handler.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/sound/game_music_manager.h"
@@ -14,7 +16,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(puzzle): GameEventManager::CreateInstance()
   // TODO(events): RandomHelper's PortraitList, from the textures "Tournament/portrait-0" to "Tournament/portrait-2"
   // TODO(playerdata): publish ITimingManager
-  // TODO(cloud): publish IRequestFactory, ICloudSynchronizableDataDistributor
+  registrar.RegisterInRepository<cloud::IRequestFactory, cloud::ICloudSynchronizableDataDistributor>();
   registrar.RegisterInRepository<IConfigurationManager>();
   // TODO(bundles): publish IAvailableAssetBundleHandler, IManagedAssetBundleManager
   // TODO(social): publish IFriendsCache
@@ -34,7 +36,9 @@ void RegisterServices(ManagerRegistrar& registrar) {
 void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   // TODO(map): FirstTimeUserExperienceManager::CreateInstance()
   // TODO(level): CelebrationManager
-  // TODO(cloud): CloudSynchronizationHandler
+  registrar.Make<cloud::CloudSynchronizationHandler>(registrar.Get<cloud::ICloudSynchronizer>(),
+                                                     ManagerRepository::Get<IApplicationLifeCycleEvents>(),
+                                                     registrar.Get<cloud::IDeviceRegistrator>());
   // TODO(analytics): Analytics
   // TODO(playerdata): IUserSettings as UserSettingsClientManager
   // TODO(level): LevelSession

@@ -2,6 +2,11 @@
 
 #include <vector>
 
+#include "cloud/device/device_system.h"
+#include "cloud/pipeline/core_system.h"
+#include "cloud/sync/cloud_synchronizer.h"
+#include "cloud/sync/configuration_synchronizer.h"
+#include "cloud/web/quorvel_request.h"
 #include "platform/assets/build_support_system.h"
 #include "platform/configuration/configuration_system.h"
 #include "platform/debugging/debugging_systems.h"
@@ -30,16 +35,13 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(bundles): AutomaticAssetBundlesSystemBuilder
       &TypeOf<BuildSupportSystemBuilder>(),
       // TODO(ads): ClientSystemBuilder
-      // TODO(cloud): CloudConfigurationSystemBuilder
-      // TODO(cloud): CloudSynchronizableSystemBuilder
+      &TypeOf<cloud::CloudConfigurationSystemBuilder>(), &TypeOf<cloud::CloudSynchronizableSystemBuilder>(),
       &TypeOf<ConfigurationSystemBuilder>(),
       // TODO(ads): CrossPromotionProviderSystemBuilder
       // TODO(ads): CrossPromotionSystemBuilder
-      &TypeOf<DebuggingToolsClientSystemBuilder>(),
-      // TODO(cloud): DebuggingToolsSystemBuilder
+      &TypeOf<DebuggingToolsClientSystemBuilder>(), &TypeOf<DebuggingToolsSystemBuilder>(),
       // TODO(analytics): DeepLinkingSystemBuilder
-      // TODO(cloud): DeviceSynchronizationSystemBuilder
-      &TypeOf<DeviceUtilsSystemBuilder>(),
+      &TypeOf<cloud::DeviceSynchronizationSystemBuilder>(), &TypeOf<DeviceUtilsSystemBuilder>(),
       // TODO(puzzle): EffectPoolSystemBuilder
       // TODO(features): EngagementRewardsSystemBuilder
       // TODO(features): EngagementRewardsFlowSystemBuilder
@@ -93,9 +95,8 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(features): SpecialOffersClientSystemBuilder
       &TypeOf<SystemInfoHelperSystemBuilder>(),
       // TODO(analytics): QuorvelAnalyticsSystemBuilder
-      // TODO(cloud): QuorvelGwsApiSystemBuilder
-      // TODO(cloud): QuorvelGwsCoreSystemBuilder
-      // TODO(cloud): QuorvelRequestSystemBuilder
+      &TypeOf<cloud::QuorvelGwsApiSystemBuilder>(), &TypeOf<cloud::QuorvelGwsCoreSystemBuilder>(),
+      &TypeOf<cloud::QuorvelRequestSystemBuilder>(),
       // TODO(analytics): TieredPerformanceSystemBuilder
       &TypeOf<TimeTrackingSystemBuilder>(),
       // TODO(playerdata): TimeStampManagerSystemBuilder

@@ -8,7 +8,6 @@
 namespace tobrin::platform {
 
 // What every answer of the web service brings along.
-// TODO(cloud): the result handler that implements and offers this; DebuggingToolsSystemBuilder waits for it.
 class ICloudResponseEvents {
  public:
   virtual ~ICloudResponseEvents() = 0;

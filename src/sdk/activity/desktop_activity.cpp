@@ -9,6 +9,7 @@
 #include "base/hash.h"
 #include "base/text.h"
 #include "engine/app/application.h"
+#include "engine/app/system_language.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/render/screen.h"
 
@@ -22,18 +23,6 @@ constexpr int64_t kLowMemoryBytes = 128 << 20;
 constexpr std::string_view kGranted = "granted";
 constexpr std::string_view kRefusedOnce = "refused once";
 constexpr std::string_view kRefused = "refused";
-
-// "de_DE.UTF-8" gives "de_DE".
-std::string SystemLocale() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) continue;
-    const std::string_view setting = value;
-    const std::string locale(setting.substr(0, setting.find_first_of(".@")));
-    return Contains(locale, "_") ? locale : "en_US";
-  }
-  return "en_US";
-}
 
 std::string Digest(std::string_view seed, std::string_view purpose) {
   return ToHex(Md5(fmt::format("{}:{}", purpose, seed)));

@@ -1,12 +1,16 @@
 #include "support/engine/frames.h"
 
 #include "base/routine_stack.h"
+#include "engine/net/web_request.h"
 #include "engine/scene/scene.h"
 
 namespace tobrin {
 
 void StepFrames(int count) {
-  for (; count > 0; --count) Scene::Current().Step();
+  for (; count > 0; --count) {
+    Network::Pump();
+    Scene::Current().Step();
+  }
 }
 
 void StepSeconds(float seconds) { StepFrames(RoundToInt(seconds / Time::kFrame)); }
