@@ -8,6 +8,7 @@
 #include "ui/layouts/types.h"
 #include "ui/scrolling/types.h"
 #include "ui/sprites/types.h"
+#include "ui/text/types.h"
 #include "ui/widgets/types.h"
 
 namespace tobrin::ui {
@@ -20,6 +21,7 @@ void RegisterUiTypes(TypeRegistry& types) {
   RegisterElementTypes(types);
   RegisterWidgetTypes(types);
   RegisterSpriteTypes(types);
+  RegisterUiTextTypes(types);
   RegisterUiInputTypes(types);
   RegisterControlTypes(types);
   RegisterLayoutTypes(types);

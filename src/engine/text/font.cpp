@@ -32,27 +32,28 @@ Font::Font(std::string face) : face(std::move(face)), texture(std::make_shared<T
 
 Font::~Font() = default;
 
-void Font::RequestCharacters(std::string_view text, int pixelSize) {
+void Font::RequestCharacters(std::string_view text, int pixelSize, float stroke) {
   const auto request = [&] {
     const int before = rebuilds;
-    for (std::string_view rest = text; !rest.empty();) GetCharacterInfo(TakeCodePoint(rest), pixelSize);
+    for (std::string_view rest = text; !rest.empty();) GetCharacterInfo(TakeCodePoint(rest), pixelSize, stroke);
     return rebuilds == before;
   };
   // Making room may have thrown out the start of the text.
   if (!request()) request();
 }
 
-std::optional<CharacterInfo> Font::GetCharacterInfo(char32_t character, int pixelSize) {
+std::optional<CharacterInfo> Font::GetCharacterInfo(char32_t character, int pixelSize, float stroke) {
   pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
-  const uint64_t key = static_cast<uint64_t>(pixelSize) << 32 | character;
+  const int quarterPixels = RoundToInt(Clamp01(stroke) * pixelSize * 4);
+  const uint64_t key = static_cast<uint64_t>(quarterPixels << 16 | pixelSize) << 32 | character;
   auto known = characters.find(key);
   if (known == characters.end()) {
     const int before = rebuilds;
-    const std::optional<CharacterInfo> rasterized = Rasterize(character, pixelSize);
+    const std::optional<CharacterInfo> rasterized = Rasterize(character, pixelSize, quarterPixels / 4.f);
     known = characters.emplace(key, rasterized).first;
     if (rebuilds != before) {
       TextureRebuilt.RaiseGuarded(*this);
-      return GetCharacterInfo(character, pixelSize);
+      return GetCharacterInfo(character, pixelSize, stroke);
     }
   }
 
@@ -77,9 +78,9 @@ const std::vector<std::unique_ptr<FontFace>>& Font::Faces() {
   return faces;
 }
 
-std::optional<CharacterInfo> Font::Rasterize(char32_t character, int pixelSize) {
+std::optional<CharacterInfo> Font::Rasterize(char32_t character, int pixelSize, float strokePixels) {
   for (const auto& candidate : Faces()) {
-    const auto glyph = candidate->Render(character, pixelSize);
+    const auto glyph = candidate->Render(character, pixelSize, strokePixels);
     if (!glyph) continue;
     const Rect stored = glyph->image.Width() > 0 ? Store(glyph->image) : Rect{};
     return CharacterInfo{.size = pixelSize,

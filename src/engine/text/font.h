@@ -39,9 +39,10 @@ class Font : public Asset {
 
   // Rasterises the characters of a UTF-8 text that are not in the texture yet. Call it before reading their
   // information, because making room for one character moves the others.
-  void RequestCharacters(std::string_view text, int pixelSize);
+  // A `stroke` widens each glyph by that fraction of its size on all sides, and leaves its advance as it is.
+  void RequestCharacters(std::string_view text, int pixelSize, float stroke = 0);
   // Nothing when neither face has the character.
-  std::optional<CharacterInfo> GetCharacterInfo(char32_t character, int pixelSize);
+  std::optional<CharacterInfo> GetCharacterInfo(char32_t character, int pixelSize, float stroke = 0);
 
   // In pixels at `fontSize`.
   float LineHeight();
@@ -64,7 +65,7 @@ class Font : public Asset {
   };
 
   const std::vector<std::unique_ptr<FontFace>>& Faces();
-  std::optional<CharacterInfo> Rasterize(char32_t character, int pixelSize);
+  std::optional<CharacterInfo> Rasterize(char32_t character, int pixelSize, float strokePixels);
   Rect Store(const Image& glyph);
   Shelf* FindShelf(int width, int height);
   void MakeRoom();
@@ -72,7 +73,7 @@ class Font : public Asset {
   std::vector<std::unique_ptr<FontFace>> faces;
   std::shared_ptr<Texture> texture;
   std::vector<Shelf> shelves;
-  // By size and character. Here `uv` is in pixels from the texture's top, so that it stays true as that grows.
+  // By stroke, size and character. Here `uv` is in pixels from the texture's top, so that it stays true as that grows.
   std::unordered_map<uint64_t, std::optional<CharacterInfo>> characters;
   int rebuilds = 0;
 };

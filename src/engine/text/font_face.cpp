@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <freetype/freetype.h>
+#include <freetype/ftstroke.h>
 
 #include "base/error.h"
 
@@ -20,6 +21,15 @@ Image ToImage(const FT_Bitmap& bitmap) {
     for (int x = 0; x < width; ++x) row[x] = {255, 255, 255, bitmap.buffer[y * bitmap.pitch + x]};
   }
   return image;
+}
+
+// Replaces an outline by the outer edge of a round pen that follows it.
+void Widen(FT_Library library, FT_Glyph& outline, float pixels) {
+  FT_Stroker pen = nullptr;
+  if (FT_Stroker_New(library, &pen) != 0) return;
+  FT_Stroker_Set(pen, RoundToInt(pixels * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+  FT_Glyph_StrokeBorder(&outline, pen, false, true);
+  FT_Stroker_Done(pen);
 }
 
 }  // namespace
@@ -45,17 +55,24 @@ FontFace::FontFace(const std::filesystem::path& file) {
   if (!face || !FT_IS_SCALABLE(opened)) throw IoError(fmt::format("{} is not a vector font.", file.string()));
 }
 
-std::optional<FontFace::Glyph> FontFace::Render(char32_t character, int pixelSize) {
+std::optional<FontFace::Glyph> FontFace::Render(char32_t character, int pixelSize, float strokePixels) {
   const FT_UInt index = FT_Get_Char_Index(face.get(), character);
   // Unhinted, because text is measured at one size, rasterised at another and drawn at a third.
+  FT_Glyph shape = nullptr;
   if (index == 0 || FT_Set_Pixel_Sizes(face.get(), 0, pixelSize) != 0 ||
-      FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+      FT_Load_Glyph(face.get(), index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      FT_Get_Glyph(face->glyph, &shape) != 0) {
     return std::nullopt;
   }
-  const FT_GlyphSlot slot = face->glyph;
-  Glyph glyph{.image = ToImage(slot->bitmap), .advance = static_cast<float>(slot->linearHoriAdvance) / 65536};
+  if (strokePixels > 0) Widen(library.get(), shape, strokePixels);
+  const bool isRendered = FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, true) == 0;
+  const std::unique_ptr<FT_GlyphRec, decltype(&FT_Done_Glyph)> owner(shape, FT_Done_Glyph);
+  if (!isRendered) return std::nullopt;
+
+  const FT_BitmapGlyphRec& picture = *reinterpret_cast<FT_BitmapGlyph>(shape);
+  Glyph glyph{.image = ToImage(picture.bitmap), .advance = static_cast<float>(face->glyph->linearHoriAdvance) / 65536};
   if (glyph.image.Width() > 0) {
-    glyph.bottomLeft = Vec2(slot->bitmap_left - kBorder, slot->bitmap_top + kBorder - glyph.image.Height());
+    glyph.bottomLeft = Vec2(picture.left - kBorder, picture.top + kBorder - glyph.image.Height());
   }
   return glyph;
 }

@@ -28,7 +28,7 @@ class FontFace {
   // Throws IoError.
   explicit FontFace(const std::filesystem::path& file);
 
-  std::optional<Glyph> Render(char32_t character, int pixelSize);
+  std::optional<Glyph> Render(char32_t character, int pixelSize, float strokePixels = 0);
 
   // As fractions of the size.
   float LineHeight() const;

@@ -5,6 +5,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "ui/sprites/ui_atlas.h"
+#include "ui/text/ui_font.h"
 
 namespace tobrin::ui {
 namespace {
@@ -34,6 +35,8 @@ void UIProjectSettings::Describe(TypeBuilder<UIProjectSettings>& type) {
       .Field("defaultViewSize", &UIProjectSettings::defaultViewSize)
       .Field("webPlayerAspectRatio", &UIProjectSettings::webPlayerAspectRatio)
       .Field("defaultAtlas", &UIProjectSettings::defaultAtlas, MayBeEmpty())
+      .Field("defaultFont", &UIProjectSettings::defaultFont, MayBeEmpty())
+      .Field("secondaryFont", &UIProjectSettings::secondaryFont, MayBeEmpty())
       .Field("defaultLayerAnimation", &UIProjectSettings::defaultLayerAnimation, MayBeEmpty())
       .Field("viewPrefabs", &UIProjectSettings::viewPrefabs)
       .Field("settingsDataSerialized", &UIProjectSettings::settingsDataSerialized);

@@ -17,6 +17,7 @@ class Template;
 namespace tobrin::ui {
 
 class UIAtlas;
+class UIFont;
 
 struct ViewInfo {
   static void Describe(TypeBuilder<ViewInfo>& type);
@@ -54,7 +55,7 @@ class UIProjectSettings : public Asset {
   Vec2 defaultViewSize{640, 960};
   float webPlayerAspectRatio = 4 / 3.f;
   std::shared_ptr<UIAtlas> defaultAtlas;  // of every sprite that names none
-  // TODO(ui-text): defaultFont and secondaryFont, both a shared_ptr<UIFont>.
+  std::shared_ptr<UIFont> defaultFont, secondaryFont;
   std::shared_ptr<Asset> defaultLayerAnimation;  // a UIViewLayerAnimation, which lies above the toolkit
   std::vector<std::shared_ptr<Template>> viewPrefabs;
   std::string settingsDataSerialized;

@@ -12,6 +12,10 @@ namespace tobrin::ui {
 
 class UIFont;
 struct PrintOptions;
+struct TextEffects;
+
+// The mark of a described text field that is translated at run time. The bake collects what templates write there.
+struct LocalizedStringField {};
 
 // The text widget. Text is never cut: it shrinks to fit the element, or, with `multiLine` on and `fitText` off, makes
 // the element taller. The text of its template is translated once, at creation; a later one is shown as given.
@@ -101,6 +105,9 @@ class UILabel : public UIWidget {
   void ApplyStyle();
   void ChangeEffectColor(Color& field, Color value);
   PrintOptions MakeOptions() const;
+  TextEffects MakeEffects() const;
+  // The text with its sprites' characters, until the next call.
+  const std::string& Encoded(std::string_view source) const;
   // Both leave the text to print in `laidOut`, and return its size.
   float GrowToText();
   float FitToArea();
@@ -126,8 +133,7 @@ class UILabel : public UIWidget {
   bool fitText = true;
 
   std::string laidOut;
-  std::vector<Color> inks;  // of the mesh's layers under the text, back to front
-  size_t slot = 0;          // among the enabled labels
+  size_t slot = 0;  // among the enabled labels
 };
 
 }  // namespace tobrin::ui

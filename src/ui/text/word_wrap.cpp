@@ -1,0 +1,64 @@
+#include "ui/text/word_wrap.h"
+
+#include "base/text.h"
+
+namespace tobrin::ui {
+
+void WordWrapCalculator::WordWrapText(std::string& wrapped) const {
+  wrapped.clear();
+  Line line;
+  for (std::string_view rest = text; !rest.empty();) {
+    const char* start = rest.data();
+    const char32_t code = TakeCodePoint(rest);
+    const std::string_view character(start, rest.data());
+    if (code == '\r') {
+      line.lastMark = wrapped.size();
+      continue;
+    }
+    if (code == '\n') {
+      wrapped += '\n';
+      line = {};
+      continue;
+    }
+
+    const float advance = advances.GetWidth(code, textSize);
+    if (areaWidth < line.width + advance && !wrapped.empty()) {
+      Break(wrapped, line, character);
+      line = {.width = WidthOfLastLine(wrapped)};
+      continue;
+    }
+    if (code == ' ') line = {.width = line.width, .lastSpace = wrapped.size()};
+    if (code == '-') line.afterLastDash = wrapped.size() + 1;
+    line.width += advance;
+    wrapped += character;
+  }
+}
+
+void WordWrapCalculator::Break(std::string& wrapped, const Line& line, std::string_view character) {
+  constexpr size_t kNone = std::string::npos;
+  if (character == " ") {
+    wrapped += '\n';
+    return;
+  }
+  const size_t end = wrapped.size();
+  wrapped += character;
+  if (line.lastMark != kNone) {
+    wrapped.insert(line.lastMark, 1, '\n');
+  } else if (line.lastSpace != kNone) {
+    wrapped[line.lastSpace] = '\n';
+  } else if (character == "-") {
+    wrapped += '\n';
+  } else {
+    wrapped.insert(line.afterLastDash != kNone ? line.afterLastDash : end, 1, '\n');
+  }
+}
+
+float WordWrapCalculator::WidthOfLastLine(std::string_view wrapped) const {
+  float width = 0;
+  for (std::string_view rest = wrapped.substr(wrapped.rfind('\n') + 1); !rest.empty();) {
+    width += advances.GetWidth(TakeCodePoint(rest), textSize);
+  }
+  return width;
+}
+
+}  // namespace tobrin::ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/namespaces.h"
+
+namespace tobrin::ui {
+
+class IGlyphAdvanceProvider {
+ public:
+  virtual ~IGlyphAdvanceProvider() = default;
+  // How far the pen moves; 0 for a character without a glyph.
+  virtual float GetWidth(char32_t glyph, float fontSize) = 0;
+};
+
+// Breaks a text into lines: at a space, else after a hyphen, else inside the word. A carriage return is an invisible
+// mark where a line may break, as Chinese and Japanese texts have them.
+class WordWrapCalculator {
+ public:
+  WordWrapCalculator(std::string_view text, float areaWidth, float textSize, IGlyphAdvanceProvider& advances)
+      : text(text), areaWidth(areaWidth), textSize(textSize), advances(advances) {}
+
+  // Overwrites `wrapped`, which must not be the text itself.
+  void WordWrapText(std::string& wrapped) const;
+
+ private:
+  // Byte offsets in the result.
+  struct Line {
+    float width = 0;
+    size_t lastSpace = std::string::npos;
+    size_t lastMark = std::string::npos;
+    size_t afterLastDash = std::string::npos;
+  };
+
+  // Moves as little as it can, and `character` with it, to a new line.
+  static void Break(std::string& wrapped, const Line& line, std::string_view character);
+  float WidthOfLastLine(std::string_view wrapped) const;
+
+  std::string_view text;
+  float areaWidth;
+  float textSize;
+  IGlyphAdvanceProvider& advances;
+};
+
+}  // namespace tobrin::ui

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "boot/composition/system_builder.h"
+#include "views/localization/localization_runtime.h"
+
+namespace tobrin::views {
+
+struct LocalizationSystem {
+  std::shared_ptr<ILocalizationRuntime> localizationRuntime;
+};
+
+// Loads the best language for the device and hands the runtime to `L`. A test that shows texts calls `Build({})`.
+// TODO(managed-bundles): BuildAssetBundleHandler, beside the bundle manager. It registers an AssetBundleHandler for
+// LocalizationConstants::kAssetBundleId, which at AWAITING_CONSUMPTION calls
+// `UpdateTranslations(AssetBundleReader(bundle))` and then `ConsumeChanges(true)`.
+struct LocalizationSystemBuilder : ISystemBuilder {
+  static LocalizationSystem Build(const StringFormattingOptions& formattingOptions);
+};
+
+}  // namespace tobrin::views

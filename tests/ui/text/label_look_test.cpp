@@ -1,0 +1,70 @@
+#include "engine/render/camera.h"
+#include "support/engine/frame_fixture.h"
+#include "support/engine/test_content.h"
+#include "ui/common/ui_project_settings.h"
+#include "ui/sprites/ui_atlas.h"
+#include "ui/text/ui_label.h"
+#include "ui/types.h"
+
+namespace tobrin::ui {
+namespace {
+
+// The game's own font, styles and shorthands.
+class LabelLook : public FrameTest {
+ protected:
+  LabelLook() {
+    RegisterUiTypes(TypeRegistry::Global());
+    const auto settings = std::make_shared<UIProjectSettings>();
+    settings->defaultAtlas = Resources::Require<UIAtlas>("UI");
+    UIProjectSettings::Set(settings);
+    AddPixelCamera()->backgroundColor = Color::FromRgb(0xFFF4DA);
+  }
+
+  Ref<SceneObject> Show(const std::string& yaml) { return content.AddTemplate("Sample", yaml)->Instantiate(); }
+
+  TestContent& content = TestContent::Install();
+};
+
+TEST_F(LabelLook, DisplayTextIsWhiteInsideItsInkAndPlainTextIsInk) {
+  Show(R"(
+position: [320, 0]
+children:
+  Bar: {display: {text: I, size: 100, style: Green}, position: [-250, 1050]}
+  Stem: {label: {text: I, size: 100}, position: [250, 1050]}
+  Sign: {UIElement: {size: [320, 96]}, UISprite: {spriteName: Sign}, position: [0, 1050, 1]}
+  Title: {display: {text: Level 24, size: 52, style: Wood}, position: [0, 1052]}
+  Button: {UIElement: {size: [310, 100]}, UISprite: {spriteName: ButtonGreen}, position: [0, 920, 1]}
+  Play: {display: {text: Play, size: 60, style: Green}, position: [0, 927]}
+  Goal: {display: {text: "Goal 1 234 567 890 &@%", size: 26}, position: [0, 830]}
+  Pick: {label: Pick your boosters, position: [0, 780]}
+  Price: {display: {text: "Buy [coin] 120 [heart] 5", style: Orange}, position: [0, 720]}
+  Gold: {display: {text: Scrumptious!, size: 72, style: Gold, box: [600, 100]}, position: [0, 630]}
+  Scripts: {display: {text: Żółć ğış レベル完了, style: Blue}, position: [0, 540]}
+  Long: {label: {text: This line is much too long for the box that it was given, box: [400, 40]}, position: [0, 470]}
+  Story:
+    paragraph: Tobrin is hungry! Drag a chain through three or more snacks of one kind to feed the well-mannered walrus.
+    position: [0, 350]
+)");
+  const Image shot = Screenshot();
+
+  EXPECT_THAT(RgbAt(shot, 70, 1050), IsRgb(0xFFFFFF));
+  EXPECT_THAT(RgbAt(shot, 88, 1050), IsRgb(0x17542A));
+  EXPECT_THAT(RgbAt(shot, 72, 998), IsRgb(0x17542A)) << "the drop";
+  EXPECT_THAT(RgbAt(shot, 72, 1103), IsRgb(0xFFF4DA));
+  EXPECT_THAT(RgbAt(shot, 572, 1050), IsRgb(0x6B3A26));
+}
+
+TEST_F(LabelLook, ALabelSurvivesTheGlyphTextureGrowing) {
+  const Ref<SceneObject> root = Show(R"(
+children:
+  First: {label: {text: I, size: 100}, position: [100, 100]}
+  Second: {display: {size: 100, box: [9000, 100]}, position: [0, 5000]}
+)");
+  Step();
+  root->Find("Second")->GetComponent<UILabel>()->SetText("ABCDEFGHJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+
+  EXPECT_THAT(RgbAt(Screenshot(), 102, 100), IsRgb(0x6B3A26));
+}
+
+}  // namespace
+}  // namespace tobrin::ui
