@@ -8,6 +8,7 @@
 #include "app/providers/puzzle_game_implementation.h"
 #include "cloud/pipeline/core_system.h"
 #include "cloud/web/quorvel_request.h"
+#include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"
 #include "platform/notifications/push_notification.h"
 
@@ -18,6 +19,13 @@ template <class T, class... Arguments>
 Instance Seed(Arguments&&... arguments) {
   return Instance::Of(std::make_shared<T>(std::forward<Arguments>(arguments)...));
 }
+
+// TODO(analytics): remove this and its seed when QuorvelAnalyticsSystemBuilder offers the real client.
+struct NoAnalytics final : IAnalytics {
+  static void Describe(TypeBuilder<NoAnalytics>& type) { type.Base<IAnalytics>(); }
+  void RegisterDecorator(std::shared_ptr<IEventDecorator>) override {}
+  void LogInstance(const Instance&, std::optional<double>, std::optional<std::string>) override {}
+};
 
 // What the builders need and no system offers. The boot generator makes these too, outside the game, so their
 // constructors only store.
@@ -54,6 +62,7 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
+      Seed<NoAnalytics>(),
       Seed<NoPushNotification>(),  // TODO(notifications): remove when PushServiceSystemBuilder offers the real one
   };
 }

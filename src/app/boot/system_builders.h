@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "accounts/external/external_account_repository.h"
+#include "analytics/attribution/external_analytics.h"
 #include "cloud/device/device_system.h"
 #include "cloud/pipeline/core_system.h"
 #include "cloud/sync/cloud_synchronizer.h"
 #include "cloud/sync/configuration_synchronizer.h"
+#include "cloud/user/user_system.h"
 #include "cloud/web/quorvel_request.h"
 #include "platform/assets/build_support_system.h"
 #include "platform/configuration/configuration_system.h"
@@ -47,8 +50,8 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(features): EngagementRewardsFlowSystemBuilder
       // TODO(features): EngagementRewardsClientSystemBuilder
       // TODO(features): EngagementRewardsPlacementSystemBuilder
-      // TODO(accounts): ExternalAccountsSynchronizationSystemBuilder
-      // TODO(analytics): ExternalAnalyticsSystemBuilder
+      &TypeOf<accounts::ExternalAccountsSynchronizationSystemBuilder>(),
+      &TypeOf<analytics::ExternalAnalyticsSystemBuilder>(),
       // TODO(social): FacebookAppRequestsSystemBuilder
       // TODO(social): FacebookPortraitsSystemBuilder
       // TODO(accounts): FacebookSynchronizationSystemBuilder
@@ -109,7 +112,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(support): UserSupportForMapPopupsSystemBuilder
       // TODO(support): UserSupportInitializationSystemBuilder
       // TODO(support): UserSupportSystemBuilder
-      // TODO(cloud): UserSynchronizationSystemBuilder
+      &TypeOf<cloud::UserSynchronizationSystemBuilder>(),
       // TODO(ui): ViewFrameworkForZunderUISystemBuilder
   };
 }

@@ -23,6 +23,6 @@ struct CameraFade final : ICameraFade {
 
 // TODO(progression): LevelReleaseManagerProvider, and MainLevels for MainLevelsAdaptorSystemBuilder.
 // TODO(map): GameFeaturesManager, the unlock levels of the map's feature markers.
-// TODO(cloud): PuzzleTargetingParametersProvider.
+// TODO(ads): PuzzleTargetingParametersProvider, which also needs progression and attribution.
 
 }  // namespace tobrin::app

@@ -1,0 +1,229 @@
+#include "accounts/external/external_account_repository.h"
+#include "boot/fibers/fiber.h"
+#include "cloud/api/remote_content.h"
+#include "cloud/client.h"
+#include "cloud/sync/cloud_synchronization_handler.h"
+#include "cloud/sync/configuration_synchronizer.h"
+#include "cloud/user/user_system.h"
+#include "platform/configuration/configuration_system.h"
+#include "platform/types.h"
+#include "support/accounts/fake_external_account.h"
+#include "support/engine/frames.h"
+#include "support/platform/fakes.h"
+#include "support/platform/running_service.h"
+
+namespace tobrin::cloud {
+namespace {
+
+using namespace testing;
+using enum service::Fault::Kind;
+
+// The whole client over HTTPS.
+struct RealService : Test {
+  static void SetUpTestSuite() { RegisterPlatformTypes(TypeRegistry::Global()); }
+
+  RealService() {
+    accounts.externalAccountRegistry->RegisterExternalAccount(account);
+    CloudConfigurationSystemBuilder::Build(
+        client.synchronizer, client.requests, *client.core.targetingParametersHandler,
+        *configuration.configurationRepository, *configuration.configurationUpdateController);
+    Note(users.userEvents->UserChanged, "changed ");
+    Note(users.userEvents->UserUpdated, "updated ");
+    Note(users.userEvents->UserExpired, "expired ");
+  }
+
+  void Note(Event<const std::optional<CloudUser>&>& event, std::string what) {
+    event.Add(&listener,
+              [this, what](const auto& user) { heard.push_back(what + (user ? user->ExternalId : "none")); });
+  }
+
+  // As on a return to the game.
+  void Synchronize() {
+    bool isOver = false;
+    const Subscription waiting = client.synchronizer.SynchronizationCompleted.Subscribe([&] { isOver = true; });
+    handler.ApplicationEnterForeground();
+    server.StepUntil([&] { return isOver; });
+  }
+
+  bool SignIn() {
+    account->isSignedIn = true;
+    const EnumeratorResult<bool> result;
+    server.RunToEnd(users.userRegistrator->CreateOrUpdateUser(result));
+    return result;
+  }
+
+  ReturnCode AskForConfiguration(Client& asker) {
+    auto request = asker.requests.Create<ConfigurationGetRequest>({}, RequestPriority::Default);
+    server.RunToEnd(request.Execute());
+    return request.GetResponse().GetReturnCode();
+  }
+
+  int Version() const { return configuration.configurationRepository->GetVersion(); }
+  bool IsSignedInAtTheService() { return !server.service.Inspect("SELECT 1 FROM sign_ins WHERE current").empty(); }
+
+  RunningService server;
+  Client client;
+  FakeAnalytics analytics;
+  analytics::ExternalAnalytics externalAnalytics;
+  std::shared_ptr<FakeExternalAccount> account = std::make_shared<FakeExternalAccount>();
+  accounts::ExternalAccountsSynchronizationSystem accounts =
+      accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
+  UserSynchronizationSystem users = UserSynchronizationSystemBuilder::Build(
+      client.requests, client.synchronizer, *client.core.authenticationProviderRepository,
+      *client.core.contextDecorator, *accounts.externalAccountRepository);
+  ConfigurationSystem configuration = ConfigurationSystemBuilder::Build(client.facts);
+  ApplicationLifeCycleEvents lifeCycle;
+  CloudSynchronizationHandler handler{client.synchronizer, lifeCycle, *client.device.deviceRegistrator};
+  Object listener;
+  std::vector<std::string> heard;
+};
+
+TEST_F(RealService, TheDeviceRegistersOnceAndAgainOnlyForAReason) {
+  const auto registrationsAfterARun = [&] {
+    const int before = server.RequestCount("/devices");
+    Synchronize();
+    client.synchronizer.Deliver();
+    return server.RequestCount("/devices") - before;
+  };
+  EXPECT_EQ(registrationsAfterARun(), 2);  // the first attempt only earns a nonce
+  EXPECT_EQ(client.core.targetingParametersHandler->GetTargetingParameters()["countryCode"], "ZZ");
+  EXPECT_TRUE(Client().device.deviceCache->HasValidDevice());
+  EXPECT_EQ(registrationsAfterARun(), 0);
+
+  client.facts.pushId = "known";
+  EXPECT_EQ(registrationsAfterARun(), 1);
+  WallClock::Advance(TimeSpan::FromDays(29));
+  EXPECT_EQ(registrationsAfterARun(), 0);
+  WallClock::Advance(TimeSpan::FromDays(1));
+  EXPECT_EQ(registrationsAfterARun(), 1);
+
+  client.device.deviceState->ResetDevice();
+  EXPECT_EQ(AskForConfiguration(client), ReturnCode::AuthenticationFailed);
+  EXPECT_EQ(registrationsAfterARun(), 1);
+}
+
+TEST_F(RealService, AChangedConfigurationArrivesWithTheNextScreen) {
+  const int shipped = Version();
+  server.service.ReplaceDocument("Service/Configuration", {{"Version", 77}});
+  Synchronize();
+  EXPECT_EQ(Version(), shipped);
+  client.synchronizer.Deliver();
+  EXPECT_EQ(Version(), 77);
+
+  const Subscription watching =
+      configuration.configurationRepository->ConfigurationUpdated.Subscribe([] { ADD_FAILURE(); });
+  Synchronize();
+  client.synchronizer.Deliver();
+}
+
+TEST_F(RealService, AStaleNonceCostsOneRetryAndAWrongSecretIsRefused) {
+  Synchronize();
+  Client leftBehind;
+  for (int request = 0; request < 10; ++request) AskForConfiguration(client);
+  const int before = server.RequestCount();
+  EXPECT_GE(AskForConfiguration(leftBehind), ReturnCode::NoError);
+  EXPECT_EQ(server.RequestCount() - before, 2);
+
+  Client forger("another secret");
+  EXPECT_EQ(AskForConfiguration(forger), ReturnCode::AuthenticationFailed);
+}
+
+TEST_F(RealService, AUserSignsInChangesAndIsSignedOutWithTheirOutsideAccount) {
+  Synchronize();
+  ASSERT_TRUE(SignIn());
+  ASSERT_TRUE(SignIn());
+  EXPECT_EQ(server.RequestCount("/users"), 1);
+  EXPECT_EQ(users.userCache->GetUser()->GetFirstName(5), "Phili");
+
+  account->friends.push_back({.Id = "7"});
+  ASSERT_TRUE(SignIn());
+  account->user.AccessToken = "expired";
+  EXPECT_FALSE(SignIn());
+  account->user = {.Id = "1002", .AccessToken = "token", .AccountType = "facebook"};
+  ASSERT_TRUE(SignIn());
+  EXPECT_TRUE(IsSignedInAtTheService());
+
+  account->isSignedIn = false;
+  Synchronize();
+  EXPECT_FALSE(IsSignedInAtTheService());
+  EXPECT_THAT(heard, ElementsAre("changed 1001", "updated 1001", "expired 1001", "changed 1002", "changed none"));
+}
+
+TEST_F(RealService, AParkedRegistrationDoesNotBringBackAUserWhoHasSignedOut) {
+  Synchronize();
+  ASSERT_TRUE(SignIn());
+  account->user.AccessToken = "renewed";
+  Synchronize();
+
+  server.AddFault({Fail});
+  const Fiber signOut(users.userState->ClearUser({}));
+  server.RunToEnd(users.userState->ClearUser({}));
+  server.StepUntil([&] { return signOut.IsTerminated(); });
+  client.synchronizer.Deliver();
+  EXPECT_FALSE(users.userCache->HasValidUser());
+  EXPECT_THAT(heard, ElementsAre("changed 1001", "changed none"));
+}
+
+TEST_F(RealService, DeletionSaysWhyItHasFailed) {
+  Synchronize();
+  ASSERT_TRUE(SignIn());
+  const EnumeratorResult<DeleteUserResult> result;
+  server.RunToEnd(users.UserDeletion->DeleteUser(*users.userCache->GetUser(), result));
+  EXPECT_TRUE(result.Value().succeed);
+  server.RunToEnd(users.UserDeletion->DeleteUser(*users.userCache->GetUser(), result));
+  EXPECT_FALSE(result.Value().succeed);
+  EXPECT_THAT(result.Value().error, Optional(HasSubstr("never signed in")));
+}
+
+TEST_F(RealService, NoFaultDamagesWhatIsStored) {
+  Synchronize();
+  ASSERT_TRUE(SignIn());
+  const auto stored = [&] {
+    return PlayerPrefsSignedString("DeviceSynchronization", "CloudDeviceStorage").Load() +
+           PlayerPrefsSignedString("UserAccounts", "GeneralPersistedState").Load() + std::to_string(Version());
+  };
+  const std::string before = stored();
+  client.facts.pushId = account->user.AccessToken = "renewed";
+  server.service.ReplaceDocument("Service/Configuration", {{"Version", 77}});
+
+  const CapturedDiagnostics diagnostics;
+  const service::Fault faults[] = {
+      {Fail},
+      {Truncate},
+      {Answer, "", R"({"returnCode": 0, "device": {"_id": "cut)"},
+      {Answer, "", R"({"returnCode": 0})"},
+      {Answer, "", R"({"returnCode": 0, "device": {}, "user": {}, "configuration": null})"},
+      {Answer, "", R"({"returnCode": 0, "device": 1, "user": "me", "configuration": []})"},
+      {Answer, "", R"({"returnCode": 0, "configuration": {"GameSessionConfig": {"PlayPauseForNewSession": []}}})"},
+  };
+  for (const service::Fault& fault : faults) {
+    server.AddFault(fault);
+    Synchronize();
+    client.synchronizer.Deliver();
+    EXPECT_EQ(stored(), before) << fault.body;
+    server.ClearFaults();
+  }
+  EXPECT_THAT(diagnostics.Messages(), IsEmpty());
+
+  Synchronize();
+  client.synchronizer.Deliver();
+  EXPECT_EQ(Version(), 77);
+}
+
+TEST_F(RealService, FramesGoOnWhileTheServiceIsStalledOrDown) {
+  const auto Register = [&] { return RunToEnd(client.device.deviceRegistrator->CreateOrUpdateDevice(), 60); };
+  server.AddFault({Stall});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NEAR(Register(), 30 * 60, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_FALSE(client.device.deviceCache->HasValidDevice());
+  server.ClearFaults();
+
+  Synchronize();
+  Constants::MoveLocalService(1);
+  Client offline;
+  EXPECT_EQ(AskForConfiguration(offline), ReturnCode::ClientConnectionError);
+}
+
+}  // namespace
+}  // namespace tobrin::cloud
