@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "boot/fibers/fiber.h"
-#include "support/allocation_counter.h"
+#include "fixtures/allocation_counter.h"
 
 namespace tobrin {
 namespace {

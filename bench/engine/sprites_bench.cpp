@@ -6,7 +6,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene.h"
-#include "support/allocation_counter.h"
+#include "fixtures/allocation_counter.h"
 
 namespace tobrin {
 namespace {

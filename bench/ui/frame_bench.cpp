@@ -3,7 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene.h"
-#include "support/allocation_counter.h"
+#include "fixtures/allocation_counter.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_virtual_list_panel.h"
 #include "ui/types.h"

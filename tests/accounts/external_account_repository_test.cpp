@@ -1,8 +1,8 @@
 #include "accounts/external/external_account_repository.h"
 
-#include "support/accounts/fake_external_account.h"
-#include "support/engine/frames.h"
-#include "support/platform/fakes.h"
+#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 
 namespace tobrin::accounts {
 namespace {

@@ -3,10 +3,10 @@
 #include "app/game.h"
 #include "engine/app/application.h"
 #include "engine/scene/scene.h"
+#include "fixtures/base/fixtures.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/lifecycle/activity_manager.h"
 #include "platform/session/game_session_manager.h"
-#include "support/base/fixtures.h"
 
 namespace tobrin::app {
 namespace {

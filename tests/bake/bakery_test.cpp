@@ -8,7 +8,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/text_asset.h"
 #include "engine/render/texture.h"
-#include "support/base/fixtures.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin::bake {
 namespace {

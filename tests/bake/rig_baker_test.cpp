@@ -5,7 +5,7 @@
 #include "base/files.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_reader.h"
-#include "support/base/fixtures.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin::bake {
 namespace {

@@ -1,7 +1,7 @@
 #include "base/event.h"
 
 #include "base/any.h"
-#include "support/base/fixtures.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin {
 namespace {

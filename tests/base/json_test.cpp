@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/base/fixtures.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin {
 namespace {

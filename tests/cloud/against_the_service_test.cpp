@@ -5,12 +5,12 @@
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "cloud/sync/configuration_synchronizer.h"
 #include "cloud/user/user_system.h"
+#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
+#include "fixtures/platform/running_service.h"
 #include "platform/configuration/configuration_system.h"
 #include "platform/types.h"
-#include "support/accounts/fake_external_account.h"
-#include "support/engine/frames.h"
-#include "support/platform/fakes.h"
-#include "support/platform/running_service.h"
 
 namespace tobrin::cloud {
 namespace {

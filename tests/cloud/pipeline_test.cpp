@@ -9,11 +9,11 @@
 #include "cloud/client.h"
 #include "cloud/pipeline/cloud_url.h"
 #include "core/tools/thread_enumerator.h"
-#include "support/base/fixtures.h"
-#include "support/base/throws_with.h"
-#include "support/engine/fake_network.h"
-#include "support/engine/frames.h"
-#include "support/platform/fakes.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/base/throws_with.h"
+#include "fixtures/engine/fake_network.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 
 namespace tobrin::cloud {
 namespace {

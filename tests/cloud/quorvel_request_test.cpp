@@ -1,9 +1,9 @@
 #include "cloud/web/quorvel_request.h"
 
 #include "boot/fibers/fiber.h"
-#include "support/engine/fake_network.h"
-#include "support/engine/frames.h"
-#include "support/platform/fakes.h"
+#include "fixtures/engine/fake_network.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 
 namespace tobrin::cloud {
 namespace {

@@ -1,8 +1,8 @@
 #include "cloud/api/teams.h"
 #include "cloud/api/tournaments.h"
-#include "support/base/fixtures.h"
-#include "support/cloud/fake_cloud.h"
-#include "support/engine/frames.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/cloud/fake_cloud.h"
+#include "fixtures/engine/frames.h"
 
 namespace tobrin::cloud {
 namespace {

@@ -1,7 +1,7 @@
 #include "boot/fibers/fiber.h"
-#include "support/base/fixtures.h"
-#include "support/cloud/fake_cloud.h"
-#include "support/engine/frames.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/cloud/fake_cloud.h"
+#include "fixtures/engine/frames.h"
 
 namespace tobrin::cloud {
 namespace {

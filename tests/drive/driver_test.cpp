@@ -4,8 +4,8 @@
 #include "engine/input/box_collider.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/scene/scene.h"
-#include "support/base/fixtures.h"
-#include "support/engine/frame_fixture.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin::drive {
 namespace {

@@ -11,8 +11,8 @@
 #include "drive/showcase.h"
 #include "engine/app/game_window.h"
 #include "engine/types.h"
-#include "support/base/fixtures.h"
-#include "support/engine/frame_fixture.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin::drive {
 namespace {

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "fixtures/base/fixtures.h"
+#include "fixtures/platform/fakes.h"
 #include "platform/configuration/configuration_update_controller.h"
 #include "platform/configuration/records.h"
 #include "platform/performance/device_tier.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/types.h"
-#include "support/base/fixtures.h"
-#include "support/platform/fakes.h"
 
 namespace tobrin::platform {
 namespace {

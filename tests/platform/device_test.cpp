@@ -2,6 +2,8 @@
 
 #include "engine/app/application.h"
 #include "engine/overlay/system_overlay.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frames.h"
 #include "platform/device/activity_android.h"
 #include "platform/device/operating_system_version.h"
 #include "platform/device/system_info.h"
@@ -9,8 +11,6 @@
 #include "platform/lifecycle/life_cycle_events.h"
 #include "platform/lifecycle/pause_data_persister.h"
 #include "sdk/activity/desktop_activity.h"
-#include "support/base/fixtures.h"
-#include "support/engine/frames.h"
 
 namespace tobrin::platform {
 namespace {

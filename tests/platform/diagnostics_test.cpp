@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "fixtures/base/fixtures.h"
+#include "fixtures/platform/fakes.h"
 #include "platform/console/reflection_commands.h"
 #include "platform/debugging/profilers.h"
 #include "platform/logging/log.h"
 #include "platform/types.h"
-#include "support/base/fixtures.h"
-#include "support/platform/fakes.h"
 
 namespace tobrin::platform {
 namespace {

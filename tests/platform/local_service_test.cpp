@@ -1,6 +1,6 @@
 #include "engine/net/web_request.h"
+#include "fixtures/platform/running_service.h"
 #include "platform/constants/constants.h"
-#include "support/platform/running_service.h"
 
 namespace tobrin {
 namespace {

@@ -4,12 +4,12 @@
 #include "base/files.h"
 #include "boot/composition/constants_provider.h"
 #include "engine/storage/preferences.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frames.h"
 #include "platform/configuration/records.h"
 #include "platform/constants/constants.h"
 #include "platform/storage/local_storage_object.h"
 #include "platform/storage/player_prefs.h"
-#include "support/base/fixtures.h"
-#include "support/engine/frames.h"
 
 namespace tobrin::platform {
 namespace {

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "base/json.h"
+#include "fixtures/engine/frames.h"
 #include "platform/debugging/time_travel_view.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/time/time_systems.h"
-#include "support/engine/frames.h"
 
 namespace tobrin::platform {
 namespace {

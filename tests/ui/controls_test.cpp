@@ -1,4 +1,4 @@
-#include "support/ui/ui_fixture.h"
+#include "fixtures/ui/ui_fixture.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/indicators.h"
 #include "ui/controls/input_fields_form.h"

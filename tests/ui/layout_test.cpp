@@ -1,5 +1,5 @@
 #include "engine/render/screen.h"
-#include "support/ui/ui_fixture.h"
+#include "fixtures/ui/ui_fixture.h"
 #include "ui/common/ui_host.h"
 #include "ui/elements/safe_area.h"
 

@@ -1,4 +1,4 @@
-#include "support/ui/ui_fixture.h"
+#include "fixtures/ui/ui_fixture.h"
 #include "ui/common/ui_project_settings.h"
 #include "ui/common/ui_utility.h"
 

@@ -1,6 +1,6 @@
 #include "engine/assets/resources.h"
-#include "support/engine/test_content.h"
-#include "support/ui/ui_fixture.h"
+#include "fixtures/engine/test_content.h"
+#include "fixtures/ui/ui_fixture.h"
 #include "ui/common/ui_project_settings.h"
 #include "ui/sprites/sprite_variants.h"
 #include "ui/widgets/modifiers.h"

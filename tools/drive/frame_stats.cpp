@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "support/allocation_counter.h"
+#include "fixtures/allocation_counter.h"
 
 namespace tobrin::drive {
 namespace {

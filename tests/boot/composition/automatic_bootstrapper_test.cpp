@@ -2,7 +2,7 @@
 
 #include "base/type_registry.h"
 #include "boot/composition/sample_systems.h"
-#include "support/base/throws_with.h"
+#include "fixtures/base/throws_with.h"
 
 namespace tobrin::sample {
 namespace {

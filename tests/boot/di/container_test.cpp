@@ -1,7 +1,7 @@
 #include "boot/di/container.h"
 
 #include "boot/composition/sample_systems.h"
-#include "support/base/throws_with.h"
+#include "fixtures/base/throws_with.h"
 
 namespace tobrin::sample {
 namespace {

@@ -6,8 +6,8 @@
 #include "boot/fibers/fiber_runner.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
-#include "support/base/fixtures.h"
-#include "support/engine/frames.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frames.h"
 
 namespace tobrin {
 namespace {

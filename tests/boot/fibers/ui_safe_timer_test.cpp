@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_object.h"
-#include "support/engine/frames.h"
+#include "fixtures/engine/frames.h"
 
 namespace tobrin {
 namespace {

@@ -8,11 +8,11 @@
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/text_asset.h"
 #include "engine/types.h"
-#include "support/base/fixtures.h"
-#include "support/engine/frames.h"
-#include "support/engine/test_content.h"
-#include "support/platform/fakes.h"
-#include "support/platform/running_service.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/engine/test_content.h"
+#include "fixtures/platform/fakes.h"
+#include "fixtures/platform/running_service.h"
 
 namespace tobrin::cloud {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/collections/compare_utils.h"
 #include "core/collections/constant_tables.h"
 #include "core/collections/string_extensions.h"
-#include "support/base/fixtures.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/files/file_directory.h"
 #include "core/files/file_system.h"
 #include "core/files/texture_loader.h"
-#include "support/base/fixtures.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin {
 namespace {

@@ -7,7 +7,7 @@
 #include "base/date_time.h"
 #include "base/math.h"
 #include "base/type_registry.h"
-#include "support/base/fixtures.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/random/random_helper.h"
 #include "core/random/random_sources.h"
 #include "engine/render/texture.h"
-#include "support/base/fixtures.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/reflection/assemblies_scanner.h"
 
 #include "core/reflection/assembly_scanner.h"
-#include "support/base/throws_with.h"
+#include "fixtures/base/throws_with.h"
 
 namespace tobrin {
 namespace {

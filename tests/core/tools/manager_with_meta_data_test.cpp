@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "base/type_registry.h"
-#include "support/base/fixtures.h"
-#include "support/engine/test_content.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/test_content.h"
 
 namespace tobrin {
 namespace {

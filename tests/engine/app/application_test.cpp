@@ -2,8 +2,8 @@
 
 #include "engine/app/frame_pacer.h"
 #include "engine/storage/preferences.h"
-#include "support/base/fixtures.h"
-#include "support/engine/frame_fixture.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin {
 namespace {

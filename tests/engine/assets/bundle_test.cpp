@@ -4,9 +4,9 @@
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/text_asset.h"
 #include "engine/scene/scene.h"
-#include "support/base/fixtures.h"
-#include "support/engine/fake_network.h"
-#include "support/engine/test_content.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/fake_network.h"
+#include "fixtures/engine/test_content.h"
 
 namespace tobrin::engine {
 namespace {

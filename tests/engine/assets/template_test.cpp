@@ -10,7 +10,7 @@
 #include "engine/scene/animation_curve.h"
 #include "engine/scene/scene.h"
 #include "engine/types.h"
-#include "support/engine/test_content.h"
+#include "fixtures/engine/test_content.h"
 
 namespace tobrin::engine {
 namespace {

@@ -5,8 +5,8 @@
 #include "base/files.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/time.h"
-#include "support/base/fixtures.h"
-#include "support/engine/frames.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frames.h"
 
 namespace tobrin::engine {
 namespace {

@@ -2,8 +2,8 @@
 #include "engine/effects/spawn_pool.h"
 #include "engine/scene/scene.h"
 #include "engine/types.h"
-#include "support/engine/frames.h"
-#include "support/engine/test_content.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/engine/test_content.h"
 
 namespace tobrin {
 namespace {

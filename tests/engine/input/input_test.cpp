@@ -1,6 +1,6 @@
 #include "engine/input/box_collider.h"
 #include "engine/render/clip_rect.h"
-#include "support/engine/frame_fixture.h"
+#include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin {
 namespace {

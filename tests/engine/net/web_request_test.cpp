@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/fake_network.h"
 #include "service/certificate.h"
-#include "support/base/fixtures.h"
-#include "support/engine/fake_network.h"
 
 namespace tobrin::engine {
 namespace {

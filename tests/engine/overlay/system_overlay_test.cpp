@@ -1,7 +1,7 @@
 #include "engine/overlay/system_overlay.h"
 
 #include "engine/input/screen_keyboard.h"
-#include "support/engine/frame_fixture.h"
+#include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/render/clip_rect.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
-#include "support/engine/frame_fixture.h"
+#include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/scene/scene.h"
 
 #include "engine/scene/animation_curve.h"
-#include "support/base/fixtures.h"
-#include "support/engine/frames.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frames.h"
 
 namespace tobrin {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/scene/scene.h"
-#include "support/base/fixtures.h"
-#include "support/engine/test_rig.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/test_rig.h"
 
 namespace tobrin::engine {
 namespace {

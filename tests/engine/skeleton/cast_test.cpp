@@ -1,6 +1,6 @@
 #include "engine/assets/resources.h"
 #include "engine/skeleton/animated_rig.h"
-#include "support/engine/frame_fixture.h"
+#include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin::engine {
 namespace {

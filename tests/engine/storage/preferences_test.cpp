@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/base/fixtures.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin::engine {
 namespace {

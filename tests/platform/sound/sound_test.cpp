@@ -4,10 +4,10 @@
 
 #include "boot/managers/manager_repository.h"
 #include "engine/scene/scene.h"
+#include "fixtures/engine/frames.h"
 #include "platform/database/database.h"
 #include "platform/sound/gameplay_music_controller.h"
 #include "platform/types.h"
-#include "support/engine/frames.h"
 
 namespace tobrin::platform {
 namespace {

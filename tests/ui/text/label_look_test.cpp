@@ -1,6 +1,6 @@
 #include "engine/render/camera.h"
-#include "support/engine/frame_fixture.h"
-#include "support/engine/test_content.h"
+#include "fixtures/engine/frame_fixture.h"
+#include "fixtures/engine/test_content.h"
 #include "ui/common/ui_project_settings.h"
 #include "ui/sprites/ui_atlas.h"
 #include "ui/text/ui_label.h"

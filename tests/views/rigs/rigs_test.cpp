@@ -1,5 +1,5 @@
 #include "engine/scene/scene.h"
-#include "support/engine/test_rig.h"
+#include "fixtures/engine/test_rig.h"
 #include "views/rigs/rig_colors.h"
 #include "views/rigs/rig_components.h"
 #include "views/rigs/rig_extensions.h"

@@ -1,6 +1,6 @@
 #include "views/view/feedback_keyboard_view.h"
 
-#include "support/ui/ui_fixture.h"
+#include "fixtures/ui/ui_fixture.h"
 #include "views/types.h"
 #include "views/view/extensible_view.h"
 
