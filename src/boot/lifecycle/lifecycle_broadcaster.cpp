@@ -18,11 +18,11 @@ Event<SceneObject&>& EndOf(InitializationTiming timing) {
 
 void LifecycleBroadcaster::Describe(TypeBuilder<LifecycleBroadcaster>& type) { type.Base<Component>(); }
 
-void LifecycleBroadcaster::OnCreate() { Hub::SceneObjectAwakened.Raise(Owner()); }
-void LifecycleBroadcaster::OnFirstFrame() { Hub::SceneObjectStarted.Raise(Owner()); }
-void LifecycleBroadcaster::OnDestroy() { Hub::SceneObjectWillBeDestroyed.Raise(Owner()); }
-void LifecycleBroadcaster::OnEnable() { Hub::SceneObjectEnabled.Raise(Owner()); }
-void LifecycleBroadcaster::OnDisable() { Hub::SceneObjectDisabled.Raise(Owner()); }
+void LifecycleBroadcaster::OnCreate() { Hub::NotifySceneObjectAwakened(Owner()); }
+void LifecycleBroadcaster::OnFirstFrame() { Hub::NotifySceneObjectStarted(Owner()); }
+void LifecycleBroadcaster::OnDestroy() { Hub::NotifySceneObjectWillBeDestroyed(Owner()); }
+void LifecycleBroadcaster::OnEnable() { Hub::NotifySceneObjectEnabled(Owner()); }
+void LifecycleBroadcaster::OnDisable() { Hub::NotifySceneObjectDisabled(Owner()); }
 
 SceneObjectLifecycleHandler::SceneObjectLifecycleHandler(InitializationTiming timing) {
   BeginningOf(timing).Add(this, &SceneObjectLifecycleHandler::InitializeSceneObject);

@@ -12,6 +12,13 @@ struct LifecycleBroadcasting {
   static inline Event<SceneObject&> SceneObjectWillBeDestroyed;
   static inline Event<SceneObject&> SceneObjectEnabled;
   static inline Event<SceneObject&> SceneObjectDisabled;
+
+  // Raise the event of the same name; its listeners run at once, in the order they subscribed.
+  static void NotifySceneObjectAwakened(SceneObject& object) { SceneObjectAwakened.Raise(object); }
+  static void NotifySceneObjectStarted(SceneObject& object) { SceneObjectStarted.Raise(object); }
+  static void NotifySceneObjectWillBeDestroyed(SceneObject& object) { SceneObjectWillBeDestroyed.Raise(object); }
+  static void NotifySceneObjectEnabled(SceneObject& object) { SceneObjectEnabled.Raise(object); }
+  static void NotifySceneObjectDisabled(SceneObject& object) { SceneObjectDisabled.Raise(object); }
 };
 
 // Announces each step in the life of its object. An override calls the hook that it replaces.
