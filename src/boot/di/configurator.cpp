@@ -9,8 +9,9 @@ namespace tobrin::boot::di {
 void ConfigurationValidator::ValidateConfiguredArgument(const WantedInjection& wantedInjection,
                                                         const Type* configuredType) const {
   if (!configuredType || wantedInjection.Label.empty()) return;
+  // A type that the container never makes injects nothing, so nothing configured for it can be misspelt.
   const Producer* producer = producers.FindDirectProducer(*configuredType);
-  if (producer && std::ranges::count(producer->InjectionsNeeded, wantedInjection) > 0) return;
+  if (!producer || std::ranges::count(producer->InjectionsNeeded, wantedInjection) > 0) return;
   throw ConfigurationException(fmt::format("No argument named '{}' of type '{}' is injected into '{}'",
                                            wantedInjection.Label, wantedInjection.Type->fullName,
                                            configuredType->fullName));

@@ -114,6 +114,7 @@ TEST(DIContainer, ValidationCatchesAMisspeltArgument) {
   container.Configurator.For<Timer>().WhenInjecting<IClock>("end").Use<FixedClock>();
   EXPECT_THAT([&] { container.Configurator.For<Timer>().WhenInjecting<IClock>("End").Use<FixedClock>(); },
               ThrowsWith<ConfigurationException>("No argument named 'End' of type 'tobrin.sample.IClock'"));
+  EXPECT_NO_THROW(container.Configurator.For<FixedClock>().WhenInjecting<IClock>("End").Use<FixedClock>());
 }
 
 TEST(TypeEnumerator, FiltersByModuleAndNamespace) {
