@@ -24,6 +24,16 @@ Routine RunParallel(std::same_as<Routine> auto... routines) { return RunParallel
 Routine RunSerial(std::vector<Routine> routines);
 Routine RunSerial(std::same_as<Routine> auto... routines) { return RunSerial(std::vector<Routine>{routines...}); }
 
+// The old names, kept for routines written before the new ones.
+[[deprecated("Use RunParallel() instead. Phasing out confusing names.")]] inline Routine Compound(
+    std::vector<Routine> routines) {
+  return RunParallel(std::move(routines));
+}
+[[deprecated("Use RunSerial() instead. Phasing out confusing names.")]] inline Routine Combine(
+    std::vector<Routine> routines) {
+  return RunSerial(std::move(routines));
+}
+
 // Asks before every step of `code`, and terminates it at the first no.
 Routine RunWhile(Routine code, std::function<bool()> predicate);
 Routine RunDelayed(float delay, std::function<void()> function);
