@@ -10,12 +10,17 @@ using namespace tobrin;
 int main(int argc, char** argv) {
   app::GameOptions options;
   CLI::App commandLine("Tobrin Nomwick: drag chains through snacks and feed a hungry walrus.");
-  commandLine.add_option("--data", options.dataFolder, "Where the saved game is kept")->type_name("DIR");
-  commandLine.add_option("--service-port", options.servicePort, "Where the local service listens; ./play sets it");
-  commandLine.add_option("--constants", options.constantsFile, "Hosts, ids and secrets to use instead of the built-in")
+  commandLine.add_option("--data", options.dataFolder, "Where the saved game is kept, instead of the XDG data folder")
+      ->type_name("DIR");
+  commandLine.add_option("--service-port", options.servicePort, "Where the local service listens; ./play sets it")
+      ->type_name("PORT");
+  commandLine
+      .add_option("--constants", options.constantsFile,
+                  "Hosts, ids and secrets to use instead of the built-in ones, as NAME = value lines")
+      ->type_name("FILE")
       ->check(CLI::ExistingFile);
   commandLine.add_option("--open", options.openUrl, "A link for the game to follow")->type_name("URL");
-  commandLine.add_flag("--verbose", options.verbose, "Print the game's log");
+  commandLine.add_flag("--verbose", options.verbose, "Print the game's log as it runs");
   CLI11_PARSE(commandLine, argc, argv);
 
   try {

@@ -1,5 +1,6 @@
 #include "app/boot/boot.h"
 
+#include "app/boot/initialization_objects.h"
 #include "app/game.h"
 #include "engine/app/application.h"
 #include "engine/scene/scene.h"
@@ -15,11 +16,11 @@ void Step(int frames) {
   for (int frame = 0; frame < frames; ++frame) Scene::Current().Step();
 }
 
-// Registers nothing but the life-cycle events, and then fails.
+// Builds game sessions, registers nothing but the life-cycle events, and then fails.
 struct BrokenBoot : BootBase {
   void InitializeCrashReporter() override {}
-  std::vector<const Type*> GetTypesToBoot() const override { return {}; }
-  std::vector<Instance> GetInitializationObjects() const override { return {}; }
+  std::vector<const Type*> GetTypesToBoot() const override { return {&TypeOf<GameSessionSystemBuilder>()}; }
+  std::vector<Instance> GetInitializationObjects() const override { return {Seed<GameSessionManagerProvider>()}; }
   void RegisterManagers(ManagerRegistrar& registrar,
                         const std::shared_ptr<IApplicationLifeCycleEvents>& events) override {
     events->BootCompleted.Add(this, [] { ADD_FAILURE() << "A failed boot was announced."; });

@@ -40,6 +40,25 @@ TEST(VersionTest, TheSystemsVersionHasThreeNumbersOrIsTheDefault) {
   }
 }
 
+// Without an activity, as on a platform that has none, every question has its fixed answer and nothing fails.
+TEST(SystemInfoTest, OffAndroidEveryAnswerIsItsFallback) {
+  EXPECT_FALSE(AndroidPluginManager::IsOnAndroid());
+  EXPECT_EQ(SystemInfo().GetVersionCode(), "-1");
+  EXPECT_EQ(SystemInfo().GetMajorVersion(), 0);
+  EXPECT_EQ(SystemInfo().GetDeviceType(), "Android");
+  EXPECT_TRUE(SystemInfo().GetAdTrackingEnabled());
+  EXPECT_FALSE(SystemInfo().IsTablet());
+  EXPECT_FALSE(ActivityAndroid::IsPackageInstalled("any.package"));
+  EXPECT_EQ(ActivityAndroid::GetTotalInternalStorageSize(), -1);
+  EXPECT_FALSE(ActivityAndroid::ExternalStorageAvailable());
+  EXPECT_EQ(DeviceUtilsAndroid::GetScreenInches(), 0);
+  EXPECT_EQ(DeviceUtilsAndroid::GetRotation(), 0);
+  EXPECT_EQ(DeviceUtilsAndroid::GetAccelerometerRotation(), 0);
+  EXPECT_EQ(DeviceUtilsAndroid::GetUserRotation(4), 4);
+  ActivityAndroid::LaunchOtherApp("any.package");
+  DeviceUtilsAndroid::OpenAppSettings();
+}
+
 TEST(SystemInfoTest, KeepsTheFirstAnswerThatIsNotEmpty) {
   EXPECT_EQ(SystemInfo().GetVersionName(), "");
   const auto plugin = std::make_shared<sdk::ActivityPlugin>();

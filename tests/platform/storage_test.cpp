@@ -3,6 +3,7 @@
 #include "base/date_time.h"
 #include "base/files.h"
 #include "boot/composition/constants_provider.h"
+#include "engine/app/application.h"
 #include "engine/storage/preferences.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frames.h"
@@ -55,6 +56,7 @@ TEST(PlayerPrefsTest, AnEditedOrMovedTextFallsBackToItsDefaultAndIsDeleted) {
 }
 
 TEST(PlayerPrefsTest, ConfiguredFlushesKeepTheirDistance) {
+  const CapturedDiagnostics diagnostics;
   WallClock::Set(DateTime(2030, 1, 1));
   Prefs::Configure(nullptr, 10);
   for (const auto& [seconds, staysPending] : {std::pair{0, false}, {5, true}, {5, true}, {1, false}}) {
@@ -63,6 +65,11 @@ TEST(PlayerPrefsTest, ConfiguredFlushesKeepTheirDistance) {
     StepFrames();
     EXPECT_EQ(Prefs::IsSavePending(), staysPending);
   }
+  // A pause writes at once and leaves the pending save to the next allowed flush.
+  Prefs::Save();
+  Application::OnPause.Raise(true);
+  EXPECT_TRUE(Prefs::IsSavePending());
+  EXPECT_THAT(diagnostics.Messages(Severity::Info), testing::Contains(testing::HasSubstr("saved to disk")));
 }
 
 TEST(LocalStorageTest, ARecordLoadsAsSavedOrElseAsNew) {

@@ -32,7 +32,8 @@ Routine Boot::TryShowAgeDialog() {
   // TODO(analytics): for a new player, add an AgeInfoPlayerConsent over the AgeInfoManager to IPlayerConsentRegistry;
   // then yield IPlayerConsentsPresenter::Show() and register a PlayerConsentPopup with the map popup manager.
 
-  // TODO(map): FirstTimeUserExperienceManager::Run() for a new player, and IntroView for any other.
+  // TODO(map): FirstTimeUserExperienceManager::Run() for a new player.
+  // TODO(level): for any other, IntroView through UIViewManager::Instance(), without parameters.
   co_return;
 }
 

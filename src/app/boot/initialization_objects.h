@@ -38,7 +38,6 @@ inline std::vector<Instance> InitializationObjects() {
                                              .interactiveRequestTimeout = 30,
                                              .maxRequests = 2,
                                              .pauseRequests = Boot::IsGamePlaying}),
-      // Boot::IsGamePlaying
       // TODO(bundles): ManagedAssetBundleManager::PauseLoadingCheck, which is Boot::IsGamePlaying
       // TODO(ui): StringFormattingOptions with a space for ThousandSeparatorOverride
       // TODO(ui): ZunderUiInitializationData: L::Get, debug data recorded, action queue of 20, back quad alpha 0.3

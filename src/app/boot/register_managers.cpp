@@ -44,7 +44,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   // TODO(level): LevelSession
   // TODO(bundles): LocalizationSystemBuilder::BuildAssetBundleHandler
   // TODO(analytics): register a BasicEventDecorator with IAnalytics
-  // TODO(economy): IInventoryManager as InventoryManager; publish IInventoryService and IStore
+  // TODO(economy): IInventoryManager as InventoryManager; publish IInventoryService; register the IStore build
+  // result under IStore and under its own class
   // TODO(shop): IShopManager as ShopManager; ShopManagerHelper
   registrar.repository.Register(registrar.Narrow<GameSessionManager, IGameSessionManager>());
   // TODO(level): BoostManager; popups: it, then BoostManagerSessionStartPopup

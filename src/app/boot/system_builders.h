@@ -14,6 +14,7 @@
 #include "platform/configuration/configuration_system.h"
 #include "platform/debugging/debugging_systems.h"
 #include "platform/device/device_systems.h"
+#include "platform/performance/device_tier.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/time/time_systems.h"
 
@@ -99,8 +100,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<SystemInfoHelperSystemBuilder>(),
       // TODO(analytics): QuorvelAnalyticsSystemBuilder
       &TypeOf<cloud::QuorvelGwsApiSystemBuilder>(), &TypeOf<cloud::QuorvelGwsCoreSystemBuilder>(),
-      &TypeOf<cloud::QuorvelRequestSystemBuilder>(),
-      // TODO(analytics): TieredPerformanceSystemBuilder
+      &TypeOf<cloud::QuorvelRequestSystemBuilder>(), &TypeOf<TieredPerformanceSystemBuilder>(),
       &TypeOf<TimeTrackingSystemBuilder>(),
       // TODO(playerdata): TimeStampManagerSystemBuilder
       &TypeOf<DebugConsoleSystemBuilder>(),

@@ -10,7 +10,9 @@ void GameSessionManagerProvider::Describe(TypeBuilder<GameSessionManagerProvider
 }
 
 std::shared_ptr<const GameSessionConfig> GameSessionManagerProvider::Configuration() const {
-  return ManagerRepository::Get<IConfigurationManager>().GetConfig<GameSessionConfig>();
+  // A boot that failed before the configuration was registered still runs the frame in which it quits.
+  const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+  return configuration ? configuration->GetConfig<GameSessionConfig>() : std::make_shared<GameSessionConfig>();
 }
 
 bool GameSessionManagerProvider::IsOnAMap() const {

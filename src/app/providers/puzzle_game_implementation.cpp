@@ -2,6 +2,7 @@
 
 #include "base/type_builder.h"
 #include "platform/lifecycle/activity_manager.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
 namespace {
@@ -30,7 +31,9 @@ struct UserSettingsProvider final : PuzzleGame::IUserSettings {
 struct SyncPointsProvider final : Object, PuzzleGame::ISyncPoints {
   SyncPointsProvider() {
     ActivityManager::OnResumeEvent().Add(this, [this] { OnApplicationWillEnterForeground.Raise(); });
-    // TODO(views): raise OnFadedToBlack on the view manager's OnFadedToBlack and the transition's OnTransitionIn.
+    if (UIViewManager::HasInstance())
+      UIViewManager::Instance().OnFadedToBlack.Add(this, [this] { OnFadedToBlack.Raise(); });
+    // TODO(views): raise OnFadedToBlack on the transition animation's OnTransitionIn too.
   }
 };
 

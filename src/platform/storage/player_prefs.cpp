@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "base/date_time.h"
+#include "base/diagnostics.h"
 #include "base/hash.h"
+#include "engine/app/application.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/preferences.h"
 #include "platform/constants/constants.h"
@@ -77,6 +79,13 @@ void QuorvelPlayerPrefs::Save() { savePending = true; }
 bool QuorvelPlayerPrefs::IsSavePending() { return savePending; }
 
 void QuorvelPlayerPrefs::Configure(std::function<bool()> pauseSave, int minimumSecondsBetweenSaves) {
+  // A paused app may never come back, so what it has is written at once, whatever else holds.
+  static Subscription onPause;
+  onPause = Application::OnPause.Subscribe([](bool paused) {
+    if (!paused) return;
+    Preferences::Instance().Flush();
+    ReportInfo("The preferences were saved to disk.");
+  });
   static Subscription flusher;
   flusher = Scene::Current().On(FramePhase::Commit).Subscribe([=, lastSave = DateTime::MinValue()]() mutable {
     if (!savePending || (pauseSave && pauseSave())) return;

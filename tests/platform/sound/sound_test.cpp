@@ -69,6 +69,14 @@ TEST_F(SoundTest, AThirdPooledSoundEvictsTheOneNearestItsEnd) {
   StepFrames();
   EXPECT_TRUE(first && third);
   EXPECT_FALSE(second);
+
+  // Once the short one has ended, it is the one that makes way.
+  StepSeconds(1.5f);
+  const Ref<AudioSource> fourth = effect.Play();
+  StepFrames();
+  EXPECT_FALSE(third);
+  EXPECT_TRUE(first && fourth);
+  EXPECT_TRUE(first->IsPlaying());
 }
 
 TEST_F(SoundTest, SwitchesSilenceAndAreRemembered) {
