@@ -6,6 +6,9 @@
 #include "app/boot/boot.h"
 #include "app/providers/game_providers.h"
 #include "app/providers/puzzle_game_implementation.h"
+#include "cloud/delivery/automatic_bundles.h"
+#include "cloud/delivery/managed_bundles.h"
+#include "cloud/delivery/prerequisites.h"
 #include "cloud/pipeline/core_system.h"
 #include "cloud/web/quorvel_request.h"
 #include "platform/analytics/analytics.h"
@@ -38,7 +41,8 @@ inline std::vector<Instance> InitializationObjects() {
                                              .interactiveRequestTimeout = 30,
                                              .maxRequests = 2,
                                              .pauseRequests = Boot::IsGamePlaying}),
-      // TODO(bundles): ManagedAssetBundleManager::PauseLoadingCheck, which is Boot::IsGamePlaying
+      Seed<cloud::ManagedAssetBundleManager::PauseLoadingCheck>(
+          cloud::ManagedAssetBundleManager::PauseLoadingCheck{Boot::IsGamePlaying}),
       // TODO(ui): StringFormattingOptions with a space for ThousandSeparatorOverride
       // TODO(ui): ZunderUiInitializationData: L::Get, debug data recorded, action queue of 20, back quad alpha 0.3
       // TODO(ui): AppFocusChangeEvents
@@ -50,9 +54,11 @@ inline std::vector<Instance> InitializationObjects() {
       // TODO(shop): ShopManagerInterface
       // TODO(ads): AdMobData: ADMOB_INTERSTITIAL_AD_UNIT, ADMOB_REWARDED_VIDEO_AD_UNIT, both priorities 0
       // TODO(ads): AdAvailabilityProvider, whose AreAdsEnabled is always true
-      // TODO(bundles): AutomaticAssetBundlesParameters: AUTOMATIC_ASSETBUNDLES_HOST, AUTOMATIC_ASSETBUNDLES_GAME_NAME
+      Seed<cloud::AutomaticAssetBundlesParameters>(cloud::AutomaticAssetBundlesParameters{
+          .Host = Constants::AUTOMATIC_ASSETBUNDLES_HOST, .GameName = Constants::AUTOMATIC_ASSETBUNDLES_GAME_NAME}),
       // TODO(ads): CrossPromotionAdAvailabilityProvider
-      // TODO(bundles): ExpirationConfiguration with an AssetExpirationTime of 30 days
+      Seed<cloud::ExpirationConfiguration>(
+          cloud::ExpirationConfiguration{.AssetExpirationTime = TimeSpan::FromDays(30)}),
       // TODO(ads): an empty PlacementIdentifier
       // TODO(ads): RewardedVideoPlayerTypeSelector
       // TODO(analytics): SingularForceSKAdNetworkHandling

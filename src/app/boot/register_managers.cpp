@@ -1,6 +1,8 @@
 #include "app/boot/boot.h"
 #include "app/providers/puzzle_game_implementation.h"
 #include "app/splash/android_rotation_lock_helper.h"
+#include "cloud/delivery/available_bundles.h"
+#include "cloud/delivery/managed_bundles.h"
 #include "cloud/request/cloud_request.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "platform/configuration/configuration_manager.h"
@@ -18,7 +20,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(playerdata): publish ITimingManager
   registrar.RegisterInRepository<cloud::IRequestFactory, cloud::ICloudSynchronizableDataDistributor>();
   registrar.RegisterInRepository<IConfigurationManager>();
-  // TODO(bundles): publish IAvailableAssetBundleHandler, IManagedAssetBundleManager
+  registrar.RegisterInRepository<cloud::IAvailableAssetBundleHandler, cloud::IManagedAssetBundleManager>();
   // TODO(social): publish IFriendsCache
   // TODO(ads): publish IAdConfigurationProvider
   // TODO(support): publish IUserSupportViewControllerFactory

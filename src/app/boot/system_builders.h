@@ -4,6 +4,11 @@
 
 #include "accounts/external/external_account_repository.h"
 #include "analytics/attribution/external_analytics.h"
+#include "cloud/delivery/automatic_bundles.h"
+#include "cloud/delivery/available_bundles.h"
+#include "cloud/delivery/managed_bundles.h"
+#include "cloud/delivery/prerequisites.h"
+#include "cloud/delivery/url_cacher.h"
 #include "cloud/device/device_system.h"
 #include "cloud/pipeline/core_system.h"
 #include "cloud/sync/cloud_synchronizer.h"
@@ -35,8 +40,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(support): AppStoreLauncherSystemBuilder
       // TODO(analytics): AppTrackingSystemBuilder
       // TODO(notifications): AskForNotificationSystemBuilder
-      // TODO(bundles): AssetBundleSystemBuilder
-      // TODO(bundles): AutomaticAssetBundlesSystemBuilder
+      &TypeOf<cloud::AssetBundleSystemBuilder>(), &TypeOf<cloud::AutomaticAssetBundlesSystemBuilder>(),
       &TypeOf<BuildSupportSystemBuilder>(),
       // TODO(ads): ClientSystemBuilder
       &TypeOf<cloud::CloudConfigurationSystemBuilder>(), &TypeOf<cloud::CloudSynchronizableSystemBuilder>(),
@@ -76,7 +80,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(notifications): LocalNotificationsSystemBuilder
       // TODO(progression): MainLevelsAdaptorSystemBuilder
       // TODO(progression): MainLevelsSystemBuilder
-      // TODO(bundles): ManagedAssetBundleSystemBuilder
+      &TypeOf<cloud::ManagedAssetBundleSystemBuilder>(),
       // TODO(map): MapPopupsSystemBuilder
       // TODO(map): MapStreamingSystemBuilder
       // TODO(analytics): MobileMeasurementPartnerSystemBuilder
@@ -88,7 +92,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(ads): PlacementSystemBuilder
       // TODO(accounts): PlatformAuthenticationSystemBuilder
       // TODO(analytics): PlayerConsentSystemBuilder
-      // TODO(bundles): PrerequisitesSystemBuilder
+      &TypeOf<cloud::PrerequisitesSystemBuilder>(),
       // TODO(accounts): ProfileSynchronizationSystemBuilder
       &TypeOf<RuntimeConsoleSystemBuilder>(),
       // TODO(shop): ShopItemPurchasingSystemBuilder
@@ -103,8 +107,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<cloud::QuorvelRequestSystemBuilder>(), &TypeOf<TieredPerformanceSystemBuilder>(),
       &TypeOf<TimeTrackingSystemBuilder>(),
       // TODO(playerdata): TimeStampManagerSystemBuilder
-      &TypeOf<DebugConsoleSystemBuilder>(),
-      // TODO(bundles): UrlCachingSystemBuilder
+      &TypeOf<DebugConsoleSystemBuilder>(), &TypeOf<cloud::UrlCachingSystemBuilder>(),
       // TODO(playerdata): UserSettingsBackupSystemBuilder
       // TODO(playerdata): UserSettingsClientManagerSystemBuilder
       // TODO(playerdata): UserSettingsProviderClientSystemBuilder
