@@ -1,5 +1,6 @@
 #include "accounts/external/external_account_repository.h"
 #include "boot/fibers/fiber.h"
+#include "cloud/api/devices.h"
 #include "cloud/api/remote_content.h"
 #include "cloud/client.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
@@ -208,6 +209,16 @@ TEST_F(RealService, NoFaultDamagesWhatIsStored) {
   Synchronize();
   client.synchronizer.Deliver();
   EXPECT_EQ(Version(), 77);
+}
+
+TEST_F(RealService, ABodyAboveTheLimitIsRefusedAndTheNextRequestGoesThrough) {
+  Synchronize();
+  auto backup = client.requests.Create<BackupSaveRequest>({std::string(service::Server::kLargestBody, 'x')},
+                                                          RequestPriority::Default);
+  server.RunToEnd(backup.Execute());
+  EXPECT_EQ(backup.GetResponse().GetReturnCode(), ReturnCode::ClientConnectionError);
+  EXPECT_EQ(backup.GetResponse().GetErrorInfo(), "HTTP 413");
+  EXPECT_GE(AskForConfiguration(client), ReturnCode::NoError);
 }
 
 TEST_F(RealService, FramesGoOnWhileTheServiceIsStalledOrDown) {
