@@ -44,7 +44,7 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   // TODO(analytics): Analytics
   // TODO(playerdata): IUserSettings as UserSettingsClientManager
   // TODO(level): LevelSession
-  // TODO(bundles): LocalizationSystemBuilder::BuildAssetBundleHandler
+  // TODO(ui): LocalizationSystemBuilder::BuildAssetBundleHandler, for the bundle "LocalizedTranslations"
   // TODO(analytics): register a BasicEventDecorator with IAnalytics
   // TODO(economy): IInventoryManager as InventoryManager; publish IInventoryService; register the IStore build
   // result under IStore and under its own class
