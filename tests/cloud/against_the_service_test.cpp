@@ -1,4 +1,5 @@
 #include "accounts/external/external_account_repository.h"
+#include "base/text.h"
 #include "boot/fibers/fiber.h"
 #include "cloud/api/devices.h"
 #include "cloud/api/remote_content.h"
@@ -6,6 +7,8 @@
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "cloud/sync/configuration_synchronizer.h"
 #include "cloud/user/user_system.h"
+#include "engine/net/curl_transport.h"
+#include "engine/net/web_request.h"
 #include "fixtures/accounts/fake_external_account.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
@@ -209,6 +212,45 @@ TEST_F(RealService, NoFaultDamagesWhatIsStored) {
   Synchronize();
   client.synchronizer.Deliver();
   EXPECT_EQ(Version(), 77);
+}
+
+// Keeps a copy of everything that the game sends.
+struct Recorder final : IWebTransport {
+  explicit Recorder(std::shared_ptr<IWebTransport> network) : network(std::move(network)) {}
+
+  std::unique_ptr<IWebTransfer> Start(const OutgoingRequest& request) override {
+    sent.push_back(request);
+    return network->Start(request);
+  }
+  NetworkReachability Reachability() const override { return network->Reachability(); }
+
+  std::shared_ptr<IWebTransport> network;
+  std::vector<OutgoingRequest> sent;
+};
+
+TEST_F(RealService, ARequestSentAgainAndAWayOutOfAFolderAreRefused) {
+  const auto recorder = std::make_shared<Recorder>(MakeCurlTransport({.trustedCertificate = server.certificate.file}));
+  Network::SetTransport(recorder);
+  Synchronize();
+  ASSERT_GE(AskForConfiguration(client), ReturnCode::NoError);
+
+  const auto answerTo = [&](const OutgoingRequest& request) {
+    const auto sent = WebRequest::Send(request);
+    server.StepUntil([&] { return sent->IsDone(); });
+    return sent;
+  };
+  const OutgoingRequest original = recorder->sent.back();
+  EXPECT_EQ(ParseJson(answerTo(original)->Text())["returnCode"], -11);
+  OutgoingRequest altered = original;
+  altered.body = Replace(altered.body, R"("version":)", R"("version": )");
+  EXPECT_EQ(ParseJson(answerTo(altered)->Text())["returnCode"], -10);
+
+  for (const std::string path : {"/pictures/../service.db", "/pictures/%2E%2E/service.db",
+                                 "/pictures/..%2F..%2Fservice%2Fservice.db", "/bundles/0123456789ab-..%2Fservice.db"}) {
+    const auto response = answerTo({.url = server.service.origin + path});
+    EXPECT_THAT(response->StatusCode(), AnyOf(400, 404)) << path;
+    EXPECT_THAT(response->Text(), Not(HasSubstr("SQLite"))) << path;
+  }
 }
 
 TEST_F(RealService, ABodyAboveTheLimitIsRefusedAndTheNextRequestGoesThrough) {
