@@ -106,6 +106,9 @@ void UserSettingsClientManager::WriteCachedCloudRecord() {
 void UserSettingsClientManager::SetCloudSettings(std::optional<cloud::UserSettingsDTO> settings) {
   cloudSettings = std::move(settings);
   WriteCachedCloudRecord();
+  // A cached record is only ever stored beside the tables that it was compared with, so that a start which finds it
+  // without them can tell that they were lost.
+  if (cloudSettings) SaveLocalSettings();
 }
 
 UserSettingsClientManager::Table UserSettingsClientManager::ReadTable(const std::optional<Hashtable>& table,
@@ -300,7 +303,6 @@ void UserSettingsClientManager::MergeNewCloudSettings(const cloud::UserSettingsD
   for (const auto& [key, value] : newestPrivate.unknown) localPrivate.unknown.Set(key, value);
   for (const auto& [key, value] : newestPublic.unknown) localPublic.unknown.Set(key, value);
   SetCloudSettings(settings);
-  SaveLocalSettings();
 }
 
 void UserSettingsClientManager::MergeProviders(const Table& newestPrivate, const Table& newestPublic,
