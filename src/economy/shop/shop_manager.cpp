@@ -112,6 +112,8 @@ std::vector<ShopItem> ShopManager::ShopItemsWithIAPForItems(std::string_view ite
 
 void ShopManager::TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete) {
   if (isSpendingCoins) return;
+  // Taken at once: the payment starts in the pool's next pass, and a second call before it must find it running.
+  isSpendingCoins = true;
   FiberCtrl::Pool().Run(SpendCoins(std::move(shopItem), std::move(context), std::move(onComplete)));
 }
 
@@ -130,6 +132,7 @@ void ShopManager::TrySpendCoins(std::string_view shopItemIdentifier, Ref<SceneOb
 // The rewards are added in the step that takes the coins, so that the two are stored together; the world hears of
 // the purchase once the coins have been seen to go.
 Routine ShopManager::SpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete) {
+  co_yield Fiber::OnExit{[this] { isSpendingCoins = false; }};
   EnumeratorResult<bool> paid;
   co_yield PurchaseForCoins(
       shopItem, context, [paid](bool success) { paid.Set(success); },
