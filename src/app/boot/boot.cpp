@@ -3,6 +3,7 @@
 #include "app/boot/initialization_objects.h"
 #include "app/boot/system_builders.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "playerdata/timing/time_stamp_manager.h"
 
 namespace tobrin::app {
 
@@ -22,7 +23,10 @@ std::vector<const Type*> Boot::GetTypesToBoot() const { return SystemBuilders();
 std::vector<Instance> Boot::GetInitializationObjects() const { return InitializationObjects(); }
 
 void Boot::BootCompleted() {
-  // TODO(playerdata): BeginUpdateLoop() on the ITimingManager build result, which is a TimeStampManager.
+  const auto timing = ManagerRepository::GetShared<playerdata::ITimingManager>();
+  const auto timeStamps = std::dynamic_pointer_cast<playerdata::TimeStampManager>(timing);
+  if (!timeStamps) throw NullError("The timing manager is no TimeStampManager.");
+  timeStamps->BeginUpdateLoop();
   FiberCtrl::Pool().Run(TryShowAgeDialog());
 }
 

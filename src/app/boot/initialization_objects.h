@@ -11,9 +11,13 @@
 #include "cloud/delivery/prerequisites.h"
 #include "cloud/pipeline/core_system.h"
 #include "cloud/web/quorvel_request.h"
+#include "economy/purchasing/in_app_purchase.h"
+#include "economy/shop/shop_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"
 #include "platform/notifications/push_notification.h"
+#include "playerdata/focus/app_focus_change_events.h"
+#include "playerdata/settings/user_settings_upgrader.h"
 
 namespace tobrin::app {
 
@@ -45,13 +49,13 @@ inline std::vector<Instance> InitializationObjects() {
           cloud::ManagedAssetBundleManager::PauseLoadingCheck{Boot::IsGamePlaying}),
       // TODO(ui): StringFormattingOptions with a space for ThousandSeparatorOverride
       // TODO(ui): ZunderUiInitializationData: L::Get, debug data recorded, action queue of 20, back quad alpha 0.3
-      // TODO(ui): AppFocusChangeEvents
-      // TODO(playerdata): UserSettingsManagerInitializationObject with UserSettingsUpgrader::Upgrade
+      Seed<playerdata::AppFocusChangeEvents>(),
+      Seed<playerdata::UserSettingsManagerInitializationObject>(&playerdata::UserSettingsUpgrader::Upgrade),
       // TODO(ads): MusicControlProvider
       // TODO(progression): MainProgressionProvider
       Seed<PuzzleGameImplementation::PlayerProgressionProvider>(), Seed<CameraFade>(),
       // TODO(level): CelebrationManager, not the one that is registered later
-      // TODO(shop): ShopManagerInterface
+      Seed<economy::ShopManagerInterface>(),
       // TODO(ads): AdMobData: ADMOB_INTERSTITIAL_AD_UNIT, ADMOB_REWARDED_VIDEO_AD_UNIT, both priorities 0
       // TODO(ads): AdAvailabilityProvider, whose AreAdsEnabled is always true
       Seed<cloud::AutomaticAssetBundlesParameters>(cloud::AutomaticAssetBundlesParameters{
@@ -68,6 +72,7 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
       Seed<NoAnalytics>(),
+      Seed<economy::NoInAppPurchases>(),  // TODO(economy): remove when InAppPurchaseSystemBuilder offers the real ones
       Seed<NoPushNotification>(),  // TODO(notifications): remove when PushServiceSystemBuilder offers the real one
   };
 }

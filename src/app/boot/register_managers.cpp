@@ -5,9 +5,15 @@
 #include "cloud/delivery/managed_bundles.h"
 #include "cloud/request/cloud_request.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
+#include "economy/inventory/inventory_manager.h"
+#include "economy/inventory/user_care_manager.h"
+#include "economy/shop/shop_manager.h"
 #include "platform/configuration/configuration_manager.h"
+#include "platform/debugging/crash_reporter.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/sound/game_music_manager.h"
+#include "playerdata/settings/user_settings_client_manager.h"
+#include "playerdata/timing/time_stamp_manager.h"
 
 // The managers that have no system builder, made by hand from build results and from each other. The order decides
 // that of listeners and of the map's popups. A step finds an earlier manager with ManagerRepository::Get.
@@ -17,8 +23,8 @@ namespace {
 void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(puzzle): GameEventManager::CreateInstance()
   // TODO(events): RandomHelper's PortraitList, from the textures "Tournament/portrait-0" to "Tournament/portrait-2"
-  // TODO(playerdata): publish ITimingManager
-  registrar.RegisterInRepository<cloud::IRequestFactory, cloud::ICloudSynchronizableDataDistributor>();
+  registrar.RegisterInRepository<playerdata::ITimingManager, cloud::IRequestFactory,
+                                 cloud::ICloudSynchronizableDataDistributor>();
   registrar.RegisterInRepository<IConfigurationManager>();
   registrar.RegisterInRepository<cloud::IAvailableAssetBundleHandler, cloud::IManagedAssetBundleManager>();
   // TODO(social): publish IFriendsCache
@@ -42,13 +48,20 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
                                                      ManagerRepository::Get<IApplicationLifeCycleEvents>(),
                                                      registrar.Get<cloud::IDeviceRegistrator>());
   // TODO(analytics): Analytics
-  // TODO(playerdata): IUserSettings as UserSettingsClientManager
+  registrar.repository.Register(registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>());
   // TODO(level): LevelSession
   // TODO(ui): LocalizationSystemBuilder::BuildAssetBundleHandler, for the bundle "LocalizedTranslations"
   // TODO(analytics): register a BasicEventDecorator with IAnalytics
-  // TODO(economy): IInventoryManager as InventoryManager; publish IInventoryService; register the IStore build
-  // result under IStore and under its own class
-  // TODO(shop): IShopManager as ShopManager; ShopManagerHelper
+  const auto inventoryManager = registrar.Narrow<economy::InventoryManager, economy::IInventoryManager>();
+  registrar.repository.Register(inventoryManager);
+  registrar.RegisterInRepository<economy::IInventoryService>();
+  // TODO(economy): register the IStore build result under IStore and under its own class
+  const auto shopManager = registrar.Narrow<economy::ShopManager, economy::IShopManager>();
+  registrar.repository.Register(shopManager);
+  // TODO(ui): hand the view manager to ShopManagerHelper once the views are built
+  registrar.Make<economy::ShopManagerHelper>(
+      *shopManager, ConfigGetter<economy::ShopConfig>(ManagerRepository::Get<IConfigurationManager>()),
+      *inventoryManager);
   registrar.repository.Register(registrar.Narrow<GameSessionManager, IGameSessionManager>());
   // TODO(level): BoostManager; popups: it, then BoostManagerSessionStartPopup
 }
@@ -103,7 +116,10 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(level): GameStatistics
   // TODO(lives): WatchVideoEarnLifeManager
   // TODO(features): PresentsManager; popup: it
-  // TODO(playerdata): UserCareManager
+  // TODO(analytics): the crash reporter of AppCenterCrashesSystemBuilder in place of the one that never crashed
+  registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
+                                           std::make_shared<CrashReporterNullImplementation>(),
+                                           ManagerRepository::Find<IAnalytics>());
   // TODO(notifications): RemoteNotificationManager
   // TODO(support): WhatsNewManager
   // TODO(level): SpecialContinueManager

@@ -15,6 +15,10 @@
 #include "cloud/sync/configuration_synchronizer.h"
 #include "cloud/user/user_system.h"
 #include "cloud/web/quorvel_request.h"
+#include "economy/inventory/inventory_system.h"
+#include "economy/shop/shop_manager.h"
+#include "economy/shop_items/game_items.h"
+#include "economy/shop_items/shop_purchasing.h"
 #include "platform/assets/build_support_system.h"
 #include "platform/configuration/configuration_system.h"
 #include "platform/debugging/debugging_systems.h"
@@ -22,6 +26,8 @@
 #include "platform/performance/device_tier.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/time/time_systems.h"
+#include "playerdata/settings/user_settings_system.h"
+#include "playerdata/timing/time_stamp_manager.h"
 
 namespace tobrin::app {
 
@@ -64,14 +70,12 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(liveops): FeatureManagerProviderSystemBuilder
       // TODO(liveops): FeatureManagerSystemBuilder
       // TODO(social): FriendsSynchronizationSystemBuilder
-      // TODO(economy): GameItemsSystemBuilder
-      &TypeOf<GameSessionSystemBuilder>(),
+      &TypeOf<economy::GameItemsSystemBuilder>(), &TypeOf<GameSessionSystemBuilder>(),
       // TODO(progression): GateProviderSystemBuilder
       // TODO(progression): GateSystemBuilder
       // TODO(progression): HardLevelsSystemBuilder
       // TODO(economy): InAppPurchaseSystemBuilder
-      &TypeOf<InstallTimeTrackingSystemBuilder>(),
-      // TODO(economy): InventorySystemBuilder
+      &TypeOf<InstallTimeTrackingSystemBuilder>(), &TypeOf<economy::InventorySystemBuilder>(),
       // TODO(progression): LevelDatabaseSystemBuilder
       // TODO(progression): LevelReleaseClientSystemBuilder
       // TODO(progression): LevelReleaseSystemBuilder
@@ -94,9 +98,8 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(analytics): PlayerConsentSystemBuilder
       &TypeOf<cloud::PrerequisitesSystemBuilder>(),
       // TODO(accounts): ProfileSynchronizationSystemBuilder
-      &TypeOf<RuntimeConsoleSystemBuilder>(),
-      // TODO(shop): ShopItemPurchasingSystemBuilder
-      // TODO(shop): ShopManagerSystemBuilder
+      &TypeOf<RuntimeConsoleSystemBuilder>(), &TypeOf<economy::ShopItemPurchasingSystemBuilder>(),
+      &TypeOf<economy::ShopManagerSystemBuilder>(),
       // TODO(ads): SideButtonsAreaForCrossPromotionSystemBuilder
       // TODO(map): SideMapButtonsSystemBuilder
       // TODO(analytics): SingularSystemBuilder
@@ -105,11 +108,10 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(analytics): QuorvelAnalyticsSystemBuilder
       &TypeOf<cloud::QuorvelGwsApiSystemBuilder>(), &TypeOf<cloud::QuorvelGwsCoreSystemBuilder>(),
       &TypeOf<cloud::QuorvelRequestSystemBuilder>(), &TypeOf<TieredPerformanceSystemBuilder>(),
-      &TypeOf<TimeTrackingSystemBuilder>(),
-      // TODO(playerdata): TimeStampManagerSystemBuilder
+      &TypeOf<TimeTrackingSystemBuilder>(), &TypeOf<playerdata::TimeStampManagerSystemBuilder>(),
       &TypeOf<DebugConsoleSystemBuilder>(), &TypeOf<cloud::UrlCachingSystemBuilder>(),
       // TODO(playerdata): UserSettingsBackupSystemBuilder
-      // TODO(playerdata): UserSettingsClientManagerSystemBuilder
+      &TypeOf<playerdata::UserSettingsClientManagerSystemBuilder>(),
       // TODO(playerdata): UserSettingsProviderClientSystemBuilder
       // TODO(playerdata): UserSettingsProviderSystemBuilder
       // TODO(support): UserSupportForMapPopupsSystemBuilder

@@ -1,0 +1,38 @@
+#include "economy/inventory/inventory_system.h"
+
+#include "engine/assets/resources.h"
+
+namespace tobrin::economy {
+
+InventorySystem InventorySystemBuilder::Build(IAnalytics& analytics, ITimeTracker& timeTracker,
+                                              playerdata::IUserSettings& userSettings,
+                                              IApplicationLifeCycleEvents& lifeCycle) {
+  return BuildWith(analytics, timeTracker, userSettings, lifeCycle,
+                   Resources::Require<InventoryItemsDefinitions>(InventoryItemsDefinitions::kResourcePath));
+}
+
+InventorySystem InventorySystemBuilder::BuildWith(IAnalytics& analytics, ITimeTracker& timeTracker,
+                                                  playerdata::IUserSettings& userSettings,
+                                                  IApplicationLifeCycleEvents& lifeCycle,
+                                                  std::shared_ptr<IInventoryItemsDefinitions> definitions) {
+  definitions->Initialize();
+  // TODO(analytics): the external-analytics interface for "coins_used", once QuorvelAnalyticsSystemBuilder is there.
+  auto reporter = std::make_shared<InventoryAnalyticsReporter>(analytics);
+  auto syncController = std::make_shared<InventorySettingsSyncController>(userSettings);
+  auto service = std::make_shared<InventoryService>(definitions, userSettings, reporter, syncController);
+  auto unlimitedService = std::make_shared<UnlimitedItemsService>(*service, timeTracker, reporter);
+  auto unlimitedItems = std::make_shared<UnlimitedItems>(*unlimitedService);
+  auto manager = InventoryManager::CreateInstance(service);
+  analytics.RegisterDecorator(std::make_shared<InventoryServiceBasicEventDecorator>(*service));
+  auto regeneration = std::make_shared<RegenerationItemService>(timeTracker, *service);
+  auto controller =
+      std::make_shared<RegenerationItemUpdateController>(*service, userSettings, lifeCycle, *regeneration);
+  return {.inventoryService = service,
+          .unlimitedItemsService = unlimitedService,
+          .regenerationItemService = regeneration,
+          .unlimitedItems = unlimitedItems,
+          .inventoryManager = manager,
+          .listeners = {syncController, controller, definitions}};
+}
+
+}  // namespace tobrin::economy

@@ -1,0 +1,71 @@
+#include "playerdata/settings/common_settings.h"
+
+#include "base/type_builder.h"
+
+namespace tobrin::playerdata {
+
+void PublicUserSettings::Describe(TypeBuilder<PublicUserSettings>& type) {
+  using T = PublicUserSettings;
+  type.Base<IPersistableState>()
+      .Mark(SettingsProvider{"commonPublic", true})
+      .Json("tsp", &T::TotalSecondsPlayed)
+      .Json("sp", &T::SessionsPlayed)
+      .Json("at", &T::LatestUnlockedLevel)
+      .Json("mrl", &T::MaxReachedLevel)
+      .Json("ldq", &T::CompletedQuestNumber)
+      .Json("vip", &T::UserIsVip)
+      .Json("cha", &T::PlayingInChallengeVersion)
+      .Json("chl", &T::HighestCompletedChallengeLevel);
+}
+
+void PublicUserSettings::MergeFromOther(const PublicUserSettings& newest, const PublicUserSettings*) {
+  const int ownMaxReachedLevel = MaxReachedLevel;
+  *this = newest;
+  MaxReachedLevel = ownMaxReachedLevel;
+}
+
+void PrivateUserSettings::Describe(TypeBuilder<PrivateUserSettings>& type) {
+  using T = PrivateUserSettings;
+  type.Base<IPersistableState>()
+      .Mark(SettingsProvider{"privateSettings", false})
+      .Json("lu", &T::LikeUsFreeBeeConsumed)
+      .Json("ft", &T::FollowUsFreeBeeConsumedTwitter)
+      .Json("fi", &T::FollowFreeBeeConsumedInstagram)
+      .Json("fy", &T::FollowFreeBeeConsumedYoutube);
+}
+
+void PrivateUserSettings::MergeFromOther(const PrivateUserSettings& newest, const PrivateUserSettings* last) {
+  const auto merge = [&](bool PrivateUserSettings::* flag) {
+    this->*flag = this->*flag || newest.*flag || (last && last->*flag);
+  };
+  merge(&PrivateUserSettings::LikeUsFreeBeeConsumed);
+  merge(&PrivateUserSettings::FollowUsFreeBeeConsumedTwitter);
+  merge(&PrivateUserSettings::FollowFreeBeeConsumedInstagram);
+  merge(&PrivateUserSettings::FollowFreeBeeConsumedYoutube);
+}
+
+void CloudUserSettings::Describe(TypeBuilder<CloudUserSettings>& type) {
+  using T = CloudUserSettings;
+  type.Json("_id", &T::CloudId)
+      .Json("userId", &T::UserId)
+      .Json("version", &T::Version)
+      .Json("privateSettings", &T::Private)
+      .Json("publicSettings", &T::Public);
+}
+
+void BoostManagerPersistableState::Describe(TypeBuilder<BoostManagerPersistableState>& type) {
+  type.Base<IPersistableState>()
+      .Mark(SettingsProvider{"bo", false})
+      .Json("inv", &BoostManagerPersistableState::Inventory);
+}
+
+void TournamentManagerPersistableState::Describe(TypeBuilder<TournamentManagerPersistableState>& type) {
+  using T = TournamentManagerPersistableState;
+  type.Base<IPersistableState>()
+      .Mark(SettingsProvider{"tu", false})
+      .Json("bt", &T::BronzeTickets)
+      .Json("st", &T::SilverTickets)
+      .Json("gt", &T::GoldTickets);
+}
+
+}  // namespace tobrin::playerdata

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+#include "base/ordered_map.h"
+#include "playerdata/settings/settings_provider.h"
+
+namespace tobrin::playerdata {
+
+// The player's facts that friends see ("commonPublic", kept flat in the public table).
+struct PublicUserSettings final : IPersistableStateOf<PublicUserSettings> {
+  static void Describe(TypeBuilder<PublicUserSettings>& type);
+  // Everything comes from the newest copy but the farthest level this device has reached.
+  void MergeFromOther(const PublicUserSettings& newest, const PublicUserSettings* last) override;
+
+  float TotalSecondsPlayed = 0;
+  int SessionsPlayed = 0;
+  int LatestUnlockedLevel = 0;  // where friends see the player's avatar
+  int MaxReachedLevel = 0;
+  int CompletedQuestNumber = 0;
+  bool UserIsVip = false;
+  int PlayingInChallengeVersion = -1;
+  int HighestCompletedChallengeLevel = -1;
+};
+
+// One-time rewards that stay consumed on every device once consumed on one ("privateSettings", kept flat).
+struct PrivateUserSettings final : IPersistableStateOf<PrivateUserSettings> {
+  static void Describe(TypeBuilder<PrivateUserSettings>& type);
+  void MergeFromOther(const PrivateUserSettings& newest, const PrivateUserSettings* last) override;
+
+  bool LikeUsFreeBeeConsumed = false;
+  bool FollowUsFreeBeeConsumedTwitter = false;
+  bool FollowFreeBeeConsumedInstagram = false;
+  bool FollowFreeBeeConsumedYoutube = false;
+};
+
+// The store's working copy of a cloud record, with the same keys.
+struct CloudUserSettings {
+  static void Describe(TypeBuilder<CloudUserSettings>& type);
+
+  std::optional<std::string> CloudId;
+  std::optional<std::string> UserId;
+  int Version = 0;
+  Hashtable Private;
+  Hashtable Public;
+};
+
+struct LocalUserSettings {
+  PrivateUserSettings Private;
+  PublicUserSettings Public;
+};
+
+enum class VisibilityState { Hidden, Advanced, Always };
+
+// Descriptive marks for provider fields, for tools; the store does not read them.
+struct CategoryAttribute {
+  std::string_view Name;
+};
+struct VisibilityAttribute {
+  VisibilityState State = VisibilityState::Always;
+};
+
+// The booster provider ("bo"). Its counts live in the inventory while the game runs and are copied here only in the
+// stored table, so that older saves keep their layout.
+struct BoostManagerPersistableState final : IPersistableStateOf<BoostManagerPersistableState> {
+  static void Describe(TypeBuilder<BoostManagerPersistableState>& type);
+  // TODO(level): BoostManager's own members and their merge; the counts are merged by the inventory.
+  void MergeFromOther(const BoostManagerPersistableState&, const BoostManagerPersistableState*) override {}
+
+  OrderedMap<std::string, int> Inventory;
+};
+
+// The ticket tournament's provider ("tu"). As with boosters, its ticket counts live in the inventory at run time.
+struct TournamentManagerPersistableState final : IPersistableStateOf<TournamentManagerPersistableState> {
+  static void Describe(TypeBuilder<TournamentManagerPersistableState>& type);
+  // TODO(events): the tournament's lives, unlock and their merge; the tickets are merged by the inventory.
+  void MergeFromOther(const TournamentManagerPersistableState&, const TournamentManagerPersistableState*) override {}
+
+  int BronzeTickets = 0;
+  int SilverTickets = 0;
+  int GoldTickets = 0;
+};
+
+}  // namespace tobrin::playerdata

@@ -1,0 +1,359 @@
+#include "playerdata/settings/user_settings_client_manager.h"
+
+#include <utility>
+
+#include "base/error.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "core/collections/hashtable_difference.h"
+#include "core/json/json_serializer.h"
+#include "platform/storage/player_prefs.h"
+#include "playerdata/settings/common_settings.h"
+#include "playerdata/settings/settings_conversion.h"
+
+namespace tobrin::playerdata {
+namespace {
+
+template <class Range, class Value, class Projection = std::identity>
+bool Contains(const Range& range, const Value& value, Projection projection = {}) {
+  return std::ranges::find(range, value, projection) != std::ranges::end(range);
+}
+
+namespace Conversion = SettingsConversionDefinition;
+using base::Instance;
+
+constexpr std::string_view kPrivateSettings = "privateSettings";
+constexpr std::string_view kPublicSettings = "publicSettings";
+
+std::optional<Hashtable> Member(const Hashtable& table, std::string_view key) { return table[key].TryMap(); }
+
+// The tables as a copy: the record that was handed in stays as it is.
+CloudUserSettings CopyOf(const cloud::UserSettingsDTO& record) {
+  const std::shared_ptr<CloudUserSettings> copy =
+      JsonSerializer::Decode<CloudUserSettings>(JsonSerializer::Encode(record));
+  return copy ? *copy : CloudUserSettings();
+}
+
+}  // namespace
+
+void UserSettingsClientManager::Describe(TypeBuilder<UserSettingsClientManager>& type) {
+  type.Base<IUserSettings, IChangeDetector, ICloudDataCache, IDataMerger, ILocalDataCache, IManager>();
+}
+
+UserSettingsClientManager::UserSettingsClientManager(int currentDataVersion,
+                                                     std::shared_ptr<cloud::IUserCache> userCache,
+                                                     std::shared_ptr<cloud::IUserEvents> userEvents,
+                                                     std::shared_ptr<cloud::IRequestFactory> requestFactory,
+                                                     VersionConverter versionConverter,
+                                                     SettingsProviderRegistry registry)
+    : currentDataVersion(currentDataVersion),
+      userCache(std::move(userCache)),
+      userEvents(std::move(userEvents)),
+      requestFactory(std::move(requestFactory)),
+      registry(std::move(registry)),
+      versionConverter(std::move(versionConverter)) {
+  instance = this;
+  const bool localTablesUsable = LoadLocalTables();
+  LoadCachedCloudRecord();
+  // Local tables that are gone or were tampered with load as defaults. Were the cached record kept, the next
+  // synchronisation would take those defaults for the player's changes and write them over the cloud save; without it
+  // the cloud copy is fetched and merged first.
+  if (!localTablesUsable && cloudSettings) SetCloudSettings(std::nullopt);
+  hasLoadedSettingsThisSession = false;
+  // TODO(playerdata): subscribe the store's own cloud exchange to userEvents->UserChanged, and forward the save-game
+  // synchroniser's SettingsSynced.
+}
+
+UserSettingsClientManager::~UserSettingsClientManager() {
+  if (instance == this) instance = nullptr;
+}
+
+UserSettingsClientManager& UserSettingsClientManager::Instance() {
+  if (!instance) throw NullError("There is no user-settings store yet.");
+  return *instance;
+}
+
+bool UserSettingsClientManager::LoadLocalTables() {
+  const std::string privateText = QuorvelPlayerPrefs::GetSecuredString(kLocalPrivateKey);
+  const std::string publicText = QuorvelPlayerPrefs::GetSecuredString(kLocalPublicKey);
+  std::optional<Hashtable> privateTable = hashtableFromJson(privateText);
+  std::optional<Hashtable> publicTable = hashtableFromJson(publicText);
+  const bool usable = privateTable && publicTable;
+  if (!privateTable) privateTable.emplace();
+  if (!publicTable) publicTable.emplace();
+  if (versionConverter) versionConverter(privateTable, publicTable);
+  localPrivate = ReadTable(privateTable, false);
+  localPublic = ReadTable(publicTable, true);
+  return usable;
+}
+
+void UserSettingsClientManager::LoadCachedCloudRecord() {
+  const std::string text = QuorvelPlayerPrefs::GetSecuredString(kCachedCloudKey);
+  cloudSettings.reset();
+  if (text.empty()) return;
+  const JsonValue parsed = ParseJson(text);
+  if (const auto record = parsed.TryMap(); record && versionConverter) {
+    std::optional<Hashtable> privateTable = Member(*record, kPrivateSettings);
+    std::optional<Hashtable> publicTable = Member(*record, kPublicSettings);
+    versionConverter(privateTable, publicTable);
+  }
+  if (const auto record = JsonSerializer::HashtableToObject<cloud::UserSettingsDTO>(parsed)) cloudSettings = *record;
+}
+
+void UserSettingsClientManager::WriteCachedCloudRecord() {
+  QuorvelPlayerPrefs::SetSecuredString(kCachedCloudKey, cloudSettings ? JsonSerializer::Encode(*cloudSettings) : "");
+}
+
+void UserSettingsClientManager::SetCloudSettings(std::optional<cloud::UserSettingsDTO> settings) {
+  cloudSettings = std::move(settings);
+  WriteCachedCloudRecord();
+  // A cached record is only ever stored beside the tables that it was compared with, so that a start which finds it
+  // without them can tell that they were lost.
+  if (cloudSettings) SaveLocalSettings();
+}
+
+UserSettingsClientManager::Table UserSettingsClientManager::ReadTable(const std::optional<Hashtable>& table,
+                                                                      bool isPublic) const {
+  const Hashtable source = table.value_or(Hashtable());
+  OrderedMap<std::string, JsonValue> trees;
+  for (const ProviderEntry& entry : registry.Entries()) {
+    if (entry.isPublic != isPublic) continue;
+    JsonValue tree;
+    if (const JsonValue* member = source.Find(entry.name)) {
+      // Only the inventory split changes a tree, and never the table that it came from.
+      tree = member->Clone();
+    } else if (Conversion::IsOldFormat(entry.name)) {
+      tree = Conversion::ChangeOldToNewFormat(entry.name, source);
+    }
+    trees.Set(entry.name, tree);
+  }
+  if (!isPublic) {
+    std::optional<Hashtable> inventory, boosters, tournament;
+    const auto take = [&](std::string_view name, std::optional<Hashtable>& map) {
+      if (JsonValue* tree = trees.Find(name)) {
+        map = tree->TryMap().value_or(Hashtable());
+        *tree = *map;
+      }
+    };
+    take(Conversion::kInventory, inventory);
+    take(Conversion::kBoosters, boosters);
+    take(Conversion::kTournament, tournament);
+    Conversion::ArrangeItemsInInventory(inventory ? &*inventory : nullptr, boosters ? &*boosters : nullptr,
+                                        tournament ? &*tournament : nullptr);
+  }
+
+  Table result;
+  for (const ProviderEntry& entry : registry.Entries()) {
+    if (entry.isPublic == isPublic) result.providers.Set(entry.name, ReadProvider(entry, trees.At(entry.name)));
+  }
+  for (const auto& [key, value] : source) {
+    if (key == kVersionKey) continue;
+    const bool known = std::ranges::any_of(registry.Entries(), [&](const ProviderEntry& entry) {
+      return entry.isPublic == isPublic && (entry.name == key || Conversion::IsFlatMemberOf(entry.name, key));
+    });
+    if (!known) result.unknown.Set(key, value);
+  }
+  return result;
+}
+
+Hashtable UserSettingsClientManager::BuildTable(const Table& table, bool isPublic) const {
+  OrderedMap<std::string, Hashtable> trees;
+  trees.Reserve(table.providers.size());
+  for (const auto& [name, provider] : table.providers) trees.Set(name, WriteProvider(provider));
+  if (!isPublic) {
+    if (const Hashtable* inventory = trees.Find(Conversion::kInventory)) {
+      Conversion::MoveItemsFromInventory(*inventory, trees.Find(Conversion::kBoosters),
+                                         trees.Find(Conversion::kTournament));
+    }
+  }
+  Hashtable built;
+  built.Reserve(trees.size() + table.unknown.size() + 16);
+  built.Set(std::string(kVersionKey), currentDataVersion);
+  for (const auto& [name, tree] : trees) {
+    if (Conversion::IsOldFormat(name)) {
+      Conversion::ChangeNewToOldFormat(name, tree, built);
+    } else {
+      built.Set(name, tree);
+    }
+  }
+  for (const auto& [key, value] : table.unknown) {
+    if (!built.Contains(key)) built.Set(key, value);
+  }
+  return built;
+}
+
+ProviderMap UserSettingsClientManager::GetAllSettings() const {
+  ProviderMap all;
+  for (const ProviderEntry& entry : registry.Entries()) {
+    if (const base::Instance* provider = TableOf(entry.isPublic).providers.Find(entry.name))
+      all.Set(entry.name, *provider);
+  }
+  return all;
+}
+
+Instance UserSettingsClientManager::GetSettings(const Type& provider) const {
+  const ProviderEntry* entry = registry.Find(provider);
+  if (!entry) return {};
+  const base::Instance* found = TableOf(entry->isPublic).providers.Find(entry->name);
+  return found ? *found : base::Instance();
+}
+
+Instance UserSettingsClientManager::GetFriendSettings(const Type& provider, const cloud::CloudUser&) const {
+  const ProviderEntry* entry = registry.Find(provider);
+  if (!entry || !entry->isPublic) return {};
+  // TODO(social): look the friend up in IFriendsCache::GetFriendsSettings() by cloud id and read this provider's
+  // member of their public table.
+  return {};
+}
+
+void UserSettingsClientManager::SaveLocalSettings() {
+  SaveLocalPublicUserSettings();
+  SaveLocalPrivateUserSettings();
+}
+
+void UserSettingsClientManager::SaveLocalPublicUserSettings() {
+  QuorvelPlayerPrefs::SetSecuredString(kLocalPublicKey, WriteJson(BuildTable(localPublic, true)));
+}
+
+void UserSettingsClientManager::SaveLocalPrivateUserSettings() {
+  QuorvelPlayerPrefs::SetSecuredString(kLocalPrivateKey, WriteJson(BuildTable(localPrivate, false)));
+}
+
+void UserSettingsClientManager::SyncUserSettings() { FiberCtrl::Pool().Run(Synchronize()); }
+
+Routine UserSettingsClientManager::SyncUserSettingsAndWaitForFinish() { return Synchronize(); }
+
+Routine UserSettingsClientManager::Synchronize() {
+  if (syncInProgress) co_return;
+  syncInProgress = true;
+  co_yield Fiber::OnExit{[this] { syncInProgress = false; }};
+  // TODO(playerdata): the store's own cloud exchange: get, create or full update of the settings record, merging a
+  // newer cloud record, then SettingsSynced.
+}
+
+void UserSettingsClientManager::UserSettingsToHashTable(Hashtable& privateSettings, Hashtable& publicSettings) {
+  privateSettings = BuildTable(localPrivate, false);
+  publicSettings = BuildTable(localPublic, true);
+}
+
+bool UserSettingsClientManager::Restore(std::string_view userSettingsJson) {
+  const Hashtable settings = hashtableFromJson(userSettingsJson).value_or(Hashtable());
+  return Restore(Member(settings, kPublicSettings), Member(settings, kPrivateSettings));
+}
+
+bool UserSettingsClientManager::Restore(const std::optional<Hashtable>& publicSettings,
+                                        const std::optional<Hashtable>& privateSettings) {
+  const auto restore = [&](const std::optional<Hashtable>& settings, bool isPublic) {
+    try {
+      TableOf(isPublic) = ReadTable(settings, isPublic);
+      return true;
+    } catch (const std::exception&) {
+      ReportException();
+      return false;
+    }
+  };
+  const bool restoredPublic = restore(publicSettings, true);
+  const bool restoredPrivate = restore(privateSettings, false);
+  if (restoredPublic && restoredPrivate) SaveLocalSettings();
+  return restoredPublic && restoredPrivate;
+}
+
+Instance UserSettingsClientManager::GetSettingsFromRawData(const Type& provider,
+                                                           std::string_view userSettingsJson) const {
+  const Hashtable settings = hashtableFromJson(userSettingsJson).value_or(Hashtable());
+  return GetSettingsFromRawData(provider, Member(settings, kPublicSettings), Member(settings, kPrivateSettings));
+}
+
+Instance UserSettingsClientManager::GetSettingsFromRawData(const Type& provider,
+                                                           const std::optional<Hashtable>& publicSettings,
+                                                           const std::optional<Hashtable>& privateSettings) const {
+  const ProviderEntry* entry = registry.Find(provider);
+  if (!entry) throw ArgumentError(provider.name + " is no settings provider");
+  const Table table = ReadTable(entry->isPublic ? publicSettings : privateSettings, entry->isPublic);
+  const base::Instance* found = table.providers.Find(entry->name);
+  return found ? *found : base::Instance();
+}
+
+void UserSettingsClientManager::ResetSettings(const Type& provider) {
+  if (const ProviderEntry* entry = registry.Find(provider)) {
+    TableOf(entry->isPublic).providers.Set(entry->name, CreateProvider(*entry));
+  }
+}
+
+void UserSettingsClientManager::OverrideUserSettings(ProviderMap privateMap, ProviderMap publicMap) {
+  localPrivate.providers = std::move(privateMap);
+  localPublic.providers = std::move(publicMap);
+  SaveLocalSettings();
+}
+
+void UserSettingsClientManager::MergeNewCloudSettings(const cloud::UserSettingsDTO& settings) {
+  CloudUserSettings copy = CopyOf(settings);
+  std::optional<Hashtable> newestPrivateTable = copy.Private;
+  std::optional<Hashtable> newestPublicTable = copy.Public;
+  if (versionConverter) versionConverter(newestPrivateTable, newestPublicTable);
+  const Table newestPrivate = ReadTable(newestPrivateTable, false);
+  const Table newestPublic = ReadTable(newestPublicTable, true);
+  std::optional<Table> lastPrivate, lastPublic;
+  if (cloudSettings) {
+    lastPrivate = ReadTable(cloudSettings->PrivateSettings, false);
+    lastPublic = ReadTable(cloudSettings->PublicSettings, true);
+  }
+  MergeProviders(newestPrivate, newestPublic, lastPrivate ? &*lastPrivate : nullptr,
+                 lastPublic ? &*lastPublic : nullptr);
+  // What no provider of this version reads cannot be merged; the newest copy of it wins.
+  for (const auto& [key, value] : newestPrivate.unknown) localPrivate.unknown.Set(key, value);
+  for (const auto& [key, value] : newestPublic.unknown) localPublic.unknown.Set(key, value);
+  SetCloudSettings(settings);
+}
+
+void UserSettingsClientManager::MergeProviders(const Table& newestPrivate, const Table& newestPublic,
+                                               const Table* lastPrivate, const Table* lastPublic) {
+  std::vector<const Type*> merged;
+  const auto isMerged = [&](const Type* type) { return Contains(merged, type); };
+  bool mergedInPass = true;
+  while (mergedInPass && merged.size() < registry.Entries().size()) {
+    mergedInPass = false;
+    for (const ProviderEntry& entry : registry.Entries()) {
+      if (isMerged(entry.type) || !std::ranges::all_of(entry.mergeDependencies, isMerged)) continue;
+      const base::Instance* live = TableOf(entry.isPublic).providers.Find(entry.name);
+      const base::Instance* newest = (entry.isPublic ? newestPublic : newestPrivate).providers.Find(entry.name);
+      const Table* lastTable = entry.isPublic ? lastPublic : lastPrivate;
+      const base::Instance* last = lastTable ? lastTable->providers.Find(entry.name) : nullptr;
+      if (live && *live && newest && *newest) {
+        AsPersistableState(*live).MergeFromOtherState(AsPersistableState(*newest),
+                                                      last && *last ? &AsPersistableState(*last) : nullptr);
+      }
+      merged.push_back(entry.type);
+      mergedInPass = true;
+    }
+  }
+}
+
+bool UserSettingsClientManager::AnyLocalChanges() {
+  if (!cloudSettings) return false;
+  const Hashtable cachedPublic = cloudSettings->PublicSettings.value_or(Hashtable()).Clone();
+  if (HashtableDifference::AnyDifference(cachedPublic, BuildTable(localPublic, true))) return true;
+  const Hashtable cachedPrivate = cloudSettings->PrivateSettings.value_or(Hashtable()).Clone();
+  return HashtableDifference::AnyDifference(cachedPrivate, BuildTable(localPrivate, false));
+}
+
+void UserSettingsClientManager::GetChanges(Hashtable& valuesToSet, Hashtable& valuesToUnset) {
+  if (!cloudSettings) throw InvalidOperationError("There is no cached cloud record to compare with.");
+  valuesToSet = Hashtable();
+  valuesToUnset = Hashtable();
+  HashtableDifference::CollectDiffPaths(cloudSettings->PrivateSettings.value_or(Hashtable()).Clone(),
+                                        BuildTable(localPrivate, false), "privateSettings.", valuesToSet,
+                                        valuesToUnset);
+  HashtableDifference::CollectDiffPaths(cloudSettings->PublicSettings.value_or(Hashtable()).Clone(),
+                                        BuildTable(localPublic, true), "publicSettings.", valuesToSet, valuesToUnset);
+}
+
+Hashtable UserSettingsClientManager::GetPrivateSettings() { return BuildTable(localPrivate, false); }
+Hashtable UserSettingsClientManager::GetPublicSettings() { return BuildTable(localPublic, true); }
+void UserSettingsClientManager::SetPrivateSettings(const Hashtable& settings) {
+  localPrivate = ReadTable(settings, false);
+}
+void UserSettingsClientManager::SetPublicSettings(const Hashtable& settings) {
+  localPublic = ReadTable(settings, true);
+}
+
+}  // namespace tobrin::playerdata
