@@ -26,13 +26,20 @@ class Orbit : public Component {
 void MovingSprites(benchmark::State& state) {
   Random::Generator().Seed(1);
   SceneObject::Create("Camera")->AddComponent<Camera>();
+  constexpr int kCellsAcross = 8;  // each atlas holds this many sprites in a row, and as many rows
+  constexpr float kCell = 1.f / kCellsAcross;
   std::array<std::shared_ptr<Material>, 2> atlases;
-  for (auto& atlas : atlases)
-    atlas = std::make_shared<Material>(Shader::TransparentColored, std::make_shared<Texture>());
+  for (auto& atlas : atlases) {
+    const auto texture = std::make_shared<Texture>(Image({512, 512}, {255, 255, 255, 255}));
+    atlas = std::make_shared<Material>(Shader::TransparentColored, texture);
+  }
   for (int i = 0; i < state.range(0); ++i) {
     const Ref<SceneObject> sprite = SceneObject::Create("Sprite");
     const Ref<MeshRenderer> renderer = sprite->AddComponent<MeshRenderer>();
-    renderer->mesh.AddQuad(Rect::FromCenter({}, {0.5f, 0.5f}));
+    const int cell = i / 2 % (kCellsAcross * kCellsAcross);
+    const Rect uv{static_cast<float>(cell % kCellsAcross) * kCell, static_cast<float>(cell / kCellsAcross) * kCell,
+                  kCell, kCell};
+    renderer->mesh.AddQuad(Rect::FromCenter({}, {0.5f, 0.5f}), uv);
     renderer->SetSharedMaterial(atlases[i % 2]);
     sprite->AddComponent<Orbit>();
   }

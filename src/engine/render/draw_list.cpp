@@ -13,13 +13,6 @@ T* Extend(std::vector<T>& buffer, size_t& used, size_t count) {
   return buffer.data() + std::exchange(used, used + count);
 }
 
-// The run of vertices that a submesh uses.
-std::pair<int, int> VertexRange(const Mesh& mesh, std::span<const int> triangles) {
-  if (mesh.SubMeshCount() == 1) return {0, mesh.VertexCount()};
-  const auto [first, last] = std::ranges::minmax(triangles);
-  return {first, last + 1};
-}
-
 // The hottest loop of a frame, spelled out in scalars so that it is bearable in unoptimised builds too.
 void Project(std::span<const Vertex> source, const Mat4& toPixels, const Material& material,
              DrawList::Vertex::Style style, DrawList::Vertex* out) {
@@ -51,6 +44,13 @@ PixelRect PixelRect::Intersection(PixelRect other) const {
           std::min(top, other.top)};
 }
 
+DrawList::MeshPart DrawList::MeshPart::Of(const Mesh& mesh, int subMesh) {
+  const std::span<const int> triangles = mesh.Triangles(subMesh);
+  if (mesh.SubMeshCount() == 1 || triangles.empty()) return {mesh.Vertices(), 0, triangles};
+  const auto [first, last] = std::ranges::minmax(triangles);
+  return {mesh.Vertices().subspan(first, last + 1 - first), first, triangles};
+}
+
 void DrawList::Reset(PixelSize newSize) {
   size = newSize;
   vertexCount = indexCount = 0;
@@ -62,21 +62,23 @@ void DrawList::Clear(PixelRect area, Color color) {
 }
 
 void DrawList::Add(const Mesh& mesh, int subMesh, const Mat4& toPixels, const Material& material, PixelRect scissor) {
-  const std::span<const int> triangles = mesh.Triangles(subMesh);
-  if (triangles.empty() || scissor.IsEmpty()) return;
+  Add(MeshPart::Of(mesh, subMesh), toPixels, material, scissor);
+}
+
+void DrawList::Add(const MeshPart& part, const Mat4& toPixels, const Material& material, PixelRect scissor) {
+  if (part.triangles.empty() || scissor.IsEmpty()) return;
 
   const std::shared_ptr<Texture>& texture = material.mainTexture ? material.mainTexture : Texture::White();
   const Vertex::Style style{.textureSlot = static_cast<uint8_t>(BatchFor(material, texture, scissor)),
                             .shader = static_cast<uint8_t>(material.shader),
                             .mirrorsOnce = texture->wrapMode == TextureWrapMode::MirrorOnce};
-  const auto [first, end] = VertexRange(mesh, triangles);
-  const uint32_t shift = static_cast<uint32_t>(vertexCount) - first;
-  Project(mesh.Vertices().subspan(first, end - first), toPixels, material, style,
-          Extend(vertices, vertexCount, end - first));
+  const uint32_t shift = static_cast<uint32_t>(vertexCount) - part.firstVertex;
+  Project(part.vertices, toPixels, material, style, Extend(vertices, vertexCount, part.vertices.size()));
 
-  uint32_t* out = Extend(indices, indexCount, triangles.size());
-  for (const int* in = triangles.data(), *last = in + triangles.size(); in != last; ++in) *out++ = *in + shift;
-  batches.back().indexCount += triangles.size();
+  uint32_t* out = Extend(indices, indexCount, part.triangles.size());
+  for (const int* in = part.triangles.data(), *last = in + part.triangles.size(); in != last; ++in)
+    *out++ = *in + shift;
+  batches.back().indexCount += part.triangles.size();
 }
 
 PixelRect DrawList::CheapestScissor(PixelRect covered, PixelRect wanted) const {

@@ -9,11 +9,11 @@
 
 #include "base/math.h"
 #include "engine/render/image.h"
+#include "engine/render/mesh.h"
 
 namespace tobrin::engine {
 
 class Material;
-class Mesh;
 class Texture;
 
 // Whole pixels, with y growing upwards.
@@ -54,10 +54,21 @@ class DrawList {
     size_t firstIndex = 0, indexCount = 0;
   };
 
+  // What a submesh draws: the run of vertices that it uses, and its triangles, which count from the mesh's first
+  // vertex.
+  struct MeshPart {
+    std::span<const engine::Vertex> vertices;
+    int firstVertex = 0;
+    std::span<const int> triangles;
+
+    static MeshPart Of(const Mesh& mesh, int subMesh);
+  };
+
   void Reset(PixelSize size);
   void Clear(PixelRect area, Color color);
   // `toPixels` takes the mesh's vertices to the picture's pixels; what it makes of z is ignored.
   void Add(const Mesh& mesh, int subMesh, const Mat4& toPixels, const Material& material, PixelRect scissor);
+  void Add(const MeshPart& part, const Mat4& toPixels, const Material& material, PixelRect scissor);
   // A scissor that cuts `covered` as `wanted` does: the present one where that will do, which spares a draw call.
   PixelRect CheapestScissor(PixelRect covered, PixelRect wanted) const;
 

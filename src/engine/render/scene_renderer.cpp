@@ -98,6 +98,7 @@ SceneRenderer::Role SceneRenderer::RoleOf(const Component& component) {
 
 void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area) {
   visible.clear();
+  pieces.clear();
   turns.clear();
   const auto scissorOf = [&](int clip) { return clip == kUnclipped ? area : clips[clip].pixels; };
   for (Clip& clip : clips) {
@@ -117,11 +118,12 @@ void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelR
 
     const int subMeshes = std::min<int>(renderer->mesh.SubMeshCount(), renderer->materials.size());
     for (int subMesh = 0; subMesh < subMeshes; ++subMesh) {
-      if (const Material* material = renderer->materials[subMesh].get()) {
-        turns.push_back({RankOf(material->Queue(), bounds.center.z), static_cast<int>(visible.size()), subMesh});
-      }
+      const Material* material = renderer->materials[subMesh].get();
+      if (!material) continue;
+      turns.push_back({RankOf(material->Queue(), bounds.center.z), static_cast<int>(pieces.size())});
+      pieces.push_back({static_cast<int>(visible.size()), material, DrawList::MeshPart::Of(renderer->mesh, subMesh)});
     }
-    visible.push_back({renderer, toPixels, covered, scissor});
+    visible.push_back({toPixels, covered, scissor});
   }
 }
 
@@ -140,11 +142,21 @@ void SceneRenderer::SortTurns() {
   }
 }
 
+// Far to near is a random walk through the meshes' memory. Asking for a piece's memory a few turns before it is
+// drawn keeps a large scene from waiting on each one in turn, so the time grows with the number of pieces alone.
 void SceneRenderer::DrawVisible(DrawList& list) {
-  for (const Turn& turn : turns) {
-    const Visible& item = visible[turn.visible];
-    list.Add(item.renderer->mesh, turn.subMesh, item.toPixels, *item.renderer->materials[turn.subMesh],
-             list.CheapestScissor(item.covered, item.scissor));
+  constexpr size_t kTurnsAhead = 8;
+  for (size_t index = 0; index < turns.size(); ++index) {
+    if (index + 2 * kTurnsAhead < turns.size()) __builtin_prefetch(&pieces[turns[index + 2 * kTurnsAhead].piece]);
+    if (index + kTurnsAhead < turns.size()) {
+      const Piece& coming = pieces[turns[index + kTurnsAhead].piece];
+      __builtin_prefetch(&visible[coming.visible]);
+      __builtin_prefetch(coming.part.vertices.data());
+      __builtin_prefetch(coming.part.triangles.data());
+    }
+    const Piece& piece = pieces[turns[index].piece];
+    const Visible& item = visible[piece.visible];
+    list.Add(piece.part, item.toPixels, *piece.material, list.CheapestScissor(item.covered, item.scissor));
   }
 }
 

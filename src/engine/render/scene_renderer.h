@@ -37,15 +37,22 @@ class SceneRenderer {
 
   // A drawable that the camera sees.
   struct Visible {
-    const MeshRenderer* renderer;
     Mat4 toPixels;
     PixelRect covered, scissor;
   };
 
-  // One submesh's place in the order of drawing.
+  // A submesh of a visible drawable, with all that drawing it reads, so that the drawing in depth order, which jumps
+  // about the memory, needs no look into the renderers.
+  struct Piece {
+    int visible;
+    const Material* material;
+    DrawList::MeshPart part;
+  };
+
+  // A piece's place in the order of drawing.
   struct Turn {
     uint64_t rank;
-    int visible, subMesh;
+    int piece;
   };
 
   void SortCameras();
@@ -66,6 +73,7 @@ class SceneRenderer {
   std::unordered_map<const Type*, Role> roles;
 
   std::vector<Visible> visible;
+  std::vector<Piece> pieces;
   std::vector<Turn> turns, spareTurns;
 };
 
