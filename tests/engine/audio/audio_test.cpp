@@ -91,10 +91,14 @@ TEST(AudioDevice, ALoopIsHeardWithoutGapsAndMayOutliveTheDevice) {
   source->Play();
   // Longer than all that a voice queues at once.
   constexpr size_t kWanted = 2 * 2 * 44100;
-  const size_t before = std::filesystem::file_size(folder / "out");
-  while (std::filesystem::file_size(folder / "out") < before + 2 * kWanted + 50'000) {
+  // A mixer that a busy machine starved catches up at once, faster than any game refills; that run says nothing.
+  constexpr size_t kMostInOneStep = 44100 * 4 / 2;
+  size_t before = std::filesystem::file_size(folder / "out"), size = before;
+  while (size < before + 2 * kWanted + 50'000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
     StepFrames();
+    const size_t last = std::exchange(size, std::filesystem::file_size(folder / "out"));
+    if (size - last > kMostInOneStep) before = size;
   }
   device.reset();
   StepFrames();
