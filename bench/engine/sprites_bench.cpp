@@ -58,7 +58,13 @@ void MovingSprites(benchmark::State& state) {
   Scene::Current().Clear();
 }
 
-BENCHMARK(MovingSprites)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+// On a shared machine the fastest of several repetitions (--benchmark_repetitions) shows the cost of the frames alone.
+BENCHMARK(MovingSprites)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& times) { return std::ranges::min(times); });
 
 }  // namespace
 }  // namespace tobrin
