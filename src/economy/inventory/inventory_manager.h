@@ -12,7 +12,8 @@
 
 namespace tobrin::economy {
 
-// The older game code's way into the item store, with coins and lives as shortcuts. New code calls the store.
+// The older game code's way into the item store, with coins and lives as shortcuts. Obsolete: "use IInventoryService
+// instead"; new code calls the store.
 class IInventoryManager {
  public:
   virtual ~IInventoryManager() = default;
@@ -38,6 +39,7 @@ class IInventoryManager {
   virtual const IInventoryService& Service() const = 0;
 };
 
+// Obsolete: "use Inventory instead".
 class InventoryManager final : public Object, public IInventoryManager {
  public:
   static void Describe(TypeBuilder<InventoryManager>& type);
