@@ -69,12 +69,13 @@ void SaveGame(benchmark::State& state) {
     auto progression = store.GetSettings<ProgressionState>();
     for (int level = 0; level < levelCount; ++level) {
       progression->levels.Set("L" + std::to_string(level),
-                              std::make_shared<LevelResult>(LevelResult{10'000 + level * 37, 1 + level % 3, level % 11,
-                                                                        {"ExtraMoves", "PowerPieces"}}));
+                              std::make_shared<LevelResult>(LevelResult{
+                                  10'000 + level * 37, 1 + level % 3, level % 11, {"ExtraMoves", "PowerPieces"}}));
     }
     progression->farthestCompletedLevel = levelCount - 1;
     auto inventory = store.GetSettings<economy::PersistableState>();
-    for (const char* item : {"Coin", "ExtraMoves", "PowerPieces", "PiecePainter", "TicketGold"}) inventory->Set(item, 42);
+    for (const char* item : {"Coin", "ExtraMoves", "PowerPieces", "PiecePainter", "TicketGold"})
+      inventory->Set(item, 42);
 
     double save = INFINITY, saveAndCommit = INFINITY;
     for (auto _ : state) {

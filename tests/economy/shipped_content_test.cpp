@@ -55,9 +55,9 @@ TEST(ShippedEconomyTest, TheShopSellsKnownItemsAtPricesThatFitTogether) {
   const auto price = [&](std::string_view type) {
     return std::ranges::find(config->ShopItems, type, &ShopItem::Type)->CurrencyPrice;
   };
-  for (std::string_view booster : {ShopItemIdentifier::PowerPieces, ShopItemIdentifier::PiecePainter,
-                                   ShopItemIdentifier::ColorDestroyer, ShopItemIdentifier::RadiusDestroyer,
-                                   ShopItemIdentifier::ExtraMoves}) {
+  for (std::string_view booster :
+       {ShopItemIdentifier::PowerPieces, ShopItemIdentifier::PiecePainter, ShopItemIdentifier::ColorDestroyer,
+        ShopItemIdentifier::RadiusDestroyer, ShopItemIdentifier::ExtraMoves}) {
     EXPECT_LT(price(booster) / 3, price(ShopItemIdentifier::Continue)) << booster;
     EXPECT_LT(price(booster), 2 * 1300);  // within the second coin pack
   }

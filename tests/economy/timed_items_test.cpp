@@ -26,7 +26,8 @@ struct TimedItemsTest : testing::Test {
 
 TEST_F(TimedItemsTest, UnlimitedTimeIsExtendedByWhatIsAdded) {
   std::vector<std::string> expired;
-  const Subscription listening = unlimited.UnlimitedItemExpired.Subscribe([&](const auto& item) { expired.push_back(item); });
+  const Subscription listening =
+      unlimited.UnlimitedItemExpired.Subscribe([&](const auto& item) { expired.push_back(item); });
   unlimited.Add("Life", TimeSpan::FromSeconds(300), "ShopItemCoinPack3", "", "");
   Pass(0);
   unlimited.Add("Life", TimeSpan::FromSeconds(600), "ShopItemCoinPack3", "", "");

@@ -1,9 +1,10 @@
+#include "playerdata/timing/time_stamp_manager.h"
+
 #include <gmock/gmock.h>
 
 #include "fixtures/base/throws_with.h"
 #include "fixtures/engine/frames.h"
 #include "platform/storage/player_prefs.h"
-#include "playerdata/timing/time_stamp_manager.h"
 
 namespace tobrin::playerdata {
 namespace {
