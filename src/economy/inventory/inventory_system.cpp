@@ -7,6 +7,8 @@ namespace tobrin::economy {
 InventorySystem InventorySystemBuilder::Build(IAnalytics& analytics, ITimeTracker& timeTracker,
                                               playerdata::IUserSettings& userSettings,
                                               IApplicationLifeCycleEvents& lifeCycle) {
+  // Each boot has its own facade, also a second one in the same process.
+  InventoryManager::ResetInstance();
   return BuildWith(analytics, timeTracker, userSettings, lifeCycle,
                    Resources::Require<InventoryItemsDefinitions>(InventoryItemsDefinitions::kResourcePath));
 }

@@ -39,14 +39,8 @@ void TimeStampManager::PersistableState::Describe(TypeBuilder<PersistableState>&
 void TimeStampManager::Describe(TypeBuilder<TimeStampManager>& type) { type.Base<ITimingManager>(); }
 
 TimeStampManager::TimeStampManager() {
-  if (instance) throw InvalidOperationError("SingleInstance already initialized: type=TimeStampManager");
-  instance = this;
   Load();
   RepairOnce();
-}
-
-TimeStampManager::~TimeStampManager() {
-  if (instance == this) instance = nullptr;
 }
 
 void TimeStampManager::Load() {

@@ -10,6 +10,7 @@
 #include "base/ordered_map.h"
 #include "base/routine.h"
 #include "boot/composition/system_builder.h"
+#include "core/tools/single_instance.h"
 
 namespace tobrin::playerdata {
 
@@ -35,7 +36,7 @@ class ITimingManager {
 
 // Time passed is the larger of the device clock's and an in-game counter that a half-second loop advances, so setting
 // the clock back gives no time back. There is one per process.
-class TimeStampManager final : public Object, public ITimingManager {
+class TimeStampManager final : public Object, public ITimingManager, public SingleInstance<TimeStampManager> {
  public:
   static constexpr std::string_view kStorageKey = "PersistedTimeStampManager";
   static constexpr std::string_view kRepairFlagKey = "FixTimeStampsAfterConversionToDateTimeUtcNow";
@@ -59,9 +60,6 @@ class TimeStampManager final : public Object, public ITimingManager {
 
   // Throws InvalidOperationError when there is one already.
   TimeStampManager();
-  ~TimeStampManager() override;
-  // Null when there is none.
-  static TimeStampManager* Instance() { return instance; }
 
   void CreateTimeStamp(std::string name, int durationInSeconds) override;
   int GetTimePassedInSeconds(std::string_view name) const override;
@@ -83,8 +81,6 @@ class TimeStampManager final : public Object, public ITimingManager {
   void Load();
   void RepairOnce();
   Routine UpdateLoop();
-
-  static inline TimeStampManager* instance = nullptr;
 
   PersistableState state;
   bool needSave = false;
