@@ -103,9 +103,9 @@ TEST_F(ShopTest, BuyingForCoinsSendsThePlayerToTheCoinShopWhenShort) {
   std::vector<bool> results;
   manager->TrySpendCoins("ShopItemBoosterExtraMoves", {}, [&](bool success) { results.push_back(success); });
   manager->TrySpendCoins("ShopItemBoosterExtraMoves", {}, [&](bool success) { results.push_back(success); });
-  StepUntil([&] { return !results.empty(); });
+  StepUntil([&] { return results.size() == 2; });
   StepFrames(2);
-  EXPECT_THAT(results, ElementsAre(true));  // the second was dropped while the first ran
+  EXPECT_THAT(results, ElementsAre(false, true));  // the second was refused at once while the first ran
   EXPECT_THAT(screens->calls, ElementsAre("coin shop 100", "spend 100"));
   EXPECT_EQ(save.Inventory().GetAmount("Coin"), 30);
   EXPECT_EQ(save.Inventory().GetAmount("ExtraMoves"), 3);
@@ -115,9 +115,25 @@ TEST_F(ShopTest, BuyingForCoinsSendsThePlayerToTheCoinShopWhenShort) {
   // Short again, and the player leaves the coin shop without buying.
   screens->coinsBought = 0;
   manager->TrySpendCoins("ShopItemBoosterExtraMoves", {}, [&](bool success) { results.push_back(success); });
-  StepUntil([&] { return results.size() == 2; });
-  EXPECT_THAT(results, ElementsAre(true, false));
+  StepUntil([&] { return results.size() == 3; });
+  EXPECT_THAT(results, ElementsAre(false, true, false));
   EXPECT_EQ(save.Inventory().GetAmount("Coin"), 30);
+  manager->TrySpendCoins("Nothing", {}, [&](bool success) { results.push_back(success); });
+  EXPECT_EQ(results.back(), false);
+}
+
+TEST_F(ShopTest, TheHelperWaitsForThePaymentItStarts) {
+  save.Inventory().Add("Coin", 150, "start");
+  ShopManagerHelper helper(*manager, ConfigGetter<ShopConfig>(configuration), save.Facade());
+  std::vector<bool> results;
+  RunToEnd(helper.TryPurchase(100, std::string("ShopItemBoosterExtraMoves"), {},
+                              [&](bool success) { results.push_back(success); }));
+  EXPECT_THAT(results, ElementsAre(true));
+  EXPECT_EQ(save.Inventory().GetAmount("ExtraMoves"), 3);
+  RunToEnd(helper.TryPurchase(100, std::string("ShopItemBoosterExtraMoves"), {},
+                              [&](bool success) { results.push_back(success); }));
+  EXPECT_THAT(results, ElementsAre(true, false));  // 50 left, and the coin shop is not there yet
+  EXPECT_EQ(save.Inventory().GetAmount("Coin"), 50);
 }
 
 TEST_F(ShopTest, AStorePurchaseDeliversWithItsSessionAndTransaction) {

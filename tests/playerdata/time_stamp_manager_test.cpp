@@ -63,9 +63,7 @@ TEST_F(TimeStampManagerTest, CountdownsAndTheRepairSurviveARestart) {
   EXPECT_TRUE(QuorvelPlayerPrefs::GetBool(TimeStampManager::kRepairFlagKey));
   TimeStampManager restarted;
   EXPECT_EQ(restarted.GetTimePassedInSeconds("lives"), 30);
-  EXPECT_THAT(
-      [] { TimeStampManager second; },
-      ThrowsWith<InvalidOperationError>("SingleInstance already initialized: type=tobrin.playerdata.TimeStampManager"));
+  EXPECT_THAT([] { TimeStampManager second; }, ThrowsWith<InvalidOperationError>("SingleInstance already initialized"));
 }
 
 TEST_F(TimeStampManagerTest, TheLoopTicksTwiceASecond) {

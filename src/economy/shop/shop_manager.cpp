@@ -111,7 +111,11 @@ std::vector<ShopItem> ShopManager::ShopItemsWithIAPForItems(std::string_view ite
 }
 
 void ShopManager::TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete) {
-  if (isSpendingCoins) return;
+  if (isSpendingCoins) {
+    // Refused, and told so, so that a screen waiting for the answer does not wait for ever.
+    if (onComplete) onComplete(false);
+    return;
+  }
   // Taken at once: the payment starts in the pool's next pass, and a second call before it must find it running.
   isSpendingCoins = true;
   FiberCtrl::Pool().Run(SpendCoins(std::move(shopItem), std::move(context), std::move(onComplete)));
@@ -200,7 +204,11 @@ Routine ShopManagerHelper::TryPurchase(int price, ShopItem shopItem, Ref<SceneOb
     if (onComplete) onComplete(false);
     co_return;
   }
-  shopManager.TrySpendCoins(std::move(shopItem), std::move(context), std::move(onComplete));
+  // The payment runs on the pool; this waits for its answer.
+  const auto answer = std::make_shared<std::optional<bool>>();
+  shopManager.TrySpendCoins(std::move(shopItem), std::move(context), [answer](bool paid) { *answer = paid; });
+  while (!answer->has_value()) co_yield kNextFrame;
+  if (onComplete) onComplete(**answer);
 }
 
 Routine ShopManagerHelper::TryPurchase(int price, std::string shopItemIdentifier, Ref<SceneObject> context,

@@ -49,8 +49,8 @@ class IShopManager {
   // Read from the configuration as they are walked.
   virtual std::vector<ShopItem> ShopItemsWithCustomTag(std::string_view tag) const = 0;
   virtual std::vector<ShopItem> ShopItemsWithIAPForItems(std::string_view itemId) const = 0;
-  // Buys for coins, sending the player to the coin shop when they are short. Ignored, and `onComplete` never called,
-  // while another coin payment runs.
+  // Buys for coins, sending the player to the coin shop when they are short. Refused, with `onComplete(false)`, while
+  // another coin payment runs or when there is no such item.
   virtual void TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete) = 0;
   virtual void TrySpendCoins(std::string_view shopItemIdentifier, Ref<SceneObject> context,
                              PurchaseCompleted onComplete) = 0;
@@ -127,6 +127,7 @@ class ShopManagerHelper final : public Object {
   // By the name of a level's start booster; nothing for those that are not sold.
   static std::optional<std::string_view> GetShopItemFromBoosterType(std::string_view startBoosterType);
   bool ShouldShowRemoveAdsText() const;
+  // Ends when the payment has been answered.
   Routine TryPurchase(int price, ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete);
   Routine TryPurchase(int price, std::string shopItemIdentifier, Ref<SceneObject> context,
                       PurchaseCompleted onComplete);
