@@ -1,7 +1,12 @@
 #include "app/providers/puzzle_game_implementation.h"
 
 #include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
+#include "economy/inventory/inventory_manager.h"
+#include "economy/purchasing/in_app_purchase.h"
 #include "platform/lifecycle/activity_manager.h"
+#include "playerdata/settings/common_settings.h"
+#include "playerdata/settings/user_settings_client_manager.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
@@ -22,10 +27,12 @@ struct DialogViewProvider final : IDialogViewProvider {
 // TODO(puzzle): raise LevelUnlocked with the context of each LevelComplete game event that has one.
 struct LevelFlowProvider final : Object, PuzzleGame::ILevelFlow {};
 
-// TODO(playerdata): SaveLocalSettings on the UserSettingsClientManager, followed in the first by SyncUserSettings.
 struct UserSettingsProvider final : PuzzleGame::IUserSettings {
-  void SaveLocalAndSyncCloud() override {}
-  void SaveLocal() override {}
+  void SaveLocalAndSyncCloud() override {
+    SaveLocal();
+    playerdata::UserSettingsClientManager::Instance().SyncUserSettings();
+  }
+  void SaveLocal() override { playerdata::UserSettingsClientManager::Instance().SaveLocalSettings(); }
 };
 
 struct SyncPointsProvider final : Object, PuzzleGame::ISyncPoints {
@@ -45,14 +52,17 @@ void PlayerProgressionProvider::Describe(TypeBuilder<PlayerProgressionProvider>&
 int PlayerProgressionProvider::FarthestUnlockedLevelIndex() const { return 0; }
 int PlayerProgressionProvider::FarthestUnlockedLevelHumanNumber() const { return 1; }
 
-// TODO(economy): IsPayingUser of the "iap" settings.
-bool PlayerProgressionProvider::IsPayingUser() const { return false; }
+bool PlayerProgressionProvider::IsPayingUser() const {
+  const auto purchases = playerdata::UserSettingsClientManager::Get<economy::InAppPurchasePersistableState>();
+  return purchases && purchases->IsPayingUser;
+}
 
-// TODO(playerdata): UserIsVip of the public user settings.
-bool PlayerProgressionProvider::IsVIP() const { return false; }
+bool PlayerProgressionProvider::IsVIP() const {
+  const auto publicSettings = playerdata::UserSettingsClientManager::Get<playerdata::PublicUserSettings>();
+  return publicSettings && publicSettings->UserIsVip;
+}
 
-// TODO(economy): the InventoryManager's lives.
-int PlayerProgressionProvider::Lives() const { return 0; }
+int PlayerProgressionProvider::Lives() const { return ManagerRepository::Get<economy::InventoryManager>().Lives(); }
 
 PuzzleGameImplementation::PuzzleGameImplementation()
     : dialogViews(std::make_shared<DialogViewProvider>()),
