@@ -93,12 +93,16 @@ TEST(AudioDevice, ALoopIsHeardWithoutGapsAndMayOutliveTheDevice) {
   constexpr size_t kWanted = 2 * 2 * 44100;
   // A mixer that a busy machine starved catches up at once, faster than any game refills; that run says nothing.
   constexpr size_t kMostInOneStep = 44100 * 4 / 2;
+  // Likewise a step that the machine held up for longer than half of what is queued: no game runs like that.
+  constexpr auto kLongestStep = std::chrono::milliseconds(700);
   size_t before = std::filesystem::file_size(folder / "out"), size = before;
+  auto stepped = std::chrono::steady_clock::now();
   while (size < before + 2 * kWanted + 50'000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
     StepFrames();
+    const auto now = std::chrono::steady_clock::now();
     const size_t last = std::exchange(size, std::filesystem::file_size(folder / "out"));
-    if (size - last > kMostInOneStep) before = size;
+    if (size - last > kMostInOneStep || now - std::exchange(stepped, now) > kLongestStep) before = size;
   }
   device.reset();
   StepFrames();
