@@ -22,6 +22,7 @@ Hashtable Describe(const LocalNotification& notification, std::string_view chann
 std::shared_ptr<DesktopNotifications> DesktopNotifications::Install(const std::filesystem::path& dataFolder) {
   const auto plugin = std::make_shared<DesktopNotifications>(dataFolder);
   NativeBridge::Install<NotificationPlugin>(plugin);
+  RunNextFrame([plugin] { plugin->ShowDue(); });
   return plugin;
 }
 
@@ -32,7 +33,6 @@ DesktopNotifications::DesktopNotifications(const std::filesystem::path& dataFold
   Application::OnPause.Add(this, [this](bool paused) {
     if (!paused) ShowDue();
   });
-  RunNextFrame([self = SharedFrom(*this)] { self->ShowDue(); });
 }
 
 Hashtable DesktopNotifications::Scheduled() const { return state.values["scheduled"].AsMap(); }
