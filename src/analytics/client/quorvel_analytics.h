@@ -61,6 +61,7 @@ class QuorvelAnalytics final : public IAnalytics, public Object {
 
   EventsUploader& Uploader() { return *production; }
   EventsUploader& StagingUploader() { return *staging; }
+  EventCountLogger& Counter() { return *productionEventCounter; }
   const std::string& SessionId() const { return sessionId; }
   bool SendToStagingEnvironment() const;
   void ConfigurationUpdated(const QuorvelAnalyticsConfiguration& configuration);

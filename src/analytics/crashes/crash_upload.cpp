@@ -18,7 +18,7 @@ Routine PostRequestRunner::DoRequest(std::string url, std::string body, engine::
                                                  .url = std::move(url),
                                                  .headers = std::move(headers),
                                                  .body = std::move(body),
-                                                 .timeout = kTimeout});
+                                                 .timeout = timeout});
   co_yield request;
   text.Set(request->Text());
   error.Set(request->TimedOut() ? std::optional<std::string>("The crash service did not answer in time.")

@@ -25,8 +25,13 @@ class PostRequestRunner final : public IPostRequestRunner {
   // A crash upload that takes longer fails, so that the notice and the quit never wait on a stalled connection.
   static constexpr std::chrono::seconds kTimeout{10};
 
+  explicit PostRequestRunner(std::chrono::milliseconds timeout = kTimeout) : timeout(timeout) {}
+
   Routine DoRequest(std::string url, std::string body, engine::WebHeaders headers, EnumeratorResult<std::string> text,
                     EnumeratorResult<std::optional<std::string>> error) override;
+
+ private:
+  std::chrono::milliseconds timeout;
 };
 
 // Sends every stored report, one POST each, and deletes those that arrived.

@@ -167,8 +167,9 @@ std::shared_ptr<EventsPool> EventsStore::LockNextReadableEventsPool() {
 }
 
 void EventsStore::RemovePool(const std::shared_ptr<EventsPool>& pool) {
-  std::erase(pools, pool);
-  pool->Delete();
+  const std::shared_ptr<EventsPool> removed = pool;  // which may be an element of the list
+  std::erase(pools, removed);
+  removed->Delete();
 }
 
 void EventsStore::Clear() {

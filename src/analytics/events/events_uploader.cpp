@@ -118,7 +118,7 @@ Routine EventsUploader::UploadEventsInternal() {
                                                    .url = CollectUrl(),
                                                    .headers = CollectorHeaders(credentials, body),
                                                    .body = body,
-                                                   .timeout = kRequestTimeout});
+                                                   .timeout = requestTimeout});
     co_yield request;
     const int code =
         request->Error() ? static_cast<int>(ReturnCode::ClientConnectionError) : ReturnCodeOfAnswer(request->Text());

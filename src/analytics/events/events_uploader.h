@@ -54,6 +54,8 @@ class EventsUploader : public Object {
   bool IsUploading() const { return uploadEventsInProgress; }
   void CreateEventsStore();
 
+  std::chrono::milliseconds requestTimeout = kRequestTimeout;
+
  private:
   Routine UploadEventsInternal();
 

@@ -163,7 +163,7 @@ Routine PackageUploader::UploadPass() {
                                                    .url = loadBalancer->ActiveCollector() + servicePath.GetPath(),
                                                    .headers = CollectorHeaders(credentials, body),
                                                    .body = body,
-                                                   .timeout = EventsUploader::kRequestTimeout});
+                                                   .timeout = requestTimeout});
     co_yield request;
     if (request->Error()) {  // stays with this collector
       packagesToUpload.push_front(package);

@@ -113,6 +113,7 @@ class PackageUploader : public Object {
   void UpLoadPackages(const std::vector<EventCountPackage>& packages);
 
   Event<const EventCountPackage&> PackageUploaded;
+  std::chrono::milliseconds requestTimeout = EventsUploader::kRequestTimeout;
 
  private:
   Routine UploadPass();
@@ -137,6 +138,7 @@ class EventCountLogger : public Object {
   void LogEvent(const std::string& schemaHash, const std::string& eventName, double unixTimestamp);
 
   const EventCountStore& Counts() const { return countStore; }
+  PackageUploader& Uploader() { return *uploader; }
   const PackageStore& Packages() const { return packageStore; }
 
  private:
