@@ -25,12 +25,13 @@ TEST(ClientDevice, DeviceClassAndOperatingSystem) {
       {"BlackBerry 10", "Q10", "BLACKBERRY"},
       {"Plan 9", "", "UNKNOWN"},
   };
-  for (const auto& [system, model, expected] : systems) EXPECT_EQ(GetOperatingSystem(system, model), expected) << system;
+  for (const auto& [system, model, expected] : systems)
+    EXPECT_EQ(GetOperatingSystem(system, model), expected) << system;
 }
 
 TEST(ClientDevice, TimeZoneInWholeHours) {
-  const std::vector<std::pair<double, std::string>> zones{
-      {1, "+01"}, {0, "+00"}, {-5, "-05"}, {10, "+10"}, {5.5, "+05"}, {-3.5, "-03"}, {-0.5, "+00"}};
+  const std::vector<std::pair<double, std::string>> zones{{1, "+01"},   {0, "+00"},    {-5, "-05"},  {10, "+10"},
+                                                          {5.5, "+05"}, {-3.5, "-03"}, {-0.5, "+00"}};
   for (const auto& [hours, expected] : zones) {
     WallClock::SetUtcOffset(TimeSpan::FromHours(hours));
     EXPECT_EQ(GetTimezoneOffset(), expected) << hours;
@@ -50,16 +51,17 @@ TEST(ClientDevice, LanguageCodes) {
 TEST(StandardEvents, TakeTheirColumnsFromTheirNames) {
   const auto columns = [](const Type& type) {
     std::vector<std::string> names;
-    for (const auto& param : EventDefinition::Of(type).EventParams) names.push_back(param.MemberName + "=" + param.ParamName);
+    for (const auto& param : EventDefinition::Of(type).EventParams)
+      names.push_back(param.MemberName + "=" + param.ParamName);
     return names;
   };
-  EXPECT_THAT(columns(TypeOf<GameStartedEvent>()),
-              testing::ElementsAre("ColdBooted=b_param1", "IsFirstSession=b_param2", "PackageName=s_param1",
-                                   "Store=s_param2"));
-  EXPECT_THAT(columns(TypeOf<ClientErrorEvent>()),
-              testing::ElementsAre("data0=s_param1", "data1=s_param2", "data2=s_param3", "data3=s_param4",
-                                   "data4=s_param5", "data5=s_param6", "errorName=s_param7", "exception=s_param8",
-                                   "stackTrace=s_param9"));
+  EXPECT_THAT(
+      columns(TypeOf<GameStartedEvent>()),
+      testing::ElementsAre("ColdBooted=b_param1", "IsFirstSession=b_param2", "PackageName=s_param1", "Store=s_param2"));
+  EXPECT_THAT(
+      columns(TypeOf<ClientErrorEvent>()),
+      testing::ElementsAre("data0=s_param1", "data1=s_param2", "data2=s_param3", "data3=s_param4", "data4=s_param5",
+                           "data5=s_param6", "errorName=s_param7", "exception=s_param8", "stackTrace=s_param9"));
   const auto device = columns(TypeOf<ClientDeviceEvent>());
   EXPECT_THAT(device, testing::IsSupersetOf({"AdTrackingEnabled=b_param1", "AvailableExternalStorage=f_param1",
                                              "TotalInternalStorage=f_param4", "Device=s_param1",

@@ -24,6 +24,15 @@ ConstructedReporter& Constructed() {
   return constructed;
 }
 
+// The notice must come whatever has failed, the translations included.
+std::string Translated(std::string_view sourceText) {
+  try {
+    return L::Get(sourceText);
+  } catch (const std::exception&) {
+    return std::string(sourceText);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<sdk::CrashPlugin> Plugin::CreatePlugin(std::string_view userId) {
@@ -35,10 +44,10 @@ std::shared_ptr<sdk::CrashPlugin> Plugin::CreatePlugin(std::string_view userId) 
 
 Routine Utilities::EngineApplication::NotifyUserAndQuit() {
   const auto closed = std::make_shared<bool>(false);
-  SystemOverlay::Show({.title = L::Get("Unexpected Error"),
-                       .message = L::Get("Unfortunately an unexpected error occurred. The developers have been "
-                                         "notified of the error. The game will now quit."),
-                       .buttons = {L::Get("OK")},
+  SystemOverlay::Show({.title = Translated("Unexpected Error"),
+                       .message = Translated("Unfortunately an unexpected error occurred. The developers have been "
+                                             "notified of the error. The game will now quit."),
+                       .buttons = {Translated("OK")},
                        .onAnswer = [closed](std::optional<int>) { *closed = true; }});
   while (!*closed) co_yield kNextFrame;
   Application::Quit();
