@@ -1,12 +1,11 @@
 #include "analytics/client/basic_event_decorator.h"
 
-#include "platform/facade/puzzle_game.h"
+#include "playerdata/settings/common_settings.h"
 
 namespace tobrin::analytics {
 
 void BasicEventDecorator::Decorate(BasicEvent& eventObject) {
-  // TODO(playerdata): LatestUnlockedLevel of the PublicUserSettings that IUserSettings gives.
-  eventObject.SetUserLevel(PuzzleGame::PlayerState().FarthestUnlockedLevelIndex());
+  eventObject.SetUserLevel(userSettings.GetSettings<playerdata::PublicUserSettings>()->LatestUnlockedLevel);
   eventObject.SetConfigVersion(configurationManager.GetVersion());
 }
 

@@ -2,17 +2,19 @@
 
 #include "platform/analytics/analytics.h"
 #include "platform/configuration/configuration_manager.h"
+#include "playerdata/settings/user_settings.h"
 
 namespace tobrin::analytics {
 
 // The player's level and the configuration's version, on every event that derives from BasicEvent.
 class BasicEventDecorator final : public EventDecorator<BasicEvent> {
  public:
-  explicit BasicEventDecorator(const IConfigurationManager& configurationManager)
-      : configurationManager(configurationManager) {}
+  BasicEventDecorator(const playerdata::IUserSettings& userSettings, const IConfigurationManager& configurationManager)
+      : userSettings(userSettings), configurationManager(configurationManager) {}
   void Decorate(BasicEvent& eventObject) override;
 
  private:
+  const playerdata::IUserSettings& userSettings;
   const IConfigurationManager& configurationManager;
 };
 

@@ -55,8 +55,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   registrar.repository.Register(registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>());
   // TODO(level): LevelSession
   // TODO(ui): LocalizationSystemBuilder::BuildAssetBundleHandler, for the bundle "LocalizedTranslations"
-  registrar.Get<IAnalytics>().RegisterDecorator(
-      std::make_shared<analytics::BasicEventDecorator>(registrar.Get<IConfigurationManager>()));
+  registrar.Get<IAnalytics>().RegisterDecorator(std::make_shared<analytics::BasicEventDecorator>(
+      registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>()));
   const auto inventoryManager = registrar.Narrow<economy::InventoryManager, economy::IInventoryManager>();
   registrar.repository.Register(inventoryManager);
   registrar.RegisterInRepository<economy::IInventoryService>();
