@@ -42,6 +42,24 @@ TEST_F(AnalyticsTest, ABusyCountCollectorKeepsThePackageForTheNextEvent) {
   EXPECT_TRUE(analytics->Counter().Packages().IsEmpty());
 }
 
+TEST_F(AnalyticsTest, AStalledCountCollectorGivesUpAndTheCountsWait) {
+  server.AddFault({.kind = Stall, .path = "/count/"});
+  Start();
+  analytics->Counter().Uploader().requestTimeout = std::chrono::milliseconds(300);
+  analytics->LogEvent(GameEndedEvent{});  // the first package is on its way already, at the full time-out
+  StepFrames(2);
+  server.ClearFaults();  // lets the first answer come
+  StepForReal([&] { return !analytics->Counter().Uploader().IsUploading(); });
+  server.AddFault({.kind = Stall, .path = "/count/"});
+  analytics->LogEvent(GameEndedEvent{});
+  StepForReal([&] { return !analytics->Counter().Uploader().IsUploading(); });
+  EXPECT_FALSE(analytics->Counter().Packages().IsEmpty());
+  server.ClearFaults();
+  analytics->LogEvent(GameEndedEvent{});
+  server.StepUntil([&] { return !analytics->Counter().Uploader().IsUploading() && Idle(); });
+  EXPECT_TRUE(analytics->Counter().Packages().IsEmpty());
+}
+
 TEST(EventCounts, PackagesGroupByDayAndVersion) {
   Hashtable counts;
   counts.Set(EventStorageKeys{"h1", "levelStarted", 512, "1.40.2", "2026-03-01"}.ToKey(), 3);
