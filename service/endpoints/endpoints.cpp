@@ -11,6 +11,7 @@ void AddEndpoints(Service& service) {
   AddConfigurationEndpoints(service);
   AddFileEndpoints(service);
   AddScheduleEndpoints(service);
+  AddAnalyticsEndpoints(service);
 }
 
 }  // namespace tobrin::service

@@ -12,5 +12,6 @@ void AddUserEndpoints(Service& service);
 void AddConfigurationEndpoints(Service& service);
 void AddFileEndpoints(Service& service);
 void AddScheduleEndpoints(Service& service);
+void AddAnalyticsEndpoints(Service& service);
 
 }  // namespace tobrin::service

@@ -8,6 +8,10 @@
 #include "platform/constants/local_service.h"
 #include "platform/logging/log.h"
 #include "sdk/activity/desktop_activity.h"
+#include "sdk/attribution/desktop_attribution.h"
+#include "sdk/crashes/desktop_crashes.h"
+#include "sdk/deeplinks/desktop_deep_links.h"
+#include "sdk/notifications/desktop_notifications.h"
 
 namespace tobrin::app {
 namespace {
@@ -30,6 +34,10 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   if (options.servicePort != 0) UseLocalService(options.servicePort, options.dataFolder / "service");
   if (!options.constantsFile.empty()) Constants::Load(options.constantsFile);
   sdk::DesktopActivity::Install(Application::DataFolder(), options.deviceSeed);
+  sdk::DesktopCrashes::Install(Application::DataFolder());
+  sdk::DesktopDeepLinks::Install(Application::DataFolder());
+  sdk::DesktopNotifications::Install(Application::DataFolder());
+  sdk::DesktopAttribution::Install(Application::DataFolder());
 
   const Ref<BootBase> boot = SceneObject::Create("Boot")->AddComponent<Boot>();
   if (!options.openUrl.empty()) FiberCtrl::Pool().Run(DeliverAfterBoot(boot, options.openUrl));

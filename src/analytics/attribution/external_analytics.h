@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,17 @@
 #include "boot/composition/system_builder.h"
 
 namespace tobrin::analytics {
+
+// What the purchase reporter tracks as "in_app_purchase".
+struct InAppPurchaseDTO {
+  std::string Identifier;
+  std::string Title;
+  std::string CurrencyCode;
+  double LocalPrice = 0;
+  std::string TransactionId;
+  std::string TransactionReceipt;
+  std::string TransactionSignature;
+};
 
 // Translates the milestones for one outside service.
 class IExternalAnalyticsListener {

@@ -1,5 +1,6 @@
 #include "app/boot/boot.h"
 
+#include "analytics/crashes/crash_capture.h"
 #include "app/boot/initialization_objects.h"
 #include "app/boot/system_builders.h"
 #include "boot/fibers/fiber_ctrl.h"
@@ -14,9 +15,7 @@ bool Boot::IsGamePlaying() {
   return false;
 }
 
-void Boot::InitializeCrashReporter() {
-  // TODO(analytics): AppCenterCrashesSystemBuilder::ConstructCrashReporter().
-}
+void Boot::InitializeCrashReporter() { analytics::AppCenterCrashesSystemBuilder::ConstructCrashReporter(); }
 
 std::vector<const Type*> Boot::GetTypesToBoot() const { return SystemBuilders(); }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "analytics/attribution/singular.h"
+#include "analytics/crashes/crash_reports.h"
 #include "app/boot/boot.h"
 #include "app/providers/game_providers.h"
 #include "app/providers/puzzle_game_implementation.h"
@@ -27,19 +29,11 @@ Instance Seed(Arguments&&... arguments) {
   return Instance::Of(std::make_shared<T>(std::forward<Arguments>(arguments)...));
 }
 
-// TODO(analytics): remove this and its seed when QuorvelAnalyticsSystemBuilder offers the real client.
-struct NoAnalytics final : IAnalytics {
-  static void Describe(TypeBuilder<NoAnalytics>& type) { type.Base<IAnalytics>(); }
-  void RegisterDecorator(std::shared_ptr<IEventDecorator>) override {}
-  void LogInstance(const Instance&, std::optional<double>, std::optional<std::string>) override {}
-};
-
 // What the builders need and no system offers. The boot generator makes these too, outside the game, so their
 // constructors only store.
 inline std::vector<Instance> InitializationObjects() {
   return {
-      // TODO(analytics): CrashLogDecorator
-      Seed<GameSessionManagerProvider>(),
+      Seed<analytics::CrashLogDecorator>(), Seed<GameSessionManagerProvider>(),
       Seed<cloud::QuorvelRequestConfiguration>(
           cloud::QuorvelRequestConfiguration{.requestTimeout = 30,
                                              .interactiveRequestTimeout = 30,
@@ -65,13 +59,12 @@ inline std::vector<Instance> InitializationObjects() {
           cloud::ExpirationConfiguration{.AssetExpirationTime = TimeSpan::FromDays(30)}),
       // TODO(ads): an empty PlacementIdentifier
       // TODO(ads): RewardedVideoPlayerTypeSelector
-      // TODO(analytics): SingularForceSKAdNetworkHandling
+      Seed<SingularForceSKAdNetworkHandling>(),
       // TODO(features): SpecialOffersRewardInformationProvider
       Seed<cloud::GwsCoreSetupData>(cloud::GwsCoreSetupData{.cloudUrl = Constants::CLOUD_URL,
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
-      Seed<NoAnalytics>(),
       Seed<economy::NoInAppPurchases>(),  // TODO(economy): remove when InAppPurchaseSystemBuilder offers the real ones
       Seed<NoPushNotification>(),  // TODO(notifications): remove when PushServiceSystemBuilder offers the real one
   };

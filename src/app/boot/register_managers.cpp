@@ -1,3 +1,5 @@
+#include "analytics/attribution/external_analytics.h"
+#include "analytics/client/basic_event_decorator.h"
 #include "app/boot/boot.h"
 #include "app/providers/puzzle_game_implementation.h"
 #include "app/splash/android_rotation_lock_helper.h"
@@ -14,6 +16,8 @@
 #include "platform/sound/game_music_manager.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "support/notifications/local_notifications.h"
+#include "support/review/store_launcher.h"
 
 // The managers that have no system builder, made by hand from build results and from each other. The order decides
 // that of listeners and of the map's popups. A step finds an earlier manager with ManagerRepository::Get.
@@ -31,12 +35,12 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(ads): publish IAdConfigurationProvider
   // TODO(support): publish IUserSupportViewControllerFactory
   // TODO(economy): publish IPurchaseFlowFactory, IProducts
-  // TODO(support): publish IStoreLauncher
+  registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
   // TODO(progression): publish ILevelReleaseFeatureActivation
   // TODO(ui): IUIViewManager as UIViewManager
   // TODO(puzzle): publish IEffectPool
-  // TODO(notifications): publish IScheduler
-  // TODO(analytics): publish IExternalAnalytics
+  registrar.RegisterInRepository<support::LocalNotifications::IScheduler>();
+  registrar.RegisterInRepository<analytics::IExternalAnalytics>();
   // TODO(notifications): IPushNotification as PushServiceManager
   PuzzleGame::Initialize<PuzzleGameImplementation>();
 }
@@ -51,7 +55,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   registrar.repository.Register(registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>());
   // TODO(level): LevelSession
   // TODO(ui): LocalizationSystemBuilder::BuildAssetBundleHandler, for the bundle "LocalizedTranslations"
-  // TODO(analytics): register a BasicEventDecorator with IAnalytics
+  registrar.Get<IAnalytics>().RegisterDecorator(std::make_shared<analytics::BasicEventDecorator>(
+      registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>()));
   const auto inventoryManager = registrar.Narrow<economy::InventoryManager, economy::IInventoryManager>();
   registrar.repository.Register(inventoryManager);
   registrar.RegisterInRepository<economy::IInventoryService>();

@@ -4,6 +4,11 @@
 
 #include "accounts/external/external_account_repository.h"
 #include "analytics/attribution/external_analytics.h"
+#include "analytics/attribution/mobile_measurement_partner.h"
+#include "analytics/attribution/singular.h"
+#include "analytics/client/quorvel_analytics.h"
+#include "analytics/crashes/crash_capture.h"
+#include "analytics/deeplinks/deep_links.h"
 #include "cloud/delivery/automatic_bundles.h"
 #include "cloud/delivery/available_bundles.h"
 #include "cloud/delivery/managed_bundles.h"
@@ -28,6 +33,8 @@
 #include "platform/time/time_systems.h"
 #include "playerdata/settings/user_settings_system.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "support/notifications/local_notifications.h"
+#include "support/review/store_launcher.h"
 
 namespace tobrin::app {
 
@@ -40,10 +47,10 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(ads): AdsSystemBuilder
       // TODO(analytics): AgeInfoManagerProviderSystemBuilder
       // TODO(analytics): AgeInfoManagerSystemBuilder
-      // TODO(analytics): AppCenterCrashesSystemBuilder
+      &TypeOf<analytics::AppCenterCrashesSystemBuilder>(),
       // TODO(accounts): AppleSigninSystemBuilder
       // TODO(accounts): AppleSynchronizationSystemBuilder
-      // TODO(support): AppStoreLauncherSystemBuilder
+      &TypeOf<support::AppStoreLauncher::AppStoreLauncherSystemBuilder>(),
       // TODO(analytics): AppTrackingSystemBuilder
       // TODO(notifications): AskForNotificationSystemBuilder
       &TypeOf<cloud::AssetBundleSystemBuilder>(), &TypeOf<cloud::AutomaticAssetBundlesSystemBuilder>(),
@@ -54,8 +61,8 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(ads): CrossPromotionProviderSystemBuilder
       // TODO(ads): CrossPromotionSystemBuilder
       &TypeOf<DebuggingToolsClientSystemBuilder>(), &TypeOf<DebuggingToolsSystemBuilder>(),
-      // TODO(analytics): DeepLinkingSystemBuilder
-      &TypeOf<cloud::DeviceSynchronizationSystemBuilder>(), &TypeOf<DeviceUtilsSystemBuilder>(),
+      &TypeOf<analytics::DeepLinking::DeepLinkingSystemBuilder>(), &TypeOf<cloud::DeviceSynchronizationSystemBuilder>(),
+      &TypeOf<DeviceUtilsSystemBuilder>(),
       // TODO(puzzle): EffectPoolSystemBuilder
       // TODO(features): EngagementRewardsSystemBuilder
       // TODO(features): EngagementRewardsFlowSystemBuilder
@@ -81,13 +88,13 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(progression): LevelReleaseSystemBuilder
       // TODO(progression): LevelReleaseSyncEventsRegistrationSystemBuilder
       // TODO(ui): LocalizationSystemBuilder
-      // TODO(notifications): LocalNotificationsSystemBuilder
+      &TypeOf<support::LocalNotifications::LocalNotificationsSystemBuilder>(),
       // TODO(progression): MainLevelsAdaptorSystemBuilder
       // TODO(progression): MainLevelsSystemBuilder
       &TypeOf<cloud::ManagedAssetBundleSystemBuilder>(),
       // TODO(map): MapPopupsSystemBuilder
       // TODO(map): MapStreamingSystemBuilder
-      // TODO(analytics): MobileMeasurementPartnerSystemBuilder
+      &TypeOf<analytics::MobileMeasurementPartner::MobileMeasurementPartnerSystemBuilder>(),
       // TODO(ui): ZunderUISystemBuilder
       // TODO(ui): ZunderUIViewsInitializationSystemBuilder
       // TODO(notifications): PushServiceSystemBuilder
@@ -102,10 +109,9 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<economy::ShopManagerSystemBuilder>(),
       // TODO(ads): SideButtonsAreaForCrossPromotionSystemBuilder
       // TODO(map): SideMapButtonsSystemBuilder
-      // TODO(analytics): SingularSystemBuilder
+      &TypeOf<analytics::Singular::SingularSystemBuilder>(),
       // TODO(features): SpecialOffersClientSystemBuilder
-      &TypeOf<SystemInfoHelperSystemBuilder>(),
-      // TODO(analytics): QuorvelAnalyticsSystemBuilder
+      &TypeOf<SystemInfoHelperSystemBuilder>(), &TypeOf<analytics::QuorvelAnalyticsSystemBuilder>(),
       &TypeOf<cloud::QuorvelGwsApiSystemBuilder>(), &TypeOf<cloud::QuorvelGwsCoreSystemBuilder>(),
       &TypeOf<cloud::QuorvelRequestSystemBuilder>(), &TypeOf<TieredPerformanceSystemBuilder>(),
       &TypeOf<TimeTrackingSystemBuilder>(), &TypeOf<playerdata::TimeStampManagerSystemBuilder>(),

@@ -1,0 +1,90 @@
+#include "sdk/notifications/desktop_notifications.h"
+
+#include <fmt/format.h>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "engine/app/application.h"
+#include "engine/overlay/system_overlay.h"
+
+namespace tobrin::sdk {
+namespace {
+
+Hashtable Describe(const LocalNotification& notification, std::string_view channelId) {
+  return {{"title", notification.title},
+          {"text", notification.text},
+          {"fireTime", notification.fireTime.ToUnixSeconds()},
+          {"channel", channelId}};
+}
+
+}  // namespace
+
+std::shared_ptr<DesktopNotifications> DesktopNotifications::Install(const std::filesystem::path& dataFolder) {
+  const auto plugin = std::make_shared<DesktopNotifications>(dataFolder);
+  NativeBridge::Install<NotificationPlugin>(plugin);
+  RunNextFrame([plugin] { plugin->ShowDue(); });
+  return plugin;
+}
+
+DesktopNotifications::DesktopNotifications(const std::filesystem::path& dataFolder)
+    : state(dataFolder, "notifications") {
+  if (!state.values["scheduled"].IsMap()) state.values.Set("scheduled", Hashtable());
+  if (!state.values["channels"].IsMap()) state.values.Set("channels", Hashtable());
+  Application::OnPause.Add(this, [this](bool paused) {
+    if (!paused) ShowDue();
+  });
+}
+
+Hashtable DesktopNotifications::Scheduled() const { return state.values["scheduled"].AsMap(); }
+
+void DesktopNotifications::RegisterNotificationChannel(const NotificationChannel& channel) {
+  state.values["channels"].AsMap().Set(
+      channel.id,
+      Hashtable{{"name", channel.name}, {"description", channel.description}, {"importance", channel.importance}});
+  state.Save();
+}
+
+int DesktopNotifications::SendNotification(const LocalNotification& notification, std::string_view channelId) {
+  if (state.values["fail"].TryBool().value_or(false)) {
+    throw InvalidOperationError("The notification service refused the notification.");
+  }
+  const int id = state.values["nextId"].TryInt().value_or(1);
+  state.values.Set("nextId", id + 1);
+  Scheduled().Set(std::to_string(id), Describe(notification, channelId));
+  state.Save();
+  return id;
+}
+
+void DesktopNotifications::UpdateScheduledNotification(int id, const LocalNotification& notification,
+                                                       std::string_view channelId) {
+  Scheduled().Set(std::to_string(id), Describe(notification, channelId));
+  state.Save();
+}
+
+void DesktopNotifications::CancelNotification(int id) {
+  if (Scheduled().Remove(std::to_string(id))) state.Save();
+}
+
+void DesktopNotifications::CancelAllNotifications() {
+  Scheduled().Clear();
+  state.Save();
+}
+
+void DesktopNotifications::ShowDue() {
+  std::vector<std::string> lines;
+  const int64_t now = DateTime::UtcNow().ToUnixSeconds();
+  for (const std::string& id : Scheduled().Keys()) {
+    const JsonValue& shown = Scheduled()[id];
+    if (shown["fireTime"].TryLong().value_or(0) > now) continue;
+    lines.push_back(Trim(fmt::format("{}\n{}", shown["title"].TryString().value_or(""), shown["text"].AsString())));
+    Scheduled().Remove(id);
+  }
+  if (lines.empty()) return;
+  state.Save();
+  SystemOverlay::Show({.title = lines.size() == 1 ? "Notification" : fmt::format("{} notifications", lines.size()),
+                       .message = Join(lines, "\n\n"),
+                       .buttons = {"OK"},
+                       .standInNote = "A phone would have shown these while the game was closed."});
+}
+
+}  // namespace tobrin::sdk

@@ -1,0 +1,140 @@
+#include "fixtures/base/fixtures.h"
+#include "fixtures/platform/fakes.h"
+#include "sdk/notifications/desktop_notifications.h"
+#include "support/notifications/android_notifications.h"
+#include "support/notifications/local_notifications.h"
+
+namespace tobrin::support::LocalNotifications {
+namespace {
+
+using namespace testing;
+
+// What the scheduler hands the platform, one line a call.
+struct RecordingAdapter : PlatformAdapters::IPlatformAdapter {
+  void Schedule(const Notification& notification) override { calls.push_back("schedule " + notification.Id); }
+  void Update(const Notification& notification) override { calls.push_back("update " + notification.Id); }
+  void Cancel(const std::string& id) override { calls.push_back("cancel " + id); }
+  void Schedule(const std::vector<Notification>& notifications) override {
+    std::string ids;
+    for (const auto& notification : notifications) ids += " " + notification.Id;
+    calls.push_back("schedule all" + ids);
+  }
+  void CancelAll() override { calls.push_back("cancel all"); }
+  std::vector<std::string> calls;
+};
+
+Notification In(std::string id, double hours, std::string body = "Your lives are full") {
+  Notification notification(std::move(id));
+  notification.UtcWhen = DateTime::UtcNow().AddHours(hours);
+  notification.Body = std::move(body);
+  return notification;
+}
+
+struct SchedulerTest : Test {
+  std::shared_ptr<NotificationRepository> repository = std::make_shared<NotificationRepository>(
+      std::make_shared<platform::LocalStorageJSONObject<std::vector<Notification>>>(
+          platform::PlayerPrefsSignedString("LocalNotifications", "Notifications")),
+      std::make_shared<core::QuorvelDateTime>());
+  std::shared_ptr<Settings> settings =
+      std::make_shared<Settings>(std::make_shared<platform::LocalStorageJSONObject<PersistentSettings>>(
+          platform::PlayerPrefsSignedString("LocalNotifications", "Enabled")));
+  std::shared_ptr<RecordingAdapter> adapter = std::make_shared<RecordingAdapter>();
+  FakeAnalytics analytics;
+  Analytics::SchedulerAnalytics scheduler{std::make_shared<Scheduler>(adapter, repository, settings), analytics};
+};
+
+TEST_F(SchedulerTest, ReschedulingAnIdReplacesItAndIsReported) {
+  EXPECT_TRUE(scheduler.AreNotificationsEnabled());
+  scheduler.ScheduleNotification(In("lives", 1, "first"));
+  scheduler.ScheduleNotification(In("lives", 2, "second"));
+  scheduler.ScheduleNotification(In("  ", 2));
+  EXPECT_THAT(adapter->calls, ElementsAre("schedule lives", "update lives"));
+  ASSERT_THAT(repository->GetAll(), SizeIs(1));
+  EXPECT_EQ(repository->GetAll()[0].Body, "second");
+  const auto reported = analytics.Logged<Analytics::ScheduledEvent>();
+  ASSERT_THAT(reported, SizeIs(2));
+  EXPECT_EQ(*reported[1].Notification, "second");
+  EXPECT_EQ(*reported[1].NotificationId, "lives");
+}
+
+TEST_F(SchedulerTest, SwitchedOffItKeepsTheRecordsAndHandsThemOverWhenSwitchedOn) {
+  scheduler.DisableNotifications();
+  scheduler.DisableNotifications();
+  scheduler.ScheduleNotification(In("lives", 1));
+  scheduler.ScheduleNotification(In("quest", 3));
+  scheduler.CancelNotification("quest");
+  scheduler.EnableNotifications();
+  scheduler.EnableNotifications();
+  EXPECT_THAT(adapter->calls, ElementsAre("cancel all", "schedule all lives"));
+}
+
+TEST_F(SchedulerTest, APassedTimeIsHandedOverButNotKeptOrReported) {
+  scheduler.ScheduleNotification(In("late", -1));
+  EXPECT_THAT(adapter->calls, ElementsAre("schedule late"));
+  EXPECT_FALSE(scheduler.Contains("late"));
+  EXPECT_THAT(analytics.Logged<Analytics::ScheduledEvent>(), IsEmpty());
+  scheduler.CancelNotification("late");
+  scheduler.CancelNotification("unknown");
+  EXPECT_THAT(adapter->calls, SizeIs(1));
+}
+
+// The platform's own numbers, through the desktop stand-in, which keeps what is scheduled.
+struct AndroidAdapterTest : Test {
+  std::shared_ptr<PlatformAdapters::PlatformAdapterAndroid> Adapter() {
+    return std::dynamic_pointer_cast<PlatformAdapters::PlatformAdapterAndroid>(
+        PlatformAdapters::PlatformAdapterFactory(analytics).CreatePlatform());
+  }
+  Hashtable Scheduled() const { return sdk::StandInState(data.path, "notifications").values["scheduled"].AsMap(); }
+  void Fail(bool fails) {
+    sdk::StandInState state(data.path, "notifications");
+    state.values.Set("fail", fails);
+    state.Save();
+    plugin = sdk::DesktopNotifications::Install(data.path);
+  }
+
+  TemporaryFolder data;
+  std::shared_ptr<sdk::DesktopNotifications> plugin = sdk::DesktopNotifications::Install(data.path);
+  FakeAnalytics analytics;
+};
+
+TEST_F(AndroidAdapterTest, ARestartStillReachesTheRightNotification) {
+  Notification important = In("quest", 2, "Your quest waits");
+  important.IsImportant = true;
+  Adapter()->Schedule(std::vector{In("lives", 1), important});
+  ASSERT_THAT(Scheduled().Keys(), SizeIs(2));
+  EXPECT_EQ(Scheduled()["1"]["channel"].AsString(), "unintrusive");
+  EXPECT_EQ(Scheduled()["2"]["channel"].AsString(), "default");
+
+  const auto restarted = Adapter();
+  restarted->Update(In("lives", 5, "Come back"));
+  EXPECT_EQ(Scheduled()["1"]["text"].AsString(), "Come back");
+  restarted->Cancel("quest");
+  EXPECT_THAT(Scheduled().Keys(), ElementsAre("1"));
+  EXPECT_THAT(Adapter()->Entries(), SizeIs(1));
+}
+
+TEST_F(AndroidAdapterTest, AReminderThatFailedToSendIsSentAgainByItsNextUpdate) {
+  Fail(true);
+  auto adapter = Adapter();
+  adapter->Schedule(std::vector{In("lives", 1), In("quest", 2)});
+  EXPECT_THAT(analytics.Logged<ClientErrorEvent>(), SizeIs(2));
+  EXPECT_EQ(*analytics.Logged<ClientErrorEvent>()[0].errorName, "LocalNotificationsSchedulingException");
+  Fail(false);
+  adapter = Adapter();
+  adapter->Update(In("lives", 1));
+  EXPECT_THAT(Scheduled().Keys(), SizeIs(1));
+  EXPECT_THAT(Adapter()->Entries(), SizeIs(1));  // saved, so a restart knows it
+}
+
+TEST_F(AndroidAdapterTest, PassedEntriesAreDroppedAndCancelAllEmptiesTheList) {
+  const auto adapter = Adapter();
+  adapter->Schedule(In("soon", 1));
+  adapter->Schedule(In("gone", -1));
+  EXPECT_THAT(Adapter()->Entries(), SizeIs(1));
+  Adapter()->CancelAll();
+  EXPECT_THAT(Scheduled().Keys(), IsEmpty());
+  EXPECT_THAT(Adapter()->Entries(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace tobrin::support::LocalNotifications
