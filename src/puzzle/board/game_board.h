@@ -14,6 +14,7 @@
 #include "puzzle/board/game_board_tutorial.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/game_events.h"
+#include "puzzle/pieces/piece.h"
 #include "puzzle/turn/conveyor_module.h"
 #include "puzzle/turn/turn_state.h"
 
@@ -99,6 +100,11 @@ class GameBoard : public Component {
   void DespawnPiece(Ref<Piece> piece);
   // All that are out of the pool.
   std::vector<Ref<Piece>> GetAllPieces() const;
+  const GameBoardPieceSpawner& Spawner() const { return *gameBoardPieceSpawner; }
+  // Some of the new normal pieces of a refill become pieces of another type.
+  std::vector<Ref<Piece>> ConvertNormalPiecesToPieceType(std::vector<Ref<Piece>>& newNormalPieces, PieceType pieceType,
+                                                         int maxAllowedAmount, int spawnProbability,
+                                                         bool isLevelAllowedToSpawn);
   // Aims new pieces, waiting above the board, at plain pieces that `bees` has no other piece for.
   void CreateNewPieces(PieceType type, Replacements& bees, bool clearDictionary, int numPieces);
   Routine AttachBees(Replacements bees);
@@ -107,6 +113,8 @@ class GameBoard : public Component {
 
   void OnPress(bool pressed);
   void OnDrag(Vec2 delta);
+  // The drag step for the cell under the finger, which may be none.
+  void DragOver(const Ref<Hex>& cell);
   bool IsTouching() const { return isTouching; }
   const Cells& DraggedCellChain() const { return draggedCellChain; }
   // Drops the chain that is being dragged.
@@ -121,6 +129,10 @@ class GameBoard : public Component {
   void CancelResolving();
   void GivePoints(int points);
   void ResetHitStates();
+  // The hits that the chain would make, in the cells' hit states: for the preview, or for the move.
+  void CalculateAllHitsFromChain(const Cells& chain, bool previewOnly);
+  // The points that the chain being dragged would earn.
+  std::string CalculateTotalPointsFromCurrentDrag();
   // Fails a level that is still open when no chain can be made, not even by recolouring. Call it after a continue.
   void CheckForDeadBoard();
   bool AnyTimeBombsTimedOut() const;
@@ -201,11 +213,36 @@ class GameBoard : public Component {
   void ResolveDraggedChain();
   void ClearDragChain();
 
+  void OnSpawnPiece(const Ref<Piece>& piece);
+  void OnDespawnPiece(const Ref<Piece>& piece);
+
+  // Hits
+  void CalculateDragDamage(const Cells& chain, const std::vector<Ref<Piece>>& powerPieces, PieceColor dragColor,
+                           int numTrapped, bool previewOnly);
+  void CalculateSplashDamage(const Cells& chain, bool previewOnly);
+  void CalculateAllHitsFromPowerBees(const Cells& chain);
+
+  // The move
   Routine ResolveTurn(Cells draggedChain);
-  Routine ResolveAfterInteraction(Cells draggedChain, bool usedBooster);
-  Routine ResolvePieces(Cells chain, bool activatePowersAsGroup);
-  Routine EndMove();
+  Routine ResolveAfterInteraction(Cells draggedChain, bool resetHitStates, bool usedBooster);
+  Routine ResolvePieces(Cells chain, bool activatePowersAsGroup, bool resetHitStates);
+  Routine ResolveClearingCell(Ref<Hex> cell, bool awardPoints);
+  Routine HandleHoney(Ref<Hex> cell);
+  Routine CollectDropPieces();
+  bool IsDropPiecePickupTarget(const Hex& cell) const;
   void SpawnTurnPoints();
+  Routine CreateNewPowerPieces(Cells draggedChain, std::shared_ptr<Replacements> bees, bool clearDictionary,
+                               int numBees);
+  void SendSpecificAchievementEvents();
+  bool GoalOpen() const;
+
+  // Gravity
+  Routine PerformDropPieceRoutine(bool withDropWithoutSides);
+  void DropPieces(bool allowSideDrop);
+  Ref<Hex> SlidePiecesInColumn(int x, bool allowSideDrop, bool& checkForDrops);
+  Ref<Piece> SpawnNewPiece(const Ref<Hex>& lastCell, bool canCollectJar, bool& checkForDrops);
+  bool CanCollectJar(int x) const;
+  Routine RunDropAnimations();
   Routine TickBombsSoon();
   void TickBombs();
 
@@ -234,6 +271,8 @@ class GameBoard : public Component {
   bool countIdle = false;
   bool isTouching = false;
   bool boardIsBuilt = false;
+  int dropIteration = 0;
+  int numCellCleared = 0;
 };
 
 }  // namespace tobrin::puzzle

@@ -1,0 +1,243 @@
+#include "puzzle/board/game_board.h"
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "base/type_builder.h"
+#include "engine/assets/template.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "puzzle/board/chain_rules.h"
+#include "puzzle/board/piece_spawner.h"
+#include "puzzle/level/hex_grid.h"
+#include "puzzle/pieces/monsters.h"
+
+namespace tobrin::puzzle {
+namespace {
+
+Ref<GameBoard> instance;
+
+}  // namespace
+
+void GameBoard::Describe(TypeBuilder<GameBoard>& type) {
+  type.Base<Component>()
+      .Field("cellPrefab", &GameBoard::cellPrefab)
+      .Field("maskCell", &GameBoard::maskCell)
+      .Field("cellBorderSize", &GameBoard::cellBorderSize)
+      .Field("cellColors", &GameBoard::cellColors);
+}
+
+Ref<GameBoard> GameBoard::Instance() { return instance; }
+
+int GameBoard::GetDragChainCount() { return instance ? static_cast<int>(instance->draggedCellChain.size()) : 0; }
+
+void GameBoard::Initialize(BoardSetup setupParameters, const Ref<IBoardHost>& boardHost) {
+  host = boardHost;
+  UpdateData(std::move(setupParameters));
+  const Ref<SceneObject> spawnerObject = SceneObject::Create("PiecesSpawner", Ref<SceneObject>(&Owner()));
+  spawnerObject->SetLayer(Owner().Layer());
+  spawnerObject->SetLocalPosition({0, 0, -3});
+  gameBoardPieceSpawner = spawnerObject->AddComponent<GameBoardPieceSpawner>();
+  gameBoardPieceSpawner->Init(Ref<GameBoard>(this));
+  gameBoardTutorial = GameBoardTutorial(Ref<GameBoard>(this), tutorialFinger);
+  larvasLeftForFreePowerBee = GameConstants::kIntervalForFreePowerPieces;
+  GameEventManager::Instance().OnGameEvent.Add(this, [this](const GameEvent& event) { OnGameEvent(event); });
+  instance = Ref<GameBoard>(this);
+  cellsRoot = SceneObject::Create("BoardCells", Ref<SceneObject>(&Owner()));
+  cellsRoot->SetLayer(Owner().Layer());
+  BuildBoardFromLevel();
+}
+
+void GameBoard::UpdateData(BoardSetup setupParameters) {
+  setup = std::move(setupParameters);
+  level = std::dynamic_pointer_cast<const Level>(setup.levelAsset);
+  if (!level) {
+    throw ArgumentError("Provided level is null! Make sure the LevelAssetBase passed to GameLogic is of type Level!");
+  }
+}
+
+const Level& GameBoard::GetLevel() const { return *level; }
+
+void GameBoard::OnGameEvent(const GameEvent& event) {
+  if (event.type == GameEventType::PowerPieceCascaded) ++turnState.numPowerPiecesCascadedThisTurn;
+}
+
+void GameBoard::OnDestroy() {
+  idlePlayerFiber.Terminate();
+  resolveFiber.Terminate();
+}
+
+void GameBoard::BuildCells() {
+  const std::vector<Vec2> points = HexGridUtils::GenerateHexagonGrid(kCellSize, kNumX, kNumY, true);
+  for (size_t i = 0; i < points.size(); ++i) {
+    Ref<SceneObject> object = cellPrefab ? cellPrefab->Instantiate(cellsRoot) : SceneObject::Create("", cellsRoot);
+    object->name = std::to_string(boardCells.size());
+    object->SetLocalPosition({points[i].x, points[i].y, 0});
+    object->SetLayerRecursively(cellsRoot->Layer());
+    const Ref<Hex> cell = object->GetOrAddComponent<Hex>();
+    cell->SetUp(Ref<GameBoard>(this), static_cast<int>(i), level->cells.at(i));
+    boardCells.push_back(cell);
+  }
+  for (int i = 0; i < static_cast<int>(boardCells.size()); ++i) {
+    for (const Direction dir : kAllDirections) {
+      const int neighboor = HexGridUtils::GetNeighboor(kNumX, kNumY, i, dir);
+      if (neighboor != -1)
+        boardCells[static_cast<size_t>(i)]->SetNeighboor(dir, boardCells[static_cast<size_t>(neighboor)]);
+    }
+  }
+}
+
+void GameBoard::BuildBoardFromLevel() {
+  boardIsBuilt = false;
+  allCoffees.clear();
+  allJumperMonsters.clear();
+  allDestroyerMonsters.clear();
+  if (level->cells.size() < static_cast<size_t>(Level::kNumCells)) {
+    throw ArgumentError("A level describes all 81 cells of the board.");
+  }
+  BuildCells();
+  for (const Ref<Hex>& cell : boardCells) {
+    if (level->goalType == GoalType::CollectDropPieces && IsDropPiecePickupTarget(*cell)) cell->SetShowArrow(true);
+    if (!cell->Disabled() && cell->IsEmpty()) PlaceStartingPiece(cell);
+  }
+  boardIsBuilt = true;
+  host->SetState(SessionState::Playing);
+  EnsurePossibleChains(*this);
+}
+
+void GameBoard::PlaceStartingPiece(const Ref<Hex>& cell) {
+  const Level::CellInfo& info = level->cells.at(static_cast<size_t>(cell->Index()));
+  if (info.Type() == PieceType::Unknown) return;
+  const Ref<Piece> piece = SpawnPieceAt(cell, info.Type(), info.Color(), info.direction);
+  if (!piece) return;
+  piece->Owner().name = "Piece " + std::to_string(cell->Index());
+  piece->UpdateFromCellInfo(info);
+  piece->HideDuringBoardBuildup();
+}
+
+void GameBoard::Reset() {
+  for (const Ref<Hex>& cell : boardCells) {
+    if (cell->piece) DespawnPiece(cell->piece);
+    cell->MarkAsEmpty();
+  }
+  boardCells.clear();
+  draggedCellChain.clear();
+  if (cellsRoot) {
+    for (const Ref<SceneObject>& child : cellsRoot->ChildRefs() | std::views::reverse) child->Destroy();
+  }
+}
+
+void GameBoard::Clear() {
+  if (cellsRoot) cellsRoot->Destroy();
+  cellsRoot = nullptr;
+  boardCells.clear();
+  if (gameBoardPieceSpawner) gameBoardPieceSpawner->Clear();
+}
+
+// Queries
+
+Cells GameBoard::GetCellsWithPieceType(PieceType type) const {
+  Cells cells;
+  const auto addMonsters = [&](const auto& monsters) {
+    for (const auto& monster : monsters) {
+      if (monster && monster->IsActiveAndEnabled() && monster->CurrentCell && !monster->CurrentCell->Disabled()) {
+        cells.push_back(monster->CurrentCell);
+      }
+    }
+  };
+  if (type == PieceType::JumperMonster) {
+    addMonsters(allJumperMonsters);
+  } else if (type == PieceType::Coffee) {
+    addMonsters(allCoffees);
+  } else if (type == PieceType::StompMonster) {
+    addMonsters(allDestroyerMonsters);
+  } else {
+    for (const Ref<Hex>& cell : boardCells) {
+      if (!cell->Disabled() && cell->HasPieceOfType(type)) cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
+Ref<Hex> GameBoard::FindCellWithPiece(const Ref<Piece>& piece) const {
+  if (!piece) return nullptr;
+  for (const Ref<Hex>& cell : boardCells) {
+    if (cell->piece == piece) return cell;
+  }
+  return nullptr;
+}
+
+Ref<Hex> GameBoard::FindRandomCellWithUntrappedLarva(const Replacements& ignoreTargetsOf) const {
+  Cells candidates;
+  for (const Ref<Hex>& cell : boardCells) {
+    if (!cell->HasPieceOfType(PieceType::Normal) || cell->Trapped()) continue;
+    if (std::ranges::any_of(ignoreTargetsOf.Values(), [&](const Ref<Piece>& p) { return p == cell->piece; })) continue;
+    candidates.push_back(cell);
+  }
+  if (candidates.empty()) return nullptr;
+  return candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+}
+
+bool GameBoard::IsSlugAtCell(const Ref<Hex>& cell) const {
+  return cell && std::ranges::any_of(allCoffees,
+                                     [&](const Ref<Coffee>& coffee) { return coffee && coffee->CurrentCell == cell; });
+}
+
+bool GameBoard::IsSlugAtPiece(const Ref<Piece>& piece) const {
+  return !allCoffees.empty() && IsSlugAtCell(FindCellWithPiece(piece));
+}
+
+bool GameBoard::GoalOpen() const { return host->State() == SessionState::Playing && !host->HasReachedGoal(); }
+
+// Pieces
+
+Ref<Piece> GameBoard::SpawnPiece(PieceType type, PieceColor color, bool hideElementsAtSpawn) {
+  const Ref<Piece> piece = gameBoardPieceSpawner->SpawnPiece(type, color, hideElementsAtSpawn);
+  OnSpawnPiece(piece);
+  return piece;
+}
+
+Ref<Piece> GameBoard::SpawnPieceAt(const Ref<Hex>& cell, PieceType type, PieceColor color, Direction dir,
+                                   bool hideElementsAtSpawn) {
+  const Ref<Piece> piece = gameBoardPieceSpawner->SpawnPieceAt(cell, type, color, dir, hideElementsAtSpawn);
+  if (piece) OnSpawnPiece(piece);
+  return piece;
+}
+
+Ref<Piece> GameBoard::SpawnPieceAt(Vec3 position, PieceType type, PieceColor color, Direction dir,
+                                   bool hideElementsAtSpawn) {
+  const Ref<Piece> piece = gameBoardPieceSpawner->SpawnPieceAt(position, type, color, dir, hideElementsAtSpawn);
+  OnSpawnPiece(piece);
+  return piece;
+}
+
+void GameBoard::OnSpawnPiece(const Ref<Piece>&) {}
+
+void GameBoard::OnDespawnPiece(const Ref<Piece>& piece) {
+  std::erase_if(allJumperMonsters, [&](const auto& p) { return p.Get() == piece.Get(); });
+  std::erase_if(allCoffees, [&](const auto& p) { return p.Get() == piece.Get(); });
+  std::erase_if(allDestroyerMonsters, [&](const auto& p) { return p.Get() == piece.Get(); });
+}
+
+void GameBoard::DespawnPiece(Ref<Piece> piece) {
+  OnDespawnPiece(piece);
+  gameBoardPieceSpawner->DespawnPiece(piece);
+}
+
+std::vector<Ref<Piece>> GameBoard::GetAllPieces() const { return gameBoardPieceSpawner->PiecesOut(); }
+
+void GameBoard::CancelResolving() { resolveFiber.Terminate(); }
+
+void GameBoard::ResetHitStates() {
+  for (const Ref<Hex>& cell : boardCells) cell->ResetHitState();
+}
+
+void GameBoard::CheckForDeadBoard() {
+  // Only an open level can fail this way; a won or failed one has its own ending under way.
+  if (!GoalOpen() || EnsurePossibleChains(*this)) return;
+  host->SetState(SessionState::NoMovesAvailable);
+  GameEventManager::Instance().Emit(GameEventType::NoChainsAvailable);
+  GameEventManager::Instance().Emit(GameEventType::LevelFailed, SessionState::NoMovesAvailable, setup.humanNumber);
+}
+
+}  // namespace tobrin::puzzle

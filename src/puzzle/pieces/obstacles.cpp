@@ -1,0 +1,47 @@
+#include "puzzle/pieces/obstacles.h"
+
+#include <algorithm>
+
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
+#include "engine/scene/scene_object.h"
+#include "puzzle/game_constants.h"
+
+namespace tobrin::puzzle {
+
+using namespace FiberAnimation;
+
+void Obstacle::Describe(TypeBuilder<Obstacle>& type) {
+  type.Base<FixedPiece>().Field("pivotPerHitpoint", &Obstacle::pivotPerHitpoint);
+}
+
+void Obstacle::UpdateFromCellInfo(const Level::CellInfo& cellInfo) {
+  SetHitsLeft(std::max(cellInfo.fillAmount, 1));
+  UpdateSprite();
+}
+
+void Obstacle::UpdateSprite() {
+  if (pivotPerHitpoint.empty()) return;
+  const size_t shown = static_cast<size_t>(std::clamp(HitsLeft(), 1, static_cast<int>(pivotPerHitpoint.size())));
+  for (size_t i = 0; i < pivotPerHitpoint.size(); ++i) {
+    if (pivotPerHitpoint[i]) pivotPerHitpoint[i]->SetActive(i + 1 == shown);
+  }
+}
+
+int Obstacle::GetPoints(HitCause) const { return GameConstants::kPointsForObstacle; }
+
+void Obstacle::Hit(Hex&, const HitInfo& info) {
+  if (wasHit || info.preview) return;
+  wasHit = true;
+  SetHitsLeft(HitsLeft() - 1);
+}
+
+void Obstacle::AnimateHitState() {
+  const Ref<SceneObject> self(&Owner());
+  animFiber.Start(ShakeLocalPosition(self, Owner().LocalPosition(), {}, 0.4f, 5, 25, Owner().Position().x * 0.5f));
+  UpdateSprite();
+}
+
+int JumperMonsterObstacle::GetPoints(HitCause) const { return GameConstants::kPointsForObstacle; }
+
+}  // namespace tobrin::puzzle
