@@ -243,6 +243,7 @@ class GameBoard : public Component {
   Ref<Piece> SpawnNewPiece(const Ref<Hex>& lastCell, bool canCollectJar, bool& checkForDrops);
   bool CanCollectJar(int x) const;
   Routine RunDropAnimations();
+  Routine EndMove();
   Routine TickBombsSoon();
   void TickBombs();
 
@@ -271,6 +272,7 @@ class GameBoard : public Component {
   bool countIdle = false;
   bool isTouching = false;
   bool boardIsBuilt = false;
+  bool bombsTicked = true;  // in the move at hand
   int dropIteration = 0;
   int numCellCleared = 0;
 };

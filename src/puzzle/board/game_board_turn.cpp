@@ -15,6 +15,8 @@ Routine GameBoard::ResolveTurn(Cells draggedChain) {
   for (const Ref<Hex>& cell : boardCells) {
     if (cell->piece) cell->piece->PreMove();
   }
+  bombsTicked = false;
+  pendingBombTick = StartRoutine(TickBombsSoon());
   co_yield ResolveAfterInteraction(draggedChain, true, false);
   CheckForDeadBoard();
   gameBoardTutorial.ApplyTutorialStep();
@@ -54,9 +56,7 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
   }
   SendSpecificAchievementEvents();
   events.Emit(GameEventType::TurnResolved, Ref<GameBoard>(this));
-  if (host->HasReachedGoal()) AfterWin = true;
-  currentIdleTime = 0;
-  countIdle = true;
+  co_yield EndMove();
 }
 
 Routine GameBoard::CreateNewPowerPieces(Cells draggedChain, std::shared_ptr<Replacements> bees, bool clearDictionary,

@@ -1,6 +1,7 @@
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/pieces/time_bomb.h"
 
 namespace tobrin::puzzle {
 namespace {
@@ -274,6 +275,94 @@ board: |
   EXPECT_TRUE(AnyChainsPossible(board->BoardCells()));
   EXPECT_EQ(At(0, 1)->piece->GetPieceColor(), At(0, 0)->piece->GetPieceColor());
   EXPECT_EQ(At(1, 0)->piece->GetPieceColor(), At(0, 0)->piece->GetPieceColor());
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+constexpr const char* kBombs = R"(
+bombTime: 2
+board: |
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  r g b g b g b g t
+  r b g b g b g b g
+  r g b g b g b g b
+)";
+
+TEST_F(BoardTest, ABombCountsDownOnceAMoveAndFailsTheLevelWhenItRunsOut) {
+  Load(kBombs);
+  const Ref<Piece> bomb = At(8, 2)->piece;
+  const auto turnsLeft = [&] { return bomb->Owner().GetComponent<TimeBomb>()->TurnsLeft(); };
+  ASSERT_EQ(turnsLeft(), 2);
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(turnsLeft(), 1);
+  EXPECT_EQ(host->state, SessionState::Playing);
+
+  for (const auto& [x, y] : {std::pair{0, 0}, {0, 1}, {0, 2}}) At(x, y)->piece->SetPieceColor(PieceColor::Red);
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(turnsLeft(), 0);
+  EXPECT_EQ(host->state, SessionState::BombsTimedOut);
+  const std::vector<GameEventType> types = EventTypes();
+  EXPECT_THAT(types, Contains(GameEventType::LevelFailed));
+  EXPECT_LT(IndexOf(types, GameEventType::TurnResolved), IndexOf(types, GameEventType::LevelFailed));
+  EXPECT_EQ(events[IndexOf(types, GameEventType::LevelFailed)].context.As<SessionState>(), SessionState::BombsTimedOut);
+
+  board->ResetBombTimers();
+  EXPECT_EQ(turnsLeft(), 2);
+}
+
+TEST_F(BoardTest, BombsAddNoFailureToALevelThatTheMoveHasEnded) {
+  Load(kBombs);
+  Subscription outOfMoves = eventManager->OnGameEvent.Subscribe([&](const GameEvent& event) {
+    if (event.type == GameEventType::TurnResolved && host->movesUsed == 2) {
+      host->state = SessionState::NoMoreMoves;
+      eventManager->Emit(GameEventType::LevelFailed, SessionState::NoMoreMoves);
+    }
+  });
+  Play({"0,0", "0,1", "0,2"});
+  for (const auto& [x, y] : {std::pair{0, 0}, {0, 1}, {0, 2}}) At(x, y)->piece->SetPieceColor(PieceColor::Red);
+  ForgetEvents();
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(std::ranges::count(EventTypes(), GameEventType::LevelFailed), 1);
+  EXPECT_EQ(host->state, SessionState::NoMoreMoves);
+}
+
+TEST_F(BoardTest, AClearedBombIsDefused) {
+  Load(R"(
+bombTime: 1
+board: |
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  r g b g b g b g b
+  r b g b g b g b g
+  t g b g b g b g b
+colours: |
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  r . . . . . . . .
+)");
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(host->state, SessionState::Playing);
+  EXPECT_THAT(EventTypes(), Contains(GameEventType::ClearedBombsInOneMove));
+  EXPECT_EQ(PointsGiven(), 600 + GameConstants::kPointsForBombs);
 }
 
 }  // namespace
