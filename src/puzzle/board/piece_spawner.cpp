@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/pieces/destroyers.h"
 #include "puzzle/pieces/drop_piece.h"
 #include "puzzle/pieces/obstacles.h"
 #include "puzzle/pieces/power_piece.h"
@@ -25,6 +26,8 @@ const Type* KindOf(PieceType type) {
     case PieceType::JumperMonsterObstacle: return &TypeOf<JumperMonsterObstacle>();
     case PieceType::Present: return &TypeOf<Present>();
     case PieceType::TimeBomb: return &TypeOf<TimeBomb>();
+    case PieceType::ColorDestroyer: return &TypeOf<ColorDestroyer>();
+    case PieceType::BombRadiusDestroyer: return &TypeOf<WarBee>();
     default: return nullptr;
   }
 }

@@ -177,3 +177,11 @@ void Piece::SetChildrenShown(bool shown) {
 }
 
 }  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+void Piece::PlayRigAnimation(std::string_view animationName) {
+  if (rig && rig->HasSkeleton()) rig->SetAnimationName(animationName);
+}
+
+}  // namespace tobrin::puzzle

@@ -367,3 +367,66 @@ colours: |
 
 }  // namespace
 }  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+std::string Level(std::string_view column0, std::string_view more = "") {
+  // Stripes of blue and yellow; the first column from the bottom is given, and `more` places single pieces.
+  std::string board = "board: |\n";
+  for (int y = 8; y >= 0; --y) {
+    board += " ";
+    for (int x = 0; x < 9; ++x) {
+      char piece = (x + y) % 2 == 0 ? 'b' : 'y';
+      if (x == 0 && static_cast<size_t>(y) < column0.size()) piece = column0[static_cast<size_t>(y)];
+      board += ' ';
+      board += piece;
+    }
+    board += '\n';
+  }
+  for (size_t i = 0; i + 2 < more.size(); i += 3) {
+    const int x = more[i] - '0', y = more[i + 1] - '0';
+    board[9 + static_cast<size_t>(8 - y) * 20 + 2 + static_cast<size_t>(x) * 2] = more[i + 2];
+  }
+  return board;
+}
+
+TEST_F(BoardTest, AColourDestroyerTakesEverySnackOfTheChainsColour) {
+  Load(Level("rrc", "55r77r33g"));
+  Play({"0,0", "0,1", "0,2"});
+  // The chain, and 50 for each red elsewhere; the green stays.
+  EXPECT_EQ(PointsGiven(), 600 + 2 * GameConstants::kBasePointsCascaded);
+  EXPECT_EQ(std::ranges::count(EventTypes(), GameEventType::ClearedPiece), 5);
+  EXPECT_TRUE(At(3, 3)->piece->GetPieceColor() == PieceColor::Green);
+}
+
+TEST_F(BoardTest, TwoCellsMakeAMoveWhenOneIsAColourDestroyer) {
+  Load(Level("rc"));
+  Play({"0,0", "0,1"});
+  EXPECT_EQ(host->movesUsed, 1);
+}
+
+TEST_F(BoardTest, AWarBeeHitsTheCellsAroundTheEndOfTheChain) {
+  Load(Level("rrx"));
+  Play({"0,0", "0,1", "0,2"});
+  // Of the four neighbours of the last cell one is in the chain.
+  EXPECT_EQ(PointsGiven(), 600 + 3 * GameConstants::kBasePointsCascaded);
+  EXPECT_EQ(std::ranges::count(EventTypes(), GameEventType::ClearedPiece), 6);
+}
+
+TEST_F(BoardTest, AColourDestroyerThatAWarBeeSetsOffTakesTheChainsColour) {
+  Load(Level("ggxc", "55r77g"));
+  std::vector<PieceColor> cleared;
+  Subscription log = eventManager->OnGameEvent.Subscribe([&](const GameEvent& event) {
+    if (event.type == GameEventType::ClearedPiece)
+      cleared.push_back(event.context.As<ClearedPieceArgs>().piece->GetPieceColor());
+  });
+  const Ref<Piece> red = At(5, 5)->piece;
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(At(5, 5)->piece, red);                               // not the colour that no one asked for
+  EXPECT_EQ(std::ranges::count(cleared, PieceColor::Green), 3);  // the chain's two, and the one at [7,7]
+  EXPECT_EQ(std::ranges::count(cleared, PieceColor::Red), 0);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
