@@ -149,6 +149,8 @@ class GameBoard : public Component {
   // The selection stays empty when the wait is cancelled.
   Routine WaitForSelectingCellToBomb(EnumeratorResult<Ref<Hex>> selection);
   Routine DetonateBomberBee(Ref<Hex> hex);
+  // The bomb's hits around the cell, in the cells' hit states.
+  void RadiusRemoval(const Ref<Hex>& hex);
   Routine WaitForUserAcceptance(Answer callback);
   Routine ActivateColorDestroyer(CellAnimation callback);
   Routine ActivatePowerPiecesBooster(int numBees, CellAnimation callback);
