@@ -10,6 +10,7 @@
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/piece_spawner.h"
 #include "puzzle/level/hex_grid.h"
+#include "puzzle/pieces/fill_spot.h"
 #include "puzzle/pieces/monsters.h"
 
 namespace tobrin::puzzle {
@@ -112,6 +113,11 @@ void GameBoard::PlaceStartingPiece(const Ref<Hex>& cell) {
   if (!piece) return;
   piece->Owner().name = "Piece " + std::to_string(cell->Index());
   piece->UpdateFromCellInfo(info);
+  if (level->goalType == GoalType::FreePieces && setup.isHard) {
+    if (const Ref<FillSpot> frozen = piece->Owner().GetComponent<FillSpot>()) {
+      frozen->UpdateWithHardLevelInfo(level->hardLevelParameters);
+    }
+  }
   piece->HideDuringBoardBuildup();
 }
 

@@ -9,6 +9,8 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/pieces/destroyers.h"
 #include "puzzle/pieces/drop_piece.h"
+#include "puzzle/pieces/fill_spot.h"
+#include "puzzle/pieces/muffin.h"
 #include "puzzle/pieces/obstacles.h"
 #include "puzzle/pieces/power_piece.h"
 #include "puzzle/pieces/time_bomb.h"
@@ -26,6 +28,8 @@ const Type* KindOf(PieceType type) {
     case PieceType::JumperMonsterObstacle: return &TypeOf<JumperMonsterObstacle>();
     case PieceType::Present: return &TypeOf<Present>();
     case PieceType::TimeBomb: return &TypeOf<TimeBomb>();
+    case PieceType::FrozenPiece: return &TypeOf<FillSpot>();
+    case PieceType::Muffin: return &TypeOf<Muffin>();
     case PieceType::ColorDestroyer: return &TypeOf<ColorDestroyer>();
     case PieceType::BombRadiusDestroyer: return &TypeOf<WarBee>();
     default: return nullptr;

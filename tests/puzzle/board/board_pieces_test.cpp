@@ -1,0 +1,101 @@
+#include "puzzle/board/board_fixture.h"
+#include "puzzle/game_constants.h"
+#include "puzzle/pieces/fill_spot.h"
+#include "puzzle/pieces/muffin.h"
+
+namespace tobrin::puzzle {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+
+// Stripes of blue and yellow, with the first column from the bottom as given, and its fill.
+std::string Level(std::string_view column0, std::string_view fill0 = "", std::string_view colours0 = "") {
+  std::string board = "board: |\n", fill = "fill: |\n", colours = "colours: |\n";
+  for (int y = 8; y >= 0; --y) {
+    board += " ";
+    fill += " ";
+    colours += " ";
+    for (int x = 0; x < 9; ++x) {
+      const size_t at = static_cast<size_t>(y);
+      const bool mine = x == 0 && at < column0.size();
+      board += ' ';
+      board += mine ? column0[at] : (x + y) % 2 == 0 ? 'b' : 'y';
+      fill += ' ';
+      fill += mine && at < fill0.size() ? fill0[at] : '.';
+      colours += ' ';
+      colours += mine && at < colours0.size() ? colours0[at] : '.';
+    }
+    board += '\n';
+    fill += '\n';
+    colours += '\n';
+  }
+  return board + fill + colours;
+}
+
+TEST_F(BoardTest, AFrozenPieceTakesAHitForEachCellOfTheChain) {
+  Load(Level("rfr", ".5.", ".r."));
+  const Ref<Piece> frozen = At(0, 1)->piece;
+  const auto turnsLeft = [&] { return frozen->Owner().GetComponent<FillSpot>()->TurnsLeft(); };
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(At(0, 1)->piece, frozen);  // it neither clears nor falls
+  EXPECT_EQ(turnsLeft(), 2);
+  EXPECT_THAT(EventTypes(), Contains(GameEventType::HitPiece));
+  EXPECT_EQ(PointsGiven(), 400);  // its own cell scores nothing until the ice breaks
+
+  for (const auto& [x, y] : {std::pair{0, 0}, {0, 2}}) At(x, y)->piece->SetPieceColor(PieceColor::Red);
+  ForgetEvents();
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_NE(At(0, 1)->piece, frozen);
+  EXPECT_THAT(EventTypes(), Contains(GameEventType::ClearedFrozenPiecesInOneMove));
+  EXPECT_EQ(PointsGiven(), 600 + GameConstants::kPointsFillSpot);
+}
+
+TEST_F(BoardTest, SplashLeavesAFrozenPieceAlone) {
+  Load(Level("rrrf", "...2", "...b"));
+  const Ref<Piece> frozen = At(0, 3)->piece;
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(frozen->Owner().GetComponent<FillSpot>()->TurnsLeft(), 2);
+  EXPECT_THAT(EventTypes(), Not(Contains(GameEventType::HitPiece)));
+}
+
+TEST_F(BoardTest, AMuffinPaintsItsNeighboursInTheChainsColourAndRests) {
+  Load(Level("rmb", ".2."));
+  const Ref<Piece> muffin = At(0, 1)->piece;
+  // It cannot start a chain.
+  board->OnPress(true);
+  board->DragOver(At(0, 1));
+  EXPECT_TRUE(board->DraggedCellChain().empty());
+  board->DragOver(At(0, 0));
+  board->DragOver(At(0, 1));
+  EXPECT_EQ(At(0, 2)->piece->GetPieceColor(), PieceColor::Red);
+  // Going back off it gives the neighbours their colours back.
+  board->DragOver(At(0, 0));
+  EXPECT_EQ(At(0, 2)->piece->GetPieceColor(), PieceColor::Blue);
+  board->DragOver(At(0, 1));
+  board->DragOver(At(0, 2));
+  board->OnPress(false);
+  WaitForMove();
+  EXPECT_EQ(At(0, 1)->piece, muffin);  // it stays
+  EXPECT_FALSE(muffin->IsDraggable());
+  EXPECT_EQ(muffin->Owner().GetComponent<Muffin>()->MovesUntilReady, 2);
+}
+
+TEST_F(BoardTest, AChainWithoutAColourPaintsNothing) {
+  Load(Level("xm"));
+  const PieceColor above = At(0, 2)->piece->GetPieceColor();
+  const PieceColor beside = At(1, 1)->piece->GetPieceColor();
+  board->OnPress(true);
+  board->DragOver(At(0, 0));
+  board->DragOver(At(0, 1));
+  ASSERT_EQ(board->DraggedCellChain().size(), 2u);
+  EXPECT_EQ(At(0, 2)->piece->GetPieceColor(), above);
+  EXPECT_EQ(At(1, 1)->piece->GetPieceColor(), beside);
+  // Changing the screen mid-drag takes the muffin off the chain as going back would.
+  board->ClearSelection();
+  EXPECT_TRUE(board->DraggedCellChain().empty());
+  EXPECT_FALSE(At(0, 1)->piece->Selected());
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
