@@ -217,7 +217,9 @@ Ref<Piece> GameBoard::SpawnPieceAt(Vec3 position, PieceType type, PieceColor col
   return piece;
 }
 
-void GameBoard::OnSpawnPiece(const Ref<Piece>&) {}
+void GameBoard::OnSpawnPiece(const Ref<Piece>& piece) {
+  if (piece->Type == PieceType::Normal && AfterWin) piece->PlayWinExpression(false);
+}
 
 void GameBoard::OnDespawnPiece(const Ref<Piece>& piece) {
   std::erase_if(allJumperMonsters, [&](const auto& p) { return p.Get() == piece.Get(); });

@@ -140,7 +140,10 @@ class GameBoard : public Component {
   // Sets off all pieces of those types, and refills.
   Routine ResolveRemainingBeesOfType(PieceType type) { return ResolveRemainingBeesOfTypes({type}); }
   Routine ResolveRemainingBeesOfTypes(std::vector<PieceType> types);
-  Routine ResolveAfterMath();
+  // Each of the cells fires as a piece of its own; then the board refills.
+  Routine ResolveAndDrop(Cells bees);
+  // Towards the middle of the board, or Up, four times in ten.
+  Direction GetDirectionTowardsMiddle(const Hex& cell) const;
 
   // Boosters
 

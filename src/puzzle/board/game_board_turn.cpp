@@ -117,23 +117,6 @@ Routine GameBoard::CreateNewPowerPieces(Cells draggedChain, std::shared_ptr<Repl
   co_return;
 }
 
-Routine GameBoard::AttachBees(Replacements bees) {
-  std::vector<Routine> flights;
-  for (const auto& [bee, target] : bees) {
-    const Ref<Hex> cell = FindCellWithPiece(target);
-    if (!cell) {
-      // Its piece has left the board on the way; it goes back to the pool rather than stay nowhere.
-      DespawnPiece(bee);
-      continue;
-    }
-    DespawnPiece(target);
-    cell->piece = bee;
-    if (auto* flying = dynamic_cast<IFlyIn*>(bee.Get())) flights.push_back(flying->AnimateFlyin(cell->Position()));
-    bee->Owner().SetLocalPosition(cell->LocalPosition());
-  }
-  co_yield RunParallel(std::move(flights));
-}
-
 void GameBoard::SendSpecificAchievementEvents() {
   GameEventManager& events = GameEventManager::Instance();
   const auto report = [&](GameEventType type, PieceType piece) {

@@ -185,3 +185,11 @@ void Piece::PlayRigAnimation(std::string_view animationName) {
 }
 
 }  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+void Piece::PlayWinExpression(bool) {
+  if (!selected && rig && rig->HasSkeleton()) PlayRigAnimation("win");
+}
+
+}  // namespace tobrin::puzzle

@@ -88,3 +88,53 @@ TEST_F(BoardTest, BoostersTurnSnacksIntoSpecialPieces) {
 
 }  // namespace
 }  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, AWonMoveEndsAfterTheWinAndTheLeftoverPowerPiecesFire) {
+  Load(R"(
+board: |
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+  y b y b Y b y b y
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+  y b y b y b y B y
+  r r r y b y b y b
+)");
+  host->goalReached = true;
+  Play({"0,0", "1,0", "2,0"});
+  EXPECT_TRUE(board->AfterWin);
+  ForgetEvents();
+  RunToEnd(board->ResolveRemainingBeesOfType(PieceType::PowerPiece));
+  EXPECT_TRUE(board->GetCellsWithPieceType(PieceType::PowerPiece).empty());
+  EXPECT_EQ(std::ranges::count(EventTypes(), GameEventType::PowerPieceCascaded), 2);
+  EXPECT_EQ(board->GetAllPieces().size(), 81u);
+}
+
+TEST_F(BoardTest, TwoBonusPiecesNeverAimAtOnePiece) {
+  Load(R"(
+board: |
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  r r o o o o o o o
+  r r o o o o o o o
+)");
+  Replacements bees;
+  board->CreateNewPieces(PieceType::BombRadiusDestroyer, bees, true, 6);
+  ASSERT_EQ(bees.size(), 4u);  // one for each snack, and none for the fifth and sixth
+  RunToEnd(board->AttachBees(bees));
+  EXPECT_EQ(board->GetCellsWithPieceType(PieceType::BombRadiusDestroyer).size(), 4u);
+  EXPECT_EQ(board->GetAllPieces().size(), 81u);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
