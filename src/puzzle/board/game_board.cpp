@@ -101,6 +101,7 @@ void GameBoard::BuildBoardFromLevel() {
     if (level->goalType == GoalType::CollectDropPieces && IsDropPiecePickupTarget(*cell)) cell->SetShowArrow(true);
     if (!cell->Disabled() && cell->IsEmpty()) PlaceStartingPiece(cell);
   }
+  conveyorModule.LevelBegin(Ref<GameBoard>(this));
   boardIsBuilt = true;
   host->SetState(SessionState::Playing);
   EnsurePossibleChains(*this);

@@ -45,10 +45,10 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
   co_yield CollectDropPieces();
   co_yield PerformDropPieceRoutine(false);
   co_yield AttachBees(*newPowerBees);
+  if (!usedBooster && !host->HasReachedGoal()) co_yield conveyorModule.MoveConveyorBelts();
   co_yield CollectDropPieces();
   co_yield PerformDropPieceRoutine(true);
   co_yield CollectDropPieces();
-  (void)usedBooster;
   for (const Ref<Hex>& cell : boardCells) {
     if (cell->Disabled() || !cell->piece) continue;
     const Vec3 at = cell->piece->Owner().LocalPosition();

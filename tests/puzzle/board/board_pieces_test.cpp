@@ -1,4 +1,5 @@
 #include "puzzle/board/board_fixture.h"
+#include "puzzle/board/piece_spawner.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/pieces/fill_spot.h"
 #include "puzzle/pieces/muffin.h"
@@ -95,6 +96,71 @@ TEST_F(BoardTest, AChainWithoutAColourPaintsNothing) {
   board->ClearSelection();
   EXPECT_TRUE(board->DraggedCellChain().empty());
   EXPECT_FALSE(At(0, 1)->piece->Selected());
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+constexpr const char* kBelts = R"(
+board: |
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+  y b y b y b y b y
+  r y b y b y b y b
+  r b y b y b y b y
+  r y b y b y b y b
+belts: |
+  . . . . . . . 3 9
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . 3 . . . .
+  . . . 9 . 2 . . .
+  . . . 8 7 1 . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+waffles: |
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . 2 . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+)";
+
+TEST_F(BoardTest, ALoopOfBeltsTurnsByOneCellAMove) {
+  Load(kBelts);
+  const std::vector<std::pair<int, int>> ring{{4, 5}, {5, 4}, {5, 3}, {4, 3}, {3, 3}, {3, 4}};
+  std::vector<Ref<Piece>> before;
+  for (const auto& [x, y] : ring) before.push_back(At(x, y)->piece);
+  Play({"0,0", "0,1", "0,2"});
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const auto& [x, y] = ring[(i + 1) % ring.size()];
+    EXPECT_EQ(At(x, y)->piece, before[i]) << x << "," << y;
+  }
+  EXPECT_EQ(At(5, 4)->HoneyAmount(), 2);  // the waffle rides along
+  EXPECT_EQ(At(4, 5)->HoneyAmount(), 0);
+}
+
+TEST_F(BoardTest, WhatABeltCarriesOffTheBoardLeavesIt) {
+  Load(kBelts);
+  const Ref<Piece> following = At(7, 8)->piece;
+  const size_t waiting = static_cast<size_t>(board->Spawner().PiecesWaiting());
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(At(8, 8)->piece, following);
+  // The chain's three and the one that left went back to the pool, and four came out of it again.
+  EXPECT_EQ(static_cast<size_t>(board->Spawner().PiecesWaiting()), waiting);
+  EXPECT_NE(At(7, 8)->piece, nullptr);  // filled from above
+  EXPECT_EQ(board->GetAllPieces().size(), 81u);
 }
 
 }  // namespace
