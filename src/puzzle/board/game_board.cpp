@@ -12,6 +12,7 @@
 #include "puzzle/level/hex_grid.h"
 #include "puzzle/pieces/fill_spot.h"
 #include "puzzle/pieces/monsters.h"
+#include "puzzle/pieces/obstacles.h"
 
 namespace tobrin::puzzle {
 namespace {
@@ -110,6 +111,14 @@ void GameBoard::BuildBoardFromLevel() {
 void GameBoard::PlaceStartingPiece(const Ref<Hex>& cell) {
   const Level::CellInfo& info = level->cells.at(static_cast<size_t>(cell->Index()));
   if (info.Type() == PieceType::Unknown) return;
+  if (info.Type() == PieceType::StompMonster) {
+    SpawnPieceAt(cell, PieceType::StompMonsterObstacle, PieceColor::Red, Direction::Up)->HideDuringBoardBuildup();
+    const Ref<Piece> monster =
+        SpawnPieceAt(cell->LocalPosition() - Vec3(0, 0, 4.9f), PieceType::StompMonster, PieceColor::Red, Direction::Up);
+    monster->Owner().GetComponent<Monster>()->CurrentCell = cell;
+    monster->HideDuringBoardBuildup();
+    return;
+  }
   const Ref<Piece> piece = SpawnPieceAt(cell, info.Type(), info.Color(), info.direction);
   if (!piece) return;
   piece->Owner().name = "Piece " + std::to_string(cell->Index());
@@ -220,6 +229,8 @@ Ref<Piece> GameBoard::SpawnPieceAt(Vec3 position, PieceType type, PieceColor col
 
 void GameBoard::OnSpawnPiece(const Ref<Piece>& piece) {
   if (piece->Type == PieceType::Normal && AfterWin) piece->PlayWinExpression(false);
+  if (piece->Type == PieceType::StompMonster)
+    allDestroyerMonsters.push_back(piece->Owner().GetComponent<DestroyerMonster>());
 }
 
 void GameBoard::OnDespawnPiece(const Ref<Piece>& piece) {

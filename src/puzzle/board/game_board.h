@@ -140,6 +140,8 @@ class GameBoard : public Component {
   // Sets off all pieces of those types, and refills.
   Routine ResolveRemainingBeesOfType(PieceType type) { return ResolveRemainingBeesOfTypes({type}); }
   Routine ResolveRemainingBeesOfTypes(std::vector<PieceType> types);
+  // Its removal, and back to the pool; the caller has taken it out of its cell.
+  Routine RemoveAndDespawn(Ref<Piece> piece, float overrideWait);
   // Each of the cells fires as a piece of its own; then the board refills.
   Routine ResolveAndDrop(Cells bees);
   // Towards the middle of the board, or Up, four times in ten.
@@ -240,6 +242,12 @@ class GameBoard : public Component {
                                int numBees);
   void SendSpecificAchievementEvents();
   bool GoalOpen() const;
+
+  // Hazards
+  void TryToRemoveGolem(const Ref<Hex>& cell);
+  Routine HandleLavaPools();
+  Routine SpreadRandomCracks();
+  Routine SpreadCracks(Ref<DestroyerMonster> golem, Ref<Hex> cell);
 
   // Gravity
   Routine PerformDropPieceRoutine(bool withDropWithoutSides);

@@ -10,16 +10,10 @@ using namespace FiberHelper;
 
 namespace {
 
-Routine RemoveAndDespawn(Ref<GameBoard> board, Ref<Piece> piece, float overrideWait) {
-  co_yield piece->AnimateRemoval();
-  co_yield Wait(overrideWait);
-  board->DespawnPiece(piece);
-}
-
 Routine FlyInAndReplace(Ref<GameBoard> board, Ref<Piece> bee, Ref<Piece> replaced, Vec3 to, float delay) {
   if (delay > 0) co_yield Wait(delay);
   if (auto* flying = dynamic_cast<IFlyIn*>(bee.Get())) co_yield flying->AnimateFlyin(to);
-  co_yield RemoveAndDespawn(board, replaced, 0.5f);
+  co_yield board->RemoveAndDespawn(replaced, 0.5f);
 }
 
 Routine PieceVictoryAnimation(Ref<Piece> piece, float delay) {
@@ -28,6 +22,12 @@ Routine PieceVictoryAnimation(Ref<Piece> piece, float delay) {
 }
 
 }  // namespace
+
+Routine GameBoard::RemoveAndDespawn(Ref<Piece> piece, float overrideWait) {
+  co_yield piece->AnimateRemoval();
+  if (overrideWait > 0) co_yield Wait(overrideWait);
+  DespawnPiece(piece);
+}
 
 Direction GameBoard::GetDirectionTowardsMiddle(const Hex& cell) const {
   if (Random::Value() <= 0.4f) return Direction::Up;

@@ -45,6 +45,7 @@ Routine GameBoard::ResolveClearingCell(Ref<Hex> cell, bool awardPoints) {
   if (hitState.hasBeenHit && cell->piece && !IsSlugAtPiece(cell->piece)) cell->piece->AnimateHitState();
   if (hitState.cause == HitCause::DragChain) ++numCellCleared;
   if (hitState.hasBeenHit && cell->piece) {
+    TryToRemoveGolem(cell);
     const Ref<Piece> piece = cell->piece;
     if (piece->CanBeRemoved(hitState.cause) && !cell->Trapped() && hitState.shouldBeCleared) {
       GameEventManager::Instance().Emit(GameEventType::ClearedPiece, ClearedPieceArgs{piece, hitState.cause});
@@ -57,7 +58,7 @@ Routine GameBoard::ResolveClearingCell(Ref<Hex> cell, bool awardPoints) {
       GameEventManager::Instance().Emit(GameEventType::HitPiece, piece);
     }
   }
-  if (hitState.points > 0 && awardPoints) GivePoints(hitState.points);
+  if (cell->hitState.points > 0 && awardPoints) GivePoints(cell->hitState.points);
   if (hitState.removeTrap && cell->Trapped()) cell->SetTrapped(false);
   co_yield RunParallel(HandleHoney(cell), Wait(0.4f));
 }

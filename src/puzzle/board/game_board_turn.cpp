@@ -41,6 +41,7 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
   }
   const auto newPowerBees = std::make_shared<Replacements>();
   co_yield CreateNewPowerPieces(draggedChain, newPowerBees, false, 1);
+  if (!usedBooster && !host->HasReachedGoal()) co_yield HandleLavaPools();
   co_yield PerformDropPieceRoutine(true);
   co_yield CollectDropPieces();
   co_yield PerformDropPieceRoutine(false);
@@ -49,6 +50,7 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
   co_yield CollectDropPieces();
   co_yield PerformDropPieceRoutine(true);
   co_yield CollectDropPieces();
+  if (!usedBooster && !host->HasReachedGoal()) co_yield SpreadRandomCracks();
   for (const Ref<Hex>& cell : boardCells) {
     if (cell->Disabled() || !cell->piece) continue;
     const Vec3 at = cell->piece->Owner().LocalPosition();

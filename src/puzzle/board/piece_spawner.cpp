@@ -10,6 +10,7 @@
 #include "puzzle/pieces/destroyers.h"
 #include "puzzle/pieces/drop_piece.h"
 #include "puzzle/pieces/fill_spot.h"
+#include "puzzle/pieces/monsters.h"
 #include "puzzle/pieces/muffin.h"
 #include "puzzle/pieces/obstacles.h"
 #include "puzzle/pieces/power_piece.h"
@@ -30,6 +31,8 @@ const Type* KindOf(PieceType type) {
     case PieceType::TimeBomb: return &TypeOf<TimeBomb>();
     case PieceType::FrozenPiece: return &TypeOf<FillSpot>();
     case PieceType::Muffin: return &TypeOf<Muffin>();
+    case PieceType::StompMonster: return &TypeOf<DestroyerMonster>();
+    case PieceType::StompMonsterObstacle: return &TypeOf<KetchupStain>();
     case PieceType::ColorDestroyer: return &TypeOf<ColorDestroyer>();
     case PieceType::BombRadiusDestroyer: return &TypeOf<WarBee>();
     default: return nullptr;

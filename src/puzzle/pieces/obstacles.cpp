@@ -4,6 +4,8 @@
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_helper.h"
+#include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/game_constants.h"
 
@@ -43,5 +45,24 @@ void Obstacle::AnimateHitState() {
 }
 
 int JumperMonsterObstacle::GetPoints(HitCause) const { return GameConstants::kPointsForObstacle; }
+
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+void KetchupStain::Describe(TypeBuilder<KetchupStain>& type) {
+  type.Base<FixedPiece>().Field("stain", &KetchupStain::stain).Field("stainDissapear", &KetchupStain::stainDissapear);
+}
+
+void KetchupStain::OnSpawned() {
+  Piece::OnSpawned();
+  if (stain) stain->SetLocalScale({1, 1, 1});
+  turnsToLive = kLife;
+}
+
+Routine KetchupStain::AnimateFadeOut() {
+  co_yield FiberHelper::Wait(Random::Range(0.0f, 0.4f));
+  if (stain) co_yield ScaleTransform(stain, stain->LocalScale(), {0, 0, 0}, stainDissapear, 0.4f);
+}
 
 }  // namespace tobrin::puzzle

@@ -8,13 +8,14 @@
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/pieces/monsters.h"
 
 namespace tobrin::puzzle {
 namespace {
 
 // Boards that mix every kind of piece that the board plays, drawn from a seed.
 std::string RandomLevel(RandomGenerator& random) {
-  static constexpr std::string_view kPieces = "......................rgbyRGBYooo#*twcxffm";
+  static constexpr std::string_view kPieces = "......................rgbyRGBYooo#*twcxffms";
   std::string board = "board: |\n", fill = "fill: |\n", waffles = "waffles: |\n";
   for (int row = 0; row < 9; ++row) {
     board += " ";
@@ -123,6 +124,10 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
         EXPECT_TRUE(inCells.insert(cell->piece.Get()).second) << "a piece lies in two cells";
         EXPECT_FALSE(cell->Disabled());
       }
+      for (const Ref<DestroyerMonster>& golem : board->allDestroyerMonsters) {
+        EXPECT_TRUE(inCells.insert(golem.Get()).second) << "a monster lies in a cell";
+        EXPECT_TRUE(golem->CurrentCell && !golem->CurrentCell->Disabled()) << "a monster stands nowhere";
+      }
       std::set<const Piece*> out;
       for (const Ref<Piece>& piece : board->GetAllPieces()) out.insert(piece.Get());
       EXPECT_EQ(inCells, out) << "a piece is lost from its pool, or lies on the board without being out of it";
@@ -131,14 +136,17 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
         EXPECT_FALSE(cell->hitState.NeedResolving()) << "cell " << cell->Index() << " keeps its hit";
       }
       // What the move gave is what the chain promised, and drop pieces that reached the bottom.
-      int dropsCollected = 0;
+      int dropsCollected = 0, monstersBeaten = 0;
       for (const GameEvent& event : events) {
+        if (event.type == GameEventType::RemovedStomperMonster) ++monstersBeaten;
         if (event.type == GameEventType::ClearedPiece &&
             event.context.As<ClearedPieceArgs>().piece->Type == PieceType::DropPiece) {
           ++dropsCollected;
         }
       }
-      if (!icePreviewed) EXPECT_EQ(PointsGiven(), preview + dropsCollected * GameConstants::kPointsForDropPiece);
+      if (!icePreviewed)
+        EXPECT_EQ(PointsGiven(), preview + dropsCollected * GameConstants::kPointsForDropPiece +
+                                     monstersBeaten * GameConstants::kPointsForJumperMonster);
       EXPECT_EQ(std::ranges::count(EventTypes(), GameEventType::TurnResolved), 1);
       EXPECT_TRUE(AnyChainsPossible(board->BoardCells()) || host->state != SessionState::Playing);
       if (HasFailure()) return;

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/piece_spawner.h"
 #include "puzzle/game_constants.h"
@@ -161,6 +163,52 @@ TEST_F(BoardTest, WhatABeltCarriesOffTheBoardLeavesIt) {
   EXPECT_EQ(static_cast<size_t>(board->Spawner().PiecesWaiting()), waiting);
   EXPECT_NE(At(7, 8)->piece, nullptr);  // filled from above
   EXPECT_EQ(board->GetAllPieces().size(), 81u);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+std::string GolemLevel(int spawnWebAmount) {
+  return "spawnWebAmount: " + std::to_string(spawnWebAmount) + R"(
+board: |
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+  y b y b y b y b y
+  s y b y b y s y b
+  y b y b y b y b y
+  r y b y b y b y b
+  R b y b y b y b y
+  r y b y b y b y b
+)";
+}
+
+TEST_F(BoardTest, AStompMonsterCracksAsManyCellsAsTheLevelSaysAndNeverOneTwice) {
+  Load(GolemLevel(3));
+  ASSERT_EQ(board->allDestroyerMonsters.size(), 2u);
+  Play({"0,0", "0,1", "0,2"});  // the blast up the first column beats the monster there
+  EXPECT_EQ(board->allDestroyerMonsters.size(), 1u);
+  EXPECT_THAT(EventTypes(), Contains(GameEventType::RemovedStomperMonster));
+  // The other made three cracks, each in a cell of its own, and each became a stain.
+  EXPECT_EQ(board->GetCellsWithPieceType(PieceType::StompMonsterObstacle).size(), 2u + 3u);
+  std::set<const Piece*> inCells;
+  for (const Ref<Hex>& cell : board->BoardCells()) {
+    if (cell->piece) EXPECT_TRUE(inCells.insert(cell->piece.Get()).second);
+  }
+  EXPECT_EQ(board->GetAllPieces().size(), inCells.size() + board->allDestroyerMonsters.size());
+}
+
+TEST_F(BoardTest, AStainThatNoMonsterRefreshesDriesUpInTwoMoves) {
+  Load(GolemLevel(0));
+  const Ref<Hex> under = At(6, 4);
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_TRUE(under->HasPieceOfType(PieceType::StompMonsterObstacle));
+  for (const auto& [x, y] : {std::pair{0, 0}, {0, 1}, {0, 2}}) At(x, y)->piece->SetPieceColor(PieceColor::Red);
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_FALSE(under->HasPieceOfType(PieceType::StompMonsterObstacle));
 }
 
 }  // namespace
