@@ -111,6 +111,20 @@ void GameBoard::BuildBoardFromLevel() {
 void GameBoard::PlaceStartingPiece(const Ref<Hex>& cell) {
   const Level::CellInfo& info = level->cells.at(static_cast<size_t>(cell->Index()));
   if (info.Type() == PieceType::Unknown) return;
+  if (info.Type() == PieceType::JumperMonster || info.Type() == PieceType::Coffee) {
+    const bool coffee = info.Type() == PieceType::Coffee;
+    const Ref<Piece> under = coffee
+                                 ? SpawnPieceAt(cell, PieceType::Normal, info.Color(), info.direction)
+                                 : SpawnPieceAt(cell, PieceType::JumperMonsterObstacle, PieceColor::Red, Direction::Up);
+    under->UpdateFromCellInfo(info);
+    under->HideDuringBoardBuildup();
+    if (coffee) cell->SetTrapped(true);
+    const Ref<Piece> monster =
+        SpawnPieceAt(cell->LocalPosition() - Vec3(0, 0, 5), info.Type(), PieceColor::Red, Direction::Up);
+    monster->Owner().GetComponent<Monster>()->CurrentCell = cell;
+    monster->HideDuringBoardBuildup();
+    return;
+  }
   if (info.Type() == PieceType::StompMonster) {
     SpawnPieceAt(cell, PieceType::StompMonsterObstacle, PieceColor::Red, Direction::Up)->HideDuringBoardBuildup();
     const Ref<Piece> monster =
@@ -229,8 +243,13 @@ Ref<Piece> GameBoard::SpawnPieceAt(Vec3 position, PieceType type, PieceColor col
 
 void GameBoard::OnSpawnPiece(const Ref<Piece>& piece) {
   if (piece->Type == PieceType::Normal && AfterWin) piece->PlayWinExpression(false);
-  if (piece->Type == PieceType::StompMonster)
+  if (piece->Type == PieceType::StompMonster) {
     allDestroyerMonsters.push_back(piece->Owner().GetComponent<DestroyerMonster>());
+  } else if (piece->Type == PieceType::JumperMonster) {
+    allJumperMonsters.push_back(piece->Owner().GetComponent<JumperMonsterPiece>());
+  } else if (piece->Type == PieceType::Coffee) {
+    allCoffees.push_back(piece->Owner().GetComponent<Coffee>());
+  }
 }
 
 void GameBoard::OnDespawnPiece(const Ref<Piece>& piece) {

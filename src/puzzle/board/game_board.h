@@ -244,7 +244,13 @@ class GameBoard : public Component {
   bool GoalOpen() const;
 
   // Hazards
+  void TryToRemoveSpider(const Ref<Hex>& cell);
+  void TryToRemoveSlug(const Ref<Hex>& cell);
   void TryToRemoveGolem(const Ref<Hex>& cell);
+  Routine SpreadRandomWeb();
+  Routine SpreadWeb(Ref<JumperMonsterPiece> spider, Ref<Hex> cell, float delay);
+  Routine SpreadRandomGoo();
+  Routine SpreadGoo(Ref<Coffee> slug, Ref<Hex> cell, float delay);
   Routine HandleLavaPools();
   Routine SpreadRandomCracks();
   Routine SpreadCracks(Ref<DestroyerMonster> golem, Ref<Hex> cell);

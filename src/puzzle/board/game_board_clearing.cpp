@@ -45,6 +45,7 @@ Routine GameBoard::ResolveClearingCell(Ref<Hex> cell, bool awardPoints) {
   if (hitState.hasBeenHit && cell->piece && !IsSlugAtPiece(cell->piece)) cell->piece->AnimateHitState();
   if (hitState.cause == HitCause::DragChain) ++numCellCleared;
   if (hitState.hasBeenHit && cell->piece) {
+    TryToRemoveSpider(cell);
     TryToRemoveGolem(cell);
     const Ref<Piece> piece = cell->piece;
     if (piece->CanBeRemoved(hitState.cause) && !cell->Trapped() && hitState.shouldBeCleared) {
@@ -58,8 +59,9 @@ Routine GameBoard::ResolveClearingCell(Ref<Hex> cell, bool awardPoints) {
       GameEventManager::Instance().Emit(GameEventType::HitPiece, piece);
     }
   }
+  if ((hitState.hasBeenHit && cell->piece) || hitState.removeTrap) TryToRemoveSlug(cell);
   if (cell->hitState.points > 0 && awardPoints) GivePoints(cell->hitState.points);
-  if (hitState.removeTrap && cell->Trapped()) cell->SetTrapped(false);
+  if (hitState.removeTrap) cell->SetTrapped(false);
   co_yield RunParallel(HandleHoney(cell), Wait(0.4f));
 }
 

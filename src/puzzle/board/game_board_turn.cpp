@@ -18,6 +18,10 @@ Routine GameBoard::ResolveTurn(Cells draggedChain) {
   bombsTicked = false;
   pendingBombTick = StartRoutine(TickBombsSoon());
   co_yield ResolveAfterInteraction(draggedChain, true, false);
+  if (GoalOpen()) {
+    co_yield SpreadRandomWeb();
+    co_yield SpreadRandomGoo();
+  }
   CheckForDeadBoard();
   gameBoardTutorial.ApplyTutorialStep();
 }

@@ -32,6 +32,8 @@ const Type* KindOf(PieceType type) {
     case PieceType::FrozenPiece: return &TypeOf<FillSpot>();
     case PieceType::Muffin: return &TypeOf<Muffin>();
     case PieceType::StompMonster: return &TypeOf<DestroyerMonster>();
+    case PieceType::JumperMonster: return &TypeOf<JumperMonsterPiece>();
+    case PieceType::Coffee: return &TypeOf<Coffee>();
     case PieceType::StompMonsterObstacle: return &TypeOf<KetchupStain>();
     case PieceType::ColorDestroyer: return &TypeOf<ColorDestroyer>();
     case PieceType::BombRadiusDestroyer: return &TypeOf<WarBee>();

@@ -5,6 +5,7 @@
 
 #include "base/content_node.h"
 #include "engine/scene/random.h"
+#include "fixtures/engine/frames.h"
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/game_constants.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Boards that mix every kind of piece that the board plays, drawn from a seed.
 std::string RandomLevel(RandomGenerator& random) {
-  static constexpr std::string_view kPieces = "......................rgbyRGBYooo#*twcxffms";
+  static constexpr std::string_view kPieces = "......................rgbyRGBYooo#*twcxffmsjwk";
   std::string board = "board: |\n", fill = "fill: |\n", waffles = "waffles: |\n";
   for (int row = 0; row < 9; ++row) {
     board += " ";
@@ -116,6 +117,9 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
       board->OnPress(false);
       ASSERT_TRUE(board->IsResolving());
       WaitForMove();
+      if (std::ranges::count(EventTypes(), GameEventType::RemovedJumperMonster) > 0) {
+        StepSeconds(1.2f);  // a beaten jumper falls off the board before it leaves the pool
+      }
 
       // Each piece that is out of the pool lies in one cell, and each piece in a cell is out of the pool.
       std::set<const Piece*> inCells;
@@ -124,10 +128,15 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
         EXPECT_TRUE(inCells.insert(cell->piece.Get()).second) << "a piece lies in two cells";
         EXPECT_FALSE(cell->Disabled());
       }
-      for (const Ref<DestroyerMonster>& golem : board->allDestroyerMonsters) {
-        EXPECT_TRUE(inCells.insert(golem.Get()).second) << "a monster lies in a cell";
-        EXPECT_TRUE(golem->CurrentCell && !golem->CurrentCell->Disabled()) << "a monster stands nowhere";
-      }
+      const auto standing = [&](const auto& monsters) {
+        for (const auto& monster : monsters) {
+          EXPECT_TRUE(inCells.insert(monster.Get()).second) << "a monster lies in a cell";
+          EXPECT_TRUE(monster->CurrentCell && !monster->CurrentCell->Disabled()) << "a monster stands nowhere";
+        }
+      };
+      standing(board->allDestroyerMonsters);
+      standing(board->allJumperMonsters);
+      standing(board->allCoffees);
       std::set<const Piece*> out;
       for (const Ref<Piece>& piece : board->GetAllPieces()) out.insert(piece.Get());
       EXPECT_EQ(inCells, out) << "a piece is lost from its pool, or lies on the board without being out of it";
@@ -138,7 +147,10 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
       // What the move gave is what the chain promised, and drop pieces that reached the bottom.
       int dropsCollected = 0, monstersBeaten = 0;
       for (const GameEvent& event : events) {
-        if (event.type == GameEventType::RemovedStomperMonster) ++monstersBeaten;
+        if (event.type == GameEventType::RemovedStomperMonster || event.type == GameEventType::RemovedJumperMonster ||
+            event.type == GameEventType::RemovedSlug) {
+          ++monstersBeaten;
+        }
         if (event.type == GameEventType::ClearedPiece &&
             event.context.As<ClearedPieceArgs>().piece->Type == PieceType::DropPiece) {
           ++dropsCollected;

@@ -4,6 +4,7 @@
 #include "puzzle/board/piece_spawner.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/pieces/fill_spot.h"
+#include "puzzle/pieces/monsters.h"
 #include "puzzle/pieces/muffin.h"
 
 namespace tobrin::puzzle {
@@ -209,6 +210,74 @@ TEST_F(BoardTest, AStainThatNoMonsterRefreshesDriesUpInTwoMoves) {
   for (const auto& [x, y] : {std::pair{0, 0}, {0, 1}, {0, 2}}) At(x, y)->piece->SetPieceColor(PieceColor::Red);
   Play({"0,0", "0,1", "0,2"});
   EXPECT_FALSE(under->HasPieceOfType(PieceType::StompMonsterObstacle));
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+std::string MonsterLevel(char monster, char other) {
+  std::string level = R"(
+board: |
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y b y X y b
+  y b y b y b y b y
+  r M b y b y b y b
+  r b y b y b y b y
+  r y b y b y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+)";
+  level[level.find('M')] = monster;
+  level[level.find('X')] = other;
+  return level;
+}
+
+TEST_F(BoardTest, AJumperMonsterThatIsHitEscapesToAnotherWeb) {
+  Load(MonsterLevel('j', 'w'));
+  ASSERT_EQ(board->allJumperMonsters.size(), 1u);
+  const Ref<JumperMonsterPiece> spider = board->allJumperMonsters[0];
+  Play({"0,4", "0,3", "0,2"});
+  EXPECT_EQ(spider->CurrentCell, At(6, 6));
+  EXPECT_THAT(EventTypes(), Contains(GameEventType::SlapJumperMonster));
+  EXPECT_THAT(EventTypes(), Not(Contains(GameEventType::RemovedJumperMonster)));
+  EXPECT_EQ(spider->State(), MonsterPieceState::Dizzy);                      // escaped, and one spreading phase on
+  EXPECT_FALSE(At(1, 4)->HasPieceOfType(PieceType::JumperMonsterObstacle));  // its web went with the hit
+}
+
+TEST_F(BoardTest, AJumperMonsterWithNoWebToRunToIsBeaten) {
+  Load(MonsterLevel('j', 'b'));
+  Play({"0,4", "0,3", "0,2"});
+  EXPECT_TRUE(board->allJumperMonsters.empty());  // at once, while it still falls
+  EXPECT_THAT(EventTypes(), Contains(GameEventType::RemovedJumperMonster));
+  EXPECT_EQ(PointsGiven(), 600 + GameConstants::kPointsForObstacle + GameConstants::kPointsForJumperMonster);
+}
+
+TEST_F(BoardTest, ACoffeeSlugCrawlsOnAndTrapsASnackEachMove) {
+  Load(MonsterLevel('k', 'b'));
+  ASSERT_EQ(board->allCoffees.size(), 1u);
+  const Ref<Coffee> slug = board->allCoffees[0];
+  EXPECT_TRUE(At(1, 4)->Trapped());
+  EXPECT_FALSE(At(1, 4)->piece->IsDraggable());
+  for (const auto& [x, y] : {std::pair{7, 0}, {7, 1}, {7, 2}}) At(x, y)->piece->SetPieceColor(PieceColor::Red);
+  Play({"7,0", "7,1", "7,2"});  // far from it
+  const Ref<Hex> now = slug->CurrentCell;
+  EXPECT_NE(now, At(1, 4));
+  EXPECT_TRUE(now->Trapped());
+  EXPECT_TRUE(At(1, 4)->Trapped());  // the goo stays behind
+}
+
+TEST_F(BoardTest, ASlugChasedOffBySplashAloneLeavesItsGoo) {
+  Load(MonsterLevel('k', 'b'));
+  const Ref<Hex> home = At(1, 4);
+  Play({"0,4", "0,3", "0,2"});
+  // The snack under it went with the splash; with nowhere trapped to run to, the slug is beaten.
+  EXPECT_TRUE(board->allCoffees.empty());
+  EXPECT_THAT(EventTypes(), Contains(GameEventType::RemovedSlug));
+  EXPECT_TRUE(home->Trapped());
 }
 
 }  // namespace
