@@ -252,6 +252,7 @@ class GameBoard : public Component {
   Routine SpreadRandomGoo();
   Routine SpreadGoo(Ref<Coffee> slug, Ref<Hex> cell, float delay);
   Routine HandleLavaPools();
+  Routine HandleFactories();
   Routine SpreadRandomCracks();
   Routine SpreadCracks(Ref<DestroyerMonster> golem, Ref<Hex> cell);
 

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/pieces/fridge.h"
 #include "puzzle/pieces/monsters.h"
 #include "puzzle/pieces/obstacles.h"
 
@@ -235,6 +236,33 @@ Routine GameBoard::SpreadGoo(Ref<Coffee> slug, Ref<Hex> cell, float delay) {
   if (delay > 0) co_yield Wait(delay);
   co_yield slug->AnimateJumpTo(cell, false, false, 0);
   if (!cell->Trapped()) cell->SetTrapped(true);
+}
+
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+Routine GameBoard::HandleFactories() {
+  std::vector<Routine> travels;
+  for (const Ref<Hex>& cell : GetCellsWithPieceType(PieceType::Fridge)) {
+    const Ref<Fridge> fridge = cell->piece->Owner().GetComponent<Fridge>();
+    if (!fridge) continue;
+    const PieceType type = fridge->GetPieceToSpawn(*cell, *this);
+    if (type == PieceType::Unknown) continue;
+    const bool colourful = type == PieceType::Normal || type == PieceType::PowerPiece || type == PieceType::TimeBomb ||
+                           type == PieceType::Present;
+    const PieceColor color = colourful ? host->GetRandomColor() : PieceColor::Red;
+    const Vec3 at = cell->LocalPosition();
+    const Ref<Piece> piece = SpawnPieceAt(Vec3{at.x, at.y, -5}, type, color, Direction::Up, true);
+    if (const Ref<Obstacle> obstacle = piece->Owner().GetComponent<Obstacle>()) {
+      obstacle->SetHitsLeft(1);
+      obstacle->UpdateSprite();
+    }
+    travels.push_back(fridge->AnimatePieceTravel(piece));
+  }
+  if (travels.empty()) co_return;
+  co_yield Wait(0.5f);
+  co_yield RunParallel(std::move(travels));
 }
 
 }  // namespace tobrin::puzzle

@@ -45,7 +45,10 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
   }
   const auto newPowerBees = std::make_shared<Replacements>();
   co_yield CreateNewPowerPieces(draggedChain, newPowerBees, false, 1);
-  if (!usedBooster && !host->HasReachedGoal()) co_yield HandleLavaPools();
+  if (!usedBooster && !host->HasReachedGoal()) {
+    co_yield HandleLavaPools();
+    co_yield HandleFactories();
+  }
   co_yield PerformDropPieceRoutine(true);
   co_yield CollectDropPieces();
   co_yield PerformDropPieceRoutine(false);

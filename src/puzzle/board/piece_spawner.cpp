@@ -10,6 +10,7 @@
 #include "puzzle/pieces/destroyers.h"
 #include "puzzle/pieces/drop_piece.h"
 #include "puzzle/pieces/fill_spot.h"
+#include "puzzle/pieces/fridge.h"
 #include "puzzle/pieces/monsters.h"
 #include "puzzle/pieces/muffin.h"
 #include "puzzle/pieces/obstacles.h"
@@ -34,6 +35,7 @@ const Type* KindOf(PieceType type) {
     case PieceType::StompMonster: return &TypeOf<DestroyerMonster>();
     case PieceType::JumperMonster: return &TypeOf<JumperMonsterPiece>();
     case PieceType::Coffee: return &TypeOf<Coffee>();
+    case PieceType::Fridge: return &TypeOf<Fridge>();
     case PieceType::StompMonsterObstacle: return &TypeOf<KetchupStain>();
     case PieceType::ColorDestroyer: return &TypeOf<ColorDestroyer>();
     case PieceType::BombRadiusDestroyer: return &TypeOf<WarBee>();

@@ -16,7 +16,7 @@ namespace {
 
 // Boards that mix every kind of piece that the board plays, drawn from a seed.
 std::string RandomLevel(RandomGenerator& random) {
-  static constexpr std::string_view kPieces = "......................rgbyRGBYooo#*twcxffmsjwk";
+  static constexpr std::string_view kPieces = "......................rgbyRGBYooo#*twcxffmsjwkh";
   std::string board = "board: |\n", fill = "fill: |\n", waffles = "waffles: |\n";
   for (int row = 0; row < 9; ++row) {
     board += " ";

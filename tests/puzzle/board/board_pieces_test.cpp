@@ -282,3 +282,31 @@ TEST_F(BoardTest, ASlugChasedOffBySplashAloneLeavesItsGoo) {
 
 }  // namespace
 }  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, AFridgeShootsItsPieceIntoTheCellBeforeItsDoor) {
+  Load(R"(
+board: |
+  b y b y b y b y b
+  y b y b r b y b y
+  b y b y r y b y b
+  y b y b r b y b y
+  b y b y h y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+at:
+  "4,4": {spawnList: [Obstacle], spawnProbabilities: [1], maxAllowedForSpawn: [0]}
+)");
+  Play({"4,5", "4,6", "4,7"});
+  ASSERT_TRUE(At(4, 5)->HasPieceOfType(PieceType::Obstacle));
+  EXPECT_EQ(At(4, 5)->piece->layers, 1);
+  EXPECT_TRUE(At(4, 4)->HasPieceOfType(PieceType::Fridge));  // no hit touches it
+  EXPECT_EQ(board->GetAllPieces().size(), 81u);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
