@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/cosmetic_random.h"
 
 namespace tobrin::puzzle {
 
@@ -39,7 +40,7 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
     turnState.punchlineDegree = 0;
   }
   if (turnState.punchlineDegree > 0 && level->tutorialSteps.empty()) {
-    Random::Range(0, 5);  // which of the praise texts shows
+    CosmeticRandom().Range(0, 5);  // which of the praise texts shows
     events.Emit(GameEventType::NiceMove);
     turnState.punchlineDegree = 0;
   }

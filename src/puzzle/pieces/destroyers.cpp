@@ -8,6 +8,7 @@
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/cosmetic_random.h"
 
 namespace tobrin::puzzle {
 
@@ -29,7 +30,7 @@ void ColorDestroyer::OnSpawned() {
 
 Routine ColorDestroyer::PlayRandomAnimationCr() {
   while (!activated) {
-    co_yield Wait(Random::Range(5.0f, 8.0f));
+    co_yield Wait(CosmeticRandom().Range(5.0f, 8.0f));
     if (!activated) PlayRigAnimation("random");
   }
 }

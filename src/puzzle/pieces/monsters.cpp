@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
+#include "puzzle/cosmetic_random.h"
 
 namespace tobrin::puzzle {
 
@@ -33,7 +34,7 @@ Routine Monster::SetToIdleAnimation() {
   PlayRigAnimation("idle");
 }
 
-bool Monster::FeelsLikeLaughing() { return Random::Value() < 0.1f; }
+bool Monster::FeelsLikeLaughing() { return CosmeticRandom().Value() < 0.1f; }
 
 Routine Monster::Hop(Ref<Hex> cell, float height) {
   const Ref<SceneObject> self(&Owner());
@@ -159,7 +160,7 @@ Routine JumperMonsterPiece::AnimateJumpTo(Ref<Hex> newCell, bool wasHit, bool la
 Routine JumperMonsterPiece::AnimateRemoval() {
   const Ref<SceneObject> self(&Owner());
   const Vec3 start = Owner().LocalPosition();
-  const Vec3 target = start + Vec3(Random::Value() > 0.5f ? -200 : 200, -1000, 0);
+  const Vec3 target = start + Vec3(CosmeticRandom().Value() > 0.5f ? -200 : 200, -1000, 0);
   co_yield Fiber::OnExit{[self, target] {
     if (self) self->SetLocalPosition(target);
   }};

@@ -7,6 +7,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
+#include "puzzle/cosmetic_random.h"
 #include "puzzle/game_constants.h"
 
 namespace tobrin::puzzle {
@@ -61,7 +62,7 @@ void KetchupStain::OnSpawned() {
 }
 
 Routine KetchupStain::AnimateFadeOut() {
-  co_yield FiberHelper::Wait(Random::Range(0.0f, 0.4f));
+  co_yield FiberHelper::Wait(CosmeticRandom().Range(0.0f, 0.4f));
   if (stain) co_yield ScaleTransform(stain, stain->LocalScale(), {0, 0, 0}, stainDissapear, 0.4f);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/cosmetic_random.h"
 #include "puzzle/databases/pieces_database.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -35,7 +36,7 @@ void Piece::Describe(TypeBuilder<Piece>& type) {
 
 void Piece::OnSpawned() {
   if (typeid(*this) == typeid(Piece) && firstInstance) {
-    idleLoop = Random::Value() < PiecesDatabase::AnimatedPiecesPercentage;
+    idleLoop = CosmeticRandom().Value() < PiecesDatabase::AnimatedPiecesPercentage;
     firstInstance = false;
   }
   const bool initiating = gameBoard && gameBoard->Host().State() == SessionState::Initiating;

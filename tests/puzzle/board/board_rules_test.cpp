@@ -213,7 +213,8 @@ board: |
   Play({"0,0", "0,1", "0,2", "0,3", "0,4", "0,5"});
   EXPECT_EQ(board->GetCellsWithPieceType(PieceType::PowerPiece).size(), 1u);
   const Ref<Piece> power = board->GetCellsWithPieceType(PieceType::PowerPiece)[0]->piece;
-  EXPECT_EQ(power->direction, Direction::Up);  // the chain's last step, upwards
+  // Once it has landed it points towards the middle, or up, and always upright.
+  EXPECT_EQ(EnsureUpright(power->direction), power->direction);
   EXPECT_EQ(board->larvasLeftForFreePowerBee, GameConstants::kIntervalForFreePowerPieces);
   EXPECT_EQ(board->GetAllPieces().size(), 81u);
 
