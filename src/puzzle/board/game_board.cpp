@@ -89,6 +89,44 @@ void GameBoard::BuildCells() {
   }
 }
 
+std::vector<Coord> GameBoard::GetMaskCellCoords() const {
+  std::vector<Coord> coords;
+  std::vector<int> used;
+  for (int i = 0; i < static_cast<int>(boardCells.size()); ++i) {
+    for (const Direction dir : kAllDirections) {
+      const Coord at = HexGridUtils::GetNeighboorNoConstraint(kNumY, i, dir);
+      const int neighboor = HexGridUtils::GetNeighboor(kNumX, kNumY, i, dir);
+      if (neighboor >= 0 && !boardCells[static_cast<size_t>(neighboor)]->Disabled()) continue;
+      const int key = HexGridUtils::GetIndexFromCoord(kNumY + 2, at.x, at.y);
+      if (std::ranges::find(used, key) != used.end()) continue;
+      used.push_back(key);
+      coords.push_back(at);
+    }
+  }
+  return coords;
+}
+
+void GameBoard::GenerateMaskCells() {
+  if (maskCells) maskCells->Destroy();
+  maskCells = SceneObject::Create("MaskCells", Ref<SceneObject>(&Owner()));
+  maskCells->SetLocalPosition({0, 0, -2});
+  if (!maskCell) return;
+  for (const Coord at : GetMaskCellCoords()) {
+    const Vec2 center = HexGridUtils::GetCellCenter(kCellSize, kNumX, kNumY, at, true);
+    const Ref<SceneObject> mask = maskCell->Instantiate(maskCells);
+    mask->SetLocalPosition({center.x, center.y, 0});
+    if (!boardCells.empty()) mask->SetLayerRecursively(boardCells[0]->Owner().Layer());
+  }
+}
+
+void GameBoard::ShowMaskCells() {
+  if (maskCells) maskCells->SetActive(true);
+}
+
+void GameBoard::HideMaskCells() {
+  if (maskCells) maskCells->SetActive(false);
+}
+
 void GameBoard::BuildBoardFromLevel() {
   boardIsBuilt = false;
   allCoffees.clear();
@@ -98,6 +136,7 @@ void GameBoard::BuildBoardFromLevel() {
     throw ArgumentError("A level describes all 81 cells of the board.");
   }
   BuildCells();
+  GenerateMaskCells();
   for (const Ref<Hex>& cell : boardCells) {
     if (level->goalType == GoalType::CollectDropPieces && IsDropPiecePickupTarget(*cell)) cell->SetShowArrow(true);
     if (!cell->Disabled() && cell->IsEmpty()) PlaceStartingPiece(cell);
@@ -155,6 +194,17 @@ void GameBoard::Reset() {
   if (cellsRoot) {
     for (const Ref<SceneObject>& child : cellsRoot->ChildRefs() | std::views::reverse) child->Destroy();
   }
+  if (maskCells) maskCells->Destroy();
+  maskCells = nullptr;
+  const auto despawnAll = [this](auto monsters) {
+    for (const auto& monster : monsters | std::views::reverse) DespawnPiece(monster);
+  };
+  despawnAll(allJumperMonsters);
+  despawnAll(allDestroyerMonsters);
+  despawnAll(allCoffees);
+  allJumperMonsters.clear();
+  allDestroyerMonsters.clear();
+  allCoffees.clear();
 }
 
 void GameBoard::Clear() {

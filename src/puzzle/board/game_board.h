@@ -14,6 +14,7 @@
 #include "puzzle/board/game_board_tutorial.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/game_events.h"
+#include "puzzle/level/hex_grid.h"
 #include "puzzle/pieces/piece.h"
 #include "puzzle/turn/conveyor_module.h"
 #include "puzzle/turn/turn_state.h"
@@ -84,6 +85,9 @@ class GameBoard : public Component {
   bool IsSlugAtPiece(const Ref<Piece>& piece) const;
   // Whether just one piece of the type is left, at most that many cells or hits from being done with.
   bool CheckIfCritialPointIsMet(PieceType pieceType, int criticalPoint) const;
+  // The cells outside the playing area that its border is drawn with: every disabled cell and the ring around the grid
+  // where it touches an enabled cell, each once.
+  std::vector<Coord> GetMaskCellCoords() const;
   void ShowMaskCells();
   void HideMaskCells();
 
@@ -206,6 +210,7 @@ class GameBoard : public Component {
   void OnDestroy() override;
   void OnGameEvent(const GameEvent& event);
   void BuildCells();
+  void GenerateMaskCells();
   void PlaceStartingPiece(const Ref<Hex>& cell);
   Ref<Piece> Place(const Ref<Piece>& piece, PieceType requestedType, Vec3 position, Direction dir);
 

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/game_constants.h"
@@ -427,6 +429,36 @@ TEST_F(BoardTest, AColourDestroyerThatAWarBeeSetsOffTakesTheChainsColour) {
   EXPECT_EQ(At(5, 5)->piece, red);                               // not the colour that no one asked for
   EXPECT_EQ(std::ranges::count(cleared, PieceColor::Green), 3);  // the chain's two, and the one at [7,7]
   EXPECT_EQ(std::ranges::count(cleared, PieceColor::Red), 0);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, MaskCellsCoverTheHolesAndTheRingAroundTheBoardOnce) {
+  Load(R"(
+board: |
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y # y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+  y b y b y b y b y
+  b y b y b y b y b
+)");
+  const std::vector<Coord> coords = board->GetMaskCellCoords();
+  EXPECT_THAT(coords, Contains(Coord{4, 4}));
+  EXPECT_THAT(coords, Contains(Coord{-1, -1}));  // below the first column, which column -1 (odd) reaches
+  EXPECT_THAT(coords, Contains(Coord{9, -1}));
+  EXPECT_THAT(coords, Not(Contains(Coord{9, 9})));  // no cell touches it
+  std::set<std::pair<int, int>> unique;
+  for (const Coord at : coords) EXPECT_TRUE(unique.insert({at.x, at.y}).second) << at.ToString();
+  // Ten down each side, nine along the top and the bottom, and the hole.
+  EXPECT_EQ(coords.size(), 10u + 10 + 9 + 9 + 1);
 }
 
 }  // namespace
