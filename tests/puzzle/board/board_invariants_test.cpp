@@ -145,10 +145,14 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
         EXPECT_FALSE(cell->hitState.NeedResolving()) << "cell " << cell->Index() << " keeps its hit";
       }
       // What the move gave is what the chain promised, and drop pieces that reached the bottom.
+      // Monsters beaten by the move's hits earn their points; those that a crack beats later earn none.
       int dropsCollected = 0, monstersBeaten = 0;
+      bool chainResolved = false;
       for (const GameEvent& event : events) {
-        if (event.type == GameEventType::RemovedStomperMonster || event.type == GameEventType::RemovedJumperMonster ||
-            event.type == GameEventType::RemovedSlug) {
+        chainResolved = chainResolved || event.type == GameEventType::DraggedChain;
+        if (!chainResolved &&
+            (event.type == GameEventType::RemovedStomperMonster || event.type == GameEventType::RemovedJumperMonster ||
+             event.type == GameEventType::RemovedSlug)) {
           ++monstersBeaten;
         }
         if (event.type == GameEventType::ClearedPiece &&
