@@ -13,6 +13,8 @@ void CopyFile(Job& job) { job.Write(job.resource + job.source.extension().string
 // Only the game knows the types that these name, so they stay trees, with their places, until it loads them.
 void BakeTemplate(Job& job) { job.Write(job.resource + ".template", LoadYaml(job, job.source).Encode()); }
 void BakeData(Job& job) { job.Write(job.resource + ".data", LoadYaml(job, job.source).Encode()); }
+// The game reads and checks the pictures of the board, where it can name the cell.
+void BakeLevel(Job& job) { job.Write("Levels/" + job.resource + ".level", LoadYaml(job, job.source).Encode()); }
 
 }  // namespace
 
@@ -22,6 +24,7 @@ std::span<const Baker> Bakers() {
       {.folder = "sounds", .extension = ".yaml", .version = 2, .bake = BakeSounds},
       {.folder = "templates", .extension = ".yaml", .bake = BakeTemplate},
       {.folder = "data", .extension = ".yaml", .bake = BakeData},
+      {.folder = "levels", .extension = ".yaml", .bake = BakeLevel},
       {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},
       {.folder = "configuration", .extension = ".yaml", .bake = BakeConfiguration, .byFolder = true},
       {.folder = "service", .extension = ".yaml", .bake = BakeServiceDocument},

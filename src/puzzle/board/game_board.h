@@ -14,6 +14,8 @@
 #include "puzzle/board/game_board_tutorial.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/game_events.h"
+#include "puzzle/level/hex_grid.h"
+#include "puzzle/pieces/piece.h"
 #include "puzzle/turn/conveyor_module.h"
 #include "puzzle/turn/turn_state.h"
 
@@ -83,6 +85,9 @@ class GameBoard : public Component {
   bool IsSlugAtPiece(const Ref<Piece>& piece) const;
   // Whether just one piece of the type is left, at most that many cells or hits from being done with.
   bool CheckIfCritialPointIsMet(PieceType pieceType, int criticalPoint) const;
+  // The cells outside the playing area that its border is drawn with: every disabled cell and the ring around the grid
+  // where it touches an enabled cell, each once.
+  std::vector<Coord> GetMaskCellCoords() const;
   void ShowMaskCells();
   void HideMaskCells();
 
@@ -99,6 +104,11 @@ class GameBoard : public Component {
   void DespawnPiece(Ref<Piece> piece);
   // All that are out of the pool.
   std::vector<Ref<Piece>> GetAllPieces() const;
+  const GameBoardPieceSpawner& Spawner() const { return *gameBoardPieceSpawner; }
+  // Some of the new normal pieces of a refill become pieces of another type.
+  std::vector<Ref<Piece>> ConvertNormalPiecesToPieceType(std::vector<Ref<Piece>>& newNormalPieces, PieceType pieceType,
+                                                         int maxAllowedAmount, int spawnProbability,
+                                                         bool isLevelAllowedToSpawn);
   // Aims new pieces, waiting above the board, at plain pieces that `bees` has no other piece for.
   void CreateNewPieces(PieceType type, Replacements& bees, bool clearDictionary, int numPieces);
   Routine AttachBees(Replacements bees);
@@ -107,6 +117,8 @@ class GameBoard : public Component {
 
   void OnPress(bool pressed);
   void OnDrag(Vec2 delta);
+  // The drag step for the cell under the finger, which may be none.
+  void DragOver(const Ref<Hex>& cell);
   bool IsTouching() const { return isTouching; }
   const Cells& DraggedCellChain() const { return draggedCellChain; }
   // Drops the chain that is being dragged.
@@ -121,6 +133,10 @@ class GameBoard : public Component {
   void CancelResolving();
   void GivePoints(int points);
   void ResetHitStates();
+  // The hits that the chain would make, in the cells' hit states: for the preview, or for the move.
+  void CalculateAllHitsFromChain(const Cells& chain, bool previewOnly);
+  // The points that the chain being dragged would earn.
+  std::string CalculateTotalPointsFromCurrentDrag();
   // Fails a level that is still open when no chain can be made, not even by recolouring. Call it after a continue.
   void CheckForDeadBoard();
   bool AnyTimeBombsTimedOut() const;
@@ -128,7 +144,12 @@ class GameBoard : public Component {
   // Sets off all pieces of those types, and refills.
   Routine ResolveRemainingBeesOfType(PieceType type) { return ResolveRemainingBeesOfTypes({type}); }
   Routine ResolveRemainingBeesOfTypes(std::vector<PieceType> types);
-  Routine ResolveAfterMath();
+  // Its removal, and back to the pool; the caller has taken it out of its cell.
+  Routine RemoveAndDespawn(Ref<Piece> piece, float overrideWait);
+  // Each of the cells fires as a piece of its own; then the board refills.
+  Routine ResolveAndDrop(Cells bees);
+  // Towards the middle of the board, or Up, four times in ten.
+  Direction GetDirectionTowardsMiddle(const Hex& cell) const;
 
   // Boosters
 
@@ -137,6 +158,8 @@ class GameBoard : public Component {
   // The selection stays empty when the wait is cancelled.
   Routine WaitForSelectingCellToBomb(EnumeratorResult<Ref<Hex>> selection);
   Routine DetonateBomberBee(Ref<Hex> hex);
+  // The bomb's hits around the cell, in the cells' hit states.
+  void RadiusRemoval(const Ref<Hex>& hex);
   Routine WaitForUserAcceptance(Answer callback);
   Routine ActivateColorDestroyer(CellAnimation callback);
   Routine ActivatePowerPiecesBooster(int numBees, CellAnimation callback);
@@ -187,6 +210,7 @@ class GameBoard : public Component {
   void OnDestroy() override;
   void OnGameEvent(const GameEvent& event);
   void BuildCells();
+  void GenerateMaskCells();
   void PlaceStartingPiece(const Ref<Hex>& cell);
   Ref<Piece> Place(const Ref<Piece>& piece, PieceType requestedType, Vec3 position, Direction dir);
 
@@ -201,11 +225,50 @@ class GameBoard : public Component {
   void ResolveDraggedChain();
   void ClearDragChain();
 
+  void OnSpawnPiece(const Ref<Piece>& piece);
+  void OnDespawnPiece(const Ref<Piece>& piece);
+
+  // Hits
+  void CalculateDragDamage(const Cells& chain, const std::vector<Ref<Piece>>& powerPieces, PieceColor dragColor,
+                           int numTrapped, bool previewOnly);
+  void CalculateSplashDamage(const Cells& chain, bool previewOnly);
+  void CalculateAllHitsFromPowerBees(const Cells& chain);
+
+  // The move
   Routine ResolveTurn(Cells draggedChain);
-  Routine ResolveAfterInteraction(Cells draggedChain, bool usedBooster);
-  Routine ResolvePieces(Cells chain, bool activatePowersAsGroup);
-  Routine EndMove();
+  Routine ResolveAfterInteraction(Cells draggedChain, bool resetHitStates, bool usedBooster);
+  Routine ResolvePieces(Cells chain, bool activatePowersAsGroup, bool resetHitStates);
+  Routine ResolveClearingCell(Ref<Hex> cell, bool awardPoints);
+  Routine HandleHoney(Ref<Hex> cell);
+  Routine CollectDropPieces();
+  bool IsDropPiecePickupTarget(const Hex& cell) const;
   void SpawnTurnPoints();
+  Routine CreateNewPowerPieces(Cells draggedChain, std::shared_ptr<Replacements> bees, bool clearDictionary,
+                               int numBees);
+  void SendSpecificAchievementEvents();
+  bool GoalOpen() const;
+
+  // Hazards
+  void TryToRemoveSpider(const Ref<Hex>& cell);
+  void TryToRemoveSlug(const Ref<Hex>& cell);
+  void TryToRemoveGolem(const Ref<Hex>& cell);
+  Routine SpreadRandomWeb();
+  Routine SpreadWeb(Ref<JumperMonsterPiece> spider, Ref<Hex> cell, float delay);
+  Routine SpreadRandomGoo();
+  Routine SpreadGoo(Ref<Coffee> slug, Ref<Hex> cell, float delay);
+  Routine HandleLavaPools();
+  Routine HandleFactories();
+  Routine SpreadRandomCracks();
+  Routine SpreadCracks(Ref<DestroyerMonster> golem, Ref<Hex> cell);
+
+  // Gravity
+  Routine PerformDropPieceRoutine(bool withDropWithoutSides);
+  void DropPieces(bool allowSideDrop);
+  Ref<Hex> SlidePiecesInColumn(int x, bool allowSideDrop, bool& checkForDrops);
+  Ref<Piece> SpawnNewPiece(const Ref<Hex>& lastCell, bool canCollectJar, bool& checkForDrops);
+  bool CanCollectJar(int x) const;
+  Routine RunDropAnimations();
+  Routine EndMove();
   Routine TickBombsSoon();
   void TickBombs();
 
@@ -234,6 +297,9 @@ class GameBoard : public Component {
   bool countIdle = false;
   bool isTouching = false;
   bool boardIsBuilt = false;
+  bool bombsTicked = true;  // in the move at hand
+  int dropIteration = 0;
+  int numCellCleared = 0;
 };
 
 }  // namespace tobrin::puzzle

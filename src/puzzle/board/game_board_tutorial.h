@@ -44,6 +44,8 @@ class GameBoardTutorial {
   std::optional<TutorialStep> currentTutorialStep;
   Cells currentTutorialChain;
   size_t tutorialStepIndex = 0;  // the next one
+  size_t lastTutorialStepIndex = 0;
+  bool fingerPaused = false;  // while the player touches the board
 };
 
 }  // namespace tobrin::puzzle

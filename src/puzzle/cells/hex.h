@@ -41,6 +41,7 @@ class Hex : public Component {
   static void Describe(TypeBuilder<Hex>& type);
   static inline bool EnabledGrass = true;
 
+  // What the level says of the cell; the links to its neighbours come after.
   void SetUp(const Ref<GameBoard>& owningBoard, int indexOnBoard, const Level::CellInfo& info);
   int Index() const { return index; }
   Vec3 LocalPosition() const { return Owner().LocalPosition(); }
@@ -81,13 +82,13 @@ class Hex : public Component {
   // Looks
   bool Highlighted() const { return highlighted; }
   void SetHighlighted(bool value);
-  bool Selected() const;
+  bool Selected() const { return selected; }
   void SetSelected(bool value);
-  // The marker where a power piece will form.
-  bool ShowBusyBeeForming() const;
+  // The marker where a power piece will form. Setting it again while it shows takes it away.
+  bool ShowBusyBeeForming() const { return busyBeeForming; }
   void SetShowBusyBeeForming(bool show);
   // The arrow and the basket where drop pieces leave.
-  bool ShowArrow() const;
+  bool ShowArrow() const { return showArrow; }
   void SetShowArrow(bool show);
   void SetBasketLayer(int layer);
   bool GrassEnabled() const;
@@ -129,6 +130,7 @@ class Hex : public Component {
   std::array<Ref<Hex>, 6> neighboors;
   int honeyAmount = 0;
   bool disabled = false, conveyerBelt = false, trapped = false, masked = false, highlighted = false;
+  bool selected = false, busyBeeForming = false, showArrow = false;
 
   Ref<UISprite> highlightSprite, maskSprite, busyBeePreviewSprite, arrow, basket;
   Ref<SceneObject> selectedSprite, conveyerPivot, conveyorArrowTr, portalEntrance, portalExit;

@@ -14,6 +14,7 @@
 namespace tobrin::puzzle {
 
 enum class CellType { Normal, Disabled, Conveyor };
+void Describe(TypeBuilder<CellType>& type);
 
 enum class LimitType { Moves, None };
 void Describe(TypeBuilder<LimitType>& type);
@@ -26,6 +27,8 @@ void Describe(TypeBuilder<TutorialFaceType>& type);
 
 // Cells are named by their index on the board, and -1 is none.
 struct TutorialStep {
+  static void Describe(TypeBuilder<TutorialStep>& type);
+
   std::vector<int> activeCells;  // all others are masked; none masks nothing
   std::string message = "<Tutorial Message>";
   TutorialDismissType dismissType = TutorialDismissType::ConnectAll;
@@ -35,6 +38,8 @@ struct TutorialStep {
 };
 
 struct HardLevelParameters {
+  static void Describe(TypeBuilder<HardLevelParameters>& type);
+
   int limit = 0;
   int goalAmountToAd = 0;
 };
@@ -47,6 +52,8 @@ class Level : public progression::LevelAssetBase {
   static constexpr int kNumCells = kNumCellsX * kNumCellsY;
 
   struct CellInfo {
+    static void Describe(TypeBuilder<CellInfo>& type);
+
     PieceType Type() const { return GetPieceType(pieceId); }
     PieceColor Color() const { return GetPieceColor(pieceId); }
     // The colour stays only where the new type has a use for one.

@@ -107,9 +107,11 @@ class DestroyerMonster final : public Monster {
   bool HasGravity() const override { return false; }
   void AnimateHitState() override;
 
-  // A cell that is listed twice is twice as likely. The answer is kept in CellToMoveTo.
+  // A cell that is listed twice is twice as likely. The answer is kept in CellToMoveTo. No cell is chosen twice in a
+  // move: neither another monster's target nor one in `chosenThisMove`.
   Ref<Hex> FindCellToMoveTo(const std::vector<Ref<Hex>>& boardCells,
-                            const std::vector<Ref<DestroyerMonster>>& allVolcanoes);
+                            const std::vector<Ref<DestroyerMonster>>& allVolcanoes,
+                            const std::vector<Ref<Hex>>& chosenThisMove = {});
   Routine AnimateJumpTo(Ref<Hex> newCell, float delay);
 
   float JumpDelay = 0;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/ordered_map.h"
 #include "base/routine.h"
 #include "puzzle/cells/hex.h"
 
@@ -13,10 +14,21 @@ class ConveyorModule {
   void LevelBegin(const Ref<GameBoard>& gameBoard);
   Routine MoveConveyorBelts() const;
 
+  // Where a belt cell hands its contents: its portal's target, else its neighbour in its direction. None off the board.
+  Ref<Hex> GetNextConveyorHex(const Ref<Hex>& cell) const;
+  // The side through which contents come out of a portal into the cell.
+  static Direction GetFreeEnteringDirection(const Hex& target);
+  const std::vector<Cells>& Groups() const { return groups; }
+
  private:
+  bool IsStartCell(const Ref<Hex>& cell) const;
+  bool InAnyBelt(const Ref<Hex>& cell) const;
+  Routine MoveConveyorBelt(Cells conveyerCells) const;
+
   Ref<GameBoard> board;
   // Each open belt in the order of travel, then all closed loops as one. A group moves or is blocked as a whole.
   std::vector<Cells> groups;
+  OrderedMap<Ref<Hex>, Ref<Hex>> loopPortals;
 };
 
 }  // namespace tobrin::puzzle

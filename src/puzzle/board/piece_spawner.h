@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "puzzle/cells/hex.h"
+
+namespace tobrin::puzzle {
+
+// Hands out the board's pieces and takes them back. A piece that leaves the board waits, inactive, for the next one of
+// its type.
+class GameBoardPieceSpawner final : public Component {
+ public:
+  static void Describe(TypeBuilder<GameBoardPieceSpawner>& type) { type.Base<Component>(); }
+
+  void Init(const Ref<GameBoard>& gameBoard);
+
+  // A Normal piece, or an Unknown type, may come as a present; an Unknown colour is drawn from the level's pool.
+  Ref<Piece> SpawnPiece(PieceType type, PieceColor color, bool hideElementsAtSpawn);
+  // Empty, with nothing done, for a cell that is missing, disabled or taken.
+  Ref<Piece> SpawnPieceAt(const Ref<Hex>& cell, PieceType type, PieceColor color, Direction dir,
+                          bool hideElementsAtSpawn);
+  Ref<Piece> SpawnPieceAt(Vec3 position, PieceType type, PieceColor color, Direction dir, bool hideElementsAtSpawn);
+  // Throws for a piece that is not out of this pool.
+  void DespawnPiece(const Ref<Piece>& piece);
+  void Clear();
+
+  // In the order they were handed out.
+  const std::vector<Ref<Piece>>& PiecesOut() const { return out; }
+  int PiecesWaiting() const;
+
+ private:
+  Ref<Piece> Make(PieceType type);
+  Ref<Piece> Place(const Ref<Piece>& piece, PieceType requestedType, Vec3 position, Direction dir);
+
+  Ref<GameBoard> board;
+  std::vector<Ref<Piece>> out;
+  std::map<PieceType, std::vector<Ref<Piece>>> waiting;
+};
+
+}  // namespace tobrin::puzzle

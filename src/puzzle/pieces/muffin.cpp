@@ -1,0 +1,84 @@
+#include "puzzle/pieces/muffin.h"
+
+#include <algorithm>
+
+#include "base/type_builder.h"
+#include "engine/scene/scene_object.h"
+#include "puzzle/board/chain_rules.h"
+#include "puzzle/board/game_board.h"
+#include "ui/text/ui_label.h"
+
+namespace tobrin::puzzle {
+
+void Muffin::Describe(TypeBuilder<Muffin>& type) {
+  type.Base<Piece>()
+      .Field("gfxPivot", &Muffin::gfxPivot)
+      .Field("badge", &Muffin::badge)
+      .Field("counterLabel", &Muffin::counterLabel);
+}
+
+void Muffin::OnSpawned() {
+  if (gfxPivot) gfxPivot->SetLocalScale({0, 0, 0});
+  originalColors.clear();
+  isPartOfResolvedChain = false;
+  Piece::OnSpawned();
+  UpdateState();
+}
+
+void Muffin::UpdateFromCellInfo(const Level::CellInfo& cellInfo) {
+  Cooldown = cellInfo.fillAmount;
+  MovesUntilReady = std::min(cellInfo.fillAmount, cellInfo.startFill);
+  UpdateState();
+}
+
+void Muffin::UpdateState() {
+  if (badge) badge->SetActive(MovesUntilReady > 0);
+  if (MovesUntilReady > 0) {
+    if (counterLabel) counterLabel->SetText(std::to_string(MovesUntilReady));
+    PlayRigAnimation("idle");
+  } else {
+    PlayRigAnimation("idle_open");
+  }
+}
+
+void Muffin::PreMove() {
+  if (MovesUntilReady > 0) {
+    --MovesUntilReady;
+  } else if (isPartOfResolvedChain) {
+    MovesUntilReady = Cooldown;
+  }
+  UpdateState();
+  originalColors.clear();
+  isPartOfResolvedChain = false;
+}
+
+void Muffin::OnAddedToChain(const std::vector<Ref<Hex>>& chain) {
+  Piece::OnAddedToChain(chain);
+  const Ref<Hex> cell = gameBoard ? gameBoard->FindCellWithPiece(Ref<Piece>(this)) : Ref<Hex>();
+  if (!cell || cell->Trapped()) return;
+  originalColors.clear();
+  isPartOfResolvedChain = true;
+  // A chain without a colour yet has none to hand on.
+  const PieceColor color = GetColorFromChain(chain);
+  if (color != PieceColor::Unknown) PaintNeighbours(*cell, color);
+}
+
+void Muffin::PaintNeighbours(const Hex& cell, PieceColor color) {
+  for (const Ref<Hex>& neighboor : cell.GetActiveNeighboors()) {
+    const Ref<Piece>& piece = neighboor->piece;
+    if (!piece || !HasColor(piece->Type)) continue;
+    originalColors.emplace_back(piece, piece->GetPieceColor());
+    piece->SetPieceColor(color);
+  }
+}
+
+void Muffin::OnRemovedFromChain() {
+  Piece::OnRemovedFromChain();
+  isPartOfResolvedChain = false;
+  for (const auto& [piece, color] : originalColors) {
+    if (piece) piece->SetPieceColor(color);
+  }
+  originalColors.clear();
+}
+
+}  // namespace tobrin::puzzle

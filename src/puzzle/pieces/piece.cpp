@@ -1,0 +1,196 @@
+#include "puzzle/pieces/piece.h"
+
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_helper.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/skeleton/animated_rig.h"
+#include "puzzle/board/game_board.h"
+#include "puzzle/cosmetic_random.h"
+#include "puzzle/databases/pieces_database.h"
+#include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_label.h"
+
+namespace tobrin::puzzle {
+
+using namespace FiberAnimation;
+using namespace FiberHelper;
+
+namespace {
+
+// The seconds that one pass of gravity takes on the screen.
+constexpr float kSecondsPerDropPass = 0.1f;
+
+}  // namespace
+
+void Piece::Describe(TypeBuilder<Piece>& type) {
+  type.Base<Component>()
+      .Field("sprite", &Piece::sprite)
+      .Field("normalSpritePerColor", &Piece::normalSpritePerColor)
+      .Field("selectedSpritePerColor", &Piece::selectedSpritePerColor)
+      .Field("rig", &Piece::rig)
+      .Field("rigAnimPerColor", &Piece::rigAnimPerColor)
+      .Field("previewPoints", &Piece::previewPoints);
+}
+
+void Piece::OnSpawned() {
+  if (typeid(*this) == typeid(Piece) && firstInstance) {
+    idleLoop = CosmeticRandom().Value() < PiecesDatabase::AnimatedPiecesPercentage;
+    firstInstance = false;
+  }
+  const bool initiating = gameBoard && gameBoard->Host().State() == SessionState::Initiating;
+  interactible = !initiating;
+  if (!initiating) animateAtSpawn = true;
+  selected = true;
+  SetSelected(false);
+  Owner().SetLocalScale({0, 0, 0});
+  travelRoute.clear();
+  hasBeenDropped = false;
+}
+
+void Piece::OnDespawned() {
+  interactible = false;
+  animateAtSpawn = false;
+  StopAnimating();
+}
+
+void Piece::StopAnimating() {
+  animFiber.Terminate();
+  randomAnimationFiber.Terminate();
+}
+
+void Piece::SetPieceColor(PieceColor color) {
+  pieceColor = color;
+  UpdateSprites();
+}
+
+void Piece::SetSelected(bool value) {
+  if (value == selected) return;
+  selected = value;
+  UpdateSprites();
+  if (interactible) animFiber.Start(value ? AnimateSelected() : AnimateUnSelected());
+}
+
+void Piece::UpdateSprites() {
+  const auto& names = selected && !selectedSpritePerColor.empty() ? selectedSpritePerColor : normalSpritePerColor;
+  SetSprite(names);
+}
+
+void Piece::SetSprite(const std::vector<std::string>& namePerColor) {
+  const auto at = static_cast<size_t>(pieceColor);
+  if (sprite && at < namePerColor.size() && !namePerColor[at].empty()) sprite->SetSpriteName(namePerColor[at]);
+}
+
+Routine Piece::AnimateSelected() {
+  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), kSizeWhenSelected, {}, 0.14f);
+}
+
+Routine Piece::AnimateUnSelected() {
+  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {1, 1, 0.987f}, {}, 0.14f);
+}
+
+Routine Piece::PlayRandomAnimationCr() { co_return; }
+
+Routine Piece::PlayParticles() {
+  interactible = true;
+  animateAtSpawn = true;
+  co_return;
+}
+
+Routine Piece::AnimateRemoval() { co_yield ScaleTransform(Ref<SceneObject>(&Owner()), {1, 1, 1}, {0, 0, 0}, {}, 0.1f); }
+
+void Piece::PrepareAnimateSpawning() { Owner().SetLocalScale({0, 0, 0}); }
+
+Routine Piece::AnimateSpawning() {
+  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), {0, 0, 0}, {1, 1, 1}, {}, 0.2f);
+}
+
+void Piece::HideDuringBoardBuildup() {
+  animateAtSpawn = false;
+  PrepareAnimateSpawning();
+}
+
+// Rules
+
+bool Piece::IsTrapped() const {
+  const Ref<Hex> cell = gameBoard ? gameBoard->FindCellWithPiece(Ref<Piece>(const_cast<Piece*>(this))) : Ref<Hex>();
+  return cell && cell->Trapped();
+}
+
+bool Piece::IsUnderSlug() const { return gameBoard && gameBoard->IsSlugAtPiece(Ref<Piece>(const_cast<Piece*>(this))); }
+
+bool Piece::CanBeRemoved(HitCause cause) const {
+  if (!Removable()) return false;
+  if (IsTrapped()) return cause == HitCause::SplashDamage && IsUnderSlug();
+  return cause != HitCause::SplashDamage;
+}
+
+bool Piece::CanBeHit(HitCause cause) const {
+  if (IsTrapped()) return cause == HitCause::SplashDamage && IsUnderSlug();
+  return true;
+}
+
+bool Piece::IsDraggable() const { return !IsUnderSlug(); }
+
+// Falling
+
+void Piece::AddTravel(int time, Vec3 pos, bool inFront) {
+  if (inFront) {
+    travelRoute.insert(travelRoute.begin(), {time, pos});
+    animateSpawn = true;
+  } else {
+    travelRoute.push_back({time, pos});
+  }
+  hasBeenDropped = true;
+}
+
+bool Piece::DidTravelThisIteration(int dropIteration) const {
+  return std::ranges::any_of(travelRoute, [&](const TravelPos& step) { return step.time == dropIteration; });
+}
+
+Routine Piece::AnimateDropTravel2() {
+  const std::vector<TravelPos> route = std::move(travelRoute);
+  travelRoute.clear();
+  const bool grow = std::exchange(animateSpawn, false);
+  OnStartDropTravel();
+  int pass = 0;
+  for (size_t i = 0; i < route.size(); ++i) {
+    if (route[i].time > pass) co_yield Wait(kSecondsPerDropPass * static_cast<float>(route[i].time - pass));
+    pass = route[i].time + 1;
+    const Ref<SceneObject> self(&Owner());
+    if (grow && i == 0) {
+      co_yield RunParallel(MoveLocalTransform(self, Owner().LocalPosition(), route[i].pos, {}, kSecondsPerDropPass),
+                           ScaleTransform(self, {0, 0, 0}, {1, 1, 1}, {}, kSecondsPerDropPass));
+    } else {
+      co_yield MoveLocalTransform(self, Owner().LocalPosition(), route[i].pos, {}, kSecondsPerDropPass);
+    }
+  }
+  OnFinishDropTravel();
+}
+
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+void Piece::SetChildrenShown(bool shown) {
+  for (const Ref<SceneObject>& child : Owner().ChildRefs()) child->SetActive(shown);
+}
+
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+void Piece::PlayRigAnimation(std::string_view animationName) {
+  if (rig && rig->HasSkeleton()) rig->SetAnimationName(animationName);
+}
+
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+void Piece::PlayWinExpression(bool) {
+  if (!selected && rig && rig->HasSkeleton()) PlayRigAnimation("win");
+}
+
+}  // namespace tobrin::puzzle

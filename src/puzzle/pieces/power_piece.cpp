@@ -1,0 +1,124 @@
+#include "puzzle/pieces/power_piece.h"
+
+#include <algorithm>
+
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+#include "puzzle/cells/hex.h"
+#include "puzzle/game_constants.h"
+#include "puzzle/game_events.h"
+
+namespace tobrin::puzzle {
+
+using namespace FiberAnimation;
+
+void PowerPiece::Describe(TypeBuilder<PowerPiece>& type) { type.Base<Piece>(); }
+
+void PowerPiece::OnCreate() { visualRotation = -AngleDegrees(direction); }
+
+void PowerPiece::OnSpawned() {
+  Piece::OnSpawned();
+  CanBeRotated = false;
+  prevDirection = direction;
+  effectiveDirection = direction;
+}
+
+void PowerPiece::OnDespawned() {
+  Piece::OnDespawned();
+  PutOutWick();
+}
+
+void PowerPiece::OnDisable() { PutOutWick(); }
+
+void PowerPiece::PutOutWick() {}
+
+void PowerPiece::SetPieceColor(PieceColor color) { Piece::SetPieceColor(color); }
+
+int PowerPiece::GetPoints(HitCause) const { return GameConstants::kPowerPiecePoints; }
+
+void PowerPiece::DoActionOnPressed() {
+  if (!CanBeRotated) return;
+  prevDirection = direction;
+  direction = EnsureUpright(Shift(direction, 1));
+  effectiveDirection = direction;
+}
+
+void PowerPiece::ResetHitState() {
+  if (!CanBeRotated) effectiveDirection = direction;
+}
+
+Direction PowerPiece::EnsureGoodDirection(std::span<const Direction> usedDirections) {
+  if (IsTrapped()) return direction;
+  const auto taken = [&](Direction dir) { return std::ranges::find(usedDirections, dir) != usedDirections.end(); };
+  effectiveDirection = direction;
+  if (!taken(effectiveDirection)) return effectiveDirection;
+  if (effectiveDirection != Direction::Up) {
+    if (!taken(Direction::Up)) return effectiveDirection = Direction::Up;
+    if (effectiveDirection == Direction::UpLeft) {
+      if (!taken(Direction::UpRight)) effectiveDirection = Direction::UpRight;
+      return effectiveDirection;
+    }
+    if (effectiveDirection != Direction::UpRight) return effectiveDirection;
+  }
+  if (!taken(Direction::UpLeft)) {
+    effectiveDirection = Direction::UpLeft;
+  } else if (effectiveDirection != Direction::UpRight && !taken(Direction::UpRight)) {
+    effectiveDirection = Direction::UpRight;
+  }
+  return effectiveDirection;
+}
+
+void PowerPiece::Cascade(Hex& atCell, const HitInfo& info) {
+  if (!info.preview)
+    GameEventManager::Instance().Emit(GameEventType::PowerPieceCascaded, info, info.powerbeeMultiplier);
+  if (info.cascadeDirection) {
+    const std::array used{*info.cascadeDirection};
+    EnsureGoodDirection(used);
+  }
+  atCell.markedDirections.push_back(effectiveDirection);
+  CascadeHits({Ref<Hex>(&atCell)}, info);
+  CascadeHits(atCell.GetRowOfNeighboors(effectiveDirection), info);
+  CascadeHits(atCell.GetRowOfNeighboors(Opposite(effectiveDirection)), info);
+}
+
+void PowerPiece::CascadeHits(const std::vector<Ref<Hex>>& cells, const HitInfo& info) {
+  for (size_t i = 0; i < cells.size(); ++i) {
+    cells[i]->CalculateHitState({
+        .powerbeeMultiplier = info.powerbeeMultiplier + 1,
+        .dragChainIndex = -1,
+        .timing = info.timing + 1 + static_cast<int>(i),
+        .afterMath = info.afterMath,
+        .preview = info.preview,
+        .cause = HitCause::Cascade,
+        .cascadeDirection = effectiveDirection,
+        .dragChainColor = PieceColor::Red,
+        .lastCascadingColor = GetPieceColor(),
+        .powerPiecesInChain = info.powerPiecesInChain,
+    });
+  }
+}
+
+void PowerPiece::OnUpdate() {
+  float target = -AngleDegrees(effectiveDirection);
+  if (effectiveDirection == Direction::Up && AngleDegrees(prevDirection) > 180) target = -360;
+  visualRotation += (target - visualRotation) * Time::DeltaTime() * 10;
+  Owner().SetLocalEulerAngles({0, 0, visualRotation});
+}
+
+Routine PowerPiece::AnimateSelected() { return Piece::AnimateSelected(); }
+Routine PowerPiece::AnimateUnSelected() { return Piece::AnimateUnSelected(); }
+
+Routine PowerPiece::AnimateRemoval() {
+  co_yield Piece::AnimateRemoval();
+  CanBeRotated = false;
+}
+
+Routine PowerPiece::AnimateFlyin(Vec3 pos) { return FlyTo(Ref<SceneObject>(&Owner()), pos); }
+
+Routine IFlyIn::FlyTo(Ref<SceneObject> piece, Vec3 pos) {
+  co_yield MoveTransform(piece, piece->Position(), pos, {}, 0.2f);
+}
+
+}  // namespace tobrin::puzzle

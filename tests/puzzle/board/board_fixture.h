@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "puzzle/board/game_board.h"
+
+namespace tobrin::puzzle {
+
+// The level session and the screen, as little as a board needs of them.
+class FakeHost final : public Component, public IBoardHost {
+ public:
+  static void Describe(TypeBuilder<FakeHost>& type) { type.Base<Component>(); }
+
+  SessionState State() const override { return state; }
+  void SetState(SessionState newState) override { state = newState; }
+  bool HasReachedGoal() const override { return goalReached; }
+  void UseMove() override { ++movesUsed; }
+  void UpdateTimer() override {}
+  PieceColor GetRandomColor() override;
+  bool ConsumePresent() override { return presents > 0 && presents-- > 0; }
+  bool WantToDropFlowerThisTurn(const GameBoard&) const override { return wantDrops; }
+  void FlowerDropped() override { ++flowersDropped; }
+  bool IsInAfterMath() const override { return false; }
+  Routine ResolveAfterMath() override;
+  Routine AnimateCollectedObjective(CollectedObjectiveAnimationType type, Vec3 from) override;
+  Routine ExplainPresents() override;
+  Vec3 BusyBeeFlyoutPosition() const override { return {}; }
+  Vec3 PiecesSpawnPosition() const override { return {}; }
+  Vec3 MovesCounterPosition() const override { return {}; }
+  Ref<SceneObject> BoosterMessageBackground() const override { return nullptr; }
+  Vec3 ScreenToWorld(Vec2 screenPos) const override { return {screenPos, 0}; }
+
+  std::vector<PieceColor> colours{PieceColor::Red, PieceColor::Green, PieceColor::Blue, PieceColor::Yellow};
+  SessionState state = SessionState::Initiating;
+  bool goalReached = false;
+  bool wantDrops = false;
+  int presents = 0;
+  int movesUsed = 0;
+  int flowersDropped = 0;
+  std::vector<CollectedObjectiveAnimationType> collected;
+};
+
+// A board on a level drawn in characters, with a record of what it tells the game.
+class BoardTest : public testing::Test {
+ protected:
+  BoardTest();
+  ~BoardTest() override;
+
+  void Load(const std::string& yaml);
+  Ref<Hex> At(int x, int y) const;
+  // Drags through the cells, named "x,y", and lets go; then waits for the move to end.
+  void Play(const std::vector<std::string>& cells);
+  void Drag(const std::vector<Ref<Hex>>& cells);
+  void WaitForMove();
+  // The board in the characters of a level file.
+  std::string Picture() const;
+  std::vector<GameEventType> EventTypes() const;
+  int PointsGiven() const;
+  void ForgetEvents() { events.clear(); }
+
+  std::shared_ptr<GameEventManager> eventManager = GameEventManager::CreateInstance();
+  Subscription eventLog;
+  std::vector<GameEvent> events;
+  Ref<FakeHost> host;
+  Ref<GameBoard> board;
+};
+
+}  // namespace tobrin::puzzle
