@@ -12,7 +12,18 @@
 namespace tobrin {
 namespace {
 
-// Times frames after a warm-up, and counts what they allocate.
+// Counts how often widgets refill their meshes.
+int64_t fills = 0;
+
+class CountingQuad : public UITextureQuad {
+ protected:
+  void OnFill(MeshData& data) override {
+    ++fills;
+    UITextureQuad::OnFill(data);
+  }
+};
+
+// Times frames after a warm-up, and counts what they allocate and how many meshes they rebuild.
 void MeasureFrames(benchmark::State& state, FunctionRef<void()> beforeEach) {
   const auto frame = [&] {
     beforeEach();
@@ -20,12 +31,14 @@ void MeasureFrames(benchmark::State& state, FunctionRef<void()> beforeEach) {
   };
   for (int i = 0; i < 200; ++i) frame();
   int64_t allocations = 0;
+  fills = 0;
   for (auto _ : state) {
     allocations -= AllocationCount();
     frame();
     allocations += AllocationCount();
   }
   state.counters["allocations"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+  state.counters["fills"] = benchmark::Counter(fills, benchmark::Counter::kAvgIterations);
   Scene::Current().Clear();
 }
 
@@ -38,7 +51,7 @@ void SteadyFrame(benchmark::State& state) {
     const Ref<SceneObject> object = SceneObject::Create("Widget", root);
     object->AddComponent<BoxCollider>();
     object->AddComponent<UIElement>(Vec2(50));
-    object->AddComponent<UITextureQuad>();
+    object->AddComponent<CountingQuad>();
   }
   MeasureFrames(state, [] {});
 }
