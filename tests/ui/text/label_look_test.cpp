@@ -96,6 +96,17 @@ UILabel: {{font: Fonts/Main, textHeight: 40, useGradient: true, gradientColorEnd
   }
 }
 
+// Popups grow their labels from nothing, and growing does not refill a mesh: the outline must be there already.
+TEST_F(LabelLook, ALabelThatGrowsFromNothingHasItsOutline) {
+  const Ref<SceneObject> root = Show(R"(
+scale: [0, 0, 1]
+UIElement: {size: [300, 100]}
+UILabel: {font: Fonts/Main, textHeight: 40, text: Ab, effectStyle: Outline}
+)");
+  Step();
+  EXPECT_EQ(root->GetComponent<UILabel>()->GetRenderer().mesh.VertexCount(), 9 * 8) << "two glyphs and eight copies";
+}
+
 TEST_F(LabelLook, AMultiLabelStylesItsTaggedRunsAndForgetsOldStyles) {
   const Ref<SceneObject> root = Show(R"(
 UIElement: {size: [400, 100]}
