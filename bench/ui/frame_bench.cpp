@@ -23,7 +23,7 @@ class CountingQuad : public UITextureQuad {
   }
 };
 
-// Times frames after a warm-up, and counts what they allocate and how many meshes they rebuild.
+// Times frames after a warm-up, and counts what they allocate. The count of fills starts after the warm-up too.
 void MeasureFrames(benchmark::State& state, FunctionRef<void()> beforeEach) {
   const auto frame = [&] {
     beforeEach();
@@ -38,7 +38,6 @@ void MeasureFrames(benchmark::State& state, FunctionRef<void()> beforeEach) {
     allocations += AllocationCount();
   }
   state.counters["allocations"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
-  state.counters["fills"] = benchmark::Counter(fills, benchmark::Counter::kAvgIterations);
   Scene::Current().Clear();
 }
 
@@ -54,6 +53,7 @@ void SteadyFrame(benchmark::State& state) {
     object->AddComponent<CountingQuad>();
   }
   MeasureFrames(state, [] {});
+  state.counters["fills"] = benchmark::Counter(fills, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(SteadyFrame)->Arg(100)->Arg(10000);
 
