@@ -63,10 +63,13 @@ children:
   EXPECT_EQ(form.GetErrorMessage(), "Your name cannot be empty\n'Email' Is not a valid email address\n");
 
   std::string submitted;
+  int selections = 0;
   const Subscription listens = form.Submit.Subscribe([&](const std::string& text) { submitted = text; });
+  const Subscription selects = form.Selected.Subscribe([&] { ++selections; });
   Step();
   Tap({});
   Step();
+  EXPECT_EQ(selections, 1);
   Input::Post(TextTyped{"Zoë\U0001F600ann\n"});
   Step(3);
   EXPECT_EQ(submitted, "Zoë\U0001F600a");

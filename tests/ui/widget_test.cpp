@@ -132,6 +132,9 @@ TEST_F(Widgets, AShadowLiesBehindAQuadAndSurvivesAFade) {
   Get<UIShadowModifier>().SetEnabled(false);
   Step();
   EXPECT_EQ(mesh.VertexCount(), 4);
+
+  // One that pops in from nothing is not refilled as it grows, so it has its shadow from the start.
+  EXPECT_EQ(Drawn("{size: 100, scale: [0, 0, 1], quad: {}, UIShadowModifier: {}}").VertexCount(), 40);
 }
 
 TEST_F(Widgets, AFillMayActivateAnotherWidget) {

@@ -57,7 +57,7 @@ std::string InputEmailValidator::GetErrorMessage() const {
 }
 
 void InputEmojiSanitizer::Sanitize() {
-  // Cut to the limit, a long placeholder would pass for something that was entered.
+  // The placeholder stays whole: cut to the limit, it would pass for something that was entered.
   if (Field().Text() != Field().DefaultValue()) Field().SetText(StringUtils::StripEmojis(GetInput()));
 }
 

@@ -85,6 +85,9 @@ void UILabel::SetFontStyle(std::shared_ptr<UIFontStyle> style) {
 }
 
 void UILabel::ResetLook() {
+  if (fontStyle && fontStyle->sizing != FontSizing::None && fontStyle->fontSize > 0) {
+    Owner().SetLocalScale(kDefaultVector3One);
+  }
   fontStyle = nullptr;
   SetColor(Color::White());
   SetEffectStyle(Effect::None);

@@ -36,7 +36,7 @@ class UILabel : public UIWidget {
   // A style sets the colour and the effects. None leaves the look as it is.
   const std::shared_ptr<UIFontStyle>& FontStyle() const { return fontStyle; }
   void SetFontStyle(std::shared_ptr<UIFontStyle> style);
-  // No style, white and without effects.
+  // No style, white and without effects, at the scale of its own.
   void ResetLook();
 
   // Size

@@ -3,6 +3,7 @@
 #include "fixtures/engine/test_content.h"
 #include "ui/common/ui_project_settings.h"
 #include "ui/sprites/ui_atlas.h"
+#include "ui/text/multi_label/ui_multi_label.h"
 #include "ui/text/ui_label.h"
 #include "ui/types.h"
 
@@ -64,6 +65,74 @@ children:
   root->Find("Second")->GetComponent<UILabel>()->SetText("ABCDEFGHJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 
   EXPECT_THAT(RgbAt(Screenshot(), 102, 100), IsRgb(0x6B3A26));
+}
+
+std::vector<Color32> ColorsOf(const Mesh& mesh) {
+  std::vector<Color32> colors;
+  for (const Vertex& vertex : mesh.Vertices()) colors.push_back(vertex.color);
+  return colors;
+}
+
+// A fade must look exactly as a fill would: the shadow and outline take their ink's alpha twice, and the gradient
+// stays.
+TEST_F(LabelLook, AFadeGivesTheColoursOfAFill) {
+  for (const char* look :
+       {"text: Ab, effectStyle: ShadowAndOutline, effectColor: '#20408080', strokeColor: '#0000FFC0'",
+        "text: Ab, fontStyle: Styles/Teal", "text: 'Buy [coin]', effectStyle: Shadow"}) {
+    const Ref<SceneObject> root = Show(fmt::format(R"(
+UIElement: {{size: [300, 100]}}
+UILabel: {{font: Fonts/Main, textHeight: 40, useGradient: true, gradientColorEnd: "#FF000080", {}}}
+)",
+                                                   look));
+    UILabel& label = *root->GetComponent<UILabel>();
+    Step();
+    label.SetAlpha(0.6f);
+    Step();
+    const std::vector<Color32> faded = ColorsOf(label.GetRenderer().mesh);
+    label.MarkAsChanged();
+    Step();
+    EXPECT_EQ(faded, ColorsOf(label.GetRenderer().mesh)) << look;
+    root->DestroyImmediate();
+  }
+}
+
+// Popups grow their labels from nothing, and growing does not refill a mesh: the outline must be there already.
+TEST_F(LabelLook, ALabelThatGrowsFromNothingHasItsOutline) {
+  const Ref<SceneObject> root = Show(R"(
+scale: [0, 0, 1]
+UIElement: {size: [300, 100]}
+UILabel: {font: Fonts/Main, textHeight: 40, text: Ab, effectStyle: Outline}
+)");
+  Step();
+  EXPECT_EQ(root->GetComponent<UILabel>()->GetRenderer().mesh.VertexCount(), 9 * 8) << "two glyphs and eight copies";
+}
+
+TEST_F(LabelLook, AMultiLabelStylesItsTaggedRunsAndForgetsOldStyles) {
+  const Ref<SceneObject> root = Show(R"(
+UIElement: {size: [400, 100]}
+UIMultiLabel: {text: "Buy <b>now</b>!", defaultFont: Fonts/Main, textSize: 30}
+)");
+  UIMultiLabel& multi = *root->GetComponent<UIMultiLabel>();
+  Step();
+  ASSERT_EQ(multi.LabelLines().size(), 1);
+  std::vector<std::pair<std::string, std::vector<std::string>>> runs;
+  for (const SingleLabel& run : multi.LabelLines()[0].labels) runs.emplace_back(run.uiLabel->Text(), run.Tags);
+  EXPECT_EQ(runs, (decltype(runs){{"Buy ", {}}, {"now", {"b"}}, {"!", {}}}));
+  ASSERT_EQ(multi.tagStyles.size(), 1);
+  EXPECT_FALSE(multi.DoesTextHaveErrors());
+
+  multi.tagStyles[0].FontStyle = Resources::Require<UIFontStyle>("Styles/Gold");
+  multi.RefreshStyles();
+  EXPECT_NE(multi.LabelLines()[0].labels[1].uiLabel->EffectStyle(), UILabel::Effect::None);
+
+  // The run labels are used again, and the one that showed "now" in gold now shows "Sale" plainly.
+  multi.SetText("Sale</b> <i>today</i>");
+  EXPECT_TRUE(multi.DoesTextHaveErrors());
+  EXPECT_THAT(multi.tagStyles, testing::SizeIs(1)) << "only the tags of the text";
+  for (const SingleLabel& run : multi.LabelLines()[0].labels) {
+    EXPECT_EQ(run.uiLabel->EffectStyle(), UILabel::Effect::None) << run.uiLabel->Text();
+    EXPECT_EQ(run.uiLabel->GetColor(), Color::White()) << run.uiLabel->Text();
+  }
 }
 
 }  // namespace

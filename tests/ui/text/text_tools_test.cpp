@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "ui/text/ui_text_encoding.h"
+#include "ui/text/word_wrap.h"
+
+namespace tobrin::ui {
+namespace {
+
+// Every character is 10 wide, a carriage return and a control character have no glyph.
+class Monospaced : public IGlyphAdvanceProvider {
+ public:
+  float GetWidth(char32_t glyph, float) override { return glyph < 0x20 ? 0 : 10; }
+};
+
+std::string Wrapped(std::string_view text, int characters) {
+  Monospaced advances;
+  std::string wrapped;
+  WordWrapCalculator(text, characters * 10.f, 20, advances).WordWrapText(wrapped);
+  return wrapped;
+}
+
+TEST(WordWrap, BreaksAtSpacesThenAfterHyphensThenAnywhere) {
+  const struct {
+    const char* text;
+    int width;
+    const char* wrapped;
+  } cases[] = {
+      {"aaaa bbbb cccc", 10, "aaaa bbbb\ncccc"},
+      {"well-known", 7, "well-\nknown"},
+      {"abcdefghij", 4, "abcd\nefgh\nij"},
+      {"one\ntwo three", 5, "one\ntwo\nthree"},
+      {"a\rb\rc", 5, "abc"},
+      // What follows the space is measured whole, hyphen or not, so no line is wider than the area.
+      {"a bbbb-cccccccc", 8, "a\nbbbb-ccc\nccccc"},
+      {"aa bb-cc dd", 8, "aa bb-cc\ndd"},
+      // Japanese texts carry a mark after each character at which a line may break.
+      {"レ\rベ\rル\r完\r了\r", 3, "レベル\n完了"},
+      {"ab\rcdef", 4, "ab\ncdef"},
+      {"x \x01y", 3, "x \x01y"},
+  };
+  for (const auto& [text, width, wrapped] : cases) {
+    const std::string result = Wrapped(text, width);
+    EXPECT_EQ(result, wrapped) << text;
+    for (const std::string& line : Split(result, '\n')) {
+      EXPECT_LE(CountCodePoints(Replace(line, "\x01", "")), width) << text;
+    }
+  }
+}
+
+TEST(TextEncoding, SplitsParsesAndStripsSymbols) {
+  using enum UITextEncoding::SymbolType;
+  const std::string_view text = "ab[#FF0000]cd[i]e[@coin]";
+  std::vector<std::pair<UITextEncoding::SymbolType, std::string_view>> blocks;
+  for (const auto& block : UITextEncoding::CreateSymbolList(text)) {
+    blocks.emplace_back(block.type, text.substr(block.startIndex, block.length));
+  }
+  EXPECT_EQ(blocks,
+            (decltype(blocks){
+                {Text, "ab"}, {SetColor, "FF0000"}, {Text, "cd"}, {Italic, ""}, {Text, "e"}, {Sprite, "coin"}}));
+  EXPECT_EQ(UITextEncoding::CreateSymbolList("[#12").size(), 1) << "an open symbol is dropped";
+
+  std::vector<Color> colors{Color::White().WithAlpha(0.5f)};
+  EXPECT_EQ(UITextEncoding::ParseSymbol("[-]", 0, &colors), 3);
+  EXPECT_EQ(colors.size(), 1) << "the bottom colour stays";
+  EXPECT_EQ(UITextEncoding::ParseSymbol("x[FF8000]", 1, &colors), 8);
+  EXPECT_EQ(colors.back(), Color::FromRgb(0xFF8000).WithAlpha(0.5f));
+  EXPECT_EQ(UITextEncoding::ParseSymbol("[-x]", 0, &colors), 0);
+
+  EXPECT_EQ(UITextEncoding::StripSymbols("[FF0000]Red[-] text\\nnext"), "Red text\nnext");
+  EXPECT_EQ(UITextEncoding::StripSymbols("a[b]c"), "a[b]c");
+  EXPECT_EQ(UITextEncoding::EncodeColor(Color::FromRgb(0xFF0000)), "FF0000");
+  EXPECT_EQ(UITextEncoding::EncodeColor(Color::FromRgb(0x0A0B0C)), "0A0B0C");
+}
+
+}  // namespace
+}  // namespace tobrin::ui
