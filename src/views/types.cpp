@@ -1,6 +1,8 @@
 #include "views/types.h"
 
 #include "ui/types.h"
+#include "views/animation/types.h"
+#include "views/dialogs/types.h"
 #include "views/rigs/types.h"
 #include "views/view/types.h"
 
@@ -12,6 +14,8 @@ void RegisterViewsTypes(TypeRegistry& types) {
   types.BeginModule("Framework.Views");
   RegisterViewBaseTypes(types);
   RegisterRigTypes(types);
+  RegisterAnimationTypes(types);
+  RegisterDialogTypes(types);
 }
 
 }  // namespace tobrin::views

@@ -20,6 +20,8 @@
 #include "platform/notifications/push_notification.h"
 #include "playerdata/focus/app_focus_change_events.h"
 #include "playerdata/settings/user_settings_upgrader.h"
+#include "views/localization/l.h"
+#include "views/wiring/ui_systems.h"
 
 namespace tobrin::app {
 
@@ -41,8 +43,12 @@ inline std::vector<Instance> InitializationObjects() {
                                              .pauseRequests = Boot::IsGamePlaying}),
       Seed<cloud::ManagedAssetBundleManager::PauseLoadingCheck>(
           cloud::ManagedAssetBundleManager::PauseLoadingCheck{Boot::IsGamePlaying}),
-      // TODO(ui): StringFormattingOptions with a space for ThousandSeparatorOverride
-      // TODO(ui): ZunderUiInitializationData: L::Get, debug data recorded, action queue of 20, back quad alpha 0.3
+      Seed<views::StringFormattingOptions>(views::StringFormattingOptions{.ThousandSeparatorOverride = U' '}),
+      Seed<views::ZunderUiInitializationData>(views::ZunderUiInitializationData{
+          .localizationFunction = [](std::string_view text) { return views::L::Get(text); },
+          .recordDebugData = true,
+          .actionQueueSize = 20,
+          .backQuadAlpha = 0.3f}),
       Seed<playerdata::AppFocusChangeEvents>(),
       Seed<playerdata::UserSettingsManagerInitializationObject>(&playerdata::UserSettingsUpgrader::Upgrade),
       // TODO(ads): MusicControlProvider

@@ -18,6 +18,7 @@
 #include "playerdata/timing/time_stamp_manager.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
+#include "views/manager/ui_view_manager.h"
 
 // The managers that have no system builder, made by hand from build results and from each other. The order decides
 // that of listeners and of the map's popups. A step finds an earlier manager with ManagerRepository::Get.
@@ -37,7 +38,8 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(economy): publish IPurchaseFlowFactory, IProducts
   registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
   // TODO(progression): publish ILevelReleaseFeatureActivation
-  // TODO(ui): IUIViewManager as UIViewManager
+  // IUIViewManager is the class itself.
+  registrar.repository.Register(registrar.GetBuildResult<views::IUIViewManager>());
   // TODO(puzzle): publish IEffectPool
   registrar.RegisterInRepository<support::LocalNotifications::IScheduler>();
   registrar.RegisterInRepository<analytics::IExternalAnalytics>();

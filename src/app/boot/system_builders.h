@@ -35,6 +35,8 @@
 #include "playerdata/timing/time_stamp_manager.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
+#include "views/localization/localization_system.h"
+#include "views/wiring/ui_systems.h"
 
 namespace tobrin::app {
 
@@ -53,15 +55,19 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<support::AppStoreLauncher::AppStoreLauncherSystemBuilder>(),
       // TODO(analytics): AppTrackingSystemBuilder
       // TODO(notifications): AskForNotificationSystemBuilder
-      &TypeOf<cloud::AssetBundleSystemBuilder>(), &TypeOf<cloud::AutomaticAssetBundlesSystemBuilder>(),
+      &TypeOf<cloud::AssetBundleSystemBuilder>(),
+      &TypeOf<cloud::AutomaticAssetBundlesSystemBuilder>(),
       &TypeOf<BuildSupportSystemBuilder>(),
       // TODO(ads): ClientSystemBuilder
-      &TypeOf<cloud::CloudConfigurationSystemBuilder>(), &TypeOf<cloud::CloudSynchronizableSystemBuilder>(),
+      &TypeOf<cloud::CloudConfigurationSystemBuilder>(),
+      &TypeOf<cloud::CloudSynchronizableSystemBuilder>(),
       &TypeOf<ConfigurationSystemBuilder>(),
       // TODO(ads): CrossPromotionProviderSystemBuilder
       // TODO(ads): CrossPromotionSystemBuilder
-      &TypeOf<DebuggingToolsClientSystemBuilder>(), &TypeOf<DebuggingToolsSystemBuilder>(),
-      &TypeOf<analytics::DeepLinking::DeepLinkingSystemBuilder>(), &TypeOf<cloud::DeviceSynchronizationSystemBuilder>(),
+      &TypeOf<DebuggingToolsClientSystemBuilder>(),
+      &TypeOf<DebuggingToolsSystemBuilder>(),
+      &TypeOf<analytics::DeepLinking::DeepLinkingSystemBuilder>(),
+      &TypeOf<cloud::DeviceSynchronizationSystemBuilder>(),
       &TypeOf<DeviceUtilsSystemBuilder>(),
       // TODO(puzzle): EffectPoolSystemBuilder
       // TODO(features): EngagementRewardsSystemBuilder
@@ -77,17 +83,19 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(liveops): FeatureManagerProviderSystemBuilder
       // TODO(liveops): FeatureManagerSystemBuilder
       // TODO(social): FriendsSynchronizationSystemBuilder
-      &TypeOf<economy::GameItemsSystemBuilder>(), &TypeOf<GameSessionSystemBuilder>(),
+      &TypeOf<economy::GameItemsSystemBuilder>(),
+      &TypeOf<GameSessionSystemBuilder>(),
       // TODO(progression): GateProviderSystemBuilder
       // TODO(progression): GateSystemBuilder
       // TODO(progression): HardLevelsSystemBuilder
       // TODO(economy): InAppPurchaseSystemBuilder
-      &TypeOf<InstallTimeTrackingSystemBuilder>(), &TypeOf<economy::InventorySystemBuilder>(),
+      &TypeOf<InstallTimeTrackingSystemBuilder>(),
+      &TypeOf<economy::InventorySystemBuilder>(),
       // TODO(progression): LevelDatabaseSystemBuilder
       // TODO(progression): LevelReleaseClientSystemBuilder
       // TODO(progression): LevelReleaseSystemBuilder
       // TODO(progression): LevelReleaseSyncEventsRegistrationSystemBuilder
-      // TODO(ui): LocalizationSystemBuilder
+      &TypeOf<views::LocalizationSystemBuilder>(),
       &TypeOf<support::LocalNotifications::LocalNotificationsSystemBuilder>(),
       // TODO(progression): MainLevelsAdaptorSystemBuilder
       // TODO(progression): MainLevelsSystemBuilder
@@ -95,8 +103,8 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(map): MapPopupsSystemBuilder
       // TODO(map): MapStreamingSystemBuilder
       &TypeOf<analytics::MobileMeasurementPartner::MobileMeasurementPartnerSystemBuilder>(),
-      // TODO(ui): ZunderUISystemBuilder
-      // TODO(ui): ZunderUIViewsInitializationSystemBuilder
+      &TypeOf<views::ZunderUISystemBuilder>(),
+      &TypeOf<views::ZunderUIViewsInitializationSystemBuilder>(),
       // TODO(notifications): PushServiceSystemBuilder
       // TODO(analytics): PersonalDataSystemBuilder
       // TODO(accounts): PersonalPropertiesProviderSystemBuilder
@@ -105,17 +113,23 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(analytics): PlayerConsentSystemBuilder
       &TypeOf<cloud::PrerequisitesSystemBuilder>(),
       // TODO(accounts): ProfileSynchronizationSystemBuilder
-      &TypeOf<RuntimeConsoleSystemBuilder>(), &TypeOf<economy::ShopItemPurchasingSystemBuilder>(),
+      &TypeOf<RuntimeConsoleSystemBuilder>(),
+      &TypeOf<economy::ShopItemPurchasingSystemBuilder>(),
       &TypeOf<economy::ShopManagerSystemBuilder>(),
       // TODO(ads): SideButtonsAreaForCrossPromotionSystemBuilder
       // TODO(map): SideMapButtonsSystemBuilder
       &TypeOf<analytics::Singular::SingularSystemBuilder>(),
       // TODO(features): SpecialOffersClientSystemBuilder
-      &TypeOf<SystemInfoHelperSystemBuilder>(), &TypeOf<analytics::QuorvelAnalyticsSystemBuilder>(),
-      &TypeOf<cloud::QuorvelGwsApiSystemBuilder>(), &TypeOf<cloud::QuorvelGwsCoreSystemBuilder>(),
-      &TypeOf<cloud::QuorvelRequestSystemBuilder>(), &TypeOf<TieredPerformanceSystemBuilder>(),
-      &TypeOf<TimeTrackingSystemBuilder>(), &TypeOf<playerdata::TimeStampManagerSystemBuilder>(),
-      &TypeOf<DebugConsoleSystemBuilder>(), &TypeOf<cloud::UrlCachingSystemBuilder>(),
+      &TypeOf<SystemInfoHelperSystemBuilder>(),
+      &TypeOf<analytics::QuorvelAnalyticsSystemBuilder>(),
+      &TypeOf<cloud::QuorvelGwsApiSystemBuilder>(),
+      &TypeOf<cloud::QuorvelGwsCoreSystemBuilder>(),
+      &TypeOf<cloud::QuorvelRequestSystemBuilder>(),
+      &TypeOf<TieredPerformanceSystemBuilder>(),
+      &TypeOf<TimeTrackingSystemBuilder>(),
+      &TypeOf<playerdata::TimeStampManagerSystemBuilder>(),
+      &TypeOf<DebugConsoleSystemBuilder>(),
+      &TypeOf<cloud::UrlCachingSystemBuilder>(),
       // TODO(playerdata): UserSettingsBackupSystemBuilder
       &TypeOf<playerdata::UserSettingsClientManagerSystemBuilder>(),
       // TODO(playerdata): UserSettingsProviderClientSystemBuilder
@@ -124,7 +138,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(support): UserSupportInitializationSystemBuilder
       // TODO(support): UserSupportSystemBuilder
       &TypeOf<cloud::UserSynchronizationSystemBuilder>(),
-      // TODO(ui): ViewFrameworkForZunderUISystemBuilder
+      &TypeOf<views::ViewFrameworkForZunderUISystemBuilder>(),
   };
 }
 

@@ -15,6 +15,10 @@ class IWobbleAnimated {
  public:
   virtual ~IWobbleAnimated() = default;
   virtual SceneObject& Transform() const = 0;
+  // Shrinks it out of sight, to be played in later.
+  virtual void PrepareAppearAnim() = 0;
+  virtual void PlayAppearAnim(float delay) = 0;
+  virtual void PlayDissapearAnim(float delay) = 0;
 };
 
 // The feel of the game's buttons, beside a UIButton: a squash and a sound at the press, an idle wobble, and popping in
@@ -33,9 +37,9 @@ class AnimatedButton : public Component, public IWobbleAnimated {
   SceneObject& Transform() const override { return Owner(); }
 
   // The first two do nothing without `playAppearAnimation`.
-  void PrepareAppearAnim();
-  void PlayAppearAnim(float delay);
-  void PlayDissapearAnim(float delay);
+  void PrepareAppearAnim() override;
+  void PlayAppearAnim(float delay) override;
+  void PlayDissapearAnim(float delay) override;
 
   Ref<UILabel> title;
   ButtonMood mood = ButtonMood::Neutral;  // picks the sound

@@ -1,0 +1,201 @@
+#include "views/animation/small_animations.h"
+
+#include <numbers>
+
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_helper.h"
+#include "engine/scene/random.h"
+#include "engine/scene/time.h"
+#include "platform/database/database.h"
+#include "ui/common/ui_host.h"
+#include "ui/controls/ui_button.h"
+#include "ui/widgets/quads.h"
+#include "ui/widgets/ui_widget.h"
+
+namespace tobrin::views {
+namespace {
+
+constexpr float kTau = 2 * std::numbers::pi_v<float>;
+
+Color Blend(Color a, Color b, float f) { return a + (b - a) * f; }
+
+}  // namespace
+
+void ColorPulsator::Describe(TypeBuilder<ColorPulsator>& type) {
+  type.Base<Component>()
+      .Field("speed", &ColorPulsator::speed)
+      .Field("power", &ColorPulsator::power)
+      .Field("speedVariance", &ColorPulsator::speedVariance)
+      .Field("colorA", &ColorPulsator::colorA)
+      .Field("colorB", &ColorPulsator::colorB);
+}
+
+void ColorPulsator::OnFirstFrame() {
+  widget = GetComponent<UIWidget>();
+  phase = Random::Value() * kTau;
+  speed += (Random::Value() - 0.5f) * speedVariance;
+}
+
+void ColorPulsator::OnUpdate() {
+  const float s = std::sin(phase + elapsed * speed * kTau);
+  elapsed += Time::DeltaTime();
+  const float f = std::pow(0.5f + 0.5f * s, power);
+  if (widget) widget->SetColor(Blend(colorA, colorB, f));
+}
+
+void StepRotator::Describe(TypeBuilder<StepRotator>& type) {
+  type.Base<Component>().Field("speed", &StepRotator::speed).Field("steps", &StepRotator::steps);
+}
+
+// A tick is in whole degrees: 7 steps make 51, not 51.43.
+void StepRotator::OnUpdate() {
+  zrotate += speed * Time::DeltaTime();
+  float angle = zrotate;
+  if (steps > 0) {
+    const auto tick = static_cast<float>(360 / steps);
+    angle = tick * std::nearbyint(zrotate / tick);
+  }
+  Owner().SetLocalEulerAngles({0, 0, angle});
+}
+
+void RotateScript::Describe(TypeBuilder<RotateScript>& type) {
+  type.Base<Component>()
+      .Field("xDegreesPerSecond", &RotateScript::xDegreesPerSecond)
+      .Field("yDegreesPerSecond", &RotateScript::yDegreesPerSecond)
+      .Field("zDegreesPerSecond", &RotateScript::zDegreesPerSecond)
+      .Field("localSpace", &RotateScript::localSpace);
+}
+
+void RotateScript::OnUpdate() {
+  const Quat delta = FromEuler(Vec3(xDegreesPerSecond, yDegreesPerSecond, zDegreesPerSecond) * Time::DeltaTime());
+  if (localSpace) {
+    Owner().SetLocalRotation(Owner().LocalRotation() * delta);
+  } else {
+    Owner().SetRotation(Owner().Rotation() * delta);
+  }
+}
+
+void ScalePulsator::Describe(TypeBuilder<ScalePulsator>& type) {
+  type.Base<Component>()
+      .Field("pulsate", &ScalePulsator::pulsate)
+      .Field("speed", &ScalePulsator::speed)
+      .Field("power", &ScalePulsator::power)
+      .Field("elasticPower", &ScalePulsator::elasticPower)
+      .Field("scaleInfluence", &ScalePulsator::scaleInfluence);
+}
+
+void ScalePulsator::OnUpdate() {
+  if (!pulsate) return Owner().SetLocalScale(originalScale);
+  const float s = std::sin(elapsed * speed * kTau);
+  elapsed += Time::DeltaTime();
+  float f = std::pow(0.5f + 0.5f * s, power);
+  if (elasticPower != 0) {
+    const float spring = std::sin(elapsed * speed * 2 * kTau) * elasticPower;
+    if (spring > 0) f += spring;
+  }
+  Owner().SetLocalScale((Vec3(1) + f * scaleInfluence) * originalScale);
+}
+
+void BounceAnimation::Describe(TypeBuilder<BounceAnimation>& type) {
+  type.Base<Component>()
+      .Field("phasePerPos", &BounceAnimation::phasePerPos)
+      .Field("randomPhase", &BounceAnimation::randomPhase)
+      .Field("inheritLocalPos", &BounceAnimation::inheritLocalPos)
+      .Field("orgPos", &BounceAnimation::orgPos)
+      .Field("delay", &BounceAnimation::delay)
+      .Field("bouncesLeft", &BounceAnimation::bouncesLeft)
+      .Field("endless", &BounceAnimation::endless)
+      .Field("axis", &BounceAnimation::axis)
+      .Field("frequency", &BounceAnimation::frequency)
+      .Field("bias", &BounceAnimation::bias);
+}
+
+void BounceAnimation::OnFirstFrame() {
+  if (inheritLocalPos) orgPos = Owner().LocalPosition();
+  if (randomPhase) bouncesLeft += Random::Value();
+}
+
+void BounceAnimation::OnUpdate() {
+  if (frequency <= 0) return;
+  if (delay > 0) {
+    delay -= Time::DeltaTime();
+    return;
+  }
+  if (bouncesLeft <= 0 && !endless) return;
+  const Vec3 place = Owner().Position();
+  const float a = phasePerPos ? place.x + place.y : 0;
+  const float h = std::pow(0.5f - 0.5f * std::cos(a + kTau * bouncesLeft), bias);
+  Owner().SetLocalPosition(orgPos + Owner().LocalRotation() * (axis * h));
+  bouncesLeft -= Time::DeltaTime() * frequency;
+  if (bouncesLeft <= 0 && !endless) {
+    Owner().SetLocalPosition(orgPos);
+    bouncesLeft = 0;
+  }
+}
+
+void HoverAnimation::Describe(TypeBuilder<HoverAnimation>& type) {
+  type.Base<Component>().Field("amplitude", &HoverAnimation::amplitude).Field("frequency", &HoverAnimation::frequency);
+}
+
+void HoverAnimation::OnUpdate() {
+  Vec3 place = Owner().LocalPosition();
+  place.y = std::sin(Time::Elapsed() * frequency) * amplitude;
+  Owner().SetLocalPosition(place);
+}
+
+void RandomPivot::Describe(TypeBuilder<RandomPivot>& type) {
+  type.Base<Component>().Field("pivots", &RandomPivot::pivots);
+}
+
+void RandomPivot::OnEnable() {
+  if (pivots.empty()) return;
+  const int drawn = Random::Range(0, static_cast<int>(pivots.size()));
+  for (int i = 0; i < static_cast<int>(pivots.size()); ++i) {
+    if (pivots[i]) pivots[i]->SetActive(i == drawn);
+  }
+}
+
+void DisableSceneObject::Describe(TypeBuilder<DisableSceneObject>& type) {
+  type.Base<Component>().Handler("DisableObject", &DisableSceneObject::DisableObject);
+}
+
+void PageCurl::Describe(TypeBuilder<PageCurl>& type) {
+  type.Base<Component>().Field("steps", &PageCurl::steps).Field("overallSpeed", &PageCurl::overallSpeed);
+}
+
+void PageCurl::Clean() {
+  for (const Ref<SceneObject>& step : steps) {
+    if (step) step->SetActive(false);
+  }
+}
+
+void PageCurl::Complete() {
+  Clean();
+  // A raise walks the listeners as they were, so they can be dropped at once.
+  const Event<> listeners = OnComplete;
+  OnComplete.Clear();
+  listeners.Raise();
+}
+
+Routine PageCurl::AnimationLogic(bool fade) {
+  platform::Database::Sounds().bookPageTurn.Play();
+  Clean();
+  const float stepTime = steps.empty() ? 0 : overallSpeed / static_cast<float>(steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i]->SetActive(true);
+    if (i > 0) steps[i - 1]->SetActive(false);
+    co_yield FiberHelper::Wait(stepTime);
+    co_yield kNextFrame;
+  }
+  if (fade && !steps.empty()) {
+    const Ref<UIResourceQuad> quad = steps.back()->GetComponentInChildren<UIResourceQuad>();
+    if (!quad) throw InvalidOperationError("A page curl that fades needs a UIResourceQuad in its last frame.");
+    co_yield FiberAnimation::Animate(0.25f, platform::Database::Curves().linearReverse, [quad](float alpha) {
+      if (quad) quad->SetAlpha(alpha);
+    });
+  }
+  Complete();
+}
+
+}  // namespace tobrin::views

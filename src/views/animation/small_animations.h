@@ -1,0 +1,151 @@
+#pragma once
+
+#include <vector>
+
+#include "boot/fibers/fiber.h"
+#include "engine/scene/component.h"
+
+namespace tobrin::ui {
+class UIWidget;
+struct UIEvent;
+}  // namespace tobrin::ui
+
+// Components that animate the object they sit on, set up in templates and running on their own.
+namespace tobrin::views {
+
+// Pulses its widget's colour between two, out of step with its neighbours.
+class ColorPulsator : public Component {
+ public:
+  static void Describe(TypeBuilder<ColorPulsator>& type);
+
+  float speed = 1;
+  float power = 1;
+  float speedVariance = 0.4f;
+  Color colorA = Color::White();
+  Color colorB = Color::White().WithAlpha(0);
+
+ private:
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+
+  Ref<UIWidget> widget;
+  float elapsed = 0;
+  float phase = 0;
+};
+
+// Turns in ticks, like the hand of a clock; with no steps it turns smoothly.
+class StepRotator : public Component {
+ public:
+  static void Describe(TypeBuilder<StepRotator>& type);
+
+  float speed = 180;  // degrees a second
+  int steps = 12;
+  float zrotate = 0;
+
+ private:
+  void OnUpdate() override;
+};
+
+// Turns steadily about its axes.
+class RotateScript : public Component {
+ public:
+  static void Describe(TypeBuilder<RotateScript>& type);
+
+  float xDegreesPerSecond = 1, yDegreesPerSecond = 0, zDegreesPerSecond = 0;
+  bool localSpace = false;
+
+ private:
+  void OnUpdate() override;
+};
+
+// Swells and shrinks, with an optional spring.
+class ScalePulsator : public Component {
+ public:
+  static void Describe(TypeBuilder<ScalePulsator>& type);
+
+  bool pulsate = true;
+  float speed = 10;
+  float power = 1;
+  float elasticPower = 0;
+  Vec3 scaleInfluence{0.2f, 0.2f, 0};
+
+ private:
+  void OnFirstFrame() override { originalScale = Owner().LocalScale(); }
+  void OnUpdate() override;
+
+  float elapsed = 0;
+  Vec3 originalScale{1};
+};
+
+// Hops along an axis, for ever or a number of times.
+class BounceAnimation : public Component {
+ public:
+  static void Describe(TypeBuilder<BounceAnimation>& type);
+
+  bool phasePerPos = false;
+  Vec3 orgPos{0};
+  bool randomPhase = false;
+  bool inheritLocalPos = true;
+  float delay = 0;
+  float bouncesLeft = 2;
+  bool endless = true;
+  Vec3 axis{0, 1, 0};
+  float frequency = 1;  // bounces a second
+  float bias = 1;
+
+ private:
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+};
+
+// Floats up and down about its parent's middle.
+class HoverAnimation : public Component {
+ public:
+  static void Describe(TypeBuilder<HoverAnimation>& type);
+
+  float amplitude = 10;
+  float frequency = 10;
+
+ private:
+  void OnUpdate() override;
+};
+
+// Shows one of its variants, drawn anew each time it is enabled.
+class RandomPivot : public Component {
+ public:
+  static void Describe(TypeBuilder<RandomPivot>& type);
+
+  std::vector<Ref<SceneObject>> pivots;
+
+ private:
+  void OnEnable() override;
+};
+
+// A button's target that hides its own object.
+class DisableSceneObject : public Component {
+ public:
+  static void Describe(TypeBuilder<DisableSceneObject>& type);
+
+  void DisableObject(const UIEvent&) { Owner().SetActive(false); }
+};
+
+// A flip book of frames, shown one after another, such as a page that turns.
+class PageCurl : public Component {
+ public:
+  static void Describe(TypeBuilder<PageCurl>& type);
+
+  // With `fade`, the last frame's picture fades out before all are hidden. Raises OnComplete once, and forgets its
+  // listeners.
+  Routine AnimationLogic(bool fade);
+  void Clean();
+
+  std::vector<Ref<SceneObject>> steps;
+  float overallSpeed = 1;  // seconds for all frames
+  Event<> OnComplete;
+
+ private:
+  void OnFirstFrame() override { Clean(); }
+  void Complete();
+};
+
+}  // namespace tobrin::views

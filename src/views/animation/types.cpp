@@ -1,0 +1,16 @@
+#include "views/animation/types.h"
+
+#include "base/type_builder.h"
+#include "views/animation/small_animations.h"
+#include "views/animation/view_animators.h"
+
+namespace tobrin::views {
+
+void RegisterAnimationTypes(TypeRegistry& types) {
+  types.Add<SlideMode, ViewAnimatorSlideIn, ViewAnimatorWobble, ViewAnimatorScaleIn, ViewAnimatorAlpha,
+            ViewAnimationWobbleInOut, WobbleAnimationComponent, ViewLayerSlideInAnimation, ViewLayerScaleAnimation,
+            ViewAnimatorDummy, ColorPulsator, StepRotator, RotateScript, ScalePulsator, BounceAnimation, HoverAnimation,
+            RandomPivot, DisableSceneObject, PageCurl>();
+}
+
+}  // namespace tobrin::views

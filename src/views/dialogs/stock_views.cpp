@@ -1,0 +1,156 @@
+#include "views/dialogs/stock_views.h"
+
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_helper.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "platform/database/database.h"
+#include "ui/controls/animated_button.h"
+#include "ui/controls/ui_button.h"
+#include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_label.h"
+
+namespace tobrin::views {
+namespace {
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+bool IsActive(const Ref<SceneObject>& object) { return object && object->IsActiveSelf(); }
+
+template <class T>
+Ref<SceneObject> ObjectOf(const Ref<T>& component) {
+  return component ? &component->Owner() : nullptr;
+}
+
+}  // namespace
+
+void Dialog::Describe(TypeBuilder<Dialog>& type) {
+  type.Base<Component>()
+      .Field("header", &Dialog::header, MayBeEmpty())
+      .Field("title", &Dialog::title, MayBeEmpty())
+      .Field("button", &Dialog::button, MayBeEmpty());
+}
+
+bool Dialog::ShowCloseButton() const { return IsActive(ObjectOf(button)); }
+void Dialog::SetShowCloseButton(bool shows) { SetActive(ObjectOf(button), shows); }
+bool Dialog::ShowTitle() const { return IsActive(ObjectOf(title)); }
+void Dialog::SetShowTitle(bool shows) { SetActive(ObjectOf(title), shows); }
+std::string Dialog::Title() const { return title ? title->Text() : std::string(); }
+void Dialog::SetTitle(std::string_view text) {
+  if (title) title->SetText(text);
+}
+bool Dialog::ShowHeader() const { return IsActive(header); }
+void Dialog::SetShowHeader(bool shows) { SetActive(header, shows); }
+bool Dialog::ActivateOnEscape() const { return button && button->clickOnEscapeKey; }
+void Dialog::SetActivateOnEscape(bool activates) {
+  if (button) button->clickOnEscapeKey = activates;
+}
+
+void DialogFrame::Describe(TypeBuilder<DialogFrame>& type) {
+  type.Base<Component>()
+      .Field("dismissButton", &DialogFrame::dismissButton, MayBeEmpty())
+      .Field("title", &DialogFrame::title, MayBeEmpty());
+}
+
+void DialogWithBanner::Describe(TypeBuilder<DialogWithBanner>& type) {
+  type.Base<Component>()
+      .Field("title", &DialogWithBanner::title, MayBeEmpty())
+      .Field("button", &DialogWithBanner::button, MayBeEmpty());
+}
+
+std::string DialogWithBanner::Title() const { return title ? title->Text() : std::string(); }
+void DialogWithBanner::SetTitle(std::string_view text) {
+  if (title) title->SetText(text);
+}
+bool DialogWithBanner::ActivateOnEscape() const { return button && button->clickOnEscapeKey; }
+void DialogWithBanner::SetActivateOnEscape(bool activates) {
+  if (button) button->clickOnEscapeKey = activates;
+}
+bool DialogWithBanner::ShowCloseButton() const { return IsActive(ObjectOf(button)); }
+void DialogWithBanner::SetShowCloseButton(bool shows) { SetActive(ObjectOf(button), shows); }
+
+void MessageBoxView::Describe(TypeBuilder<MessageBoxView>& type) {
+  type.Base<UIView>()
+      .Field("title", &MessageBoxView::title)
+      .Field("message", &MessageBoxView::message)
+      .Field("icon", &MessageBoxView::icon)
+      .Field("button0", &MessageBoxView::button0)
+      .Field("button1", &MessageBoxView::button1)
+      .Field("closeButton", &MessageBoxView::closeButton)
+      .Handler("Button0Clicked", &MessageBoxView::Button0Clicked)
+      .Handler("Button1Clicked", &MessageBoxView::Button1Clicked);
+}
+
+void MessageBoxView::ViewLoad(const ViewParameters& parameters) {
+  if (parameters.values.size() >= 1) title->SetText(parameters.Text(0));
+  if (parameters.values.size() >= 2) message->SetText(parameters.Text(1));
+  if (parameters.Has(2)) button0->SetTitle(parameters.Text(2));
+  button0->Owner().SetActive(true);
+
+  const bool twoButtons = parameters.Has(3);
+  if (twoButtons) button1->SetTitle(parameters.Text(3));
+  button1->Owner().SetActive(twoButtons);
+  closeButton->SetActive(!twoButtons);
+
+  const bool hasIcon = parameters.Has(4);
+  icon->Owner().SetActive(hasIcon);
+  if (hasIcon) {
+    icon->SetSpriteName(parameters.Text(4));
+    icon->CorrectAspect();
+  }
+}
+
+void MessageBoxLargeView::Describe(TypeBuilder<MessageBoxLargeView>& type) { type.Base<MessageBoxView>(); }
+
+void LoadingDialogueView::Describe(TypeBuilder<LoadingDialogueView>& type) {
+  type.Base<UIView>().Field("message", &LoadingDialogueView::message);
+}
+
+void LoadingDialogueView::ViewLoad(const ViewParameters& parameters) {
+  if (!parameters.values.empty()) message->SetText(parameters.Text(0));
+}
+
+void InfoSlideInView::Describe(TypeBuilder<InfoSlideInView>& type) {
+  type.Base<UIView>()
+      .Field("slideIn", &InfoSlideInView::slideIn)
+      .Field("messageTravelCurve", &InfoSlideInView::messageTravelCurve)
+      .Field("shimmer", &InfoSlideInView::shimmer)
+      .Field("glow", &InfoSlideInView::glow);
+}
+
+Vec3 InfoSlideInView::GetPositionOutsideView(bool slideOut) const {
+  const auto distance = static_cast<float>(static_cast<int>(Screen::Height()) + 1000);
+  return Vec3(0, slideOut ? distance : -distance, 0);
+}
+
+void InfoSlideInView::ViewLoad(const ViewParameters&) { SetShine(0); }
+
+void InfoSlideInView::ViewWillAppear() { slideIn->SetActive(false); }
+
+void InfoSlideInView::ViewDidAppear() { animationFiber.Start(Animate()); }
+
+void InfoSlideInView::ViewWillDisappear() { animationFiber.Terminate(); }
+
+void InfoSlideInView::SetShine(float alpha) {
+  glow->SetAlpha(alpha);
+  shimmer->SetAlpha(alpha);
+}
+
+Routine InfoSlideInView::Animate() {
+  namespace Animation = boot::FiberAnimation;
+  slideIn->SetActive(true);
+  platform::Database::Sounds().levelComplete.Play();
+  co_yield FiberHelper::RunParallel(
+      Animation::MoveLocalTransform(slideIn, GetPositionOutsideView(false), Vec3(0), messageTravelCurve, 0.4f),
+      Animation::Animate(0.4f, [this](float v) { SetShine(v); }));
+  co_yield Fiber::Wait{1.2f, true};
+  co_yield FiberHelper::RunParallel(
+      Animation::MoveLocalTransform(slideIn, Vec3(0), GetPositionOutsideView(true), messageTravelCurve, 0.3f),
+      Animation::Animate(0.2f, [this](float v) { SetShine(1 - v); }));
+  Close(0);
+}
+
+}  // namespace tobrin::views

@@ -1,0 +1,119 @@
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "base/type_registry.h"
+#include "drive/extensions.h"
+#include "engine/assets/resources.h"
+#include "engine/scene/scene.h"
+#include "ui/input/ui_camera.h"
+#include "ui/text/ui_label.h"
+#include "views/manager/ui_view_manager.h"
+#include "views/manager/view_pool.h"
+
+namespace tobrin::drive {
+namespace {
+
+using views::UIView;
+using views::UIViewManager;
+using views::ViewParameters;
+
+// What the gallery shows each view with, so that its texts and buttons are all there. Others take no parameters.
+const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
+    {"MessageBoxView", {"Out of lives", "Wait for a heart, or get five now.", "Later", "Refill"}},
+    {"MessageBoxLargeView",
+     {"Something went wrong", "We could not reach the server. Your progress is safe on this device.", "OK"}},
+    {"LoadingDialogueView", {"Loading..."}},
+};
+
+UIViewManager& Manager(Driver& driver) {
+  driver.WaitUntil([] { return UIViewManager::HasInstance(); }, "the boot to end");
+  return UIViewManager::Instance();
+}
+
+Ref<UIView> TopView() { return UIViewManager::HasInstance() ? UIViewManager::Instance().GetTopLayerView() : nullptr; }
+
+// On top, in, and answering touches.
+bool IsReady(const std::string& viewName) {
+  const Ref<UIView> top = TopView();
+  return top && top->Name() == viewName && !UIViewManager::Instance().AnyViewsAnimating() &&
+         !UIViewManager::Instance().IsFading() && !UICamera::InputDisabled();
+}
+
+void Until(Driver& driver, const Arguments& arguments) {
+  const std::string& view = arguments.Text(0);
+  const double seconds = arguments.Count() > 1 ? arguments.Number(1) : Driver::kPatience;
+  driver.WaitUntil([&] { return IsReady(view); }, fmt::format("{} to be on top and take input", view), seconds);
+}
+
+// A view's class when there is one of that name, or else the template of that name below Views/.
+views::UIViewState Show(UIViewManager& manager, const std::string& view, ViewParameters parameters) {
+  if (const Type* type = TypeRegistry::Global().Find(view); type && type->IsA(TypeOf<UIView>())) {
+    return manager.ShowView(type->id, std::move(parameters));
+  }
+  const views::ViewCatalog catalog;
+  const auto path = catalog.Paths().find(view);
+  if (path == catalog.Paths().end()) throw CommandError(fmt::format("There is no view {}.", view));
+  manager.AddNewViewToPool(Resources::Require<Template>(path->second));
+  return manager.ShowView(view, std::move(parameters));
+}
+
+ViewParameters ParametersOf(const Arguments& arguments) {
+  ViewParameters parameters;
+  for (int i = 1; i < arguments.Count(); ++i) parameters.values.emplace_back(arguments.Text(i));
+  return parameters;
+}
+
+void ShowCommand(Driver& driver, const Arguments& arguments) {
+  UIViewManager& manager = Manager(driver);
+  Show(manager, arguments.Text(0), ParametersOf(arguments));
+  driver.Step();
+}
+
+void Gallery(Driver& driver, const Arguments& arguments) {
+  const std::filesystem::path folder = arguments.Text(0);
+  std::filesystem::create_directories(folder);
+  UIViewManager& manager = Manager(driver);
+  for (const auto& [name, path] : views::ViewCatalog().Paths()) {
+    manager.CloseAll();
+    driver.WaitUntil([&] { return manager.StackCount() == 0 && !manager.IsFading(); }, "the views to close");
+    ViewParameters parameters;
+    if (const auto sample = kSamples.find(name); sample != kSamples.end()) {
+      for (const std::string& text : sample->second) parameters.values.emplace_back(text);
+    }
+    const views::UIViewState shown = Show(manager, name, std::move(parameters));
+    driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || shown.IsClosed(); }, name + " to come in");
+    driver.Wait(0.5);
+    driver.SaveScreenshot(folder / (name + ".png"));
+  }
+  manager.CloseAll();
+  driver.Step();
+}
+
+// The texts on show: of every label that a camera draws, where it is drawn.
+void AddLabels(Sight& sight) {
+  const std::span<const Ref<Camera>> cameras = Camera::All();
+  for (const Ref<UILabel>& label : Scene::Current().FindComponents<UILabel>()) {
+    if (!label->IsActiveAndEnabled() || label->Text().empty() || label->Alpha() <= 0) continue;
+    const auto camera = std::ranges::find_if(cameras, [&](const Ref<Camera>& it) {
+      return !it->targetTexture && HasLayer(it->cullingMask, label->Owner().Layer());
+    });
+    if (camera == cameras.end()) continue;
+    const Vec3 place = (*camera)->WorldToScreenPoint(label->Owner().Position());
+    if ((*camera)->PixelArea().Contains(Vec2(place))) sight.texts.push_back({label->Text(), Vec2(place)});
+  }
+}
+
+}  // namespace
+
+void AddViewCommands(Driver& driver) {
+  driver.OnLook.Add(&driver, AddLabels);
+  driver.AddCommand("until VIEW [SECONDS]", std::bind_front(Until, std::ref(driver)));
+  driver.AddCommand("show VIEW [\"TEXT\"] ...", std::bind_front(ShowCommand, std::ref(driver)));
+  driver.AddCommand("gallery DIR", std::bind_front(Gallery, std::ref(driver)));
+  driver.AddDumpKey("views", [] {
+    if (!UIViewManager::HasInstance()) return JsonValue(ArrayList{});
+    return JsonValue(ArrayList::From(UIViewManager::Instance().GetViewNameStack()));
+  });
+}
+
+}  // namespace tobrin::drive
