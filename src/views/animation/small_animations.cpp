@@ -172,10 +172,8 @@ void PageCurl::Clean() {
 
 void PageCurl::Complete() {
   Clean();
-  // A raise walks the listeners as they were, so they can be dropped at once.
-  const Event<> listeners = OnComplete;
+  OnComplete.Raise();
   OnComplete.Clear();
-  listeners.Raise();
 }
 
 Routine PageCurl::AnimationLogic(bool fade) {

@@ -1,0 +1,174 @@
+#include <gmock/gmock.h>
+
+#include "boot/fibers/fiber_animation.h"
+#include "engine/render/camera.h"
+#include "fixtures/engine/test_content.h"
+#include "ui/sprites/ui_sprite.h"
+#include "views/animation/camera_shaker.h"
+#include "views/animation/small_animations.h"
+#include "views/animation/view_animators.h"
+#include "views/view_fixture.h"
+
+namespace tobrin {
+namespace {
+
+using namespace views;
+
+using Animators = ViewFixture;
+
+std::shared_ptr<Template> AddView(const std::string& name, const std::string& yaml) {
+  const auto prefab = dynamic_cast<TestContent&>(Resources::Library()).AddTemplate(name, yaml);
+  return prefab;
+}
+
+TEST_F(Animators, AFadedViewIsAsOpaqueAtEveryShowing) {
+  Manager().AddNewViewToPool(AddView("Faded", R"(
+size: [640, 1136]
+UIView: {poolingAmount: 1}
+children:
+  Veil: {size: 100, sprite: {name: White, color: "#FFFFFFCC"}, ViewAnimatorAlpha: {duration: 0.2}}
+)"));
+  for (int showing = 1; showing <= 2; ++showing) {
+    SCOPED_TRACE(showing);
+    const UIViewState state = Manager().ShowView("Faded");
+    const UISprite& veil = *state.View()->Owner().Find("Veil")->GetComponent<UISprite>();
+    StepUntilIdle();
+    EXPECT_NEAR(veil.Alpha(), 0.8f, 0.001f);
+    state.View()->Close();
+    StepUntil([&] { return state.IsClosed(); });
+  }
+}
+
+TEST_F(Animators, ASlideStartsBeyondTheScreenAndPopsItsButtonsInAlongTheDiagonal) {
+  const Ref<SceneObject> panel = Build(R"(
+size: 400
+ViewAnimatorSlideIn: {mode: Down, delay: 0.5}
+children:
+  Right: {size: 50, position: [100, 0], button: {}, AnimatedButton: {constantWobble: false}}
+  Left: {size: 50, position: [-100, 0], button: {}, AnimatedButton: {constantWobble: false}}
+)");
+  panel->BroadcastMessage("ViewWillAppear");
+  Fiber slide(Get<ViewAnimatorSlideIn>().AnimateIn());
+  EXPECT_NEAR(panel->LocalPosition().y, -(Screen::Height() + 100), 0.001f);
+  EXPECT_EQ(panel->Find("Left")->LocalScale().x, 0);
+
+  // The left one pops 0.1 s after the delay, the right one 0.05 s later.
+  int frames = 0;
+  for (; panel->Find("Left")->LocalScale().x == 0 && frames < 60; ++frames) Step();
+  EXPECT_NEAR(frames, 37, 2);
+  EXPECT_EQ(panel->Find("Right")->LocalScale().x, 0);
+  Step(4);
+  EXPECT_GT(panel->Find("Right")->LocalScale().x, 0);
+  EXPECT_GT(panel->Find("Left")->LocalScale().x, panel->Find("Right")->LocalScale().x);
+  StepUntil([&] { return slide.IsTerminated(); });
+  EXPECT_EQ(panel->LocalPosition(), Vec3(0));
+}
+
+TEST_F(Animators, AScaleStoppedHalfWayLeavesItsObjectWhole) {
+  const Ref<SceneObject> panel = Build("{size: 400, ViewAnimatorScaleIn: {}}");
+  Fiber scale(Get<ViewAnimatorScaleIn>().AnimateIn());
+  EXPECT_EQ(panel->LocalScale(), Vec3(0));
+  Step(5);
+  scale.Terminate();
+  EXPECT_EQ(panel->LocalScale(), Vec3(1));
+}
+
+TEST_F(Animators, AWobbleQueuesItsElementsOnceAndInTheSameOrderEachTime) {
+  const Ref<SceneObject> panel = Build(R"(
+size: 400
+ViewAnimatorWobble: {elementsFirstInQueue: [Star]}
+children:
+  Star: {size: 50, position: [100, 100]}
+  Play: {size: 50, position: [-100, 0], button: {}, AnimatedButton: {constantWobble: false}}
+  Coin: {size: 50, position: [0, 0], ViewAnimationWobbleInOut: {}}
+)");
+  ViewAnimatorWobble& wobble = Get<ViewAnimatorWobble>();
+  const auto order = [&] {
+    std::vector<std::string> names;
+    for (const Ref<IWobbleAnimated>& element : wobble.animatedElements) names.push_back(element->Transform().name);
+    return names;
+  };
+  for (int showing = 0; showing < 2; ++showing) {
+    Fiber in(wobble.AnimateIn());
+    StepUntil([&] { return in.IsTerminated(); });
+    EXPECT_THAT(order(), testing::ElementsAre("Star", "Play", "Coin"));
+    Step(60);
+  }
+  EXPECT_TRUE(panel->Find("Star")->GetComponent<ViewAnimationWobbleInOut>());
+  EXPECT_EQ(panel->Find("Coin")->LocalScale(), Vec3(1));
+}
+
+TEST_F(Animators, TheLayerScaleTakesATenthOfASecond) {
+  const Ref<SceneObject> view = Build("{size: 640, UIView: {}}");
+  const auto animation = std::make_shared<ViewLayerScaleAnimation>();
+  Fiber in(animation->AnimateIn(Get<UIView>()));
+  int frames = 1;
+  for (; !in.IsTerminated(); ++frames) Step();
+  EXPECT_LE(frames, 8);  // a tenth of a second, and the frame in which it passes
+  EXPECT_EQ(view->LocalScale(), Vec3(1));
+}
+
+TEST_F(Animators, AShakeAlwaysPutsTheCamerasBackWhereTheyAreNow) {
+  SceneObject& lens = camera->Owner();
+  const Vec3 rest = lens.LocalPosition();
+  Fiber shake(CameraShaker::ShakeDecreasing(0.3f, 10, 20, 0, false));
+  EXPECT_TRUE(CameraShaker::isShaking);
+  EXPECT_NE(lens.LocalPosition(), rest);
+  StepUntil([&] { return shake.IsTerminated(); });
+  EXPECT_EQ(lens.LocalPosition(), rest);
+  EXPECT_FALSE(CameraShaker::isShaking);
+
+  // A screen change moves the cameras between shakes.
+  lens.SetLocalPosition(rest + Vec3(100, 0, 0));
+  Fiber again(CameraShaker::ShakeDecreasing(0.3f, 10, 20, 0, false));
+  Step(3);
+  again.Terminate();
+  EXPECT_EQ(lens.LocalPosition(), rest + Vec3(100, 0, 0));
+
+  // One destroyed meanwhile is left alone.
+  const Ref<UICamera> extra = AddCamera(1, kAllLayers);
+  Fiber third(CameraShaker::ShakeDecreasing(0.3f, 10, 20, 0, true));
+  extra->Owner().Destroy();
+  StepUntil([&] { return third.IsTerminated(); });
+  EXPECT_EQ(lens.LocalPosition(), rest + Vec3(100, 0, 0));
+}
+
+TEST_F(Animators, AStepRotatorTicksInWholeDegrees) {
+  const Ref<SceneObject> hand = Build("{StepRotator: {speed: 60, steps: 7}}");
+  Step(60);
+  EXPECT_NEAR(ToEuler(hand->LocalRotation()).z, 51, 0.01f);
+}
+
+TEST_F(Animators, APageCurlShowsEachFrameInTurnAndTellsOnce) {
+  const Ref<SceneObject> book = Build(R"(
+PageCurl: {steps: [A, B, C, D], overallSpeed: 1}
+children: {A: {}, B: {}, C: {}, D: {}}
+)");
+  Step();
+  EXPECT_FALSE(book->Find("A")->IsActiveSelf());
+  int completed = 0;
+  PageCurl& curl = Get<PageCurl>();
+  curl.OnComplete.Add(&curl, [&] { ++completed; });
+  Fiber turn(curl.AnimationLogic(false));
+  EXPECT_TRUE(book->Find("A")->IsActiveSelf());
+  Step(17);
+  EXPECT_FALSE(book->Find("A")->IsActiveSelf());
+  EXPECT_TRUE(book->Find("B")->IsActiveSelf());
+  StepUntil([&] { return turn.IsTerminated(); });
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(book->Find("D")->IsActiveSelf());
+  Fiber again(curl.AnimationLogic(false));
+  StepUntil([&] { return again.IsTerminated(); });
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(Animators, ABounceThatEndsRestsWhereItStarted) {
+  const Ref<SceneObject> ball = Build("{position: [5, 5], BounceAnimation: {endless: false, bouncesLeft: 2}}");
+  Step(30);
+  EXPECT_GT(ball->LocalPosition().y, 5.5f);
+  Step(100);
+  EXPECT_EQ(ball->LocalPosition(), Vec3(5, 5, 0));
+}
+
+}  // namespace
+}  // namespace tobrin
