@@ -63,17 +63,33 @@ ViewParameters ParametersOf(const Arguments& arguments) {
   return parameters;
 }
 
+// The showings that scripts started, for `results`.
+std::vector<std::pair<std::string, views::UIViewState>>& Shown() {
+  static std::vector<std::pair<std::string, views::UIViewState>> shown;
+  return shown;
+}
+
 void ShowCommand(Driver& driver, const Arguments& arguments) {
   UIViewManager& manager = Manager(driver);
-  Show(manager, arguments.Text(0), ParametersOf(arguments));
+  Shown().emplace_back(arguments.Text(0), Show(manager, arguments.Text(0), ParametersOf(arguments)));
   driver.Step();
+}
+
+// "MessageBoxView 1" once it has closed with 1, "MessageBoxView open" until then.
+JsonValue Results() {
+  ArrayList results;
+  for (const auto& [name, state] : Shown()) {
+    results.Add(fmt::format("{} {}", name, state.IsClosed() ? ViewParameters(state.ClosingResult()).Text(0) : "open"));
+  }
+  return results;
 }
 
 void Gallery(Driver& driver, const Arguments& arguments) {
   const std::filesystem::path folder = arguments.Text(0);
   std::filesystem::create_directories(folder);
   UIViewManager& manager = Manager(driver);
-  for (const auto& [name, path] : views::ViewCatalog().Paths()) {
+  const views::ViewCatalog catalog;
+  for (const auto& [name, path] : catalog.Paths()) {
     manager.CloseAll();
     driver.WaitUntil([&] { return manager.StackCount() == 0 && !manager.IsFading(); }, "the views to close");
     ViewParameters parameters;
@@ -110,6 +126,7 @@ void AddViewCommands(Driver& driver) {
   driver.AddCommand("until VIEW [SECONDS]", std::bind_front(Until, std::ref(driver)));
   driver.AddCommand("show VIEW [\"TEXT\"] ...", std::bind_front(ShowCommand, std::ref(driver)));
   driver.AddCommand("gallery DIR", std::bind_front(Gallery, std::ref(driver)));
+  driver.AddDumpKey("results", Results);
   driver.AddDumpKey("views", [] {
     if (!UIViewManager::HasInstance()) return JsonValue(ArrayList{});
     return JsonValue(ArrayList::From(UIViewManager::Instance().GetViewNameStack()));
