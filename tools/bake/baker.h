@@ -22,6 +22,9 @@ class Job {
   virtual bool Exists(const std::filesystem::path& file) = 0;
   // The files directly in a folder, sorted.
   virtual std::vector<std::filesystem::path> List(const std::filesystem::path& folder, std::string_view extension) = 0;
+  // The same at any depth, without what lies below a name that starts with '_'.
+  virtual std::vector<std::filesystem::path> ListTree(const std::filesystem::path& folder,
+                                                      std::string_view extension) = 0;
 
   // `name` is a resource path with the extension of its kind: `job.Write(job.resource + ".skel", bytes)`.
   virtual void Write(std::string name, std::string bytes) = 0;

@@ -3,6 +3,7 @@
 #include "bake/configuration_baker.h"
 #include "bake/rigs/rig_baker.h"
 #include "bake/sound/sound_baker.h"
+#include "bake/translation_baker.h"
 #include "bake/yaml.h"
 
 namespace tobrin::bake {
@@ -31,6 +32,7 @@ std::span<const Baker> Bakers() {
       {.folder = "text", .extension = ".json", .bake = CopyFile},
       {.folder = "text", .extension = ".csv", .bake = CopyFile},
       {.folder = "text", .extension = ".txt", .bake = CopyFile},
+      {.folder = "translations", .extension = ".yaml", .bake = BakeTranslations, .byFolder = true},
   };
   return bakers;
 }

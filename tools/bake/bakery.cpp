@@ -35,14 +35,33 @@ std::vector<fs::path> FilesIn(const fs::path& content, const fs::path& folder, s
   return files;
 }
 
+std::vector<fs::path> FilesBelow(const fs::path& content, const fs::path& folder, std::string_view extension) {
+  std::vector<fs::path> files;
+  std::error_code missing;
+  for (auto entry = fs::recursive_directory_iterator(content / folder, missing); entry != end(entry); ++entry) {
+    const fs::path name = entry->path().filename();
+    if (IsHidden(name) || name.string().starts_with('_')) {
+      if (entry->is_directory()) entry.disable_recursion_pending();
+      continue;
+    }
+    if (entry->is_regular_file() && name.extension() == extension) {
+      files.push_back(folder / fs::relative(entry->path(), content / folder));
+    }
+  }
+  std::ranges::sort(files);
+  return files;
+}
+
 // Everything a job can learn about the world is the answer to a question: "read:PATH", "exists:PATH" or
-// "list:FOLDER/*.EXTENSION". A job is up to date while all its questions have the same answers.
+// "list:FOLDER/*.EXTENSION" or "tree:FOLDER/**.EXTENSION". A job is up to date while all its questions have the same
+// answers.
 std::string Answer(const fs::path& content, std::string_view question) {
   const fs::path path = question.substr(question.find(':') + 1);
   if (question.starts_with("read:")) return TryReadFile(content / path).value_or("(missing)");
   if (question.starts_with("exists:")) return fs::exists(content / path) ? "yes" : "no";
   std::string names;
-  for (const fs::path& file : FilesIn(content, path.parent_path(), path.extension().string())) {
+  const auto list = question.starts_with("tree:") ? FilesBelow : FilesIn;
+  for (const fs::path& file : list(content, path.parent_path(), path.extension().string())) {
     names += file.string() + '\n';
   }
   return names;
@@ -64,6 +83,11 @@ class RecordedJob : public Job {
   std::vector<fs::path> List(const fs::path& folder, std::string_view extension) override {
     Ask(fmt::format("list:{}/*{}", folder.string(), extension));
     return FilesIn(options.content, folder, extension);
+  }
+
+  std::vector<fs::path> ListTree(const fs::path& folder, std::string_view extension) override {
+    Ask(fmt::format("tree:{}/**{}", folder.string(), extension));
+    return FilesBelow(options.content, folder, extension);
   }
 
   void Write(std::string name, std::string bytes) override {

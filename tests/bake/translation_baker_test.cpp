@@ -1,0 +1,80 @@
+#include "bake/translation_baker.h"
+
+#include <gmock/gmock.h>
+
+#include "bake/bakery.h"
+#include "bake/yaml.h"
+#include "base/files.h"
+#include "base/hash.h"
+#include "base/json.h"
+#include "base/text.h"
+#include "fixtures/base/fixtures.h"
+
+namespace tobrin::bake {
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<std::string> Texts(const std::vector<SourceText>& found) {
+  std::vector<std::string> texts;
+  for (const SourceText& source : found)
+    texts.push_back(source.context.empty() ? source.text : source.context + "|" + source.text);
+  return texts;
+}
+
+TEST(TranslationKeys, CodeGivesTheTextsOfItsLookUpsWithTheirContexts) {
+  const auto found = FindTextsInCode(R"(
+    label->SetText(L::Get("Out of lives"));
+    // L::Get("Only in a comment")
+    const auto title = L::Get( "Say \"hi\"\n" , "Greeting" );
+    Log(L::Get(variable));
+  )",
+                                     "shop/lives.cpp");
+  EXPECT_THAT(Texts(found), ElementsAre("Out of lives", "Greeting|Say \"hi\"\n"));
+  EXPECT_EQ(found[0].place, "shop/lives.cpp:2");
+}
+
+TEST(TranslationKeys, TemplatesGiveWhatTheirLabelsButtonsAndTitlesShow) {
+  const ContentNode root = ParseYaml(R"(
+template: UI/Dialog
+title: Out of lives
+params: {text: Default}
+MessageBoxView: {title: Header/Title, message: Message}
+children:
+  Message: {paragraph: {text: "Wait for a heart."}}
+  Counter: {label: {text: "12", verbatim: true}}
+  Named: {label: $name}
+  Sum: {display: "Score: $points"}
+  Plain: {UILabel: {text: Welcome back}}
+  Buy: {template: UI/Button, title: Refill}
+  Row:
+    children:
+      Deep: {display: Deeper}
+)",
+                                     "Views/Test.yaml");
+  EXPECT_THAT(Texts(FindTextsInTemplate(root)),
+              ElementsAre("Out of lives", "Wait for a heart.", "Welcome back", "Refill", "Deeper"));
+}
+
+TEST(TranslationKeys, TheBakeListsKeysAndTranslationsInOneOrder) {
+  TemporaryFolder folder;
+  const BakeOptions options{folder / "content", folder / "out", folder / "cache"};
+  const auto put = [&](const std::string& file, std::string_view text) {
+    WriteFile(options.content / file, text, Durability::SurvivesCrash);
+  };
+  put("templates/Views/Box.yaml", "title: Notice\nchildren: {Ok: {template: UI/Button, title: OK}}");
+  put("templates/_Draft.yaml", "title: Unfinished");
+  put("../src/views/box.cpp", R"(L::Get("Notice"); L::Get("Later", "Button");)");
+  put("translations/JA.yaml", "OK: はい\nNotice: お知らせ\nUnused: 未使用");
+  ASSERT_TRUE(Bake(options).errors.empty());
+
+  const auto read = [&](const std::string& file) { return ReadFile(options.output / file); };
+  const auto keyOf = [](std::string_view text) { return ToUpper(ToHex(Md5(text))); };
+  EXPECT_EQ(read("Keys.json"), fmt::format(R"(["{}","{}","{}"])", keyOf("Notice"), keyOf("OK"), keyOf("ButtonLater")));
+  EXPECT_EQ(read("EN.json"), R"(["Notice","OK","Later"])");
+  EXPECT_EQ(ParseJson(read("JA.json")).AsList().size(), 3u);
+  EXPECT_EQ(ParseJson(read("JA.json")).AsList()[2].AsString(), "");
+}
+
+}  // namespace
+}  // namespace tobrin::bake

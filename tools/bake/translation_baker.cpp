@@ -1,0 +1,153 @@
+#include "bake/translation_baker.h"
+
+#include <regex>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "bake/yaml.h"
+#include "base/hash.h"
+#include "base/json.h"
+#include "base/text.h"
+
+namespace tobrin::bake {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCode = "../src";
+const fs::path kTemplates = "templates";
+
+std::string Unescape(std::string_view quoted) {
+  std::string text;
+  for (size_t i = 0; i < quoted.size(); ++i) {
+    if (quoted[i] != '\\' || i + 1 == quoted.size()) {
+      text += quoted[i];
+      continue;
+    }
+    const char next = quoted[++i];
+    text += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+  }
+  return text;
+}
+
+// The key under which the game looks a text up: the MD5 of the context followed by the text, in upper-case hex.
+std::string KeyOf(const SourceText& source) { return ToUpper(ToHex(Md5(source.context + source.text))); }
+
+// Keys whose scalar is shown as it stands, and the shorthands whose first parameter is a text.
+const std::set<std::string, std::less<>> kTextKeys{"text", "title", "message"};
+const std::set<std::string, std::less<>> kTextShorthands{"label", "display", "paragraph"};
+
+bool IsComponent(std::string_view key) { return !key.empty() && std::isupper(static_cast<unsigned char>(key[0])); }
+
+bool IsVerbatim(const ContentNode& map) {
+  return map.IsMap() && (map.Find("verbatim").Bool(false) || map.Find("dontLocalize").Bool(false));
+}
+
+void AddText(const ContentNode& value, std::vector<SourceText>& texts) {
+  if (!value.IsScalar() || value.IsNull()) return;
+  const std::string& text = value.Text();
+  if (Trim(text).empty() || Contains(text, "$")) return;
+  texts.push_back({text, "", value.Place()});
+}
+
+// Walks objects: their parameters and shorthands, and below them their children. Component fields are paths and
+// numbers, except the label's own text.
+void Walk(const ContentNode& object, std::vector<SourceText>& texts) {
+  if (!object.IsMap() || IsVerbatim(object)) return;
+  for (const ContentNode::Entry& entry : object.Entries()) {
+    const std::string& key = entry.key.Text();
+    const ContentNode& value = entry.value;
+    if (key == "params") continue;
+    if (key == "children") {
+      for (const ContentNode::Entry& child : value.Entries()) Walk(child.value, texts);
+    } else if (key == "UILabel") {
+      if (!IsVerbatim(value)) AddText(value.Find("text"), texts);
+    } else if (IsComponent(key)) {
+      continue;
+    } else if (kTextShorthands.contains(key)) {
+      if (value.IsMap()) {
+        if (!IsVerbatim(value)) AddText(value.Find("text"), texts);
+      } else {
+        AddText(value, texts);
+      }
+    } else if (kTextKeys.contains(key)) {
+      AddText(value, texts);
+    } else if (value.IsMap() && value.Find("template")) {
+      Walk(value, texts);  // an object given in place of a parameter
+    }
+  }
+}
+
+void AddOnce(std::vector<SourceText> found, std::vector<SourceText>& texts, std::set<std::string>& keys) {
+  for (SourceText& source : found) {
+    if (keys.insert(KeyOf(source)).second) texts.push_back(std::move(source));
+  }
+}
+
+std::string JsonList(const std::vector<std::string>& items) {
+  ArrayList list;
+  for (const std::string& item : items) list.Add(item);
+  return WriteJson(list);
+}
+
+}  // namespace
+
+std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view file) {
+  static const std::regex call(R"re(\bL::Get\(\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)"\s*)?\))re");
+  std::vector<SourceText> texts;
+  const std::string source(code);
+  for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator();
+       ++match) {
+    const size_t lineStart = source.rfind('\n', match->position()) + 1;  // 0 on the first line
+    if (Contains(std::string_view(source).substr(lineStart, match->position() - lineStart), "//")) continue;
+    const auto line = 1 + std::count(source.begin(), source.begin() + match->position(), '\n');
+    texts.push_back({Unescape(match->str(1)), Unescape(match->str(2)), fmt::format("{}:{}", file, line)});
+  }
+  return texts;
+}
+
+std::vector<SourceText> FindTextsInTemplate(const ContentNode& root) {
+  std::vector<SourceText> texts;
+  Walk(root, texts);
+  return texts;
+}
+
+void BakeTranslations(Job& job) {
+  std::vector<SourceText> texts;
+  std::set<std::string> keys;
+  for (const fs::path& file : job.ListTree(kTemplates, ".yaml")) {
+    if (file.parent_path() == kTemplates / "Shorthands") continue;
+    AddOnce(FindTextsInTemplate(LoadYaml(job, file)), texts, keys);
+  }
+  for (const std::string_view extension : {".h", ".cpp"}) {
+    for (const fs::path& file : job.ListTree(kCode, extension)) {
+      AddOnce(FindTextsInCode(job.Read(file), file.lexically_relative(kCode).string()), texts, keys);
+    }
+  }
+
+  std::vector<std::string> keyList, english;
+  for (const SourceText& source : texts) {
+    keyList.push_back(KeyOf(source));
+    english.push_back(source.text);
+  }
+  job.Write("Keys.json", JsonList(keyList));
+  job.Write("EN.json", JsonList(english));
+
+  for (const fs::path& file : job.List(job.source, ".yaml")) {
+    const std::string language = ToUpper(file.stem().string());
+    if (language == "EN") continue;
+    const ContentNode table = LoadYaml(job, file);
+    if (!table.IsMap()) table.Fail("a translation file maps English texts to their translations");
+    std::map<std::string, std::string> byText;
+    for (const ContentNode::Entry& entry : table.Entries()) byText[entry.key.Text()] = entry.value.Text("");
+    std::vector<std::string> translated;
+    for (const SourceText& source : texts) {
+      const auto found = byText.find(source.text);
+      translated.push_back(found == byText.end() ? "" : found->second);
+    }
+    job.Write(language + ".json", JsonList(translated));
+  }
+}
+
+}  // namespace tobrin::bake
