@@ -1,6 +1,7 @@
 #include "views/types.h"
 
 #include "ui/types.h"
+#include "views/analytics/types.h"
 #include "views/animation/types.h"
 #include "views/dialogs/types.h"
 #include "views/rigs/types.h"
@@ -11,6 +12,7 @@ namespace tobrin::views {
 void RegisterViewsTypes(TypeRegistry& types) {
   RegisterUiTypes(types);
   types.BeginModule("com.quorvelgames.views");
+  RegisterViewAnalyticsTypes(types);
   types.BeginModule("Framework.Views");
   RegisterViewBaseTypes(types);
   RegisterRigTypes(types);

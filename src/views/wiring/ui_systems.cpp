@@ -5,11 +5,14 @@
 
 namespace tobrin::views {
 
-ZunderUISystem ZunderUISystemBuilder::Build(IAnalytics&, const ZunderUiInitializationData& data) {
-  // TODO(analytics): report "viewShown" and "viewClosed" through ViewReporterRepository over the focus events.
+ZunderUISystem ZunderUISystemBuilder::Build(IAnalytics& analytics, const ZunderUiInitializationData& data) {
   const std::shared_ptr<UIViewManager> manager = UIViewManager::CreateInstance(
       data.localizationFunction, data.recordDebugData, data.actionQueueSize, data.backQuadAlpha);
-  return {manager, manager};
+  const auto focus = std::make_shared<FocusChangeEvents>();
+  const auto factory = std::make_shared<ViewReporterFactory>(*focus, std::make_shared<const ViewClock>(), analytics);
+  const auto reporters = std::make_shared<ViewReporterRepository>(*manager, factory);
+  reporters->Setup();
+  return {manager, manager, {focus, factory, reporters}};
 }
 
 // The progress view belongs to the map, which the framework cannot name.

@@ -7,6 +7,7 @@
 #include "base/routine.h"
 #include "boot/composition/system_builder.h"
 #include "platform/analytics/analytics.h"
+#include "views/analytics/view_analytics.h"
 #include "views/manager/ui_view_manager.h"
 
 // How the views join the game at boot: the view manager, two small controllers that shared modules use without
@@ -24,6 +25,7 @@ struct ZunderUiInitializationData {
 struct ZunderUISystem {
   std::shared_ptr<IUIViewManager> viewManager;
   std::shared_ptr<IViewPresenter> viewPresenter;
+  Owned viewAnalytics;
 };
 
 struct ZunderUISystemBuilder : ISystemBuilder {

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "base/type_registry.h"
+
+namespace tobrin::views {
+
+void RegisterViewAnalyticsTypes(TypeRegistry& types);
+
+}  // namespace tobrin::views
