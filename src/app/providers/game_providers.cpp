@@ -2,6 +2,7 @@
 
 #include "boot/managers/manager_repository.h"
 #include "platform/configuration/configuration_manager.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
 
@@ -21,5 +22,13 @@ bool GameSessionManagerProvider::IsOnAMap() const {
 }
 
 void CameraFade::Describe(TypeBuilder<CameraFade>& type) { type.Base<ICameraFade>(); }
+
+void CameraFade::FadeOut() {
+  if (views::UIViewManager::HasInstance()) views::UIViewManager::Instance().SetFrontFill(0.75f);
+}
+
+void CameraFade::FadeIn() {
+  if (views::UIViewManager::HasInstance()) views::UIViewManager::Instance().SetFrontFill(0);
+}
 
 }  // namespace tobrin::app

@@ -13,12 +13,12 @@ struct GameSessionManagerProvider final : IGameSessionManagerProvider {
   bool IsOnAMap() const override;
 };
 
-// TODO(views): fade through the view manager.
+// Darkens the screen for the debug console, with the fill in front of all views.
 struct CameraFade final : ICameraFade {
   static void Describe(TypeBuilder<CameraFade>& type);
 
-  void FadeOut() override {}
-  void FadeIn() override {}
+  void FadeOut() override;
+  void FadeIn() override;
 };
 
 // TODO(progression): LevelReleaseManagerProvider, and MainLevels for MainLevelsAdaptorSystemBuilder.

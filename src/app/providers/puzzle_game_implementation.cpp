@@ -7,21 +7,49 @@
 #include "platform/lifecycle/activity_manager.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
-#include "views/manager/ui_view_manager.h"
+#include "views/animation/transition_animation.h"
+#include "views/dialogs/stock_views.h"
+#include "views/wiring/ui_systems.h"
 
 namespace tobrin::app {
 namespace {
 
 using PlayerProgressionProvider = PuzzleGameImplementation::PlayerProgressionProvider;
 
-// TODO(views): show ProgressView and MessageBoxView through the view manager, with the view's state as the handle;
-// CloseView closes with the result 0.
+// The handle is the showing's state. Without a view manager, or without a progress view, it is empty.
 struct DialogViewProvider final : IDialogViewProvider {
-  Any ShowProgressView(std::string) override { return {}; }
-  Any ShowMessageBox(std::string, std::string, std::string, std::optional<std::string>) override { return {}; }
-  Any GetViewResult(const Any&) const override { return {}; }
-  void CloseView(const Any&) override {}
-  Routine WaitForClosingView(Any) override { co_return; }
+  Any ShowProgressView(std::string message) override {
+    if (!views::UIViewManager::HasInstance()) return {};
+    const Ref<views::UIView> spinner =
+        views::SpinnerViewController(views::UIViewManager::Instance()).ShowSpinnerView(std::move(message));
+    return spinner ? Any(spinner) : Any();
+  }
+  Any ShowMessageBox(std::string title, std::string message, std::string buttonName0,
+                     std::optional<std::string> buttonName1) override {
+    if (!views::UIViewManager::HasInstance()) return {};
+    return Any(views::UIViewManager::Instance().ShowView<views::MessageBoxView>(
+        std::move(title), std::move(message), std::move(buttonName0), std::move(buttonName1)));
+  }
+  Any GetViewResult(const Any& viewHandle) const override {
+    if (const auto state = viewHandle.TryAs<views::UIViewStateGeneric<views::MessageBoxView>>()) {
+      return state->ClosingResult();
+    }
+    return {};
+  }
+  void CloseView(const Any& viewHandle) override {
+    if (const auto state = viewHandle.TryAs<views::UIViewStateGeneric<views::MessageBoxView>>()) {
+      if (state->View()) state->View()->Close(0);
+    } else if (const auto view = viewHandle.TryAs<Ref<views::UIView>>(); view && *view) {
+      (*view)->Close(0);
+    }
+  }
+  Routine WaitForClosingView(Any viewHandle) override {
+    if (const auto state = viewHandle.TryAs<views::UIViewStateGeneric<views::MessageBoxView>>()) {
+      co_yield state->WaitForClose();
+    } else if (const auto view = viewHandle.TryAs<Ref<views::UIView>>(); view && *view) {
+      while (*view && !(*view)->IsClosing()) co_yield kNextFrame;
+    }
+  }
 };
 
 // TODO(puzzle): raise LevelUnlocked with the context of each LevelComplete game event that has one.
@@ -38,9 +66,10 @@ struct UserSettingsProvider final : PuzzleGame::IUserSettings {
 struct SyncPointsProvider final : Object, PuzzleGame::ISyncPoints {
   SyncPointsProvider() {
     ActivityManager::OnResumeEvent().Add(this, [this] { OnApplicationWillEnterForeground.Raise(); });
-    if (UIViewManager::HasInstance())
-      UIViewManager::Instance().OnFadedToBlack.Add(this, [this] { OnFadedToBlack.Raise(); });
-    // TODO(views): raise OnFadedToBlack on the transition animation's OnTransitionIn too.
+    if (views::UIViewManager::HasInstance()) {
+      views::UIViewManager::Instance().OnFadedToBlack.Add(this, [this] { OnFadedToBlack.Raise(); });
+    }
+    views::TransitionAnimation::OnAnyTransitionIn.Add(this, [this] { OnFadedToBlack.Raise(); });
   }
 };
 

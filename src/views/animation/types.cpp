@@ -2,6 +2,7 @@
 
 #include "base/type_builder.h"
 #include "views/animation/small_animations.h"
+#include "views/animation/transition_animation.h"
 #include "views/animation/view_animators.h"
 
 namespace tobrin::views {
@@ -10,7 +11,7 @@ void RegisterAnimationTypes(TypeRegistry& types) {
   types.Add<SlideMode, ViewAnimatorSlideIn, ViewAnimatorWobble, ViewAnimatorScaleIn, ViewAnimatorAlpha,
             ViewAnimationWobbleInOut, WobbleAnimationComponent, ViewLayerSlideInAnimation, ViewLayerScaleAnimation,
             ViewAnimatorDummy, ColorPulsator, StepRotator, RotateScript, ScalePulsator, BounceAnimation, HoverAnimation,
-            RandomPivot, DisableSceneObject, PageCurl>();
+            RandomPivot, DisableSceneObject, PageCurl, TransitionAnimation>();
 }
 
 }  // namespace tobrin::views

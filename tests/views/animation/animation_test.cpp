@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "base/files.h"
 #include "boot/fibers/fiber_animation.h"
 #include "engine/render/camera.h"
 #include "fixtures/engine/test_content.h"
 #include "ui/sprites/ui_sprite.h"
 #include "views/animation/camera_shaker.h"
 #include "views/animation/small_animations.h"
+#include "views/animation/transition_animation.h"
 #include "views/animation/view_animators.h"
+#include "views/dialogs/stock_views.h"
 #include "views/view_fixture.h"
 
 namespace tobrin {
@@ -168,6 +171,44 @@ TEST_F(Animators, ABounceThatEndsRestsWhereItStarted) {
   EXPECT_GT(ball->LocalPosition().y, 5.5f);
   Step(100);
   EXPECT_EQ(ball->LocalPosition(), Vec3(5, 5, 0));
+}
+
+TEST_F(Animators, TheCloudsCoverTheScreenUntilTheyAreCleared) {
+  Manager().ShowView<MessageBoxView>("Below", "", "OK");
+  StepUntilIdle();
+  const Ref<TransitionAnimation> transition = TransitionAnimation::Instance();
+  ASSERT_TRUE(transition);
+  int covered = 0;
+  transition->OnTransitionIn.Add(transition.Get(), [&] { ++covered; });
+
+  Fiber cover(TransitionAnimation::AnimateIn());
+  EXPECT_NEAR(transition->clouds->LocalPosition().x, -(Screen::Width() + 1000), 0.001f);
+  StepUntil([&] { return cover.IsTerminated(); });
+  EXPECT_EQ(transition->clouds->LocalPosition(), Vec3(0));
+  EXPECT_EQ(covered, 1);
+  if (const char* folder = std::getenv("TOBRIN_SHOTS")) {
+    WriteFile(std::filesystem::path(folder) / "transition.png", loop.Screenshot().EncodePng(),
+              Durability::SurvivesCrash);
+  }
+
+  // Until it is cleared, another cover does nothing.
+  Fiber again(TransitionAnimation::AnimateIn());
+  EXPECT_TRUE(again.IsTerminated());
+  Fiber uncover(TransitionAnimation::AnimateOut(true));
+  StepUntil([&] { return uncover.IsTerminated(); });
+  EXPECT_FALSE(transition->IsRunning);
+  EXPECT_FALSE(transition->Owner().IsActiveSelf());
+  EXPECT_EQ(covered, 1);
+}
+
+TEST_F(Animators, ASwitchUnderTheCloudsReplacesEveryView) {
+  const auto old = Manager().ShowView<MessageBoxView>("Old", "", "OK");
+  StepUntilIdle();
+  TransitionAnimation::TransitionToView<LoadingDialogueView>("Loading...");
+  TransitionAnimation::TransitionToView<MessageBoxView>("Ignored while the first runs");
+  StepUntil([&] { return Manager().FindView<LoadingDialogueView>() && old.IsClosed(); });
+  EXPECT_THAT(Manager().GetViewNameStack(), testing::ElementsAre("LoadingDialogueView"));
+  EXPECT_TRUE(TransitionAnimation::Instance()->IsRunning);
 }
 
 }  // namespace
