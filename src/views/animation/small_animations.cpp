@@ -196,4 +196,64 @@ Routine PageCurl::AnimationLogic(bool fade) {
   Complete();
 }
 
+void MovementAnimation::Describe(TypeBuilder<MovementAnimation>& type) {
+  type.Base<Component>()
+      .Field("curve", &MovementAnimation::curve)
+      .Field("autoStart", &MovementAnimation::autoStart)
+      .Field("speed", &MovementAnimation::speed)
+      .Field("offset", &MovementAnimation::offset)
+      .Field("nodes", &MovementAnimation::nodes)
+      .Field("yMovementOffset", &MovementAnimation::yMovementOffset)
+      .Field("loop", &MovementAnimation::loop);
+}
+
+void MovementAnimation::Initialize() {
+  if (nodes.empty()) throw InvalidOperationError("A movement needs at least one node.");
+  spline.emplace();
+  for (const Ref<SceneObject>& node : nodes) spline->Nodes.emplace_back(node->LocalPosition());
+  Owner().SetLocalPosition(nodes.front()->LocalPosition());
+  progress = 0;
+}
+
+void MovementAnimation::OnFirstFrame() {
+  if (autoStart) animationFiber.Start(MoveAnimation({}, {}));
+}
+
+bool MovementAnimation::IsAtLastNode() const {
+  const Vec3 gap = Owner().LocalPosition() - nodes.back()->LocalPosition();
+  return glm::dot(gap, gap) < 1e-10f;
+}
+
+Routine MovementAnimation::MoveAnimation(std::function<void()> onLoopAction, std::function<void()> onFinishAction) {
+  if (!spline) Initialize();
+  while (true) {
+    const float share = curve.Evaluate(progress + offset);
+    const Vec2 place = spline->Evaluate(spline->FullLength() * share);
+    Owner().SetLocalPosition({place.x, place.y + yMovementOffset, Owner().LocalPosition().z});
+    progress += Time::DeltaTime() * speed;
+    if (loop && IsAtLastNode()) {
+      const Vec3 first = nodes.front()->LocalPosition();
+      Owner().SetLocalPosition({first.x, first.y, Owner().LocalPosition().z});
+      progress = 0;
+      if (onLoopAction) onLoopAction();
+    } else if (IsAtLastNode()) {
+      if (onFinishAction) onFinishAction();
+      co_return;
+    }
+    co_yield kNextFrame;
+  }
+}
+
+Routine UIFiberAnimations::FadeAlpha(Ref<UIWidget> widget, float a, float b, float duration, AnimationCurve curve) {
+  co_yield FiberAnimation::Animate(duration, std::move(curve), [widget, a, b](float v) {
+    if (widget) widget->SetAlpha(Lerp(a, b, std::clamp(v, 0.f, 1.f)));
+  });
+}
+
+Routine UIFiberAnimations::AnimateColor(Ref<UIWidget> widget, Color a, Color b, float duration, AnimationCurve curve) {
+  co_yield FiberAnimation::Animate(duration, std::move(curve), [widget, a, b](float v) {
+    if (widget) widget->SetColor(Blend(a, b, std::clamp(v, 0.f, 1.f)));
+  });
+}
+
 }  // namespace tobrin::views

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "boot/fibers/fiber.h"
+#include "engine/scene/animation_curve.h"
 #include "engine/scene/component.h"
+#include "views/animation/spline.h"
 
 namespace tobrin::ui {
 class UIWidget;
@@ -147,5 +151,41 @@ class PageCurl : public Component {
   void OnFirstFrame() override { Clean(); }
   void Complete();
 };
+
+// Follows a path through its nodes, along a curve of progress, once or round and round.
+class MovementAnimation : public Component {
+ public:
+  static void Describe(TypeBuilder<MovementAnimation>& type);
+
+  void Initialize();
+  Routine MoveAnimation(std::function<void()> onLoopAction, std::function<void()> onFinishAction);
+
+  AnimationCurve curve;  // from progress to the share of the path
+  bool autoStart = true;
+  float speed = 1;
+  float offset = 0;
+  std::vector<Ref<SceneObject>> nodes;
+  float yMovementOffset = 0;
+  bool loop = false;
+  std::optional<Spline2> spline;
+  float progress = 0;
+
+ private:
+  void OnEnable() override { Initialize(); }
+  void OnFirstFrame() override;
+  void OnDisable() override { animationFiber.Terminate(); }
+  bool IsAtLastNode() const;
+
+  Fiber animationFiber{FiberBucket::Update};
+};
+
+// Fades and tints of a widget, for flows.
+namespace UIFiberAnimations {
+
+// Without a duration, the curve's own; without a curve, a straight line.
+Routine FadeAlpha(Ref<UIWidget> widget, float a, float b, float duration, AnimationCurve curve = {});
+Routine AnimateColor(Ref<UIWidget> widget, Color a, Color b, float duration, AnimationCurve curve = {});
+
+}  // namespace UIFiberAnimations
 
 }  // namespace tobrin::views

@@ -11,7 +11,7 @@ void RegisterAnimationTypes(TypeRegistry& types) {
   types.Add<SlideMode, ViewAnimatorSlideIn, ViewAnimatorWobble, ViewAnimatorScaleIn, ViewAnimatorAlpha,
             ViewAnimationWobbleInOut, WobbleAnimationComponent, ViewLayerSlideInAnimation, ViewLayerScaleAnimation,
             ViewAnimatorDummy, ColorPulsator, StepRotator, RotateScript, ScalePulsator, BounceAnimation, HoverAnimation,
-            RandomPivot, DisableSceneObject, PageCurl, TransitionAnimation>();
+            RandomPivot, DisableSceneObject, PageCurl, MovementAnimation, TransitionAnimation>();
 }
 
 }  // namespace tobrin::views
