@@ -44,16 +44,16 @@ TEST_F(Dialogs, PopupsStackReturnTheirResultsAndAreAwaited) {
   EXPECT_EQ(Manager().StackCount(), 0);
 }
 
-Routine AwaitClosingResult(IBasicDialogViewController& controller, Ref<UIView> view,
+Routine AwaitClosingResult(std::shared_ptr<IBasicDialogViewController> controller, Ref<UIView> view,
                            std::shared_ptr<std::optional<Any>> result) {
   const EnumeratorResult<Any> closing;
-  co_yield controller.WaitForClosingResult(view, closing);
+  co_yield controller->WaitForClosingResult(view, closing);
   *result = closing.Value();
 }
 
 TEST_F(Dialogs, ClosingAllEndsEveryWaitOnTheViews) {
-  BasicDialogViewController controller(Manager());
-  const Ref<UIView> dialog = controller.ShowBasicDialogView("Sign out?", "You can sign in again later.", "No", "Yes");
+  const auto controller = std::make_shared<BasicDialogViewController>(Manager());
+  const Ref<UIView> dialog = controller->ShowBasicDialogView("Sign out?", "You can sign in again later.", "No", "Yes");
   const auto handle = Manager().ShowView<MessageBoxView>("Saved", "Your game is safe.", "OK");
   StepUntilIdle();
   const auto byController = std::make_shared<std::optional<Any>>();
@@ -68,13 +68,13 @@ TEST_F(Dialogs, ClosingAllEndsEveryWaitOnTheViews) {
 }
 
 TEST_F(Dialogs, TheControllerHandsOnTheFirstResult) {
-  BasicDialogViewController controller(Manager());
-  const Ref<UIView> dialog = controller.ShowBasicDialogView("Sign out?", "Sure?", "No", "Yes");
+  const auto controller = std::make_shared<BasicDialogViewController>(Manager());
+  const Ref<UIView> dialog = controller->ShowBasicDialogView("Sign out?", "Sure?", "No", "Yes");
   StepUntilIdle();
   const auto result = std::make_shared<std::optional<Any>>();
   Fiber wait(AwaitClosingResult(controller, dialog, result));
   dialog->Close(1);
-  controller.CloseBasicDialogView(dialog);
+  controller->CloseBasicDialogView(dialog);
   Step();
   ASSERT_TRUE(result->has_value());
   EXPECT_EQ((*result)->As<int>(), 1);
