@@ -77,11 +77,14 @@ void ViewAnimatorSlideIn::Describe(TypeBuilder<ViewAnimatorSlideIn>& type) {
       .Handler("ViewDidDisappear", &ViewAnimatorSlideIn::ViewDidDisappear);
 }
 
-// Screen pixels plus a margin, so that nothing of it peeks in at the start.
+// Screen pixels plus a margin, so that nothing of it peeks in at the start; a view larger in its own units than the
+// screen in pixels goes as far as it is large.
 Vec3 ViewAnimatorSlideIn::GetDestination(SlideMode towards) const {
   const bool vertical = towards == SlideMode::Up || towards == SlideMode::Down;
-  const int side = static_cast<int>(vertical ? Screen::Height() : Screen::Width()) + 100;
-  return Owner().LocalPosition() + OffScreen(towards, static_cast<float>(side));
+  const Ref<UIView> view = Owner().GetComponentInParent<UIView>();
+  const float viewSide = view ? (vertical ? view->GetElementSize().y : view->GetElementSize().x) : 0;
+  const float screenSide = static_cast<float>(static_cast<int>(vertical ? Screen::Height() : Screen::Width()));
+  return Owner().LocalPosition() + OffScreen(towards, std::max(screenSide, viewSide) + 100);
 }
 
 Routine ViewAnimatorSlideIn::AnimateIn() {
@@ -264,14 +267,21 @@ void ViewLayerSlideInAnimation::Describe(TypeBuilder<ViewLayerSlideInAnimation>&
 
 Vec3 ViewLayerSlideInAnimation::GetDestination(SlideMode towards) const { return OffScreen(towards, 1000); }
 
+// A view larger than the usual distance goes as far as it is large.
+Vec3 ViewLayerSlideInAnimation::GetDestination(SlideMode towards, const UIView& view) const {
+  const bool vertical = towards == SlideMode::Up || towards == SlideMode::Down;
+  const Vec2 size = view.GetElementSize();
+  return OffScreen(towards, std::max(1000.f, vertical ? size.y : size.x));
+}
+
 Routine ViewLayerSlideInAnimation::AnimateIn(Ref<UIView> view) {
-  const Vec3 outOfView = GetDestination(mode);
+  const Vec3 outOfView = GetDestination(mode, *view);
   view->Owner().SetLocalPosition(outOfView);
   return MoveLocal(&view->Owner(), outOfView, orgLocalPos, curveIn);
 }
 
 Routine ViewLayerSlideInAnimation::AnimateOut(Ref<UIView> view) {
-  return MoveLocal(&view->Owner(), orgLocalPos, GetDestination(mode), curveOut);
+  return MoveLocal(&view->Owner(), orgLocalPos, GetDestination(mode, *view), curveOut);
 }
 
 void ViewLayerScaleAnimation::Describe(TypeBuilder<ViewLayerScaleAnimation>& type) {

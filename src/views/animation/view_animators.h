@@ -141,6 +141,7 @@ class ViewLayerSlideInAnimation : public UIViewLayerAnimation {
   Routine AnimateIn(Ref<UIView> view) override;
   Routine AnimateOut(Ref<UIView> view) override;
   Vec3 GetDestination(SlideMode towards) const;
+  Vec3 GetDestination(SlideMode towards, const UIView& view) const;
 
   AnimationCurve curveIn, curveOut;
   SlideMode mode = SlideMode::Up;
