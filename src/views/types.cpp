@@ -4,6 +4,7 @@
 #include "views/analytics/types.h"
 #include "views/animation/types.h"
 #include "views/dialogs/types.h"
+#include "views/instantiator/types.h"
 #include "views/rigs/types.h"
 #include "views/view/types.h"
 
@@ -17,6 +18,7 @@ void RegisterViewsTypes(TypeRegistry& types) {
   RegisterViewBaseTypes(types);
   RegisterRigTypes(types);
   RegisterAnimationTypes(types);
+  RegisterInstantiatorTypes(types);
   RegisterDialogTypes(types);
 }
 

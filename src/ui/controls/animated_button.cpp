@@ -5,6 +5,7 @@
 #include "engine/scene/random.h"
 #include "engine/scene/time.h"
 #include "platform/database/database.h"
+#include "ui/common/serialize_property.h"
 #include "ui/common/ui_host.h"
 #include "ui/controls/ui_button.h"
 #include "ui/text/ui_label.h"
@@ -47,10 +48,11 @@ void Describe(TypeBuilder<AnimatedButton::ButtonMood>& type) {
 void AnimatedButton::Describe(TypeBuilder<AnimatedButton>& type) {
   type.Base<Component, IWobbleAnimated>()
       .Field("title", &AnimatedButton::title, MayBeEmpty())
-      .Field("mood", &AnimatedButton::mood)
-      .Field("playAppearAnimation", &AnimatedButton::playAppearAnimation)
-      .Field("constantWobble", &AnimatedButton::constantWobble)
-      .Field("wobbleFactor", &AnimatedButton::wobbleFactor)
+      .Field("mood", &AnimatedButton::mood, SerializeProperty{})
+      .Field("playAppearAnimation", &AnimatedButton::playAppearAnimation, SerializeProperty{})
+      .Field("constantWobble", &AnimatedButton::constantWobble, SerializeProperty{})
+      .Field("wobbleFactor", &AnimatedButton::wobbleFactor, SerializeProperty{})
+      .Property("Title", &AnimatedButton::Title, &AnimatedButton::SetTitle, SerializeLocalizableProperty())
       .Handler("ViewWillAppear", &AnimatedButton::ViewWillAppear)
       .Handler("OnPress", &AnimatedButton::OnPress);
 }

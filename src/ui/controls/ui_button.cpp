@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "base/type_name.h"
 #include "engine/scene/time.h"
+#include "ui/common/serialize_property.h"
 #include "ui/common/ui_host.h"
 #include "ui/input/ui_camera.h"
 
@@ -40,9 +41,10 @@ void UIButton::Describe(TypeBuilder<UIButton>& type) {
       .Field("receiver", &UIButton::receiver, MayBeEmpty())
       .Field("methodName", &UIButton::methodName)
       .Field("id", &UIButton::id)
-      .Field("clickOnEscapeKey", &UIButton::clickOnEscapeKey)
+      .Field("clickOnEscapeKey", &UIButton::clickOnEscapeKey, SerializeProperty{})
       .Field("clickType", &UIButton::clickType)
       .Field("pressSpeedCurve", &UIButton::pressSpeedCurve)
+      .Property("Receiver", &UIButton::Receiver, &UIButton::SetReceiver, MayBeEmpty(), SerializeProperty{})
       .Handler("OnPress", &UIButton::OnPress)
       .Handler("OnHeld", &UIButton::OnHeld)
       .Handler("OnClick", &UIButton::OnClick);

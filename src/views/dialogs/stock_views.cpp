@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "platform/database/database.h"
+#include "ui/common/serialize_property.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
@@ -31,7 +32,20 @@ void Dialog::Describe(TypeBuilder<Dialog>& type) {
   type.Base<Component>()
       .Field("header", &Dialog::header, MayBeEmpty())
       .Field("title", &Dialog::title, MayBeEmpty())
-      .Field("button", &Dialog::button, MayBeEmpty());
+      .Field("button", &Dialog::button, MayBeEmpty())
+      .Property("ShowCloseButton", &Dialog::ShowCloseButton, &Dialog::SetShowCloseButton,
+                SerializeLocalizableProperty())
+      .Property("CloseReceiver", &Dialog::CloseReceiver, &Dialog::SetCloseReceiver, MayBeEmpty(), SerializeProperty{})
+      .Property("ShowTitle", &Dialog::ShowTitle, &Dialog::SetShowTitle, SerializeLocalizableProperty())
+      .Property("Title", &Dialog::Title, &Dialog::SetTitle, SerializeLocalizableProperty())
+      .Property("ShowHeader", &Dialog::ShowHeader, &Dialog::SetShowHeader, SerializeLocalizableProperty())
+      .Property("ActivateOnEscape", &Dialog::ActivateOnEscape, &Dialog::SetActivateOnEscape,
+                SerializeLocalizableProperty());
+}
+
+MethodReference Dialog::CloseReceiver() const { return button ? button->Receiver() : MethodReference{}; }
+void Dialog::SetCloseReceiver(MethodReference receiver) {
+  if (button) button->SetReceiver(std::move(receiver));
 }
 
 bool Dialog::ShowCloseButton() const { return IsActive(ObjectOf(button)); }
@@ -58,7 +72,19 @@ void DialogFrame::Describe(TypeBuilder<DialogFrame>& type) {
 void DialogWithBanner::Describe(TypeBuilder<DialogWithBanner>& type) {
   type.Base<Component>()
       .Field("title", &DialogWithBanner::title, MayBeEmpty())
-      .Field("button", &DialogWithBanner::button, MayBeEmpty());
+      .Field("button", &DialogWithBanner::button, MayBeEmpty())
+      .Property("Title", &DialogWithBanner::Title, &DialogWithBanner::SetTitle, SerializeLocalizableProperty())
+      .Property("ActivateOnEscape", &DialogWithBanner::ActivateOnEscape, &DialogWithBanner::SetActivateOnEscape,
+                SerializeLocalizableProperty())
+      .Property("ShowCloseButton", &DialogWithBanner::ShowCloseButton, &DialogWithBanner::SetShowCloseButton,
+                SerializeLocalizableProperty())
+      .Property("CloseReceiver", &DialogWithBanner::CloseReceiver, &DialogWithBanner::SetCloseReceiver, MayBeEmpty(),
+                SerializeProperty{});
+}
+
+MethodReference DialogWithBanner::CloseReceiver() const { return button ? button->Receiver() : MethodReference{}; }
+void DialogWithBanner::SetCloseReceiver(MethodReference receiver) {
+  if (button) button->SetReceiver(std::move(receiver));
 }
 
 std::string DialogWithBanner::Title() const { return title ? title->Text() : std::string(); }

@@ -4,13 +4,13 @@
 
 #include "boot/fibers/fiber.h"
 #include "engine/scene/animation_curve.h"
+#include "ui/controls/ui_button.h"
 #include "views/view/ui_view.h"
 
 namespace tobrin::ui {
 class AnimatedButton;
 class UILabel;
 class UISprite;
-class UIButton;
 }  // namespace tobrin::ui
 
 // The dialogs and banners that the whole game shares.
@@ -31,6 +31,8 @@ class Dialog : public Component {
   void SetShowHeader(bool shows);
   bool ActivateOnEscape() const;
   void SetActivateOnEscape(bool activates);
+  MethodReference CloseReceiver() const;
+  void SetCloseReceiver(MethodReference receiver);
 
   Ref<SceneObject> header;
   Ref<UILabel> title;
@@ -58,6 +60,8 @@ class DialogWithBanner : public Component {
   void SetActivateOnEscape(bool activates);
   bool ShowCloseButton() const;
   void SetShowCloseButton(bool shows);
+  MethodReference CloseReceiver() const;
+  void SetCloseReceiver(MethodReference receiver);
 
   Ref<UILabel> title;
   Ref<UIButton> button;
