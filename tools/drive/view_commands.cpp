@@ -23,6 +23,7 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
     {"MessageBoxLargeView",
      {"Something went wrong", "We could not reach the server. Your progress is safe on this device.", "OK"}},
     {"LoadingDialogueView", {"Loading..."}},
+    {"InfoSlideInView", {}},
 };
 
 UIViewManager& Manager(Driver& driver) {

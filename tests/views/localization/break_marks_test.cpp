@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "views/localization/language_formatters.h"
+
+namespace tobrin::views {
+namespace {
+
+// A character beyond the first plane is never split by a mark, and marking again changes nothing.
+TEST(BreakMarks, JapaneseIsMarkedBetweenWholeCharactersOnly) {
+  const JapaneseWordWrappingFormatter japanese;
+  const std::string text = "𠮷野家で𠮷野家の牛丼を食べる";
+  const std::string marked = japanese.ApplyFormatting(text);
+  EXPECT_NE(marked, text);
+  EXPECT_EQ(Replace(marked, "\r", ""), text);
+  for (const char32_t character : ToCodePoints(marked)) EXPECT_TRUE(character == U'\r' || character >= 0x3000);
+  EXPECT_EQ(japanese.ApplyFormatting(marked), marked);
+  // A mark never comes before a small kana, nor after an opening bracket.
+  const std::string quoted = japanese.ApplyFormatting("ちょっと「待って」ください");
+  EXPECT_EQ(quoted.find("\rっ"), std::string::npos);
+  EXPECT_EQ(quoted.find("「\r"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tobrin::views
