@@ -2,14 +2,19 @@
 
 #include <numbers>
 
+#include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
+#include "engine/effects/particle_system.h"
 #include "engine/scene/random.h"
 #include "engine/scene/time.h"
 #include "platform/database/database.h"
 #include "ui/common/ui_host.h"
 #include "ui/controls/ui_button.h"
+#include "ui/elements/ui_element.h"
+#include "ui/sprites/ui_atlas.h"
+#include "ui/sprites/ui_sprite.h"
 #include "ui/widgets/quads.h"
 #include "ui/widgets/ui_widget.h"
 
@@ -241,6 +246,108 @@ Routine MovementAnimation::MoveAnimation(std::function<void()> onLoopAction, std
       co_return;
     }
     co_yield kNextFrame;
+  }
+}
+
+void AnimationAlphaHelper::Describe(TypeBuilder<AnimationAlphaHelper>& type) {
+  type.Base<Component>().Field("alpha", &AnimationAlphaHelper::alpha);
+}
+
+void AnimationAlphaHelper::OnFirstFrame() { textureQuad = GetComponent<UITextureQuad>(); }
+
+void AnimationAlphaHelper::OnUpdate() {
+  if (textureQuad) textureQuad->SetAlpha(alpha);
+}
+
+void Describe(TypeBuilder<ColourChanger::ImageTargetType>& type) {
+  using enum ColourChanger::ImageTargetType;
+  type.Values({{"Sprite", Sprite}, {"TextureQuad", TextureQuad}, {"ResourceQuad", ResourceQuad}});
+}
+
+void ColourChanger::Describe(TypeBuilder<ColourChanger>& type) {
+  type.Base<Component>()
+      .Field("imageTargetType", &ColourChanger::imageTargetType)
+      .Field("colours", &ColourChanger::colours)
+      .Field("transitionTime", &ColourChanger::transitionTime)
+      .Field("pauseBetweenTansitions", &ColourChanger::pauseBetweenTansitions)
+      .Field("animationCurve", &ColourChanger::animationCurve)
+      .Field("currentColour", &ColourChanger::currentColour)
+      .Field("targetColour", &ColourChanger::targetColour);
+}
+
+void ColourChanger::Paint(Color colour) {
+  Ref<UIWidget> widget;
+  switch (imageTargetType) {
+    case ImageTargetType::Sprite: widget = GetComponent<UISprite>(); break;
+    case ImageTargetType::TextureQuad: widget = GetComponent<UITextureQuad>(); break;
+    case ImageTargetType::ResourceQuad: widget = GetComponent<UIResourceQuad>(); break;
+  }
+  if (widget) widget->SetColor(colour);
+}
+
+// Each step blends from the colour reached so far, so the change eases out onto its target.
+Routine ColourChanger::UpdateCr() {
+  while (true) {
+    co_yield FiberAnimation::Animate(transitionTime, animationCurve, [this](float t) {
+      currentColour = Blend(currentColour, targetColour, t);
+      Paint(currentColour);
+    });
+    co_yield FiberHelper::Wait(pauseBetweenTansitions);
+    co_yield GetNewTargetColour();
+  }
+}
+
+Routine ColourChanger::GetNewTargetColour() {
+  const auto draw = [this] {
+    return colours.empty() ? Color(0, 0, 0, 0)
+                           : colours[static_cast<size_t>(Random::Range(0, static_cast<int>(colours.size())))];
+  };
+  Color drawn = draw();
+  while (AreColoursEqual(drawn, targetColour)) {
+    co_yield kNextFrame;
+    drawn = draw();
+  }
+  targetColour = drawn;
+}
+
+void DestroyParticles::Describe(TypeBuilder<DestroyParticles>& type) { type.Base<Component>(); }
+
+void DestroyParticles::OnFirstFrame() {
+  const Ref<ParticleSystem> particles = GetComponent<ParticleSystem>();
+  Owner().Destroy(particles ? particles->duration : 0);
+}
+
+void DizzyStars::Describe(TypeBuilder<DizzyStars>& type) {
+  type.Base<Component>()
+      .Field("speed", &DizzyStars::speed)
+      .Field("spriteName", &DizzyStars::spriteName)
+      .Field("atlas", &DizzyStars::atlas, MayBeEmpty())
+      .Field("yFactor", &DizzyStars::yFactor)
+      .Field("numStars", &DizzyStars::numStars)
+      .Field("spriteSize", &DizzyStars::spriteSize);
+}
+
+void DizzyStars::Initialize() {
+  element = GetComponent<UIElement>();
+  for (int i = 0; i < numStars; ++i) {
+    const Ref<SceneObject> star = SceneObject::Create(ToText(i), Owner());
+    const Ref<UISprite> sprite = star->AddComponent<UISprite>();
+    if (atlas) sprite->SetAtlas(atlas);
+    sprite->SetSpriteName(spriteName);
+    sprites.push_back(sprite);
+  }
+}
+
+void DizzyStars::OnUpdate() {
+  if (!element || sprites.empty()) return;
+  const Vec2 half = element->Size() / 2.f;
+  const auto count = static_cast<float>(sprites.size());
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    if (!sprites[i]) continue;
+    const float angle = kTau * static_cast<float>(i) / count + speed * Time::Elapsed();
+    SceneObject& star = sprites[i]->Owner();
+    star.SetLocalScale(Vec3(spriteSize));
+    star.SetLocalPosition({std::sin(angle) * half.x, std::cos(angle) * half.y, std::cos(angle) * 0.1f});
   }
 }
 

@@ -10,6 +10,9 @@
 #include "views/animation/spline.h"
 
 namespace tobrin::ui {
+class UIAtlas;
+class UIElement;
+class UISprite;
 class UIWidget;
 struct UIEvent;
 }  // namespace tobrin::ui
@@ -177,6 +180,79 @@ class MovementAnimation : public Component {
   bool IsAtLastNode() const;
 
   Fiber animationFiber{FiberBucket::Update};
+};
+
+// Lets a rig's or a clip's plain number fade the texture quad beside it.
+class AnimationAlphaHelper : public Component {
+ public:
+  static void Describe(TypeBuilder<AnimationAlphaHelper>& type);
+
+  float alpha = 1;
+
+ private:
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+
+  Ref<UIWidget> textureQuad;
+};
+
+// Drifts its widget from one colour of its list to another, with a pause at each.
+class ColourChanger : public Component {
+ public:
+  enum class ImageTargetType { Sprite, TextureQuad, ResourceQuad };
+  friend void Describe(TypeBuilder<ImageTargetType>& type);
+
+  static void Describe(TypeBuilder<ColourChanger>& type);
+
+  static bool AreColoursEqual(Color a, Color b) { return a == b; }
+
+  ImageTargetType imageTargetType = ImageTargetType::Sprite;
+  std::vector<Color> colours;
+  float transitionTime = 1;
+  float pauseBetweenTansitions = 5;
+  AnimationCurve animationCurve;
+  Color currentColour{1, 0.1f, 0.1f, 1};
+  Color targetColour{1, 0.1f, 0.1f, 1};
+
+ private:
+  void OnFirstFrame() override { myFiber.Start(UpdateCr()); }
+  void OnDestroy() override { myFiber.Terminate(); }
+  Routine UpdateCr();
+  Routine GetNewTargetColour();
+  void Paint(Color colour);
+
+  Fiber myFiber{FiberBucket::Update};
+};
+
+// Goes once the particles beside it have played.
+class DestroyParticles : public Component {
+ public:
+  static void Describe(TypeBuilder<DestroyParticles>& type);
+
+ private:
+  void OnFirstFrame() override;
+};
+
+// Stars that circle the element's ellipse, for a dazed look.
+class DizzyStars : public Component {
+ public:
+  static void Describe(TypeBuilder<DizzyStars>& type);
+
+  // Makes the stars; the owner calls it.
+  void Initialize();
+
+  float speed = 1;  // radians a second
+  std::string spriteName;
+  std::shared_ptr<UIAtlas> atlas;
+  float yFactor = 0.1f;
+  int numStars = 5;
+  float spriteSize = 50;
+  std::vector<Ref<UISprite>> sprites;
+
+ private:
+  void OnUpdate() override;
+
+  Ref<UIElement> element;
 };
 
 // Fades and tints of a widget, for flows.

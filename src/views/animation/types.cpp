@@ -11,7 +11,8 @@ void RegisterAnimationTypes(TypeRegistry& types) {
   types.Add<SlideMode, ViewAnimatorSlideIn, ViewAnimatorWobble, ViewAnimatorScaleIn, ViewAnimatorAlpha,
             ViewAnimationWobbleInOut, WobbleAnimationComponent, ViewLayerSlideInAnimation, ViewLayerScaleAnimation,
             ViewAnimatorDummy, ColorPulsator, StepRotator, RotateScript, ScalePulsator, BounceAnimation, HoverAnimation,
-            RandomPivot, DisableSceneObject, PageCurl, MovementAnimation, TransitionAnimation>();
+            RandomPivot, DisableSceneObject, PageCurl, MovementAnimation, TransitionAnimation,
+            ColourChanger::ImageTargetType, ColourChanger, AnimationAlphaHelper, DestroyParticles, DizzyStars>();
 }
 
 }  // namespace tobrin::views

@@ -173,6 +173,30 @@ TEST_F(Animators, ABounceThatEndsRestsWhereItStarted) {
   EXPECT_EQ(ball->LocalPosition(), Vec3(5, 5, 0));
 }
 
+TEST_F(Animators, StarsCircleTheirElementEvenlyFromTheTop) {
+  const Ref<SceneObject> head = Build("{size: [200, 100], DizzyStars: {spriteName: IconStar, numStars: 5, speed: 0}}");
+  DizzyStars& stars = Get<DizzyStars>();
+  stars.Initialize();
+  Step();
+  ASSERT_EQ(stars.sprites.size(), 5u);
+  EXPECT_TRUE(Near(Vec2(stars.sprites[0]->Owner().LocalPosition()), {0, 50}));
+  EXPECT_NEAR(stars.sprites[0]->Owner().LocalPosition().z, 0.1f, 1e-5f);
+  EXPECT_EQ(head->Find("3")->LocalScale(), Vec3(50));
+}
+
+TEST_F(Animators, AColourChangerEasesOntoEachNewColour) {
+  const Ref<SceneObject> lamp = Build(R"(
+size: 50
+sprite: White
+ColourChanger: {colours: ["#00FF00"], transitionTime: 0.2, pauseBetweenTansitions: 0.1, animationCurve: [[0, 0], [1, 1]]}
+)");
+  Step(20);
+  EXPECT_EQ(Get<ColourChanger>().targetColour, Color(0, 1, 0, 1));
+  Step(20);
+  EXPECT_EQ(Get<UISprite>().GetColor(), Color(0, 1, 0, 1));
+  (void)lamp;
+}
+
 TEST_F(Animators, TheCloudsCoverTheScreenUntilTheyAreCleared) {
   Manager().ShowView<MessageBoxView>("Below", "", "OK");
   StepUntilIdle();
