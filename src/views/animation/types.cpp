@@ -2,6 +2,7 @@
 
 #include "base/type_builder.h"
 #include "views/animation/small_animations.h"
+#include "views/animation/trail_mesh.h"
 #include "views/animation/transition_animation.h"
 #include "views/animation/view_animators.h"
 
@@ -12,7 +13,8 @@ void RegisterAnimationTypes(TypeRegistry& types) {
             ViewAnimationWobbleInOut, WobbleAnimationComponent, ViewLayerSlideInAnimation, ViewLayerScaleAnimation,
             ViewAnimatorDummy, ColorPulsator, StepRotator, RotateScript, ScalePulsator, BounceAnimation, HoverAnimation,
             RandomPivot, DisableSceneObject, PageCurl, MovementAnimation, TransitionAnimation,
-            ColourChanger::ImageTargetType, ColourChanger, AnimationAlphaHelper, DestroyParticles, DizzyStars>();
+            ColourChanger::ImageTargetType, ColourChanger, AnimationAlphaHelper, DestroyParticles, DizzyStars,
+            SimpleTrailMesh>();
 }
 
 }  // namespace tobrin::views

@@ -4,6 +4,7 @@
 
 #include "fixtures/ui/ui_fixture.h"
 #include "views/animation/small_animations.h"
+#include "views/animation/trail_mesh.h"
 #include "views/types.h"
 
 namespace tobrin::views {
@@ -83,6 +84,26 @@ children:
   EXPECT_TRUE(walk.IsTerminated());
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(walker.Owner().LocalPosition(), Vec3(60, 0, 0));
+}
+
+TEST_F(Movement, ATrailIsAQuadForEachPairOfPointsWithItsTextureRunningOn) {
+  RegisterViewsTypes(TypeRegistry::Global());
+  Build("{MeshRenderer: {}, SimpleTrailMesh: {width: 10, uvMultiplier: 0.1}}");
+  SimpleTrailMesh& trail = Get<SimpleTrailMesh>();
+  const Mesh& mesh = Get<MeshRenderer>().mesh;
+  trail.AddPoint({0, 0});
+  EXPECT_TRUE(mesh.IsEmpty());
+  trail.AddPoint({10, 0});
+  trail.AddPoint({10, 20});
+  ASSERT_EQ(mesh.VertexCount(), 8);
+  EXPECT_EQ(mesh.Vertices()[0].position, Vec3(0, 5, 0));
+  EXPECT_EQ(mesh.Vertices()[1].position, Vec3(0, -5, 0));
+  EXPECT_NEAR(mesh.Vertices()[7].uv.x, 3, 1e-5f);
+  trail.RemoveLast();
+  EXPECT_EQ(mesh.VertexCount(), 4);
+  trail.Clear();
+  EXPECT_TRUE(mesh.IsEmpty());
+  EXPECT_FALSE(trail.Owner().IsActiveSelf());
 }
 
 }  // namespace
