@@ -1,6 +1,7 @@
 #include "base/random.h"
 #include "drive/extensions.h"
 #include "engine/app/application.h"
+#include "ui/input/ui_camera.h"
 
 namespace tobrin::drive {
 namespace {
@@ -15,12 +16,16 @@ class Monkey {
   void Play(int frames) {
     if (Application::IsPaused()) throw CommandError("The game is in the background.");
     const int64_t start = Time::FrameCount();
-    for (int64_t lastChoice = start; Time::FrameCount() - start < frames;) {
+    for (int64_t lastChoice = start, lastInput = start; Time::FrameCount() - start < frames;) {
       if (Application::IsQuitting()) return driver.Print(Hashtable{{"quit_after_frames", Time::FrameCount() - start}});
       const Sight sight = driver.Look();
       if (!sight.buttons.empty()) lastChoice = Time::FrameCount();
+      if (!UICamera::InputDisabled()) lastInput = Time::FrameCount();
       if (Time::FrameCount() - lastChoice > kLongestStandstill) {
         throw CommandError("Nothing could be pressed for a minute. " + WriteJson(driver.Dump()));
+      }
+      if (Time::FrameCount() - lastInput > kLongestStandstill) {
+        throw CommandError("Input stayed blocked for a minute. " + WriteJson(driver.Dump()));
       }
       Act(sight);
       driver.Wait(chance.Range(0.f, 0.4f));

@@ -106,8 +106,28 @@ void Gallery(Driver& driver, const Arguments& arguments) {
   driver.Step();
 }
 
+// A view that blocks the others takes every touch: the buttons of the views below it do not answer.
+void DropBlockedButtons(Sight& sight) {
+  if (!UIViewManager::HasInstance()) return;
+  const UIViewManager& manager = UIViewManager::Instance();
+  int lowestAnswering = 0;
+  for (int index = manager.StackCount() - 1; index >= 0; --index) {
+    if (!manager.GetAtIndex(index)->BlockOtherViews) continue;
+    lowestAnswering = index;
+    break;
+  }
+  std::erase_if(sight.buttons, [&](const Sight::Button& button) {
+    const Ref<UIView> view = button.object ? button.object->GetComponentInParent<UIView>() : nullptr;
+    for (int index = 0; view && index < lowestAnswering; ++index) {
+      if (manager.GetAtIndex(index).Get() == view.Get()) return true;
+    }
+    return false;
+  });
+}
+
 // The texts on show: of every label that a camera draws, where it is drawn.
 void AddLabels(Sight& sight) {
+  DropBlockedButtons(sight);
   const std::span<const Ref<Camera>> cameras = Camera::All();
   for (const Ref<UILabel>& label : Scene::Current().FindComponents<UILabel>()) {
     if (!label->IsActiveAndEnabled() || label->Text().empty() || label->Alpha() <= 0) continue;
