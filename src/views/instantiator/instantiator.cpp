@@ -41,6 +41,13 @@ bool IsComponentReference(const Type& type) {
 
 }  // namespace
 
+void InstantiatorColor::Describe(TypeBuilder<InstantiatorColor>& type) {
+  type.Json("R", &InstantiatorColor::R)
+      .Json("G", &InstantiatorColor::G)
+      .Json("B", &InstantiatorColor::B)
+      .Json("A", &InstantiatorColor::A);
+}
+
 void InstantiatorTraits::Describe(TypeBuilder<InstantiatorTraits>& type) {
   type.Base<Component>().Field("instantiator", &InstantiatorTraits::instantiator, MayBeEmpty());
 }

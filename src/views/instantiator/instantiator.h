@@ -16,6 +16,16 @@ using ui::ReadOnlyProperty;
 using ui::SerializeLocalizableProperty;
 using ui::SerializeProperty;
 
+// A colour as the instantiators' parameters write it: {"R": 1, "G": 0.5, "B": 0, "A": 1}.
+struct InstantiatorColor {
+  static void Describe(TypeBuilder<InstantiatorColor>& type);
+
+  static InstantiatorColor From(Color color) { return {color.r, color.g, color.b, color.a}; }
+  Color ToColor() const { return {R, G, B, A}; }
+
+  float R = 0, G = 0, B = 0, A = 0;
+};
+
 // On a template's root: the instantiator that made this copy of it.
 class InstantiatorTraits : public Component {
  public:

@@ -6,7 +6,7 @@
 namespace tobrin::views {
 
 void RegisterInstantiatorTypes(TypeRegistry& types) {
-  types.Add<InstantiatorTraits, InstantiatorBase, Instantiator, UIInstantiator>();
+  types.Add<InstantiatorColor, InstantiatorTraits, InstantiatorBase, Instantiator, UIInstantiator>();
 }
 
 }  // namespace tobrin::views

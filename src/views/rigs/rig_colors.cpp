@@ -35,6 +35,11 @@ void RigColorizer::SetSlotsColor(Color tint, const SlotFilter& filter) {
   for (Slot& slot : skeleton->Slots()) slot.SetColor(!filter || filter(slot) ? tint : color);
 }
 
+void RigColorizerInstantiator::Describe(TypeBuilder<RigColorizerInstantiator>& type) {
+  type.Base<RigColorizer>().Property("Color", &RigColorizerInstantiator::GetInstantiatorColor,
+                                     &RigColorizerInstantiator::SetInstantiatorColor, SerializeProperty{});
+}
+
 void RigColorPulsator::Describe(TypeBuilder<RigColorPulsator>& type) {
   type.Base<Component>()
       .Field("speed", &RigColorPulsator::speed)

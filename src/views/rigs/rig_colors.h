@@ -5,6 +5,7 @@
 
 #include "boot/fibers/fiber.h"
 #include "engine/skeleton/animated_rig.h"
+#include "views/instantiator/instantiator.h"
 
 // Components that colour the rig on their own object.
 namespace tobrin::views {
@@ -26,6 +27,16 @@ class RigColorizer : public Component {
 
  protected:
   void OnEnable() override { SetColor(color); }
+};
+
+// The same, with its colour settable by the instantiator that made it.
+class RigColorizerInstantiator : public RigColorizer {
+ public:
+  static void Describe(TypeBuilder<RigColorizerInstantiator>& type);
+
+  // Its parameter "Color".
+  InstantiatorColor GetInstantiatorColor() const { return InstantiatorColor::From(color); }
+  void SetInstantiatorColor(InstantiatorColor value) { color = value.ToColor(); }
 };
 
 // Swings the slots between the colorizer's colour and `colorB`.

@@ -76,4 +76,17 @@ void UIRigScaler::OnFirstFrame() {
   Owner().SetLocalScale(Vec3(Vec2(Owner().LocalScale()) * factor, 1));
 }
 
+void RigInstantiator::Describe(TypeBuilder<RigInstantiator>& type) {
+  type.Base<Instantiator>()
+      .Field("initialAnimationName", &RigInstantiator::initialAnimationName)
+      .Field("isLooping", &RigInstantiator::isLooping);
+}
+
+void RigInstantiator::OnFirstFrame() {
+  if (!prefab) return;
+  if (const Ref<AnimatedRig> rig = GetInstance<AnimatedRig>()) {
+    RigExtensions::PlayAnimation(*rig, 0, initialAnimationName, isLooping, false);
+  }
+}
+
 }  // namespace tobrin::views

@@ -5,9 +5,22 @@
 
 #include "engine/effects/particle_system.h"
 #include "engine/skeleton/animated_rig.h"
+#include "views/instantiator/instantiator.h"
 
 // Small components with which a template sets a rig going, without code of its own.
 namespace tobrin::views {
+
+// Makes a copy of a rig's template and starts an animation on it.
+class RigInstantiator : public Instantiator {
+ public:
+  static void Describe(TypeBuilder<RigInstantiator>& type);
+
+  std::string initialAnimationName;
+  bool isLooping = true;
+
+ private:
+  void OnFirstFrame() override;
+};
 
 // Plays one of a list of animations, or all of them in turn.
 class RigAnimationSetup : public Component, public ICheckedContent {

@@ -6,8 +6,8 @@
 namespace tobrin::views {
 
 void RegisterRigTypes(TypeRegistry& types) {
-  types.Add<RigColorizer, RigColorPulsator, RigLights, RigAnimationSetup, RigSetTime, RigProps,
-            AnimationEventParticlePlayer, UIRigScaler>();
+  types.Add<RigColorizer, RigColorizerInstantiator, RigInstantiator, RigColorPulsator, RigLights, RigAnimationSetup,
+            RigSetTime, RigProps, AnimationEventParticlePlayer, UIRigScaler>();
 }
 
 }  // namespace tobrin::views

@@ -7,6 +7,7 @@
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "views/localization/localization_system.h"
+#include "views/rigs/rig_colors.h"
 #include "views/view_fixture.h"
 
 namespace tobrin::views {
@@ -76,6 +77,17 @@ TEST_F(Instantiators, OnlyMarkedMembersAreFoundAndTheCacheLooksOnce) {
   EXPECT_EQ(InstantiatorBase::GetCachedSerializedProperties(*object).size(), 7u);
   object->AddComponent<Instantiator>();
   EXPECT_EQ(InstantiatorBase::GetCachedSerializedProperties(*object).size(), 7u);
+}
+
+TEST_F(Instantiators, AColourIsGivenAsItsFourParts) {
+  dynamic_cast<TestContent&>(Resources::Library()).AddTemplate("Parts/Tinted", "{RigColorizerInstantiator: {}}");
+  Build(R"(
+children:
+  Critter: {Instantiator: {prefab: Parts/Tinted, jsonString: '{"Color": {"R": 1, "G": 0.5, "B": 0, "A": 1}}'}}
+)");
+  const Ref<RigColorizerInstantiator> colorizer = Get<Instantiator>("Critter").GetInstance<RigColorizerInstantiator>();
+  ASSERT_TRUE(colorizer);
+  EXPECT_EQ(colorizer->color, Color(1, 0.5f, 0, 1));
 }
 
 }  // namespace
