@@ -1,6 +1,7 @@
 #include "analytics/attribution/external_analytics.h"
 #include "analytics/client/basic_event_decorator.h"
 #include "app/boot/boot.h"
+#include "app/providers/game_providers.h"
 #include "app/providers/puzzle_game_implementation.h"
 #include "app/splash/android_rotation_lock_helper.h"
 #include "cloud/delivery/available_bundles.h"
@@ -56,7 +57,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   // TODO(analytics): Analytics
   registrar.repository.Register(registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>());
   // TODO(level): LevelSession
-  // TODO(ui): LocalizationSystemBuilder::BuildAssetBundleHandler, for the bundle "LocalizedTranslations"
+  registrar.Make<LocalizationBundleHandler>(registrar.Get<cloud::IManagedAssetBundleManager>(),
+                                            registrar.GetBuildResult<views::ILocalizationRuntime>());
   registrar.Get<IAnalytics>().RegisterDecorator(std::make_shared<analytics::BasicEventDecorator>(
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>()));
   const auto inventoryManager = registrar.Narrow<economy::InventoryManager, economy::IInventoryManager>();

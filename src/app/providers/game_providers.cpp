@@ -2,6 +2,8 @@
 
 #include "boot/managers/manager_repository.h"
 #include "platform/configuration/configuration_manager.h"
+#include "views/localization/localization_constants.h"
+#include "views/localization/translation_loader.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
@@ -29,6 +31,23 @@ void CameraFade::FadeOut() {
 
 void CameraFade::FadeIn() {
   if (views::UIViewManager::HasInstance()) views::UIViewManager::Instance().SetFrontFill(0);
+}
+
+LocalizationBundleHandler::LocalizationBundleHandler(cloud::IManagedAssetBundleManager& bundles,
+                                                     std::shared_ptr<views::ILocalizationRuntime> runtime)
+    : bundles(bundles), runtime(std::move(runtime)) {
+  bundles.RegisterManagedAssetBundleHandler(std::string(views::LocalizationConstants::kAssetBundleId), *this);
+}
+
+LocalizationBundleHandler::~LocalizationBundleHandler() {
+  bundles.UnregisterAssetBundleHandler(std::string(views::LocalizationConstants::kAssetBundleId), *this);
+}
+
+void LocalizationBundleHandler::OnStateChanged(cloud::ManagedAssetbundle& managedAssetbundle,
+                                               cloud::ManagedAssetbundle::State newState) {
+  if (newState != cloud::ManagedAssetbundle::State::AWAITING_CONSUMPTION || !managedAssetbundle.Bundle()) return;
+  runtime->UpdateTranslations(views::AssetBundleReader(managedAssetbundle.Bundle()));
+  managedAssetbundle.ConsumeChanges(true);
 }
 
 }  // namespace tobrin::app

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cloud/delivery/managed_bundles.h"
 #include "platform/debugging/debugging_systems.h"
 #include "platform/session/game_session_manager.h"
+#include "views/localization/localization_runtime.h"
 
 // The thin pieces that bind the framework's interfaces to this game's managers.
 namespace tobrin::app {
@@ -24,5 +26,20 @@ struct CameraFade final : ICameraFade {
 // TODO(progression): LevelReleaseManagerProvider, and MainLevels for MainLevelsAdaptorSystemBuilder.
 // TODO(map): GameFeaturesManager, the unlock levels of the map's feature markers.
 // TODO(ads): PuzzleTargetingParametersProvider, which also needs progression and attribution.
+
+// Takes the translations that arrive in the bundle "LocalizedTranslations" into use as soon as they have loaded.
+class LocalizationBundleHandler final : public Object, public cloud::IManagedAssetBundleHandler {
+ public:
+  LocalizationBundleHandler(cloud::IManagedAssetBundleManager& bundles,
+                            std::shared_ptr<views::ILocalizationRuntime> runtime);
+  ~LocalizationBundleHandler() override;
+
+  void OnStateChanged(cloud::ManagedAssetbundle& managedAssetbundle,
+                      cloud::ManagedAssetbundle::State newState) override;
+
+ private:
+  cloud::IManagedAssetBundleManager& bundles;
+  std::shared_ptr<views::ILocalizationRuntime> runtime;
+};
 
 }  // namespace tobrin::app

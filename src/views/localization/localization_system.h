@@ -11,10 +11,8 @@ struct LocalizationSystem {
   std::shared_ptr<ILocalizationRuntime> localizationRuntime;
 };
 
-// Loads the best language for the device and hands the runtime to `L`. A test that shows texts calls `Build({})`.
-// TODO(managed-bundles): BuildAssetBundleHandler, beside the bundle manager. It registers an AssetBundleHandler for
-// LocalizationConstants::kAssetBundleId, which at AWAITING_CONSUMPTION calls
-// `UpdateTranslations(AssetBundleReader(bundle))` and then `ConsumeChanges(true)`.
+// Loads the best language for the device and hands the runtime to `L`. A test that shows texts calls `Build({})`. The
+// translations that arrive later in a bundle are taken in by the game's LocalizationBundleHandler.
 struct LocalizationSystemBuilder : ISystemBuilder {
   static LocalizationSystem Build(const StringFormattingOptions& formattingOptions);
 };
