@@ -67,6 +67,21 @@ children:
   EXPECT_EQ(panel->LocalPosition(), Vec3(0));
 }
 
+TEST_F(Animators, AViewTallerThanTheScreenSlidesAsFarAsItIsTall) {
+  const Ref<SceneObject> view = Build(R"(
+size: [640, 3000]
+UIView: {}
+children:
+  Panel: {size: 400, ViewAnimatorSlideIn: {mode: Up}}
+)");
+  EXPECT_NEAR(Get<ViewAnimatorSlideIn>("Panel").GetDestination(SlideMode::Up).y, 3100, 0.001f);
+  EXPECT_NEAR(Get<ViewAnimatorSlideIn>("Panel").GetDestination(SlideMode::Left).x, -(Screen::Width() + 100), 0.001f);
+  const auto layerSlide = std::make_shared<ViewLayerSlideInAnimation>();
+  EXPECT_NEAR(layerSlide->GetDestination(SlideMode::Down, Get<UIView>()).y, -3000, 0.001f);
+  EXPECT_NEAR(layerSlide->GetDestination(SlideMode::Right, Get<UIView>()).x, 1000, 0.001f);
+  (void)view;
+}
+
 TEST_F(Animators, AScaleStoppedHalfWayLeavesItsObjectWhole) {
   const Ref<SceneObject> panel = Build("{size: 400, ViewAnimatorScaleIn: {}}");
   Fiber scale(Get<ViewAnimatorScaleIn>().AnimateIn());
