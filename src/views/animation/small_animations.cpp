@@ -49,6 +49,30 @@ void ColorPulsator::OnUpdate() {
   if (widget) widget->SetColor(Blend(colorA, colorB, f));
 }
 
+void UIColorPulsator::Describe(TypeBuilder<UIColorPulsator>& type) {
+  type.Base<Component>()
+      .Field("speed", &UIColorPulsator::speed)
+      .Field("bias", &UIColorPulsator::bias)
+      .Field("phase", &UIColorPulsator::phase)
+      .Field("colorB", &UIColorPulsator::colorB);
+}
+
+void UIColorPulsator::OnEnable() {
+  widget = GetComponent<UIWidget>();
+  if (widget) startColor = colorA = widget->GetColor();
+  elapsed = 0;
+}
+
+void UIColorPulsator::OnDisable() {
+  if (widget) widget->SetColor(startColor);
+}
+
+void UIColorPulsator::OnUpdate() {
+  const float s = std::sin((phase + elapsed * speed) * kTau);
+  elapsed += Time::DeltaTime();
+  if (widget) widget->SetColor(Blend(colorA, colorB, std::pow(0.5f + 0.5f * s, bias)));
+}
+
 void StepRotator::Describe(TypeBuilder<StepRotator>& type) {
   type.Base<Component>().Field("speed", &StepRotator::speed).Field("steps", &StepRotator::steps);
 }

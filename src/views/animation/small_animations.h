@@ -40,6 +40,27 @@ class ColorPulsator : public Component {
   float phase = 0;
 };
 
+// Fades its widget from the colour it has to `colorB` and back, and gives the colour back when disabled.
+class UIColorPulsator : public Component {
+ public:
+  static void Describe(TypeBuilder<UIColorPulsator>& type);
+
+  float speed = 1;
+  float bias = 1;
+  float phase = 0;
+  Color colorB = Color::White().WithAlpha(0);
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override;
+
+  Ref<UIWidget> widget;
+  Color colorA = Color::White();
+  Color startColor = Color::White();
+  float elapsed = 0;
+};
+
 // Turns in ticks, like the hand of a clock; with no steps it turns smoothly.
 class StepRotator : public Component {
  public:

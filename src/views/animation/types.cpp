@@ -11,10 +11,10 @@ namespace tobrin::views {
 void RegisterAnimationTypes(TypeRegistry& types) {
   types.Add<SlideMode, ViewAnimatorSlideIn, ViewAnimatorWobble, ViewAnimatorScaleIn, ViewAnimatorAlpha,
             ViewAnimationWobbleInOut, WobbleAnimationComponent, ViewLayerSlideInAnimation, ViewLayerScaleAnimation,
-            ViewAnimatorDummy, ColorPulsator, StepRotator, RotateScript, ScalePulsator, BounceAnimation, HoverAnimation,
-            RandomPivot, DisableSceneObject, PageCurl, MovementAnimation, TransitionAnimation,
-            ColourChanger::ImageTargetType, ColourChanger, AnimationAlphaHelper, DestroyParticles, DizzyStars,
-            SimpleTrailMesh>();
+            ViewAnimatorDummy, ColorPulsator, UIColorPulsator, StepRotator, RotateScript, ScalePulsator,
+            BounceAnimation, HoverAnimation, RandomPivot, DisableSceneObject, PageCurl, MovementAnimation,
+            TransitionAnimation, ColourChanger::ImageTargetType, ColourChanger, AnimationAlphaHelper, DestroyParticles,
+            DizzyStars, SimpleTrailMesh>();
 }
 
 }  // namespace tobrin::views

@@ -151,6 +151,15 @@ TEST_F(Animators, AShakeAlwaysPutsTheCamerasBackWhereTheyAreNow) {
   EXPECT_EQ(lens.LocalPosition(), rest + Vec3(100, 0, 0));
 }
 
+TEST_F(Animators, APulseGivesItsWidgetsColourBackWhenItStops) {
+  const Ref<SceneObject> lamp = Build(R"({size: 50, sprite: {name: White, color: "#FF0000"}, UIColorPulsator: {}})");
+  Step(15);
+  EXPECT_NE(Get<UISprite>().GetColor(), Color(1, 0, 0, 1));
+  Get<UIColorPulsator>().SetEnabled(false);
+  EXPECT_EQ(Get<UISprite>().GetColor(), Color(1, 0, 0, 1));
+  (void)lamp;
+}
+
 TEST_F(Animators, AStepRotatorTicksInWholeDegrees) {
   const Ref<SceneObject> hand = Build("{StepRotator: {speed: 60, steps: 7}}");
   Step(60);
