@@ -102,5 +102,40 @@ TEST_F(FeaturesAgainstTheService, AScheduledFeatureStartsAndEndsOnServerTimeWhat
   EXPECT_EQ(game.analytics.Logged<FeatureEndedEvent>().size(), 1u);
 }
 
+TEST(FeaturesCloudTest, AScheduleRecordLosesItsNameAndAMissingListIsEmpty) {
+  EXPECT_THAT(FeaturesCloud::ConvertFromDtosToFeatureData(std::nullopt), IsEmpty());
+  const FeatureList converted = FeaturesCloud::ConvertFromDtosToFeatureData(std::vector<cloud::ScheduledFeatureDTO>{
+      {.Id = "a", .Type = "rush", .Name = "Sprint", .StartAt = 5, .EndAt = 0, .MaxDuration = 9, .MetaVersion = 2}});
+  ASSERT_EQ(converted.size(), 1u);
+  EXPECT_EQ(converted[0]->Id, "a");
+  EXPECT_EQ(converted[0]->CorrectedEndUnixTime(), FeatureData::kNoEnd);
+  EXPECT_FALSE(converted[0]->MetaData);  // no "meta": none at all, not an empty one
+  EXPECT_EQ(converted[0]->MetaVersion, 2);
+}
+
+// The shipped schedule, as a fresh install sees it, and a month later.
+TEST(ShippedSchedule, ThereIsAlwaysSomethingOn) {
+  RunningService server;
+  for (const int64_t later : {int64_t{0}, int64_t{30} * 86400}) {
+    server.service.AdvanceClock(later);
+    cloud::Client client;
+    FeatureWorld::Registration registration;
+    bool isOver = false;
+    ApplicationLifeCycleEvents lifeCycle;
+    cloud::CloudSynchronizationHandler handler{client.synchronizer, lifeCycle, *client.device.deviceRegistrator};
+    const Subscription waiting = client.synchronizer.SynchronizationCompleted.Subscribe([&] { isOver = true; });
+    handler.ApplicationEnterForeground();
+    server.StepUntil([&] { return isOver; });
+    auto request = client.requests.Create<cloud::ScheduledFeaturesGetRequest>(
+        {.AcceptedVersions = OrderedMap<std::string, int>{{"dummy", 0}}, .Running = std::vector<std::string>()},
+        cloud::RequestPriority::Default);
+    server.RunToEnd(request.Execute());
+    ASSERT_TRUE(request.GetResponse().WasSuccessful());
+    EXPECT_FALSE(
+        request.GetResponse().GetResult()->Available.value_or(std::vector<cloud::ScheduledFeatureDTO>()).empty())
+        << later;
+  }
+}
+
 }  // namespace
 }  // namespace tobrin::liveops
