@@ -46,7 +46,8 @@ TEST(UserSettingsStoreTest, ANewPlayerStartsWithDefaultsAndTheFirstSaveWritesThe
   game.store->SaveLocalSettings();
   const Hashtable privateTable = Stored(Store::kLocalPrivateKey);
   EXPECT_THAT(KeysOf(privateTable),
-              UnorderedElementsAre("_settingsVersion", "lu", "ft", "fi", "fy", "bo", "tu", "co", "li", "uli", "pu"));
+              UnorderedElementsAre("_settingsVersion", "lu", "ft", "fi", "fy", "bo", "tu", "co", "li", "uli", "pu",
+                                   "fmps"));  // the feature state, brought to its current form on load
   EXPECT_EQ(privateTable["_settingsVersion"].AsInt(), 0);
   EXPECT_THAT(KeysOf(Stored(Store::kLocalPublicKey)),
               UnorderedElementsAre("_settingsVersion", "tsp", "sp", "at", "mrl", "ldq", "vip", "cha", "chl"));

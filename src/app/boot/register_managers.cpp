@@ -11,6 +11,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/user_care_manager.h"
 #include "economy/shop/shop_manager.h"
+#include "liveops/manager/feature_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/debugging/crash_reporter.h"
 #include "platform/session/game_session_manager.h"
@@ -103,9 +104,11 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   // TODO(features): the PiggyBankManager of PiggyBankSystemBuilder::Build
 }
 
-void RegisterAdsAndOffers([[maybe_unused]] ManagerRegistrar& registrar) {
+void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   // TODO(ads): publish IPlacementRunner; RewardedVideoPresenter, InterstitialPresenter; AdManagerSystemBuilder::Build
-  // TODO(liveops): IFeatureManager as FeatureManager
+  const auto featureManager = registrar.Narrow<liveops::FeatureManager, liveops::IFeatureManager>();
+  registrar.repository.Register<liveops::IFeatureManager>(featureManager);
+  registrar.repository.Register(featureManager);
   // TODO(features): build SpecialOffersSystemBuilder, then its systems for map popups and for side map buttons
   // TODO(features): BadgeManager; DailyQuestManager; popup: DailyQuestUnlockedSessionStartPopup
   // TODO(notifications): NotificationManager
@@ -116,8 +119,9 @@ void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
   // TODO(events): make OneLifeChallengeManager, TreasureHuntManager, StarTournamentManager
   // TODO(features): make HotStreakManager, SurveyManager
-  // TODO(liveops): one RegisterFeatureHandlers: level rush, treasure hunt, one-life challenge, star tournament, level
-  // dash, hot streak, the survey handlers
+  // TODO(events): the level rush, treasure hunt, one-life challenge, star tournament and level dash handlers, in turn
+  // TODO(features): after them the hot streak handler and the survey handlers
+  ManagerRepository::Get<liveops::FeatureManager>().RegisterFeatureHandlers({});
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {

@@ -24,6 +24,7 @@
 #include "economy/shop/shop_manager.h"
 #include "economy/shop_items/game_items.h"
 #include "economy/shop_items/shop_purchasing.h"
+#include "liveops/composition/feature_manager_system.h"
 #include "platform/assets/build_support_system.h"
 #include "platform/configuration/configuration_system.h"
 #include "platform/debugging/debugging_systems.h"
@@ -80,8 +81,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(social): FacebookPortraitsSystemBuilder
       // TODO(accounts): FacebookSynchronizationSystemBuilder
       // TODO(accounts): FacebookSystemBuilder
-      // TODO(liveops): FeatureManagerProviderSystemBuilder
-      // TODO(liveops): FeatureManagerSystemBuilder
+      &TypeOf<liveops::FeatureManagerProviderSystemBuilder>(), &TypeOf<liveops::FeatureManagerSystemBuilder>(),
       // TODO(social): FriendsSynchronizationSystemBuilder
       &TypeOf<economy::GameItemsSystemBuilder>(),
       &TypeOf<GameSessionSystemBuilder>(),

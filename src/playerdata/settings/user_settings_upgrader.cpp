@@ -1,11 +1,15 @@
 #include "playerdata/settings/user_settings_upgrader.h"
 
 #include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
+#include "liveops/upgrade/feature_upgrader.h"
 
 namespace tobrin::playerdata {
 
-void UserSettingsUpgrader::Upgrade(std::optional<Hashtable>&, std::optional<Hashtable>&) {
-  // TODO(liveops): FeatureManagerDataUpgrader::UpgradeFeatureManager(privateSettings, none) on the "fmps" member.
+void UserSettingsUpgrader::Upgrade(std::optional<Hashtable>& privateSettings, std::optional<Hashtable>&) {
+  if (!privateSettings) return;
+  liveops::FeatureManagerDataUpgrader::UpgradeFeatureManager(*privateSettings, {},
+                                                             ManagerRepository::Find<IAnalytics>());
 }
 
 void UserSettingsManagerInitializationObject::Describe(TypeBuilder<UserSettingsManagerInitializationObject>&) {}

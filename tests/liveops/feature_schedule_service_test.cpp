@@ -1,0 +1,141 @@
+#include <gmock/gmock.h>
+
+#include "cloud/client.h"
+#include "cloud/sync/cloud_synchronization_handler.h"
+#include "feature_world.h"
+#include "fixtures/platform/running_service.h"
+#include "liveops/composition/feature_manager_system.h"
+
+namespace tobrin::liveops {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct NoBundles : cloud::IAssetBundleDownloader, cloud::IAvailableAssetBundleHandler {
+  bool IsAssetBundleCached(const std::string&) const override { return false; }
+  Routine DownloadAssetBundle(std::string, std::string, EnumeratorResult<cloud::DownloadResult>,
+                              cloud::ProgressCallback) override {
+    co_return;
+  }
+  cloud::DownloadResult LoadAssetBundle(const std::string&, const std::string&) override { return {}; }
+  const cloud::AssetBundleList& AvailableAssetBundles() const override { return list; }
+  cloud::AssetBundleList list;
+};
+
+// The game's feature framework, as the boot composes it, against the real local service.
+struct FeaturesAgainstTheService : testing::Test {
+  FeaturesAgainstTheService() {
+    server.service.ReplaceDocument("Service/Schedule", ParseJson(R"({
+      "sprint": {"type": "rush", "start": "10m", "lasts": "1h", "maxDuration": "2h"},
+      "elsewhere": {"type": "race"}})")
+                                                           .AsMap());
+    system = FeatureManagerSystemBuilder::Build(game.timeTracker, getters, *client.core.targetingParametersHandler,
+                                                game.analytics, bundles, bundles, game.store, syncPoints,
+                                                game.lifeCycle, client.requests, *client.core.cloudResponseEvents,
+                                                client.synchronizer, std::make_shared<NoLocalNotifications>());
+    manager = std::dynamic_pointer_cast<FeatureManager>(system.featureManager);
+    manager->RegisterFeatureHandlers({rush});
+  }
+  ~FeaturesAgainstTheService() override {
+    FeatureManager::ResetInstance();
+    WallClock::Reset();
+  }
+
+  // A return to the game, and then the map, which hands over what was fetched.
+  void ReturnAndOpenTheMap() {
+    bool isOver = false;
+    const Subscription waiting = client.synchronizer.SynchronizationCompleted.Subscribe([&] { isOver = true; });
+    handler.ApplicationEnterForeground();
+    server.StepUntil([&] { return isOver; });
+    client.synchronizer.Deliver();
+    syncPoints.InvokeFadeEvent();
+  }
+
+  std::vector<std::string> Ids(const FeatureList& list) {
+    std::vector<std::string> ids;
+    for (const FeaturePtr& data : list) ids.push_back(data->Id);
+    return ids;
+  }
+
+  FeatureWorld::Registration registration;
+  RunningService server;
+  cloud::Client client;
+  SaveGame game;
+  playerdata::UserSettingsGetterFactory getters{game.store};
+  NoBundles bundles;
+  FeatureSyncPoints syncPoints;
+  cloud::CloudSynchronizationHandler handler{client.synchronizer, game.lifeCycle, *client.device.deviceRegistrator};
+  std::shared_ptr<TestHandler> rush = std::make_shared<TestHandler>("rush", false);
+  FeatureManagerSystem system;
+  std::shared_ptr<FeatureManager> manager;
+};
+
+TEST_F(FeaturesAgainstTheService, AScheduledFeatureStartsAndEndsOnServerTimeWhateverTheDeviceClockSays) {
+  WallClock::Set(DateTime(2031, 7, 1, 0, 0, 0, DateTimeKind::Utc));  // years ahead of the service
+  ReturnAndOpenTheMap();
+  EXPECT_NEAR(manager->ServerTime(), server.service.Now(), 2);
+  EXPECT_THAT(Ids(manager->GetAllCloudUpcomingFeatures()), ElementsAre("sprint"));
+  EXPECT_FALSE(manager->CanActivateFeature(*rush));
+
+  // The device's clock is set back a day, while the service's moves on past the start.
+  WallClock::Advance(TimeSpan::FromDays(-1));
+  server.service.AdvanceClock(15 * 60);
+  ReturnAndOpenTheMap();
+  ASSERT_TRUE(manager->CanActivateFeature(*rush));
+  const InstancePtr running = manager->ActivateFeature(manager->FindHandler("rush"));
+  ASSERT_TRUE(running);
+  EXPECT_NEAR(running->FeatureInstanceActivationData->ActivationServerTimeStamp, server.service.Now(), 2);
+  EXPECT_NEAR(manager->GetStabilizedTimeLeftToFeatureDurationEnd(*rush), 55 * 60, 2);
+
+  // Forward on the device by a week changes nothing; the service's end of the round ends it.
+  WallClock::Advance(TimeSpan::FromDays(7));
+  ReturnAndOpenTheMap();
+  EXPECT_FALSE(manager->ShouldDeactivateFeature(*rush));
+  server.service.AdvanceClock(60 * 60);
+  ReturnAndOpenTheMap();
+  EXPECT_THAT(Ids(manager->GetAllCloudUnavailableFeatures()), ElementsAre("sprint"));  // still listed, as it ran
+  ASSERT_TRUE(manager->ShouldDeactivateFeature(*rush));
+  manager->DeactivateFeature(*rush);
+  EXPECT_TRUE(manager->IsFeatureDeactivated("sprint"));
+  EXPECT_THAT(rush->removed, IsEmpty());
+  EXPECT_EQ(game.analytics.Logged<FeatureEndedEvent>().size(), 1u);
+}
+
+TEST(FeaturesCloudTest, AScheduleRecordLosesItsNameAndAMissingListIsEmpty) {
+  EXPECT_THAT(FeaturesCloud::ConvertFromDtosToFeatureData(std::nullopt), IsEmpty());
+  const FeatureList converted = FeaturesCloud::ConvertFromDtosToFeatureData(std::vector<cloud::ScheduledFeatureDTO>{
+      {.Id = "a", .Type = "rush", .Name = "Sprint", .StartAt = 5, .EndAt = 0, .MaxDuration = 9, .MetaVersion = 2}});
+  ASSERT_EQ(converted.size(), 1u);
+  EXPECT_EQ(converted[0]->Id, "a");
+  EXPECT_EQ(converted[0]->CorrectedEndUnixTime(), FeatureData::kNoEnd);
+  EXPECT_FALSE(converted[0]->MetaData);  // no "meta": none at all, not an empty one
+  EXPECT_EQ(converted[0]->MetaVersion, 2);
+}
+
+// The shipped schedule, as a fresh install sees it, and a month later.
+TEST(ShippedSchedule, ThereIsAlwaysSomethingOn) {
+  RunningService server;
+  for (const int64_t later : {int64_t{0}, int64_t{30} * 86400}) {
+    server.service.AdvanceClock(later);
+    cloud::Client client;
+    FeatureWorld::Registration registration;
+    bool isOver = false;
+    ApplicationLifeCycleEvents lifeCycle;
+    cloud::CloudSynchronizationHandler handler{client.synchronizer, lifeCycle, *client.device.deviceRegistrator};
+    const Subscription waiting = client.synchronizer.SynchronizationCompleted.Subscribe([&] { isOver = true; });
+    handler.ApplicationEnterForeground();
+    server.StepUntil([&] { return isOver; });
+    auto request = client.requests.Create<cloud::ScheduledFeaturesGetRequest>(
+        {.AcceptedVersions = OrderedMap<std::string, int>{{"dummy", 0}}, .Running = std::vector<std::string>()},
+        cloud::RequestPriority::Default);
+    server.RunToEnd(request.Execute());
+    ASSERT_TRUE(request.GetResponse().WasSuccessful());
+    EXPECT_FALSE(
+        request.GetResponse().GetResult()->Available.value_or(std::vector<cloud::ScheduledFeatureDTO>()).empty())
+        << later;
+  }
+}
+
+}  // namespace
+}  // namespace tobrin::liveops
