@@ -33,7 +33,7 @@ struct FeaturesAgainstTheService : testing::Test {
     system = FeatureManagerSystemBuilder::Build(game.timeTracker, getters, *client.core.targetingParametersHandler,
                                                 game.analytics, bundles, bundles, game.store, syncPoints,
                                                 game.lifeCycle, client.requests, *client.core.cloudResponseEvents,
-                                                client.synchronizer, std::make_shared<NoLocalNotifications>());
+                                                client.synchronizer, std::make_shared<FakeScheduler>());
     manager = std::dynamic_pointer_cast<FeatureManager>(system.featureManager);
     manager->RegisterFeatureHandlers({rush});
   }

@@ -129,10 +129,16 @@ class FakeContent final : public IFeatureAssetBundles, public IFeatureUrlFileCac
   std::map<std::string, std::set<std::string>> kept;
 };
 
-class FakeScheduler final : public IScheduler {
+class FakeScheduler final : public LocalNotifications::IScheduler {
  public:
-  void ScheduleNotification(const Notification& notification) override { scheduled.push_back(notification.Id); }
+  void EnableNotifications() override {}
+  void DisableNotifications() override {}
+  void ScheduleNotification(const LocalNotifications::Notification& notification) override {
+    scheduled.push_back(notification.Id);
+  }
   void CancelNotification(const std::string& id) override { cancelled.push_back(id); }
+  bool AreNotificationsEnabled() const override { return true; }
+  bool Contains(const std::string& id) override { return std::ranges::find(scheduled, id) != scheduled.end(); }
   std::vector<std::string> scheduled, cancelled;
 };
 

@@ -17,7 +17,6 @@
 #include "economy/shop/shop_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"
-#include "platform/notifications/local_notifications.h"
 #include "platform/notifications/push_notification.h"
 #include "playerdata/focus/app_focus_change_events.h"
 #include "playerdata/settings/user_settings_upgrader.h"
@@ -73,8 +72,7 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
       Seed<economy::NoInAppPurchases>(),  // TODO(economy): remove when InAppPurchaseSystemBuilder offers the real ones
-      Seed<NoPushNotification>(),    // TODO(notifications): remove when PushServiceSystemBuilder offers the real one
-      Seed<NoLocalNotifications>(),  // TODO(notifications): remove when LocalNotificationsSystemBuilder offers one
+      Seed<NoPushNotification>(),  // TODO(notifications): remove when PushServiceSystemBuilder offers the real one
   };
 }
 

@@ -59,7 +59,7 @@ FeatureManagerSystem FeatureManagerSystemBuilder::Build(
     std::shared_ptr<playerdata::IUserSettings> userSettings, IFeatureSyncPoints& syncPoints,
     IApplicationLifeCycleEvents& applicationLifeCycleEvents, cloud::IRequestFactory& requestFactory,
     ICloudResponseEvents& cloudResponseEvents, cloud::ICloudSynchronizer& cloudSynchronizer,
-    std::shared_ptr<IScheduler> localNotificationsScheduler) {
+    std::shared_ptr<LocalNotifications::IScheduler> localNotificationsScheduler) {
   auto assetBundles = std::make_shared<FeatureAssetBundles>(assetBundleDownloader, availableAssetBundleHandler);
   auto urlFiles = std::make_shared<FeatureUrlFileCaching>(std::make_shared<FeatureTypeUrlFileCachingFactory>(),
                                                           std::make_shared<cloud::UrlCacherFactory>(analytics));

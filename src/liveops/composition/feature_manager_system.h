@@ -52,7 +52,7 @@ struct FeatureManagerSystemBuilder : ISystemBuilder {
                                     IApplicationLifeCycleEvents& applicationLifeCycleEvents,
                                     cloud::IRequestFactory& requestFactory, ICloudResponseEvents& cloudResponseEvents,
                                     cloud::ICloudSynchronizer& cloudSynchronizer,
-                                    std::shared_ptr<IScheduler> localNotificationsScheduler);
+                                    std::shared_ptr<LocalNotifications::IScheduler> localNotificationsScheduler);
 };
 
 // The developer console's commands of the group "FeatureManager"; they act on the one manager.

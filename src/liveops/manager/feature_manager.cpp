@@ -51,7 +51,7 @@ FeatureManager::FeatureManager(
     std::shared_ptr<IFeatureUrlFileCaching> featureUrlFileCaching,
     std::shared_ptr<IFeatureAvailabilityModel> featureAvailability, std::shared_ptr<IFeaturesCloud> featuresCloud,
     std::shared_ptr<IFeatureManagerAnalytics> featureManagerAnalytics,
-    std::shared_ptr<platform::IScheduler> localNotificationsScheduler)
+    std::shared_ptr<platform::LocalNotifications::IScheduler> localNotificationsScheduler)
     : featureUpdateFiber(boot::FiberBucket::Update) {
   if (instance) throw InvalidOperationError("FeatureManager Instance already exists!");
   this->userSettingsGetter = std::move(userSettingsGetter);
@@ -652,7 +652,7 @@ void FeatureManager::ScheduleNotifications(const IFeatureTypeHandler& handler,
   const int timeLeft = GetTimeLeftToFeatureDurationEnd(instance);
   for (const int seconds : settings->GetNotificationTimes()) {
     if (seconds >= timeLeft) continue;
-    platform::Notification notification(fmt::format("{}_expires_{}", instance.Id(), seconds));
+    platform::LocalNotifications::Notification notification(fmt::format("{}_expires_{}", instance.Id(), seconds));
     // In 64 bits: a run without end and without limit lies beyond the 32-bit range, and is reminded of there.
     notification.UtcWhen =
         DateTime::FromUnixSeconds(static_cast<double>(static_cast<int64_t>(ServerTime()) + timeLeft - seconds));

@@ -44,7 +44,7 @@ class FeatureManager final : public Object, public IFeatureManager, public IFeat
                  std::shared_ptr<IFeatureAvailabilityModel> featureAvailability,
                  std::shared_ptr<IFeaturesCloud> featuresCloud,
                  std::shared_ptr<IFeatureManagerAnalytics> featureManagerAnalytics,
-                 std::shared_ptr<platform::IScheduler> localNotificationsScheduler);
+                 std::shared_ptr<platform::LocalNotifications::IScheduler> localNotificationsScheduler);
   ~FeatureManager() override;
 
   // Set by the constructor; a second manager is an InvalidOperationError.
@@ -189,7 +189,7 @@ class FeatureManager final : public Object, public IFeatureManager, public IFeat
   std::shared_ptr<IFeatureAvailabilityModel> featureAvailabilityModel;
   std::shared_ptr<IFeatureManagerAnalytics> featureManagerAnalytics;
   std::shared_ptr<IFeaturesCloud> featuresCloud;
-  std::shared_ptr<platform::IScheduler> localNotificationsScheduler;
+  std::shared_ptr<platform::LocalNotifications::IScheduler> localNotificationsScheduler;
   std::shared_ptr<playerdata::IUserSettings> userSettings;
   std::vector<HandlerPtr> featureHandlers;
   std::vector<DecodedMetaData> deserializedMetaData;

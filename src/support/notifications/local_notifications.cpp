@@ -15,16 +15,6 @@ double UnixSeconds(DateTime utc) { return static_cast<double>(utc.Ticks() - Date
 
 }  // namespace
 
-void Notification::Describe(TypeBuilder<Notification>& type) {
-  type.Json("utcWhen", &Notification::UtcWhen)
-      .Json("title", &Notification::Title)
-      .Json("subtitle", &Notification::Subtitle)
-      .Json("body", &Notification::Body)
-      .Json("isImportant", &Notification::IsImportant)
-      .Json("badgeCount", &Notification::BadgeCount)
-      .Json("id", &Notification::Id);
-}
-
 void PersistentSettings::Describe(TypeBuilder<PersistentSettings>& type) {
   type.Json("notificationsAreEnabled", &PersistentSettings::NotificationsAreEnabled);
 }

@@ -9,43 +9,20 @@
 #include "boot/composition/system_builder.h"
 #include "core/time/clock.h"
 #include "platform/analytics/analytics.h"
+#include "platform/notifications/local_notifications.h"
 #include "platform/storage/local_storage_object.h"
 
-// Reminders that the device shows while the game is not running. A module schedules one under an id of its own, and
-// scheduling that id again replaces it.
+// The scheduler of the reminders that platform/notifications/local_notifications.h declares.
 namespace tobrin::support::LocalNotifications {
 
-struct Notification {
-  static void Describe(TypeBuilder<Notification>& type);
-  Notification() = default;
-  explicit Notification(std::string id) : Id(std::move(id)) {}
-
-  DateTime UtcWhen;
-  std::optional<std::string> Title;
-  std::string Subtitle;
-  std::string Body;
-  bool IsImportant = false;  // posted on the intrusive channel
-  int BadgeCount = 1;
-  std::string Id;
-};
+using platform::LocalNotifications::Notification;
 
 struct PersistentSettings {
   static void Describe(TypeBuilder<PersistentSettings>& type);
   bool NotificationsAreEnabled = true;
 };
 
-class IScheduler {
- public:
-  virtual ~IScheduler() = default;
-  virtual void EnableNotifications() = 0;
-  virtual void DisableNotifications() = 0;
-  // An empty id is ignored.
-  virtual void ScheduleNotification(const Notification& notification) = 0;
-  virtual void CancelNotification(const std::string& id) = 0;
-  virtual bool AreNotificationsEnabled() const = 0;
-  // A record whose time has passed counts as absent.
-  virtual bool Contains(const std::string& id) = 0;
-};
+using platform::LocalNotifications::IScheduler;
 
 class INotificationRepository {
  public:
