@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,17 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/scene/animation_curve.h"
 
 namespace tobrin::engine {
+class MeshRenderer;
 class RenderTexture;
-}
+}  // namespace tobrin::engine
+
+namespace tobrin::ui {
+class UIElement;
+class UIWidget;
+}  // namespace tobrin::ui
 
 namespace tobrin::views {
 
@@ -37,11 +45,11 @@ class MaskOverlayCutout {
   Vec2 WorldSize() const { return worldSize; }
   void SetWorldSize(Vec2 value);
 
-  void SetFromWorldSpace(Ref<Camera> camera, Vec3 position, Vec2 size);
+  void SetFromWorldSpace(Ref<engine::Camera> camera, Vec3 position, Vec2 size);
   // Projects the world values again, for a camera that has moved.
   void Refresh();
 
-  Ref<Camera> Camera;
+  Ref<engine::Camera> Camera;  // the camera that shows what is pointed at
   std::string Layer;
 
  private:
