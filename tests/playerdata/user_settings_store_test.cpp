@@ -263,6 +263,14 @@ TEST(UserSettingsStoreTest, ProvidersOfLaterModulesJoinAndMergeAfterTheirDepende
   // Two that wait for each other are never merged.
   EXPECT_THAT(mergeOrder, ElementsAre("first", "free", "second"));
 
+  // A dependency added while the game runs counts from the next merge.
+  mergeOrder.clear();
+  store.AddMergeDependency(TypeOf<First>(), TypeOf<Free>());
+  store.MergeNewCloudSettings(CloudRecord(Hashtable(), Hashtable()));
+  EXPECT_THAT(mergeOrder, ElementsAre("free", "first", "second"));
+  EXPECT_THAT([&] { store.AddMergeDependency(TypeOf<First>(), TypeOf<NotAProvider>()); },
+              ThrowsWith<ArgumentError>("A merge dependency joins two providers"));
+
   TypeRegistry bad;
   bad.Add<BadDependency>();
   EXPECT_THAT([&] { SettingsProviderRegistry::Collect(bad); },

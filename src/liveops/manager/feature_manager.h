@@ -67,6 +67,10 @@ class FeatureManager final : public Object, public IFeatureManager, public IFeat
   // Null without one.
   HandlerPtr FindHandler(std::string_view featureType) const;
   void VerifySingleInstanceFeature(const IFeatureTypeHandler& handler) const;
+  // The save game then merges the feature state after that provider's.
+  void AddMergeDependency(const Type& type) {
+    userSettings->AddMergeDependency(TypeOf<FeatureManagerPersistableState>(), type);
+  }
   TypeDataPtr GetFeatureTypeData(const IFeatureTypeHandler& handler) const;
   // The type's stored list, whatever its content; null without type data.
   const InstanceList* GetActivatedFeaturesUnfiltered(const IFeatureTypeHandler& handler) const;

@@ -56,6 +56,17 @@ const ProviderEntry* SettingsProviderRegistry::FindByName(std::string_view name)
   return found == entries.end() ? nullptr : &*found;
 }
 
+void SettingsProviderRegistry::AddMergeDependency(const Type& provider, const Type& dependency) {
+  const auto found = std::ranges::find(entries, &provider, &ProviderEntry::type);
+  if (found == entries.end() || !Find(dependency)) {
+    throw ArgumentError(
+        fmt::format("A merge dependency joins two providers, and {} or {} is none", provider.name, dependency.name));
+  }
+  if (std::ranges::find(found->mergeDependencies, &dependency) == found->mergeDependencies.end()) {
+    found->mergeDependencies.push_back(&dependency);
+  }
+}
+
 Instance CreateProvider(const ProviderEntry& entry) { return entry.type->Create(); }
 
 Instance ReadProvider(const ProviderEntry& entry, const JsonValue& tree) {

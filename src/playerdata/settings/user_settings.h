@@ -75,6 +75,9 @@ class IUserSettings {
     ResetSettings(TypeOf<T>());
   }
   virtual void ResetSettings(const Type& provider) = 0;
+
+  // Modules that read another provider while they merge their own ask for that one to be merged first.
+  virtual void AddMergeDependency(const Type& provider, const Type& dependency) = 0;
 };
 
 // The four narrow views that the save-game synchroniser takes of the store.

@@ -65,6 +65,9 @@ class UserSettingsClientManager final : public Object,
   ::tobrin::Instance GetSettingsFromRawData(const Type& provider, const std::optional<Hashtable>& publicSettings,
                                             const std::optional<Hashtable>& privateSettings) const override;
   void ResetSettings(const Type& provider) override;
+  void AddMergeDependency(const Type& provider, const Type& dependency) override {
+    registry.AddMergeDependency(provider, dependency);
+  }
 
   const std::optional<cloud::UserSettingsDTO>& CloudSettings() const { return cloudSettings; }
   void SetCloudSettings(std::optional<cloud::UserSettingsDTO> settings);
