@@ -1,0 +1,13 @@
+#include "level/types.h"
+
+#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_session.h"
+
+namespace tobrin::level {
+
+void RegisterLevelTypes(TypeRegistry& types) {
+  types.Add<LevelType, LevelFlowParameters, NormalGameFlowData, GameResult::ResultType, GameResult>();
+  types.Add<LevelSession, GameStatistics, GameStatistics::PersistableState>();
+}
+
+}  // namespace tobrin::level
