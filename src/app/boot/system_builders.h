@@ -81,7 +81,8 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(social): FacebookPortraitsSystemBuilder
       // TODO(accounts): FacebookSynchronizationSystemBuilder
       // TODO(accounts): FacebookSystemBuilder
-      &TypeOf<liveops::FeatureManagerProviderSystemBuilder>(), &TypeOf<liveops::FeatureManagerSystemBuilder>(),
+      &TypeOf<liveops::FeatureManagerProviderSystemBuilder>(),
+      &TypeOf<liveops::FeatureManagerSystemBuilder>(),
       // TODO(social): FriendsSynchronizationSystemBuilder
       &TypeOf<economy::GameItemsSystemBuilder>(),
       &TypeOf<GameSessionSystemBuilder>(),
