@@ -10,7 +10,8 @@ void RegisterProgressionTypes(TypeRegistry& types) {
             DummyLevelMetaData, RewardLevelMetaData, LevelStub, LevelGroupAsset, LevelSequenceAsset, LevelDatabase,
             LevelDatabaseCollection>();
   types.Add<MainLevelDatabase, MainProgressionManager, MainProgressionManager::PersistedLevelContextData,
-            MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase>();
+            MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase,
+            MainProgressionLevelAmountProvider, GateManager>();
 }
 
 }  // namespace tobrin::progression

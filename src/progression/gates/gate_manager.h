@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/type.h"
+
 namespace tobrin::progression {
 
 // The gates between chapters, as far as the main progression asks about them.
@@ -16,6 +18,7 @@ class IGateManager {
 // TODO(gates): quests, keys and purchases of the gates; until then no gate holds the player back.
 class GateManager final : public IGateManager {
  public:
+  static void Describe(TypeBuilder<GateManager>& type);
   void UpdateGate() override {}
   int CurrentGateKeys() const override { return 0; }
   bool PlayerOnGate() const override { return false; }

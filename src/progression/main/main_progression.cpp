@@ -338,6 +338,12 @@ void MainProgressionManager::Developer_CompleteLevels(int upToLevelId, int wante
   DeveloperCheated.Raise();
 }
 
+void MainProgressionLevelAmountProvider::Describe(TypeBuilder<MainProgressionLevelAmountProvider>& type) {
+  type.Base<ILevelAmountProvider>();
+}
+
+void GateManager::Describe(TypeBuilder<GateManager>& type) { type.Base<IGateManager>(); }
+
 int GetHardStars(const LevelProxy& levelProxy) { return MainProgressionManager::Instance().GetHardStars(levelProxy); }
 
 void ProgressDatabase::Describe(TypeBuilder<ProgressDatabase>& type) {
@@ -352,9 +358,10 @@ int ProgressDatabase::GetBoosterUnlockingAt(int levelNum) const {
 }
 
 MainLevelsSystem MainLevelsSystemBuilder::Build(std::shared_ptr<IGateManager> gateManager,
-                                                std::shared_ptr<MainProgressionManager::IDataProvider> dataProvider,
+                                                playerdata::IUserSettings& userSettings,
                                                 std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
                                                 std::shared_ptr<ILevelAmountProvider> levelAmountProvider) {
+  auto dataProvider = std::make_shared<MainProgressionManager::UserSettingsDataProvider>(userSettings);
   auto manager = MainProgressionManager::CreateInstance(std::move(gateManager), std::move(dataProvider),
                                                         levelDatabaseCollection, std::move(levelAmountProvider));
   levelDatabaseCollection->RegisterLevelDatabaseListener(MapIdentifier::Main.ToString());

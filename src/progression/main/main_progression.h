@@ -32,6 +32,7 @@ class DefaultLevelAmountProvider final : public ILevelAmountProvider {
 // TODO(level-release): the number of the level release feature; until then the database's week-one cap holds.
 class MainProgressionLevelAmountProvider final : public ILevelAmountProvider {
  public:
+  static void Describe(TypeBuilder<MainProgressionLevelAmountProvider>& type);
   int GetMaxAvailableHumanNumber() const override { return 0; }
 };
 
@@ -208,8 +209,8 @@ struct MainLevelsSystem {
 };
 
 struct MainLevelsSystemBuilder : ISystemBuilder {
-  static MainLevelsSystem Build(std::shared_ptr<IGateManager> gateManager,
-                                std::shared_ptr<MainProgressionManager::IDataProvider> dataProvider,
+  // The progression keeps its records in the save game.
+  static MainLevelsSystem Build(std::shared_ptr<IGateManager> gateManager, playerdata::IUserSettings& userSettings,
                                 std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
                                 std::shared_ptr<ILevelAmountProvider> levelAmountProvider);
 };
