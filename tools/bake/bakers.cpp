@@ -1,6 +1,7 @@
 #include "bake/art/art_baker.h"
 #include "bake/baker.h"
 #include "bake/configuration_baker.h"
+#include "bake/level_database_baker.h"
 #include "bake/rigs/rig_baker.h"
 #include "bake/sound/sound_baker.h"
 #include "bake/translation_baker.h"
@@ -26,6 +27,7 @@ std::span<const Baker> Bakers() {
       {.folder = "templates", .extension = ".yaml", .bake = BakeTemplate},
       {.folder = "data", .extension = ".yaml", .bake = BakeData},
       {.folder = "levels", .extension = ".yaml", .bake = BakeLevel},
+      {.folder = "levels", .extension = ".yaml", .bake = BakeLevelDatabase, .byFolder = true},
       {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},
       {.folder = "configuration", .extension = ".yaml", .bake = BakeConfiguration, .byFolder = true},
       {.folder = "service", .extension = ".yaml", .bake = BakeServiceDocument},

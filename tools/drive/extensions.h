@@ -7,6 +7,7 @@ namespace tobrin::drive {
 // One function, in a file of its own, for each module that the driver can work. They run before the game starts.
 void AddEngineCommands(Driver& driver);
 void AddMonkey(Driver& driver);
+void AddLevelCommands(Driver& driver);
 void AddViewCommands(Driver& driver);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
@@ -16,6 +17,7 @@ int StartService(Driver& driver);
 inline void AddExtensions(Driver& driver) {
   AddEngineCommands(driver);
   AddMonkey(driver);
+  AddLevelCommands(driver);
   AddViewCommands(driver);
 }
 

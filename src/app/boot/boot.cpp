@@ -4,6 +4,7 @@
 #include "app/boot/initialization_objects.h"
 #include "app/boot/system_builders.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "level/session/level_session.h"
 #include "playerdata/timing/time_stamp_manager.h"
 
 namespace tobrin::app {
@@ -11,8 +12,8 @@ namespace tobrin::app {
 void Boot::Describe(TypeBuilder<Boot>& type) { type.Base<BootBase>().Mark(MainBoot{}); }
 
 bool Boot::IsGamePlaying() {
-  // TODO(level): whether ManagerRepository::Find<LevelSession>() exists and is in the state Playing.
-  return false;
+  const auto* session = ManagerRepository::Find<level::LevelSession>();
+  return session && session->State() == puzzle::SessionState::Playing;
 }
 
 void Boot::InitializeCrashReporter() { analytics::AppCenterCrashesSystemBuilder::ConstructCrashReporter(); }

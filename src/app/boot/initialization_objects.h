@@ -20,6 +20,7 @@
 #include "platform/notifications/push_notification.h"
 #include "playerdata/focus/app_focus_change_events.h"
 #include "playerdata/settings/user_settings_upgrader.h"
+#include "progression/main/main_progression.h"
 #include "views/localization/l.h"
 #include "views/wiring/ui_systems.h"
 
@@ -52,7 +53,9 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<playerdata::AppFocusChangeEvents>(),
       Seed<playerdata::UserSettingsManagerInitializationObject>(&playerdata::UserSettingsUpgrader::Upgrade),
       // TODO(ads): MusicControlProvider
-      // TODO(progression): MainProgressionProvider
+      // TODO(level-release): remove when LevelReleaseSystemBuilder offers the live number of released levels
+      Seed<progression::MainProgressionLevelAmountProvider>(),
+      Seed<progression::GateManager>(),  // TODO(gates): remove when GateSystemBuilder offers the real one
       Seed<PuzzleGameImplementation::PlayerProgressionProvider>(), Seed<CameraFade>(),
       // TODO(level): CelebrationManager, not the one that is registered later
       Seed<economy::ShopManagerInterface>(),

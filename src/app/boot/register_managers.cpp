@@ -11,6 +11,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/user_care_manager.h"
 #include "economy/shop/shop_manager.h"
+#include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/debugging/crash_reporter.h"
@@ -18,6 +19,9 @@
 #include "platform/sound/game_music_manager.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "progression/levels/level_database_collection.h"
+#include "progression/main/main_progression.h"
+#include "puzzle/game_events.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/manager/ui_view_manager.h"
@@ -28,7 +32,7 @@ namespace tobrin::app {
 namespace {
 
 void RegisterServices(ManagerRegistrar& registrar) {
-  // TODO(puzzle): GameEventManager::CreateInstance()
+  puzzle::GameEventManager::CreateInstance();
   // TODO(events): RandomHelper's PortraitList, from the textures "Tournament/portrait-0" to "Tournament/portrait-2"
   registrar.RegisterInRepository<playerdata::ITimingManager, cloud::IRequestFactory,
                                  cloud::ICloudSynchronizableDataDistributor>();
@@ -57,7 +61,7 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
                                                      registrar.Get<cloud::IDeviceRegistrator>());
   // TODO(analytics): Analytics
   registrar.repository.Register(registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>());
-  // TODO(level): LevelSession
+  registrar.Make<level::LevelSession>(registrar.Get<playerdata::IUserSettings>(), puzzle::GameEventManager::Instance());
   registrar.Make<LocalizationBundleHandler>(registrar.Get<cloud::IManagedAssetBundleManager>(),
                                             registrar.GetBuildResult<views::ILocalizationRuntime>());
   registrar.Get<IAnalytics>().RegisterDecorator(std::make_shared<analytics::BasicEventDecorator>(
@@ -77,7 +81,10 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
 }
 
 void RegisterMapManagers([[maybe_unused]] ManagerRegistrar& registrar) {
-  // TODO(progression): ILevelDatabaseCollection as LevelDatabaseCollection
+  const auto levelDatabases =
+      registrar.Narrow<progression::LevelDatabaseCollection, progression::ILevelDatabaseCollection>();
+  registrar.repository.Register<progression::ILevelDatabaseCollection>(levelDatabases);
+  registrar.repository.Register(levelDatabases);
   // TODO(map): IMapStreamerCollection as MapStreamerCollection
   // TODO(events): for "OneLifeChallenge", then "TreasureHunt": RegisterLevelDatabaseListener on those two, in turn
   // TODO(map): MapAutomaticAssetBundleManager
@@ -99,7 +106,9 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   // TODO(features): VipManager
   // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
   // TODO(lives): LivesManager; popup: it
-  // TODO(progression): IMainProgression as MainProgressionManager
+  const auto mainProgression = registrar.Narrow<progression::MainProgressionManager, progression::IMainProgression>();
+  registrar.repository.Register<progression::IMainProgression>(mainProgression);
+  registrar.repository.Register(mainProgression);
   registrar.repository.Register(GameMusicManager::CreateInstance(bootObject));
   // TODO(features): the PiggyBankManager of PiggyBankSystemBuilder::Build
 }
@@ -126,7 +135,8 @@ void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(features): AchievementsManager
-  // TODO(level): GameStatistics
+  registrar.Make<level::GameStatistics>(puzzle::GameEventManager::Instance(),
+                                        registrar.Get<playerdata::IUserSettings>());
   // TODO(lives): WatchVideoEarnLifeManager
   // TODO(features): PresentsManager; popup: it
   // TODO(analytics): the crash reporter of AppCenterCrashesSystemBuilder in place of the one that never crashed
@@ -138,7 +148,10 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(level): SpecialContinueManager
   // TODO(map): XperiaGamesClubManager; XperiaGiftPopupManager
   // TODO(map): popups only: LiveVersionUpdateManager, LastLevelCompletedManager
-  // TODO(progression): EnsureValid on the stored MainProgressionManager::PersistableState
+  if (const auto progress = registrar.Get<playerdata::IUserSettings>()
+                                .GetSettings<progression::MainProgressionManager::PersistableState>()) {
+    progress->EnsureValid();
+  }
   // TODO(map): TextureStreamerAssetBundleManager::CreateInstance
   // TODO(analytics): AgeInfoManager
   // TODO(features): ReengagementRewardManager; popup: ReengagementRewardPopup

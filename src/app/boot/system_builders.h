@@ -34,6 +34,8 @@
 #include "platform/time/time_systems.h"
 #include "playerdata/settings/user_settings_system.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "progression/levels/level_database_collection.h"
+#include "progression/main/main_progression.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/localization/localization_system.h"
@@ -92,14 +94,14 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(economy): InAppPurchaseSystemBuilder
       &TypeOf<InstallTimeTrackingSystemBuilder>(),
       &TypeOf<economy::InventorySystemBuilder>(),
-      // TODO(progression): LevelDatabaseSystemBuilder
+      &TypeOf<progression::LevelDatabaseSystemBuilder>(),
       // TODO(progression): LevelReleaseClientSystemBuilder
       // TODO(progression): LevelReleaseSystemBuilder
       // TODO(progression): LevelReleaseSyncEventsRegistrationSystemBuilder
       &TypeOf<views::LocalizationSystemBuilder>(),
       &TypeOf<support::LocalNotifications::LocalNotificationsSystemBuilder>(),
       // TODO(progression): MainLevelsAdaptorSystemBuilder
-      // TODO(progression): MainLevelsSystemBuilder
+      &TypeOf<progression::MainLevelsSystemBuilder>(),
       &TypeOf<cloud::ManagedAssetBundleSystemBuilder>(),
       // TODO(map): MapPopupsSystemBuilder
       // TODO(map): MapStreamingSystemBuilder

@@ -1,0 +1,260 @@
+#include "level/flow/game_flow.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
+#include "cloud/sync/cloud_synchronization_handler.h"
+#include "level/session/level_session.h"
+#include "playerdata/settings/common_settings.h"
+#include "playerdata/settings/user_settings_client_manager.h"
+#include "progression/main/main_progression.h"
+#include "puzzle/game_events.h"
+#include "views/localization/l.h"
+
+namespace tobrin::level {
+namespace {
+
+using progression::LevelProxy;
+using progression::MainProgressionManager;
+using puzzle::GameEventManager;
+using puzzle::GameEventType;
+
+constexpr size_t kLevelPlayedQueueLength = 5;
+
+std::shared_ptr<IGameFlowViews>& ViewsSlot() {
+  static std::shared_ptr<IGameFlowViews> views = std::make_shared<GameFlowViews>();
+  return views;
+}
+
+std::string NameOf(LevelType type) {
+  switch (type) {
+    case LevelType::Normal: return "Normal";
+    case LevelType::DailyQuest: return "DailyQuest";
+    case LevelType::Gate: return "Gate";
+    case LevelType::Tournament: return "Tournament";
+    case LevelType::TreasureHunt: return "TreasureHunt";
+    case LevelType::OneLifeChallenge: return "OneLifeChallenge";
+    case LevelType::None: break;
+  }
+  return "None";
+}
+
+// The int 0 of a view that was closed from outside reads as that view's "no".
+int ClosingInt(const Any& closing) { return closing.TryAs<int>().value_or(0); }
+
+}  // namespace
+
+std::optional<map::MapViewInitData> MapInitDataAfterResult(int action, const LevelProxy& level, const LevelProxy& next,
+                                                           LevelType levelType, bool didProgress) {
+  // A next level that is not there, or not released, is focused as this one.
+  const LevelProxy& focus = next == LevelProxy::Invalid() ? level : next;
+  const std::string type = NameOf(levelType);
+  switch (static_cast<LevelResultAction>(action)) {
+    case LevelResultAction::Dismiss: return map::MapViewInitData{LevelProxy::Invalid(), focus, type, didProgress};
+    case LevelResultAction::Replay: return map::MapViewInitData{level, focus, type, didProgress};
+    case LevelResultAction::PlayNext:
+      if (next == LevelProxy::Invalid()) return map::MapViewInitData{LevelProxy::Invalid(), level, type, didProgress};
+      return map::MapViewInitData{next, level, type, didProgress};
+  }
+  return std::nullopt;
+}
+
+std::optional<map::MapViewInitData> MapInitDataAfterFailure(int action, const LevelProxy& level, LevelType levelType) {
+  switch (static_cast<LevelResultAction>(action)) {
+    case LevelResultAction::Dismiss:
+      return map::MapViewInitData{LevelProxy::Invalid(), level, NameOf(levelType), false};
+    case LevelResultAction::Replay: return map::MapViewInitData{level, level, NameOf(levelType), false};
+    case LevelResultAction::PlayNext: break;
+  }
+  return std::nullopt;
+}
+
+Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) {
+  closing.Set(1);
+  co_return;
+}
+
+Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) {
+  closing.Set(GameResult{.GameResultType = GameResult::ResultType::Quit});
+  co_return;
+}
+
+Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) {
+  closing.Set(static_cast<int>(LevelResultAction::Dismiss));
+  co_return;
+}
+
+Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) {
+  closing.Set(static_cast<int>(LevelResultAction::Dismiss));
+  co_return;
+}
+
+void GameFlowViews::TransitionToMap(std::optional<map::MapViewInitData>) {}
+
+void GameFlow::Describe(TypeBuilder<GameFlow>& type) { type.FullName("TobrinNomwick.GameFlow"); }
+
+void GameFlow::SetViews(std::shared_ptr<IGameFlowViews> views) {
+  ViewsSlot() = views ? std::move(views) : std::make_shared<GameFlowViews>();
+}
+
+IGameFlowViews& GameFlow::Views() { return *ViewsSlot(); }
+
+LevelSession& GameFlow::Session() const { return ManagerRepository::Get<LevelSession>(); }
+
+void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::function<void()> onFlowEndCallback) {
+  if (data->levelIndex == -1) data->levelIndex = data->levelProxy.Index();
+  if (gameFlow) return;
+  switch (data->levelType) {
+    case LevelType::Normal:
+      // TODO(liveops): the activated main-map feature instances that the play counts for.
+      gameFlow = std::make_shared<NormalLevelGameFlow>();
+      break;
+    default:
+      // TODO(gates, events, features): the flows of gate quests, daily quests, tournaments, the treasure hunt and the
+      // one-life challenge.
+      throw ArgumentError("No flow plays levels of type " + NameOf(data->levelType));
+  }
+  gameFlow->StartFlow(std::move(data), std::move(onFlowEndCallback));
+}
+
+void GameFlow::StartFlow(std::shared_ptr<LevelFlowParameters> flowData, std::function<void()> callback) {
+  onFlowEndCallback = std::move(callback);
+  data = std::move(flowData);
+  levelSessionId = Session().CreateSessionID().Id;
+  flowFiber.Start(Run());
+}
+
+Routine GameFlow::Run() {
+  // However the run ends, the slot is free again, also for a flow that the callback starts.
+  co_yield Fiber::OnExit{[callback = onFlowEndCallback, self = this] {
+    if (gameFlow.get() == self) gameFlow = nullptr;
+    if (callback) callback();
+  }};
+  levelPlayedQueue.push_back(data->levelProxy.LevelAssetName());
+  if (levelPlayedQueue.size() > kLevelPlayedQueueLength) levelPlayedQueue.pop_front();
+  co_yield DoGameFlow();
+  if (auto* synchronizer = ManagerRepository::Find<cloud::CloudSynchronizationHandler>()) {
+    synchronizer->SynchronizeCloud();
+  }
+}
+
+Routine GameFlow::WaitForLevelStartView(EnumeratorResult<bool> started) {
+  if (const auto* normal = dynamic_cast<const NormalGameFlowData*>(data.get());
+      normal && normal->skipLevelStartupView) {
+    started.Set(true);
+    co_return;
+  }
+  EnumeratorResult<Any> closing;
+  co_yield Views().ShowLevelStartView(data, closing);
+  started.Set(ClosingInt(closing.Value()) != 0);
+}
+
+void GameFlow::StartGame() {
+  Session().StartNewGame(*data, data->boosters, Session().SessionId, true);
+  data->boosters.clear();
+  // TODO(analytics): LogLevelStarted with the session.
+}
+
+Routine GameFlow::WaitForLevelPlayed(EnumeratorResult<GameResult> result) {
+  StartGame();
+  EnumeratorResult<Any> closing;
+  co_yield Views().PlayLevel(data, closing);
+  LevelSession& session = Session();
+  // A screen closed from outside left the level: that is a quit.
+  GameResult played = closing.Value().TryAs<GameResult>().value_or(
+      GameResult{.GameResultType = GameResult::ResultType::Quit, .anyMoveMade = session.HasUsedAnyMoves()});
+  // Every way out of the level ends the session, a quit too.
+  if (session.State() != SessionState::InActive) session.End(played.GameResultType);
+  result.Set(played);
+}
+
+Routine GameFlow::WaitForLevelResultView(bool didProgress) {
+  EnumeratorResult<Any> closing;
+  co_yield Views().ShowLevelResultView(data, closing);
+  const LevelProxy next = levelProxy.NextLevel();
+  const bool nextIsThere =
+      MainProgressionManager::HasInstance() && levelProxy.GetMapIdentifier() == progression::MapIdentifier::Main
+          ? MainProgressionManager::Instance().IsLevelAvailable(next)
+          : next.IsValid();
+  Views().TransitionToMap(MapInitDataAfterResult(ClosingInt(closing.Value()), levelProxy,
+                                                 nextIsThere ? next : LevelProxy::Invalid(), data->levelType,
+                                                 didProgress));
+}
+
+Routine GameFlow::WaitForLevelFailedView() {
+  EnumeratorResult<Any> closing;
+  co_yield Views().ShowLevelFailedView(data, closing);
+  Views().TransitionToMap(MapInitDataAfterFailure(ClosingInt(closing.Value()), levelProxy, data->levelType));
+}
+
+void NormalLevelGameFlow::Describe(TypeBuilder<NormalLevelGameFlow>& type) {
+  type.FullName("TobrinNomwick.NormalLevelGameFlow").Base<GameFlow>();
+}
+
+void NormalLevelGameFlow::StartFlow(std::shared_ptr<LevelFlowParameters> flowData, std::function<void()> callback) {
+  levelProxy = flowData->levelProxy;
+  flowData->titleText = base::Format(views::L::Get("Level {0}"), levelProxy.DisplayName());
+  const auto record = levelProxy.GetLevelData(true);
+  flowData->numberOfStars = record ? record->Stars() : 0;
+  flowData->previousPoints = levelProxy.Points();
+  GameFlow::StartFlow(std::move(flowData), std::move(callback));
+}
+
+Routine NormalLevelGameFlow::DoGameFlow() {
+  EnumeratorResult<bool> started;
+  co_yield WaitForLevelStartView(started);
+  if (!started.Value()) co_return;  // the start view was a popup over the map, which stays
+
+  EnumeratorResult<GameResult> played;
+  co_yield WaitForLevelPlayed(played);
+  const GameResult result = played.Value();
+  switch (result.GameResultType) {
+    case GameResult::ResultType::Won: {
+      const bool didProgress = RecordWin(result);
+      // TODO(map): the first-time experience goes straight to the map.
+      co_yield WaitForLevelResultView(didProgress);
+      break;
+    }
+    case GameResult::ResultType::Lost:
+      // TODO(lives): LivesManager.UseLife(); TODO(features): HotStreakManager.ResetProgress.
+      co_yield WaitForLevelFailedView();
+      break;
+    case GameResult::ResultType::Quit:
+      // TODO(lives): LivesManager.UseLife() and HotStreakManager.ResetProgress when a move was made.
+      Views().TransitionToMap(map::MapViewInitData{LevelProxy::Invalid(), levelProxy, "Normal", false});
+      break;
+  }
+}
+
+bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
+  data->points = result.points;
+  data->numberOfStars = result.stars;
+  data->subtitleText.clear();
+  auto& progression = MainProgressionManager::Instance();
+  const int farthestUnlocked = progression.GetFarthestUnlockedLevelIndex();
+  // Through the progression, so that hard stars and the gate's record follow the win too.
+  progression.SaveLevelAccomplishments(levelProxy, result.points);
+  // TODO(leaderboards): SubmitScore, and GotFirstPlaceOnHighscore at the first of several places.
+  GameEventManager::Instance().Emit(GameEventType::TotalScoreInLevel, Any(data->levelIndex), result.points);
+
+  // A next level beyond the release cap is as absent as one past the end.
+  const LevelProxy next = levelProxy.NextLevel();
+  if (!progression.IsLevelAvailable(next)) return false;
+  const bool didProgress = farthestUnlocked < next.Index();
+  if (didProgress) {
+    GameEventManager::Instance().Emit(GameEventType::LevelUnlocked);
+    // TODO(analytics): LogReachedGate for a gate, else LogReachedLevel; TODO(features): HotStreakManager.
+  }
+  if (auto* store = ManagerRepository::Find<playerdata::UserSettingsClientManager>()) {
+    if (const auto common = store->GetSettings<playerdata::PublicUserSettings>()) {
+      common->LatestUnlockedLevel = std::max(common->LatestUnlockedLevel, next.Index());
+    }
+    store->SaveLocalSettings();
+  }
+  // TODO(events): LevelRushManager.RefreshPlayerProgress.
+  return didProgress;
+}
+
+}  // namespace tobrin::level

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/any.h"
+#include "base/object.h"
+#include "base/routine.h"
+#include "boot/fibers/fiber.h"
+#include "level/flow/level_flow_parameters.h"
+#include "map/views/map_view_init_data.h"
+
+namespace tobrin::level {
+
+class LevelSession;
+
+// The closing actions of the result and failed views.
+enum class LevelResultAction { Dismiss, Replay, PlayNext };
+
+// The screens that a flow strings together. Each step waits until its screen has closed and hands back its closing
+// result as it came.
+class IGameFlowViews {
+ public:
+  virtual ~IGameFlowViews() = default;
+  // 1 to start, 0 when dismissed.
+  virtual Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
+  // Covers the screen, closes every view, shows the in-level screen and waits for its GameResult.
+  virtual Routine PlayLevel(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
+  virtual Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
+  virtual Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
+  // Null asks for the map without a level to show.
+  virtual void TransitionToMap(std::optional<map::MapViewInitData> initData) = 0;
+};
+
+// The screens of the game.
+// TODO(level-start-view, level-result-view, level-failed-view, in-level-screen, map): show the views themselves once
+// they are built. Until then a level starts at once, its play ends as a quit without a move, the result and failed
+// views are dismissed, and no map is shown.
+class GameFlowViews final : public IGameFlowViews {
+ public:
+  Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
+  Routine PlayLevel(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
+  Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
+  Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
+  void TransitionToMap(std::optional<map::MapViewInitData> initData) override;
+};
+
+// The road of one attempt at a level, from the request to the map. One runs at a time.
+class GameFlow : public Object {
+ public:
+  static void Describe(TypeBuilder<GameFlow>& type);
+
+  // The only way into a level. A request while a flow runs is dropped, and its callback never called.
+  static void StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::function<void()> onFlowEndCallback = {});
+  static bool IsRunning() { return gameFlow != nullptr; }
+  static const std::shared_ptr<GameFlow>& Running() { return gameFlow; }
+  // The level assets of the latest flows, oldest first, for crash reports.
+  static const std::deque<std::string>& LevelPlayedQueue() { return levelPlayedQueue; }
+  // The screens that flows show; the game's own unless a test sets others.
+  static void SetViews(std::shared_ptr<IGameFlowViews> views);
+
+  virtual void StartFlow(std::shared_ptr<LevelFlowParameters> data, std::function<void()> onFlowEndCallback);
+  const Fiber& FlowFiber() const { return flowFiber; }
+
+ protected:
+  virtual Routine DoGameFlow() = 0;
+
+  // Each step reads its screen's closing result. A screen that was closed from outside, as every view is when the
+  // game switches screens, gives the int 0: it counts as dismissed.
+  Routine WaitForLevelStartView(EnumeratorResult<bool> started);
+  Routine WaitForLevelPlayed(EnumeratorResult<GameResult> result);
+  Routine WaitForLevelResultView(bool didProgress);
+  Routine WaitForLevelFailedView();
+  void StartGame();
+
+  static IGameFlowViews& Views();
+  LevelSession& Session() const;
+
+  std::shared_ptr<LevelFlowParameters> data;
+  progression::LevelProxy levelProxy = progression::LevelProxy::Invalid();
+  std::function<void()> onFlowEndCallback;
+  std::string levelSessionId;
+  Fiber flowFiber{FiberBucket::Update};
+
+ private:
+  Routine Run();
+
+  static inline std::shared_ptr<GameFlow> gameFlow;
+  static inline std::deque<std::string> levelPlayedQueue;
+};
+
+// A level of the main map.
+class NormalLevelGameFlow final : public GameFlow {
+ public:
+  static void Describe(TypeBuilder<NormalLevelGameFlow>& type);
+  void StartFlow(std::shared_ptr<LevelFlowParameters> data, std::function<void()> onFlowEndCallback) override;
+
+ protected:
+  Routine DoGameFlow() override;
+
+ private:
+  // Records a won play, and tells whether the player got farther.
+  bool RecordWin(const GameResult& result);
+};
+
+// The map's start-up for a closing action; none for an action that no view gives.
+std::optional<map::MapViewInitData> MapInitDataAfterResult(int action, const progression::LevelProxy& level,
+                                                           const progression::LevelProxy& next, LevelType levelType,
+                                                           bool didProgress);
+std::optional<map::MapViewInitData> MapInitDataAfterFailure(int action, const progression::LevelProxy& level,
+                                                            LevelType levelType);
+
+}  // namespace tobrin::level

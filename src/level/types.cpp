@@ -1,0 +1,14 @@
+#include "level/types.h"
+
+#include "level/flow/game_flow.h"
+#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_session.h"
+
+namespace tobrin::level {
+
+void RegisterLevelTypes(TypeRegistry& types) {
+  types.Add<LevelType, LevelFlowParameters, NormalGameFlowData, GameResult::ResultType, GameResult>();
+  types.Add<GameFlow, NormalLevelGameFlow, LevelSession, GameStatistics, GameStatistics::PersistableState>();
+}
+
+}  // namespace tobrin::level

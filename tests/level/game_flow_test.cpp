@@ -1,0 +1,215 @@
+#include "level/flow/game_flow.h"
+
+#include <gtest/gtest.h>
+
+#include "level_fixture.h"
+#include "playerdata/settings/common_settings.h"
+#include "views/localization/localization_system.h"
+
+namespace tobrin::level {
+namespace {
+
+using progression::LevelProxy;
+
+// Screens that close as a test says, recording what the flow showed and where it went.
+class ScriptedViews final : public IGameFlowViews {
+ public:
+  Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override {
+    shown.push_back("start");
+    title = data->titleText;
+    while (holdStart) co_yield kNextFrame;
+    closing.Set(startClosing);
+  }
+  Routine PlayLevel(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) override {
+    shown.push_back("game");
+    sessionStateWhilePlaying = ManagerRepository::Get<LevelSession>().State();
+    if (onPlay) onPlay();
+    closing.Set(gameClosing);
+    co_return;
+  }
+  Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override {
+    shown.push_back("result");
+    resultStars = data->numberOfStars;
+    closing.Set(resultClosing);
+    co_return;
+  }
+  Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) override {
+    shown.push_back("failed");
+    closing.Set(resultClosing);
+    co_return;
+  }
+  void TransitionToMap(std::optional<map::MapViewInitData> initData) override {
+    shown.push_back("map");
+    map = initData;
+  }
+
+  bool holdStart = false;
+  Any startClosing = 1;
+  Any gameClosing;
+  Any resultClosing = 0;
+  std::function<void()> onPlay;
+  std::vector<std::string> shown;
+  std::string title;
+  int resultStars = -1;
+  SessionState sessionStateWhilePlaying = SessionState::InActive;
+  std::optional<map::MapViewInitData> map;
+};
+
+class HardFirstLevel final : public progression::ILevelDifficultyModifier {
+ public:
+  bool IsLevelHard(const LevelProxy& level) const override { return level.Index() == 0; }
+};
+
+class GameFlowTest : public PlayTest {
+ protected:
+  GameFlowTest() {
+    views::LocalizationSystemBuilder::Build({});
+    repository.Register(session);
+    repository.Register(saveGame->store);
+    GameFlow::SetViews(views);
+  }
+  ~GameFlowTest() override { GameFlow::SetViews(nullptr); }
+
+  void Play(int index, int levelIndex = -2) {
+    auto data = std::make_shared<LevelFlowParameters>();
+    data->levelProxy = Main(index);
+    data->levelIndex = levelIndex == -2 ? index : levelIndex;
+    data->levelType = LevelType::Normal;
+    GameFlow::StartNewGameFlow(data, [this] { ++flowsEnded; });
+    lastData = data;
+  }
+
+  static GameResult Won(int points, int stars) {
+    return {.GameResultType = GameResult::ResultType::Won, .points = points, .stars = stars, .anyMoveMade = true};
+  }
+
+  std::shared_ptr<ScriptedViews> views = std::make_shared<ScriptedViews>();
+  std::shared_ptr<LevelFlowParameters> lastData;
+  int flowsEnded = 0;
+};
+
+TEST_F(GameFlowTest, OneFlowRunsAtATime) {
+  views->holdStart = true;
+  Play(2, -1);
+  EXPECT_EQ(lastData->levelIndex, 2);  // taken from the proxy before anything else
+  ASSERT_TRUE(GameFlow::IsRunning());
+  EXPECT_EQ(views->title, "Level 3");
+  Play(4);
+  EXPECT_EQ(lastData->levelIndex, 4);
+  EXPECT_EQ(views->shown, std::vector<std::string>{"start"});
+
+  views->holdStart = false;
+  views->startClosing = 0;
+  Fiber fiber = GameFlow::Running()->FlowFiber();
+  fiber.StepUntilTerminated();
+  EXPECT_FALSE(GameFlow::IsRunning());
+  EXPECT_EQ(flowsEnded, 1);                                    // the dropped request never ends
+  EXPECT_EQ(views->shown, std::vector<std::string>{"start"});  // a dismissed start view leaves the map as it was
+  EXPECT_EQ(GameFlow::LevelPlayedQueue().back(), "level_003");
+}
+
+TEST_F(GameFlowTest, AWinIsSavedThroughTheProgression) {
+  registry->Register(std::make_shared<HardFirstLevel>());
+  views->gameClosing = Won(3100, 2);
+  Play(0);
+  EXPECT_EQ(views->shown, (std::vector<std::string>{"start", "game", "result", "map"}));
+  EXPECT_EQ(views->sessionStateWhilePlaying, SessionState::Initiating);
+  EXPECT_EQ(Main(0).Points(), 3100);
+  EXPECT_EQ(Main(0).Stars(), 2);
+  EXPECT_EQ(progression->GetHardStars(Main(0)), 2);
+  EXPECT_EQ(gates->updates, 1);
+  EXPECT_EQ(views->resultStars, 2);
+  ASSERT_TRUE(views->map);
+  EXPECT_TRUE(views->map->didProgress);
+  EXPECT_TRUE(views->map->levelToShowAtStartup == LevelProxy::Invalid());
+  EXPECT_TRUE(views->map->levelToFocus == Main(1));
+  EXPECT_EQ(saveGame->store->GetSettings<playerdata::PublicUserSettings>()->LatestUnlockedLevel, 1);
+  EXPECT_EQ(session->State(), SessionState::InActive);
+  EXPECT_FALSE(GameFlow::IsRunning());
+}
+
+TEST_F(GameFlowTest, TheLastReleasedLevelHasNoNextLevel) {
+  const int last = progression->MaxAvailableLevel();
+  for (int index = 0; index < last; ++index) Main(index).SetPoints(100);
+  progression->Save();
+  views->gameClosing = Won(9000, 3);
+  views->resultClosing = static_cast<int>(LevelResultAction::PlayNext);
+  Play(last);
+  ASSERT_TRUE(views->map);
+  EXPECT_FALSE(views->map->didProgress);
+  EXPECT_TRUE(views->map->levelToShowAtStartup == LevelProxy::Invalid());
+  EXPECT_TRUE(views->map->levelToFocus == Main(last));
+  EXPECT_EQ(saveGame->store->GetSettings<playerdata::PublicUserSettings>()->LatestUnlockedLevel, last);
+
+  // Played again, it is no progress either.
+  views->map.reset();
+  Play(last);
+  EXPECT_FALSE(views->map->didProgress);
+}
+
+TEST_F(GameFlowTest, ViewsClosedFromOutsideCountAsDismissed) {
+  // The in-level screen closed by the switch to another screen: the level was left, and the session ends.
+  views->gameClosing = 0;
+  views->onPlay = [this] { events->Emit(puzzle::GameEventType::GotPoints, {}, 200); };
+  Play(1);
+  EXPECT_EQ(views->shown, (std::vector<std::string>{"start", "game", "map"}));
+  EXPECT_EQ(session->State(), SessionState::InActive);
+  EXPECT_EQ(Main(1).Points(), 0);
+  EXPECT_TRUE(views->map->levelToFocus == Main(1));
+
+  // The result view closed so: as its Dismiss.
+  views->shown.clear();
+  views->onPlay = nullptr;
+  views->gameClosing = Won(1600, 1);
+  views->resultClosing = 0;
+  Play(0);
+  EXPECT_EQ(views->shown, (std::vector<std::string>{"start", "game", "result", "map"}));
+  EXPECT_TRUE(views->map->levelToShowAtStartup == LevelProxy::Invalid());
+  EXPECT_FALSE(GameFlow::IsRunning());
+}
+
+TEST_F(GameFlowTest, ALossShowsTheFailedViewAndCountsTheLoss) {
+  views->gameClosing = GameResult{.GameResultType = GameResult::ResultType::Lost};
+  views->resultClosing = static_cast<int>(LevelResultAction::Replay);
+  Play(3);
+  EXPECT_EQ(views->shown, (std::vector<std::string>{"start", "game", "failed", "map"}));
+  EXPECT_TRUE(views->map->levelToShowAtStartup == Main(3));
+  EXPECT_TRUE(views->map->levelToFocus == Main(3));
+  EXPECT_FALSE(views->map->didProgress);
+  EXPECT_EQ(session->GetContinuousFailsForThisLevel(), 1);
+  EXPECT_EQ(Main(3).Points(), 0);
+}
+
+TEST_F(GameFlowTest, TheFirstLevelOfANewPlayerSkipsTheStartView) {
+  auto data = std::make_shared<NormalGameFlowData>();
+  data->levelProxy = Main(0);
+  data->levelType = LevelType::Normal;
+  data->skipLevelStartupView = true;
+  data->boosters = {StartBoosterType::ExtraMoves};
+  views->gameClosing = Won(1500, 1);
+  GameFlow::StartNewGameFlow(data);
+  EXPECT_EQ(views->shown.front(), "game");
+  EXPECT_EQ(session->StartingBoosters, std::vector{StartBoosterType::ExtraMoves});
+  EXPECT_TRUE(data->boosters.empty());
+}
+
+TEST(MapInitDataTest, EachClosingActionOpensTheMapAtItsPlace) {
+  RegisterPlayTypes();
+  const LevelProxy level(progression::MapIdentifier::Main, {4});
+  const LevelProxy next = level.NextLevel();
+  const auto dismiss = MapInitDataAfterResult(0, level, next, LevelType::Normal, true);
+  EXPECT_TRUE(dismiss->levelToShowAtStartup == LevelProxy::Invalid());
+  EXPECT_TRUE(dismiss->levelToFocus == next);
+  EXPECT_EQ(dismiss->lastLevelPlayedType, "Normal");
+  const auto replay = MapInitDataAfterResult(1, level, next, LevelType::Normal, false);
+  EXPECT_TRUE(replay->levelToShowAtStartup == level);
+  EXPECT_TRUE(replay->levelToFocus == next);
+  const auto playNext = MapInitDataAfterResult(2, level, next, LevelType::Normal, true);
+  EXPECT_TRUE(playNext->levelToShowAtStartup == next);
+  EXPECT_TRUE(playNext->levelToFocus == level);
+  EXPECT_FALSE(MapInitDataAfterResult(7, level, next, LevelType::Normal, true));
+  EXPECT_FALSE(MapInitDataAfterFailure(2, level, LevelType::Normal));
+}
+
+}  // namespace
+}  // namespace tobrin::level

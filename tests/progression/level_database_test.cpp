@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "progression_fixture.h"
+
+namespace tobrin::progression {
+namespace {
+
+using LevelDatabaseTest = MainMapTest;
+
+class EveryLevelIsHard final : public ILevelDifficultyModifier {
+ public:
+  bool IsLevelHard(const LevelProxy&) const override { return true; }
+};
+
+TEST_F(LevelDatabaseTest, GatesAreDotsButNoLevels) {
+  Make("LLGLL");
+  const std::vector<std::pair<int, int>> nonGateToDot{{0, 0}, {1, 1}, {2, 3}, {3, 4}};
+  for (const auto& [nonGate, dot] : nonGateToDot) {
+    EXPECT_EQ(database->NonGateIndexToDotIndex(Level(nonGate)), dot) << nonGate;
+  }
+  const std::vector<std::pair<int, int>> dotToNonGate{{3, 2}, {4, 3}, {2, 1}, {0, 0}};
+  for (const auto& [dot, nonGate] : dotToNonGate) {
+    EXPECT_EQ(database->DotIndexToNonGateIndex(Level(dot)), nonGate) << dot;
+  }
+  EXPECT_EQ(database->NonGateIndexToDotIndex(LevelProxy(MapIdentifier::Main, {-3})), -3);
+}
+
+TEST_F(LevelDatabaseTest, AnIndexPastTheLevelsMapsPastTheEnd) {
+  Make("LGL");
+  EXPECT_EQ(database->NonGateIndexToDotIndex(Level(5)), 6);
+}
+
+TEST_F(LevelDatabaseTest, DifficultyComesFromModifiersThenTheAuthoredList) {
+  Make("LLGL");
+  database->levelDifficultyList = {LevelDifficulty::Normal, LevelDifficulty::Hard};
+  EXPECT_EQ(database->GetLevelDifficulty(0), LevelDifficulty::Normal);
+  EXPECT_EQ(database->GetLevelDifficulty(1), LevelDifficulty::Hard);
+  EXPECT_EQ(database->GetLevelDifficulty(3), LevelDifficulty::Normal);  // beyond the list
+  EXPECT_EQ(Level(1).GetLevelDifficulty(), LevelDifficulty::Hard);
+  EXPECT_EQ(LevelProxy(MapIdentifier::Main, {0, 1}).GetLevelDifficulty(), LevelDifficulty::Normal);
+
+  registry->Register(std::make_shared<EveryLevelIsHard>());
+  collection->GetLevelDatabase(MapIdentifier::Main);  // hands the registry to the database
+  EXPECT_EQ(database->GetLevelDifficulty(3), LevelDifficulty::Hard);
+  EXPECT_EQ(database->GetLevelDifficulty(2), LevelDifficulty::Normal);  // a gate never is
+}
+
+TEST_F(LevelDatabaseTest, TheCollectionFindsDatabasesByMapAndKind) {
+  Make("L");
+  EXPECT_EQ(collection->GetLevelDatabase<MainLevelDatabase>(MapIdentifier::Main), database);
+  EXPECT_EQ(collection->GetLevelDatabase(MapIdentifier::Daily), nullptr);
+  EXPECT_EQ(collection->GetLevelDatabase(MapIdentifier::Empty), nullptr);
+  EXPECT_EQ(LevelDatabase::GetAssetName(MapIdentifier::Main), "Mainleveldatabase");
+}
+
+TEST_F(LevelDatabaseTest, RewardEntriesAreCountedByTheirStoredIndex) {
+  Make("LL");
+  EXPECT_EQ(database->GetRewardAssetIndex(Level(1)), 0);
+  database->levelStubs[0].metaClassType = "RewardLevelMetaData";
+  database->levelStubs[1].metaClassType = "RewardLevelMetaData";
+  EXPECT_EQ(database->GetRewardAssetIndex(Level(1)), 1);
+  EXPECT_EQ(database->GetRewardAssetIndex(Level(5)), 2);
+}
+
+}  // namespace
+}  // namespace tobrin::progression

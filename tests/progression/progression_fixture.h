@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "boot/managers/manager_repository.h"
+#include "fixtures/economy/save_game.h"
+#include "fixtures/platform/fakes.h"
+#include "progression/main/main_progression.h"
+#include "progression/types.h"
+#include "puzzle/types.h"
+
+namespace tobrin::progression {
+
+inline void RegisterLevelTypes() {
+  static const bool registered = [] {
+    RegisterSaveGameTypes();
+    RegisterProgressionTypes(TypeRegistry::Global());
+    puzzle::RegisterPuzzleTypes(TypeRegistry::Global());
+    return true;
+  }();
+  (void)registered;
+}
+
+// Entries of a main database: 'L' a level, 'G' a gate, '-' one without metadata.
+inline std::shared_ptr<MainLevelDatabase> MakeDatabase(std::string_view entries, int releasedHumanLevels = 1000) {
+  auto database = std::make_shared<MainLevelDatabase>();
+  int human = 0;
+  int gates = 0;
+  for (const char entry : entries) {
+    LevelStub stub;
+    stub.index = static_cast<int>(database->levelStubs.size());
+    stub.starThresholds = {1000, 2000, 3000};
+    stub.assetResourcePath = "Assets/[Database]/Resources/Levels/test/" + std::to_string(stub.index) + ".level";
+    if (entry == 'L') {
+      stub.metaClassType = "QuorvelModules.PuzzleGame.LevelDatabases.NormalLevelMetaData";
+      stub.metaDataAsJson = R"({"goalType":"Points","numTutorialSteps":0})";
+      stub.humanNumber = ++human;
+    } else if (entry == 'G') {
+      stub.metaClassType = "QuorvelModules.PuzzleGame.LevelDatabases.GateMetaData";
+      stub.metaDataAsJson = fmt::format(R"({{"gateIndex":{},"levelCount":3}})", gates++);
+      stub.humanNumber = human;
+    }
+    database->levelStubs.push_back(stub);
+  }
+  database->weekOneMaxAvailableHumanLevel = std::min(human, releasedHumanLevels);
+  database->maxSupportedHumanLevel = human;
+  return database;
+}
+
+class FakeProgressionData final : public MainProgressionManager::IDataProvider {
+ public:
+  std::shared_ptr<MainProgressionManager::PersistableState> GetPersistableState() const override { return state; }
+  void HandleDeveloperCheated() override {}
+  void SetPublicFarthestLevelId(int farthestLevelId) override { publicFarthest = farthestLevelId; }
+  void SaveUserSettings() override { ++saves; }
+  std::string GetPersistedKeyForLevelProxy(const LevelProxy& levelProxy) const override {
+    return std::to_string(levelProxy.Index());
+  }
+
+  std::shared_ptr<MainProgressionManager::PersistableState> state =
+      std::make_shared<MainProgressionManager::PersistableState>();
+  int publicFarthest = -1;
+  int saves = 0;
+};
+
+class CountingGateManager final : public IGateManager {
+ public:
+  void UpdateGate() override { ++updates; }
+  int CurrentGateKeys() const override { return keys; }
+  bool PlayerOnGate() const override { return onGate; }
+
+  int updates = 0;
+  int keys = 0;
+  bool onGate = false;
+};
+
+// Makes a release cap of its own.
+class FixedLevelAmount final : public ILevelAmountProvider {
+ public:
+  int GetMaxAvailableHumanNumber() const override { return amount; }
+  int amount = 0;
+};
+
+// A main map of the given entries, the game's collection and progression over a save game of its own.
+struct MainMapTest : ::testing::Test {
+  void Make(std::string_view entries, int releasedHumanLevels = 1000) {
+    RegisterLevelTypes();
+    database = MakeDatabase(entries, releasedHumanLevels);
+    collection = std::make_shared<LevelDatabaseCollection>(nullptr, analytics, registry);
+    collection->AddShippedDatabase(database);
+    repository.Register<ILevelDatabaseCollection>(std::static_pointer_cast<ILevelDatabaseCollection>(collection));
+    manager = MainProgressionManager::CreateInstance(gates, data, collection, amount);
+  }
+
+  void Complete(int index, int points, int stars) {
+    auto record = std::make_shared<MainProgressionManager::PersistedLevelContextData>();
+    record->points = points;
+    record->stars = stars;
+    data->state->Levels.Set(std::to_string(index), record);
+  }
+
+  LevelProxy Level(int index) const { return database->GetLevel(index); }
+
+  ManagerRepository repository;
+  FakeAnalytics analytics;
+  std::shared_ptr<LevelDifficultyModifiersRegistry> registry = std::make_shared<LevelDifficultyModifiersRegistry>();
+  std::shared_ptr<MainLevelDatabase> database;
+  std::shared_ptr<LevelDatabaseCollection> collection;
+  std::shared_ptr<FakeProgressionData> data = std::make_shared<FakeProgressionData>();
+  std::shared_ptr<CountingGateManager> gates = std::make_shared<CountingGateManager>();
+  std::shared_ptr<FixedLevelAmount> amount = std::make_shared<FixedLevelAmount>();
+  std::shared_ptr<MainProgressionManager> manager;
+};
+
+}  // namespace tobrin::progression
