@@ -9,6 +9,7 @@
 #include "platform/logging/log.h"
 #include "sdk/activity/desktop_activity.h"
 #include "sdk/attribution/desktop_attribution.h"
+#include "sdk/billing/desktop_billing.h"
 #include "sdk/crashes/desktop_crashes.h"
 #include "sdk/deeplinks/desktop_deep_links.h"
 #include "sdk/notifications/desktop_notifications.h"
@@ -38,6 +39,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   sdk::DesktopDeepLinks::Install(Application::DataFolder());
   sdk::DesktopNotifications::Install(Application::DataFolder());
   sdk::DesktopAttribution::Install(Application::DataFolder());
+  sdk::DesktopBilling::Install(Application::DataFolder());
 
   const Ref<BootBase> boot = SceneObject::Create("Boot")->AddComponent<Boot>();
   if (!options.openUrl.empty()) FiberCtrl::Pool().Run(DeliverAfterBoot(boot, options.openUrl));

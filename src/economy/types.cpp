@@ -5,6 +5,9 @@
 #include "economy/inventory/inventory_state.h"
 #include "economy/inventory/user_care_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
+#include "economy/purchasing/in_app_purchase_system.h"
+#include "economy/purchasing/purchase_flow.h"
+#include "economy/purchasing/store.h"
 #include "economy/rewards/item_database.h"
 #include "economy/shop/shop_config.h"
 #include "economy/shop/shop_manager.h"
@@ -17,8 +20,8 @@ void RegisterEconomyTypes(TypeRegistry& types) {
   types.Add<PersistableState, InAppPurchasePersistableState>();
   types.Add<InventoryItemMetaData, UnlimitedItemMetaData, InventoryItemsDefinitions, InventoryManager,
             UserCareManager>();
-  types.Add<NoInAppPurchases, ShopConfig, ShopItemMetaData, IconicPrefabDatabase, ShopManager, ShopManagerHelper,
-            ShopManagerInterface>();
+  types.Add<IAPConfig, Store, ProgressView, StandInStoreCommandHandler>();
+  types.Add<ShopConfig, ShopItemMetaData, IconicPrefabDatabase, ShopManager, ShopManagerHelper, ShopManagerInterface>();
   types.Add<ItemDatabase, ItemDatabaseItem>();
 }
 

@@ -6,6 +6,7 @@
 #include "economy/shop_items/shop_purchasing.h"
 #include "engine/storage/preferences.h"
 #include "fixtures/base/fixtures.h"
+#include "fixtures/economy/fake_store.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
 
@@ -50,7 +51,7 @@ struct Game {
 
   SaveGame save;
   FakeConfiguration configuration;
-  NoInAppPurchases noPurchases;
+  FakeStore noPurchases;
   std::shared_ptr<ShopManager> shopManager;
   SupportedGameItemsRegistry registry{save.analytics};
   ShopItemPurchasingSystem purchasing;

@@ -2,6 +2,7 @@
 
 #include "economy/shop/shop_manager.h"
 #include "economy/shop_items/shop_purchasing.h"
+#include "fixtures/economy/fake_store.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
 
@@ -57,7 +58,7 @@ struct ShopTest : testing::Test {
 
   SaveGame save;
   FakeConfiguration configuration;
-  NoInAppPurchases noPurchases;
+  FakeStore noPurchases;
   std::shared_ptr<FakeScreens> screens = std::make_shared<FakeScreens>(save.Facade());
   std::shared_ptr<ShopManager> manager;
   std::vector<std::string> boughtItems;
@@ -137,10 +138,12 @@ TEST_F(ShopTest, TheHelperWaitsForThePaymentItStarts) {
 }
 
 TEST_F(ShopTest, AStorePurchaseDeliversWithItsSessionAndTransaction) {
+  const InAppProduct pack({.Identifier = manager->GetShopItem("ShopItemCoinPack1")->IAPIdentifier});
   manager->HandleIapSuccess(
-      {.Identifier = manager->GetShopItem("ShopItemCoinPack1")->FullIAPIdentifier()},
-      {.Status = PurchaseStatus::Succeeded, .Transaction = TransactionData{.Id = "t-1"}, .SessionId = "s-1"});
-  manager->HandleIapSuccess({.Identifier = "com.other.iap.nothing"}, {.Status = PurchaseStatus::Succeeded});
+      pack, {.Status = PurchaseStatus::Succeeded, .Transaction = TransactionData{.Id = "t-1"}, .SessionId = "s-1"});
+  InAppProduct other({});
+  other.AddStoreInfo({.ProductIdentifier = "com.other.iap.nothing"});
+  manager->HandleIapSuccess(other, {.Status = PurchaseStatus::Succeeded});
   EXPECT_EQ(save.Inventory().GetAmount("Coin"), 500);
   EXPECT_THAT(boughtItems, ElementsAre("ShopItemCoinPack1"));
   ShopDeferredPurchaseObserver observer(*manager);
@@ -148,21 +151,6 @@ TEST_F(ShopTest, AStorePurchaseDeliversWithItsSessionAndTransaction) {
 }
 
 // Shop purchasing: packages put together at run time, kept pending and completed until handed out.
-class FakeStore final : public IProducts, public IPurchaseFlowFactory, public IPurchaseFlow {
- public:
-  std::vector<InAppProduct> GetProducts() const override { return {{.Identifier = "offer"}}; }
-  std::optional<InAppProduct> GetProductFromIdentifier(std::string_view identifier) const override {
-    if (identifier != "offer") return std::nullopt;
-    return InAppProduct{.Identifier = "offer"};
-  }
-  std::shared_ptr<IPurchaseFlow> Create() override { return {std::shared_ptr<IPurchaseFlow>(), this}; }
-  Routine Purchase(InAppProduct, EnumeratorResult<PurchaseResult> result) override {
-    co_yield kNextFrame;
-    result.Set({.Status = answer, .Transaction = TransactionData{.Id = "t-9"}, .SessionId = "s-9"});
-  }
-  PurchaseStatus answer = PurchaseStatus::Succeeded;
-};
-
 struct ShopPurchasingTest : ShopTest {
   ShopPurchasingTest() {
     registry.RegisterSupportedGameItems(std::make_shared<InventorySupportedGameItems>(*manager));
@@ -182,7 +170,7 @@ struct ShopPurchasingTest : ShopTest {
   }
 
   FakeStore store;
-  NoInAppPurchases notifier;
+  FakeStore notifier;
   SupportedGameItemsRegistry registry{save.analytics};
   ShopItemPurchasingSystem system;
 };

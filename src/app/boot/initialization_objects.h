@@ -13,7 +13,6 @@
 #include "cloud/delivery/prerequisites.h"
 #include "cloud/pipeline/core_system.h"
 #include "cloud/web/quorvel_request.h"
-#include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"
@@ -74,7 +73,6 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
-      Seed<economy::NoInAppPurchases>(),  // TODO(economy): remove when InAppPurchaseSystemBuilder offers the real ones
       Seed<NoPushNotification>(),  // TODO(notifications): remove when PushServiceSystemBuilder offers the real one
   };
 }

@@ -10,6 +10,7 @@
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/user_care_manager.h"
+#include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
@@ -41,7 +42,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(social): publish IFriendsCache
   // TODO(ads): publish IAdConfigurationProvider
   // TODO(support): publish IUserSupportViewControllerFactory
-  // TODO(economy): publish IPurchaseFlowFactory, IProducts
+  registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();
   registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
   // TODO(progression): publish ILevelReleaseFeatureActivation
   // IUIViewManager is the class itself.
@@ -69,7 +70,7 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   const auto inventoryManager = registrar.Narrow<economy::InventoryManager, economy::IInventoryManager>();
   registrar.repository.Register(inventoryManager);
   registrar.RegisterInRepository<economy::IInventoryService>();
-  // TODO(economy): register the IStore build result under IStore and under its own class
+  registrar.RegisterInRepository<economy::IStore>();
   const auto shopManager = registrar.Narrow<economy::ShopManager, economy::IShopManager>();
   registrar.repository.Register(shopManager);
   // TODO(ui): hand the view manager to ShopManagerHelper once the views are built

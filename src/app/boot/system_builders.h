@@ -21,6 +21,7 @@
 #include "cloud/user/user_system.h"
 #include "cloud/web/quorvel_request.h"
 #include "economy/inventory/inventory_system.h"
+#include "economy/purchasing/in_app_purchase_system.h"
 #include "economy/shop/shop_manager.h"
 #include "economy/shop_items/game_items.h"
 #include "economy/shop_items/shop_purchasing.h"
@@ -91,8 +92,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(progression): GateProviderSystemBuilder
       // TODO(progression): GateSystemBuilder
       // TODO(progression): HardLevelsSystemBuilder
-      // TODO(economy): InAppPurchaseSystemBuilder
-      &TypeOf<InstallTimeTrackingSystemBuilder>(),
+      &TypeOf<economy::InAppPurchaseSystemBuilder>(), &TypeOf<InstallTimeTrackingSystemBuilder>(),
       &TypeOf<economy::InventorySystemBuilder>(),
       &TypeOf<progression::LevelDatabaseSystemBuilder>(),
       // TODO(progression): LevelReleaseClientSystemBuilder

@@ -6,31 +6,46 @@
 #include <string_view>
 #include <vector>
 
+#include "base/event.h"
 #include "base/routine.h"
+#include "economy/purchasing/products.h"
 #include "playerdata/settings/settings_provider.h"
 
-// What the shop needs of the in-app purchase engine: its catalogue, a purchase flow and the late delivery of purchases
-// that the store completed outside a running flow.
+// The in-app purchase engine as the rest of the game sees it: the catalogue, one purchase session at a time, the
+// purchase flow that screens run, and the late delivery of purchases that the store completed outside a session.
+// Store outcomes are results, never exceptions.
 namespace tobrin::economy {
 
-struct InAppProductQuorvelInfo {
-  // The package name without a trailing store suffix, then ".iap.".
-  static std::string IdentifierPrefix();
+// The numbers are those of the analytics and of older callers.
+enum class PurchaseStatus {
+  Succeeded = 0,
+  Initiated = 1,
+  Failed = 2,
+  Cancelled = 3,
+  AnotherPurchaseInProgress = 4,
+  Deferred = 5
 };
 
-struct InAppProduct {
-  std::string Identifier;  // the full identifier, with the prefix
-  std::string FormattedPrice;
-  double Price = 0;
-  bool Consumable = true;
-};
-
-enum class PurchaseStatus { Succeeded, Failed, Cancelled, AnotherPurchaseInProgress, Initiated, Deferred };
-
+// The store's record of one transaction: for the play store, `Id` is the purchase token and `Info` the whole record.
+// Absent where a result has no store transaction.
 struct TransactionData {
   static void Describe(TypeBuilder<TransactionData>& type);
   std::string Id;
-  std::string Receipt;
+  std::string Info;
+};
+
+struct Result {
+  bool Succeeded = false;
+  std::string Error;  // empty on success
+
+  static Result Success() { return {.Succeeded = true}; }
+  static Result Failure(std::string error) { return {.Succeeded = false, .Error = std::move(error)}; }
+};
+
+struct RequestProductsResult {
+  bool Succeeded = false;
+  std::string Error;
+  std::vector<ProductStoreInfo> StoreProductsReceived;  // empty on failure
 };
 
 struct PurchaseResult {
@@ -40,35 +55,58 @@ struct PurchaseResult {
   std::optional<std::string> SessionId;
 };
 
-// A purchase as the store reported it.
+// A purchase as the store reported it outside a request.
 struct PurchaseEventData {
   std::string ProductIdentifier;
-  std::optional<std::string> SessionId;
+  std::optional<std::string> SessionId;  // the session that started it, as the store echoes it
   std::optional<TransactionData> Transaction;
   PurchaseStatus Status = PurchaseStatus::Succeeded;
+
+  std::string TransactionId() const { return Transaction ? Transaction->Id : std::string(); }
 };
 
-class IProducts {
+// Raised after each session that succeeded.
+struct SucceededPurchase {
+  std::string FullIdentifer;
+  float Price = 0;  // the configured one
+  std::string SessionId;
+};
+
+class IUser {
  public:
-  virtual ~IProducts() = default;
-  virtual std::vector<InAppProduct> GetProducts() const = 0;
-  // By the full identifier; nothing when the store does not sell it.
-  virtual std::optional<InAppProduct> GetProductFromIdentifier(std::string_view identifier) const = 0;
+  virtual ~IUser() = default;
+  virtual bool IsPayingUser() const = 0;
+  virtual void MarkAsPayingUser() = 0;
 };
 
+// The facade through which one purchase at a time runs.
+class IStore {
+ public:
+  virtual ~IStore() = default;
+
+  Event<const SucceededPurchase&> PurchaseSucceededEvent;
+
+  virtual bool IsSessionActive() const = 0;
+  virtual IUser& User() = 0;
+  virtual Routine Purchase(std::shared_ptr<InAppProduct> product, EnumeratorResult<PurchaseResult> result) = 0;
+  // Waits for the store and refreshes the store part of the products.
+  virtual Routine UpdateStoreProducts(EnumeratorResult<Result> result) = 0;
+};
+
+// Buys one product with a progress view around the session.
 class IPurchaseFlow {
  public:
   virtual ~IPurchaseFlow() = default;
-  virtual Routine Purchase(InAppProduct product, EnumeratorResult<PurchaseResult> result) = 0;
+  virtual Routine DoPurchase(std::shared_ptr<InAppProduct> product, EnumeratorResult<PurchaseResult> result) = 0;
 };
 
 class IPurchaseFlowFactory {
  public:
   virtual ~IPurchaseFlowFactory() = default;
-  virtual std::shared_ptr<IPurchaseFlow> Create() = 0;
+  virtual std::shared_ptr<IPurchaseFlow> CreatePurchaseFlow() = 0;
 };
 
-// Asked about every purchase that the store completed while no flow waited for it, for example after a restart.
+// Asked about every purchase that the store completed while no session waited for it, for example after a restart.
 class IDeferredPurchaseObserver {
  public:
   virtual ~IDeferredPurchaseObserver() = default;
@@ -76,10 +114,12 @@ class IDeferredPurchaseObserver {
   virtual void GivePurchaseRewards(const PurchaseEventData& purchase) = 0;
 };
 
+// Observers join while the boot composes the modules; a boot that ends without one is a composition error.
 class IDeferredPurchaseNotifier {
  public:
   virtual ~IDeferredPurchaseNotifier() = default;
-  virtual void RegisterObserver(std::shared_ptr<IDeferredPurchaseObserver> observer) = 0;
+  // Once each.
+  virtual void Register(std::shared_ptr<IDeferredPurchaseObserver> observer) = 0;
 };
 
 // The purchase module's part of the save game ("iap", kept flat in the private table).
@@ -91,24 +131,6 @@ struct InAppPurchasePersistableState final : playerdata::IPersistableStateOf<InA
   }
 
   bool IsPayingUser = false;
-};
-
-// TODO(economy): remove when InAppPurchaseSystemBuilder offers the store's catalogue, its purchase flow and its
-// deferred purchases. Until then nothing is sold for money: there are no products, every flow fails, and no purchase
-// arrives late.
-class NoInAppPurchases final : public IProducts, public IPurchaseFlowFactory, public IDeferredPurchaseNotifier {
- public:
-  static void Describe(TypeBuilder<NoInAppPurchases>& type);
-
-  std::vector<InAppProduct> GetProducts() const override { return {}; }
-  std::optional<InAppProduct> GetProductFromIdentifier(std::string_view) const override { return std::nullopt; }
-  std::shared_ptr<IPurchaseFlow> Create() override;
-  void RegisterObserver(std::shared_ptr<IDeferredPurchaseObserver> observer) override {
-    observers.push_back(std::move(observer));
-  }
-
- private:
-  std::vector<std::shared_ptr<IDeferredPurchaseObserver>> observers;
 };
 
 }  // namespace tobrin::economy

@@ -43,20 +43,20 @@ std::string ShopItem::FullIAPIdentifier() const {
   return InAppProductQuorvelInfo::IdentifierPrefix() + IAPIdentifier;
 }
 
-std::optional<InAppProduct> ShopItem::GetInAppProduct(const IProducts& products) const {
+std::shared_ptr<InAppProduct> ShopItem::GetInAppProduct(const IProducts& products) const {
   const std::string full = FullIAPIdentifier();
-  if (full.empty()) return std::nullopt;
+  if (full.empty()) return nullptr;
   return products.GetProductFromIdentifier(full);
 }
 
 std::string ShopItem::FormattedPricePreferIAP(const IProducts& products) const {
   const auto product = GetInAppProduct(products);
-  return product ? product->FormattedPrice : "-";
+  return product ? product->FormattedPrice() : "-";
 }
 
 float ShopItem::CalculatePricePerItem(const IProducts& products) const {
   const auto product = GetInAppProduct(products);
-  const double price = product ? product->Price : CurrencyPrice;
+  const double price = product ? product->QuorvelInfo().Price : CurrencyPrice;
   int64_t count = 0;
   for (const ItemAmount& reward : Rewards) count += reward.Amount;
   return static_cast<float>(price / static_cast<double>(count == 0 ? 1 : count));

@@ -44,7 +44,7 @@ struct ShopItem {
   const std::string& PartialIAPIdentifier() const { return IAPIdentifier; }
   // With the purchase module's prefix; empty for an item sold for coins.
   std::string FullIAPIdentifier() const;
-  std::optional<InAppProduct> GetInAppProduct(const IProducts& products) const;
+  std::shared_ptr<InAppProduct> GetInAppProduct(const IProducts& products) const;
   // "-" when the store does not sell it.
   std::string FormattedPricePreferIAP(const IProducts& products) const;
   int Amount(std::string_view itemId) const { return ItemAmount::GetAmount(Rewards, itemId); }

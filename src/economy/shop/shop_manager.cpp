@@ -23,7 +23,7 @@ std::shared_ptr<ShopManager> ShopManager::CreateInstance(std::shared_ptr<IShopMa
                                                          IDeferredPurchaseNotifier& deferredPurchaseNotifier,
                                                          ConfigGetter<ShopConfig> shopConfigGetter) {
   instance = std::make_shared<ShopManager>(std::move(managerInterface), userSettings, inventory, shopConfigGetter);
-  deferredPurchaseNotifier.RegisterObserver(std::make_shared<ShopDeferredPurchaseObserver>(*instance));
+  deferredPurchaseNotifier.Register(std::make_shared<ShopDeferredPurchaseObserver>(*instance));
   return instance;
 }
 
@@ -62,11 +62,11 @@ std::optional<ShopItem> ShopManager::GetShopItemFromFullIapIdentifier(std::strin
 }
 
 void ShopManager::HandleIapSuccess(const InAppProduct& product, const PurchaseResult& result) {
-  const PurchaseEventData purchase{.ProductIdentifier = product.Identifier,
+  const PurchaseEventData purchase{.ProductIdentifier = product.Identifier(),
                                    .SessionId = result.SessionId,
                                    .Transaction = result.Transaction,
                                    .Status = result.Status};
-  HandleShopItemBought(GetShopItemFromFullIapIdentifier(product.Identifier), purchase);
+  HandleShopItemBought(GetShopItemFromFullIapIdentifier(product.Identifier()), purchase);
 }
 
 void ShopManager::AddRewards(const ShopItem& shopItem, const std::optional<PurchaseEventData>& purchase) {

@@ -153,11 +153,11 @@ Routine CoinPurchase::Purchase(std::vector<GameItem> gameItems, int coinPrice, R
 }
 
 Routine IAPPurchase::Purchase(std::vector<GameItem> gameItems, std::string iapIdentifier, std::string analyticsTag) {
-  const std::optional<InAppProduct> product = products.GetProductFromIdentifier(iapIdentifier);
+  const std::shared_ptr<InAppProduct> product = products.GetProductFromIdentifier(iapIdentifier);
   if (!product) co_return;
   const PendingIapPurchase pending = pendingPurchases.Add(iapIdentifier, std::move(gameItems), analyticsTag);
   EnumeratorResult<PurchaseResult> result;
-  co_yield purchaseFlowFactory.Create()->Purchase(*product, result);
+  co_yield purchaseFlowFactory.CreatePurchaseFlow()->DoPurchase(product, result);
   switch (result.Value().Status) {
     case PurchaseStatus::Succeeded: {
       const PurchaseResult& paid = result.Value();
@@ -243,7 +243,7 @@ ShopItemPurchasingSystem ShopItemPurchasingSystemBuilder::Build(IProducts& produ
   auto iap = std::make_shared<IAPPurchase>(products, purchaseFlowFactory, *pending, *completed, *reporter);
   auto coins = std::make_shared<CoinPurchase>(shopManager, *completed, *reporter);
   auto shop = std::make_shared<Shop>(*iap, *coins, *completed, supportedGameItemsRegistry, *reporter);
-  deferredPurchaseNotifier.RegisterObserver(std::make_shared<DeferredIapPurchases>(*pending, *completed, *reporter));
+  deferredPurchaseNotifier.Register(std::make_shared<DeferredIapPurchases>(*pending, *completed, *reporter));
   return {.shop = shop, .completedPurchases = completed, .parts = {pending, reporter, iap, coins}};
 }
 

@@ -1,0 +1,156 @@
+#include "economy/purchasing/purchase_analytics.h"
+
+namespace tobrin::economy {
+namespace {
+
+struct PurchaseBasicEvent : BasicEvent {
+  static void Describe(TypeBuilder<PurchaseBasicEvent>& type) {
+    using T = PurchaseBasicEvent;
+    type.Base<BasicEvent>()
+        .Field("PurchaseSessionId", &T::PurchaseSessionId)
+        .Field("ProductId", &T::ProductId)
+        .Field("Price", &T::Price)
+        .Field("LocalCurrencyCode", &T::LocalCurrencyCode)
+        .Field("LocalPrice", &T::LocalPrice);
+  }
+  RequiredParam<std::string> PurchaseSessionId;
+  RequiredParam<std::string> ProductId;
+  RequiredParam<int> Price;  // configured, in hundredths
+  OptionalParam<std::string> LocalCurrencyCode;
+  OptionalParam<double> LocalPrice;
+};
+
+struct PurchaseStartedEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseStartedEvent>& type) {
+    type.Base<PurchaseBasicEvent>().Mark(EventAttribute{"purchaseStarted", true});
+  }
+};
+
+struct PurchaseFailedEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseFailedEvent>& type) {
+    type.Base<PurchaseBasicEvent>()
+        .Mark(EventAttribute{"purchaseFailed", true})
+        .Field("Error", &PurchaseFailedEvent::Error);
+  }
+  RequiredParam<std::string> Error;
+};
+
+struct PurchaseCancelledEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseCancelledEvent>& type) {
+    type.Base<PurchaseBasicEvent>()
+        .Mark(EventAttribute{"purchaseCancelled", true})
+        .Field("Error", &PurchaseCancelledEvent::Error);
+  }
+  RequiredParam<std::string> Error;
+};
+
+struct PurchaseSucceededEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseSucceededEvent>& type) {
+    type.Base<PurchaseBasicEvent>()
+        .Mark(EventAttribute{"purchaseSucceeded", true})
+        .Field("TransactionId", &PurchaseSucceededEvent::TransactionId);
+  }
+  RequiredParam<std::string> TransactionId;
+};
+
+struct PurchaseDeferredEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseDeferredEvent>& type) {
+    type.Base<PurchaseBasicEvent>()
+        .Mark(EventAttribute{"purchaseDeferred", true})
+        .Field("TransactionId", &PurchaseDeferredEvent::TransactionId)
+        .Field("NumObservers", &PurchaseDeferredEvent::NumObservers);
+  }
+  RequiredParam<std::string> TransactionId;
+  RequiredParam<int> NumObservers;
+};
+
+struct PurchaseSuccessfulUnknownIdentifier : BasicEvent {
+  static void Describe(TypeBuilder<PurchaseSuccessfulUnknownIdentifier>& type) {
+    using T = PurchaseSuccessfulUnknownIdentifier;
+    type.Base<BasicEvent>()
+        .Mark(EventAttribute{"purchaseSuccessfulUnknownIdentifier", false})
+        .Field("ProductId", &T::ProductId)
+        .Field("PurchaseSessionId", &T::PurchaseSessionId)
+        .Field("TransactionId", &T::TransactionId)
+        .Field("TransactionData", &T::TransactionData);
+  }
+  RequiredParam<std::string> ProductId;
+  RequiredParam<std::string> PurchaseSessionId;
+  RequiredParam<std::string> TransactionId;
+  RequiredParam<std::string> TransactionData;
+};
+
+template <class Event>
+Event Describing(const std::string& sessionId, const InAppProduct& product) {
+  Event event;
+  event.PurchaseSessionId = sessionId;
+  event.ProductId = product.Identifier();
+  event.Price = product.GetIntConvertedQuorvelInfoPrice();
+  event.LocalCurrencyCode = product.GetCurrencyCode();
+  event.LocalPrice = product.GetParsedLocalPrice();
+  return event;
+}
+
+}  // namespace
+
+void AnalyticsReporter::LogPurchaseStarted(const std::string& sessionId, const InAppProduct& product) {
+  analytics.LogEvent(Describing<PurchaseStartedEvent>(sessionId, product));
+}
+
+void AnalyticsReporter::LogPurchaseFailed(const std::string& sessionId, const InAppProduct& product,
+                                          const std::string& errorMessage) {
+  auto event = Describing<PurchaseFailedEvent>(sessionId, product);
+  event.Error = errorMessage;
+  analytics.LogEvent(event);
+}
+
+void AnalyticsReporter::LogPurchaseCancelled(const std::string& sessionId, const InAppProduct& product,
+                                             const std::string& errorMessage) {
+  auto event = Describing<PurchaseCancelledEvent>(sessionId, product);
+  event.Error = errorMessage;
+  analytics.LogEvent(event);
+}
+
+void AnalyticsReporter::LogPurchaseSucceeded(const std::string& sessionId, const InAppProduct& product,
+                                             const std::string& transactionId) {
+  auto event = Describing<PurchaseSucceededEvent>(sessionId, product);
+  event.TransactionId = transactionId;
+  analytics.LogEvent(event);
+}
+
+std::shared_ptr<InAppProduct> AnalyticsReporter::FindProduct(const PurchaseEventData& purchase) {
+  for (const auto& product : products.GetConfigDefinedProducts()) {
+    if (product->Identifier() == purchase.ProductIdentifier) return product;
+  }
+  PurchaseSuccessfulUnknownIdentifier unknown;
+  unknown.ProductId = purchase.ProductIdentifier;
+  unknown.PurchaseSessionId = purchase.SessionId.value_or("");
+  unknown.TransactionId = purchase.TransactionId();
+  unknown.TransactionData = purchase.Transaction ? purchase.Transaction->Info : std::string();
+  analytics.LogEvent(unknown);
+  return nullptr;
+}
+
+void AnalyticsReporter::LogStorePurchase(const PurchaseEventData& purchase) {
+  const auto product = FindProduct(purchase);
+  if (!product) return;
+  const double storePrice = product->GetParsedLocalPrice();
+  const InAppPurchaseDTO report{.Identifier = product->Identifier(),
+                                .Title = product->Title(),
+                                .CurrencyCode = CurrencyCodeAndPrice::GetCurrencyCode(
+                                    storePrice, product->GetCurrencyCode(), product->QuorvelInfo().CurrencyCode),
+                                .LocalPrice = CurrencyCodeAndPrice::GetPrice(storePrice, product->QuorvelInfo().Price),
+                                .TransactionId = purchase.TransactionId()};
+  externalAnalytics.Track("in_app_purchase", Any(report));
+}
+
+void AnalyticsReporter::LogDeferredPurchase(const PurchaseEventData& purchase, int relevantObservers) {
+  const auto product = FindProduct(purchase);
+  if (!product) return;
+  auto event = Describing<PurchaseDeferredEvent>(purchase.SessionId.value_or(""), *product);
+  event.TransactionId = purchase.TransactionId();
+  event.NumObservers = relevantObservers;
+  analytics.LogEvent(event);
+}
+
+}  // namespace tobrin::economy

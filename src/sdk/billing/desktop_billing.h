@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdk/billing/billing_plugin.h"
+#include "sdk/native/stand_in_state.h"
+
+namespace tobrin::sdk {
+
+// How the stand-in store answers the next purchases, until told otherwise. It keeps the switch across runs.
+enum class BillingAnswer {
+  Ask,     // a sheet asks the player, who may buy or cancel
+  Buy,     // bought without asking
+  Cancel,  // the player cancels
+  Fail,    // the store refuses
+  Late,    // bought, but the answer comes a while after the game has been resumed
+  None,    // the store answers nothing at all: no query, purchase or consumption
+};
+
+std::string_view NameOf(BillingAnswer answer);
+std::optional<BillingAnswer> BillingAnswerNamed(std::string_view name);
+
+// The app store's billing, played by the desktop. It sells the products that it has been given to list, shows its
+// purchase sheet on the system overlay (plainly a stand-in: no money moves), and keeps the purchases that are owned and
+// not yet consumed in stand-ins/billing.json, so that they survive a crash as they would at a store.
+class DesktopBilling final : public BillingPlugin {
+ public:
+  static constexpr int kLateAnswerFrames = 90;
+  static constexpr std::string_view kStandInNote = "A stand-in for the app store: no money moves.";
+  static constexpr std::string_view kCancelError = "response: 1:User Canceled";
+  static constexpr std::string_view kRefusedError = "response: 6:Error (stand-in store told to fail)";
+
+  static std::shared_ptr<DesktopBilling> Install(const std::filesystem::path& dataFolder);
+  // The installed one, or null.
+  static std::shared_ptr<DesktopBilling> Installed();
+  explicit DesktopBilling(const std::filesystem::path& dataFolder);
+
+  void Init(std::string_view publicKey) override;
+  void QueryInventory(const std::vector<std::string>& productIds) override;
+  void ConsumeProduct(std::string_view productId) override;
+  void PurchaseProduct(std::string_view productId, std::string_view developerPayload) override;
+
+  // What the store sells, as its developer console would list it.
+  void ListProducts(std::vector<BillingProduct> products);
+  BillingAnswer Answer() const;
+  void SetAnswer(BillingAnswer answer);
+  std::vector<BillingPurchase> Owned() const;
+  // How many purchases the player has made here, as a bank statement would list them.
+  int Charges() const;
+
+ private:
+  const BillingProduct* FindProduct(std::string_view productId) const;
+  bool IsOwned(std::string_view productId) const;
+  void AskToBuy(const BillingProduct& product, std::string developerPayload);
+  void CompletePurchase(const BillingProduct& product, const std::string& developerPayload);
+  void SetOwned(const std::vector<BillingPurchase>& owned);
+
+  std::vector<BillingProduct> products;
+  StandInState state;
+};
+
+}  // namespace tobrin::sdk

@@ -1,0 +1,314 @@
+#include <gmock/gmock.h>
+
+#include "economy/purchasing/consumption.h"
+#include "economy/purchasing/in_app_purchase_system.h"
+#include "economy/purchasing/play_store.h"
+#include "engine/scene/time.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/economy/save_game.h"
+#include "fixtures/engine/frames.h"
+#include "sdk/billing/desktop_billing.h"
+
+// The purchase engine over the play store adapter, with the desktop's stand-in store behind it.
+namespace tobrin::economy {
+namespace {
+
+using sdk::BillingAnswer;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+// Moved only by the tests, so that the store's time limits pass without waiting for them.
+class TestClock final : public core::IQuorvelDateTime {
+ public:
+  DateTime UtcNow() const override { return now; }
+  DateTime now = DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc);
+};
+
+class Receiver final : public IDeferredPurchaseObserver {
+ public:
+  bool CanHandlePurchase(const PurchaseEventData&) const override { return canHandle; }
+  void GivePurchaseRewards(const PurchaseEventData& purchase) override { given.push_back(purchase); }
+  bool canHandle = true;
+  std::vector<PurchaseEventData> given;
+};
+
+std::string Full(std::string_view identifier) {
+  return InAppProductQuorvelInfo{.Identifier = std::string(identifier)}.FullIdentifier();
+}
+
+IAPConfig Catalogue() {
+  return {.InAppProducts = {{.Identifier = "coins",
+                             .Title = "Coins",
+                             .Price = 0.99,
+                             .CurrencyCode = "EUR",
+                             .FormattedPrice = "€0.99",
+                             .Amount = 500,
+                             .ProductType = "Consumable"},
+                            {.Identifier = "vip",
+                             .Title = "VIP",
+                             .Price = 4.99,
+                             .CurrencyCode = "EUR",
+                             .FormattedPrice = "€4.99",
+                             .ProductType = "Auto-Renewable Subscription"}}};
+}
+
+struct StorePurchaseTest : testing::Test {
+  StorePurchaseTest() {
+    configuration.SetConfig(Catalogue());
+    billing = sdk::DesktopBilling::Install(folder.path);
+  }
+  ~StorePurchaseTest() override { sdk::NativeBridge::Install<sdk::BillingPlugin>(nullptr); }
+
+  // The engine as the boot builds it, with the receiver registered before the boot completes.
+  void Start(bool completeBoot = true) {
+    system = InAppPurchaseSystemBuilder::BuildWith(configuration, *save.store, save.analytics, save.lifeCycle, external,
+                                                   clock);
+    system.deferredPurchaseNotifier->Register(receiver);
+    if (completeBoot) save.lifeCycle.BootWasCompleted();
+  }
+  void WaitForProducts() {
+    StepUntil([&] { return system.products->HasStoreReadyProducts(); });
+  }
+  // Steps frames and moves the clock along with them.
+  void Pass(float seconds) {
+    for (int frame = 0; frame < RoundToInt(seconds / Time::kFrame); ++frame) {
+      clock->now = clock->now + TimeSpan::FromMilliseconds(1000.0 / 60);
+      StepFrames(1);
+    }
+  }
+  PurchaseResult Buy(std::string_view identifier) {
+    EnumeratorResult<PurchaseResult> result;
+    RunToEnd(system.purchaseFlowFactory->CreatePurchaseFlow()->DoPurchase(
+        system.products->GetProductFromIdentifier(Full(identifier)), result));
+    return result.Value();
+  }
+  // What the store would have kept of an earlier run: an owned purchase and, maybe, the game's entry for it.
+  void OwnAlready(std::string_view identifier, bool withEntry) {
+    billing->ListProducts({{.productId = Full(identifier), .title = "Coins", .price = "0.99"}});
+    billing->SetAnswer(BillingAnswer::Buy);
+    billing->PurchaseProduct(Full(identifier), "earlier-session");
+    StepFrames(2);
+    if (withEntry) {
+      ActivePurchases(std::make_shared<LocalStorageJSONObject<CurrentActivePurchases>>(
+                          PlayerPrefsSignedString(ActivePurchases::kDomain, ActivePurchases::kKey)))
+          .Add(Full(identifier));
+    }
+  }
+  bool HasEntry(std::string_view identifier) const {
+    return ActivePurchases(std::make_shared<LocalStorageJSONObject<CurrentActivePurchases>>(
+                               PlayerPrefsSignedString(ActivePurchases::kDomain, ActivePurchases::kKey)))
+        .HasActivePurchase(Full(identifier));
+  }
+
+  TemporaryFolder folder;
+  SaveGame save;
+  FakeConfiguration configuration;
+  analytics::ExternalAnalytics external;
+  std::shared_ptr<TestClock> clock = std::make_shared<TestClock>();
+  std::shared_ptr<sdk::DesktopBilling> billing;
+  std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
+  InAppPurchaseSystem system;
+};
+
+TEST_F(StorePurchaseTest, TheStoreConfirmsTheConfiguredProductsAtItsOwnValues) {
+  Start();
+  EXPECT_EQ(system.products->GetProductFromIdentifier(Full("coins")), nullptr);  // not before the store has spoken
+  WaitForProducts();
+  const auto coins = system.products->GetProductFromIdentifier(Full("coins"));
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->FormattedPrice(), "€0.99");
+  EXPECT_EQ(coins->GetParsedLocalPrice(), 0.99);
+  EXPECT_EQ(coins->GetIntConvertedQuorvelInfoPrice(), 99);
+  EXPECT_FALSE(system.products->GetProductFromIdentifier(Full("vip"))->Consumable());
+}
+
+TEST_F(StorePurchaseTest, APurchaseIsPaidConsumedAndMakesAPayingPlayer) {
+  billing->SetAnswer(BillingAnswer::Buy);
+  Start();
+  WaitForProducts();
+  const PurchaseResult result = Buy("coins");
+  EXPECT_EQ(result.Status, PurchaseStatus::Succeeded);
+  ASSERT_TRUE(result.Transaction);
+  EXPECT_TRUE(result.Transaction->Id.starts_with("stand-in."));
+  EXPECT_TRUE(system.user->IsPayingUser());
+  EXPECT_FALSE(HasEntry("coins"));
+  StepUntil([&] { return billing->Owned().empty(); });  // consumed, so that it can be bought again
+  EXPECT_EQ(billing->Charges(), 1);
+  EXPECT_THAT(receiver->given, IsEmpty());  // the flow's caller gives the goods
+}
+
+struct Answer {
+  BillingAnswer answer;
+  PurchaseStatus status;
+  int charges;
+};
+
+class StoreAnswerTest : public StorePurchaseTest, public testing::WithParamInterface<Answer> {};
+
+// Paid means given: a late answer comes after the player is back in the game, so the session ends deferred, and the
+// store's success is then delivered as a deferred purchase. Only then does the entry go.
+TEST_P(StoreAnswerTest, EndsThePurchaseAndGivesWhatWasPaidFor) {
+  billing->SetAnswer(GetParam().answer);
+  Start();
+  WaitForProducts();
+  EXPECT_EQ(Buy("coins").Status, GetParam().status);
+  StepFrames(sdk::DesktopBilling::kLateAnswerFrames + 10);
+  EXPECT_EQ(billing->Charges(), GetParam().charges);
+  EXPECT_THAT(receiver->given, SizeIs(GetParam().charges));
+  EXPECT_FALSE(HasEntry("coins"));
+  EXPECT_FALSE(system.user->IsPayingUser());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, StoreAnswerTest,
+                         testing::Values(Answer{BillingAnswer::Cancel, PurchaseStatus::Cancelled, 0},
+                                         Answer{BillingAnswer::Fail, PurchaseStatus::Failed, 0},
+                                         Answer{BillingAnswer::Late, PurchaseStatus::Deferred, 1}),
+                         [](const auto& info) { return std::string(sdk::NameOf(info.param.answer)); });
+
+TEST_F(StorePurchaseTest, APurchaseThatTheGameDidNotSeeEndIsDeliveredAtTheNextStart) {
+  OwnAlready("coins", true);
+  Start(false);
+  WaitForProducts();
+  EXPECT_THAT(receiver->given, IsEmpty());  // held until the boot has completed
+  save.lifeCycle.BootWasCompleted();
+  ASSERT_THAT(receiver->given, SizeIs(1));
+  EXPECT_EQ(receiver->given[0].SessionId, "earlier-session");
+  EXPECT_FALSE(HasEntry("coins"));
+  StepUntil([&] { return billing->Owned().empty(); });  // consumed once delivered
+}
+
+TEST_F(StorePurchaseTest, ADeferredPurchaseThatNobodyTakesKeepsItsEntryAndStaysOwned) {
+  receiver->canHandle = false;
+  OwnAlready("coins", true);
+  Start();
+  WaitForProducts();
+  Pass(2);
+  EXPECT_TRUE(HasEntry("coins"));
+  EXPECT_THAT(billing->Owned(), SizeIs(1));  // so that a later start can still deliver it
+}
+
+TEST_F(StorePurchaseTest, TheProductsQueryLeavesNonConsumablesOwned) {
+  OwnAlready("vip", false);
+  OwnAlready("coins", false);
+  Start();
+  WaitForProducts();
+  StepUntil([&] { return billing->Owned().size() == 1; });
+  Pass(1);
+  ASSERT_THAT(billing->Owned(), SizeIs(1));
+  EXPECT_EQ(billing->Owned()[0].productId, Full("vip"));
+  EXPECT_THAT(receiver->given, IsEmpty());  // without an entry nothing is owed
+}
+
+TEST_F(StorePurchaseTest, AStoreThatNeverAnswersFailsTheQueryAfterFifteenSeconds) {
+  Start();
+  WaitForProducts();
+  billing->SetAnswer(BillingAnswer::None);
+  EnumeratorResult<Result> refreshed;
+  Fiber refresh(system.store->UpdateStoreProducts(refreshed));
+  Pass(14.5f);
+  EXPECT_FALSE(refresh.IsTerminated());
+  Pass(1);
+  ASSERT_TRUE(refresh.IsTerminated());
+  EXPECT_EQ(refreshed.Value().Error, PlayStoreProductsRequest::kTimedOutError);
+  // The next refresh is not held up by the lost answer.
+  billing->SetAnswer(BillingAnswer::Buy);
+  EnumeratorResult<Result> again;
+  RunToEnd(system.store->UpdateStoreProducts(again));
+  EXPECT_TRUE(again.Value().Succeeded);
+}
+
+// A store whose every consumption fails, and which counts them.
+class RefusingBilling final : public sdk::BillingPlugin {
+ public:
+  void ConsumeProduct(std::string_view) override {
+    ++consumeCalls;
+    if (!answer) return;
+    sdk::RunNextFrame([this] { ConsumePurchaseFailed.RaiseGuarded("response: 6:Error"); });
+  }
+  int consumeCalls = 0;
+  bool answer = true;
+};
+
+TEST(PlayStoreConsumableTest, EveryRunHasThreeAttemptsAndNoAnswerFailsAfterFifteenSeconds) {
+  const auto billing = std::make_shared<RefusingBilling>();
+  sdk::NativeBridge::Install<sdk::BillingPlugin>(billing);
+  GoogleIABWrapper wrapper;
+  ActivePurchases active(std::make_shared<LocalStorageJSONObject<CurrentActivePurchases>>(
+      PlayerPrefsSignedString(ActivePurchases::kDomain, ActivePurchases::kKey)));
+  const auto clock = std::make_shared<TestClock>();
+  const auto consumable = std::make_shared<PlayStoreConsumable>(
+      sdk::BillingPurchase{.productId = "p", .purchaseToken = "t"}, wrapper, active, Timeout(clock));
+  for (int run = 1; run <= 2; ++run) {
+    EnumeratorResult<Result> result;
+    RunToEnd(consumable->Consume(result));
+    EXPECT_EQ(result.Value().Error, "response: 6:Error");
+    EXPECT_EQ(billing->consumeCalls, 3 * run);
+  }
+
+  billing->answer = false;
+  EnumeratorResult<Result> lost;
+  Fiber consume(consumable->Consume(lost));
+  for (int frame = 0; frame < 60 && !consume.IsTerminated(); ++frame) {
+    clock->now = clock->now + TimeSpan::FromSeconds(0.3);
+    StepFrames(1);
+  }
+  ASSERT_TRUE(consume.IsTerminated());
+  EXPECT_FALSE(lost.Value().Succeeded);
+  EXPECT_EQ(billing->consumeCalls, 7);
+  sdk::NativeBridge::Install<sdk::BillingPlugin>(nullptr);
+}
+
+TEST(ConsumableQueueTest, AFailureSwapsTheEndsAndStopsTheRun) {
+  struct Consumable final : IConsumable {
+    Consumable(std::string id, bool succeeds, std::vector<std::string>& log) : id(id), succeeds(succeeds), log(log) {}
+    Routine Consume(EnumeratorResult<Result> result) override {
+      log.push_back(id);
+      result.Set({.Succeeded = succeeds});
+      co_return;
+    }
+    std::string TransactionId() const override { return id; }
+    std::string id;
+    bool succeeds;
+    std::vector<std::string>& log;
+  };
+  std::vector<std::string> log;
+  const auto queue = std::make_shared<ConsumableQueue>();
+  const auto processor = std::make_shared<ConsumableQueueProcessor>(*queue);
+  auto first = std::make_shared<Consumable>("a", false, log);
+  queue->Add(first);
+  queue->Add(std::make_shared<Consumable>("b", true, log));
+  queue->Add(std::make_shared<Consumable>("c", true, log));
+  queue->Add(std::make_shared<Consumable>("a", true, log));  // the same transaction again
+  processor->ProcessQueue();
+  StepFrames(5);
+  EXPECT_THAT(log, ElementsAre("a"));
+  first->succeeds = true;
+  processor->ProcessQueue();
+  StepFrames(10);
+  EXPECT_THAT(log, ElementsAre("a", "c", "b", "a"));
+  EXPECT_EQ(queue->Count(), 0);
+}
+
+TEST(InAppProductTest, IdentifiersPricesAndFallbacks) {
+  EXPECT_EQ(InAppProductQuorvelInfo::IdentifierPrefix("a.b.c.google", "google"), "a.b.c.iap.");
+  EXPECT_EQ(InAppProductQuorvelInfo::IdentifierPrefix("a.b.c", "google"), "a.b.c.iap.");
+  EXPECT_EQ(InAppProductQuorvelInfo{}.FullIdentifier(), "");
+  InAppProduct product({.Identifier = "x",
+                        .Title = "Configured",
+                        .Price = 19.99,
+                        .FormattedPrice = "€19.99",
+                        .Amount = 10,
+                        .OnSale = InAppProductSaleInfo{.Amount = 15}});
+  EXPECT_EQ(product.Amount(), 15);
+  EXPECT_EQ(product.GetIntConvertedQuorvelInfoPrice(), 1999);
+  product.AddStoreInfo({.ProductIdentifier = "store.x", .Title = "", .Description = "theirs", .Price = "not a price"});
+  EXPECT_EQ(product.Identifier(), "store.x");
+  EXPECT_EQ(product.Title(), "Configured");
+  EXPECT_EQ(product.FormattedPrice(), "€19.99");
+  EXPECT_EQ(product.Description(), "");
+  EXPECT_EQ(product.GetParsedLocalPrice(), 0);
+}
+
+}  // namespace
+}  // namespace tobrin::economy
