@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "economy/purchasing/consumption.h"
+#include "economy/purchasing/development_store.h"
 #include "economy/purchasing/in_app_purchase_system.h"
 #include "economy/purchasing/play_store.h"
+#include "engine/overlay/system_overlay.h"
 #include "engine/scene/time.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/save_game.h"
@@ -138,6 +140,24 @@ TEST_F(StorePurchaseTest, APurchaseIsPaidConsumedAndMakesAPayingPlayer) {
   EXPECT_THAT(receiver->given, IsEmpty());  // the flow's caller gives the goods
 }
 
+TEST_F(StorePurchaseTest, TheStandInAsksOnItsSheetThatSaysNoMoneyMoves) {
+  Start();
+  WaitForProducts();
+  EnumeratorResult<PurchaseResult> result;
+  Fiber purchase(system.purchaseFlowFactory->CreatePurchaseFlow()->DoPurchase(
+      system.products->GetProductFromIdentifier(Full("coins")), result));
+  StepUntil([] { return engine::SystemOverlay::CurrentSheet() != nullptr; });
+  const std::shared_ptr<engine::Sheet> sheet = engine::SystemOverlay::CurrentSheet();
+  EXPECT_EQ(sheet->title, "Buy Coins?");
+  EXPECT_EQ(sheet->standInNote, sdk::DesktopBilling::kStandInNote);
+  EXPECT_THAT(sheet->buttons, ElementsAre("Cancel", "Buy for €0.99"));
+  engine::SystemOverlay::Dismiss(sheet);
+  sheet->onAnswer(1);
+  StepUntil([&] { return purchase.IsTerminated(); });
+  EXPECT_EQ(result.Value().Status, PurchaseStatus::Succeeded);
+  EXPECT_EQ(billing->Charges(), 1);
+}
+
 struct Answer {
   BillingAnswer answer;
   PurchaseStatus status;
@@ -158,6 +178,7 @@ TEST_P(StoreAnswerTest, EndsThePurchaseAndGivesWhatWasPaidFor) {
   EXPECT_THAT(receiver->given, SizeIs(GetParam().charges));
   EXPECT_FALSE(HasEntry("coins"));
   EXPECT_FALSE(system.user->IsPayingUser());
+  EXPECT_THAT(billing->Owned(), IsEmpty());  // consumed once given, so that it can be bought again
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StoreAnswerTest,
@@ -308,6 +329,88 @@ TEST(InAppProductTest, IdentifiersPricesAndFallbacks) {
   EXPECT_EQ(product.FormattedPrice(), "€19.99");
   EXPECT_EQ(product.Description(), "");
   EXPECT_EQ(product.GetParsedLocalPrice(), 0);
+}
+
+}  // namespace
+}  // namespace tobrin::economy
+
+namespace tobrin::economy {
+namespace {
+
+// The engine's own parts over the development store, without the builder's play store.
+struct DevelopmentStoreTest : testing::Test {
+  DevelopmentStoreTest() {
+    products.UpdateFromConfig(Catalogue());
+    RunToEnd(store->UpdateStoreProducts(refreshed));
+  }
+  PurchaseResult Buy() {
+    EnumeratorResult<PurchaseResult> result;
+    RunToEnd(store->Purchase(products.GetProductFromIdentifier(Full("coins")), result));
+    return result.Value();
+  }
+
+  SaveGame save;
+  Products products;
+  DevelopmentStore development{products};
+  PlatformSpecifics specifics = development.Specifics();
+  analytics::ExternalAnalytics external;
+  AnalyticsReporter reporter{save.analytics, products, external};
+  std::shared_ptr<Purchaser> purchaser = std::make_shared<Purchaser>(*specifics.StoreRequestFactory, reporter);
+  std::shared_ptr<ProductUpdater> updater =
+      std::make_shared<ProductUpdater>(*specifics.StoreRequestFactory, products, Timeout());
+  ActivePurchases active{std::make_shared<LocalStorageJSONObject<CurrentActivePurchases>>(
+      PlayerPrefsSignedString(ActivePurchases::kDomain, ActivePurchases::kKey))};
+  ActivePurchaseCompletedNotifier completed;
+  ActiveSessionId sessionId;
+  User user{*save.store};
+  std::shared_ptr<Store> store = std::make_shared<Store>(*specifics.StoreInitializer, *purchaser, *updater, user,
+                                                         reporter, active, completed, sessionId);
+  EnumeratorResult<Result> refreshed;
+};
+
+TEST_F(DevelopmentStoreTest, ConfirmsTheCatalogueAndAnswersWithTheChosenStatus) {
+  EXPECT_TRUE(refreshed.Value().Succeeded);
+  EXPECT_EQ(products.GetProductFromIdentifier(Full("coins"))->GetParsedLocalPrice(), 0.99);
+  const PurchaseResult bought = Buy();
+  EXPECT_EQ(bought.Status, PurchaseStatus::Succeeded);
+  const auto started = save.analytics.Logged<PurchaseStartedEvent>();
+  ASSERT_THAT(started, SizeIs(1));
+  EXPECT_NE(*started[0].PurchaseSessionId, bought.SessionId);  // the simulated store makes its own
+  const auto succeeded = save.analytics.Logged<PurchaseSucceededEvent>();
+  ASSERT_THAT(succeeded, SizeIs(1));
+  EXPECT_EQ(*succeeded[0].TransactionId, "");
+  EXPECT_EQ(*succeeded[0].Price, 99);
+  EXPECT_TRUE(user.IsPayingUser());
+
+  development.purchaseRequest->SetReturnPurchaseStatus(PurchaseStatus::Cancelled);
+  const PurchaseResult cancelled = Buy();
+  EXPECT_EQ(cancelled.Status, PurchaseStatus::Cancelled);
+  EXPECT_EQ(cancelled.Error, "");
+  ASSERT_THAT(save.analytics.Logged<PurchaseCancelledEvent>(), SizeIs(1));
+}
+
+TEST_F(DevelopmentStoreTest, ASecondPurchaseWhileOneRunsIsRefusedWithoutAReport) {
+  EnumeratorResult<PurchaseResult> first, second;
+  Fiber running(store->Purchase(products.GetProductFromIdentifier(Full("coins")), first));
+  RunToEnd(store->Purchase(products.GetProductFromIdentifier(Full("coins")), second));
+  EXPECT_EQ(second.Value().Status, PurchaseStatus::AnotherPurchaseInProgress);
+  EXPECT_EQ(second.Value().Error, Store::kAnotherPurchaseError);
+  StepUntil([&] { return running.IsTerminated(); });
+  EXPECT_THAT(save.analytics.Logged<PurchaseStartedEvent>(), SizeIs(1));
+}
+
+TEST_F(DevelopmentStoreTest, AStoreSuccessWithoutAnEntryGivesNothing) {
+  DeferredPurchaseScheduler scheduler(*purchaser, *specifics.StoreEventListener, reporter, save.lifeCycle, completed,
+                                      active);
+  std::vector<PurchaseEventData> ready;
+  const Subscription listening =
+      scheduler.DeferredPurchaseReady.Subscribe([&](const PurchaseEventData& purchase) { ready.push_back(purchase); });
+  save.lifeCycle.BootWasCompleted();
+  development.eventListener->TriggerPurchaseSucceededEvent(*products.GetProductFromIdentifier(Full("coins")));
+  EXPECT_THAT(ready, IsEmpty());
+  active.Add(Full("coins"));
+  development.eventListener->TriggerPurchaseSucceededEvent(*products.GetProductFromIdentifier(Full("coins")));
+  EXPECT_THAT(ready, SizeIs(1));
 }
 
 }  // namespace

@@ -43,15 +43,15 @@ InAppPurchaseSystem InAppPurchaseSystemBuilder::BuildWith(IConfigurationManager&
   auto& activeSessionId = *keep(std::make_shared<ActiveSessionId>());
 
   auto& wrapper = *keep(std::make_shared<GoogleIABWrapper>());
-  const PlatformSpecifics specifics = CreatePlayStoreSpecifics({.wrapper = wrapper,
-                                                                .products = *products,
-                                                                .consumableQueue = queue,
-                                                                .queueProcessor = processor,
-                                                                .unhandledNotifier = unhandledNotifier,
-                                                                .consumeOnPurchaseCompleted = consumeOnCompleted,
-                                                                .activePurchases = activePurchases,
-                                                                .clock = clock},
-                                                               parts);
+  const PlayStoreParts storeParts{.wrapper = wrapper,
+                                  .products = *products,
+                                  .consumableQueue = queue,
+                                  .queueProcessor = processor,
+                                  .unhandledNotifier = unhandledNotifier,
+                                  .consumeOnPurchaseCompleted = consumeOnCompleted,
+                                  .activePurchases = activePurchases,
+                                  .clock = clock};
+  const PlatformSpecifics specifics = CreatePlayStoreSpecifics(storeParts, parts);
   parts.insert(parts.end(), {specifics.StoreRequestFactory, specifics.StoreEventListener, specifics.StoreInitializer});
 
   auto& reporter = *keep(std::make_shared<AnalyticsReporter>(analytics, *products, externalAnalytics));
@@ -62,8 +62,20 @@ InAppPurchaseSystem InAppPurchaseSystemBuilder::BuildWith(IConfigurationManager&
       purchaser, *specifics.StoreEventListener, reporter, lifeCycle, completedNotifier, activePurchases));
   auto deferredNotifier = std::make_shared<DeferredPurchaseNotifier>(scheduler, activePurchases, reporter, lifeCycle);
   unhandledNotifier.Register(std::make_shared<UnhandledPurchasesObserver>(scheduler));
-  // A delivered purchase no longer waits for its goods, so it may be consumed now.
-  scheduler.DeferredPurchaseReady.Add(&processor, [&processor](const PurchaseEventData&) { processor.ProcessQueue(); });
+  // A delivered purchase no longer waits for its goods, so it may be consumed now; one that the store completed late
+  // was never queued by a session.
+  scheduler.DeferredPurchaseReady.Add(&processor, [storeParts](const PurchaseEventData& purchase) {
+    const auto product = storeParts.products.GetProductFromIdentifier(purchase.ProductIdentifier);
+    if (product && product->Consumable() && purchase.Transaction) {
+      storeParts.consumableQueue.Add(std::make_shared<PlayStoreConsumable>(
+          sdk::BillingPurchase{.productId = purchase.ProductIdentifier,
+                               .developerPayload = purchase.SessionId.value_or(""),
+                               .purchaseToken = purchase.Transaction->Id,
+                               .originalJson = purchase.Transaction->Info},
+          storeParts.wrapper, storeParts.activePurchases, Timeout(storeParts.clock)));
+    }
+    storeParts.queueProcessor.ProcessQueue();
+  });
 
   auto store = std::make_shared<Store>(*specifics.StoreInitializer, purchaser, updater, *user, reporter,
                                        activePurchases, completedNotifier, activeSessionId);

@@ -20,6 +20,84 @@ struct InAppPurchaseDTO {
   std::string TransactionId;
 };
 
+// The purchase events, which the analytics service completes with the common fields.
+struct PurchaseBasicEvent : BasicEvent {
+  static void Describe(TypeBuilder<PurchaseBasicEvent>& type) {
+    using T = PurchaseBasicEvent;
+    type.Base<BasicEvent>()
+        .Field("PurchaseSessionId", &T::PurchaseSessionId)
+        .Field("ProductId", &T::ProductId)
+        .Field("Price", &T::Price)
+        .Field("LocalCurrencyCode", &T::LocalCurrencyCode)
+        .Field("LocalPrice", &T::LocalPrice);
+  }
+  RequiredParam<std::string> PurchaseSessionId;
+  RequiredParam<std::string> ProductId;
+  RequiredParam<int> Price;  // configured, in hundredths
+  OptionalParam<std::string> LocalCurrencyCode;
+  OptionalParam<double> LocalPrice;
+};
+
+struct PurchaseStartedEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseStartedEvent>& type) {
+    type.Base<PurchaseBasicEvent>().Mark(EventAttribute{"purchaseStarted", true});
+  }
+};
+
+struct PurchaseFailedEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseFailedEvent>& type) {
+    type.Base<PurchaseBasicEvent>()
+        .Mark(EventAttribute{"purchaseFailed", true})
+        .Field("Error", &PurchaseFailedEvent::Error);
+  }
+  RequiredParam<std::string> Error;
+};
+
+struct PurchaseCancelledEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseCancelledEvent>& type) {
+    type.Base<PurchaseBasicEvent>()
+        .Mark(EventAttribute{"purchaseCancelled", true})
+        .Field("Error", &PurchaseCancelledEvent::Error);
+  }
+  RequiredParam<std::string> Error;
+};
+
+struct PurchaseSucceededEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseSucceededEvent>& type) {
+    type.Base<PurchaseBasicEvent>()
+        .Mark(EventAttribute{"purchaseSucceeded", true})
+        .Field("TransactionId", &PurchaseSucceededEvent::TransactionId);
+  }
+  RequiredParam<std::string> TransactionId;
+};
+
+struct PurchaseDeferredEvent : PurchaseBasicEvent {
+  static void Describe(TypeBuilder<PurchaseDeferredEvent>& type) {
+    type.Base<PurchaseBasicEvent>()
+        .Mark(EventAttribute{"purchaseDeferred", true})
+        .Field("TransactionId", &PurchaseDeferredEvent::TransactionId)
+        .Field("NumObservers", &PurchaseDeferredEvent::NumObservers);
+  }
+  RequiredParam<std::string> TransactionId;
+  RequiredParam<int> NumObservers;
+};
+
+struct PurchaseSuccessfulUnknownIdentifier : BasicEvent {
+  static void Describe(TypeBuilder<PurchaseSuccessfulUnknownIdentifier>& type) {
+    using T = PurchaseSuccessfulUnknownIdentifier;
+    type.Base<BasicEvent>()
+        .Mark(EventAttribute{"purchaseSuccessfulUnknownIdentifier", false})
+        .Field("ProductId", &T::ProductId)
+        .Field("PurchaseSessionId", &T::PurchaseSessionId)
+        .Field("TransactionId", &T::TransactionId)
+        .Field("TransactionData", &T::TransactionData);
+  }
+  RequiredParam<std::string> ProductId;
+  RequiredParam<std::string> PurchaseSessionId;
+  RequiredParam<std::string> TransactionId;
+  RequiredParam<std::string> TransactionData;
+};
+
 class IAnalyticsReporter {
  public:
   virtual ~IAnalyticsReporter() = default;
