@@ -239,6 +239,30 @@ TEST_F(StorePurchaseTest, AStoreThatNeverAnswersFailsTheQueryAfterFifteenSeconds
   EXPECT_TRUE(again.Value().Succeeded);
 }
 
+// A store that is there, but never answers a products query.
+class SilentBilling final : public sdk::BillingPlugin {
+ public:
+  void Init(std::string_view) override {
+    sdk::RunNextFrame([this] { BillingSupported.RaiseGuarded(); });
+  }
+  void QueryInventory(const std::vector<std::string>&) override { ++queries; }
+  int queries = 0;
+};
+
+TEST_F(StorePurchaseTest, AConfigurationUpdateAsksTheStoreThreeTimesAndNotTwiceAtOnce) {
+  const auto silent = std::make_shared<SilentBilling>();
+  sdk::NativeBridge::Install<sdk::BillingPlugin>(silent);
+  Start();
+  Pass(20);  // the boot's refresh has given up by now
+  ASSERT_EQ(silent->queries, 1);
+  configuration.SetConfig(Catalogue());
+  Pass(5);
+  configuration.SetConfig(Catalogue());  // while the refresh runs, it is not started again
+  Pass(70);
+  EXPECT_EQ(silent->queries, 4);
+  EXPECT_FALSE(system.products->HasStoreReadyProducts());
+}
+
 // A store whose every consumption fails, and which counts them.
 class RefusingBilling final : public sdk::BillingPlugin {
  public:
@@ -309,6 +333,29 @@ TEST(ConsumableQueueTest, AFailureSwapsTheEndsAndStopsTheRun) {
   StepFrames(10);
   EXPECT_THAT(log, ElementsAre("a", "c", "b", "a"));
   EXPECT_EQ(queue->Count(), 0);
+}
+
+TEST(ProductsTest, TheStoreConfirmsConfiguredProductsAndDropsTheOnesItNoLongerLists) {
+  Products products;
+  int updates = 0;
+  const Subscription counting = products.StoreProductsUpdated.Subscribe([&] { ++updates; });
+  products.UpdateFromConfig(Catalogue());
+  products.UpdateFromStoreInfo({{.ProductIdentifier = Full("coins")}, {.ProductIdentifier = Full("vip")}});
+  products.UpdateFromStoreInfo({{.ProductIdentifier = "unknown"}});  // changes nothing
+  EXPECT_EQ(updates, 1);
+  products.UpdateFromStoreInfo({{.ProductIdentifier = Full("vip"), .FormattedPrice = "$5.49"}});
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(products.GetProductFromIdentifier(Full("coins")), nullptr);
+  EXPECT_EQ(products.GetProductFromIdentifier(Full("vip"))->FormattedPrice(), "$5.49");
+
+  // Renamed in the configuration: the old product leaves the catalogue, but stays sold until the store says otherwise.
+  IAPConfig renamed = Catalogue();
+  renamed.InAppProducts[1].Identifier = "vip2";
+  products.UpdateFromConfig(renamed);
+  EXPECT_THAT(products.GetConfigDefinedProducts(), SizeIs(2));
+  EXPECT_NE(products.GetProductFromIdentifier(Full("vip")), nullptr);
+  products.UpdateFromConfig({});  // an empty list keeps what there is
+  EXPECT_THAT(products.GetConfigDefinedProducts(), SizeIs(2));
 }
 
 TEST(InAppProductTest, IdentifiersPricesAndFallbacks) {
