@@ -11,15 +11,6 @@
 // services.
 namespace tobrin::economy {
 
-// TODO(analytics): the attribution module declares InAppPurchaseDTO; this one moves there with the same fields.
-struct InAppPurchaseDTO {
-  std::string Identifier;
-  std::string Title;
-  std::string CurrencyCode;
-  double LocalPrice = 0;
-  std::string TransactionId;
-};
-
 // The purchase events, which the analytics service completes with the common fields.
 struct PurchaseBasicEvent : BasicEvent {
   static void Describe(TypeBuilder<PurchaseBasicEvent>& type) {
