@@ -9,6 +9,7 @@ void AddEngineCommands(Driver& driver);
 void AddMonkey(Driver& driver);
 void AddLevelCommands(Driver& driver);
 void AddViewCommands(Driver& driver);
+void AddStoreCommands(Driver& driver);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
 // offline.
@@ -19,6 +20,7 @@ inline void AddExtensions(Driver& driver) {
   AddMonkey(driver);
   AddLevelCommands(driver);
   AddViewCommands(driver);
+  AddStoreCommands(driver);
 }
 
 }  // namespace tobrin::drive

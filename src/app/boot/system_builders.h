@@ -92,7 +92,8 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(progression): GateProviderSystemBuilder
       // TODO(progression): GateSystemBuilder
       // TODO(progression): HardLevelsSystemBuilder
-      &TypeOf<economy::InAppPurchaseSystemBuilder>(), &TypeOf<InstallTimeTrackingSystemBuilder>(),
+      &TypeOf<economy::InAppPurchaseSystemBuilder>(),
+      &TypeOf<InstallTimeTrackingSystemBuilder>(),
       &TypeOf<economy::InventorySystemBuilder>(),
       &TypeOf<progression::LevelDatabaseSystemBuilder>(),
       // TODO(progression): LevelReleaseClientSystemBuilder

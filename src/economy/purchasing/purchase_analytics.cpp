@@ -58,12 +58,13 @@ void AnalyticsReporter::LogStorePurchase(const PurchaseEventData& purchase) {
   const auto product = FindProduct(purchase);
   if (!product) return;
   const double storePrice = product->GetParsedLocalPrice();
-  const analytics::InAppPurchaseDTO report{.Identifier = product->Identifier(),
-                                .Title = product->Title(),
-                                .CurrencyCode = CurrencyCodeAndPrice::GetCurrencyCode(
-                                    storePrice, product->GetCurrencyCode(), product->QuorvelInfo().CurrencyCode),
-                                .LocalPrice = CurrencyCodeAndPrice::GetPrice(storePrice, product->QuorvelInfo().Price),
-                                .TransactionId = purchase.TransactionId(),
+  const analytics::InAppPurchaseDTO report{
+      .Identifier = product->Identifier(),
+      .Title = product->Title(),
+      .CurrencyCode = CurrencyCodeAndPrice::GetCurrencyCode(storePrice, product->GetCurrencyCode(),
+                                                            product->QuorvelInfo().CurrencyCode),
+      .LocalPrice = CurrencyCodeAndPrice::GetPrice(storePrice, product->QuorvelInfo().Price),
+      .TransactionId = purchase.TransactionId(),
       .TransactionReceipt = purchase.Transaction ? purchase.Transaction->Info : std::string()};
   externalAnalytics.Track("in_app_purchase", Any(report));
 }

@@ -31,7 +31,7 @@ std::optional<BillingAnswer> BillingAnswerNamed(std::string_view name);
 class DesktopBilling final : public BillingPlugin {
  public:
   static constexpr int kLateAnswerFrames = 90;
-  static constexpr std::string_view kStandInNote = "A stand-in for the app store: no money moves.";
+  static constexpr std::string_view kStandInNote = "The app store is not asked, and no money moves.";
   static constexpr std::string_view kCancelError = "response: 1:User Canceled";
   static constexpr std::string_view kRefusedError = "response: 6:Error (stand-in store told to fail)";
 
