@@ -462,3 +462,19 @@ TEST_F(DevelopmentStoreTest, AStoreSuccessWithoutAnEntryGivesNothing) {
 
 }  // namespace
 }  // namespace tobrin::economy
+
+namespace tobrin::economy {
+namespace {
+
+TEST_F(DevelopmentStoreTest, AStoppedPurchaseEndsItsSessionButKeepsItsEntry) {
+  EnumeratorResult<PurchaseResult> result;
+  Fiber running(store->Purchase(products.GetProductFromIdentifier(Full("coins")), result));
+  StepUntil([&] { return active.HasActivePurchase(Full("coins")); });
+  running.Terminate();
+  EXPECT_FALSE(store->IsSessionActive());
+  EXPECT_EQ(sessionId.SessionId(), "");
+  EXPECT_TRUE(active.HasActivePurchase(Full("coins")));  // the store may yet complete it, and it is then delivered
+}
+
+}  // namespace
+}  // namespace tobrin::economy
