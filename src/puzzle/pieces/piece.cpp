@@ -194,3 +194,12 @@ void Piece::PlayWinExpression(bool) {
 }
 
 }  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+void Piece::PlayRandomExpression() {
+  if (selected || !rig || !rig->HasSkeleton() || (gameBoard && gameBoard->AfterWin)) return;
+  PlayRigAnimation("random");
+}
+
+}  // namespace tobrin::puzzle

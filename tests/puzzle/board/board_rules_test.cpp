@@ -1,9 +1,11 @@
 #include <set>
 
+#include "engine/scene/scene_object.h"
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/pieces/time_bomb.h"
+#include "ui/elements/ui_element.h"
 
 namespace tobrin::puzzle {
 namespace {
@@ -459,6 +461,26 @@ board: |
   for (const Coord at : coords) EXPECT_TRUE(unique.insert({at.x, at.y}).second) << at.ToString();
   // Ten down each side, nine along the top and the bottom, and the hole.
   EXPECT_EQ(coords.size(), 10u + 10 + 9 + 9 + 1);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, TheBoardFitsItsBoxAndIsCentredInIt) {
+  Load(kStripes);
+  const Ref<UIElement> box = SceneObject::Create("Box")->AddComponent<UIElement>();
+  box->SetSize({600, 300});
+  const Vec3 offset = board->ScaleBoard(*box, false, 0);
+  // The cells span 8 × 0.75 + 1 widths across and 9.5 heights up; the height decides.
+  const float height = 9.5f * GameBoard::kCellSize * HexGridUtils::kWidthToHeight;
+  EXPECT_NEAR(board->Owner().LocalScale().x, 300 / height, 1e-3f);
+  EXPECT_NEAR(board->Owner().Position().x, offset.x, 1e-3f);
+  box->SetSize({6000, 6000});
+  board->ScaleBoard(*box, false, 0);
+  EXPECT_FLOAT_EQ(board->Owner().LocalScale().x, 1.6f);  // never larger
 }
 
 }  // namespace
