@@ -291,6 +291,7 @@ class GameBoard : public Component {
   Cells boardCells, draggedCellChain;
   LastPieceInChain lastPieceInChain;
   Fiber resolveFiber, idlePlayerFiber;
+  Subscription gameEvents;
   RoutineHandle pendingBombTick;
   float timeForNextRandomAnimation = 0;
   int currentIdleTime = 0;

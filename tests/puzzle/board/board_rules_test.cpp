@@ -1,9 +1,11 @@
 #include <set>
 
 #include "engine/scene/scene_object.h"
+#include "fixtures/engine/test_content.h"
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/level/level_file.h"
 #include "puzzle/pieces/time_bomb.h"
 #include "ui/elements/ui_element.h"
 
@@ -481,6 +483,35 @@ TEST_F(BoardTest, TheBoardFitsItsBoxAndIsCentredInIt) {
   box->SetSize({6000, 6000});
   board->ScaleBoard(*box, false, 0);
   EXPECT_FLOAT_EQ(board->Owner().LocalScale().x, 1.6f);  // never larger
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, ABoardSetUpAgainStartsAfreshAndHearsEachEventOnce) {
+  const std::string yaml = R"(
+board: |
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  r g b g b g b g b
+  R b g b g b g b g
+  r g b g b g b g b
+)";
+  Load(yaml);
+  Play({"0,0", "0,1", "0,2"});
+  board->Initialize({.levelAsset = ReadLevel(ContentNode::Decode(BakedYaml(yaml, "levels/Test.yaml")))}, host);
+  EXPECT_EQ(board->BoardCells().size(), 81u);
+  EXPECT_EQ(board->GetAllPieces().size(), 81u);
+  EXPECT_TRUE(At(0, 1)->HasPieceOfType(PieceType::PowerPiece));
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(board->turnState.numPowerPiecesCascadedThisTurn, 1);
 }
 
 }  // namespace
