@@ -64,6 +64,22 @@ bool DragRandomChain(GameBoard& board, RandomGenerator& random) {
     board.ClearSelection();
     board.OnPress(false);
   }
+  // Chance found nothing: try every start and two steps from it before saying that there is no chain.
+  for (const Ref<Hex>& start : cells) {
+    if (!IsValidNextCell(start) || start->piece->Type == PieceType::Muffin) continue;
+    for (const Ref<Hex>& second : start->GetNeighboors()) {
+      for (const Ref<Hex>& third : second->GetNeighboors()) {
+        if (third == start) continue;
+        board.OnPress(true);
+        board.DragOver(start);
+        board.DragOver(second);
+        board.DragOver(third);
+        if (IsChainLongEnough(board.DraggedCellChain())) return true;
+        board.ClearSelection();
+        board.OnPress(false);
+      }
+    }
+  }
   return false;
 }
 
