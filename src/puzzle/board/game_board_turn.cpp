@@ -5,6 +5,7 @@
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
+#include "puzzle/pieces/fill_spot.h"
 
 namespace tobrin::puzzle {
 
@@ -140,6 +141,26 @@ void GameBoard::SendSpecificAchievementEvents() {
   if (total >= 1) events.Emit(GameEventType::ClearedTilesInOneMove, {}, total);
   const auto enabled = std::ranges::count_if(boardCells, [](const Ref<Hex>& cell) { return !cell->Disabled(); });
   if (total >= enabled) events.Emit(GameEventType::ClearedTheBoard);
+}
+
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+bool GameBoard::CheckIfCritialPointIsMet(PieceType pieceType, int criticalPoint) const {
+  const Cells cells = GetCellsWithPieceType(pieceType);
+  if (cells.size() != 1) return false;
+  const Ref<Hex>& cell = cells[0];
+  if (pieceType == PieceType::DropPiece) {
+    const Cells below = cell->GetRowOfNeighboors(Direction::Down);
+    const auto filled = std::ranges::count_if(below, [](const Ref<Hex>& c) { return !c->Disabled() && c->piece; });
+    return filled <= criticalPoint;
+  }
+  if (pieceType == PieceType::FrozenPiece) {
+    const Ref<FillSpot> frozen = cell->piece->Owner().GetComponent<FillSpot>();
+    return frozen && frozen->TurnsLeft() <= criticalPoint;
+  }
+  return false;
 }
 
 }  // namespace tobrin::puzzle
