@@ -13,6 +13,7 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
 #include "puzzle/databases/pieces_database.h"
+#include "puzzle/effects/effect_manager.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 
@@ -102,7 +103,10 @@ Routine Piece::PlayParticles() {
   co_return;
 }
 
-Routine Piece::AnimateRemoval() { co_yield ScaleTransform(Ref<SceneObject>(&Owner()), {1, 1, 1}, {0, 0, 0}, {}, 0.1f); }
+Routine Piece::AnimateRemoval() {
+  EffectManager::SpawnBlast(InFront(), Owner().Layer(), GetPieceColor(), Type);
+  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), {1, 1, 1}, {0, 0, 0}, {}, 0.1f);
+}
 
 void Piece::PrepareAnimateSpawning() { Owner().SetLocalScale({0, 0, 0}); }
 
