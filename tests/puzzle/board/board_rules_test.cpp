@@ -606,3 +606,31 @@ TEST_F(BoardTest, ATutorialChainOfTwoIsAMove) {
 
 }  // namespace
 }  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, MuffinsAloneMakeNoChain) {
+  Load(R"(
+board: |
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o m o m
+  o o o o o o m o c
+  r r r o o o m o m
+)");
+  ASSERT_TRUE(AnyChainsPossible(board->BoardCells()));
+  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}}) {
+    board->DespawnPiece(At(x, y)->piece);
+    At(x, y)->MarkAsEmpty();
+  }
+  // A chain cannot start at a muffin, and a colour destroyer cannot lead on to one.
+  EXPECT_FALSE(AnyChainsPossible(board->BoardCells()));
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
