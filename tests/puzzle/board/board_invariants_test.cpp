@@ -125,10 +125,12 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
       }
       board->ResetHitStates();  // as the preview of the chain does before it counts
       const int preview = std::stoi(board->CalculateTotalPointsFromCurrentDrag());
-      // The preview does not see ice break, which the real hits do.
+      // The preview does not see ice break, which the real hits do; and a chain without a colour lets a colour
+      // destroyer draw one, which the preview and the move draw apart.
       const bool icePreviewed = std::ranges::any_of(board->BoardCells(), [](const Ref<Hex>& cell) {
         return cell->HasPieceOfType(PieceType::FrozenPiece) && cell->hitState.hasBeenHit;
       });
+      const bool colourDrawn = GetColorFromChain(board->DraggedCellChain()) == PieceColor::Unknown;
       ForgetEvents();
       board->OnPress(false);
       ASSERT_TRUE(board->IsResolving());
@@ -176,9 +178,10 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
           ++dropsCollected;
         }
       }
-      if (!icePreviewed)
+      if (!icePreviewed && !colourDrawn) {
         EXPECT_EQ(PointsGiven(), preview + dropsCollected * GameConstants::kPointsForDropPiece +
                                      monstersBeaten * GameConstants::kPointsForJumperMonster);
+      }
       EXPECT_EQ(std::ranges::count(EventTypes(), GameEventType::TurnResolved), 1);
       EXPECT_TRUE(AnyChainsPossible(board->BoardCells()) || host->state != SessionState::Playing);
       if (HasFailure()) return;
