@@ -70,6 +70,8 @@ class IBoardHost {
   // The screen. Positions are in the world.
   // Where a point of the screen lies in the world, at the board's depth.
   virtual Vec3 ScreenToWorld(Vec2 screenPos) const = 0;
+  // Height over width: at least 1 in portrait.
+  virtual float ScreenAspect() const = 0;
   // Flies a picture of what was collected to where it is counted: a waffle to the stage, all else to the score bar.
   virtual Routine AnimateCollectedObjective(CollectedObjectiveAnimationType type, Vec3 from) = 0;
   // Opens the explanation of presents and waits for it, unless the player has seen it.

@@ -88,13 +88,20 @@ bool FindChainCandidateFromCell(const GameBoard& board, const Ref<Hex>& cell, Ce
 }  // namespace
 
 bool AnyChainsPossible(const Cells& boardCells) {
+  // A chain of three through the cell: from a neighbour that may start one, on to another that may follow it. Muffins
+  // cannot start a chain, and a colour destroyer cannot lead on to one, so a cell between muffins makes none.
   for (const Ref<Hex>& cell : boardCells) {
     if (!cell->piece) continue;
-    int compatible = 0;
+    Cells before, after;
     for (const Direction dir : kAllDirections) {
-      if (AreCellsDragCompatible(cell->GetNeighboor(dir, true), cell)) ++compatible;
+      const Ref<Hex> neighboor = cell->GetNeighboor(dir, true);
+      if (!AreCellsDragCompatible(neighboor, cell)) continue;
+      if (neighboor->piece->Type != PieceType::Muffin) before.push_back(neighboor);
+      if (AreCellsDragCompatible(cell, neighboor)) after.push_back(neighboor);
     }
-    if (compatible >= 2) return true;
+    for (const Ref<Hex>& first : before) {
+      if (std::ranges::any_of(after, [&](const Ref<Hex>& last) { return last != first; })) return true;
+    }
   }
   return false;
 }

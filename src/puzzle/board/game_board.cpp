@@ -36,14 +36,22 @@ int GameBoard::GetDragChainCount() { return instance ? static_cast<int>(instance
 void GameBoard::Initialize(BoardSetup setupParameters, const Ref<IBoardHost>& boardHost) {
   host = boardHost;
   UpdateData(std::move(setupParameters));
-  const Ref<SceneObject> spawnerObject = SceneObject::Create("PiecesSpawner", Ref<SceneObject>(&Owner()));
-  spawnerObject->SetLayer(Owner().Layer());
-  spawnerObject->SetLocalPosition({0, 0, -3});
-  gameBoardPieceSpawner = spawnerObject->AddComponent<GameBoardPieceSpawner>();
+  // A screen is shown again and again; what the last showing left goes first.
+  CancelResolving();
+  if (boardIsBuilt) Reset();
+  Clear();
+  if (!gameBoardPieceSpawner) {
+    const Ref<SceneObject> spawnerObject = SceneObject::Create("PiecesSpawner", Ref<SceneObject>(&Owner()));
+    spawnerObject->SetLayer(Owner().Layer());
+    spawnerObject->SetLocalPosition({0, 0, -3});
+    gameBoardPieceSpawner = spawnerObject->AddComponent<GameBoardPieceSpawner>();
+  }
   gameBoardPieceSpawner->Init(Ref<GameBoard>(this));
   gameBoardTutorial = GameBoardTutorial(Ref<GameBoard>(this), tutorialFinger);
   larvasLeftForFreePowerBee = GameConstants::kIntervalForFreePowerPieces;
-  GameEventManager::Instance().OnGameEvent.Add(this, [this](const GameEvent& event) { OnGameEvent(event); });
+  AfterWin = false;
+  gameEvents =
+      GameEventManager::Instance().OnGameEvent.Subscribe([this](const GameEvent& event) { OnGameEvent(event); });
   instance = Ref<GameBoard>(this);
   cellsRoot = SceneObject::Create("BoardCells", Ref<SceneObject>(&Owner()));
   cellsRoot->SetLayer(Owner().Layer());
@@ -65,6 +73,7 @@ void GameBoard::OnGameEvent(const GameEvent& event) {
 }
 
 void GameBoard::OnDestroy() {
+  gameEvents = {};
   idlePlayerFiber.Terminate();
   resolveFiber.Terminate();
 }

@@ -158,6 +158,8 @@ class GameBoard : public Component {
   // The selection stays empty when the wait is cancelled.
   Routine WaitForSelectingCellToBomb(EnumeratorResult<Ref<Hex>> selection);
   Routine DetonateBomberBee(Ref<Hex> hex);
+  // Whether the last press hit the dark backdrop of a booster's message.
+  bool PointedToBlackness() const;
   // The bomb's hits around the cell, in the cells' hit states.
   void RadiusRemoval(const Ref<Hex>& hex);
   Routine WaitForUserAcceptance(Answer callback);
@@ -291,6 +293,7 @@ class GameBoard : public Component {
   Cells boardCells, draggedCellChain;
   LastPieceInChain lastPieceInChain;
   Fiber resolveFiber, idlePlayerFiber;
+  Subscription gameEvents;
   RoutineHandle pendingBombTick;
   float timeForNextRandomAnimation = 0;
   int currentIdleTime = 0;

@@ -56,12 +56,16 @@ Routine GameBoard::DetonateBomberBee(Ref<Hex> hex) {
   CheckForDeadBoard();
 }
 
+bool GameBoard::PointedToBlackness() const {
+  const Ref<SceneObject> backdrop = host->BoosterMessageBackground();
+  return backdrop && UICamera::lastHit.object == backdrop;
+}
+
 Routine GameBoard::WaitForUserAcceptance(Answer callback) {
   IsDecidingForExtraMoves = true;
   while (IsDecidingForExtraMoves || gameBoardTutorial.IsCurrentTutorialStep()) {
     if (Input::GetMouseButtonDown(0)) {
-      const Ref<SceneObject> backdrop = host->BoosterMessageBackground();
-      const bool accepted = backdrop && UICamera::lastHit.object == backdrop;
+      const bool accepted = PointedToBlackness();
       if (callback) callback(accepted);
       if (accepted) break;
     }

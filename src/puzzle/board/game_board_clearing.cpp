@@ -2,6 +2,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/fill_spot.h"
 
 namespace tobrin::puzzle {
@@ -61,7 +62,10 @@ Routine GameBoard::ResolveClearingCell(Ref<Hex> cell, bool awardPoints) {
   }
   if ((hitState.hasBeenHit && cell->piece) || hitState.removeTrap) TryToRemoveSlug(cell);
   if (cell->hitState.points > 0 && awardPoints) GivePoints(cell->hitState.points);
-  if (hitState.removeTrap) cell->SetTrapped(false);
+  if (hitState.removeTrap) {
+    cell->SetTrapped(false);
+    EffectManager::SpawnCoffeeBlast(cell->Position(), Owner().Layer());
+  }
   co_yield RunParallel(HandleHoney(cell), Wait(0.4f));
 }
 
@@ -69,6 +73,7 @@ Routine GameBoard::HandleHoney(Ref<Hex> cell) {
   if (cell->HoneyAmount() <= 0 || !cell->hitState.removeHoney) co_return;
   if (cell->piece && !(cell->piece->CanBeHit(cell->hitState.cause) && !cell->piece->Removable())) co_return;
   cell->SetHoneyAmount(cell->HoneyAmount() - 1);
+  EffectManager::SpawnWaffleBlast(cell->Position(), Owner().Layer());
   if (cell->HoneyAmount() > 0) co_return;
   if (level->goalType == GoalType::RemoveWaffles) {
     co_yield host->AnimateCollectedObjective(CollectedObjectiveAnimationType::Waffle, cell->Position());
@@ -89,6 +94,9 @@ Routine GameBoard::CollectDropPieces() {
     if (found == boardCells.end()) co_return;
     const Ref<Hex> cell = *found;
     const Ref<Piece> piece = cell->piece;
+    EffectManager::SpawnFlowerExplosion(cell->Position(), Owner().Layer());
+    EffectManager::SpawnDriftingLabel(piece->Owner().Position() - Vec3(0, 0, 5), Owner().Layer(),
+                                      GameConstants::kPointsForDropPiece, PieceColor::Unknown, PieceType::Unknown);
     GivePoints(GameConstants::kPointsForDropPiece);
     co_yield host->AnimateCollectedObjective(CollectedObjectiveAnimationType::Casserole, cell->Position());
     GameEventManager::Instance().Emit(GameEventType::ClearedPiece, ClearedPieceArgs{piece, cell->hitState.cause});

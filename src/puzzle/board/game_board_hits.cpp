@@ -3,6 +3,7 @@
 
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/effect_manager.h"
 
 namespace tobrin::puzzle {
 
@@ -88,7 +89,13 @@ void GameBoard::GivePoints(int points) {
 }
 
 void GameBoard::SpawnTurnPoints() {
-  if (TurnPoints > 0) lastPieceInChain = {};
+  if (TurnPoints > 0) {
+    const bool atPiece = lastPieceInChain.position && !AfterWin && !host->IsInAfterMath();
+    const Vec3 at = atPiece ? *lastPieceInChain.position : Owner().Position();
+    EffectManager::SpawnDriftingLabel(at - Vec3(0, 0, 5), Owner().Layer(), TurnPoints, lastPieceInChain.color,
+                                      lastPieceInChain.type);
+    lastPieceInChain = {};
+  }
   TurnPoints = 0;
 }
 

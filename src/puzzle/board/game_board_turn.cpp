@@ -1,12 +1,28 @@
 // One move, from the released chain to the report that it is over.
+#include "base/error.h"
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
+#include "puzzle/effects/effect_manager.h"
+#include "puzzle/pieces/fill_spot.h"
+#include "views/localization/l.h"
 
 namespace tobrin::puzzle {
+namespace {
+
+// A board also plays where no translations have been loaded, as in its tests; it then shows the English text.
+std::string Translated(const char* text) {
+  try {
+    return L::Get(text);
+  } catch (const InvalidOperationError&) {
+    return text;
+  }
+}
+
+}  // namespace
 
 using namespace FiberHelper;
 
@@ -37,10 +53,15 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
     turnState.WantPunchline(turnState.numPowerPiecesCascadedThisTurn - 1);
   if (turnState.NumPieceTypeRemoved(PieceType::Present) >= 1) {
     co_yield host->ExplainPresents();
+    EffectManager::SpawnPresentMessage({0, 0, -10}, Owner().Layer(), Translated(L::Source("Present Collected!")),
+                                       Translated(L::Source("Get more for bonus boosters")));
     turnState.punchlineDegree = 0;
   }
   if (turnState.punchlineDegree > 0 && level->tutorialSteps.empty()) {
-    CosmeticRandom().Range(0, 5);  // which of the praise texts shows
+    static constexpr const char* kPraise[] = {L::Source("Getting fat!"), L::Source("Delightful!"),
+                                              L::Source("Nutritious!"), L::Source("Real diet!"),
+                                              L::Source("Delicious!")};
+    EffectManager::SpawnAwesomeMessage({0, 0, -10}, Owner().Layer(), Translated(kPraise[CosmeticRandom().Range(0, 5)]));
     events.Emit(GameEventType::NiceMove);
     turnState.punchlineDegree = 0;
   }
@@ -140,6 +161,26 @@ void GameBoard::SendSpecificAchievementEvents() {
   if (total >= 1) events.Emit(GameEventType::ClearedTilesInOneMove, {}, total);
   const auto enabled = std::ranges::count_if(boardCells, [](const Ref<Hex>& cell) { return !cell->Disabled(); });
   if (total >= enabled) events.Emit(GameEventType::ClearedTheBoard);
+}
+
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+bool GameBoard::CheckIfCritialPointIsMet(PieceType pieceType, int criticalPoint) const {
+  const Cells cells = GetCellsWithPieceType(pieceType);
+  if (cells.size() != 1) return false;
+  const Ref<Hex>& cell = cells[0];
+  if (pieceType == PieceType::DropPiece) {
+    const Cells below = cell->GetRowOfNeighboors(Direction::Down);
+    const auto filled = std::ranges::count_if(below, [](const Ref<Hex>& c) { return !c->Disabled() && c->piece; });
+    return filled <= criticalPoint;
+  }
+  if (pieceType == PieceType::FrozenPiece) {
+    const Ref<FillSpot> frozen = cell->piece->Owner().GetComponent<FillSpot>();
+    return frozen && frozen->TurnsLeft() <= criticalPoint;
+  }
+  return false;
 }
 
 }  // namespace tobrin::puzzle

@@ -250,3 +250,20 @@ void Hex::CalculateHitState(const HitInfo& info) {
 }
 
 }  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+bool Hex::GrassEnabled() const { return grass && grass->IsActiveSelf(); }
+
+void Hex::SetGrassEnabled(bool value) {
+  const bool portrait = !board || board->Host().ScreenAspect() >= 1;
+  if (grass) grass->SetActive(value && EnabledGrass && portrait);
+}
+
+void Hex::SetGrassBlades() {
+  if (downGrass) downGrass->SetActive(!GetActiveNeighboor(Direction::Down));
+  if (downLeftGrass) downLeftGrass->SetActive(!GetActiveNeighboor(Direction::DownLeft));
+  if (downRight) downRight->SetActive(!GetActiveNeighboor(Direction::DownRight));
+}
+
+}  // namespace tobrin::puzzle

@@ -80,6 +80,7 @@ class EffectPool final : public Object, public IEffectPool {
   std::vector<Ref<SpawnedEffect>> runningEffects;
   bool preLoadPools;
   std::map<std::string, std::shared_ptr<Template>, std::less<>> nameToPrefab;
+  std::vector<std::string> missing;  // names that have no template, so that none is looked for again
 };
 
 struct EffectPoolSystem {

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
+#include "puzzle/effects/effect_manager.h"
 
 namespace tobrin::puzzle {
 
@@ -92,8 +93,12 @@ Routine ColorDestroyer::AnimateRemoval() {
       pivot->SetLocalScale({scale, scale, scale});
     });
   }
+  EffectManager::SpawnToppingExplosion(InFront(1), Owner().Layer());
   co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.05f);
-  if (!hitInfo.afterMath) co_yield Wait(0.05f * static_cast<float>(effectPositions.size()));
+  for (const Vec3 at : effectPositions) {
+    EffectManager::SpawnToppingExplosion(at, Owner().Layer());
+    if (!hitInfo.afterMath) co_yield Wait(0.05f);
+  }
 }
 
 void WarBee::Cascade(Hex& atCell, const HitInfo& info) {
@@ -107,6 +112,7 @@ void WarBee::Cascade(Hex& atCell, const HitInfo& info) {
 }
 
 Routine WarBee::AnimateRemoval() {
+  EffectManager::SpawnBlast(InFront(), Owner().Layer(), PieceColor::Unknown, PieceType::Unknown);
   co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.25f);
 }
 

@@ -10,6 +10,7 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/cosmetic_random.h"
+#include "puzzle/effects/effect_manager.h"
 
 namespace tobrin::puzzle {
 
@@ -51,7 +52,7 @@ void DestroyerMonster::OnSpawned() {
   CellToMoveTo = nullptr;
 }
 
-void DestroyerMonster::AnimateHitState() { PlayRigAnimation("hit"); }
+void DestroyerMonster::AnimateHitState() { EffectManager::SpawnKetchupBlast(Owner().Position(), Owner().Layer()); }
 
 Ref<Hex> DestroyerMonster::FindCellToMoveTo(const std::vector<Ref<Hex>>& boardCells,
                                             const std::vector<Ref<DestroyerMonster>>& allVolcanoes,
@@ -78,6 +79,7 @@ Routine DestroyerMonster::AnimateJumpTo(Ref<Hex> newCell, float delay) {
   if (delay > 0) co_yield Wait(delay);
   PlayRigAnimation("spit out");
   co_yield Hop(newCell, kHopHeight);
+  EffectManager::SpawnKetchupBlast(Owner().Position(), Owner().Layer());
   if (FeelsLikeLaughing()) PlayRigAnimation("laugh");
 }
 

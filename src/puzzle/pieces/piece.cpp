@@ -1,14 +1,19 @@
 #include "puzzle/pieces/piece.h"
 
+#include <algorithm>
+#include <numbers>
+
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "engine/skeleton/animated_rig.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
 #include "puzzle/databases/pieces_database.h"
+#include "puzzle/effects/effect_manager.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 
@@ -98,7 +103,10 @@ Routine Piece::PlayParticles() {
   co_return;
 }
 
-Routine Piece::AnimateRemoval() { co_yield ScaleTransform(Ref<SceneObject>(&Owner()), {1, 1, 1}, {0, 0, 0}, {}, 0.1f); }
+Routine Piece::AnimateRemoval() {
+  EffectManager::SpawnBlast(InFront(), Owner().Layer(), GetPieceColor(), Type);
+  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), {1, 1, 1}, {0, 0, 0}, {}, 0.1f);
+}
 
 void Piece::PrepareAnimateSpawning() { Owner().SetLocalScale({0, 0, 0}); }
 
@@ -149,24 +157,63 @@ bool Piece::DidTravelThisIteration(int dropIteration) const {
   return std::ranges::any_of(travelRoute, [&](const TravelPos& step) { return step.time == dropIteration; });
 }
 
+// The speed carries over from segment to segment, so a long fall keeps gathering pace.
+struct Piece::MoveTowardsState {
+  Vec3 src, dest;
+  float speed = 0;
+  float acc = 50;
+  float maxSpeed = 40;
+};
+
+Routine Piece::MoveTowards(std::shared_ptr<MoveTowardsState> state) {
+  for (float t = 0; t < 1;) {
+    t += state->speed * Time::DeltaTime();
+    state->speed = std::min(state->speed + state->acc * Time::DeltaTime(), state->maxSpeed);
+    Owner().SetLocalPosition(state->src + (state->dest - state->src) * std::clamp(t, 0.0f, 1.0f));
+    if (t < 1) co_yield kNextFrame;
+  }
+}
+
 Routine Piece::AnimateDropTravel2() {
-  const std::vector<TravelPos> route = std::move(travelRoute);
-  travelRoute.clear();
-  const bool grow = std::exchange(animateSpawn, false);
+  animFiber.Terminate();
+  const std::vector<TravelPos> route = travelRoute;
+  if (animateSpawn) PrepareAnimateSpawning();
+  const auto state = std::make_shared<MoveTowardsState>();
   OnStartDropTravel();
-  int pass = 0;
-  for (size_t i = 0; i < route.size(); ++i) {
-    if (route[i].time > pass) co_yield Wait(kSecondsPerDropPass * static_cast<float>(route[i].time - pass));
-    pass = route[i].time + 1;
-    const Ref<SceneObject> self(&Owner());
-    if (grow && i == 0) {
-      co_yield RunParallel(MoveLocalTransform(self, Owner().LocalPosition(), route[i].pos, {}, kSecondsPerDropPass),
-                           ScaleTransform(self, {0, 0, 0}, {1, 1, 1}, {}, kSecondsPerDropPass));
-    } else {
-      co_yield MoveLocalTransform(self, Owner().LocalPosition(), route[i].pos, {}, kSecondsPerDropPass);
+  for (size_t index = 0, iteration = 0; index < route.size(); ++iteration) {
+    const TravelPos& step = route[index];
+    if (step.time != static_cast<int>(iteration)) {
+      co_yield Wait(kSecondsPerDropPass);
+      continue;
     }
+    const Vec3 from = Owner().LocalPosition();
+    state->src = {from.x, from.y, 2};
+    state->dest = {step.pos.x, step.pos.y, 2};
+    if (animateSpawn) {
+      co_yield Wait(0.2f);
+      animateSpawn = false;
+      co_yield RunParallel(AnimateSpawning(), MoveTowards(state));
+    } else {
+      co_yield MoveTowards(state);
+    }
+    ++index;
   }
   OnFinishDropTravel();
+  co_yield AnimateLanding();
+  SetSelected(false);
+}
+
+Routine Piece::AnimateLanding() {
+  const Ref<SceneObject> self(&Owner());
+  const Vec3 landed = Owner().LocalPosition();
+  // A squash down and back, keeping the volume, over a fifth of a second.
+  co_yield Animate(0.16f, [self, landed](float t) {
+    const float v = std::sin(t * std::numbers::pi_v<float>);
+    self->SetLocalScale(Vec3(1, 1, 1) + v * (Vec3(1.15f, 0.85f, 0.987f) - Vec3(1, 1, 1)));
+    self->SetLocalPosition(landed + v * Vec3(0, -10, 0));
+  });
+  self->SetLocalScale({1, 1, 1});
+  self->SetLocalPosition(landed);
 }
 
 }  // namespace tobrin::puzzle
@@ -191,6 +238,15 @@ namespace tobrin::puzzle {
 
 void Piece::PlayWinExpression(bool) {
   if (!selected && rig && rig->HasSkeleton()) PlayRigAnimation("win");
+}
+
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+
+void Piece::PlayRandomExpression() {
+  if (selected || !rig || !rig->HasSkeleton() || (gameBoard && gameBoard->AfterWin)) return;
+  PlayRigAnimation("random");
 }
 
 }  // namespace tobrin::puzzle

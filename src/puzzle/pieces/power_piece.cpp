@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "puzzle/cells/hex.h"
+#include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/game_events.h"
 
@@ -111,7 +112,8 @@ Routine PowerPiece::AnimateSelected() { return Piece::AnimateSelected(); }
 Routine PowerPiece::AnimateUnSelected() { return Piece::AnimateUnSelected(); }
 
 Routine PowerPiece::AnimateRemoval() {
-  co_yield Piece::AnimateRemoval();
+  EffectManager::SpawnPowerBlast(InFront(), Owner().Layer());
+  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.1f);
   CanBeRotated = false;
 }
 

@@ -31,6 +31,9 @@ class FakeHost final : public Component, public IBoardHost {
   Vec3 MovesCounterPosition() const override { return {}; }
   Ref<SceneObject> BoosterMessageBackground() const override { return nullptr; }
   Vec3 ScreenToWorld(Vec2 screenPos) const override { return {screenPos, 0}; }
+  float ScreenAspect() const override { return aspect; }
+
+  float aspect = 1.5f;
 
   std::vector<PieceColor> colours{PieceColor::Red, PieceColor::Green, PieceColor::Blue, PieceColor::Yellow};
   SessionState state = SessionState::Initiating;

@@ -64,6 +64,22 @@ bool DragRandomChain(GameBoard& board, RandomGenerator& random) {
     board.ClearSelection();
     board.OnPress(false);
   }
+  // Chance found nothing: try every start and two steps from it before saying that there is no chain.
+  for (const Ref<Hex>& start : cells) {
+    if (!IsValidNextCell(start) || start->piece->Type == PieceType::Muffin) continue;
+    for (const Ref<Hex>& second : start->GetNeighboors()) {
+      for (const Ref<Hex>& third : second->GetNeighboors()) {
+        if (third == start) continue;
+        board.OnPress(true);
+        board.DragOver(start);
+        board.DragOver(second);
+        board.DragOver(third);
+        if (IsChainLongEnough(board.DraggedCellChain())) return true;
+        board.ClearSelection();
+        board.OnPress(false);
+      }
+    }
+  }
   return false;
 }
 
@@ -109,10 +125,12 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
       }
       board->ResetHitStates();  // as the preview of the chain does before it counts
       const int preview = std::stoi(board->CalculateTotalPointsFromCurrentDrag());
-      // The preview does not see ice break, which the real hits do.
+      // The preview does not see ice break, which the real hits do; and a chain without a colour lets a colour
+      // destroyer draw one, which the preview and the move draw apart.
       const bool icePreviewed = std::ranges::any_of(board->BoardCells(), [](const Ref<Hex>& cell) {
         return cell->HasPieceOfType(PieceType::FrozenPiece) && cell->hitState.hasBeenHit;
       });
+      const bool colourDrawn = GetColorFromChain(board->DraggedCellChain()) == PieceColor::Unknown;
       ForgetEvents();
       board->OnPress(false);
       ASSERT_TRUE(board->IsResolving());
@@ -160,9 +178,10 @@ TEST_F(BoardTest, RandomMovesKeepTheBoardWhole) {
           ++dropsCollected;
         }
       }
-      if (!icePreviewed)
+      if (!icePreviewed && !colourDrawn) {
         EXPECT_EQ(PointsGiven(), preview + dropsCollected * GameConstants::kPointsForDropPiece +
                                      monstersBeaten * GameConstants::kPointsForJumperMonster);
+      }
       EXPECT_EQ(std::ranges::count(EventTypes(), GameEventType::TurnResolved), 1);
       EXPECT_TRUE(AnyChainsPossible(board->BoardCells()) || host->state != SessionState::Playing);
       if (HasFailure()) return;

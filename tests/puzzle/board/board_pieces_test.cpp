@@ -310,3 +310,16 @@ at:
 
 }  // namespace
 }  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, TheLastPieceOfAGoalIsCriticalNearItsEnd) {
+  Load(Level("rfr", ".3.", ".r."));
+  EXPECT_TRUE(board->CheckIfCritialPointIsMet(PieceType::FrozenPiece, 3));
+  EXPECT_FALSE(board->CheckIfCritialPointIsMet(PieceType::FrozenPiece, 2));
+  EXPECT_FALSE(board->CheckIfCritialPointIsMet(PieceType::DropPiece, 9));  // there is none
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle

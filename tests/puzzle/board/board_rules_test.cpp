@@ -1,9 +1,14 @@
 #include <set>
 
+#include "engine/scene/scene_object.h"
+#include "fixtures/engine/test_content.h"
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/level/level_file.h"
 #include "puzzle/pieces/time_bomb.h"
+#include "ui/elements/ui_element.h"
+#include "ui/input/ui_camera.h"
 
 namespace tobrin::puzzle {
 namespace {
@@ -459,6 +464,172 @@ board: |
   for (const Coord at : coords) EXPECT_TRUE(unique.insert({at.x, at.y}).second) << at.ToString();
   // Ten down each side, nine along the top and the bottom, and the hole.
   EXPECT_EQ(coords.size(), 10u + 10 + 9 + 9 + 1);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, TheBoardFitsItsBoxAndIsCentredInIt) {
+  Load(kStripes);
+  const Ref<UIElement> box = SceneObject::Create("Box")->AddComponent<UIElement>();
+  box->SetSize({600, 300});
+  const Vec3 offset = board->ScaleBoard(*box, false, 0);
+  // The cells span 8 × 0.75 + 1 widths across and 9.5 heights up; the height decides.
+  const float height = 9.5f * GameBoard::kCellSize * HexGridUtils::kWidthToHeight;
+  EXPECT_NEAR(board->Owner().LocalScale().x, 300 / height, 1e-3f);
+  EXPECT_NEAR(board->Owner().Position().x, offset.x, 1e-3f);
+  box->SetSize({6000, 6000});
+  board->ScaleBoard(*box, false, 0);
+  EXPECT_FLOAT_EQ(board->Owner().LocalScale().x, 1.6f);  // never larger
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, ABoardSetUpAgainStartsAfreshAndHearsEachEventOnce) {
+  const std::string yaml = R"(
+board: |
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  r g b g b g b g b
+  R b g b g b g b g
+  r g b g b g b g b
+)";
+  Load(yaml);
+  Play({"0,0", "0,1", "0,2"});
+  board->Initialize({.levelAsset = ReadLevel(ContentNode::Decode(BakedYaml(yaml, "levels/Test.yaml")))}, host);
+  EXPECT_EQ(board->BoardCells().size(), 81u);
+  EXPECT_EQ(board->GetAllPieces().size(), 81u);
+  EXPECT_TRUE(At(0, 1)->HasPieceOfType(PieceType::PowerPiece));
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(board->turnState.numPowerPiecesCascadedThisTurn, 1);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+constexpr const char* kTutorial = R"(
+board: |
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  g b g b g b g b g
+  b g b g b g b g b
+  r g b g b g b g b
+  r b g b g b g b g
+  r g b g b g b g b
+tutorialSteps:
+  - activeCells: ["0,0", "0,1", "0,2"]
+    fingerStart: "0,0"
+  - dismissType: TapToContinue
+)";
+
+TEST_F(BoardTest, ATutorialStepMasksTheBoardAndAsksForItsChain) {
+  Load(kTutorial);
+  std::vector<std::string> started;
+  Subscription log =
+      board->TutorialStepStarted.Subscribe([&](const TutorialStep& step) { started.push_back(step.message); });
+  board->Tutorial().ApplyTutorialStep();
+  EXPECT_EQ(started.size(), 1u);
+  EXPECT_TRUE(At(5, 5)->Masked());
+  EXPECT_FALSE(At(0, 1)->Masked());
+  // The finger's chain runs from its cell through what the step leaves open.
+  EXPECT_EQ(board->Tutorial().TutorialChain().size(), 3u);
+
+  // A masked cell cannot join, and a chain that misses a prescribed cell is dropped.
+  Drag({At(0, 1), At(0, 2)});
+  EXPECT_EQ(host->movesUsed, 0);
+  Play({"0,0", "0,1", "0,2"});
+  EXPECT_EQ(host->movesUsed, 1);
+  // The move applied the next step, which masks nothing.
+  EXPECT_FALSE(At(5, 5)->Masked());
+  EXPECT_TRUE(board->Tutorial().IsCurrentTutorialStep(TutorialDismissType::TapToContinue));
+  board->Tutorial().ApplyTutorialStep();
+  EXPECT_FALSE(board->Tutorial().IsCurrentTutorialStep());
+  EXPECT_TRUE(board->Tutorial().IsLastTutorialStep());
+}
+
+TEST_F(BoardTest, TheFingerPointsAtTheNearestCellThatGoesWithTheChain) {
+  Load(kTutorial);
+  MouseOrTouch touch;
+  UICamera::currentTouch = &touch;
+  const auto pointAt = [&](const Ref<Hex>& cell, Vec2 shift = {}) {
+    const Vec3 at = cell->Position();
+    touch.pos = Vec2(at.x, at.y) + shift;
+  };
+  pointAt(At(0, 0));
+  board->OnPress(true);
+  // Half a cell up, still nearest to the first; then onto the second and third.
+  pointAt(At(0, 0), {0, GameBoard::kCellSize * 0.3f});
+  board->OnDrag({});
+  pointAt(At(0, 1));
+  board->OnDrag({});
+  // A green cell next to it is passed over for the red one a little farther off.
+  pointAt(At(0, 2), {GameBoard::kCellSize * 0.3f, 0});
+  board->OnDrag({});
+  EXPECT_EQ(board->DraggedCellChain().size(), 3u);
+  board->OnPress(false);
+  UICamera::currentTouch = nullptr;
+  WaitForMove();
+  EXPECT_EQ(host->movesUsed, 1);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, ATutorialChainOfTwoIsAMove) {
+  std::string level = kTutorial;
+  level.replace(level.find(R"(fingerStart: "0,0")"), 18, R"(fingerStart: "0,1")");
+  Load(level);
+  board->Tutorial().ApplyTutorialStep();
+  ASSERT_EQ(board->Tutorial().TutorialChain().size(), 2u);  // greedy from the finger, up and no further
+  Play({"0,1", "0,2"});
+  EXPECT_EQ(host->movesUsed, 1);
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
+
+namespace tobrin::puzzle {
+namespace {
+
+TEST_F(BoardTest, MuffinsAloneMakeNoChain) {
+  Load(R"(
+board: |
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o o o o
+  o o o o o o m o m
+  o o o o o o m o c
+  r r r o o o m o m
+)");
+  ASSERT_TRUE(AnyChainsPossible(board->BoardCells()));
+  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}}) {
+    board->DespawnPiece(At(x, y)->piece);
+    At(x, y)->MarkAsEmpty();
+  }
+  // A chain cannot start at a muffin, and a colour destroyer cannot lead on to one.
+  EXPECT_FALSE(AnyChainsPossible(board->BoardCells()));
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "puzzle/effects/effect_pool.h"
+
+#include <algorithm>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/effects/spawn_pool.h"
+#include "engine/scene/scene_object.h"
+
+namespace tobrin::puzzle {
+namespace {
+
+constexpr std::string_view kEffectsFolder = "Effects/";
+constexpr float kPlacementInWorldZ = -10;
+
+std::shared_ptr<EffectPool> instance;
+
+}  // namespace
+
+std::shared_ptr<EffectPool> EffectPool::CreateInstance(bool preLoadPools) {
+  return instance = std::make_shared<EffectPool>(preLoadPools);
+}
+
+EffectPool& EffectPool::Instance() {
+  if (!instance) CreateInstance(false);
+  return *instance;
+}
+
+EffectPool::EffectPool(bool preLoadPools) : preLoadPools(preLoadPools) {
+  poolObject = SceneObject::Create("[EffectPool]");
+  pool = SpawnPool::Create("Effects", poolObject);
+  if (!preLoadPools) return;
+  for (const std::shared_ptr<Template>& effect : EnumerateAllEffects()) CreatePool(effect);
+}
+
+std::vector<std::shared_ptr<Template>> EffectPool::EnumerateAllEffects() {
+  return Resources::LoadAll<Template>(kEffectsFolder);
+}
+
+std::vector<std::string> EffectPool::EnumerateAllPooledEffectNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, effect] : nameToPrefab) names.push_back(name);
+  return names;
+}
+
+void EffectPool::CreatePool(const std::shared_ptr<Template>& effect) {
+  const Ref<SceneObject> probe = pool->Spawn(effect);
+  const Ref<SpawnedEffect> spawned = probe->GetComponent<SpawnedEffect>();
+  const int prewarm = spawned ? spawned->PrewarmAmount : 0;
+  pool->Despawn(probe);
+  if (prewarm > 1) pool->Preload(effect, prewarm);
+  nameToPrefab[effect->name] = effect;
+}
+
+Ref<SpawnedEffect> EffectPool::SpawnEffect(std::string_view name, Vec3 worldPos, int layer,
+                                           EffectParameters parameters) {
+  auto found = nameToPrefab.find(name);
+  if (found == nameToPrefab.end() && !preLoadPools && std::ranges::find(missing, name) == missing.end()) {
+    if (const auto effect = Resources::Load<Template>(std::string(kEffectsFolder).append(name))) {
+      CreatePool(effect);
+      found = nameToPrefab.find(name);
+    } else {
+      missing.emplace_back(name);
+    }
+  }
+  if (found == nameToPrefab.end()) return nullptr;
+  const Ref<SpawnedEffect> effect = SpawnEffect(found->second, worldPos, layer, std::move(parameters));
+  if (effect) EffectSpawned.Raise(name, effect);
+  return effect;
+}
+
+Ref<SpawnedEffect> EffectPool::SpawnEffect(const std::shared_ptr<Template>& source, Vec3 worldPos, int layer,
+                                           EffectParameters parameters) {
+  const float z = kPlacementInWorldZ - 0.1f * static_cast<float>(spawnedEffectsCounter);
+  const Ref<SceneObject> object = pool->Spawn(source);
+  object->SetPosition({worldPos.x, worldPos.y, z});
+  object->SetLocalEulerAngles({0, 0, 0});
+  object->name = source->name;
+  object->SetLayerRecursively(layer);
+  const Ref<SpawnedEffect> effect = object->GetComponent<SpawnedEffect>();
+  if (!effect) {
+    pool->Despawn(object);
+    return nullptr;
+  }
+  if (effect->SpawnCountingEnabled()) ++spawnedEffectsCounter;
+  ++spawnCounterPerName[source->name];
+  if (std::ranges::find(runningEffects, effect) == runningEffects.end()) runningEffects.push_back(effect);
+  effect->StartEffect(true, std::move(parameters));
+  return effect;
+}
+
+void EffectPool::ValidateEffectForDestruction(SpawnedEffect&) {}
+
+void EffectPool::DespawnEffect(const Ref<SceneObject>& obj) {
+  if (!obj) return;
+  const std::shared_ptr<Template> source = pool->TemplateOf(obj);
+  const std::string name = source ? source->name : obj->name;
+  const Ref<SpawnedEffect> effect = obj->GetComponent<SpawnedEffect>();
+  pool->Despawn(obj);
+  if (effect && effect->SpawnCountingEnabled()) --spawnedEffectsCounter;
+  if (const auto count = spawnCounterPerName.find(name); count != spawnCounterPerName.end()) --count->second;
+  if (const auto running = std::ranges::find(runningEffects, effect); effect && running != runningEffects.end()) {
+    obj->SetParent(poolObject);
+    runningEffects.erase(running);
+  }
+}
+
+Routine EffectPool::WaitForNoEffectWithNamePlaying(std::string name) {
+  for (;;) {
+    const auto count = spawnCounterPerName.find(name);
+    if (count == spawnCounterPerName.end() || count->second < 1) co_return;
+    co_yield kNextFrame;
+  }
+}
+
+void EffectPool::TerminateAllRunningEffects() {
+  const std::vector<Ref<SpawnedEffect>> running = runningEffects;
+  for (const Ref<SpawnedEffect>& effect : running) {
+    if (!effect) continue;
+    effect->Terminate();
+    DespawnEffect(Ref<SceneObject>(&effect->Owner()));
+  }
+}
+
+void EffectPool::Forget(SpawnedEffect& effect) {
+  std::erase_if(runningEffects, [&](const auto& e) { return e.Get() == &effect; });
+}
+
+}  // namespace tobrin::puzzle
