@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "level/theater/theater_scenes.h"
+#include "level/theater_fakes.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/pieces/piece.h"
 
@@ -10,21 +11,6 @@ namespace {
 using puzzle::GameEventType;
 using puzzle::PieceColor;
 using puzzle::PieceType;
-
-class FakeSession final : public ITheaterSession {
- public:
-  std::shared_ptr<const puzzle::Level> Level() const override { return level; }
-  int MovesLeft() const override { return 10; }
-  int Points() const override { return points; }
-  int GoalAmount() const override { return level->goalAmount; }
-  int GoalProgress() const override { return progress; }
-  int GetRemainingToCollect(PieceColor color) const override { return color == PieceColor::Red ? 4 : -1; }
-  PieceColor GetPieceColor(int index) const override { return level->enabledColours.at(static_cast<size_t>(index)); }
-  bool IsFirstTimeExperienceRunning() const override { return false; }
-
-  std::shared_ptr<puzzle::Level> level = std::make_shared<puzzle::Level>();
-  int points = 0, progress = 0;
-};
 
 // Writes down what reaches a scene.
 class RecordingScene final : public GameplayTheaterScene {
