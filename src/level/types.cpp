@@ -5,6 +5,7 @@
 #include "level/session/level_session.h"
 #include "level/story/types.h"
 #include "level/theater/types.h"
+#include "level/title/types.h"
 
 namespace tobrin::level {
 
@@ -13,6 +14,7 @@ void RegisterLevelTypes(TypeRegistry& types) {
   types.Add<GameFlow, NormalLevelGameFlow, LevelSession, GameStatistics, GameStatistics::PersistableState>();
   RegisterTheaterTypes(types);
   RegisterStoryTypes(types);
+  RegisterTitleTypes(types);
 }
 
 }  // namespace tobrin::level
