@@ -1,13 +1,17 @@
 #include "level/story/cinematic_view.h"
 
+#include "base/text.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/render/screen.h"
+#include "level/flow/game_flow.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
+#include "progression/main/main_progression.h"
 #include "ui/widgets/ui_widget.h"
+#include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/rigs/rig_extensions.h"
 
@@ -200,11 +204,30 @@ Routine CinematicView::HideStoryAndWhiteBackground() {
   }
 }
 
+bool StartFirstMainLevel() {
+  using progression::MainProgressionManager;
+  if (!MainProgressionManager::HasInstance()) return false;
+  const auto database = MainProgressionManager::Instance().GetDatabase();
+  if (!database) return false;
+  const progression::LevelProxy level = database->GetLevel(0);
+  if (!level.IsValid()) return false;
+  auto data = std::make_shared<NormalGameFlowData>();
+  data->levelProxy = level;
+  data->levelIndex = level.Index();
+  data->titleText = Format(views::L::Get("Level {0}"), level.DisplayName());
+  data->numberOfStars = level.Stars();
+  data->previousPoints = level.Points();
+  data->levelType = LevelType::Normal;
+  data->skipLevelStartupView = true;
+  GameFlow::StartNewGameFlow(data);
+  return true;
+}
+
 void CinematicView::JumpToGameplay() {
   if (auto* starter = ManagerRepository::Find<IFirstLevelStarter>()) {
     starter->StartFirstLevel();
-  } else {
-    ReportError("Nothing starts the first level after the story.");
+  } else if (!StartFirstMainLevel()) {
+    ReportError("The story cannot start the first level: there is no main level database.");
   }
   Screen::autorotateToLandscapeLeft = true;
   Screen::autorotateToLandscapeRight = true;

@@ -10,13 +10,16 @@
 
 namespace tobrin::level {
 
-// Starts a new player's first level once the story is over. The game flow registers it.
+// Starts a new player's first level once the story is over. Tests register their own; without one the story plays
+// level 1 of the main map, without its start view and without boosters.
 class IFirstLevelStarter {
  public:
   virtual ~IFirstLevelStarter() = default;
-  // Level 1 of the main map, without its start view and without boosters; the screen may turn again afterwards.
   virtual void StartFirstLevel() = 0;
 };
+
+// Level 1 of the main map, through the game flow. False when there is no main level database to take it from.
+bool StartFirstMainLevel();
 
 // The story before the very first level: Tobrin asleep on his boardwalk while Pomble barks and the alarm rings, until
 // the player wakes him; then, after a page turn, the picture story of how the friends met, and the first level.

@@ -109,8 +109,8 @@ Routine IntroView::StartGameCr() {
   }
   if (auto* starter = ManagerRepository::Find<IFirstLevelStarter>()) {
     starter->StartFirstLevel();
-  } else {
-    ReportError("Nothing starts the first level from the title screen.");
+  } else if (!StartFirstMainLevel()) {
+    ReportError("The title screen cannot start the first level: there is no main level database.");
   }
 }
 
