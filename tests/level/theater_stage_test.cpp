@@ -43,6 +43,10 @@ TEST_F(Stage, EachGoalTypeBringsItsOwnSceneOntoTheBoardwalk) {
       ASSERT_TRUE(theater->CurrentScene());
       EXPECT_EQ(theater->CurrentScene()->GetGoalType(), goal);
       EXPECT_TRUE(theater->Tobrin().GoalRig());
+      // Laid out for 1136 by 640: neither of these screens stretches it.
+      theater->GetComponent<TheaterPositioner>()->AdjustSizeAndPosition(static_cast<float>(screen.height) /
+                                                                        static_cast<float>(screen.width));
+      EXPECT_EQ(theater->Owner().LocalScale(), Vec3(1));
       Wait(.5);
       if (goal == GoalType::Points) {
         session->points = 12;
