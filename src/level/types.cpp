@@ -3,12 +3,18 @@
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
 #include "level/session/level_session.h"
+#include "level/story/types.h"
+#include "level/theater/types.h"
+#include "level/title/types.h"
 
 namespace tobrin::level {
 
 void RegisterLevelTypes(TypeRegistry& types) {
   types.Add<LevelType, LevelFlowParameters, NormalGameFlowData, GameResult::ResultType, GameResult>();
   types.Add<GameFlow, NormalLevelGameFlow, LevelSession, GameStatistics, GameStatistics::PersistableState>();
+  RegisterTheaterTypes(types);
+  RegisterStoryTypes(types);
+  RegisterTitleTypes(types);
 }
 
 }  // namespace tobrin::level

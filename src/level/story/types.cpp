@@ -1,0 +1,10 @@
+#include "level/story/types.h"
+
+#include "level/story/cinematic_view.h"
+#include "level/story/first_play_animation.h"
+
+namespace tobrin::level {
+
+void RegisterStoryTypes(TypeRegistry& types) { types.Add<CinematicView, FirstPlayAnimation>(); }
+
+}  // namespace tobrin::level

@@ -1,0 +1,82 @@
+#include "boot/managers/manager_repository.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "fixtures/engine/frame_fixture.h"
+#include "level/story/cinematic_view.h"
+#include "level/types.h"
+#include "platform/sound/game_music_manager.h"
+#include "puzzle/types.h"
+#include "views/types.h"
+
+namespace tobrin::level {
+namespace {
+
+class FirstLevel final : public IFirstLevelStarter {
+ public:
+  void StartFirstLevel() override { ++starts; }
+  int starts = 0;
+};
+
+class Story : public FrameTest {
+ protected:
+  Story() {
+    TypeRegistry& types = TypeRegistry::Global();
+    views::RegisterViewsTypes(types);
+    types.BeginModule(TypeRegistry::kMainModule);
+    puzzle::RegisterPuzzleTypes(types);
+    RegisterLevelTypes(types);
+    repository.Register<IFirstLevelStarter>(firstLevel);
+    AddPixelCamera();
+  }
+
+  Ref<CinematicView> Open() {
+    const Ref<CinematicView> view = Resources::Require<Template>("Views/CinematicView")->Instantiate<CinematicView>();
+    view->Owner().SetLocalPosition({320, 568, 0});
+    view->LoadedFromPool({});
+    view->StartFirstScene();
+    return view;
+  }
+
+  std::string Sleeper(const CinematicView& view) { return std::string(view.tobrinSleeping->AnimationName()); }
+
+  std::shared_ptr<GameMusicManager> music = GameMusicManager::CreateInstance(SceneObject::Create("Boot"));
+  ManagerRepository repository;
+  std::shared_ptr<FirstLevel> firstLevel = std::make_shared<FirstLevel>();
+};
+
+TEST_F(Story, WakingTobrinBeforeTheAlarmKeepsItFromRinging) {
+  const Ref<CinematicView> view = Open();
+  Wait(1);
+  EXPECT_EQ(Sleeper(*view), "sleeping");
+  view->StartButtonClicked();
+  EXPECT_EQ(Sleeper(*view), "wake_up");
+  Wait(3);
+  EXPECT_NE(Sleeper(*view), "clock_alarm_idle");
+  EXPECT_FALSE(view->IsAlarmRinging());
+}
+
+TEST_F(Story, TheAlarmRingsUntilTobrinIsWokenAndTheStoryEndsInTheFirstLevel) {
+  const Ref<CinematicView> view = Open();
+  Wait(3.2);
+  EXPECT_EQ(Sleeper(*view), "clock_alarm_idle");
+  Screenshot();
+  view->StartButtonClicked();
+  EXPECT_FALSE(view->wakeUpButton->IsActiveSelf());
+  // A second press while he wakes changes nothing.
+  view->StartButtonClicked();
+  Wait(.6);
+  EXPECT_FALSE(view->IsAlarmRinging());
+
+  ASSERT_TRUE(StepUntil([&] { return view->secondScene->IsActiveSelf(); }, 10));
+  EXPECT_FALSE(view->firstScene->IsActiveSelf());
+  Wait(6);
+  EXPECT_TRUE(view->lineDrummetLeft->IsActiveSelf());
+  Screenshot();
+  ASSERT_TRUE(StepUntil([&] { return firstLevel->starts > 0; }, 20));
+  EXPECT_FALSE(view->secondScene->IsActiveSelf());
+  Wait(1);
+  EXPECT_EQ(firstLevel->starts, 1);
+}
+
+}  // namespace
+}  // namespace tobrin::level

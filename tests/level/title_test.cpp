@@ -1,0 +1,93 @@
+#include "boot/managers/manager_repository.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "fixtures/engine/frame_fixture.h"
+#include "level/title/intro_view.h"
+#include "level/types.h"
+#include "platform/sound/game_music_manager.h"
+#include "puzzle/types.h"
+#include "views/types.h"
+
+namespace tobrin::level {
+namespace {
+
+class FakeAccount final : public ITitleAccount {
+ public:
+  bool IsUserLoggedIn() const override { return loggedIn; }
+  Routine AuthenticateBasedOnLoginState() override {
+    ++attempts;
+    co_return;
+  }
+  bool loggedIn = false;
+  int attempts = 0;
+};
+
+class Title : public FrameTest {
+ protected:
+  Title() {
+    TypeRegistry& types = TypeRegistry::Global();
+    views::RegisterViewsTypes(types);
+    types.BeginModule(TypeRegistry::kMainModule);
+    puzzle::RegisterPuzzleTypes(types);
+    RegisterLevelTypes(types);
+    AddPixelCamera();
+  }
+
+  Ref<IntroView> Open() {
+    const Ref<IntroView> view = Resources::Require<Template>("Views/IntroView")->Instantiate<IntroView>();
+    view->Owner().SetLocalPosition({320, 568, 0});
+    view->LoadedFromPool({});
+    return view;
+  }
+
+  std::shared_ptr<GameMusicManager> music = GameMusicManager::CreateInstance(SceneObject::Create("Boot"));
+  ManagerRepository repository;
+};
+
+TEST_F(Title, TheTitleComesAfterItsDelayOrAtATouchAndTheButtonsHalfASecondLater) {
+  const Ref<IntroView> view = Open();
+  EXPECT_FALSE(view->titlePivot->IsActiveSelf());
+  Wait(.9);
+  EXPECT_FALSE(view->titlePivot->IsActiveSelf());
+  Wait(.2);
+  ASSERT_TRUE(view->titlePivot->IsActiveSelf());
+  // The buttons wait for the title to have grown, and half a second more.
+  Wait(.6);
+  EXPECT_FALSE(view->bottomButtonsPivot->IsActiveSelf());
+  Wait(.3);
+  EXPECT_TRUE(view->bottomButtonsPivot->IsActiveSelf());
+  // Nobody to log in with: no button for it.
+  EXPECT_FALSE(view->connectButton->IsActiveSelf());
+  Wait(.5);
+  EXPECT_EQ(view->titlePivot->LocalScale().x, 1);
+  Screenshot();
+
+  view->showTitleAfter = 20;
+  view->LoadedFromPool({});
+  Wait(.2);
+  EXPECT_FALSE(view->titlePivot->IsActiveSelf());
+  Press({320, 300});
+  Release();
+  EXPECT_TRUE(view->titlePivot->IsActiveSelf());
+}
+
+TEST_F(Title, TheConnectButtonShowsOnlyUntilThePlayerIsLoggedIn) {
+  const auto account = std::make_shared<FakeAccount>();
+  repository.Register<ITitleAccount>(account);
+  const Ref<IntroView> view = Open();
+  Wait(2);
+  ASSERT_TRUE(view->connectButton->IsActiveSelf());
+  view->SocialButtonClicked();
+  EXPECT_EQ(account->attempts, 1);
+  account->loggedIn = true;
+  Step();
+  EXPECT_FALSE(view->connectButton->IsActiveSelf());
+
+  // Logged in before the screen opens: never shown.
+  view->LoadedFromPool({});
+  Wait(2);
+  EXPECT_FALSE(view->connectButton->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace tobrin::level
