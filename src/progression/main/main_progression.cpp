@@ -238,7 +238,8 @@ void MainProgressionManager::RemoveLevelData(const LevelProxy& levelProxy) {
 void MainProgressionManager::Save() {
   const auto state = State();
   state->RefreshFarthestCompletedLevelId();
-  dataProvider->SetPublicFarthestLevelId(state->FarthestCompletedLevelId());
+  // Friends see the player at the level that they play next.
+  dataProvider->SetPublicFarthestLevelId(GetFarthestUnlockedLevelIndex());
   dataProvider->SaveUserSettings();
 }
 
@@ -284,10 +285,11 @@ void MainProgressionManager::SetHardStars(const LevelProxy& levelProxy, int star
   if (InternalSetHardStars(levelProxy, stars)) Save();
 }
 
-void MainProgressionManager::SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score) {
+void MainProgressionManager::SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score,
+                                                      std::optional<int> shownStars) {
   levelToPlay.SaveSessionAccomplishment(score, false);
   if (levelToPlay.GetLevelDifficulty() == LevelDifficulty::Hard &&
-      InternalSetHardStars(levelToPlay, levelToPlay.NumberOfStarsFromPoints(score))) {
+      InternalSetHardStars(levelToPlay, shownStars.value_or(levelToPlay.NumberOfStarsFromPoints(score)))) {
     Save();
   }
   gateManager->UpdateGate();

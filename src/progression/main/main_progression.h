@@ -59,7 +59,9 @@ class IMainProgression {
   virtual std::shared_ptr<MainLevelDatabase> GetDatabase() const = 0;
   virtual void Developer_CompleteLevels(int upToLevelId, int wantedStars, bool notifyProvider) = 0;
   virtual int GetNumberOfStarsInLevel(int levelIndex) const = 0;
-  virtual void SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score) = 0;
+  // A hard level keeps as hard stars those that the player was shown, which its raised thresholds gave.
+  virtual void SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score,
+                                        std::optional<int> shownStars = std::nullopt) = 0;
   virtual void Save() = 0;
   virtual std::shared_ptr<ILevelAccomplishment> GetLevelData(bool createIfNotExisting,
                                                              const LevelProxy& levelProxy) = 0;
@@ -159,7 +161,8 @@ class MainProgressionManager final : public IMainProgression {
   std::shared_ptr<MainLevelDatabase> GetDatabase() const override;
   void Developer_CompleteLevels(int upToLevelId, int wantedStars, bool notifyProvider) override;
   int GetNumberOfStarsInLevel(int levelIndex) const override;
-  void SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score) override;
+  void SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score,
+                                std::optional<int> shownStars = std::nullopt) override;
   void Save() override;
   std::shared_ptr<ILevelAccomplishment> GetLevelData(bool createIfNotExisting, const LevelProxy& levelProxy) override;
 
