@@ -144,6 +144,32 @@ TEST_F(MainProgressionTest, MergingKeepsTheBetterOfEach) {
   EXPECT_EQ(mine.LatestUnlockedIndex, 40);
 }
 
+TEST_F(MainProgressionTest, EventsCarryTheProgressOfThePlayer) {
+  Make("LLLGL");
+  for (int index = 0; index < 2; ++index) Complete(index, 100, 1);
+  manager->Save();
+  EXPECT_EQ(MainLevelDatabaseUtility::GetUserProgressAsDecimalString(), "3.0");
+  EXPECT_EQ(MainLevelDatabaseUtility::GetUserProgressAsDouble(), 3.0);
+  EXPECT_EQ(MainLevelDatabaseUtility::GetIndexFromHumanNumber(4), 4);
+  EXPECT_EQ(MainLevelDatabaseUtility::GetHumanNumberFromLevelProxy(Level(4)), 4);
+  EXPECT_TRUE(MainLevelDatabaseUtility::IsLevelIdValid(4));
+  EXPECT_FALSE(MainLevelDatabaseUtility::IsLevelIdValid(5));
+
+  MainProgressionBasicEventDecorator decorator(manager);
+  BasicEvent event;
+  decorator.Decorate(event);
+  EXPECT_EQ(event.UserProgression.value(), 3);
+  gates->onGate = true;
+  gates->keys = 1;
+  decorator.Decorate(event);
+  EXPECT_DOUBLE_EQ(event.UserProgressionWithGates.value(), 3.2);
+  EXPECT_EQ(MainLevelDatabaseUtility::GetUserProgressAsDecimalString(), "2.2");
+
+  MainProgressionBasicEventDecorator orphan({});
+  orphan.Decorate(event);
+  EXPECT_EQ(event.UserProgression.value(), -1);
+}
+
 TEST(SafeMaxAvailableHumanNumberTest, TheLiveNumberIsHeldInRange) {
   const SafeMaxAvailableHumanNumber safe;
   EXPECT_EQ(safe.Get(60, 500, 0), 60);
