@@ -2,13 +2,14 @@
 
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
+#include "level/session/aftermath.h"
 #include "level/session/level_session.h"
 
 namespace tobrin::level {
 
 void RegisterLevelTypes(TypeRegistry& types) {
   types.Add<LevelType, LevelFlowParameters, NormalGameFlowData, GameResult::ResultType, GameResult>();
-  types.Add<GameFlow, NormalLevelGameFlow, LevelSession, GameStatistics, GameStatistics::PersistableState>();
+  types.Add<GameFlow, NormalLevelGameFlow, LevelSession, GameStatistics, GameStatistics::PersistableState, Aftermath>();
 }
 
 }  // namespace tobrin::level
