@@ -2,6 +2,7 @@
 
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
+#include "level/session/aftermath.h"
 #include "level/session/level_session.h"
 #include "level/story/types.h"
 #include "level/theater/types.h"
@@ -11,7 +12,7 @@ namespace tobrin::level {
 
 void RegisterLevelTypes(TypeRegistry& types) {
   types.Add<LevelType, LevelFlowParameters, NormalGameFlowData, GameResult::ResultType, GameResult>();
-  types.Add<GameFlow, NormalLevelGameFlow, LevelSession, GameStatistics, GameStatistics::PersistableState>();
+  types.Add<GameFlow, NormalLevelGameFlow, LevelSession, GameStatistics, GameStatistics::PersistableState, Aftermath>();
   RegisterTheaterTypes(types);
   RegisterStoryTypes(types);
   RegisterTitleTypes(types);

@@ -159,3 +159,28 @@ TEST_F(LevelSessionTest, TheSessionKeepsItsLevelWhenTheMapUnloadsTheLevels) {
 
 }  // namespace
 }  // namespace tobrin::level
+
+namespace tobrin::level {
+namespace {
+
+TEST(AftermathTest, BonusPiecesRarelyRepeatTheirKind) {
+  EXPECT_EQ(Aftermath::GetRandomIndexForBoosterType(0, 0, -1), 0);
+  EXPECT_EQ(Aftermath::GetRandomIndexForBoosterType(2, 2, 1), 0);
+  int repeats = 0;
+  for (int draw = 0; draw < 300; ++draw) {
+    const int index = Aftermath::GetRandomIndexForBoosterType(0, 3, 1);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, 3);
+    repeats += index == 1 ? 1 : 0;
+  }
+  EXPECT_LT(repeats, 30);  // only when three draws in a row hit it, one time in 27
+}
+
+TEST_F(LevelSessionTest, ASessionWithoutABoardHasNoBonusPhase) {
+  Start(0);
+  EXPECT_FALSE(session->IsInAfterMath());
+  EXPECT_EQ(session->GetAftermath(), nullptr);
+}
+
+}  // namespace
+}  // namespace tobrin::level

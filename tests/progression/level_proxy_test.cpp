@@ -67,7 +67,7 @@ TEST_F(LevelProxyTest, ASessionOnlyEverRaisesTheStoredResult) {
   EXPECT_EQ(Level(1).Stars(), 1);
   EXPECT_TRUE(Level(2).IsUnlocked());
   EXPECT_EQ(data->saves, 3);
-  EXPECT_EQ(data->publicFarthest, 1);
+  EXPECT_EQ(data->publicFarthest, 2);
 }
 
 TEST_F(LevelProxyTest, MetadataThatCannotBeDecodedIsNone) {

@@ -57,7 +57,7 @@ TEST_F(MainProgressionTest, GapsDoNotEndTheFarthestCompletedLevel) {
   Complete(12, 100, 1);
   manager->Save();
   EXPECT_EQ(manager->GetFarthestCompletedLevelIndex(), 12);
-  EXPECT_EQ(data->publicFarthest, 12);
+  EXPECT_EQ(data->publicFarthest, 13);  // friends see the level that the player plays next
 }
 
 TEST_F(MainProgressionTest, AWinRaisesStarsAndHardStarsAndTellsTheGates) {
@@ -78,6 +78,14 @@ TEST_F(MainProgressionTest, AWinRaisesStarsAndHardStarsAndTellsTheGates) {
 
   manager->SaveLevelAccomplishments(Level(0), 3000);
   EXPECT_EQ(manager->GetHardStars(Level(0)), 0);
+
+  // Raised thresholds showed one star fewer than the authored ones give: the shown stars are kept.
+  database->levelDifficultyList[2] = LevelDifficulty::Hard;
+  manager->SaveLevelAccomplishments(Level(2), 2500, 1);
+  EXPECT_EQ(manager->GetHardStars(Level(2)), 1);
+  EXPECT_EQ(Level(2).Stars(), 2);
+  Level(2).SetStars(0);
+  Level(2).SetPoints(0);
   EXPECT_EQ(manager->GetTotalEarnedStars(), 5);
   EXPECT_EQ(manager->GetNumberOfStarsInLevels(0, 1), 5);
 }
@@ -134,6 +142,32 @@ TEST_F(MainProgressionTest, MergingKeepsTheBetterOfEach) {
   theirs.LatestUnlockedIndex = 35;
   mine.MergeFromOther(theirs, nullptr);
   EXPECT_EQ(mine.LatestUnlockedIndex, 40);
+}
+
+TEST_F(MainProgressionTest, EventsCarryTheProgressOfThePlayer) {
+  Make("LLLGL");
+  for (int index = 0; index < 2; ++index) Complete(index, 100, 1);
+  manager->Save();
+  EXPECT_EQ(MainLevelDatabaseUtility::GetUserProgressAsDecimalString(), "3.0");
+  EXPECT_EQ(MainLevelDatabaseUtility::GetUserProgressAsDouble(), 3.0);
+  EXPECT_EQ(MainLevelDatabaseUtility::GetIndexFromHumanNumber(4), 4);
+  EXPECT_EQ(MainLevelDatabaseUtility::GetHumanNumberFromLevelProxy(Level(4)), 4);
+  EXPECT_TRUE(MainLevelDatabaseUtility::IsLevelIdValid(4));
+  EXPECT_FALSE(MainLevelDatabaseUtility::IsLevelIdValid(5));
+
+  MainProgressionBasicEventDecorator decorator(manager);
+  BasicEvent event;
+  decorator.Decorate(event);
+  EXPECT_EQ(event.UserProgression.value(), 3);
+  gates->onGate = true;
+  gates->keys = 1;
+  decorator.Decorate(event);
+  EXPECT_DOUBLE_EQ(event.UserProgressionWithGates.value(), 3.2);
+  EXPECT_EQ(MainLevelDatabaseUtility::GetUserProgressAsDecimalString(), "2.2");
+
+  MainProgressionBasicEventDecorator orphan({});
+  orphan.Decorate(event);
+  EXPECT_EQ(event.UserProgression.value(), -1);
 }
 
 TEST(SafeMaxAvailableHumanNumberTest, TheLiveNumberIsHeldInRange) {

@@ -235,7 +235,7 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   auto& progression = MainProgressionManager::Instance();
   const int farthestUnlocked = progression.GetFarthestUnlockedLevelIndex();
   // Through the progression, so that hard stars and the gate's record follow the win too.
-  progression.SaveLevelAccomplishments(levelProxy, result.points);
+  progression.SaveLevelAccomplishments(levelProxy, result.points, result.stars);
   // TODO(leaderboards): SubmitScore, and GotFirstPlaceOnHighscore at the first of several places.
   GameEventManager::Instance().Emit(GameEventType::TotalScoreInLevel, Any(data->levelIndex), result.points);
 

@@ -67,7 +67,6 @@ void LevelSession::StartNewGame(const LevelFlowParameters& setupParameters,
   turnsWithIngredient.clear();
   boostersUsed.clear();
   pendingPresents = 0;
-  inAfterMath = false;
   BuildRandomColorPool();
   CalculateStarThresholds();
   itemsLeft = GoalAmount();
@@ -308,9 +307,23 @@ void LevelSession::HandleGameEvent(const puzzle::GameEvent& gameEvent) {
   }
 }
 
-// TODO(in-level-screen): the aftermath and the screen's positions, answered by the in-level screen once it is there;
-// until then a level ends without a bonus phase, and effects start from the middle of the world.
-Routine LevelSession::ResolveAfterMath() { co_return; }
+void LevelSession::SetBoard(Ref<puzzle::GameBoard> board) {
+  aftermath = board ? std::make_shared<Aftermath>(board, *this) : nullptr;
+  if (!aftermath) return;
+  aftermath->AftermathStarted.Add(aftermath.get(), [board] {
+    if (board) board->AftermathStarted.Raise();
+  });
+  aftermath->AftermathEnded.Add(aftermath.get(), [board] {
+    if (board) board->AftermathEnded.Raise();
+  });
+}
+
+Routine LevelSession::ResolveAfterMath() {
+  if (aftermath) co_yield aftermath->ResolveAfterMath();
+}
+
+// TODO(in-level-screen): the screen's positions, answered by the in-level screen once it is there; until then effects
+// start from the middle of the world.
 Vec3 LevelSession::ScreenToWorld(Vec2 screenPos) const { return {screenPos.x, screenPos.y, 0}; }
 Routine LevelSession::AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationType, Vec3) { co_return; }
 Routine LevelSession::ExplainPresents() { co_return; }

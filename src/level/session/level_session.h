@@ -8,6 +8,7 @@
 #include "base/date_time.h"
 #include "base/object.h"
 #include "level/flow/level_flow_parameters.h"
+#include "level/session/aftermath.h"
 #include "playerdata/settings/settings_provider.h"
 #include "playerdata/settings/user_settings.h"
 #include "puzzle/board/board_host.h"
@@ -58,7 +59,7 @@ class LevelSession final : public Object, public puzzle::IBoardHost {
   bool ConsumePresent() override;
   bool WantToDropFlowerThisTurn(const puzzle::GameBoard& board) const override;
   void FlowerDropped() override;
-  bool IsInAfterMath() const override { return inAfterMath; }
+  bool IsInAfterMath() const override { return aftermath && aftermath->IsInAfterMath(); }
   Routine ResolveAfterMath() override;
   // The screen's side, which the in-level screen answers.
   Vec3 ScreenToWorld(Vec2 screenPos) const override;
@@ -99,6 +100,9 @@ class LevelSession final : public Object, public puzzle::IBoardHost {
   // when a map unloads the levels.
   const std::shared_ptr<puzzle::Level>& Level() const { return level; }
   bool IsHard() const { return levelProxy.GetLevelDifficulty() == LevelDifficulty::Hard; }
+  // The board of this play, whose bonus phase the session runs.
+  void SetBoard(Ref<puzzle::GameBoard> board);
+  const std::shared_ptr<Aftermath>& GetAftermath() const { return aftermath; }
 
   int LevelId = 0;
   LevelType levelType = LevelType::None;
@@ -145,7 +149,7 @@ class LevelSession final : public Object, public puzzle::IBoardHost {
   int pendingPresents = 0;
   DateTime levelBeginTime;
   std::vector<PieceColor> randomizedColorPool;
-  bool inAfterMath = false;
+  std::shared_ptr<Aftermath> aftermath;
 };
 
 // Free-boost videos watched over every play.

@@ -238,7 +238,8 @@ void MainProgressionManager::RemoveLevelData(const LevelProxy& levelProxy) {
 void MainProgressionManager::Save() {
   const auto state = State();
   state->RefreshFarthestCompletedLevelId();
-  dataProvider->SetPublicFarthestLevelId(state->FarthestCompletedLevelId());
+  // Friends see the player at the level that they play next.
+  dataProvider->SetPublicFarthestLevelId(GetFarthestUnlockedLevelIndex());
   dataProvider->SaveUserSettings();
 }
 
@@ -284,10 +285,11 @@ void MainProgressionManager::SetHardStars(const LevelProxy& levelProxy, int star
   if (InternalSetHardStars(levelProxy, stars)) Save();
 }
 
-void MainProgressionManager::SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score) {
+void MainProgressionManager::SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score,
+                                                      std::optional<int> shownStars) {
   levelToPlay.SaveSessionAccomplishment(score, false);
   if (levelToPlay.GetLevelDifficulty() == LevelDifficulty::Hard &&
-      InternalSetHardStars(levelToPlay, levelToPlay.NumberOfStarsFromPoints(score))) {
+      InternalSetHardStars(levelToPlay, shownStars.value_or(levelToPlay.NumberOfStarsFromPoints(score)))) {
     Save();
   }
   gateManager->UpdateGate();
@@ -344,6 +346,52 @@ void MainProgressionLevelAmountProvider::Describe(TypeBuilder<MainProgressionLev
 
 void GateManager::Describe(TypeBuilder<GateManager>& type) { type.Base<IGateManager>(); }
 
+void MainProgressionBasicEventDecorator::Decorate(BasicEvent& basicEvent) {
+  try {
+    const auto progression = manager.lock();
+    if (!progression) throw NullError("The main progression is gone");
+    int highest = 0;
+    int gate = 0;
+    progression->GetUserProgressValues(highest, gate);
+    basicEvent.SetProgressionParameters(highest, highest + gate * 0.1);
+  } catch (const std::exception&) {
+    basicEvent.SetProgressionParameters(-1, -1);
+  }
+}
+
+bool MainLevelDatabaseUtility::IsLevelIdValid(int levelId) {
+  const auto database = MainProgressionManager::Instance().GetDatabase();
+  return database && levelId >= 0 && levelId < database->NumberOfAvailableLevels();
+}
+
+std::string MainLevelDatabaseUtility::GetUserProgressAsDecimalString() {
+  const auto& progression = MainProgressionManager::Instance();
+  int human = progression.GetFarthestUnlockedLevelHumanNumber();
+  int keys = 0;
+  if (progression.Gates().PlayerOnGate()) {
+    --human;
+    keys = progression.Gates().CurrentGateKeys() + 1;
+  }
+  return std::to_string(human) + "." + std::to_string(keys);
+}
+
+double MainLevelDatabaseUtility::GetUserProgressAsDouble() {
+  const auto& progression = MainProgressionManager::Instance();
+  double progress = progression.GetFarthestUnlockedLevelHumanNumber();
+  if (progression.Gates().PlayerOnGate()) progress += (progression.Gates().CurrentGateKeys() + 1) * 0.1;
+  return progress;
+}
+
+int MainLevelDatabaseUtility::GetIndexFromHumanNumber(int humanNumber, const Type* metaDataType) {
+  const auto database = MainProgressionManager::Instance().GetDatabase();
+  return database ? database->NonGateIndexToDotIndex(database->GetLevel(humanNumber - 1), metaDataType) : -1;
+}
+
+int MainLevelDatabaseUtility::GetHumanNumberFromLevelProxy(const LevelProxy& levelProxy) {
+  const auto database = MainProgressionManager::Instance().GetDatabase();
+  return database ? database->DotIndexToNonGateIndex(levelProxy) + 1 : -1;
+}
+
 int GetHardStars(const LevelProxy& levelProxy) { return MainProgressionManager::Instance().GetHardStars(levelProxy); }
 
 void ProgressDatabase::Describe(TypeBuilder<ProgressDatabase>& type) {
@@ -358,12 +406,13 @@ int ProgressDatabase::GetBoosterUnlockingAt(int levelNum) const {
 }
 
 MainLevelsSystem MainLevelsSystemBuilder::Build(std::shared_ptr<IGateManager> gateManager,
-                                                playerdata::IUserSettings& userSettings,
+                                                playerdata::IUserSettings& userSettings, IAnalytics& analytics,
                                                 std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
                                                 std::shared_ptr<ILevelAmountProvider> levelAmountProvider) {
   auto dataProvider = std::make_shared<MainProgressionManager::UserSettingsDataProvider>(userSettings);
   auto manager = MainProgressionManager::CreateInstance(std::move(gateManager), std::move(dataProvider),
                                                         levelDatabaseCollection, std::move(levelAmountProvider));
+  analytics.RegisterDecorator(std::make_shared<MainProgressionBasicEventDecorator>(manager));
   levelDatabaseCollection->RegisterLevelDatabaseListener(MapIdentifier::Main.ToString());
   return {.mainProgression = manager};
 }

@@ -59,7 +59,9 @@ class IMainProgression {
   virtual std::shared_ptr<MainLevelDatabase> GetDatabase() const = 0;
   virtual void Developer_CompleteLevels(int upToLevelId, int wantedStars, bool notifyProvider) = 0;
   virtual int GetNumberOfStarsInLevel(int levelIndex) const = 0;
-  virtual void SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score) = 0;
+  // A hard level keeps as hard stars those that the player was shown, which its raised thresholds gave.
+  virtual void SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score,
+                                        std::optional<int> shownStars = std::nullopt) = 0;
   virtual void Save() = 0;
   virtual std::shared_ptr<ILevelAccomplishment> GetLevelData(bool createIfNotExisting,
                                                              const LevelProxy& levelProxy) = 0;
@@ -159,7 +161,8 @@ class MainProgressionManager final : public IMainProgression {
   std::shared_ptr<MainLevelDatabase> GetDatabase() const override;
   void Developer_CompleteLevels(int upToLevelId, int wantedStars, bool notifyProvider) override;
   int GetNumberOfStarsInLevel(int levelIndex) const override;
-  void SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score) override;
+  void SaveLevelAccomplishments(const LevelProxy& levelToPlay, int score,
+                                std::optional<int> shownStars = std::nullopt) override;
   void Save() override;
   std::shared_ptr<ILevelAccomplishment> GetLevelData(bool createIfNotExisting, const LevelProxy& levelProxy) override;
 
@@ -175,6 +178,7 @@ class MainProgressionManager final : public IMainProgression {
   void SetIntroAnimationFinished() { IntroAnimationFinished = true; }
   bool FinishedIntroAnimation() const { return IntroAnimationFinished; }
   int ProgressionGapThreshold() const { return progressionGapThreshold; }
+  const IGateManager& Gates() const { return *gateManager; }
 
  private:
   bool InternalSetHardStars(const LevelProxy& levelProxy, int stars);
@@ -189,6 +193,27 @@ class MainProgressionManager final : public IMainProgression {
   std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection;
   std::shared_ptr<ILevelAmountProvider> levelAmountProvider;
   bool IntroAnimationFinished = false;
+};
+
+// Stamps the player's progress on every basic event; -1 and -1 when the progression cannot tell.
+class MainProgressionBasicEventDecorator final : public EventDecorator<BasicEvent> {
+ public:
+  explicit MainProgressionBasicEventDecorator(std::weak_ptr<const MainProgressionManager> manager)
+      : manager(std::move(manager)) {}
+  void Decorate(BasicEvent& basicEvent) override;
+
+ private:
+  std::weak_ptr<const MainProgressionManager> manager;
+};
+
+// Questions about the main map that come in human numbers.
+struct MainLevelDatabaseUtility {
+  static bool IsLevelIdValid(int levelId);
+  // "12.0", or "11.2" for a player who has collected one key of the gate after level 11.
+  static std::string GetUserProgressAsDecimalString();
+  static double GetUserProgressAsDouble();
+  static int GetIndexFromHumanNumber(int humanNumber, const Type* metaDataType = nullptr);
+  static int GetHumanNumberFromLevelProxy(const LevelProxy& levelProxy);
 };
 
 // The stars that a level earned while it was hard.
@@ -211,6 +236,7 @@ struct MainLevelsSystem {
 struct MainLevelsSystemBuilder : ISystemBuilder {
   // The progression keeps its records in the save game.
   static MainLevelsSystem Build(std::shared_ptr<IGateManager> gateManager, playerdata::IUserSettings& userSettings,
+                                IAnalytics& analytics,
                                 std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
                                 std::shared_ptr<ILevelAmountProvider> levelAmountProvider);
 };
