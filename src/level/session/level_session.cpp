@@ -7,6 +7,7 @@
 #include "base/type_builder.h"
 #include "core/collections/collection_extensions.h"
 #include "core/random/random_sources.h"
+#include "engine/render/screen.h"
 #include "engine/scene/time.h"
 #include "platform/storage/player_prefs.h"
 #include "puzzle/board/game_board.h"
@@ -325,6 +326,9 @@ Routine LevelSession::ResolveAfterMath() {
 // TODO(in-level-screen): the screen's positions, answered by the in-level screen once it is there; until then effects
 // start from the middle of the world.
 Vec3 LevelSession::ScreenToWorld(Vec2 screenPos) const { return {screenPos.x, screenPos.y, 0}; }
+float LevelSession::ScreenAspect() const {
+  return Screen::Width() > 0 ? static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) : 1;
+}
 Routine LevelSession::AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationType, Vec3) { co_return; }
 Routine LevelSession::ExplainPresents() { co_return; }
 Vec3 LevelSession::BusyBeeFlyoutPosition() const { return {}; }

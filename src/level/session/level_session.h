@@ -63,6 +63,7 @@ class LevelSession final : public Object, public puzzle::IBoardHost {
   Routine ResolveAfterMath() override;
   // The screen's side, which the in-level screen answers.
   Vec3 ScreenToWorld(Vec2 screenPos) const override;
+  float ScreenAspect() const override;
   Routine AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationType type, Vec3 from) override;
   Routine ExplainPresents() override;
   Vec3 BusyBeeFlyoutPosition() const override;
