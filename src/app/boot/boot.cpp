@@ -5,7 +5,11 @@
 #include "app/boot/system_builders.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "level/session/level_session.h"
+#include "level/title/intro_view.h"
+#include "map/ftue/first_time_user_experience.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "progression/main/main_progression.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
 
@@ -31,13 +35,16 @@ void Boot::BootCompleted() {
 }
 
 Routine Boot::TryShowAgeDialog() {
-  // TODO(progression): a player is new while the farthest unlocked level index is below 1.
+  const bool isNewPlayer = ManagerRepository::Get<progression::IMainProgression>().GetFarthestUnlockedLevelIndex() < 1;
 
   // TODO(analytics): for a new player, add an AgeInfoPlayerConsent over the AgeInfoManager to IPlayerConsentRegistry;
   // then yield IPlayerConsentsPresenter::Show() and register a PlayerConsentPopup with the map popup manager.
 
-  // TODO(map): FirstTimeUserExperienceManager::Run() for a new player.
-  // TODO(level): for any other, IntroView through UIViewManager::Instance(), without parameters.
+  if (isNewPlayer) {
+    map::FirstTimeUserExperienceManager::Instance().Run();
+  } else {
+    UIViewManager::Instance().ShowView<level::IntroView>();
+  }
   co_return;
 }
 

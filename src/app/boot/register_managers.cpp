@@ -14,6 +14,7 @@
 #include "economy/shop/shop_manager.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
+#include "map/ftue/first_time_user_experience.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/debugging/crash_reporter.h"
 #include "platform/session/game_session_manager.h"
@@ -55,7 +56,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
 }
 
 void RegisterPlayerManagers(ManagerRegistrar& registrar) {
-  // TODO(map): FirstTimeUserExperienceManager::CreateInstance()
+  registrar.repository.Register(map::FirstTimeUserExperienceManager::CreateInstance());
   // TODO(level): CelebrationManager
   registrar.Make<cloud::CloudSynchronizationHandler>(registrar.Get<cloud::ICloudSynchronizer>(),
                                                      ManagerRepository::Get<IApplicationLifeCycleEvents>(),
