@@ -1,6 +1,7 @@
 #include "ads/admob/admob.h"
 
 #include "base/type_builder.h"
+#include "engine/scene/time.h"
 #include "platform/logging/log.h"
 
 namespace tobrin::ads::AdMob {
@@ -64,15 +65,16 @@ Routine AdBase::ShowAndWait() {
   Log::Info(kLogCategory, "Ad opening");
   open = true;
   sdkAd->Show();
-  const DateTime deadline = DateTime::UtcNow().AddSeconds(kShowTimeoutSeconds);
+  double waited = 0;
   while (open) {
-    if (!opened && DateTime::UtcNow() >= deadline) {
+    if (!opened && waited >= kShowTimeoutSeconds) {
       Log::Warning(kLogCategory, "The ad did not open in time");
       consumed = true;
       open = false;
       break;
     }
     co_yield kNextFrame;
+    waited += Time::UnscaledDeltaTime();
   }
 }
 
