@@ -139,7 +139,7 @@ Routine AdMobRewardedVideoProvider::ShowVideo(AdGroupContext, std::function<void
 
 AdMobSystem AdMobSystemBuilder::Build(IInterstitialPresenter& interstitialPresenter,
                                       IRewardedVideoPresenter& rewardedVideoPresenter, const AdMobData& adMobData,
-                                      std::shared_ptr<const IAdAvailabilityProvider> adAvailabilityProvider) {
+                                      std::shared_ptr<IAdAvailabilityProvider> adAvailabilityProvider) {
   const auto factory = std::make_shared<AdsFactory>(adMobData);
   const auto interstitials = std::make_shared<AdMobInterstitialProvider>(factory, adMobData);
   interstitialPresenter.Register(interstitials);

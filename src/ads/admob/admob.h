@@ -170,7 +170,7 @@ struct AdMobSystem {
 struct AdMobSystemBuilder : ISystemBuilder {
   static AdMobSystem Build(IInterstitialPresenter& interstitialPresenter,
                            IRewardedVideoPresenter& rewardedVideoPresenter, const AdMobData& adMobData,
-                           std::shared_ptr<const IAdAvailabilityProvider> adAvailabilityProvider);
+                           std::shared_ptr<IAdAvailabilityProvider> adAvailabilityProvider);
 };
 
 }  // namespace tobrin::ads::AdMob

@@ -30,7 +30,7 @@ void MusicControlProvider::ResumeMusic() { GameMusicManager::Instance().PauseBac
 
 AdsSystem AdsSystemBuilder::Build(
     std::shared_ptr<IMusicControlProvider> musicControlProvider, IAnalytics& analytics,
-    IConfigurationManager& configurationManager, std::shared_ptr<const platform::IInstallTime> installTime,
+    IConfigurationManager& configurationManager, std::shared_ptr<platform::IInstallTime> installTime,
     std::shared_ptr<playerdata::IUserSettings> userSettings,
     std::shared_ptr<analytics::MobileMeasurementPartner::IPersistableAttributionCache> persistableAttributionCache) {
   // TODO(accounts): the player's account, whose cloud device gives the country of the country rules.

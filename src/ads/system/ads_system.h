@@ -56,7 +56,7 @@ struct AdsSystem {
 struct AdsSystemBuilder : ISystemBuilder {
   static AdsSystem Build(
       std::shared_ptr<IMusicControlProvider> musicControlProvider, IAnalytics& analytics,
-      IConfigurationManager& configurationManager, std::shared_ptr<const platform::IInstallTime> installTime,
+      IConfigurationManager& configurationManager, std::shared_ptr<platform::IInstallTime> installTime,
       std::shared_ptr<playerdata::IUserSettings> userSettings,
       std::shared_ptr<analytics::MobileMeasurementPartner::IPersistableAttributionCache> persistableAttributionCache);
 };

@@ -1,3 +1,4 @@
+#include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
 #include "analytics/client/basic_event_decorator.h"
 #include "app/boot/boot.h"
@@ -40,7 +41,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<IConfigurationManager>();
   registrar.RegisterInRepository<cloud::IAvailableAssetBundleHandler, cloud::IManagedAssetBundleManager>();
   // TODO(social): publish IFriendsCache
-  // TODO(ads): publish IAdConfigurationProvider
+  registrar.RegisterInRepository<ads::IAdConfigurationProvider>();
   // TODO(support): publish IUserSupportViewControllerFactory
   registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();
   registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
@@ -115,7 +116,14 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
 }
 
 void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
-  // TODO(ads): publish IPlacementRunner; RewardedVideoPresenter, InterstitialPresenter; AdManagerSystemBuilder::Build
+  // TODO(ads): publish IPlacementRunner
+  const auto videos = registrar.Narrow<ads::RewardedVideoPresenter, ads::IRewardedVideoPresenter>();
+  const auto interstitials = registrar.Narrow<ads::InterstitialPresenter, ads::IInterstitialPresenter>();
+  registrar.repository.Register(videos);
+  registrar.repository.Register(interstitials);
+  // TODO(progression): the MainProgressionManager in place of the player state of the puzzle facade.
+  ads::AdManagerSystemBuilder::Build(registrar.GetBuildResult<ads::IAdConfigurationProvider>(),
+                                     PuzzleGame::PlayerState(), *videos, *interstitials);
   const auto featureManager = registrar.Narrow<liveops::FeatureManager, liveops::IFeatureManager>();
   registrar.repository.Register<liveops::IFeatureManager>(featureManager);
   registrar.repository.Register(featureManager);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "accounts/external/external_account_repository.h"
+#include "ads/admob/admob.h"
+#include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
 #include "analytics/attribution/mobile_measurement_partner.h"
 #include "analytics/attribution/singular.h"
@@ -49,8 +51,8 @@ namespace tobrin::app {
 inline std::vector<const Type*> SystemBuilders() {
   return {
       // TODO(accounts): AccountSystemBuilder
-      // TODO(ads): AdMobSystemBuilder
-      // TODO(ads): AdsSystemBuilder
+      &TypeOf<ads::AdMob::AdMobSystemBuilder>(),
+      &TypeOf<ads::AdsSystemBuilder>(),
       // TODO(analytics): AgeInfoManagerProviderSystemBuilder
       // TODO(analytics): AgeInfoManagerSystemBuilder
       &TypeOf<analytics::AppCenterCrashesSystemBuilder>(),
