@@ -61,9 +61,9 @@ inline std::vector<Instance> InitializationObjects() {
       // TODO(level): CelebrationManager, not the one that is registered later
       Seed<economy::ShopManagerInterface>(),
       Seed<ads::AdMob::AdMobData>(ads::AdMob::AdMobData{.interstitialAdUnit = Constants::ADMOB_INTERSTITIAL_AD_UNIT,
-                                                         .rewardedVideoAdUnit = Constants::ADMOB_REWARDED_VIDEO_AD_UNIT,
-                                                         .interstitialAdPriority = 0,
-                                                         .rewardedVideoAdPriority = 0}),
+                                                        .rewardedVideoAdUnit = Constants::ADMOB_REWARDED_VIDEO_AD_UNIT,
+                                                        .interstitialAdPriority = 0,
+                                                        .rewardedVideoAdPriority = 0}),
       Seed<ads::AdMob::AdAvailabilityProvider>(),
       Seed<cloud::AutomaticAssetBundlesParameters>(cloud::AutomaticAssetBundlesParameters{
           .Host = Constants::AUTOMATIC_ASSETBUNDLES_HOST, .GameName = Constants::AUTOMATIC_ASSETBUNDLES_GAME_NAME}),

@@ -1,6 +1,7 @@
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
 #include "analytics/client/basic_event_decorator.h"
+#include "analytics/privacy/age_info.h"
 #include "app/boot/boot.h"
 #include "app/providers/game_providers.h"
 #include "app/providers/puzzle_game_implementation.h"
@@ -162,7 +163,10 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
     progress->EnsureValid();
   }
   // TODO(map): TextureStreamerAssetBundleManager::CreateInstance
-  // TODO(analytics): AgeInfoManager
+  registrar.repository.Register(std::make_shared<analytics::AgeInfo::AgeInfoManager>(
+      registrar.GetBuildResult<views::IUIViewManager>(), registrar.Get<IAnalytics>(),
+      std::make_shared<analytics::AgeInfo::AgeInfoDataProvider>(registrar.Get<IConfigurationManager>()),
+      registrar.GetBuildResult<ISystemInfo>()));
   // TODO(features): ReengagementRewardManager; popup: ReengagementRewardPopup
 }
 

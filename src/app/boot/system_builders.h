@@ -11,6 +11,9 @@
 #include "analytics/client/quorvel_analytics.h"
 #include "analytics/crashes/crash_capture.h"
 #include "analytics/deeplinks/deep_links.h"
+#include "analytics/privacy/age_info.h"
+#include "analytics/privacy/app_tracking.h"
+#include "analytics/privacy/player_consents.h"
 #include "cloud/delivery/automatic_bundles.h"
 #include "cloud/delivery/available_bundles.h"
 #include "cloud/delivery/managed_bundles.h"
@@ -53,13 +56,13 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(accounts): AccountSystemBuilder
       &TypeOf<ads::AdMob::AdMobSystemBuilder>(),
       &TypeOf<ads::AdsSystemBuilder>(),
-      // TODO(analytics): AgeInfoManagerProviderSystemBuilder
-      // TODO(analytics): AgeInfoManagerSystemBuilder
+      &TypeOf<analytics::AgeInfo::AgeInfoManagerProviderSystemBuilder>(),
+      &TypeOf<analytics::AgeInfo::AgeInfoManagerSystemBuilder>(),
       &TypeOf<analytics::AppCenterCrashesSystemBuilder>(),
       // TODO(accounts): AppleSigninSystemBuilder
       // TODO(accounts): AppleSynchronizationSystemBuilder
       &TypeOf<support::AppStoreLauncher::AppStoreLauncherSystemBuilder>(),
-      // TODO(analytics): AppTrackingSystemBuilder
+      &TypeOf<analytics::AppTracking::AppTrackingSystemBuilder>(),
       // TODO(notifications): AskForNotificationSystemBuilder
       &TypeOf<cloud::AssetBundleSystemBuilder>(),
       &TypeOf<cloud::AutomaticAssetBundlesSystemBuilder>(),
@@ -116,7 +119,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(accounts): PersonalPropertiesProviderSystemBuilder
       // TODO(ads): PlacementSystemBuilder
       // TODO(accounts): PlatformAuthenticationSystemBuilder
-      // TODO(analytics): PlayerConsentSystemBuilder
+      &TypeOf<analytics::PlayerConsent::PlayerConsentSystemBuilder>(),
       &TypeOf<cloud::PrerequisitesSystemBuilder>(),
       // TODO(accounts): ProfileSynchronizationSystemBuilder
       &TypeOf<RuntimeConsoleSystemBuilder>(),
