@@ -25,6 +25,7 @@
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
+#include "shop/placements/placements.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/manager/ui_view_manager.h"
@@ -117,7 +118,7 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
 }
 
 void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
-  // TODO(ads): publish IPlacementRunner
+  registrar.RegisterInRepository<shop::Placements::IPlacementRunner>();
   const auto videos = registrar.Narrow<ads::RewardedVideoPresenter, ads::IRewardedVideoPresenter>();
   const auto interstitials = registrar.Narrow<ads::InterstitialPresenter, ads::IInterstitialPresenter>();
   registrar.repository.Register(videos);

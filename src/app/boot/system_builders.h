@@ -42,6 +42,7 @@
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "shop/placements/placements.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/localization/localization_system.h"
@@ -117,7 +118,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(notifications): PushServiceSystemBuilder
       // TODO(analytics): PersonalDataSystemBuilder
       // TODO(accounts): PersonalPropertiesProviderSystemBuilder
-      // TODO(ads): PlacementSystemBuilder
+      &TypeOf<shop::Placements::PlacementSystemBuilder>(),
       // TODO(accounts): PlatformAuthenticationSystemBuilder
       &TypeOf<analytics::PlayerConsent::PlayerConsentSystemBuilder>(),
       &TypeOf<cloud::PrerequisitesSystemBuilder>(),
