@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "level/session/level_session.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "progression/main/main_progression.h"
 
 namespace tobrin::app {
 
@@ -33,8 +34,7 @@ void Boot::BootCompleted() {
 }
 
 Routine Boot::TryShowAgeDialog() {
-  // TODO(progression): the MainProgressionManager's farthest unlocked level in place of the puzzle facade's.
-  const bool isNewPlayer = PuzzleGame::PlayerState().FarthestUnlockedLevelIndex() < 1;
+  const bool isNewPlayer = ManagerRepository::Get<progression::IMainProgression>().GetFarthestUnlockedLevelIndex() < 1;
 
   using namespace analytics::PlayerConsent;
   const auto presenter = BuildResults().GetBuildResult<IPlayerConsentsPresenter>();

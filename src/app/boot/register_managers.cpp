@@ -35,6 +35,18 @@
 namespace tobrin::app {
 namespace {
 
+// How far the player has come, as the ads' level rules read it: from the main progression, at each question.
+struct MainProgressionPlayerState final : IPlayerState {
+  static const progression::IMainProgression& Progression() {
+    return ManagerRepository::Get<progression::IMainProgression>();
+  }
+  int FarthestUnlockedLevelIndex() const override { return Progression().GetFarthestUnlockedLevelIndex(); }
+  int FarthestUnlockedLevelHumanNumber() const override { return Progression().GetFarthestUnlockedLevelHumanNumber(); }
+  bool IsPayingUser() const override { return PuzzleGame::PlayerState().IsPayingUser(); }
+  bool IsVIP() const override { return PuzzleGame::PlayerState().IsVIP(); }
+  int Lives() const override { return PuzzleGame::PlayerState().Lives(); }
+};
+
 void RegisterServices(ManagerRegistrar& registrar) {
   puzzle::GameEventManager::CreateInstance();
   // TODO(events): RandomHelper's PortraitList, from the textures "Tournament/portrait-0" to "Tournament/portrait-2"
@@ -123,9 +135,9 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   const auto interstitials = registrar.Narrow<ads::InterstitialPresenter, ads::IInterstitialPresenter>();
   registrar.repository.Register(videos);
   registrar.repository.Register(interstitials);
-  // TODO(progression): the MainProgressionManager in place of the player state of the puzzle facade.
-  ads::AdManagerSystemBuilder::Build(registrar.GetBuildResult<ads::IAdConfigurationProvider>(),
-                                     PuzzleGame::PlayerState(), *videos, *interstitials);
+  static const MainProgressionPlayerState progression;
+  ads::AdManagerSystemBuilder::Build(registrar.GetBuildResult<ads::IAdConfigurationProvider>(), progression, *videos,
+                                     *interstitials);
   const auto featureManager = registrar.Narrow<liveops::FeatureManager, liveops::IFeatureManager>();
   registrar.repository.Register<liveops::IFeatureManager>(featureManager);
   registrar.repository.Register(featureManager);
