@@ -3,6 +3,8 @@
 #include "base/type_builder.h"
 #include "engine/scene/time.h"
 #include "platform/logging/log.h"
+#include "sdk/ads/desktop_ads.h"
+#include "sdk/console/debug_console.h"
 
 namespace tobrin::ads::AdMob {
 namespace {
@@ -26,7 +28,9 @@ void AdMobData::Describe(TypeBuilder<AdMobData>& type) {
 }
 
 void AdAvailabilityProvider::Describe(TypeBuilder<AdAvailabilityProvider>& type) {
-  type.Base<IAdAvailabilityProvider>();
+  type.Base<IAdAvailabilityProvider>().Handler(
+      "SetStandInMode", &sdk::DesktopAds::SetInstalledMode,
+      sdk::CommandHandler{"Ads.StandInMode", "What the stand-in ad network does: fill, noFill, failLoad or failShow"});
 }
 
 AdBase::AdBase(std::shared_ptr<sdk::NetworkAd> ad) : sdkAd(std::move(ad)) {
