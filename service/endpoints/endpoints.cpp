@@ -12,6 +12,7 @@ void AddEndpoints(Service& service) {
   AddFileEndpoints(service);
   AddScheduleEndpoints(service);
   AddAnalyticsEndpoints(service);
+  AddLegalEndpoints(service);
 }
 
 }  // namespace tobrin::service

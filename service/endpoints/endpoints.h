@@ -13,5 +13,6 @@ void AddConfigurationEndpoints(Service& service);
 void AddFileEndpoints(Service& service);
 void AddScheduleEndpoints(Service& service);
 void AddAnalyticsEndpoints(Service& service);
+void AddLegalEndpoints(Service& service);
 
 }  // namespace tobrin::service

@@ -8,6 +8,7 @@
 #include "platform/constants/local_service.h"
 #include "platform/logging/log.h"
 #include "sdk/activity/desktop_activity.h"
+#include "sdk/ads/desktop_ads.h"
 #include "sdk/attribution/desktop_attribution.h"
 #include "sdk/billing/desktop_billing.h"
 #include "sdk/crashes/desktop_crashes.h"
@@ -40,6 +41,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   sdk::DesktopNotifications::Install(Application::DataFolder());
   sdk::DesktopAttribution::Install(Application::DataFolder());
   sdk::DesktopBilling::Install(Application::DataFolder());
+  sdk::DesktopAds::Install(Application::DataFolder());
 
   const Ref<BootBase> boot = SceneObject::Create("Boot")->AddComponent<Boot>();
   if (!options.openUrl.empty()) FiberCtrl::Pool().Run(DeliverAfterBoot(boot, options.openUrl));

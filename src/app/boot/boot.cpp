@@ -1,6 +1,8 @@
 #include "app/boot/boot.h"
 
 #include "analytics/crashes/crash_capture.h"
+#include "analytics/privacy/age_info.h"
+#include "analytics/privacy/player_consents.h"
 #include "app/boot/initialization_objects.h"
 #include "app/boot/system_builders.h"
 #include "boot/fibers/fiber_ctrl.h"
@@ -37,8 +39,16 @@ void Boot::BootCompleted() {
 Routine Boot::TryShowAgeDialog() {
   const bool isNewPlayer = ManagerRepository::Get<progression::IMainProgression>().GetFarthestUnlockedLevelIndex() < 1;
 
-  // TODO(analytics): for a new player, add an AgeInfoPlayerConsent over the AgeInfoManager to IPlayerConsentRegistry;
-  // then yield IPlayerConsentsPresenter::Show() and register a PlayerConsentPopup with the map popup manager.
+  using namespace analytics::PlayerConsent;
+  const auto presenter = BuildResults().GetBuildResult<IPlayerConsentsPresenter>();
+  if (isNewPlayer) {
+    BuildResults().GetBuildResult<IPlayerConsentRegistry>()->AddConsent(
+        std::make_shared<analytics::AgeInfo::AgeInfoPlayerConsent>(
+            ManagerRepository::GetShared<analytics::AgeInfo::AgeInfoManager>()));
+  }
+  co_yield presenter->Show();
+  // TODO(map): MapPopupManager::RegisterPopupObject(std::make_shared<PlayerConsentPopup>(presenter)), which offers
+  // the consents again in every map popup sequence.
 
   if (isNewPlayer) {
     map::FirstTimeUserExperienceManager::Instance().Run();

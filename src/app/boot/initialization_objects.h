@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "ads/admob/admob.h"
+#include "ads/system/ads_system.h"
 #include "analytics/attribution/singular.h"
 #include "analytics/crashes/crash_reports.h"
 #include "app/boot/boot.h"
@@ -51,15 +53,18 @@ inline std::vector<Instance> InitializationObjects() {
           .backQuadAlpha = 0.3f}),
       Seed<playerdata::AppFocusChangeEvents>(),
       Seed<playerdata::UserSettingsManagerInitializationObject>(&playerdata::UserSettingsUpgrader::Upgrade),
-      // TODO(ads): MusicControlProvider
+      Seed<ads::MusicControlProvider>(),
       // TODO(level-release): remove when LevelReleaseSystemBuilder offers the live number of released levels
       Seed<progression::MainProgressionLevelAmountProvider>(),
       Seed<progression::GateManager>(),  // TODO(gates): remove when GateSystemBuilder offers the real one
       Seed<PuzzleGameImplementation::PlayerProgressionProvider>(), Seed<CameraFade>(),
       // TODO(level): CelebrationManager, not the one that is registered later
       Seed<economy::ShopManagerInterface>(),
-      // TODO(ads): AdMobData: ADMOB_INTERSTITIAL_AD_UNIT, ADMOB_REWARDED_VIDEO_AD_UNIT, both priorities 0
-      // TODO(ads): AdAvailabilityProvider, whose AreAdsEnabled is always true
+      Seed<ads::AdMob::AdMobData>(ads::AdMob::AdMobData{.interstitialAdUnit = Constants::ADMOB_INTERSTITIAL_AD_UNIT,
+                                                        .rewardedVideoAdUnit = Constants::ADMOB_REWARDED_VIDEO_AD_UNIT,
+                                                        .interstitialAdPriority = 0,
+                                                        .rewardedVideoAdPriority = 0}),
+      Seed<ads::AdMob::AdAvailabilityProvider>(),
       Seed<cloud::AutomaticAssetBundlesParameters>(cloud::AutomaticAssetBundlesParameters{
           .Host = Constants::AUTOMATIC_ASSETBUNDLES_HOST, .GameName = Constants::AUTOMATIC_ASSETBUNDLES_GAME_NAME}),
       // TODO(ads): CrossPromotionAdAvailabilityProvider

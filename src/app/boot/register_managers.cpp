@@ -1,5 +1,7 @@
+#include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
 #include "analytics/client/basic_event_decorator.h"
+#include "analytics/privacy/age_info.h"
 #include "app/boot/boot.h"
 #include "app/providers/game_providers.h"
 #include "app/providers/puzzle_game_implementation.h"
@@ -24,6 +26,7 @@
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
+#include "shop/placements/placements.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/manager/ui_view_manager.h"
@@ -33,6 +36,18 @@
 namespace tobrin::app {
 namespace {
 
+// How far the player has come, as the ads' level rules read it: from the main progression, at each question.
+struct MainProgressionPlayerState final : IPlayerState {
+  static const progression::IMainProgression& Progression() {
+    return ManagerRepository::Get<progression::IMainProgression>();
+  }
+  int FarthestUnlockedLevelIndex() const override { return Progression().GetFarthestUnlockedLevelIndex(); }
+  int FarthestUnlockedLevelHumanNumber() const override { return Progression().GetFarthestUnlockedLevelHumanNumber(); }
+  bool IsPayingUser() const override { return PuzzleGame::PlayerState().IsPayingUser(); }
+  bool IsVIP() const override { return PuzzleGame::PlayerState().IsVIP(); }
+  int Lives() const override { return PuzzleGame::PlayerState().Lives(); }
+};
+
 void RegisterServices(ManagerRegistrar& registrar) {
   puzzle::GameEventManager::CreateInstance();
   // TODO(events): RandomHelper's PortraitList, from the textures "Tournament/portrait-0" to "Tournament/portrait-2"
@@ -41,7 +56,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<IConfigurationManager>();
   registrar.RegisterInRepository<cloud::IAvailableAssetBundleHandler, cloud::IManagedAssetBundleManager>();
   // TODO(social): publish IFriendsCache
-  // TODO(ads): publish IAdConfigurationProvider
+  registrar.RegisterInRepository<ads::IAdConfigurationProvider>();
   // TODO(support): publish IUserSupportViewControllerFactory
   registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();
   registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
@@ -116,7 +131,14 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
 }
 
 void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
-  // TODO(ads): publish IPlacementRunner; RewardedVideoPresenter, InterstitialPresenter; AdManagerSystemBuilder::Build
+  registrar.RegisterInRepository<shop::Placements::IPlacementRunner>();
+  const auto videos = registrar.Narrow<ads::RewardedVideoPresenter, ads::IRewardedVideoPresenter>();
+  const auto interstitials = registrar.Narrow<ads::InterstitialPresenter, ads::IInterstitialPresenter>();
+  registrar.repository.Register(videos);
+  registrar.repository.Register(interstitials);
+  static const MainProgressionPlayerState progression;
+  ads::AdManagerSystemBuilder::Build(registrar.GetBuildResult<ads::IAdConfigurationProvider>(), progression, *videos,
+                                     *interstitials);
   const auto featureManager = registrar.Narrow<liveops::FeatureManager, liveops::IFeatureManager>();
   registrar.repository.Register<liveops::IFeatureManager>(featureManager);
   registrar.repository.Register(featureManager);
@@ -155,7 +177,10 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
     progress->EnsureValid();
   }
   // TODO(map): TextureStreamerAssetBundleManager::CreateInstance
-  // TODO(analytics): AgeInfoManager
+  registrar.repository.Register(std::make_shared<analytics::AgeInfo::AgeInfoManager>(
+      registrar.GetBuildResult<views::IUIViewManager>(), registrar.Get<IAnalytics>(),
+      std::make_shared<analytics::AgeInfo::AgeInfoDataProvider>(registrar.Get<IConfigurationManager>()),
+      registrar.GetBuildResult<ISystemInfo>()));
   // TODO(features): ReengagementRewardManager; popup: ReengagementRewardPopup
 }
 

@@ -3,12 +3,17 @@
 #include <vector>
 
 #include "accounts/external/external_account_repository.h"
+#include "ads/admob/admob.h"
+#include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
 #include "analytics/attribution/mobile_measurement_partner.h"
 #include "analytics/attribution/singular.h"
 #include "analytics/client/quorvel_analytics.h"
 #include "analytics/crashes/crash_capture.h"
 #include "analytics/deeplinks/deep_links.h"
+#include "analytics/privacy/age_info.h"
+#include "analytics/privacy/app_tracking.h"
+#include "analytics/privacy/player_consents.h"
 #include "cloud/delivery/automatic_bundles.h"
 #include "cloud/delivery/available_bundles.h"
 #include "cloud/delivery/managed_bundles.h"
@@ -37,6 +42,7 @@
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "shop/placements/placements.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/localization/localization_system.h"
@@ -49,15 +55,15 @@ namespace tobrin::app {
 inline std::vector<const Type*> SystemBuilders() {
   return {
       // TODO(accounts): AccountSystemBuilder
-      // TODO(ads): AdMobSystemBuilder
-      // TODO(ads): AdsSystemBuilder
-      // TODO(analytics): AgeInfoManagerProviderSystemBuilder
-      // TODO(analytics): AgeInfoManagerSystemBuilder
+      &TypeOf<ads::AdMob::AdMobSystemBuilder>(),
+      &TypeOf<ads::AdsSystemBuilder>(),
+      &TypeOf<analytics::AgeInfo::AgeInfoManagerProviderSystemBuilder>(),
+      &TypeOf<analytics::AgeInfo::AgeInfoManagerSystemBuilder>(),
       &TypeOf<analytics::AppCenterCrashesSystemBuilder>(),
       // TODO(accounts): AppleSigninSystemBuilder
       // TODO(accounts): AppleSynchronizationSystemBuilder
       &TypeOf<support::AppStoreLauncher::AppStoreLauncherSystemBuilder>(),
-      // TODO(analytics): AppTrackingSystemBuilder
+      &TypeOf<analytics::AppTracking::AppTrackingSystemBuilder>(),
       // TODO(notifications): AskForNotificationSystemBuilder
       &TypeOf<cloud::AssetBundleSystemBuilder>(),
       &TypeOf<cloud::AutomaticAssetBundlesSystemBuilder>(),
@@ -112,9 +118,9 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(notifications): PushServiceSystemBuilder
       // TODO(analytics): PersonalDataSystemBuilder
       // TODO(accounts): PersonalPropertiesProviderSystemBuilder
-      // TODO(ads): PlacementSystemBuilder
+      &TypeOf<shop::Placements::PlacementSystemBuilder>(),
       // TODO(accounts): PlatformAuthenticationSystemBuilder
-      // TODO(analytics): PlayerConsentSystemBuilder
+      &TypeOf<analytics::PlayerConsent::PlayerConsentSystemBuilder>(),
       &TypeOf<cloud::PrerequisitesSystemBuilder>(),
       // TODO(accounts): ProfileSynchronizationSystemBuilder
       &TypeOf<RuntimeConsoleSystemBuilder>(),
