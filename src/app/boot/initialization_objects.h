@@ -14,6 +14,7 @@
 #include "cloud/pipeline/core_system.h"
 #include "cloud/web/quorvel_request.h"
 #include "economy/shop/shop_manager.h"
+#include "features/celebrations/celebration_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"
 #include "platform/notifications/push_notification.h"
@@ -56,8 +57,7 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<progression::MainProgressionLevelAmountProvider>(),
       Seed<progression::GateManager>(),  // TODO(gates): remove when GateSystemBuilder offers the real one
       Seed<PuzzleGameImplementation::PlayerProgressionProvider>(), Seed<CameraFade>(),
-      // TODO(level): CelebrationManager, not the one that is registered later
-      Seed<economy::ShopManagerInterface>(),
+      Instance::Of(features::CelebrationManager::Shared()), Seed<economy::ShopManagerInterface>(),
       // TODO(ads): AdMobData: ADMOB_INTERSTITIAL_AD_UNIT, ADMOB_REWARDED_VIDEO_AD_UNIT, both priorities 0
       // TODO(ads): AdAvailabilityProvider, whose AreAdsEnabled is always true
       Seed<cloud::AutomaticAssetBundlesParameters>(cloud::AutomaticAssetBundlesParameters{

@@ -12,6 +12,7 @@
 #include "economy/inventory/user_care_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
+#include "features/celebrations/celebration_manager.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
 #include "platform/configuration/configuration_manager.h"
@@ -23,6 +24,7 @@
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
+#include "shop/lives/lives_manager.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/manager/ui_view_manager.h"
@@ -56,7 +58,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
 
 void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   // TODO(map): FirstTimeUserExperienceManager::CreateInstance()
-  // TODO(level): CelebrationManager
+  registrar.repository.Register(features::CelebrationManager::Shared());
   registrar.Make<cloud::CloudSynchronizationHandler>(registrar.Get<cloud::ICloudSynchronizer>(),
                                                      ManagerRepository::Get<IApplicationLifeCycleEvents>(),
                                                      registrar.Get<cloud::IDeviceRegistrator>());
@@ -106,7 +108,11 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   // TODO(progression): IGateManager as GateManager
   // TODO(features): VipManager
   // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
-  // TODO(lives): LivesManager; popup: it
+  // TODO(map): register the lives manager with MapPopupManager as a popup
+  registrar.Make<shop::LivesManager>(registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
+                                     ManagerRepository::Get<economy::InventoryManager>(),
+                                     ConfigGetter<shop::LivesConfig>(ManagerRepository::Get<IConfigurationManager>()),
+                                     ManagerRepository::GetShared<support::LocalNotifications::IScheduler>());
   const auto mainProgression = registrar.Narrow<progression::MainProgressionManager, progression::IMainProgression>();
   registrar.repository.Register<progression::IMainProgression>(mainProgression);
   registrar.repository.Register(mainProgression);

@@ -1,0 +1,9 @@
+#include "shop/types.h"
+
+#include "shop/lives/lives_manager.h"
+
+namespace tobrin::shop {
+
+void RegisterShopTypes(TypeRegistry& types) { types.Add<LivesConfig, LivesManager>(); }
+
+}  // namespace tobrin::shop
