@@ -1,9 +1,10 @@
 #include "shop/types.h"
 
+#include "shop/lives/life_button.h"
 #include "shop/lives/lives_manager.h"
 
 namespace tobrin::shop {
 
-void RegisterShopTypes(TypeRegistry& types) { types.Add<LivesConfig, LivesManager>(); }
+void RegisterShopTypes(TypeRegistry& types) { types.Add<LivesConfig, LivesManager, LifeButton>(); }
 
 }  // namespace tobrin::shop

@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "boot/managers/manager_repository.h"
 #include "economy/shop/shop_manager.h"
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/ui/ui_fixture.h"
 #include "platform/storage/player_prefs.h"
+#include "shop/lives/life_button.h"
 #include "shop/types.h"
 #include "views/localization/localization_system.h"
 
@@ -211,6 +214,55 @@ TEST_F(LivesManagerTest, TheReminderFollowsTheCount) {
   game.shopManager->HandleShopItemBought(economy::ShopItem{.Type = "ShopItemExtraLives"}, std::nullopt);
   EXPECT_EQ(game.Lives(), 5);
   EXPECT_FALSE(game.scheduler->scheduled);
+}
+
+struct LifeButtonTest : UiFixture {
+  LifeButtonTest() {
+    WallClock::Set(kStart);
+    repository.Register(game.lives);
+    Build(R"(
+LifeButton: {numberOfHeartsLabel: Count, timerLabel: Timer, infinitySprite: Infinity}
+children:
+  Count: {size: [80, 40], UILabel: {text: ""}}
+  Timer: {size: [120, 40], UILabel: {text: ""}}
+  Infinity: {size: 40}
+)");
+  }
+  ~LifeButtonTest() override { WallClock::Reset(); }
+
+  std::string Count() { return Get<UILabel>("Count").Text(); }
+  std::string Timer() { return Get<UILabel>("Timer").Text(); }
+
+  ManagerRepository repository;
+  Game game{LivesManagerTest::Config()};
+};
+
+TEST_F(LifeButtonTest, TheCounterShowsTheInventoryAsLivesGoAndComeBack) {
+  game.SetLives(5);
+  Step();
+  EXPECT_EQ(Count(), "5");
+  EXPECT_EQ(Timer(), "Full");
+  for (int i = 0; i < 5; ++i) game.lives->UseLife();
+  Step();
+  EXPECT_EQ(Count(), "0");
+  EXPECT_EQ(Timer(), "30:00");
+  WallClock::Advance(TimeSpan::FromMinutes(30));
+  Step(2);
+  EXPECT_EQ(Count(), std::to_string(game.Lives()));
+  EXPECT_EQ(Count(), "1");
+  EXPECT_EQ(Timer(), "30:00");
+
+  game.lives->SetInfiniteLives(5405);
+  Step();
+  EXPECT_FALSE(root->Find("Count")->IsActiveSelf());
+  EXPECT_TRUE(root->Find("Infinity")->IsActiveSelf());
+  EXPECT_EQ(Timer(), "01:30:05");
+  WallClock::Advance(TimeSpan::FromSeconds(5405));
+  Step();
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_TRUE(root->Find("Count")->IsActiveSelf());
+  EXPECT_EQ(Count(), "5");
 }
 
 }  // namespace

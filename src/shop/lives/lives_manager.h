@@ -70,6 +70,7 @@ class LivesManager final : public Object {
   std::shared_ptr<const LivesConfig> Config() const;
   int MaxLives() const;
   DateTime RegenerationTimestamp() const { return livesRegenTimerUtc; }
+  economy::IInventoryManager& Inventory() const { return inventoryManager; }
 
   void LifeChangeItemDelegate(const economy::ItemChangeInfo& info);
   int LifeGetAmountDelegate() const { return inventoryManager.Lives(); }
