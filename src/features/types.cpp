@@ -4,6 +4,6 @@
 
 namespace tobrin::features {
 
-void RegisterFeaturesTypes(TypeRegistry& types) { types.Add<CelebrationManager, CelebrationView>(); }
+void RegisterFeaturesTypes(TypeRegistry& types) { types.Add<CelebrationManager, CelebrationItem, CelebrationView>(); }
 
 }  // namespace tobrin::features
