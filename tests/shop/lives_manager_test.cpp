@@ -10,6 +10,7 @@
 #include "fixtures/ui/ui_fixture.h"
 #include "platform/storage/player_prefs.h"
 #include "shop/lives/life_button.h"
+#include "shop/lives/unlimited_lives_view.h"
 #include "shop/types.h"
 #include "views/localization/localization_system.h"
 
@@ -263,6 +264,22 @@ TEST_F(LifeButtonTest, TheCounterShowsTheInventoryAsLivesGoAndComeBack) {
   root->SetActive(true);
   EXPECT_TRUE(root->Find("Count")->IsActiveSelf());
   EXPECT_EQ(Count(), "5");
+}
+
+TEST_F(LivesManagerTest, TheUnlimitedLivesOfferCountsWholeHours) {
+  views::LocalizationSystemBuilder::Build({});
+  const struct {
+    int seconds;
+    const char* text;
+  } cases[] = {{86400, "Buy 2800 or more coins and receive 24 hours of Unlimited Lives!"},
+               {3600, "Buy 2800 or more coins and receive 1 hours of Unlimited Lives!"},
+               {5400, "Buy 2800 or more coins and receive 1 hours of Unlimited Lives!"}};
+  for (const auto& test : cases) {
+    LivesConfig config = Config();
+    config.MinCoinsPurchForInfLives = 2800;
+    config.InfiniteLivesDurationInSeconds = test.seconds;
+    EXPECT_EQ(UnlimitedLivesView::Description(config), test.text);
+  }
 }
 
 }  // namespace
