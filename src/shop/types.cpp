@@ -2,10 +2,13 @@
 
 #include "shop/lives/life_button.h"
 #include "shop/lives/lives_manager.h"
+#include "shop/lives/no_more_lives_view.h"
 #include "shop/lives/unlimited_lives_view.h"
 
 namespace tobrin::shop {
 
-void RegisterShopTypes(TypeRegistry& types) { types.Add<LivesConfig, LivesManager, LifeButton, UnlimitedLivesView>(); }
+void RegisterShopTypes(TypeRegistry& types) {
+  types.Add<LivesConfig, LivesManager, LifeButton, NoMoreLivesView, UnlimitedLivesView>();
+}
 
 }  // namespace tobrin::shop

@@ -10,6 +10,7 @@
 #include "fixtures/ui/ui_fixture.h"
 #include "platform/storage/player_prefs.h"
 #include "shop/lives/life_button.h"
+#include "shop/lives/no_more_lives_view.h"
 #include "shop/lives/unlimited_lives_view.h"
 #include "shop/types.h"
 #include "views/localization/localization_system.h"
@@ -217,9 +218,14 @@ TEST_F(LivesManagerTest, TheReminderFollowsTheCount) {
   EXPECT_FALSE(game.scheduler->scheduled);
 }
 
+// Stops the clock before anything reads it.
+struct StoppedClock {
+  StoppedClock() { WallClock::Set(kStart); }
+  ~StoppedClock() { WallClock::Reset(); }
+};
+
 struct LifeButtonTest : UiFixture {
   LifeButtonTest() {
-    WallClock::Set(kStart);
     repository.Register(game.lives);
     Build(R"(
 LifeButton: {numberOfHeartsLabel: Count, timerLabel: Timer, infinitySprite: Infinity}
@@ -229,11 +235,10 @@ children:
   Infinity: {size: 40}
 )");
   }
-  ~LifeButtonTest() override { WallClock::Reset(); }
-
   std::string Count() { return Get<UILabel>("Count").Text(); }
   std::string Timer() { return Get<UILabel>("Timer").Text(); }
 
+  StoppedClock clock;
   ManagerRepository repository;
   Game game{LivesManagerTest::Config()};
 };
@@ -264,6 +269,62 @@ TEST_F(LifeButtonTest, TheCounterShowsTheInventoryAsLivesGoAndComeBack) {
   root->SetActive(true);
   EXPECT_TRUE(root->Find("Count")->IsActiveSelf());
   EXPECT_EQ(Count(), "5");
+}
+
+TEST_F(LifeButtonTest, OutOfLivesTheRefillIsBoughtByTouchOnceAndTheCounterFollows) {
+  economy::ShopConfig shop;
+  shop.ShopItems = {{.Type = "ShopItemExtraLives", .CurrencyPrice = 900, .Rewards = {{"Life", 5}}}};
+  game.configuration.SetConfig(shop);
+  const auto helper = std::make_shared<economy::ShopManagerHelper>(
+      *game.shopManager, ConfigGetter<economy::ShopConfig>(game.configuration), game.save.Facade());
+  repository.Register(game.shopManager);
+  repository.Register(helper);
+  game.SetLives(0);
+  game.save.Facade().SetAmount("Coin", 1000, std::nullopt);
+  const Ref<SceneObject> counter = root;
+  Build("template: Views/NoMoreLivesView");
+  NoMoreLivesView& view = Get<NoMoreLivesView>();
+  view.LoadedFromPool({});
+  root->SendMessage("ViewWillAppear");
+  Step(30);
+  EXPECT_EQ(Get<UILabel>("Buy/Price").Text(), "900");
+  EXPECT_EQ(Get<UILabel>("Timer").Text(), "30:00");
+  const Vec3 buy = root->Find("Buy")->Position();
+  Tap({buy.x, buy.y});
+  Tap({buy.x, buy.y});  // heard once
+  for (int frame = 0; frame < 120 && !view.IsClosing(); ++frame) Step();
+  ASSERT_TRUE(view.IsClosing());
+  EXPECT_EQ(view.ClosingResult().As<int>(), 1);
+  EXPECT_EQ(game.save.Facade().Coins(), 100);
+  EXPECT_EQ(game.Lives(), 5);
+  EXPECT_EQ(counter->Find("Count")->GetComponent<UILabel>()->Text(), "5");
+}
+
+TEST_F(LifeButtonTest, WithTooFewCoinsTheRefillLeavesEverythingAsItWas) {
+  economy::ShopConfig shop;
+  shop.ShopItems = {{.Type = "ShopItemExtraLives", .CurrencyPrice = 900, .Rewards = {{"Life", 5}}}};
+  game.configuration.SetConfig(shop);
+  const auto helper = std::make_shared<economy::ShopManagerHelper>(
+      *game.shopManager, ConfigGetter<economy::ShopConfig>(game.configuration), game.save.Facade());
+  repository.Register(game.shopManager);
+  repository.Register(helper);
+  game.SetLives(0);
+  game.save.Facade().SetAmount("Coin", 899, std::nullopt);
+  Build("template: Views/NoMoreLivesView");
+  NoMoreLivesView& view = Get<NoMoreLivesView>();
+  view.LoadedFromPool({});
+  root->SendMessage("ViewWillAppear");
+  Step(30);
+  const Vec3 buy = root->Find("Buy")->Position();
+  Tap({buy.x, buy.y});
+  Step(30);
+  EXPECT_FALSE(view.IsClosing());
+  EXPECT_EQ(game.save.Facade().Coins(), 899);
+  EXPECT_EQ(game.Lives(), 0);
+  const Vec3 close = root->Find("Close")->Position();
+  Tap({close.x, close.y});
+  Step(30);
+  EXPECT_EQ(view.ClosingResult().As<int>(), 0);
 }
 
 TEST_F(LivesManagerTest, TheUnlimitedLivesOfferCountsWholeHours) {
