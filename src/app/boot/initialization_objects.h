@@ -16,6 +16,7 @@
 #include "cloud/pipeline/core_system.h"
 #include "cloud/web/quorvel_request.h"
 #include "economy/shop/shop_manager.h"
+#include "features/celebrations/celebration_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"
 #include "platform/notifications/push_notification.h"
@@ -58,8 +59,7 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<progression::MainProgressionLevelAmountProvider>(),
       Seed<progression::GateManager>(),  // TODO(gates): remove when GateSystemBuilder offers the real one
       Seed<PuzzleGameImplementation::PlayerProgressionProvider>(), Seed<CameraFade>(),
-      // TODO(level): CelebrationManager, not the one that is registered later
-      Seed<economy::ShopManagerInterface>(),
+      Instance::Of(features::CelebrationManager::Shared()), Seed<economy::ShopManagerInterface>(),
       Seed<ads::AdMob::AdMobData>(ads::AdMob::AdMobData{.interstitialAdUnit = Constants::ADMOB_INTERSTITIAL_AD_UNIT,
                                                         .rewardedVideoAdUnit = Constants::ADMOB_REWARDED_VIDEO_AD_UNIT,
                                                         .interstitialAdPriority = 0,

@@ -14,6 +14,7 @@
 #include "economy/inventory/user_care_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
+#include "features/celebrations/celebration_manager.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
 #include "map/ftue/first_time_user_experience.h"
@@ -26,6 +27,7 @@
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
+#include "shop/lives/lives_manager.h"
 #include "shop/placements/placements.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
@@ -72,7 +74,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
 
 void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   registrar.repository.Register(map::FirstTimeUserExperienceManager::CreateInstance());
-  // TODO(level): CelebrationManager
+  registrar.repository.Register(features::CelebrationManager::Shared());
   registrar.Make<cloud::CloudSynchronizationHandler>(registrar.Get<cloud::ICloudSynchronizer>(),
                                                      ManagerRepository::Get<IApplicationLifeCycleEvents>(),
                                                      registrar.Get<cloud::IDeviceRegistrator>());
@@ -122,7 +124,11 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   // TODO(progression): IGateManager as GateManager
   // TODO(features): VipManager
   // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
-  // TODO(lives): LivesManager; popup: it
+  // TODO(map): register the lives manager with MapPopupManager as a popup
+  registrar.Make<shop::LivesManager>(registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
+                                     ManagerRepository::Get<economy::InventoryManager>(),
+                                     ConfigGetter<shop::LivesConfig>(ManagerRepository::Get<IConfigurationManager>()),
+                                     ManagerRepository::GetShared<support::LocalNotifications::IScheduler>());
   const auto mainProgression = registrar.Narrow<progression::MainProgressionManager, progression::IMainProgression>();
   registrar.repository.Register<progression::IMainProgression>(mainProgression);
   registrar.repository.Register(mainProgression);

@@ -11,6 +11,7 @@
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
+#include "shop/lives/lives_manager.h"
 #include "views/localization/l.h"
 
 namespace tobrin::level {
@@ -218,7 +219,8 @@ Routine NormalLevelGameFlow::DoGameFlow() {
       break;
     }
     case GameResult::ResultType::Lost:
-      // TODO(lives): LivesManager.UseLife(); TODO(features): HotStreakManager.ResetProgress.
+      if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
+      // TODO(features): HotStreakManager.ResetProgress.
       co_yield WaitForLevelFailedView();
       break;
     case GameResult::ResultType::Quit:

@@ -1,0 +1,9 @@
+#include "features/types.h"
+
+#include "features/celebrations/celebration_view.h"
+
+namespace tobrin::features {
+
+void RegisterFeaturesTypes(TypeRegistry& types) { types.Add<CelebrationManager, CelebrationItem, CelebrationView>(); }
+
+}  // namespace tobrin::features

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/event.h"
+#include "base/ref.h"
+#include "engine/scene/component.h"
+#include "ui/text/ui_label.h"
+
+namespace tobrin::shop {
+
+class LivesManager;
+
+// The map's life counter: the count, or the infinity sign while unlimited lives run, and the time to the next life.
+// Its object is named "HeartButton" and its icon "Heart", where celebrations fly unlimited lives to.
+class LifeButton final : public Component {
+ public:
+  static void Describe(TypeBuilder<LifeButton>& type);
+
+  Ref<UILabel> numberOfHeartsLabel;
+  Ref<UILabel> timerLabel;
+  Ref<SceneObject> infinitySprite;
+
+  void Refresh();
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override;
+  // Null before the boot has registered the manager.
+  static LivesManager* Manager();
+
+  Subscription inventoryChanged;
+  Subscription infiniteLivesChanged;
+};
+
+}  // namespace tobrin::shop

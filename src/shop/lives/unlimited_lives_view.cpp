@@ -1,0 +1,39 @@
+#include "shop/lives/unlimited_lives_view.h"
+
+#include "base/text.h"
+#include "boot/managers/manager_repository.h"
+#include "shop/lives/lives_manager.h"
+#include "views/localization/l.h"
+
+namespace tobrin::shop {
+
+void UnlimitedLivesView::Describe(TypeBuilder<UnlimitedLivesView>& type) {
+  using T = UnlimitedLivesView;
+  type.Base<views::UIView>()
+      .Field("description", &T::description)
+      .Field("continueButton", &T::continueButton)
+      .Handler("CloseClicked", &T::CloseClicked)
+      .Handler("ContinueClicked", &T::ContinueClicked);
+}
+
+std::string UnlimitedLivesView::Description(const LivesConfig& config) {
+  return Format(L::Get("Buy {0} or more coins and receive {1} hours of Unlimited Lives!"),
+                config.MinCoinsPurchForInfLives, config.InfiniteLivesDurationInSeconds / 3600);
+}
+
+void UnlimitedLivesView::ViewLoad(const views::ViewParameters&) {
+  const LivesManager* manager = ManagerRepository::Find<LivesManager>();
+  description->SetText(Description(manager ? *manager->Config() : LivesConfig{}));
+  // TODO(shop): the coin shop is not there yet; until it is, the popup offers only its close button.
+  continueButton->SetActive(false);
+}
+
+void UnlimitedLivesView::CloseClicked() {
+  if (!IsClosing()) Close(0);
+}
+
+void UnlimitedLivesView::ContinueClicked() {
+  if (!IsClosing()) Close(0);
+}
+
+}  // namespace tobrin::shop

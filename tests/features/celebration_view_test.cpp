@@ -1,0 +1,98 @@
+#include "features/celebrations/celebration_view.h"
+
+#include <cstdlib>
+
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "features/types.h"
+#include "fixtures/economy/save_game.h"
+#include "fixtures/ui/ui_fixture.h"
+#include "views/localization/localization_system.h"
+
+namespace tobrin::features {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct CelebrationViewTest : UiFixture {
+  CelebrationViewTest() {
+    static const bool registered = [] {
+      RegisterSaveGameTypes();
+      RegisterFeaturesTypes(TypeRegistry::Global());
+      views::LocalizationSystemBuilder::Build({});
+      return true;
+    }();
+    (void)registered;
+  }
+
+  CelebrationView& Open(RewardType kind, RewardCollection collection, std::vector<Any> others = {}) {
+    Build("template: Views/CelebrationView");
+    rewards = std::make_shared<RewardCollection>(std::move(collection));
+    views::ViewParameters parameters;
+    parameters.values = {Any(rewards), Any(kind)};
+    for (Any& other : others) parameters.values.push_back(std::move(other));
+    CelebrationView& view = Get<CelebrationView>();
+    view.LoadedFromPool(parameters);
+    root->SendMessage("ViewWillAppear");
+    Step();
+    return view;
+  }
+
+  std::vector<std::string> Amounts(const CelebrationView& view) {
+    std::vector<std::string> amounts;
+    for (const Ref<CelebrationItem>& item : view.RewardItems()) {
+      amounts.push_back(item->RewardName + ":" + item->itemAmount->Text());
+    }
+    return amounts;
+  }
+
+  void Shot(const std::string& name) {
+    if (const char* folder = std::getenv("SHOTS")) {
+      WriteFile(std::string(folder) + "/" + name + ".png", loop.Screenshot().EncodePng(), Durability::SurvivesCrash);
+    }
+  }
+
+  std::shared_ptr<RewardCollection> rewards;
+};
+
+TEST_F(CelebrationViewTest, FewItemsStandOneAUnitAndManyOneAKind) {
+  CelebrationView& few = Open(RewardType::Pack, {{"ExtraMoves", 3}, {"Coins", 100}});
+  EXPECT_EQ(few.title->Text(), "Offer Purchased!");
+  EXPECT_THAT(Amounts(few), ElementsAre("ExtraMoves:", "ExtraMoves:", "ExtraMoves:"));
+  EXPECT_EQ(few.RewardItems()[0]->Owner().LocalPosition(), (Vec3{15, -15, -3}));
+  EXPECT_EQ(few.RewardItems()[2]->Owner().LocalPosition().x, -15);
+  Shot("celebration-pack");
+
+  CelebrationView& many = Open(RewardType::LikeUsBooster, {{"ExtraMoves", 5}, {"PiecePainter", 3}});
+  EXPECT_THAT(Amounts(many), ElementsAre("ExtraMoves:x 5", "PiecePainter:x 3"));
+}
+
+TEST_F(CelebrationViewTest, KindsWithoutItemsShowNone) {
+  EXPECT_THAT(Open(RewardType::GateUnlock, {{"ExtraMoves", 2}}).RewardItems(), IsEmpty());
+  CelebrationView& quest = Open(RewardType::QuestReward, {{"ExtraMoves", 2}});
+  EXPECT_THAT(quest.RewardItems(), IsEmpty());
+  EXPECT_EQ(quest.description->Text(), "");
+  CelebrationView& booster = Open(RewardType::BoosterUnlock, {{"PowerPieces", 3}}, {Any(std::string("PowerPieces"))});
+  EXPECT_EQ(booster.description->Text(), "Start with 2 Rockets on the board.");
+  Shot("celebration-booster");
+}
+
+TEST_F(CelebrationViewTest, OkByTouchSlidesThePanelAwayAndClosesWithOne) {
+  CelebrationView& view = Open(RewardType::Pack, {{"ExtraMoves", 2}, {"UnlimitedLives", 3600}});
+  Step(30);  // the button takes touches once it has popped in
+  const Ref<SceneObject> button = root->Find("Panel/Ok");
+  const Ref<SceneObject> panel = root->Find("Panel");
+  const Vec3 ok = button->Position();
+  Tap({ok.x, ok.y});
+  Tap({ok.x, ok.y});  // a second tap finds the button gone
+  EXPECT_FALSE(button->IsActiveSelf());
+  for (int frame = 0; frame < 240 && !view.IsClosing(); ++frame) Step();
+  ASSERT_TRUE(view.IsClosing());
+  EXPECT_EQ(view.ClosingResult().As<int>(), 1);
+  EXPECT_FALSE(panel->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace tobrin::features

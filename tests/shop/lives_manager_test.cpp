@@ -1,0 +1,347 @@
+#include "shop/lives/lives_manager.h"
+
+#include <gmock/gmock.h>
+
+#include "boot/managers/manager_repository.h"
+#include "economy/shop/shop_manager.h"
+#include "fixtures/economy/fake_store.h"
+#include "fixtures/economy/save_game.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/ui/ui_fixture.h"
+#include "platform/storage/player_prefs.h"
+#include "shop/lives/life_button.h"
+#include "shop/lives/no_more_lives_view.h"
+#include "shop/lives/unlimited_lives_view.h"
+#include "shop/types.h"
+#include "views/localization/localization_system.h"
+
+namespace tobrin::shop {
+namespace {
+
+class NoScreens final : public economy::IShopManagerInterface {
+ public:
+  Routine TrySpendingCoins(bool, economy::ShopItem, Ref<SceneObject>) override { co_return; }
+  void LogCoinsSpentToAnalytics(const economy::ShopItem&, const Ref<SceneObject>&) override {}
+};
+
+class FakeScheduler final : public support::LocalNotifications::IScheduler {
+ public:
+  void EnableNotifications() override {}
+  void DisableNotifications() override {}
+  void ScheduleNotification(const support::LocalNotifications::Notification& notification) override {
+    scheduled = notification;
+  }
+  void CancelNotification(const std::string& id) override {
+    if (scheduled && scheduled->Id == id) scheduled.reset();
+  }
+  bool AreNotificationsEnabled() const override { return true; }
+  bool Contains(const std::string& id) override { return scheduled && scheduled->Id == id; }
+
+  std::optional<support::LocalNotifications::Notification> scheduled;
+};
+
+const DateTime kStart = DateTime::FromUnixSeconds(1'800'000'000);
+
+// One start of the game: the save game, the shop and the lives manager, on a stopped clock. Making another reads what
+// the last one stored, as a restart does.
+struct Game {
+  explicit Game(LivesConfig config) {
+    static const bool registered = [] {
+      RegisterSaveGameTypes();
+      RegisterShopTypes(TypeRegistry::Global());
+      views::LocalizationSystemBuilder::Build({});
+      return true;
+    }();
+    (void)registered;
+    configuration.SetConfig(config);
+    configuration.SetConfig(economy::ShopConfig{});
+    shopManager = economy::ShopManager::CreateInstance(screens, *save.store, save.Facade(), noPurchases, noPurchases,
+                                                       ConfigGetter<economy::ShopConfig>(configuration));
+    lives = std::make_shared<LivesManager>(*save.timeTracker, *shopManager, save.Facade(),
+                                           ConfigGetter<LivesConfig>(configuration), scheduler);
+  }
+
+  int Lives() const { return save.Facade().Lives(); }
+  void SetLives(int count) { save.Facade().SetAmount("Life", count, std::nullopt); }
+
+  SaveGame save;
+  FakeConfiguration configuration;
+  FakeStore noPurchases;
+  std::shared_ptr<NoScreens> screens = std::make_shared<NoScreens>();
+  std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
+  std::shared_ptr<economy::ShopManager> shopManager;
+  std::shared_ptr<LivesManager> lives;
+};
+
+struct LivesManagerTest : testing::Test {
+  LivesManagerTest() { WallClock::Set(kStart); }
+  ~LivesManagerTest() override { WallClock::Reset(); }
+
+  static LivesConfig Config() {
+    return {.LifeRegenerationTime = 1800,
+            .NotLoggedInMaxlives = 5,
+            .LoggedInMaxlives = 7,
+            .InfiniteLivesDurationInSeconds = 3600};
+  }
+};
+
+TEST_F(LivesManagerTest, LivesComeBackOnePerPeriodUpToTheMaximumAndExtraLivesAreKept) {
+  const struct {
+    int count;
+    double minutesAway;
+    int expected;
+  } cases[] = {{2, 95, 5}, {2, 29, 2}, {2, 30, 3}, {0, 60, 2}, {4, 600, 5}, {5, 600, 5}, {8, 90, 8}, {6, 10, 6}};
+  for (const auto& test : cases) {
+    WallClock::Set(kStart);
+    Game game(Config());
+    game.SetLives(5);
+    game.lives->UseLife();  // a life used from a full count starts the period now
+    game.SetLives(test.count);
+    const DateTime timestamp = game.lives->RegenerationTimestamp();
+    WallClock::Advance(TimeSpan::FromMinutes(test.minutesAway));
+    StepFrames(3);
+    EXPECT_EQ(game.Lives(), test.expected) << test.count << " lives, " << test.minutesAway << " minutes";
+    if (test.minutesAway >= 30) {
+      // The part of a period beyond the whole ones is dropped: the next life counts from now.
+      EXPECT_EQ(game.lives->RegenerationTimestamp(), DateTime::UtcNow()) << test.count;
+    } else {
+      EXPECT_EQ(game.lives->RegenerationTimestamp(), timestamp) << test.count;
+    }
+  }
+}
+
+TEST_F(LivesManagerTest, TheRegenerationIsFirstSteppedAfterTheConstructorHasReturned) {
+  {
+    Game first(Config());
+  }
+  WallClock::Advance(TimeSpan::FromMinutes(30));
+  Game game(Config());
+  game.SetLives(1);
+  EXPECT_EQ(game.Lives(), 1);
+  StepFrames(1);
+  EXPECT_EQ(game.Lives(), 2);
+}
+
+TEST_F(LivesManagerTest, WaitingCountsAcrossARestartAndAClockSetBackAddsNothing) {
+  {
+    Game game(Config());
+    game.SetLives(1);
+    for (int i = 0; i < 3; ++i) game.lives->UseLife();
+    game.lives->UseLife();
+    EXPECT_EQ(game.Lives(), 0);
+    game.lives->UseLife();  // nothing is left to take
+    EXPECT_EQ(game.Lives(), 0);
+    StepFrames(2);
+  }
+  WallClock::Advance(TimeSpan::FromMinutes(31));
+  {
+    Game restarted(Config());
+    StepFrames(2);
+    EXPECT_EQ(restarted.Lives(), 1);
+    EXPECT_EQ(restarted.lives->GetTimeLeftAsString(), "30:00");
+    WallClock::Advance(TimeSpan::FromHours(-2));
+    StepFrames(2);
+    EXPECT_EQ(restarted.Lives(), 1);
+    EXPECT_EQ(restarted.lives->RegenerationTimestamp(), DateTime::UtcNow());
+    WallClock::Advance(TimeSpan::FromMinutes(30));
+    StepFrames(2);
+    EXPECT_EQ(restarted.Lives(), 2);
+  }
+}
+
+TEST_F(LivesManagerTest, UsingALifeRestartsThePeriodOnlyFromAFullCount) {
+  const struct {
+    int count;
+    bool restarts;
+    int left;
+  } cases[] = {{5, true, 4}, {4, false, 3}, {6, false, 5}, {0, false, 0}};
+  for (const auto& test : cases) {
+    WallClock::Set(kStart);
+    QuorvelPlayerPrefs::DeleteKey(LivesManager::PREFS_LIVES_MANAGER_MARKED_TIME);
+    Game game(Config());
+    WallClock::Advance(TimeSpan::FromMinutes(10));
+    game.SetLives(test.count);
+    game.lives->UseLife();
+    EXPECT_EQ(game.Lives(), test.left) << test.count;
+    EXPECT_EQ(game.lives->RegenerationTimestamp() == DateTime::UtcNow(), test.restarts) << test.count;
+  }
+}
+
+TEST_F(LivesManagerTest, UnlimitedLivesStackFillTheLivesAndSpareThem) {
+  Game game(Config());
+  game.SetLives(0);
+  game.lives->SetInfiniteLives(600);
+  EXPECT_EQ(game.Lives(), 5);
+  EXPECT_TRUE(game.lives->HasInfiniteLives());
+  game.SetLives(0);
+  game.lives->UseLife();
+  EXPECT_EQ(game.Lives(), 0);
+  game.lives->SetInfiniteLives(3600);
+  EXPECT_EQ(game.lives->GetTimeLeftForInfiniteLives(), 4200);
+  game.lives->SetInfiniteLives(-1);
+  EXPECT_EQ(game.lives->GetTimeLeftForInfiniteLives(), 7800);
+
+  // A grant of the item becomes time at once and leaves nothing in the inventory.
+  game.save.Facade().Add("UnlimitedLives", 7200, "ShopItemCoinPack3", std::nullopt, std::nullopt);
+  EXPECT_EQ(game.save.Facade().GetAmount("UnlimitedLives"), 0);
+  EXPECT_EQ(game.lives->GetTimeLeftForInfiniteLives(), 15000);
+  WallClock::Advance(TimeSpan::FromSeconds(15000));
+  EXPECT_FALSE(game.lives->HasInfiniteLives());
+}
+
+TEST_F(LivesManagerTest, TimesShowWholeTotalMinutesAndHours) {
+  EXPECT_EQ(FormatMinutesSeconds(75 * 60), "75:00");
+  EXPECT_EQ(FormatMinutesSeconds(65), "01:05");
+  EXPECT_EQ(FormatMinutesSeconds(-3), "00:00");
+  EXPECT_EQ(FormatHoursMinutesSeconds(5405), "01:30:05");
+  EXPECT_EQ(FormatHoursMinutesSeconds(86400), "24:00:00");
+
+  LivesConfig config = Config();
+  config.LifeRegenerationTime = 4500;
+  Game game(config);
+  game.SetLives(5);
+  EXPECT_EQ(game.lives->GetRegenerationTimeLeft(), 0);
+  game.lives->UseLife();
+  EXPECT_EQ(game.lives->GetTimeLeftAsString(), "75:00");
+}
+
+TEST_F(LivesManagerTest, TheReminderFollowsTheCount) {
+  Game game(Config());
+  game.SetLives(5);
+  EXPECT_FALSE(game.scheduler->scheduled);
+  game.lives->UseLife();
+  game.lives->UseLife();
+  ASSERT_TRUE(game.scheduler->scheduled);
+  EXPECT_EQ(game.scheduler->scheduled->UtcWhen, DateTime::UtcNow().AddSeconds(2 * 1800));
+  game.shopManager->HandleShopItemBought(economy::ShopItem{.Type = "ShopItemExtraLives"}, std::nullopt);
+  EXPECT_EQ(game.Lives(), 5);
+  EXPECT_FALSE(game.scheduler->scheduled);
+}
+
+// Stops the clock before anything reads it.
+struct StoppedClock {
+  StoppedClock() { WallClock::Set(kStart); }
+  ~StoppedClock() { WallClock::Reset(); }
+};
+
+struct LifeButtonTest : UiFixture {
+  LifeButtonTest() {
+    repository.Register(game.lives);
+    Build(R"(
+LifeButton: {numberOfHeartsLabel: Count, timerLabel: Timer, infinitySprite: Infinity}
+children:
+  Count: {size: [80, 40], UILabel: {text: ""}}
+  Timer: {size: [120, 40], UILabel: {text: ""}}
+  Infinity: {size: 40}
+)");
+  }
+  std::string Count() { return Get<UILabel>("Count").Text(); }
+  std::string Timer() { return Get<UILabel>("Timer").Text(); }
+
+  StoppedClock clock;
+  ManagerRepository repository;
+  Game game{LivesManagerTest::Config()};
+};
+
+TEST_F(LifeButtonTest, TheCounterShowsTheInventoryAsLivesGoAndComeBack) {
+  game.SetLives(5);
+  Step();
+  EXPECT_EQ(Count(), "5");
+  EXPECT_EQ(Timer(), "Full");
+  for (int i = 0; i < 5; ++i) game.lives->UseLife();
+  Step();
+  EXPECT_EQ(Count(), "0");
+  EXPECT_EQ(Timer(), "30:00");
+  WallClock::Advance(TimeSpan::FromMinutes(30));
+  Step(2);
+  EXPECT_EQ(Count(), std::to_string(game.Lives()));
+  EXPECT_EQ(Count(), "1");
+  EXPECT_EQ(Timer(), "30:00");
+
+  game.lives->SetInfiniteLives(5405);
+  Step();
+  EXPECT_FALSE(root->Find("Count")->IsActiveSelf());
+  EXPECT_TRUE(root->Find("Infinity")->IsActiveSelf());
+  EXPECT_EQ(Timer(), "01:30:05");
+  WallClock::Advance(TimeSpan::FromSeconds(5405));
+  Step();
+  root->SetActive(false);
+  root->SetActive(true);
+  EXPECT_TRUE(root->Find("Count")->IsActiveSelf());
+  EXPECT_EQ(Count(), "5");
+}
+
+TEST_F(LifeButtonTest, OutOfLivesTheRefillIsBoughtByTouchOnceAndTheCounterFollows) {
+  economy::ShopConfig shop;
+  shop.ShopItems = {{.Type = "ShopItemExtraLives", .CurrencyPrice = 900, .Rewards = {{"Life", 5}}}};
+  game.configuration.SetConfig(shop);
+  const auto helper = std::make_shared<economy::ShopManagerHelper>(
+      *game.shopManager, ConfigGetter<economy::ShopConfig>(game.configuration), game.save.Facade());
+  repository.Register(game.shopManager);
+  repository.Register(helper);
+  game.SetLives(0);
+  game.save.Facade().SetAmount("Coin", 1000, std::nullopt);
+  const Ref<SceneObject> counter = root;
+  Build("template: Views/NoMoreLivesView");
+  NoMoreLivesView& view = Get<NoMoreLivesView>();
+  view.LoadedFromPool({});
+  root->SendMessage("ViewWillAppear");
+  Step(30);
+  EXPECT_EQ(Get<UILabel>("Buy/Price").Text(), "900");
+  EXPECT_EQ(Get<UILabel>("Timer").Text(), "30:00");
+  const Vec3 buy = root->Find("Buy")->Position();
+  Tap({buy.x, buy.y});
+  Tap({buy.x, buy.y});  // heard once
+  for (int frame = 0; frame < 120 && !view.IsClosing(); ++frame) Step();
+  ASSERT_TRUE(view.IsClosing());
+  EXPECT_EQ(view.ClosingResult().As<int>(), 1);
+  EXPECT_EQ(game.save.Facade().Coins(), 100);
+  EXPECT_EQ(game.Lives(), 5);
+  EXPECT_EQ(counter->Find("Count")->GetComponent<UILabel>()->Text(), "5");
+}
+
+TEST_F(LifeButtonTest, WithTooFewCoinsTheRefillLeavesEverythingAsItWas) {
+  economy::ShopConfig shop;
+  shop.ShopItems = {{.Type = "ShopItemExtraLives", .CurrencyPrice = 900, .Rewards = {{"Life", 5}}}};
+  game.configuration.SetConfig(shop);
+  const auto helper = std::make_shared<economy::ShopManagerHelper>(
+      *game.shopManager, ConfigGetter<economy::ShopConfig>(game.configuration), game.save.Facade());
+  repository.Register(game.shopManager);
+  repository.Register(helper);
+  game.SetLives(0);
+  game.save.Facade().SetAmount("Coin", 899, std::nullopt);
+  Build("template: Views/NoMoreLivesView");
+  NoMoreLivesView& view = Get<NoMoreLivesView>();
+  view.LoadedFromPool({});
+  root->SendMessage("ViewWillAppear");
+  Step(30);
+  const Vec3 buy = root->Find("Buy")->Position();
+  Tap({buy.x, buy.y});
+  Step(30);
+  EXPECT_FALSE(view.IsClosing());
+  EXPECT_EQ(game.save.Facade().Coins(), 899);
+  EXPECT_EQ(game.Lives(), 0);
+  const Vec3 close = root->Find("Close")->Position();
+  Tap({close.x, close.y});
+  Step(30);
+  EXPECT_EQ(view.ClosingResult().As<int>(), 0);
+}
+
+TEST_F(LivesManagerTest, TheUnlimitedLivesOfferCountsWholeHours) {
+  views::LocalizationSystemBuilder::Build({});
+  const struct {
+    int seconds;
+    const char* text;
+  } cases[] = {{86400, "Buy 2800 or more coins and receive 24 hours of Unlimited Lives!"},
+               {3600, "Buy 2800 or more coins and receive 1 hours of Unlimited Lives!"},
+               {5400, "Buy 2800 or more coins and receive 1 hours of Unlimited Lives!"}};
+  for (const auto& test : cases) {
+    LivesConfig config = Config();
+    config.MinCoinsPurchForInfLives = 2800;
+    config.InfiniteLivesDurationInSeconds = test.seconds;
+    EXPECT_EQ(UnlimitedLivesView::Description(config), test.text);
+  }
+}
+
+}  // namespace
+}  // namespace tobrin::shop
