@@ -94,27 +94,27 @@ TEST_F(StartBoosterButtonTest, ShowsWhetherTheKindIsOpenOnThisLevel) {
 
 TEST_F(StartBoosterButtonTest, BadgesFollowTheStockAndTheSelection) {
   Button().Initialize(StartBoosterType::None, 30, false, false, false);
-  EXPECT_FALSE(Shows("Plus"));
-  EXPECT_FALSE(Shows("Amount"));
+  EXPECT_FALSE(Shows("Active/Plus"));
+  EXPECT_FALSE(Shows("Active/Amount"));
 
   Button().Initialize(StartBoosterType::PiecePainter, 30, false, false, false);
-  EXPECT_TRUE(Shows("Plus"));
-  EXPECT_FALSE(Shows("Amount"));
+  EXPECT_TRUE(Shows("Active/Plus"));
+  EXPECT_FALSE(Shows("Active/Amount"));
 
   Boosters().AddBooster(StartBoosterType::PiecePainter, 3);
   Button().UpdateUI();
-  EXPECT_FALSE(Shows("Plus"));
-  EXPECT_TRUE(Shows("Amount"));
-  EXPECT_EQ(Get<ui::UILabel>("Booster/Amount/Count").Text(), "3");
+  EXPECT_FALSE(Shows("Active/Plus"));
+  EXPECT_TRUE(Shows("Active/Amount"));
+  EXPECT_EQ(Get<ui::UILabel>("Booster/Active/Amount/Count").Text(), "3");
   Button().SetSelected(true);
-  EXPECT_FALSE(Shows("Plus"));
-  EXPECT_FALSE(Shows("Amount"));
+  EXPECT_FALSE(Shows("Active/Plus"));
+  EXPECT_FALSE(Shows("Active/Amount"));
   EXPECT_TRUE(Shows("Selected"));
 
   Button().SetSelected(false);
   Button().HidePlusAndAmount(true);
   Button().UpdateUI();
-  EXPECT_FALSE(Shows("Amount"));
+  EXPECT_FALSE(Shows("Active/Amount"));
   EXPECT_TRUE(Shows("Finger"));
 
   Button().EnableFreeBoosterMark(true);
