@@ -1,7 +1,9 @@
 #include "level/types.h"
 
+#include "level/boosters/types.h"
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
+#include "level/hud/types.h"
 #include "level/session/aftermath.h"
 #include "level/session/level_session.h"
 #include "level/story/types.h"
@@ -16,6 +18,8 @@ void RegisterLevelTypes(TypeRegistry& types) {
   RegisterTheaterTypes(types);
   RegisterStoryTypes(types);
   RegisterTitleTypes(types);
+  RegisterBoosterTypes(types);
+  RegisterHudTypes(types);
 }
 
 }  // namespace tobrin::level

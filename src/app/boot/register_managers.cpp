@@ -15,6 +15,7 @@
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
 #include "features/celebrations/celebration_manager.h"
+#include "level/boosters/boost_manager.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
 #include "map/ftue/first_time_user_experience.h"
@@ -96,7 +97,12 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
       *shopManager, ConfigGetter<economy::ShopConfig>(ManagerRepository::Get<IConfigurationManager>()),
       *inventoryManager);
   registrar.repository.Register(registrar.Narrow<GameSessionManager, IGameSessionManager>());
-  // TODO(level): BoostManager; popups: it, then BoostManagerSessionStartPopup
+  const auto boostManager = registrar.Make<level::BoostManager>(
+      registrar.Get<playerdata::IUserSettings>(), registrar.Get<economy::IInventoryService>(),
+      puzzle::GameEventManager::Instance(), std::make_shared<level::NoBoosterUnlockLevels>(),
+      std::make_shared<level::NoBoosterCelebration>());
+  // TODO(map): register boostManager, then a BoostManagerSessionStartPopup of it, with the map popup manager
+  registrar.Make<level::BoostManagerSessionStartPopup>(*boostManager);
 }
 
 void RegisterMapManagers([[maybe_unused]] ManagerRegistrar& registrar) {

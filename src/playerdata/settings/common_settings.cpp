@@ -1,5 +1,7 @@
 #include "playerdata/settings/common_settings.h"
 
+#include <algorithm>
+
 #include "base/type_builder.h"
 
 namespace tobrin::playerdata {
@@ -56,7 +58,28 @@ void CloudUserSettings::Describe(TypeBuilder<CloudUserSettings>& type) {
 void BoostManagerPersistableState::Describe(TypeBuilder<BoostManagerPersistableState>& type) {
   type.Base<IPersistableState>()
       .Mark(SettingsProvider{"bo", false})
-      .Json("inv", &BoostManagerPersistableState::Inventory);
+      .Json("inv", &BoostManagerPersistableState::Inventory)
+      .Json("att", &BoostManagerPersistableState::NeedAttention);
+}
+
+void BoostManagerPersistableState::MergeFromOther(const BoostManagerPersistableState& newest,
+                                                  const BoostManagerPersistableState* last) {
+  for (const auto& [name, count] : newest.Inventory) {
+    int& own = Inventory.GetOrAdd(name);
+    if (last) {
+      own = std::max(0, count + own - last->Inventory.GetOr(name, 0));
+    } else {
+      own = std::max(count, own);
+    }
+  }
+}
+
+bool BoostManagerPersistableState::DataEqual(const BoostManagerPersistableState& other) const {
+  if (Inventory.size() != other.Inventory.size()) return false;
+  return std::ranges::all_of(other.Inventory, [&](const auto& entry) {
+    const int* own = Inventory.Find(entry.first);
+    return own && *own == entry.second;
+  });
 }
 
 void TournamentManagerPersistableState::Describe(TypeBuilder<TournamentManagerPersistableState>& type) {

@@ -62,14 +62,18 @@ struct VisibilityAttribute {
   VisibilityState State = VisibilityState::Always;
 };
 
-// The booster provider ("bo"). Its counts live in the inventory while the game runs and are copied here only in the
-// stored table, so that older saves keep their layout.
+// The booster provider ("bo"). The live counts are in the inventory; `Inventory` is an earlier stock that is still
+// merged and compared so that older saves keep their layout, and `NeedAttention` marks the kinds new to the player.
 struct BoostManagerPersistableState final : IPersistableStateOf<BoostManagerPersistableState> {
   static void Describe(TypeBuilder<BoostManagerPersistableState>& type);
-  // TODO(level): BoostManager's own members and their merge; the counts are merged by the inventory.
-  void MergeFromOther(const BoostManagerPersistableState&, const BoostManagerPersistableState*) override {}
+  // A count changes by what the other side gained since the last merge, and never below 0; without a last merge the
+  // larger count wins. The marks stay this device's.
+  void MergeFromOther(const BoostManagerPersistableState& newest, const BoostManagerPersistableState* last) override;
+  // Compares the counts only.
+  bool DataEqual(const BoostManagerPersistableState& other) const;
 
   OrderedMap<std::string, int> Inventory;
+  OrderedMap<std::string, int> NeedAttention;
 };
 
 // The ticket tournament's provider ("tu"). As with boosters, its ticket counts live in the inventory at run time.
