@@ -162,6 +162,18 @@ TEST(UserSettingsStoreTest, MergesFoldTheNewestCopyInAgainstTheOneSeenLast) {
   EXPECT_EQ(restarted.store->CloudSettings()->Version, 2);
 }
 
+TEST(UserSettingsStoreTest, AMemberThatIsNoObjectIsNoCopyToMergeWith) {
+  SaveGame game;
+  game.Inventory().Add("Coin", 70, "test");
+  game.store->GetSettings<PublicUserSettings>()->LatestUnlockedLevel = 5;
+  // The copy seen last holds no readable inventory: it is no earlier copy, so nothing is counted twice.
+  game.store->SetCloudSettings(CloudRecord(Hashtable{{"in", 7}}, Hashtable()));
+  game.store->MergeNewCloudSettings(CloudRecord(Hashtable{{"co", 150}}, Hashtable{{"commonPublic", "broken"}}, 2));
+  EXPECT_EQ(game.Inventory().GetAmount("Coin"), 150);
+  // And a newest copy that cannot be read leaves the live provider as it was.
+  EXPECT_EQ(game.store->GetSettings<PublicUserSettings>()->LatestUnlockedLevel, 5);
+}
+
 TEST(UserSettingsStoreTest, TheRecordHandedToAMergeStaysUntouched) {
   SaveGame game;
   const Hashtable privateTable{{"bo", Hashtable{{"inv", Hashtable{{"ExtraMoves", 2}}}}}, {"co", 3}};

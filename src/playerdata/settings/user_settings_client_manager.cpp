@@ -114,11 +114,13 @@ void UserSettingsClientManager::SetCloudSettings(std::optional<cloud::UserSettin
 UserSettingsClientManager::Table UserSettingsClientManager::ReadTable(const std::optional<Hashtable>& table,
                                                                       bool isPublic) const {
   const Hashtable source = table.value_or(Hashtable());
+  Table result;
   OrderedMap<std::string, JsonValue> trees;
   for (const ProviderEntry& entry : registry.Entries()) {
     if (entry.isPublic != isPublic) continue;
     JsonValue tree;
     if (const JsonValue* member = source.Find(entry.name)) {
+      if (!member->IsMap()) result.unreadable.push_back(entry.name);
       // Only the inventory split changes a tree, and never the table that it came from.
       tree = member->Clone();
     } else if (Conversion::IsOldFormat(entry.name)) {
@@ -141,7 +143,6 @@ UserSettingsClientManager::Table UserSettingsClientManager::ReadTable(const std:
                                         tournament ? &*tournament : nullptr);
   }
 
-  Table result;
   for (const ProviderEntry& entry : registry.Entries()) {
     if (entry.isPublic == isPublic) result.providers.Set(entry.name, ReadProvider(entry, trees.At(entry.name)));
   }
@@ -315,9 +316,9 @@ void UserSettingsClientManager::MergeProviders(const Table& newestPrivate, const
     for (const ProviderEntry& entry : registry.Entries()) {
       if (isMerged(entry.type) || !std::ranges::all_of(entry.mergeDependencies, isMerged)) continue;
       const base::Instance* live = TableOf(entry.isPublic).providers.Find(entry.name);
-      const base::Instance* newest = (entry.isPublic ? newestPublic : newestPrivate).providers.Find(entry.name);
+      const base::Instance* newest = (entry.isPublic ? newestPublic : newestPrivate).Readable(entry.name);
       const Table* lastTable = entry.isPublic ? lastPublic : lastPrivate;
-      const base::Instance* last = lastTable ? lastTable->providers.Find(entry.name) : nullptr;
+      const base::Instance* last = lastTable ? lastTable->Readable(entry.name) : nullptr;
       if (live && *live && newest && *newest) {
         AsPersistableState(*live).MergeFromOtherState(AsPersistableState(*newest),
                                                       last && *last ? &AsPersistableState(*last) : nullptr);
@@ -326,6 +327,10 @@ void UserSettingsClientManager::MergeProviders(const Table& newestPrivate, const
       mergedInPass = true;
     }
   }
+}
+
+const base::Instance* UserSettingsClientManager::Table::Readable(std::string_view name) const {
+  return Contains(unreadable, name) ? nullptr : providers.Find(name);
 }
 
 bool UserSettingsClientManager::AnyLocalChanges() {

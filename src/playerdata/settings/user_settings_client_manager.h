@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "boot/managers/manager_repository.h"
 #include "cloud/request/cloud_request.h"
@@ -101,6 +103,11 @@ class UserSettingsClientManager final : public Object,
   struct Table {
     ProviderMap providers;
     Hashtable unknown;
+    // Providers whose member was there but no object. They read as defaults, but a merge must not take those for a
+    // copy that another device wrote.
+    std::vector<std::string> unreadable;
+
+    const base::Instance* Readable(std::string_view name) const;
   };
 
   Table ReadTable(const std::optional<Hashtable>& table, bool isPublic) const;
