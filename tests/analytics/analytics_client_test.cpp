@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "analytics/client/standard_events.h"
 #include "analytics_fixture.h"
 #include "base/files.h"
@@ -225,6 +227,9 @@ TEST(UserIdHash, PicksTheSameCollectorForAUserEveryTime) {
   EXPECT_EQ(balancer.ActiveCollector(), own);
   EXPECT_EQ(ReturnCodeOfAnswer(R"({"rc":-5})"), -5);
   for (const char* odd : {"", "[1]", "{}", R"({"rc":"0"})", "not json"}) EXPECT_EQ(ReturnCodeOfAnswer(odd), -20000);
+  // A collector's number past the range of an int is held to it, never converted beyond it.
+  EXPECT_EQ(ReturnCodeOfAnswer(R"({"rc":-1e30})"), std::numeric_limits<int>::min());
+  EXPECT_EQ(ReturnCodeOfAnswer(R"({"rc":1e30})"), std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -19,7 +19,12 @@ using enum service::Fault::Kind;
 struct FolderFileSystem : core::FileSystem {
   explicit FolderFileSystem(std::filesystem::path folder) : folder(std::move(folder)) {}
   Path PersistentDataPath() override { return folder; }
+  std::optional<std::string> ReadAllBytesNoThrow(const Path& path) override {
+    if (unreadable && path.filename() == *unreadable) return std::nullopt;
+    return core::FileSystem::ReadAllBytesNoThrow(path);
+  }
   std::filesystem::path folder;
+  std::optional<std::string> unreadable;  // the name of a file that gives nothing
 };
 
 struct MovableClock : core::IQuorvelDateTime {
@@ -157,6 +162,21 @@ TEST_F(CrashTest, ReportsThatFailToSendStayAndTheOthersGo) {
   server.RunToEnd(uploader->UploadCrashReports(store));
   EXPECT_THAT(StoredFiles(), IsEmpty());
   EXPECT_THAT(Received(), SizeIs(2));
+  WallClock::Reset();
+}
+
+TEST_F(CrashTest, AReportThatCannotBeReadIsSkippedAndKeptForALaterWalk) {
+  store->Write("First", "one", "");
+  WallClock::Advance(TimeSpan::FromMilliseconds(5));
+  store->Write("Second", "two", "");
+  files->unreadable = StoredFiles().front();
+  server.RunToEnd(uploader->UploadCrashReports(store));
+  ASSERT_THAT(Received(), SizeIs(1));
+  EXPECT_THAT(StoredFiles(), ElementsAre(*files->unreadable));
+  files->unreadable.reset();
+  server.RunToEnd(uploader->UploadCrashReports(store));
+  EXPECT_THAT(Received(), SizeIs(2));
+  EXPECT_THAT(StoredFiles(), IsEmpty());
   WallClock::Reset();
 }
 

@@ -1,5 +1,8 @@
 #include "analytics/events/collectors.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "base/json.h"
 #include "base/text.h"
 
@@ -17,11 +20,14 @@ uint32_t UserIdHashMagnitude(std::string_view userId) {
   return hash < 0 ? 0u - static_cast<uint32_t>(hash) : static_cast<uint32_t>(hash);
 }
 
-int ReturnCodeOfAnswer(std::string_view text) {
+std::optional<int> CodeOfAnswer(std::string_view text) {
   const JsonValue answer = ParseJson(text);
   const JsonValue* code = answer.IsMap() ? answer.AsMap().Find("rc") : nullptr;
-  if (!code || !code->IsNumber()) return static_cast<int>(ReturnCode::UnexpectedResponse);
-  return static_cast<int>(code->AsDouble());
+  if (!code || !code->IsNumber()) return std::nullopt;
+  // A number past the range of an int says no more than the end of the range would.
+  constexpr auto kLowest = static_cast<double>(std::numeric_limits<int>::min());
+  constexpr auto kHighest = static_cast<double>(std::numeric_limits<int>::max());
+  return static_cast<int>(std::clamp(code->AsDouble(), kLowest, kHighest));
 }
 
 CollectorLoadBalancer::CollectorLoadBalancer(std::string userId, std::vector<std::string> collectUrls)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,12 @@ inline bool IsCollectorFailure(int code) { return code <= static_cast<int>(Retur
 // Picks by user: the magnitude of a 32-bit hash of the id's UTF-16 units, which the collectors agree on.
 uint32_t UserIdHashMagnitude(std::string_view userId);
 
+// The "rc" of an answer that is a JSON object with a numeric one, held to the range of an int; else nothing.
+std::optional<int> CodeOfAnswer(std::string_view text);
 // The code of an answer: its "rc", or -20000.
-int ReturnCodeOfAnswer(std::string_view text);
+inline int ReturnCodeOfAnswer(std::string_view text) {
+  return CodeOfAnswer(text).value_or(static_cast<int>(ReturnCode::UnexpectedResponse));
+}
 
 class ICollectorLoadBalancer {
  public:

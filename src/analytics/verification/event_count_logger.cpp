@@ -169,10 +169,7 @@ Routine PackageUploader::UploadPass() {
       packagesToUpload.push_front(package);
       co_return;
     }
-    const JsonValue answer = ParseJson(request->Text());
-    const JsonValue* rc = answer.IsMap() ? answer.AsMap().Find("rc") : nullptr;
-    const int code =
-        rc && rc->IsNumber() ? static_cast<int>(rc->AsDouble()) : static_cast<int>(ReturnCode::ClientConnectionError);
+    const int code = CodeOfAnswer(request->Text()).value_or(static_cast<int>(ReturnCode::ClientConnectionError));
     if (IsCollectorFailure(code)) {
       Log::Info(kLogCategory, "The count collector answered {}; the next pass tries another.", code);
       loadBalancer->FailoverToNextCollector();
