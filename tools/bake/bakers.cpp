@@ -2,6 +2,7 @@
 #include "bake/baker.h"
 #include "bake/configuration_baker.h"
 #include "bake/level_database_baker.h"
+#include "bake/map_baker.h"
 #include "bake/rigs/rig_baker.h"
 #include "bake/sound/sound_baker.h"
 #include "bake/translation_baker.h"
@@ -29,6 +30,7 @@ std::span<const Baker> Bakers() {
       {.folder = "levels", .extension = ".yaml", .bake = BakeLevel},
       {.folder = "levels", .extension = ".yaml", .bake = BakeLevelDatabase, .byFolder = true},
       {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},
+      {.folder = "maps", .extension = ".yaml", .version = 2, .bake = BakeMap},
       {.folder = "configuration", .extension = ".yaml", .bake = BakeConfiguration, .byFolder = true},
       {.folder = "service", .extension = ".yaml", .bake = BakeServiceDocument},
       {.folder = "text", .extension = ".json", .bake = CopyFile},
