@@ -68,8 +68,8 @@ Ref<Piece> GameBoardPieceSpawner::Make(PieceType type) {
     if (!look) throw KeyError(fmt::format("The piece database has no template for type {}.", static_cast<int>(type)));
     const Ref<Piece> piece = look->Instantiate<Piece>(Ref<SceneObject>(&Owner()));
     if (!piece->GetType().IsA(*kind)) {
-      throw InvalidOperationError(fmt::format("The template of type {} is a {}.", static_cast<int>(type),
-                                              piece->GetType().name));
+      throw InvalidOperationError(
+          fmt::format("The template of type {} is a {}.", static_cast<int>(type), piece->GetType().name));
     }
     return piece;
   }

@@ -74,7 +74,8 @@ void PiecesDatabase::CheckContent() const {
     }
   }
   const auto checkColors = [](size_t size, std::string_view name) {
-    if (size != kColors) throw Error(fmt::format("{} has {} entries, one for each of the {} colours", name, size, kColors));
+    if (size != kColors)
+      throw Error(fmt::format("{} has {} entries, one for each of the {} colours", name, size, kColors));
   };
   checkColors(systemColorsPerColor.size(), "systemColorsPerColor");
   checkColors(systemDarkColorsPerColor.size(), "systemDarkColorsPerColor");

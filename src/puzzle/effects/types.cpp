@@ -6,8 +6,8 @@
 namespace tobrin::puzzle {
 
 void RegisterSpawnedEffectTypes(TypeRegistry& types) {
-  types.Add<SpawnedEffect, ParticleEffect, DriftingPointsEffect, GameMessageEffect, CollectedPieceEffect,
-            GroupEffect>();
+  types
+      .Add<SpawnedEffect, ParticleEffect, DriftingPointsEffect, GameMessageEffect, CollectedPieceEffect, GroupEffect>();
 }
 
 }  // namespace tobrin::puzzle
