@@ -1,12 +1,18 @@
 #include "puzzle/types.h"
 
+#include "puzzle/databases/types.h"
+#include "puzzle/effects/types.h"
 #include "puzzle/level/level.h"
+#include "puzzle/pieces/types.h"
 
 namespace tobrin::puzzle {
 
 void RegisterPuzzleTypes(TypeRegistry& types) {
   types.Add<PieceType, PieceColor, StartBoosterType, CellType, LimitType, TutorialDismissType, TutorialFaceType,
             TutorialStep, HardLevelParameters, Level::CellInfo, Level>();
+  RegisterPieceTypes(types);
+  RegisterSpawnedEffectTypes(types);
+  RegisterPuzzleDatabaseTypes(types);
 }
 
 }  // namespace tobrin::puzzle

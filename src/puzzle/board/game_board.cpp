@@ -46,7 +46,7 @@ void GameBoard::Initialize(BoardSetup setupParameters, const Ref<IBoardHost>& bo
     spawnerObject->SetLocalPosition({0, 0, -3});
     gameBoardPieceSpawner = spawnerObject->AddComponent<GameBoardPieceSpawner>();
   }
-  gameBoardPieceSpawner->Init(Ref<GameBoard>(this));
+  gameBoardPieceSpawner->Init(Ref<GameBoard>(this), pieceLooks);
   gameBoardTutorial = GameBoardTutorial(Ref<GameBoard>(this), tutorialFinger);
   larvasLeftForFreePowerBee = GameConstants::kIntervalForFreePowerPieces;
   AfterWin = false;

@@ -36,6 +36,7 @@ class Coffee;
 class DestroyerMonster;
 class GameBoardPieceSpawner;
 class JumperMonsterPiece;
+class PiecesDatabase;
 
 // New pieces that wait off the board, each with the piece whose place it will take.
 using Replacements = OrderedMap<Ref<Piece>, Ref<Piece>>;
@@ -193,6 +194,8 @@ class GameBoard : public Component {
   int TurnPoints = 0;
   int larvasLeftForFreePowerBee = 0;
   bool AfterWin = false;
+  // The templates that dress the pieces, read at Initialize; empty in the rule tests, which play the bare kinds.
+  std::shared_ptr<const PiecesDatabase> pieceLooks;
   // A booster waits for the player. Clearing the flag cancels the wait, except during a tutorial step.
   bool IsSelectingCellToBomb = false;
   bool IsDecidingForExtraMoves = false;

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/databases/pieces_database.h"
 #include "puzzle/pieces/destroyers.h"
 #include "puzzle/pieces/drop_piece.h"
 #include "puzzle/pieces/fill_spot.h"
@@ -47,7 +48,10 @@ const Type* KindOf(PieceType type) {
 
 bool CanSpawnKind(PieceType type) { return KindOf(type) != nullptr; }
 
-void GameBoardPieceSpawner::Init(const Ref<GameBoard>& gameBoard) { board = gameBoard; }
+void GameBoardPieceSpawner::Init(const Ref<GameBoard>& gameBoard, std::shared_ptr<const PiecesDatabase> pieceLooks) {
+  board = gameBoard;
+  looks = std::move(pieceLooks);
+}
 
 Ref<Piece> GameBoardPieceSpawner::Make(PieceType type) {
   auto& free = waiting[type];
@@ -59,6 +63,16 @@ Ref<Piece> GameBoardPieceSpawner::Make(PieceType type) {
   }
   const Type* kind = KindOf(type);
   if (!kind) throw InvalidOperationError(fmt::format("The board has no piece of type {}.", static_cast<int>(type)));
+  if (looks) {
+    const std::shared_ptr<Template>& look = looks->GetPrefabForType(type);
+    if (!look) throw KeyError(fmt::format("The piece database has no template for type {}.", static_cast<int>(type)));
+    const Ref<Piece> piece = look->Instantiate<Piece>(Ref<SceneObject>(&Owner()));
+    if (!piece->GetType().IsA(*kind)) {
+      throw InvalidOperationError(
+          fmt::format("The template of type {} is a {}.", static_cast<int>(type), piece->GetType().name));
+    }
+    return piece;
+  }
   const Ref<SceneObject> object = SceneObject::Create("Piece", Ref<SceneObject>(&Owner()));
   return Ref<Piece>(dynamic_cast<Piece*>(object->AddComponent(*kind).Get()));
 }

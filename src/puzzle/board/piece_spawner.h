@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -8,13 +9,16 @@
 
 namespace tobrin::puzzle {
 
+class PiecesDatabase;
+
 // Hands out the board's pieces and takes them back. A piece that leaves the board waits, inactive, for the next one of
 // its type.
 class GameBoardPieceSpawner final : public Component {
  public:
   static void Describe(TypeBuilder<GameBoardPieceSpawner>& type) { type.Base<Component>(); }
 
-  void Init(const Ref<GameBoard>& gameBoard);
+  // With `looks`, each piece is a copy of its type's template there; without, the bare kind, as the rule tests play.
+  void Init(const Ref<GameBoard>& gameBoard, std::shared_ptr<const PiecesDatabase> looks = nullptr);
 
   // A Normal piece, or an Unknown type, may come as a present; an Unknown colour is drawn from the level's pool.
   Ref<Piece> SpawnPiece(PieceType type, PieceColor color, bool hideElementsAtSpawn);
@@ -35,6 +39,7 @@ class GameBoardPieceSpawner final : public Component {
   Ref<Piece> Place(const Ref<Piece>& piece, PieceType requestedType, Vec3 position, Direction dir);
 
   Ref<GameBoard> board;
+  std::shared_ptr<const PiecesDatabase> looks;
   std::vector<Ref<Piece>> out;
   std::map<PieceType, std::vector<Ref<Piece>>> waiting;
 };

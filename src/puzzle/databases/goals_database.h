@@ -9,7 +9,7 @@
 
 namespace tobrin::puzzle {
 
-// What the screens show for each kind of goal: `Database::Get<GoalsDatabase>()`. Sprites are in the atlas "Pieces", and
+// What the screens show for each kind of goal: `Database::Get<GoalsDatabase>()`. Sprites are in the atlas "Board", and
 // a template is null where the goal has none.
 class GoalsDatabase final : public Asset, public ICheckedContent {
  public:

@@ -36,7 +36,7 @@ class PiecesDatabase final : public Asset, public ICheckedContent {
 
   void CheckContent() const override;
 
-  AnimationCurve selectAnimCurve, unselectAnimCurve, dropEndWobble;
+  AnimationCurve selectAnimCurve, unselectAnimCurve, sleepAnimCurve, dropStartAnimcurve, dropEndWobble;
 
  private:
   std::vector<std::shared_ptr<Template>> piecePrefabs;

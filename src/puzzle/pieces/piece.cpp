@@ -31,12 +31,12 @@ constexpr float kSecondsPerDropPass = 0.1f;
 
 void Piece::Describe(TypeBuilder<Piece>& type) {
   type.Base<Component>()
-      .Field("sprite", &Piece::sprite)
+      .Field("sprite", &Piece::sprite, MayBeEmpty())
       .Field("normalSpritePerColor", &Piece::normalSpritePerColor)
       .Field("selectedSpritePerColor", &Piece::selectedSpritePerColor)
-      .Field("rig", &Piece::rig)
+      .Field("rig", &Piece::rig, MayBeEmpty())
       .Field("rigAnimPerColor", &Piece::rigAnimPerColor)
-      .Field("previewPoints", &Piece::previewPoints);
+      .Field("previewPoints", &Piece::previewPoints, MayBeEmpty());
 }
 
 void Piece::OnSpawned() {
@@ -80,6 +80,19 @@ void Piece::SetSelected(bool value) {
 void Piece::UpdateSprites() {
   const auto& names = selected && !selectedSpritePerColor.empty() ? selectedSpritePerColor : normalSpritePerColor;
   SetSprite(names);
+  ShowRig();
+}
+
+// A kind with a rig for each colour shows the one of its colour, and plays that.
+void Piece::ShowRig() {
+  if (rigAnimPerColor.empty()) return;
+  const auto at = std::min(static_cast<size_t>(pieceColor), rigAnimPerColor.size() - 1);
+  for (size_t i = 0; i < rigAnimPerColor.size(); ++i) {
+    if (rigAnimPerColor[i]) rigAnimPerColor[i]->Owner().SetActive(i == at);
+  }
+  if (rigAnimPerColor[at] == rig) return;
+  rig = rigAnimPerColor[at];
+  if (rig) PlayRigAnimation(selected ? "selected" : "idle");
 }
 
 void Piece::SetSprite(const std::vector<std::string>& namePerColor) {
@@ -87,8 +100,11 @@ void Piece::SetSprite(const std::vector<std::string>& namePerColor) {
   if (sprite && at < namePerColor.size() && !namePerColor[at].empty()) sprite->SetSpriteName(namePerColor[at]);
 }
 
+// The link: up to 1.2 and settling at 1.05, in 140 ms.
 Routine Piece::AnimateSelected() {
-  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), kSizeWhenSelected, {}, 0.14f);
+  const Ref<SceneObject> self(&Owner());
+  co_yield ScaleTransform(self, self->LocalScale(), {1.2f, 1.2f, kSizeWhenSelected.z}, {}, 0.07f);
+  co_yield ScaleTransform(self, self->LocalScale(), {1.05f, 1.05f, kSizeWhenSelected.z}, {}, 0.07f);
 }
 
 Routine Piece::AnimateUnSelected() {
@@ -103,9 +119,12 @@ Routine Piece::PlayParticles() {
   co_return;
 }
 
+// The clear: a squash that keeps the volume for 60 ms, then the crumbs.
 Routine Piece::AnimateRemoval() {
+  const Ref<SceneObject> self(&Owner());
+  co_yield ScaleTransform(self, self->LocalScale(), {1.25f, 0.8f, 1}, {}, 0.06f);
   EffectManager::SpawnBlast(InFront(), Owner().Layer(), GetPieceColor(), Type);
-  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), {1, 1, 1}, {0, 0, 0}, {}, 0.1f);
+  co_yield ScaleTransform(self, self->LocalScale(), {0, 0, 0}, {}, 0.06f);
 }
 
 void Piece::PrepareAnimateSpawning() { Owner().SetLocalScale({0, 0, 0}); }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/resources.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "fixtures/engine/frames.h"
@@ -26,6 +27,8 @@ Routine FakeHost::AnimateCollectedObjective(CollectedObjectiveAnimationType type
 Routine FakeHost::ExplainPresents() { co_return; }
 
 BoardTest::BoardTest() {
+  // The rules play bare pieces and no effects: nothing of the shipped content is looked for.
+  Resources::SetLibrary(std::make_shared<FolderLibrary>(std::filesystem::path("/nonexistent/content")));
   eventLog = eventManager->OnGameEvent.Subscribe([this](const GameEvent& event) { events.push_back(event); });
   Random::Generator().Seed(7);
 }

@@ -1,12 +1,14 @@
 #include "puzzle/effects/effect_pool.h"
 
 #include "base/routine_stack.h"
+#include "engine/assets/resources.h"
 #include "puzzle/effects/effect_manager.h"
 
 namespace tobrin::puzzle {
 namespace {
 
 TEST(EffectPool, AnEffectWithoutATemplateShowsNothingAndIsNotWaitedFor) {
+  Resources::SetLibrary(std::make_shared<FolderLibrary>(std::filesystem::path("/nonexistent/content")));
   EffectPool& pool = EffectPool::Instance();
   EXPECT_FALSE(EffectManager::SpawnEffect("NoSuchEffect", {1, 2, 3}, 0));
   EXPECT_FALSE(EffectManager::SpawnAddMove({0, 0, 0}, 0));

@@ -1,0 +1,13 @@
+#include "puzzle/effects/types.h"
+
+#include "base/type_builder.h"
+#include "puzzle/effects/effect_kinds.h"
+
+namespace tobrin::puzzle {
+
+void RegisterSpawnedEffectTypes(TypeRegistry& types) {
+  types
+      .Add<SpawnedEffect, ParticleEffect, DriftingPointsEffect, GameMessageEffect, CollectedPieceEffect, GroupEffect>();
+}
+
+}  // namespace tobrin::puzzle

@@ -1,0 +1,144 @@
+#include <array>
+#include <set>
+
+#include "engine/assets/resources.h"
+#include "engine/render/screen.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/skeleton/animated_rig.h"
+#include "fixtures/engine/frame_fixture.h"
+#include "fixtures/engine/test_content.h"
+#include "platform/database/database.h"
+#include "puzzle/board/board_fixture.h"
+#include "puzzle/board/piece_spawner.h"
+#include "puzzle/databases/pieces_database.h"
+#include "puzzle/effects/effect_pool.h"
+#include "puzzle/level/hex_grid.h"
+#include "puzzle/level/level_file.h"
+#include "puzzle/types.h"
+#include "views/types.h"
+
+namespace tobrin::puzzle {
+namespace {
+
+// Every kind of piece, and plain snacks of all five colours around them.
+constexpr std::string_view kEveryKind = R"(enabledColours: [Red, Green, Blue, Yellow, Pink]
+board: |
+  r r r y p r g b y
+  . . . . . . . . .
+  R G B Y P d * . .
+  . o . w c x . t .
+  . . f . . . m . .
+  . j w . k . . s .
+  . . . . . . . . h
+  . . . . . . . . .
+  p y b g r p y b g
+fill: |
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . 3 . . . . . . .
+  . . 2 . . . 3 . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+)";
+
+// A board dressed from the shipped templates, in the middle of a tall screen.
+class DressedBoard : public FrameTest {
+ protected:
+  DressedBoard() {
+    TypeRegistry& types = TypeRegistry::Global();
+    views::RegisterViewsTypes(types);
+    types.BeginModule(TypeRegistry::kMainModule);
+    RegisterPuzzleTypes(types);
+    Screen::SetWindowSize({640, 1136});
+    Random::Generator().Seed(7);
+    AddPixelCamera();
+    AddQuad({0, 0, 640, 1136}, Color::FromRgb(0x2FA8F0), 20);
+  }
+
+  ~DressedBoard() override {
+    if (board) board->Owner().DestroyImmediate();
+    if (host) host->Owner().DestroyImmediate();
+  }
+
+  void Load(std::string_view yaml) {
+    const auto level = ReadLevel(ContentNode::Decode(BakedYaml(std::string(yaml), "levels/Test.yaml")));
+    host = SceneObject::Create("Host")->AddComponent<FakeHost>();
+    host->colours = level->enabledColours;
+    board = SceneObject::Create("Board")->AddComponent<GameBoard>();
+    board->Owner().SetLocalPosition({320, 600, 0});
+    board->pieceLooks = Resources::Require<PiecesDatabase>("Database/PiecesDatabase");
+    board->Initialize({.levelAsset = level}, host);
+    entrance.Start(board->PlayPiecesSpawnAnimation());
+    Wait(2);
+    host->state = SessionState::Playing;
+  }
+
+  Ref<Hex> At(int x, int y) const {
+    return board->BoardCells().at(static_cast<size_t>(HexGridUtils::GetIndexFromCoord(9, x, y)));
+  }
+
+  std::shared_ptr<GameEventManager> events = GameEventManager::CreateInstance();
+  Ref<FakeHost> host;
+  Ref<GameBoard> board;
+  Fiber entrance;
+};
+
+TEST_F(DressedBoard, EveryKindOfPieceIsACopyOfItsTemplate) {
+  Load(kEveryKind);
+  Screenshot();
+  const PiecesDatabase& looks = *board->pieceLooks;
+  int kinds = 0;
+  std::set<PieceType> seen;
+  for (const Ref<Piece>& piece : board->GetAllPieces()) {
+    SCOPED_TRACE(static_cast<int>(piece->Type));
+    ASSERT_TRUE(looks.GetPrefabForType(piece->Type));
+    EXPECT_TRUE(piece->GetType().IsA(*looks.GetPrefabForType(piece->Type)->FindComponentType(TypeOf<Piece>())));
+    EXPECT_FALSE(piece->Owner().Children().empty()) << "a bare piece shows nothing";
+    if (seen.insert(piece->Type).second) ++kinds;
+    if (piece->Type != PieceType::Normal) continue;
+    // A plain snack shows the one rig of its colour.
+    int shown = 0;
+    for (const Ref<AnimatedRig>& rig : piece->Owner().GetComponentsInChildren<AnimatedRig>()) {
+      ++shown;
+      static constexpr std::array<std::string_view, 5> kRigs{"PieceRed", "PieceGreen", "PieceBlue", "PieceYellow",
+                                                             "PiecePink"};
+      EXPECT_EQ(rig->GetRig()->name, kRigs.at(static_cast<size_t>(piece->GetPieceColor())));
+    }
+    EXPECT_EQ(shown, 1);
+  }
+  EXPECT_GE(kinds, 14);
+}
+
+// With SHOTS=DIR, the frames of a drag over five snacks, its clear and the fall after it.
+TEST_F(DressedBoard, ADragClearsAndTheBoardFallsIntoPlace) {
+  Load(kEveryKind);
+  std::vector<std::string> effects;
+  const Subscription spawned = EffectPool::Instance().EffectSpawned.Subscribe(
+      [&](std::string_view name, const Ref<SpawnedEffect>&) { effects.emplace_back(name); });
+  const std::vector<Ref<Hex>> chain{At(0, 8), At(1, 8), At(2, 8)};
+  board->OnPress(true);
+  for (const Ref<Hex>& cell : chain) {
+    board->DragOver(cell);
+    Step(5);
+    Screenshot();
+  }
+  board->OnPress(false);
+  for (int frame = 0; frame < 8; ++frame) {
+    Step(4);
+    Screenshot();
+  }
+  EXPECT_TRUE(StepUntil([&] { return !board->IsResolving(); }, 10));
+  Screenshot();
+  EXPECT_GE(std::ranges::count(effects, std::string(EffectPool::BlastEffect)), 3) << "each cleared snack bursts";
+  EXPECT_TRUE(StepUntil([] { return !EffectPool::Instance().AnyEffectsPlaying(); }, 3)) << "every effect goes back";
+  for (const Ref<Hex>& cell : board->BoardCells()) {
+    if (!cell->Disabled()) EXPECT_TRUE(cell->piece) << cell->LocalPosition().x << "," << cell->LocalPosition().y;
+  }
+}
+
+}  // namespace
+}  // namespace tobrin::puzzle
