@@ -53,8 +53,8 @@ int CellIndex(const std::string& name) {
     throw CommandError(fmt::format("A cell is \"x,y\", not \"{}\".", name));
   }
   if (x < 0 || x >= GameBoard::kNumX || y < 0 || y >= GameBoard::kNumY) {
-    throw CommandError(fmt::format("There is no cell {} on a board of {} by {}.", name, GameBoard::kNumX,
-                                   GameBoard::kNumY));
+    throw CommandError(
+        fmt::format("There is no cell {} on a board of {} by {}.", name, GameBoard::kNumX, GameBoard::kNumY));
   }
   return puzzle::HexGridUtils::GetIndexFromCoord(GameBoard::kNumY, x, y);
 }
@@ -107,10 +107,13 @@ void AddGameCommands(Driver& driver) {
     const auto& cells = view->board->BoardCells();
     for (int y = 0; y < GameBoard::kNumY; ++y) {
       for (int x = 0; x < GameBoard::kNumX; ++x) {
-        const auto& cell = cells.at(static_cast<size_t>(puzzle::HexGridUtils::GetIndexFromCoord(GameBoard::kNumY, x, y)));
+        const auto& cell =
+            cells.at(static_cast<size_t>(puzzle::HexGridUtils::GetIndexFromCoord(GameBoard::kNumY, x, y)));
         char c = '.';
-        if (cell->Disabled()) c = ' ';
-        else if (cell->piece) c = "RGBYP?"[std::min(5, static_cast<int>(cell->piece->GetPieceColor()))];
+        if (cell->Disabled())
+          c = ' ';
+        else if (cell->piece)
+          c = "RGBYP?"[std::min(5, static_cast<int>(cell->piece->GetPieceColor()))];
         rows += c;
       }
       rows += '/';

@@ -84,8 +84,7 @@ Ref<GameView> GameView::Instance() { return instance; }
 
 std::optional<std::string> GameView::ContinueShopItem(SessionState failingState, bool specialAllowed) {
   switch (failingState) {
-    case SessionState::NoMoreMoves:
-      return specialAllowed ? "ShopItemContinueSpecial" : "ShopItemContinue";
+    case SessionState::NoMoreMoves: return specialAllowed ? "ShopItemContinueSpecial" : "ShopItemContinue";
     case SessionState::BombsTimedOut:
       return specialAllowed ? "ShopItemContinueResetBombsSpecial" : "ShopItemContinueResetBombs";
     default: return std::nullopt;
@@ -113,8 +112,8 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
   theater = Owner().GetComponentInChildren<GameplayTheater>(Inactive::Include);
   if (theater) {
     // TODO(map): the first-time experience manager's IsRunning.
-    theater->Initialize(std::make_shared<LevelSessionStage>(ManagerRepository::GetShared<LevelSession>(),
-                                                            [] { return false; }));
+    theater->Initialize(
+        std::make_shared<LevelSessionStage>(ManagerRepository::GetShared<LevelSession>(), [] { return false; }));
   }
   if (!restRecorded) {
     for (auto [object, rest] : {std::pair{scoreBarPortrait, &scoreBarPortraitRest},
@@ -132,15 +131,15 @@ void GameView::ViewWillAppear() {
   const auto level = session.Level();
   if (!level) throw ArgumentError("The level session plays no board level: " + data->levelProxy.LevelAssetName());
   tutorialStarted = board->TutorialStepStarted.Subscribe([](const puzzle::TutorialStep&) {});
-  tutorialCompleted =
-      board->TutorialStepCompleted.Subscribe([this](const puzzle::TutorialStep& step) { OnTutorialStepCompleted(step); });
-  board->Initialize(
-      {.levelAsset = level,
-       .humanNumber = data->levelProxy.IsValid() ? data->levelProxy.HumanNumber() : 1,
-       .isHard = session.IsHard(),
-       .isFirstLevel = data->levelType == LevelType::Normal && data->levelProxy.IsValid() && data->levelProxy.Index() == 0,
-       .boardBuildupInfo = boardBuildupInfo},
-      Ref<IBoardHost>(this));
+  tutorialCompleted = board->TutorialStepCompleted.Subscribe(
+      [this](const puzzle::TutorialStep& step) { OnTutorialStepCompleted(step); });
+  board->Initialize({.levelAsset = level,
+                     .humanNumber = data->levelProxy.IsValid() ? data->levelProxy.HumanNumber() : 1,
+                     .isHard = session.IsHard(),
+                     .isFirstLevel = data->levelType == LevelType::Normal && data->levelProxy.IsValid() &&
+                                     data->levelProxy.Index() == 0,
+                     .boardBuildupInfo = boardBuildupInfo},
+                    Ref<IBoardHost>(this));
   session.SetBoard(board);
   gameEvents = puzzle::GameEventManager::Instance().OnGameEvent.Subscribe(
       [this](const puzzle::GameEvent& event) { OnGameEvent(event); });
@@ -176,8 +175,10 @@ void GameView::Layout() {
   const bool portrait = orientation == OrientationType::Portrait;
   // Once the level is over the bars stay as the ending left them.
   if (Session().State() != SessionState::Completed) {
-    for (const auto& [object, show] : {std::pair{scoreBarPortrait, portrait}, {bottomBarPortrait, portrait},
-                                       {scoreBarLandscape, !portrait}, {bottomBarLandscape, !portrait}}) {
+    for (const auto& [object, show] : {std::pair{scoreBarPortrait, portrait},
+                                       {bottomBarPortrait, portrait},
+                                       {scoreBarLandscape, !portrait},
+                                       {bottomBarLandscape, !portrait}}) {
       if (object) object->SetActive(show);
     }
   }
@@ -349,7 +350,8 @@ Routine GameView::GoalAchieved() {
   InputLock lock;
   co_yield board->PlayVictoryAnimation();
   {
-    const auto banner = views::UIViewManager::Instance().ShowView<views::InfoSlideInView>(views::L::Get("Level Complete"));
+    const auto banner =
+        views::UIViewManager::Instance().ShowView<views::InfoSlideInView>(views::L::Get("Level Complete"));
     co_yield banner.WaitForClose();
   }
   co_yield board->ResolveRemainingBeesOfType(puzzle::PieceType::PowerPiece);
