@@ -350,8 +350,8 @@ Routine GameView::GoalAchieved() {
   InputLock lock;
   co_yield board->PlayVictoryAnimation();
   {
-    const auto banner =
-        views::UIViewManager::Instance().ShowView<views::InfoSlideInView>(views::L::Get("Level Complete"));
+    const auto banner = views::UIViewManager::Instance().ShowView<views::InfoSlideInView>(
+        views::UIViewManager::Localize("Level Complete"));
     co_yield banner.WaitForClose();
   }
   co_yield board->ResolveRemainingBeesOfType(puzzle::PieceType::PowerPiece);
