@@ -97,7 +97,9 @@ LevelSession& GameView::Session() const { return ManagerRepository::Get<LevelSes
 
 void GameView::ViewLoad(const ViewParameters& parameters) {
   instance = Ref<GameView>(this);
-  data = parameters.Get<std::shared_ptr<LevelFlowParameters>>(0);
+  // Shown on its own, as the gallery shows it, the screen has no level to play: it shows an empty board.
+  data = parameters.GetOr<std::shared_ptr<LevelFlowParameters>>(0, nullptr);
+  if (!data) data = std::make_shared<LevelFlowParameters>();
   goalReached = false;
   hotStreakBoostersStarted = false;
   awaitingHotStreak = false;
@@ -129,7 +131,11 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
 void GameView::ViewWillAppear() {
   LevelSession& session = Session();
   const auto level = session.Level();
-  if (!level) throw ArgumentError("The level session plays no board level: " + data->levelProxy.LevelAssetName());
+  hasLevel = level != nullptr && session.State() != SessionState::InActive;
+  if (!hasLevel) {
+    Layout();
+    return;
+  }
   tutorialStarted = board->TutorialStepStarted.Subscribe([](const puzzle::TutorialStep&) {});
   tutorialCompleted = board->TutorialStepCompleted.Subscribe(
       [this](const puzzle::TutorialStep& step) { OnTutorialStepCompleted(step); });
@@ -157,7 +163,8 @@ void GameView::ViewWillDisappear() {
 }
 
 void GameView::ViewUnload() {
-  if (board) board->Clear();
+  if (board && hasLevel) board->Clear();
+  hasLevel = false;
 }
 
 void GameView::ScreenSizeChanged() { Layout(); }
@@ -192,7 +199,7 @@ void GameView::Layout() {
     }
     if (auto positioner = theater->GetComponent<TheaterPositioner>()) positioner->AdjustSizeAndPosition(ScreenAspect());
   }
-  if (board && board->BoardIsBuilt()) {
+  if (hasLevel && board->BoardIsBuilt()) {
     if (const Ref<UIElement> box = GetProperReferenceBox()) board->ScaleBoard(*box, false, 0);
   }
 }
@@ -226,7 +233,9 @@ Routine GameView::AnimateIn() {
 
 // The opening
 
-void GameView::Init() { initFiber.Start(Opening()); }
+void GameView::Init() {
+  if (hasLevel) initFiber.Start(Opening());
+}
 
 Routine GameView::Opening() {
   {
@@ -310,7 +319,7 @@ Routine GameView::RunHotStreakBoosters() {
 }
 
 void GameView::OnUpdate() {
-  if (!board || !board->BoardIsBuilt() || IsEnding()) return;
+  if (!hasLevel || !board->BoardIsBuilt() || IsEnding()) return;
   board->UpdateRandomAnimation();
   if (awaitingHotStreak && !board->IsResolving() && !board->IsTouching() &&
       !board->Tutorial().IsCurrentTutorialStep() && Session().State() == SessionState::Playing) {

@@ -147,6 +147,7 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Subscription gameEvents, tutorialStarted, tutorialCompleted;
   Vec3 scoreBarPortraitRest{0}, scoreBarLandscapeRest{0}, bottomBarPortraitRest{0}, bottomBarLandscapeRest{0};
   bool restRecorded = false;
+  bool hasLevel = false;  // a session plays a level on this showing
   bool goalReached = false;
   bool hotStreakBoostersStarted = false;
   bool awaitingHotStreak = false;
