@@ -324,14 +324,13 @@ Routine LevelSession::ResolveAfterMath() {
 }
 
 // The in-level screen hosts the board and answers these itself; a board hosted by the session alone, as in tests,
-// plays in the middle of the world on a portrait screen.
+// plays in the middle of the world.
 Vec3 LevelSession::ScreenToWorld(Vec2 screenPos) const { return {screenPos.x, screenPos.y, 0}; }
 float LevelSession::ScreenAspect() const {
   return Screen::Width() > 0 ? static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) : 1;
 }
 Routine LevelSession::AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationType, Vec3) { co_return; }
 Routine LevelSession::ExplainPresents() { co_return; }
-float LevelSession::ScreenAspect() const { return 1136.f / 640.f; }
 Vec3 LevelSession::BusyBeeFlyoutPosition() const { return {}; }
 Vec3 LevelSession::PiecesSpawnPosition() const { return {}; }
 Vec3 LevelSession::MovesCounterPosition() const { return {}; }
