@@ -3,6 +3,7 @@
 #include "level/boosters/types.h"
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
+#include "level/game/types.h"
 #include "level/hud/types.h"
 #include "level/session/aftermath.h"
 #include "level/session/level_session.h"
@@ -20,6 +21,7 @@ void RegisterLevelTypes(TypeRegistry& types) {
   RegisterTitleTypes(types);
   RegisterBoosterTypes(types);
   RegisterHudTypes(types);
+  RegisterGameTypes(types);
 }
 
 }  // namespace tobrin::level

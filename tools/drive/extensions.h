@@ -10,6 +10,7 @@ void AddMonkey(Driver& driver);
 void AddLevelCommands(Driver& driver);
 void AddViewCommands(Driver& driver);
 void AddStoreCommands(Driver& driver);
+void AddGameCommands(Driver& driver);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
 // offline.
@@ -21,6 +22,7 @@ inline void AddExtensions(Driver& driver) {
   AddLevelCommands(driver);
   AddViewCommands(driver);
   AddStoreCommands(driver);
+  AddGameCommands(driver);
 }
 
 }  // namespace tobrin::drive

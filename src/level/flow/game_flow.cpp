@@ -6,6 +6,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
+#include "level/game/game_view.h"
 #include "level/session/level_session.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
@@ -13,6 +14,7 @@
 #include "puzzle/game_events.h"
 #include "shop/lives/lives_manager.h"
 #include "views/localization/l.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
 namespace {
@@ -77,9 +79,13 @@ Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters>, 
   co_return;
 }
 
-Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) {
-  closing.Set(GameResult{.GameResultType = GameResult::ResultType::Quit});
-  co_return;
+Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  views::UIViewManager& manager = views::UIViewManager::Instance();
+  manager.CloseAll();
+  const auto game = manager.ShowView<GameView>(data);
+  if (const Ref<GameView> view = game.View()) view->Init();
+  co_yield game.WaitForClose();
+  closing.Set(game.ClosingResult());
 }
 
 Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) {

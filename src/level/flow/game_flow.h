@@ -35,9 +35,8 @@ class IGameFlowViews {
 };
 
 // The screens of the game.
-// TODO(level-start-view, level-result-view, level-failed-view, in-level-screen, map): show the views themselves once
-// they are built. Until then a level starts at once, its play ends as a quit without a move, the result and failed
-// views are dismissed, and no map is shown.
+// TODO(level-start-view, level-result-view, level-failed-view, map): show the views themselves once they are built.
+// Until then a level starts at once, the result and failed views are dismissed, and no map is shown.
 class GameFlowViews final : public IGameFlowViews {
  public:
   Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;

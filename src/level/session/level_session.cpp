@@ -323,8 +323,8 @@ Routine LevelSession::ResolveAfterMath() {
   if (aftermath) co_yield aftermath->ResolveAfterMath();
 }
 
-// TODO(in-level-screen): the screen's positions, answered by the in-level screen once it is there; until then effects
-// start from the middle of the world.
+// The in-level screen hosts the board and answers these itself; a board hosted by the session alone, as in tests,
+// plays in the middle of the world.
 Vec3 LevelSession::ScreenToWorld(Vec2 screenPos) const { return {screenPos.x, screenPos.y, 0}; }
 float LevelSession::ScreenAspect() const {
   return Screen::Width() > 0 ? static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) : 1;

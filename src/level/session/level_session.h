@@ -61,7 +61,7 @@ class LevelSession final : public Object, public puzzle::IBoardHost {
   void FlowerDropped() override;
   bool IsInAfterMath() const override { return aftermath && aftermath->IsInAfterMath(); }
   Routine ResolveAfterMath() override;
-  // The screen's side, which the in-level screen answers.
+  // The screen's side, which the in-level screen answers when it hosts the board.
   Vec3 ScreenToWorld(Vec2 screenPos) const override;
   float ScreenAspect() const override;
   Routine AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationType type, Vec3 from) override;

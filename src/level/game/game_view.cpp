@@ -1,0 +1,514 @@
+#include "level/game/game_view.h"
+
+#include <array>
+
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_helper.h"
+#include "boot/managers/manager_repository.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+#include "level/session/level_session.h"
+#include "level/theater/gameplay_theater.h"
+#include "level/theater/level_session_stage.h"
+#include "platform/database/database.h"
+#include "platform/sound/gameplay_music_controller.h"
+#include "puzzle/board/game_board.h"
+#include "puzzle/cells/hex.h"
+#include "puzzle/databases/pieces_database.h"
+#include "ui/elements/ui_element.h"
+#include "ui/input/ui_camera.h"
+#include "views/dialogs/stock_views.h"
+#include "views/localization/l.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::level {
+namespace {
+
+using puzzle::GameEventType;
+using puzzle::SessionState;
+
+Ref<GameView> instance;
+
+constexpr float kBarsOffset = 200;
+constexpr float kLandscapeScoreBarOffset = 2000;
+constexpr float kBarsFlyInSeconds = .35f;
+
+Routine MoveBy(Ref<SceneObject> object, Vec3 rest, Vec3 offset, float seconds) {
+  if (!object) co_return;
+  co_yield FiberAnimation::MoveLocalTransform(object, rest + offset, rest, Database::Curves().easeOutBack, seconds);
+}
+
+}  // namespace
+
+void GameView::Describe(TypeBuilder<GameView>& type) {
+  type.FullName("TobrinNomwick.GameView")
+      .Base<UIView>()
+      .Field("board", &GameView::board)
+      .Field("gameBoardSizeReferencePortrait", &GameView::gameBoardSizeReferencePortrait)
+      .Field("gameBoardSizeReferenceLandcape", &GameView::gameBoardSizeReferenceLandcape)
+      .Field("scoreBarPortrait", &GameView::scoreBarPortrait)
+      .Field("bottomBarPortrait", &GameView::bottomBarPortrait)
+      .Field("scoreBarLandscape", &GameView::scoreBarLandscape)
+      .Field("bottomBarLandscape", &GameView::bottomBarLandscape)
+      .Field("stagePortrait", &GameView::stagePortrait)
+      .Field("stageLandscape", &GameView::stageLandscape)
+      .Field("pauseButtonPortrait", &GameView::pauseButtonPortrait)
+      .Field("pauseButtonLandscape", &GameView::pauseButtonLandscape)
+      .Field("blackness", &GameView::blackness)
+      .Field("busyBeeFlyoutPivotPortrait", &GameView::busyBeeFlyoutPivotPortrait)
+      .Field("busyBeeFlyoutPivotLandscape", &GameView::busyBeeFlyoutPivotLandscape)
+      .Field("movesCounterPortrait", &GameView::movesCounterPortrait)
+      .Field("movesCounterLandscape", &GameView::movesCounterLandscape)
+      .Field("boosterMessageBlackBackground", &GameView::boosterMessageBlackBackground)
+      .Field("framePasses", &GameView::framePasses)
+      .Handler("SettingsButtonClicked", &GameView::SettingsButtonClicked);
+}
+
+void BoardTouchArea::Describe(TypeBuilder<BoardTouchArea>& type) {
+  type.Base<Component>()
+      .Field("board", &BoardTouchArea::board)
+      .Handler("OnPress", &BoardTouchArea::OnPress)
+      .Handler("OnDrag", &BoardTouchArea::OnDrag);
+}
+
+void BoardTouchArea::OnPress(bool pressed) {
+  if (board && board->BoardIsBuilt()) board->OnPress(pressed);
+}
+
+void BoardTouchArea::OnDrag(Vec2 delta) {
+  if (board && board->BoardIsBuilt() && board->IsTouching()) board->OnDrag(delta);
+}
+
+Ref<GameView> GameView::Instance() { return instance; }
+
+std::optional<std::string> GameView::ContinueShopItem(SessionState failingState, bool specialAllowed) {
+  switch (failingState) {
+    case SessionState::NoMoreMoves: return specialAllowed ? "ShopItemContinueSpecial" : "ShopItemContinue";
+    case SessionState::BombsTimedOut:
+      return specialAllowed ? "ShopItemContinueResetBombsSpecial" : "ShopItemContinueResetBombs";
+    default: return std::nullopt;
+  }
+}
+
+LevelSession& GameView::Session() const { return ManagerRepository::Get<LevelSession>(); }
+
+// Loading and the layout
+
+void GameView::ViewLoad(const ViewParameters& parameters) {
+  instance = Ref<GameView>(this);
+  // Shown on its own, as the gallery shows it, the screen has no level to play: it shows an empty board.
+  data = parameters.GetOr<std::shared_ptr<LevelFlowParameters>>(0, nullptr);
+  if (!data) data = std::make_shared<LevelFlowParameters>();
+  goalReached = false;
+  hotStreakBoostersStarted = false;
+  awaitingHotStreak = false;
+  if (blackness) blackness->SetActive(false);
+  if (boosterMessageBlackBackground) boosterMessageBlackBackground->SetActive(false);
+  // TODO(score-bar, goal-widgets, boosters): initialise both score bars, the collect-box rows and the booster buttons
+  // with the session's level.
+  // TODO(achievements): AchievementsManager.BeginGameSession().
+  // TODO(cloud): ICloudSynchronizableDataDistributor.Deliver().
+  puzzle::GameEventManager::Instance().Emit(GameEventType::LevelStarted, Any(data->levelIndex));
+  // The stage stands on the screen itself, one for each orientation's place.
+  theater = Owner().GetComponentInChildren<GameplayTheater>(Inactive::Include);
+  if (theater) {
+    // TODO(map): the first-time experience manager's IsRunning.
+    theater->Initialize(
+        std::make_shared<LevelSessionStage>(ManagerRepository::GetShared<LevelSession>(), [] { return false; }));
+  }
+  if (!restRecorded) {
+    for (auto [object, rest] : {std::pair{scoreBarPortrait, &scoreBarPortraitRest},
+                                {scoreBarLandscape, &scoreBarLandscapeRest},
+                                {bottomBarPortrait, &bottomBarPortraitRest},
+                                {bottomBarLandscape, &bottomBarLandscapeRest}}) {
+      if (object) *rest = object->LocalPosition();
+    }
+    restRecorded = true;
+  }
+}
+
+void GameView::ViewWillAppear() {
+  LevelSession& session = Session();
+  const auto level = session.Level();
+  hasLevel = level != nullptr && session.State() != SessionState::InActive;
+  if (!hasLevel) {
+    Layout();
+    return;
+  }
+  tutorialStarted = board->TutorialStepStarted.Subscribe([](const puzzle::TutorialStep&) {});
+  tutorialCompleted = board->TutorialStepCompleted.Subscribe(
+      [this](const puzzle::TutorialStep& step) { OnTutorialStepCompleted(step); });
+  board->pieceLooks = Resources::Require<puzzle::PiecesDatabase>("Database/PiecesDatabase");
+  board->Initialize({.levelAsset = level,
+                     .humanNumber = data->levelProxy.IsValid() ? data->levelProxy.HumanNumber() : 1,
+                     .isHard = session.IsHard(),
+                     .isFirstLevel = data->levelType == LevelType::Normal && data->levelProxy.IsValid() &&
+                                     data->levelProxy.Index() == 0,
+                     .boardBuildupInfo = boardBuildupInfo},
+                    Ref<IBoardHost>(this));
+  session.SetBoard(board);
+  gameEvents = puzzle::GameEventManager::Instance().OnGameEvent.Subscribe(
+      [this](const puzzle::GameEvent& event) { OnGameEvent(event); });
+  Layout();
+}
+
+void GameView::ViewWillDisappear() {
+  musicFiber.Terminate();
+  gameEndFiber.Terminate();
+  animationFiber.Terminate();
+  initFiber.Terminate();
+  tutorialStarted = {};
+  tutorialCompleted = {};
+  gameEvents = {};
+}
+
+void GameView::ViewUnload() {
+  if (board && hasLevel) board->Clear();
+  hasLevel = false;
+}
+
+void GameView::ScreenSizeChanged() { Layout(); }
+
+Ref<UIElement> GameView::GetProperReferenceBox() const {
+  return orientation == OrientationType::Portrait ? gameBoardSizeReferencePortrait : gameBoardSizeReferenceLandcape;
+}
+
+float GameView::ScreenAspect() const {
+  return views::UIViewManager::HasInstance() ? views::UIViewManager::Instance().CurrentAspectRatio() : 1.775f;
+}
+
+void GameView::Layout() {
+  orientation = ScreenAspect() >= 1 ? OrientationType::Portrait : OrientationType::Landscape;
+  const bool portrait = orientation == OrientationType::Portrait;
+  // Once the level is over the bars stay as the ending left them.
+  if (Session().State() != SessionState::Completed) {
+    for (const auto& [object, show] : {std::pair{scoreBarPortrait, portrait},
+                                       {bottomBarPortrait, portrait},
+                                       {scoreBarLandscape, !portrait},
+                                       {bottomBarLandscape, !portrait}}) {
+      if (object) object->SetActive(show);
+    }
+  }
+  if (stagePortrait) stagePortrait->SetActive(portrait);
+  if (stageLandscape) stageLandscape->SetActive(!portrait);
+  if (theater) {
+    const Ref<SceneObject>& place = portrait ? stagePortrait : stageLandscape;
+    if (place && &theater->Owner() != place.Get() && theater->Owner().Parent() != place.Get()) {
+      theater->Owner().SetParent(place, Keep::Local);
+      theater->Owner().SetLocalPosition({0, 0, 0});
+    }
+    if (auto positioner = theater->GetComponent<TheaterPositioner>()) positioner->AdjustSizeAndPosition(ScreenAspect());
+  }
+  if (hasLevel && board->BoardIsBuilt()) {
+    if (const Ref<UIElement> box = GetProperReferenceBox()) board->ScaleBoard(*box, false, 0);
+  }
+}
+
+void GameView::BuildFrame() {
+  if (frame) frame->Destroy();
+  frame = SceneObject::Create("Frame", Ref<SceneObject>(&board->Owner()));
+  frame->SetLayer(board->Owner().Layer());
+  // Behind the cells; the shadow falls 7 lower and the cream stands 1.5 higher.
+  constexpr std::array<Vec3, 5> kPassOffsets{Vec3{0, -7, 9}, {0, 0, 8.5f}, {0, 0, 8}, {0, 1.5f, 7.5f}, {0, 0, 7}};
+  for (size_t pass = 0; pass < framePasses.size() && pass < kPassOffsets.size(); ++pass) {
+    for (const Ref<puzzle::Hex>& cell : board->BoardCells()) {
+      if (cell->Disabled()) continue;
+      const Ref<SceneObject> piece = framePasses[pass]->Instantiate(frame);
+      piece->SetLocalPosition(cell->LocalPosition() + kPassOffsets[pass]);
+      piece->SetLayerRecursively(frame->Layer());
+    }
+  }
+}
+
+Routine GameView::AnimateIn() {
+  Layout();
+  // The bars wait outside the screen for the opening to fly them in.
+  if (scoreBarPortrait) scoreBarPortrait->SetLocalPosition(scoreBarPortraitRest + Vec3(0, kBarsOffset, 0));
+  if (scoreBarLandscape)
+    scoreBarLandscape->SetLocalPosition(scoreBarLandscapeRest + Vec3(0, kLandscapeScoreBarOffset, 0));
+  if (bottomBarPortrait) bottomBarPortrait->SetLocalPosition(bottomBarPortraitRest - Vec3(0, kBarsOffset, 0));
+  if (bottomBarLandscape) bottomBarLandscape->SetLocalPosition(bottomBarLandscapeRest - Vec3(0, kBarsOffset, 0));
+  co_return;
+}
+
+// The opening
+
+void GameView::Init() {
+  if (hasLevel) initFiber.Start(Opening());
+}
+
+Routine GameView::Opening() {
+  {
+    InputLock lock;
+    while (!board->BoardIsBuilt()) co_yield FiberHelper::WaitForFrames(1);
+  }
+  BuildFrame();
+  Layout();
+  const auto level = Session().Level();
+  const GoalType goalType = level->goalType;
+  platform::GameplayMusicController music;
+  if (!level->tutorialSteps.empty()) {
+    music.PlayGameplayMusic(goalType);
+  } else {
+    // TODO(objective-slide-in): show ObjectiveSlideInView with the level's parameters and wait for it to close.
+    musicFiber.Start([](platform::GameplayMusicController controller, GoalType goal) -> Routine {
+      co_yield controller.PlayObjectiveMusicAndWait(goal);
+      controller.PlayGameplayMusic(goal);
+    }(music, goalType));
+    if (theater) {
+      theater->OnObjectiveSlideInShown(goalType);
+      theater->OnObjectiveSlideInHidden(goalType);
+    }
+  }
+  {
+    InputLock lock;
+    co_yield FiberHelper::RunParallel(AnimateUIIn(), AnimateBoardIn());
+    if (goalType == GoalType::RemoveWaffles) {
+      const bool slow = level->useSlowBuildupAnimations;
+      board->HideMaskCells();
+      co_yield FiberHelper::Wait(.5f);
+      co_yield board->PlayHoneyAttentionAnimation(true, slow ? 3.f : 1.5f);
+      co_yield FiberHelper::Wait(slow ? .5f : .2f);
+      board->ShowMaskCells();
+    }
+    co_yield board->PlayPiecesSpawnAnimation();
+    // TODO(boosters): play the starting boosters of the session; the free re-engagement ExtraMoves is not charged.
+    // TODO(free-goodies): the free-goodies offer; until then there is none.
+  }
+  if (Session().State() == SessionState::Initiating) Session().SetState(SessionState::Playing);
+  board->StartIdleCountdown();
+  if (!board->Tutorial().HasTutorial()) StartHotStreakBoostersWhenIdle();
+}
+
+Routine GameView::AnimateUIIn() {
+  const bool portrait = orientation == OrientationType::Portrait;
+  co_yield FiberHelper::RunParallel(
+      MoveBy(portrait ? scoreBarPortrait : scoreBarLandscape, portrait ? scoreBarPortraitRest : scoreBarLandscapeRest,
+             {0, portrait ? kBarsOffset : kLandscapeScoreBarOffset, 0}, kBarsFlyInSeconds),
+      MoveBy(portrait ? bottomBarPortrait : bottomBarLandscape,
+             portrait ? bottomBarPortraitRest : bottomBarLandscapeRest, {0, -kBarsOffset, 0}, kBarsFlyInSeconds));
+  // The bars of the other orientation are in place for a turn of the screen.
+  for (auto [object, rest] : {std::pair{scoreBarPortrait, scoreBarPortraitRest},
+                              {scoreBarLandscape, scoreBarLandscapeRest},
+                              {bottomBarPortrait, bottomBarPortraitRest},
+                              {bottomBarLandscape, bottomBarLandscapeRest}}) {
+    if (object) object->SetLocalPosition(rest);
+  }
+}
+
+Routine GameView::AnimateBoardIn() {
+  const Ref<SceneObject> object(&board->Owner());
+  const Vec3 scale = object->LocalScale();
+  co_yield FiberAnimation::ScaleTransform(object, scale * .7f, scale, Database::Curves().easeOutBack, .3f);
+}
+
+// Hot-streak boosters come once, after the last tutorial step, when no step shows and the board is idle.
+void GameView::OnTutorialStepCompleted(const puzzle::TutorialStep&) {
+  if (board->Tutorial().IsLastTutorialStep()) StartHotStreakBoostersWhenIdle();
+}
+
+void GameView::StartHotStreakBoostersWhenIdle() {
+  if (hotStreakBoostersStarted) return;
+  awaitingHotStreak = true;
+}
+
+Routine GameView::RunHotStreakBoosters() {
+  // TODO(features): HotStreakManager's bonus boosters for a normal main-map level, each a free fast activation after
+  // the hot streak's message; until then a hot streak gives none.
+  co_return;
+}
+
+void GameView::OnUpdate() {
+  if (!hasLevel || !board->BoardIsBuilt() || IsEnding()) return;
+  board->UpdateRandomAnimation();
+  if (awaitingHotStreak && !board->IsResolving() && !board->IsTouching() &&
+      !board->Tutorial().IsCurrentTutorialStep() && Session().State() == SessionState::Playing) {
+    awaitingHotStreak = false;
+    hotStreakBoostersStarted = true;
+    hotStreakBoosterFiber.Start(RunHotStreakBoosters());
+  }
+}
+
+// Game events
+
+void GameView::OnGameEvent(const puzzle::GameEvent& event) {
+  switch (event.type) {
+    case GameEventType::LevelComplete:
+      if (goalReached) return;
+      goalReached = true;
+      EndLevel();
+      break;
+    case GameEventType::LevelFailed:
+      // The board checks for a dead board after a winning move too: a won level stays won.
+      if (goalReached || IsClosing()) return;
+      initFiber.Terminate();
+      gameEndFiber.Start(HandleLevelFailed(event.context.As<SessionState>()));
+      break;
+    default: break;
+  }
+}
+
+void GameView::EndLevel() {
+  initFiber.Terminate();
+  gameEndFiber.Start(GoalAchieved());
+}
+
+// The end of the level
+
+Routine GameView::GoalAchieved() {
+  InputLock lock;
+  co_yield board->PlayVictoryAnimation();
+  {
+    const auto banner = views::UIViewManager::Instance().ShowView<views::InfoSlideInView>(
+        views::UIViewManager::Localize("Level Complete"));
+    co_yield banner.WaitForClose();
+  }
+  co_yield board->ResolveRemainingBeesOfType(puzzle::PieceType::PowerPiece);
+  // TODO(analytics): LogDebugScreenOrientation and LogLevelCompletedBeforeAftermath.
+  LevelSession& session = Session();
+  session.SetMovesLeftBeforeAftermath();
+  if (data->showLevelAftermath && session.Level()->enableAftermath &&
+      (session.MovesLeft > 0 || session.SecondsLeft >= 1)) {
+    puzzle::GameEventManager::Instance().Emit(GameEventType::StartAfterMath);
+    // TODO(aftermath-view): the "Nomwick!" banner and the sound spawnNomwickBonus before the board's bonus phase.
+    platform::GameplayMusicController().PlayAfterMathMusic(session.Level()->goalType);
+    co_yield session.ResolveAfterMath();
+  }
+  // TODO(analytics): LogLevelCompleted, first time for a Normal level at the farthest unlocked index.
+  session.SetState(SessionState::Completed);
+  GotoResultView();
+  // TODO(user-care): UserCareManager.ClearSavedItems().
+  CloseWith({.GameResultType = GameResult::ResultType::Won,
+             .points = session.Points,
+             .stars = session.StarsAchieved(),
+             .anyMoveMade = session.HasUsedAnyMoves()});
+}
+
+Routine GameView::HandleLevelFailed(SessionState state) {
+  const bool specialAllowed = false;  // TODO(special-continue): SpecialContinueManager.IsAvailable(data).
+  const std::optional<std::string> item = ContinueShopItem(state, specialAllowed);
+  if (!item) {
+    HandleGameOver();
+    co_return;
+  }
+  if (state == SessionState::NoMoreMoves && board->AnyTimeBombsTimedOut()) co_yield FiberHelper::WaitForFrames(1);
+  // TODO(shop): PurchaseContinueView, or PurchaseSpecialContinueView for a special item, with the item as its
+  // parameter; its closing int is the GameOverState. Until the shop offers continues the player gives up.
+  const auto result = GameOverState::GameOver;
+  if (result == GameOverState::GameOver) {
+    HandleGameOver();
+    co_return;
+  }
+  co_yield HandleContinuePurchased(result, *item);
+}
+
+Routine GameView::HandleContinuePurchased(GameOverState state, std::string shopItem) {
+  LevelSession& session = Session();
+  if (shopItem == "ShopItemContinueResetBombs" || shopItem == "ShopItemContinueResetBombsSpecial") {
+    board->ResetBombTimers();
+    session.SetState(SessionState::Playing);
+  }
+  session.UseContinue(state == GameOverState::GameContinueSpecial);
+  // TODO(boosters): ActivateGameBooster(Continue), the extra-moves animation; until then the five moves come plainly.
+  session.AddExtraMoves(5);
+  session.RecordBoosterUsed(puzzle::StartBoosterType::Continue);
+  // TODO(boosters): a free, uncharged PiecePainter after a special continue.
+  puzzle::GameEventManager::Instance().Emit(GameEventType::PurchasedItem);
+  co_return;
+}
+
+void GameView::HandleGameOver() {
+  GotoResultView();
+  if (const Ref<SceneObject>& bar = orientation == OrientationType::Portrait ? bottomBarPortrait : bottomBarLandscape)
+    bar->SetActive(false);
+  Session().End(GameResult::ResultType::Lost);
+  // TODO(analytics): LogDebugScreenOrientation and LogLevelFailed. TODO(user-care): ClearSavedItems().
+  CloseWith({.GameResultType = GameResult::ResultType::Lost});
+}
+
+void GameView::GotoMapView() {
+  if (IsClosing()) return;
+  GotoResultView();
+  LevelSession& session = Session();
+  const GameResult result{.GameResultType = GameResult::ResultType::Quit, .anyMoveMade = session.HasUsedAnyMoves()};
+  if (session.State() != SessionState::InActive) session.End(result.GameResultType);
+  CloseWith(result);
+}
+
+void GameView::SettingsButtonClicked() {
+  if (board->IsResolving() || IsEnding()) return;
+  // TODO(pause-view): the pause menu, whose "leave" comes to GotoMapView; the pause buttons stay hidden until then.
+}
+
+void GameView::GotoResultView() {
+  if (board) board->CancelResolving();
+}
+
+void GameView::CloseWith(GameResult result) { Close(result); }
+
+// The screen's side of the board's host
+
+Vec3 GameView::ScreenToWorld(Vec2 screenPos) const {
+  Ref<Camera> camera = ViewCamera();
+  if (!camera) camera = UICamera::MainCamera();
+  if (!camera) return {screenPos, 0};
+  const float depth = camera->WorldToScreenPoint(board ? board->Owner().Position() : Vec3(0)).z;
+  return camera->ScreenToWorldPoint({screenPos, depth});
+}
+
+Vec2 GameView::CellScreenPosition(const puzzle::GameBoard& onBoard, int cellIndex) const {
+  Ref<Camera> camera = ViewCamera();
+  if (!camera) camera = UICamera::MainCamera();
+  const Vec3 world = onBoard.BoardCells().at(static_cast<size_t>(cellIndex))->Position();
+  if (!camera) return {world.x, world.y};
+  const Vec3 screen = camera->WorldToScreenPoint(world);
+  return {screen.x, screen.y};
+}
+
+Routine GameView::AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationType, Vec3) {
+  // TODO(score-bar): the flight of a collected objective to the score bar, or to the stage for a waffle.
+  co_return;
+}
+
+Routine GameView::ExplainPresents() {
+  // TODO(presents): the explanation of presents; presents are off until then.
+  co_return;
+}
+
+Vec3 GameView::BusyBeeFlyoutPosition() const {
+  const Ref<SceneObject>& pivot =
+      orientation == OrientationType::Portrait ? busyBeeFlyoutPivotPortrait : busyBeeFlyoutPivotLandscape;
+  return pivot ? pivot->Position() : Vec3(0);
+}
+
+Vec3 GameView::PiecesSpawnPosition() const {
+  if (theater && theater->PiecesSpawnPosition()) return theater->PiecesSpawnPosition()->Position();
+  return board ? board->Owner().Position() : Vec3(0);
+}
+
+Vec3 GameView::MovesCounterPosition() const {
+  const Ref<SceneObject>& counter =
+      orientation == OrientationType::Portrait ? movesCounterPortrait : movesCounterLandscape;
+  return counter ? counter->Position() : Vec3(0);
+}
+
+// The session's side, passed on
+
+SessionState GameView::State() const { return Session().State(); }
+void GameView::SetState(SessionState state) { Session().SetState(state); }
+bool GameView::HasReachedGoal() const { return Session().HasReachedGoal(); }
+void GameView::UseMove() { Session().UseMove(); }
+void GameView::UpdateTimer() { Session().UpdateTimer(); }
+puzzle::PieceColor GameView::GetRandomColor() { return Session().GetRandomColor(); }
+bool GameView::ConsumePresent() { return Session().ConsumePresent(); }
+bool GameView::WantToDropFlowerThisTurn(const puzzle::GameBoard& onBoard) const {
+  return Session().WantToDropFlowerThisTurn(onBoard);
+}
+void GameView::FlowerDropped() { Session().FlowerDropped(); }
+bool GameView::IsInAfterMath() const { return Session().IsInAfterMath(); }
+Routine GameView::ResolveAfterMath() { return Session().ResolveAfterMath(); }
+
+}  // namespace tobrin::level

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/event.h"
+#include "base/routine.h"
+#include "boot/fibers/fiber.h"
+#include "level/flow/level_flow_parameters.h"
+#include "puzzle/board/board_host.h"
+#include "puzzle/game_events.h"
+#include "puzzle/level/start_booster_type.h"
+#include "views/view/ui_view.h"
+
+namespace tobrin::engine {
+class Template;
+}
+namespace tobrin::puzzle {
+class GameBoard;
+struct TutorialStep;
+}  // namespace tobrin::puzzle
+namespace tobrin::ui {
+class UIElement;
+}
+
+namespace tobrin::level {
+
+class GameplayTheater;
+
+// The board's hit area: the whole box that the board is fitted into, so that a finger a little off a cell still
+// drags. It hands the presses and drags on to the board.
+class BoardTouchArea final : public Component {
+ public:
+  static void Describe(TypeBuilder<BoardTouchArea>& type);
+  void OnPress(bool pressed);
+  void OnDrag(Vec2 delta);
+
+  Ref<puzzle::GameBoard> board;
+};
+
+class LevelSession;
+
+// The in-level screen: the stage above, the board in the middle, the bars around them. It starts the board for the
+// session's level, plays the opening, listens to the game events and closes with a GameResult when the level ends.
+// The board's host is the session; the screen answers the board's questions about the screen and passes the rest on.
+class GameView final : public UIView, public puzzle::IBoardHost {
+ public:
+  enum class OrientationType { Portrait, Landscape };
+  // The closing result of the continue offers.
+  enum class GameOverState { GameOver, GameContinue, GameContinueSpecial };
+
+  static void Describe(TypeBuilder<GameView>& type);
+  // The screen that loaded last, while it exists.
+  static Ref<GameView> Instance();
+  // The shop item that the continue offer for a failing state sells; empty when the level is simply over.
+  static std::optional<std::string> ContinueShopItem(puzzle::SessionState failingState, bool specialAllowed);
+
+  // Starts the opening, once the screen is uncovered.
+  void Init();
+  // Starts the goal-reached flow.
+  void EndLevel();
+  // The box into which the board is fitted in the current orientation.
+  Ref<UIElement> GetProperReferenceBox() const;
+  OrientationType Orientation() const { return orientation; }
+  bool IsOpening() const { return !initFiber.IsTerminated(); }
+  bool IsEnding() const { return !gameEndFiber.IsTerminated() || IsClosing(); }
+  bool HotStreakBoostersRan() const { return hotStreakBoostersStarted; }
+  void SettingsButtonClicked();
+  // Ends the level as a quit.
+  void GotoMapView();
+  // The point on the screen, in pixels from the bottom left, where a cell's centre shows.
+  Vec2 CellScreenPosition(const puzzle::GameBoard& onBoard, int cellIndex) const;
+
+  Event<> InGameBoosterUsed;
+
+  Ref<puzzle::GameBoard> board;
+  Ref<UIElement> gameBoardSizeReferencePortrait;
+  Ref<UIElement> gameBoardSizeReferenceLandcape;
+  Ref<SceneObject> scoreBarPortrait, bottomBarPortrait;
+  Ref<SceneObject> scoreBarLandscape, bottomBarLandscape;
+  Ref<SceneObject> stagePortrait, stageLandscape;
+  Ref<SceneObject> pauseButtonPortrait, pauseButtonLandscape;
+  Ref<SceneObject> blackness;
+  Ref<SceneObject> busyBeeFlyoutPivotPortrait, busyBeeFlyoutPivotLandscape;
+  Ref<SceneObject> movesCounterPortrait, movesCounterLandscape;
+  Ref<SceneObject> boosterMessageBlackBackground;
+  puzzle::BoardBuildupAnimationInfo boardBuildupInfo;
+  // The frame, back to front: one hexagon of each for every enabled cell, so their union outlines any board.
+  std::vector<std::shared_ptr<Template>> framePasses;
+
+  // The board's side of the session, passed on.
+  puzzle::SessionState State() const override;
+  void SetState(puzzle::SessionState state) override;
+  bool HasReachedGoal() const override;
+  void UseMove() override;
+  void UpdateTimer() override;
+  puzzle::PieceColor GetRandomColor() override;
+  bool ConsumePresent() override;
+  bool WantToDropFlowerThisTurn(const puzzle::GameBoard& onBoard) const override;
+  void FlowerDropped() override;
+  bool IsInAfterMath() const override;
+  Routine ResolveAfterMath() override;
+  // The screen's side.
+  Vec3 ScreenToWorld(Vec2 screenPos) const override;
+  float ScreenAspect() const override;
+  Routine AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationType type, Vec3 from) override;
+  Routine ExplainPresents() override;
+  Vec3 BusyBeeFlyoutPosition() const override;
+  Vec3 PiecesSpawnPosition() const override;
+  Vec3 MovesCounterPosition() const override;
+  Ref<SceneObject> BoosterMessageBackground() const override { return boosterMessageBlackBackground; }
+
+ protected:
+  void ViewLoad(const ViewParameters& parameters) override;
+  void ViewWillAppear() override;
+  void ViewWillDisappear() override;
+  void ViewUnload() override;
+  void ScreenSizeChanged() override;
+  Routine AnimateIn() override;
+
+ private:
+  void OnUpdate() override;
+  void OnGameEvent(const puzzle::GameEvent& event);
+  void OnTutorialStepCompleted(const puzzle::TutorialStep& step);
+  void StartHotStreakBoostersWhenIdle();
+  void Layout();
+  void BuildFrame();
+  LevelSession& Session() const;
+
+  Routine Opening();
+  Routine AnimateUIIn();
+  Routine AnimateBoardIn();
+  Routine RunHotStreakBoosters();
+  Routine GoalAchieved();
+  Routine HandleLevelFailed(puzzle::SessionState state);
+  Routine HandleContinuePurchased(GameOverState state, std::string shopItem);
+  void HandleGameOver();
+  void GotoResultView();
+  void CloseWith(GameResult result);
+
+  std::shared_ptr<LevelFlowParameters> data;
+  Ref<GameplayTheater> theater;
+  Ref<SceneObject> frame;
+  OrientationType orientation = OrientationType::Portrait;
+  Subscription gameEvents, tutorialStarted, tutorialCompleted;
+  Vec3 scoreBarPortraitRest{0}, scoreBarLandscapeRest{0}, bottomBarPortraitRest{0}, bottomBarLandscapeRest{0};
+  bool restRecorded = false;
+  bool hasLevel = false;  // a session plays a level on this showing
+  bool goalReached = false;
+  bool hotStreakBoostersStarted = false;
+  bool awaitingHotStreak = false;
+  Fiber gameEndFiber, musicFiber, animationFiber, hotStreakBoosterFiber, initFiber;
+};
+
+}  // namespace tobrin::level

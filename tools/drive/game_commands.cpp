@@ -1,0 +1,125 @@
+#include <fmt/format.h>
+
+#include "boot/managers/manager_repository.h"
+#include "drive/extensions.h"
+#include "drive/level_bot.h"
+#include "level/flow/game_flow.h"
+#include "level/game/game_view.h"
+#include "level/session/level_session.h"
+#include "puzzle/board/game_board.h"
+#include "puzzle/level/hex_grid.h"
+
+namespace tobrin::drive {
+namespace {
+
+using puzzle::GameBoard;
+using puzzle::SessionState;
+
+constexpr int kAutoplayMoveLimit = 400;  // a level that is still open after so many moves is a bot that is stuck
+
+Ref<level::GameView> Screen() {
+  const Ref<level::GameView> view = level::GameView::Instance();
+  if (!view || !view->board) throw CommandError("No level is being played.");
+  return view;
+}
+
+// Whether the board takes the next chain: built, open, and no move or ending under way.
+bool ReadyForInput(const level::GameView& view) {
+  const GameBoard& board = *view.board;
+  return board.BoardIsBuilt() && !board.IsResolving() && !view.IsOpening() && !view.IsEnding() &&
+         ManagerRepository::Get<level::LevelSession>().State() == SessionState::Playing &&
+         !board.IsWaitingForBoosterAcceptance();
+}
+
+void WaitForBoard(Driver& driver) {
+  driver.WaitUntil(
+      [] {
+        const Ref<level::GameView> view = level::GameView::Instance();
+        return view && view->board && (ReadyForInput(*view) || view->IsEnding());
+      },
+      "the board to take a chain");
+}
+
+// "x,y" as the level file counts cells: column, then row from the top.
+int CellIndex(const std::string& name) {
+  const auto comma = name.find(',');
+  if (comma == std::string::npos) throw CommandError(fmt::format("A cell is \"x,y\", not \"{}\".", name));
+  int x = 0;
+  int y = 0;
+  try {
+    x = std::stoi(name.substr(0, comma));
+    y = std::stoi(name.substr(comma + 1));
+  } catch (const std::exception&) {
+    throw CommandError(fmt::format("A cell is \"x,y\", not \"{}\".", name));
+  }
+  if (x < 0 || x >= GameBoard::kNumX || y < 0 || y >= GameBoard::kNumY) {
+    throw CommandError(
+        fmt::format("There is no cell {} on a board of {} by {}.", name, GameBoard::kNumX, GameBoard::kNumY));
+  }
+  return puzzle::HexGridUtils::GetIndexFromCoord(GameBoard::kNumY, x, y);
+}
+
+// Drags a finger through the cells' centres and waits until the move has played out.
+void DragChain(Driver& driver, const std::vector<int>& cells) {
+  const Ref<level::GameView> view = Screen();
+  std::vector<Vec2> points;
+  for (const int cell : cells) points.push_back(view->CellScreenPosition(*view->board, cell));
+  driver.Drag(points);
+  driver.Step();
+  WaitForBoard(driver);
+}
+
+}  // namespace
+
+void AddGameCommands(Driver& driver) {
+  driver.AddCommand("chain CELL CELL ...", [&](const Arguments& arguments) {
+    if (arguments.Count() < 2) throw CommandError("A chain goes through at least two cells.");
+    std::vector<int> cells;
+    for (int i = 0; i < arguments.Count(); ++i) cells.push_back(CellIndex(arguments.Text(i)));
+    WaitForBoard(driver);
+    if (Screen()->IsEnding()) throw CommandError("The level is over.");
+    const int movesBefore = ManagerRepository::Get<level::LevelSession>().MovesUsed;
+    DragChain(driver, cells);
+    if (ManagerRepository::Get<level::LevelSession>().MovesUsed == movesBefore && !Screen()->IsEnding()) {
+      throw CommandError("The board took no move from that chain.");
+    }
+  });
+  driver.AddCommand("autoplay [lose]", [&](const Arguments& arguments) {
+    const bool lose = arguments.Count() > 0 && arguments.Text(0) == "lose";
+    if (arguments.Count() > 0 && !lose) throw CommandError("autoplay takes nothing, or \"lose\".");
+    for (int move = 0; move < kAutoplayMoveLimit; ++move) {
+      WaitForBoard(driver);
+      const Ref<level::GameView> view = level::GameView::Instance();
+      if (!view || view->IsEnding()) {
+        driver.WaitUntil([] { return !level::GameView::Instance(); }, "the level to end");
+        return;
+      }
+      const std::vector<int> chain = ChooseChain(*view->board, ManagerRepository::Get<level::LevelSession>(), lose);
+      if (chain.empty()) throw CommandError("The bot finds no chain on an open board.");
+      DragChain(driver, chain);
+    }
+    throw CommandError(fmt::format("The level is still open after {} moves.", kAutoplayMoveLimit));
+  });
+  driver.AddDumpKey("board", [] {
+    const Ref<level::GameView> view = level::GameView::Instance();
+    if (!view || !view->board) return JsonValue();
+    std::string rows;
+    const auto& cells = view->board->BoardCells();
+    for (int y = 0; y < GameBoard::kNumY; ++y) {
+      for (int x = 0; x < GameBoard::kNumX; ++x) {
+        const auto& cell =
+            cells.at(static_cast<size_t>(puzzle::HexGridUtils::GetIndexFromCoord(GameBoard::kNumY, x, y)));
+        char c = '.';
+        if (cell->Disabled())
+          c = ' ';
+        else if (cell->piece)
+          c = "RGBYP?"[std::min(5, static_cast<int>(cell->piece->GetPieceColor()))];
+        rows += c;
+      }
+      rows += '/';
+    }
+    return JsonValue(rows);
+  });
+}
+
+}  // namespace tobrin::drive
