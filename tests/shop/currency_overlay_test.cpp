@@ -175,6 +175,11 @@ TEST_F(CurrencyOverlayTest, ATapCallsOnlyTheHandlerThatIsSet) {
   Shot("currency-overlay");
 }
 
+TEST_F(CurrencyOverlayTest, TheCounterStaysAtTheTopWhenTheScreenTurns) {
+  Overlay().GetElement()->SetSizeAndDoLayout({1136, 640});
+  EXPECT_FLOAT_EQ(root->Find("Bar")->LocalPosition().y, 523 - (1136 - 640) / 2.f);
+}
+
 TEST(CoinsAnimationHelper, DoesNothingWithoutAnOverlay) {
   CoinsAnimationHelper::PauseCoinsUpdate(true);
   EXPECT_FALSE(CoinsAnimationHelper::IsCoinsUpdatePaused());
