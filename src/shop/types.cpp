@@ -5,6 +5,7 @@
 #include "shop/lives/lives_manager.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/lives/unlimited_lives_view.h"
+#include "shop/overlay/types.h"
 #include "shop/placements/types.h"
 
 namespace tobrin::shop {
@@ -13,6 +14,7 @@ void RegisterShopTypes(TypeRegistry& types) {
   types.Add<LivesConfig, LivesManager, LifeButton, NoMoreLivesView, UnlimitedLivesView>();
   FreeBooster::RegisterFreeBoosterTypes(types);
   Placements::RegisterPlacementsTypes(types);
+  RegisterOverlayTypes(types);
 }
 
 }  // namespace tobrin::shop

@@ -3,12 +3,16 @@
 #include "ads/rewarded/rewarded_video_presenter.h"
 #include "ads/system/ads_system.h"
 #include "base/type_builder.h"
+#include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/user_care_manager.h"
 #include "engine/scene/time.h"
 #include "platform/database/database.h"
+#include "shop/overlay/coin_animation.h"
+#include "shop/overlay/currency_overlay.h"
 #include "ui/text/ui_label.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop::FreeBooster {
 namespace {
@@ -34,6 +38,7 @@ void FreeGoodiesView::Describe(TypeBuilder<FreeGoodiesView>& type) {
       .Field("pivotPlayVideoButton", &T::pivotPlayVideoButton)
       .Field("pivotLoadingVideoButton", &T::pivotLoadingVideoButton)
       .Field("coinPrice", &T::coinPrice)
+      .Field("coinAnimationPrefab", &T::coinAnimationPrefab)
       .Field("coinSpawnPos", &T::coinSpawnPos)
       .Handler("OnWatchAdButtonClick", &T::OnWatchAdButtonClick)
       .Handler("OnBuyButtonClick", &T::OnBuyButtonClick)
@@ -63,8 +68,16 @@ void FreeGoodiesView::ViewLoad(const views::ViewParameters&) {
 void FreeGoodiesView::ViewWillAppear() {
   animatedPivot->SetActive(false);
   coinPrice->SetText(std::to_string(Price()));
-  // TODO(shop): obtain the currency overlay while the offer is available, and release it when the view has gone.
-  if (!FreeBeeAvailable()) pivotPlayVideoButton->SetActive(false);
+  if (FreeBeeAvailable()) {
+    if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<CurrencyOverlay>();
+  } else {
+    pivotPlayVideoButton->SetActive(false);
+  }
+}
+
+void FreeGoodiesView::ViewDidDisappear() {
+  if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<CurrencyOverlay>();
+  currencyOverlay = nullptr;
 }
 
 void FreeGoodiesView::ViewDidAppear() { animFiber.Start(AnimateOnScreen()); }
@@ -139,9 +152,29 @@ Routine FreeGoodiesView::Buy() {
   pivotPlayVideoButton->SetActive(false);
   pivotLoadingVideoButton->SetActive(false);
   Database::Sounds().buyCoins.Play();
-  // TODO(shop): fly one coin of CoinAnimation for every coin of the price from the currency overlay to coinSpawnPos.
+  co_yield AnimateCoins(price, coinSpawnPos->Position());
   didDismiss = true;
   co_yield WaitForUserInputAndAnimateOffScreen();
+}
+
+// One coin for every coin of the price, from the counter to the booster.
+Routine FreeGoodiesView::AnimateCoins(int numCoins, Vec3 spawnPos) {
+  if (!views::UIViewManager::HasInstance()) co_return;
+  const Ref<CurrencyOverlay> overlay = ObtainOverlay<CurrencyOverlay>();
+  co_yield Fiber::OnExit{[self = Ref(this)] {
+    if (self && views::UIViewManager::HasInstance()) self->ReleaseOverlay<CurrencyOverlay>();
+  }};
+  const Vec3 start = (overlay && overlay->icon ? overlay->icon->Position() : spawnPos) - Vec3{0, 0, 1};
+  const Vec3 end = spawnPos - Vec3{0, 0, 1};
+  for (int coin = 0; coin < numCoins; ++coin) {
+    const Ref<SceneObject> object = coinAnimationPrefab->Instantiate();
+    object->SetLayerRecursively(Owner().Layer());
+    if (const Ref<CoinAnimation> flight = object->GetComponent<CoinAnimation>()) {
+      flight->StartAnimation(start, end, {0.5f, 0.5f, 1}, {1, 1, 1});
+    }
+    co_yield boot::FiberHelper::Wait(0.1f);
+  }
+  co_yield kNextFrame;
 }
 
 void GiveItemsView::Describe(TypeBuilder<GiveItemsView>& type) { type.Base<views::UIView>(); }

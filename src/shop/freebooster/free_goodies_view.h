@@ -8,6 +8,7 @@
 #include "base/any.h"
 #include "boot/fibers/fiber.h"
 #include "economy/inventory/inventory_item.h"
+#include "engine/assets/template.h"
 #include "views/view/ui_view.h"
 
 namespace tobrin::ui {
@@ -48,12 +49,14 @@ class FreeGoodiesView final : public views::UIView {
   Ref<SceneObject> pivotPlayVideoButton;
   Ref<SceneObject> pivotLoadingVideoButton;
   Ref<ui::UILabel> coinPrice;
+  std::shared_ptr<Template> coinAnimationPrefab;
   Ref<SceneObject> coinSpawnPos;
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillAppear() override;
   void ViewDidAppear() override;
+  void ViewDidDisappear() override;
   void OnDisable() override { animFiber.Terminate(); }
 
  private:
@@ -61,12 +64,15 @@ class FreeGoodiesView final : public views::UIView {
   Routine WaitForUserInputAndAnimateOffScreen();
   Routine ShowVideo();
   Routine Buy();
+  Routine AnimateCoins(int numCoins, Vec3 spawnPos);
 
   bool didDismiss = false;
   bool gotFreeBee = false;
   bool paidForFreeBee = false;
   bool userInputBlocked = true;
   Fiber animFiber;
+  // Held while the offer is available.
+  Ref<views::UIView> currencyOverlay;
   bool isTimerPaused = false;
   float autoDismissTimout = kAutoDismissSeconds;
   ads::AdGroupContext adGroupContext = ads::AdGroupContext::LEVEL_OBJECTIVE;
