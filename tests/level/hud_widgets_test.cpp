@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/camera.h"
+#include "fixtures/engine/frame_fixture.h"
+#include "fixtures/engine/test_content.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "level/hud/goal_widgets.h"
 #include "level/hud/score_bar.h"
@@ -8,10 +11,13 @@
 #include "platform/database/database.h"
 #include "puzzle/level/level.h"
 #include "puzzle/types.h"
+#include "ui/common/ui_project_settings.h"
 #include "ui/controls/indicators.h"
 #include "ui/sprites/sprite_variants.h"
+#include "ui/sprites/ui_atlas.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
+#include "ui/types.h"
 #include "views/localization/l.h"
 #include "views/localization/localization_system.h"
 
@@ -136,6 +142,39 @@ TEST_F(HudWidgetsTest, AGoalWidgetPerLevelAndALargerOneWhenWide) {
   const auto& goal = *bar->Goal()->GetComponent<GoalRemoveItem>();
   EXPECT_TRUE(goal.IsHighlighting());
   EXPECT_EQ(goal.goalAmount->Text(), fmt::format("{}/{}", Session().GoalProgress(), Session().GoalAmount()));
+}
+
+// The bar at the top of a portrait screen, over the sky, as the player sees it.
+class ScoreBarLook : public FrameTest {
+ protected:
+  ScoreBarLook() {
+    ui::RegisterUiTypes(TypeRegistry::Global());
+    const auto settings = std::make_shared<ui::UIProjectSettings>();
+    settings->defaultAtlas = Resources::Require<ui::UIAtlas>("UI");
+    ui::UIProjectSettings::Set(settings);
+    AddPixelCamera()->backgroundColor = Color::FromRgb(0x2FA8F0);
+    views::LocalizationSystemBuilder::Build({});
+    play.repository.Register(play.session);
+  }
+
+  TestContent& content = TestContent::Install();
+  Play play;
+};
+
+TEST_F(ScoreBarLook, ShowsMovesGoalAndStarsInTheTopBar) {
+  play.Asset(0)->goalType = GoalType::RemoveWaffles;
+  play.Start(0);
+  const Ref<SceneObject> top =
+      content.AddTemplate("Top", "template: Level/ScoreBar\nposition: [320, 1091]")->Instantiate();
+  top->GetComponent<ScoreBar>()->Initialize(play.session->Level());
+  const std::vector<int> thresholds = play.session->StarThresholds();
+  play.session->Points = (thresholds[0] + thresholds[1]) / 2;
+  play.Emit(GameEventType::GotPoints);
+  Step(30);
+  const Image shot = Screenshot();
+  // The moves buoy is red at its rim and the score pill cream inside.
+  EXPECT_THAT(RgbAt(shot, 20, 1087), testing::Ne(0x2FA8F0u));
+  EXPECT_THAT(RgbAt(shot, 600, 1091), testing::Ne(0x2FA8F0u));
 }
 
 }  // namespace
