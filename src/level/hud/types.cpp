@@ -1,12 +1,15 @@
 #include "level/hud/types.h"
 
 #include "level/hud/chain_length_indicator.h"
+#include "level/hud/goal_widgets.h"
+#include "level/hud/score_bar.h"
 
 namespace tobrin::level {
 
 void RegisterHudTypes(TypeRegistry& types) {
   types.Add<LengthIndicatorAnimationConfig, LengthIndicatorElement, BusyBeeLengthIndicatorElement,
-            ChainLengthIndicatorComponent>();
+            ChainLengthIndicatorComponent, ScoreBarOrientation, LevelGoalBase, GoalReachScore, GoalRemoveItem, ScoreBar,
+            PointsWidget, StarsWidget>();
 }
 
 }  // namespace tobrin::level
