@@ -40,4 +40,11 @@ const char* GoalSpriteName(GoalType goalType) {
   return "IconStar";
 }
 
+std::shared_ptr<LevelFlowParameters> FlowParametersOf(const views::ViewParameters& parameters) {
+  if (parameters.Has(0)) return parameters.Get<std::shared_ptr<LevelFlowParameters>>(0);
+  auto data = std::make_shared<LevelFlowParameters>();
+  data->levelType = LevelType::Normal;
+  return data;
+}
+
 }  // namespace tobrin::level

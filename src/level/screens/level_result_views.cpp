@@ -7,6 +7,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/scene/scene_object.h"
+#include "level/screens/goal_texts.h"
 #include "level/session/level_session.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
@@ -62,7 +63,7 @@ SceneObject& LevelResultView::Star(int i) const { return *starsPivot->Children()
 
 void LevelResultView::ViewLoad(const views::ViewParameters& parameters) {
   // TODO(ads): ask the interstitial presenter for an interstitial.
-  data = parameters.Get<std::shared_ptr<LevelFlowParameters>>(0);
+  data = FlowParametersOf(parameters);
   animatedOut = false;
   SetMusic(nullptr);
   for (int i = 0; i < 3; ++i) Star(i).SetActive(false);
@@ -175,7 +176,7 @@ void LevelFailedView::Describe(TypeBuilder<LevelFailedView>& type) {
 
 void LevelFailedView::ViewLoad(const views::ViewParameters& parameters) {
   // TODO(ads): ask the interstitial presenter for an interstitial.
-  data = parameters.Get<std::shared_ptr<LevelFlowParameters>>(0);
+  data = FlowParametersOf(parameters);
   for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(false);
 }
 

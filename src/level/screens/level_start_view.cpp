@@ -60,7 +60,7 @@ void LevelStartViewBase::Describe(TypeBuilder<LevelStartViewBase>& type) {
 }
 
 void LevelStartViewBase::ViewLoad(const views::ViewParameters& parameters) {
-  data = parameters.Get<std::shared_ptr<LevelFlowParameters>>(0);
+  data = FlowParametersOf(parameters);
   Initialize(data->levelProxy);
 }
 
