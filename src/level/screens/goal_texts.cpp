@@ -44,6 +44,7 @@ std::shared_ptr<LevelFlowParameters> FlowParametersOf(const views::ViewParameter
   if (parameters.Has(0)) return parameters.Get<std::shared_ptr<LevelFlowParameters>>(0);
   auto data = std::make_shared<LevelFlowParameters>();
   data->levelType = LevelType::Normal;
+  data->titleText = L::Get("Level");
   return data;
 }
 
