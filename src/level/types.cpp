@@ -5,6 +5,7 @@
 #include "level/flow/level_flow_parameters.h"
 #include "level/game/types.h"
 #include "level/hud/types.h"
+#include "level/screens/types.h"
 #include "level/session/aftermath.h"
 #include "level/session/level_session.h"
 #include "level/story/types.h"
@@ -22,6 +23,7 @@ void RegisterLevelTypes(TypeRegistry& types) {
   RegisterBoosterTypes(types);
   RegisterHudTypes(types);
   RegisterGameTypes(types);
+  RegisterScreenTypes(types);
 }
 
 }  // namespace tobrin::level

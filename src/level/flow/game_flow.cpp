@@ -7,6 +7,8 @@
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "level/game/game_view.h"
+#include "level/screens/level_result_views.h"
+#include "level/screens/level_start_view.h"
 #include "level/session/level_session.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
@@ -74,9 +76,20 @@ std::optional<map::MapViewInitData> MapInitDataAfterFailure(int action, const Le
   return std::nullopt;
 }
 
-Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) {
-  closing.Set(1);
-  co_return;
+namespace {
+
+// Shows a view with the flow's parameters and hands back its closing result once it has gone.
+template <class View>
+Routine ShowAndWait(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  const views::UIViewState state = views::UIViewManager::Instance().ShowView<View>(std::move(data));
+  co_yield state.WaitForClose();
+  closing.Set(state.ClosingResult());
+}
+
+}  // namespace
+
+Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  return ShowAndWait<LevelStartView>(std::move(data), std::move(closing));
 }
 
 Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
@@ -88,14 +101,12 @@ Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, Enum
   closing.Set(game.ClosingResult());
 }
 
-Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) {
-  closing.Set(static_cast<int>(LevelResultAction::Dismiss));
-  co_return;
+Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  return ShowAndWait<LevelResultView>(std::move(data), std::move(closing));
 }
 
-Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) {
-  closing.Set(static_cast<int>(LevelResultAction::Dismiss));
-  co_return;
+Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  return ShowAndWait<LevelFailedView>(std::move(data), std::move(closing));
 }
 
 void GameFlowViews::TransitionToMap(std::optional<map::MapViewInitData>) {}

@@ -35,8 +35,7 @@ class IGameFlowViews {
 };
 
 // The screens of the game.
-// TODO(level-start-view, level-result-view, level-failed-view, map): show the views themselves once they are built.
-// Until then a level starts at once, the result and failed views are dismissed, and no map is shown.
+// TODO(map): show the map once it is built. Until then no map is shown.
 class GameFlowViews final : public IGameFlowViews {
  public:
   Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;

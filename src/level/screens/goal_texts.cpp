@@ -1,0 +1,51 @@
+#include "level/screens/goal_texts.h"
+
+#include "views/localization/l.h"
+
+namespace tobrin::level {
+
+using platform::GoalType;
+
+std::string GoalTextPattern(GoalType goalType) {
+  switch (goalType) {
+    case GoalType::CollectDropPieces: return L::Get("Bring down {0} clams");
+    case GoalType::RemoveWaffles: return L::Get("Clear {0} waffles");
+    case GoalType::FreePieces: return L::Get("Free {0} snacks");
+    case GoalType::CollectPieces: return L::Get("Collect {0} snacks");
+    case GoalType::RemoveJumperMonsters: return L::Get("Catch {0} jumpers");
+    case GoalType::Gate: return L::Get("Earn {0} points in each quest");
+    case GoalType::HitPowerPieceByOtherPowerPiece:
+    case GoalType::ConnectPowerPieces: return L::Get("Link {0} power snacks");
+    case GoalType::Points:
+    case GoalType::UNUSED_RemoveRocks:
+    case GoalType::UNUSED_RemoveWeb: break;
+  }
+  return L::Get("Score {0} points");
+}
+
+const char* GoalSpriteName(GoalType goalType) {
+  switch (goalType) {
+    case GoalType::CollectDropPieces: return "DropPiece";
+    case GoalType::RemoveWaffles: return "Waffle2";
+    case GoalType::FreePieces: return "Ice2";
+    case GoalType::CollectPieces: return "PieceYellow";
+    case GoalType::RemoveJumperMonsters: return "Jumper";
+    case GoalType::Gate: return "IconKey";
+    case GoalType::HitPowerPieceByOtherPowerPiece:
+    case GoalType::ConnectPowerPieces: return "PowerYellow";
+    case GoalType::Points:
+    case GoalType::UNUSED_RemoveRocks:
+    case GoalType::UNUSED_RemoveWeb: break;
+  }
+  return "IconStar";
+}
+
+std::shared_ptr<LevelFlowParameters> FlowParametersOf(const views::ViewParameters& parameters) {
+  if (parameters.Has(0)) return parameters.Get<std::shared_ptr<LevelFlowParameters>>(0);
+  auto data = std::make_shared<LevelFlowParameters>();
+  data->levelType = LevelType::Normal;
+  data->titleText = L::Get("Level");
+  return data;
+}
+
+}  // namespace tobrin::level

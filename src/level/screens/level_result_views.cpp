@@ -1,0 +1,222 @@
+#include "level/screens/level_result_views.h"
+
+#include <cmath>
+
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_helper.h"
+#include "boot/managers/manager_repository.h"
+#include "engine/scene/scene_object.h"
+#include "level/screens/goal_texts.h"
+#include "level/session/level_session.h"
+#include "platform/database/database.h"
+#include "platform/sound/game_music_manager.h"
+#include "platform/sound/sound_database.h"
+#include "puzzle/game_events.h"
+#include "ui/text/ui_label.h"
+#include "views/localization/l.h"
+
+namespace tobrin::level {
+namespace {
+
+namespace Animation = boot::FiberAnimation;
+using puzzle::GameEventManager;
+using puzzle::GameEventType;
+
+constexpr float kGroundTravel = 1000;
+
+void SetMusic(SoundDefinition* music) {
+  if (auto* manager = ManagerRepository::Find<GameMusicManager>()) manager->SetBackgroundMusic(music);
+}
+
+void Emit(GameEventType type) {
+  try {
+    GameEventManager::Instance().Emit(type);
+  } catch (const NullError&) {
+    // No level has been set up yet, so nobody listens.
+  }
+}
+
+int StarsAchieved(const LevelFlowParameters& data) {
+  if (const auto* session = ManagerRepository::Find<LevelSession>()) return session->StarsAchieved();
+  return data.numberOfStars;
+}
+
+}  // namespace
+
+void LevelResultView::Describe(TypeBuilder<LevelResultView>& type) {
+  using T = LevelResultView;
+  type.Base<views::UIView>()
+      .FullName("TobrinNomwick.LevelResultView")
+      .Field("starsPivot", &T::starsPivot)
+      .Field("pointsLabel", &T::pointsLabel)
+      .Field("hideUntilAnimated", &T::hideUntilAnimated)
+      .Field("buttons", &T::buttons)
+      .Field("groundPivot", &T::groundPivot, MayBeEmpty())
+      .Handler("SkipClicked", &T::SkipClicked)
+      .Handler("DismissClicked", &T::DismissClicked)
+      .Handler("RetryButtonClicked", &T::RetryButtonClicked)
+      .Handler("NextButtonClicked", &T::NextButtonClicked);
+}
+
+SceneObject& LevelResultView::Star(int i) const { return *starsPivot->Children()[static_cast<size_t>(i)]; }
+
+void LevelResultView::ViewLoad(const views::ViewParameters& parameters) {
+  // TODO(ads): ask the interstitial presenter for an interstitial.
+  data = FlowParametersOf(parameters);
+  animatedOut = false;
+  SetMusic(nullptr);
+  for (int i = 0; i < 3; ++i) Star(i).SetActive(false);
+  buttons->SetActive(false);
+  for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(false);
+}
+
+void LevelResultView::ViewWillAppear() {
+  Emit(GameEventType::LevelResultViewEntered);
+  // TODO(social): the friends' leaderboard of the level when the player chooses.
+  buttons->SetActive(false);
+  if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
+  pointsLabel->SetText("0");
+}
+
+Routine LevelResultView::AnimateIn() {
+  co_yield views::UIView::AnimateIn();
+  co_yield FiberHelper::Wait(0.2f);
+  // TODO(cast): Tobrin's kick and hammer-bell animations for the stars earned.
+  if (groundPivot) {
+    const Vec3 from = groundPivot->LocalPosition();
+    co_yield Animation::MoveLocalTransform(groundPivot, from, from + Vec3(0, kGroundTravel, 0), {}, 0.2f);
+  }
+  starsAchieved = StarsAchieved(*data);
+  pointsFiber.Start(AnimatePoints(data->points, starsAchieved));
+  co_yield AnimateStars(starsAchieved);
+  for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(true);
+  if (!DirectToMap()) {
+    buttons->SetActive(true);
+    co_return;  // the buttons decide
+  }
+  waitFiber.Start(AutoClose());
+}
+
+Routine LevelResultView::AutoClose() {
+  co_yield FiberHelper::Wait(1.5f);
+  StartClose(LevelResultAction::PlayNext);
+}
+
+Routine LevelResultView::AnimateStars(int num) {
+  // Cut short, the animation still leaves every earned star showing.
+  co_yield Fiber::OnExit{[this, num] {
+    for (int i = 0; i < num && i < 3; ++i) Star(i).SetActive(true);
+  }};
+  SoundDefinition* sounds[] = {&platform::Database::Sounds().resultStar1, &platform::Database::Sounds().resultStar2,
+                               &platform::Database::Sounds().resultStar3};
+  for (int i = 0; i < num && i < 3; ++i) {
+    Ref<SceneObject> star = &Star(i);
+    star->SetActive(true);
+    sounds[i]->Play();
+    co_yield FiberHelper::Wait(0.05f);
+    // Stamped in: from large to a little overshoot to its size, 250 ms apart.
+    co_yield Animation::ScaleTransform(star, Vec3(1.6f), Vec3(1), {}, 0.2f);
+  }
+}
+
+Routine LevelResultView::AnimatePoints(int target, int numStars) {
+  co_yield Fiber::OnExit{[this, target] { pointsLabel->SetText(L::FormatNumber(target)); }};
+  const float duration = static_cast<float>(std::max(numStars, 1)) * 0.5f;
+  co_yield Animation::Animate(duration, [this, target](float t) {
+    pointsLabel->SetText(L::FormatNumber(std::lround(static_cast<float>(target) * t)));
+  });
+}
+
+void LevelResultView::SkipClicked() {
+  if (DirectToMap() && closeFiber.IsTerminated()) StartClose(LevelResultAction::PlayNext);
+}
+
+void LevelResultView::StartClose(LevelResultAction action) {
+  if (IsClosing()) return;
+  closeFiber.Start(CloseCr(action));
+}
+
+Routine LevelResultView::CloseCr(LevelResultAction action) {
+  Close(static_cast<int>(action));
+  co_return;
+}
+
+Routine LevelResultView::AnimateOut() {
+  if (animatedOut) co_return;
+  pointsFiber.Terminate();
+  co_yield Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), {}, 0.15f);
+  co_yield views::UIView::AnimateOut();
+  animatedOut = true;
+  buttons->SetLocalScale(Vec3(1));
+}
+
+void LevelResultView::ViewWillDisappear() {
+  closeFiber.Terminate();
+  waitFiber.Terminate();
+}
+
+void LevelResultView::OnDestroy() {
+  closeFiber.Terminate();
+  waitFiber.Terminate();
+  pointsFiber.Terminate();
+}
+
+void LevelFailedView::Describe(TypeBuilder<LevelFailedView>& type) {
+  using T = LevelFailedView;
+  type.Base<views::UIView>()
+      .FullName("TobrinNomwick.LevelFailedView")
+      .Field("hideUntilAnimated", &T::hideUntilAnimated)
+      .Field("buttons", &T::buttons)
+      .Field("groundPivot", &T::groundPivot, MayBeEmpty())
+      .Field("topClouds", &T::topClouds, MayBeEmpty())
+      .Handler("DismissClicked", &T::DismissClicked)
+      .Handler("RetryButtonClicked", &T::RetryButtonClicked);
+}
+
+void LevelFailedView::ViewLoad(const views::ViewParameters& parameters) {
+  // TODO(ads): ask the interstitial presenter for an interstitial.
+  data = FlowParametersOf(parameters);
+  for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(false);
+}
+
+void LevelFailedView::ViewWillAppear() {
+  Emit(GameEventType::LevelFailedViewEntered);
+  SetMusic(nullptr);
+  platform::Database::Sounds().levelFailedMusic.Play();
+  // TODO(social): the friends' leaderboard of the level.
+  if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
+  if (topClouds) topClouds->SetLocalPosition(topClouds->LocalPosition() + Vec3(0, kGroundTravel, 0));
+}
+
+Routine LevelFailedView::AnimateIn() {
+  std::vector<Routine> parts;
+  parts.push_back(views::UIView::AnimateIn());
+  if (groundPivot) {
+    const Vec3 from = groundPivot->LocalPosition();
+    parts.push_back(Animation::MoveLocalTransform(groundPivot, from, from + Vec3(0, kGroundTravel, 0), {}, 0.2f));
+  }
+  if (topClouds) {
+    const Vec3 from = topClouds->LocalPosition();
+    parts.push_back(Animation::MoveLocalTransform(topClouds, from, from - Vec3(0, kGroundTravel, 0), {}, 0.2f));
+  }
+  co_yield FiberHelper::RunParallel(std::move(parts));
+  if (auto* music = ManagerRepository::Find<GameMusicManager>())
+    music->SetBackgroundMusic(platform::Database::Sounds().LevelFailThunderLoop);
+  for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(true);
+}
+
+void LevelFailedView::DismissClicked() {
+  if (!IsClosing()) Close(static_cast<int>(LevelResultAction::Dismiss));
+}
+
+void LevelFailedView::RetryButtonClicked() {
+  if (!IsClosing()) Close(static_cast<int>(LevelResultAction::Replay));
+}
+
+void LevelFailedView::ViewWillDisappear() {
+  if (auto* music = ManagerRepository::Find<GameMusicManager>())
+    music->SetBackgroundMusic(platform::Database::Sounds().MenuMusic);
+}
+
+}  // namespace tobrin::level

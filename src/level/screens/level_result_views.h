@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "boot/fibers/fiber.h"
+#include "level/flow/game_flow.h"
+#include "level/flow/level_flow_parameters.h"
+#include "views/view/ui_view.h"
+
+namespace tobrin::ui {
+class UILabel;
+class UISprite;
+}  // namespace tobrin::ui
+
+namespace tobrin::level {
+
+// After a won level: the points count up and the stars stamp in. A new best on a level that had points before lets the
+// player choose replay, next or the map; otherwise the view goes on to the next level by itself. Closes with the int
+// of a LevelResultAction.
+class LevelResultView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<LevelResultView>& type);
+
+  // Only a new best on a level that already had points waits for the player.
+  static bool DirectToMap(int previousPoints, int points) { return previousPoints >= points || previousPoints < 1; }
+
+  void SkipClicked();
+  void DismissClicked() { StartClose(LevelResultAction::Dismiss); }
+  void RetryButtonClicked() { StartClose(LevelResultAction::Replay); }
+  void NextButtonClicked() { StartClose(LevelResultAction::PlayNext); }
+
+  Ref<SceneObject> starsPivot;
+  Ref<ui::UILabel> pointsLabel;
+  std::vector<Ref<SceneObject>> hideUntilAnimated;
+  Ref<SceneObject> buttons;
+  Ref<SceneObject> groundPivot;
+
+  std::shared_ptr<LevelFlowParameters> data;
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
+  void ViewWillAppear() override;
+  void ViewWillDisappear() override;
+  Routine AnimateIn() override;
+  Routine AnimateOut() override;
+  void OnDestroy() override;
+
+ private:
+  bool DirectToMap() const { return DirectToMap(data->previousPoints, data->points); }
+  SceneObject& Star(int i) const;
+  Routine AnimateStars(int num);
+  Routine AnimatePoints(int target, int numStars);
+  Routine AutoClose();
+  Routine CloseCr(LevelResultAction action);
+  void StartClose(LevelResultAction action);
+
+  int starsAchieved = 0;
+  bool animatedOut = false;
+  Fiber closeFiber{FiberBucket::Update};
+  Fiber pointsFiber{FiberBucket::Update};
+  Fiber waitFiber{FiberBucket::Update};  // the automatic way on to the map
+};
+
+// After a lost level: the player tries again or goes back to the map. Closes with the int of a LevelResultAction, never
+// PlayNext.
+class LevelFailedView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<LevelFailedView>& type);
+
+  void DismissClicked();
+  void RetryButtonClicked();
+
+  std::vector<Ref<SceneObject>> hideUntilAnimated;
+  Ref<SceneObject> buttons;
+  Ref<SceneObject> groundPivot;
+  Ref<SceneObject> topClouds;
+
+  std::shared_ptr<LevelFlowParameters> data;
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
+  void ViewWillAppear() override;
+  void ViewWillDisappear() override;
+  Routine AnimateIn() override;
+};
+
+}  // namespace tobrin::level

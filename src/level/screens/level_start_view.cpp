@@ -1,0 +1,189 @@
+#include "level/screens/level_start_view.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
+#include "level/boosters/boost_manager.h"
+#include "level/boosters/start_booster_button.h"
+#include "level/screens/goal_texts.h"
+#include "platform/configuration/configuration_manager.h"
+#include "platform/configuration/records.h"
+#include "platform/database/database.h"
+#include "platform/sound/sound_database.h"
+#include "progression/levels/level_metadata.h"
+#include "progression/main/main_progression.h"
+#include "puzzle/level/level.h"
+#include "ui/controls/ui_button.h"
+#include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_label.h"
+#include "views/localization/l.h"
+
+namespace tobrin::level {
+namespace {
+
+using puzzle::StartBoosterType;
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+std::shared_ptr<puzzle::Level> LevelOf(const progression::LevelProxy& proxy) {
+  return proxy.IsValid() ? std::dynamic_pointer_cast<puzzle::Level>(proxy.LevelAsset()) : nullptr;
+}
+
+bool ShowsLevelDifficulty() {
+  const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+  const auto difficulty = configuration ? configuration->GetConfig<DifficultyConfig>() : nullptr;
+  return difficulty && difficulty->ShowLevelDifficulty;
+}
+
+int FarthestUnlockedLevelIndex() {
+  const auto* progression = ManagerRepository::Find<progression::MainProgressionManager>();
+  return progression ? progression->GetFarthestUnlockedLevelIndex() : 0;
+}
+
+}  // namespace
+
+void LevelStartViewBase::Describe(TypeBuilder<LevelStartViewBase>& type) {
+  using T = LevelStartViewBase;
+  type.Base<views::UIView>()
+      .Field("titleLabel", &T::titleLabel)
+      .Field("objectiveLabel", &T::objectiveLabel)
+      .Field("selectBoostersLabel", &T::selectBoostersLabel)
+      .Field("objectiveIcon", &T::objectiveIcon)
+      .Field("boostButtons", &T::boostButtons)
+      .Handler("StartClicked", &T::StartClicked)
+      .Handler("DismissClicked", &T::DismissClicked)
+      .Handler("BoostButtonClicked", &T::BoostButtonClicked);
+}
+
+void LevelStartViewBase::ViewLoad(const views::ViewParameters& parameters) {
+  data = FlowParametersOf(parameters);
+  Initialize(data->levelProxy);
+}
+
+void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {
+  const auto level = LevelOf(levelProxy);
+  goalType = platform::GoalType::Points;
+  goalAmount = 0;
+  tutorialSteps = 0;
+  const bool hard = level && levelProxy.GetLevelDifficulty() == platform::LevelDifficulty::Hard;
+  if (level) {
+    goalType = level->goalType;
+    goalAmount = hard ? level->GoalAmountHardMode() : level->goalAmount;
+    // A level without normal-level metadata has no tutorial to speak of.
+    if (const auto metadata = std::dynamic_pointer_cast<progression::NormalLevelMetaData>(levelProxy.LevelMetaData())) {
+      tutorialSteps = metadata->numTutorialSteps;
+    }
+  }
+
+  titleLabel->SetText(data->titleText);
+  objectiveLabel->SetText(GoalText());
+  objectiveIcon->SetSpriteName(GoalSpriteName(goalType));
+  // TODO(ads): ask the rewarded-video presenter for a video when the level has no tutorial steps.
+
+  const int levelId = data->levelType == LevelType::Normal ? data->levelIndex : FarthestUnlockedLevelIndex();
+  bool anyUnlocked = false;
+  for (size_t i = 0; i < kStartBoosters.size() && i < boostButtons.size(); ++i) {
+    const StartBoosterType kind = kStartBoosters[i];
+    const bool disabled = level && std::ranges::find(level->disabledBoosters, kind) != level->disabledBoosters.end();
+    boostButtons[i]->Initialize(kind, levelId, true, tutorialSteps > 0, disabled);
+    anyUnlocked = anyUnlocked || boostButtons[i]->Unlocked();
+  }
+  selectBoostersLabel->SetText(L::Get("Pick your boosters"));
+  if (!anyUnlocked) selectBoostersLabel->SetText(L::Get("No boosters available"));
+  if (hard && ShowsLevelDifficulty()) selectBoostersLabel->SetText(L::Get("Hard Level"));
+}
+
+std::string LevelStartViewBase::GoalText() const { return Format(GoalTextPattern(goalType), goalAmount); }
+
+void LevelStartViewBase::BoostButtonClicked(const ui::UIEvent& event) {
+  if (IsClosing() || !event.sender) return;
+  const Ref<StartBoosterButton> button = event.sender->GetComponent<StartBoosterButton>();
+  if (!button || !button->Unlocked() || button->BoosterId() == StartBoosterType::None) return;
+  if (ManagerRepository::Get<BoostManager>().GetNumberOfBoosters(button->BoosterId()) > 0) {
+    button->SetSelected(!button->Selected());
+    button->UpdateUI();
+  }
+  // TODO(shop): buy a booster that the player has none of through the purchase view, and pick it once bought.
+}
+
+void LevelStartViewBase::StartClicked() {
+  // The view may still take presses while it animates out; the boosters are added once.
+  if (IsClosing()) return;
+  platform::Database::Sounds().buttonTap.Play();
+  platform::Database::Sounds().startLevelButton.Play();
+  std::vector<StartBoosterType> selected;
+  for (const Ref<StartBoosterButton>& button : boostButtons) {
+    if (!button || !button->Selected()) continue;
+    selected.push_back(button->BoosterId());
+    ManagerRepository::Get<BoostManager>().MarkBoosterToGetAttention(button->BoosterId(), false);
+  }
+  data->boosters.insert(data->boosters.end(), selected.begin(), selected.end());
+  Close(1);
+}
+
+void LevelStartViewBase::DismissClicked() {
+  if (IsClosing()) return;
+  Close(0);
+}
+
+void LevelStartView::Describe(TypeBuilder<LevelStartView>& type) {
+  using T = LevelStartView;
+  type.Base<LevelStartViewBase>()
+      .FullName("TobrinNomwick.LevelStartView")
+      .Field("closeButton", &T::closeButton)
+      .Field("stars", &T::stars)
+      .Field("gatePivot", &T::gatePivot, MayBeEmpty())
+      .Field("starsPivot", &T::starsPivot)
+      .Field("dailyQuestPivot", &T::dailyQuestPivot, MayBeEmpty())
+      .Field("leaderboardPivot", &T::leaderboardPivot, MayBeEmpty())
+      .Field("hotStreakRigPivot", &T::hotStreakRigPivot, MayBeEmpty())
+      .Field("tobrinPivot", &T::tobrinPivot, MayBeEmpty())
+      .Field("secondCharacterPivot", &T::secondCharacterPivot, MayBeEmpty())
+      .Handler("CheatClicked", &T::CheatClicked);
+}
+
+void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
+  LevelStartViewBase::ViewLoad(parameters);
+  levelProxy = data->levelProxy;
+  for (size_t i = 0; i < stars.size(); ++i) {
+    stars[i]->SetSpriteName(static_cast<int>(i) < data->numberOfStars ? "IconStar" : "IconStarEmpty");
+  }
+
+  const auto level = LevelOf(levelProxy);
+  if (data->numberOfStars >= 3) {
+    objectiveLabel->SetText(Format(L::Get("Your Best: {0}"), L::FormatNumber(data->previousPoints)));
+  } else if (data->numberOfStars > 0 && levelProxy.IsValid()) {
+    int next = levelProxy.StarThresholds()[static_cast<size_t>(data->numberOfStars)];
+    if (level && levelProxy.GetLevelDifficulty() == platform::LevelDifficulty::Hard &&
+        level->goalType == platform::GoalType::Points) {
+      next += level->hardLevelParameters.goalAmountToAd;
+    }
+    objectiveLabel->SetText(Format(L::Get("Next Star: {0}"), L::FormatNumber(next)));
+  }
+  if (data->levelType == LevelType::Gate) {
+    objectiveLabel->SetText(Format(GoalTextPattern(platform::GoalType::Gate), level ? level->goalAmount : 0));
+  }
+
+  const bool gate = data->levelType == LevelType::Gate;
+  const bool dailyQuest = data->levelType == LevelType::DailyQuest;
+  SetActive(gatePivot, gate && !dailyQuest);
+  SetActive(starsPivot, !gate && !dailyQuest);
+  SetActive(dailyQuestPivot, dailyQuest);
+  titleLabel->Owner().SetActive(!dailyQuest);
+  // TODO(goals-database): the goal banner character and the second character of the goal type.
+  // TODO(social): the friends' leaderboard of the level under leaderboardPivot.
+  // TODO(hot-streak): the hot-streak badge under hotStreakRigPivot.
+  CheckIfCloseButtonEnabled();
+}
+
+void LevelStartView::CheckIfCloseButtonEnabled() {
+  // A player who has only finished the first level goes on to the second.
+  const bool onlyFirstDone = levelProxy.IsValid() && levelProxy.HumanNumber() == 2 && FarthestUnlockedLevelIndex() == 1;
+  SetActive(closeButton, !onlyFirstDone);
+}
+
+}  // namespace tobrin::level

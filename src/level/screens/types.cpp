@@ -1,0 +1,13 @@
+#include "level/screens/types.h"
+
+#include "base/type_builder.h"
+#include "level/screens/level_result_views.h"
+#include "level/screens/level_start_view.h"
+
+namespace tobrin::level {
+
+void RegisterScreenTypes(TypeRegistry& types) {
+  types.Add<LevelStartViewBase, LevelStartView, LevelResultView, LevelFailedView>();
+}
+
+}  // namespace tobrin::level

@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+
+#include "boot/managers/manager_repository.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "fixtures/economy/save_game.h"
+#include "fixtures/engine/frame_fixture.h"
+#include "level/boosters/boost_manager.h"
+#include "level/boosters/start_booster_button.h"
+#include "level/screens/level_result_views.h"
+#include "level/screens/level_start_view.h"
+#include "level/types.h"
+#include "platform/sound/game_music_manager.h"
+#include "puzzle/types.h"
+#include "ui/controls/ui_button.h"
+#include "ui/text/ui_label.h"
+#include "views/localization/localization_system.h"
+#include "views/types.h"
+
+namespace tobrin::level {
+namespace {
+
+using puzzle::StartBoosterType;
+
+// Every kind opens at the first level.
+struct Levels final : IBoosterUnlockLevels {
+  int HumanNumberOfMainLevel(int levelIndex) const override { return levelIndex + 1; }
+  int FarthestUnlockedLevelIndex() const override { return 30; }
+  StartBoosterType BoosterUnlockingAt(int) const override { return StartBoosterType::None; }
+  int UnlockLevelForBooster(StartBoosterType) const override { return 0; }
+};
+
+class Screens : public FrameTest {
+ protected:
+  Screens() {
+    static const bool registered = [] {
+      TypeRegistry& types = TypeRegistry::Global();
+      RegisterSaveGameTypes();
+      views::RegisterViewsTypes(types);
+      types.BeginModule(TypeRegistry::kMainModule);
+      puzzle::RegisterPuzzleTypes(types);
+      RegisterLevelTypes(types);
+      return true;
+    }();
+    (void)registered;
+    AddPixelCamera();
+    views::LocalizationSystemBuilder::Build({});
+    repository.Register(
+        std::make_shared<BoostManager>(*game.store, game.Inventory(), *puzzle::GameEventManager::CreateInstance(),
+                                       std::make_shared<Levels>(), std::make_shared<NoBoosterCelebration>()));
+    data->levelType = LevelType::Normal;
+    data->levelIndex = 30;
+    data->titleText = "Level 31";
+  }
+
+  template <class View>
+  Ref<View> Open(std::string_view name) {
+    const Ref<View> view = Resources::Require<Template>("Views/" + std::string(name))->Instantiate<View>();
+    view->Owner().SetLocalPosition({320, 568, 0});
+    view->LoadedFromPool(views::ViewParameters(data));
+    return view;
+  }
+
+  static void Press(LevelStartView& view, int button) {
+    view.BoostButtonClicked(ui::UIEvent{&view.boostButtons[static_cast<size_t>(button)]->Owner(), {}});
+  }
+
+  BoostManager& Boosters() { return ManagerRepository::Get<BoostManager>(); }
+
+  SaveGame game;
+  ManagerRepository repository;
+  std::shared_ptr<GameMusicManager> music = GameMusicManager::CreateInstance(SceneObject::Create("Boot"));
+  std::shared_ptr<LevelFlowParameters> data = std::make_shared<LevelFlowParameters>();
+};
+
+TEST_F(Screens, StartAddsThePickedBoostersOnceEvenWhenPressedAgainWhileClosing) {
+  Boosters().AddBooster(StartBoosterType::PiecePainter, 2);
+  Boosters().AddBooster(StartBoosterType::ColorDestroyer, 1);
+  data->boosters = {StartBoosterType::ExtraMoves};
+  const Ref<LevelStartView> view = Open<LevelStartView>("LevelStartView");
+  EXPECT_EQ(view->titleLabel->Text(), "Level 31");
+
+  Press(*view, 1);
+  Press(*view, 2);
+  Press(*view, 2);  // picked and put back
+  Press(*view, 0);  // none in stock: not picked
+  EXPECT_TRUE(view->boostButtons[1]->Selected());
+  EXPECT_FALSE(view->boostButtons[2]->Selected());
+  EXPECT_FALSE(view->boostButtons[0]->Selected());
+
+  view->StartClicked();
+  view->StartClicked();  // a second press while the view animates out
+  Press(*view, 2);
+  EXPECT_THAT(data->boosters, testing::ElementsAre(StartBoosterType::ExtraMoves, StartBoosterType::PiecePainter));
+  EXPECT_EQ(view->ClosingResult().As<int>(), 1);
+  EXPECT_FALSE(view->boostButtons[2]->Selected());
+
+  view->DismissClicked();
+  EXPECT_EQ(view->ClosingResult().As<int>(), 1);
+}
+
+TEST_F(Screens, TheStartViewStatesTheGoalAndWhetherAnyBoosterIsOpen) {
+  const Ref<LevelStartView> view = Open<LevelStartView>("LevelStartView");
+  EXPECT_EQ(view->objectiveLabel->Text(), "Score 0 points");
+  EXPECT_EQ(view->selectBoostersLabel->Text(), "Pick your boosters");
+  EXPECT_TRUE(view->closeButton->IsActiveSelf());
+  view->DismissClicked();
+  EXPECT_EQ(view->ClosingResult().As<int>(), 0);
+
+  data->levelType = LevelType::DailyQuest;
+  const Ref<LevelStartView> quest = Open<LevelStartView>("LevelStartView");
+  EXPECT_FALSE(quest->titleLabel->Owner().IsActiveSelf());
+  EXPECT_FALSE(quest->starsPivot->IsActiveSelf());
+}
+
+TEST_F(Screens, OnlyANewBestOnALevelPlayedBeforeWaitsForTheButtons) {
+  struct Case {
+    int previous, points;
+    bool direct;
+  };
+  for (const Case test :
+       {Case{0, 5000, true}, Case{6000, 5000, true}, Case{5000, 5000, true}, Case{4000, 5000, false}}) {
+    EXPECT_EQ(LevelResultView::DirectToMap(test.previous, test.points), test.direct) << test.previous;
+  }
+}
+
+TEST_F(Screens, AFirstWinStampsTheStarsAndGoesOnByItself) {
+  data->points = 432;
+  data->numberOfStars = 2;
+  const Ref<LevelResultView> view = Open<LevelResultView>("LevelResultView");
+  EXPECT_FALSE(view->starsPivot->Children()[0]->IsActiveSelf());
+  Fiber in{FiberBucket::Update};
+  in.Start(static_cast<views::UIView&>(*view).AnimateIn());
+  ASSERT_TRUE(StepUntil([&] { return view->IsClosing(); }, 10));
+  EXPECT_TRUE(view->starsPivot->Children()[0]->IsActiveSelf());
+  EXPECT_TRUE(view->starsPivot->Children()[1]->IsActiveSelf());
+  EXPECT_FALSE(view->starsPivot->Children()[2]->IsActiveSelf());
+  EXPECT_EQ(view->pointsLabel->Text(), "432");
+  EXPECT_FALSE(view->buttons->IsActiveSelf());
+  EXPECT_EQ(view->ClosingResult().As<int>(), static_cast<int>(LevelResultAction::PlayNext));
+}
+
+TEST_F(Screens, TheFailedViewClosesWithTheFirstChoice) {
+  const Ref<LevelFailedView> view = Open<LevelFailedView>("LevelFailedView");
+  view->RetryButtonClicked();
+  view->DismissClicked();
+  EXPECT_EQ(view->ClosingResult().As<int>(), static_cast<int>(LevelResultAction::Replay));
+}
+
+}  // namespace
+}  // namespace tobrin::level
