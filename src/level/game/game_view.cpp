@@ -10,7 +10,6 @@
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
-#include "level/hud/score_bar.h"
 #include "level/session/level_session.h"
 #include "level/theater/gameplay_theater.h"
 #include "level/theater/level_session_stage.h"
@@ -108,12 +107,8 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
   awaitingHotStreak = false;
   if (blackness) blackness->SetActive(false);
   if (boosterMessageBlackBackground) boosterMessageBlackBackground->SetActive(false);
-  // TODO(goal-widgets, boosters): the collect-box rows and the booster buttons, with the session's level.
-  if (const auto& level = ManagerRepository::Get<LevelSession>().Level()) {
-    for (const Ref<SceneObject>& bar : {scoreBarPortrait, scoreBarLandscape}) {
-      if (const Ref<ScoreBar> scoreBar = bar ? bar->GetComponent<ScoreBar>() : nullptr) scoreBar->Initialize(level);
-    }
-  }
+  // TODO(score-bar, goal-widgets, boosters): initialise both score bars, the collect-box rows and the booster buttons
+  // with the session's level.
   // TODO(achievements): AchievementsManager.BeginGameSession().
   // TODO(cloud): ICloudSynchronizableDataDistributor.Deliver().
   puzzle::GameEventManager::Instance().Emit(GameEventType::LevelStarted, Any(data->levelIndex));
