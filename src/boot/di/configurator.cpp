@@ -23,25 +23,25 @@ void VerifyConstructionArguments(std::string_view type, std::span<const Instance
   }
 }
 
-void DIConfigurator::Specify(const Type* consumer, const WantedInjection& wanted, TargetSpecification specification) {
+void DIConfigurator::SetTarget(const Type* consumer, const WantedInjection& wanted, InjectionTarget target) {
   validator->ValidateConfiguredArgument(wanted, consumer);
-  specifications.Set({consumer, wanted}, std::move(specification));
+  targets.Set({consumer, wanted}, std::move(target));
 }
 
 // The entry for the exact name hides the one for the type alone, whatever their kinds.
-const DIConfigurator::TargetSpecification* DIConfigurator::FindSpecification(const Type* consumer,
-                                                                             const WantedInjection& wanted) const {
-  const TargetSpecification* exact = specifications.Find({consumer, wanted});
-  return exact ? exact : specifications.Find({consumer, {wanted.Type}});
+const DIConfigurator::InjectionTarget* DIConfigurator::FindTarget(const Type* consumer,
+                                                                  const WantedInjection& wanted) const {
+  const InjectionTarget* exact = targets.Find({consumer, wanted});
+  return exact ? exact : targets.Find({consumer, {wanted.Type}});
 }
 
 template <class Value>
 const Value* DIConfigurator::TryGetValueToUse(const WantedInjection& wanted, const Producer* dependant) const {
-  const Value* own = dependant ? std::get_if<Value>(FindSpecification(&dependant->ConstructingType, wanted)) : nullptr;
-  return own ? own : std::get_if<Value>(FindSpecification(nullptr, wanted));
+  const Value* own = dependant ? std::get_if<Value>(FindTarget(&dependant->ConstructingType, wanted)) : nullptr;
+  return own ? own : std::get_if<Value>(FindTarget(nullptr, wanted));
 }
 
-const Type* DIConfigurator::TryGetSpecifiedType(const WantedInjection& wanted, const Producer* dependant) const {
+const Type* DIConfigurator::TryGetConfiguredType(const WantedInjection& wanted, const Producer* dependant) const {
   const auto* type = TryGetValueToUse<const Type*>(wanted, dependant);
   return type ? *type : nullptr;
 }

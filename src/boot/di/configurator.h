@@ -46,10 +46,10 @@ void VerifyConstructionArguments(std::string_view type, std::span<const Instance
 //   configurator.For<Shop>().WhenInjecting<IStore>("store").Use<OfflineStore>();
 class DIConfigurator {
  public:
-  using TargetSpecification = std::variant<const Type*, Instance>;
+  using InjectionTarget = std::variant<const Type*, Instance>;
 
   struct Target {
-    void Use(const Type& typeToUse) const { owner.Specify(consumer, wanted, &typeToUse); }
+    void Use(const Type& typeToUse) const { owner.SetTarget(consumer, wanted, &typeToUse); }
     template <class T>
     void Use() const {
       Use(TypeOf<T>());
@@ -58,7 +58,7 @@ class DIConfigurator {
     // It may be null.
     template <class T>
     void UseObject(const std::shared_ptr<T>& customObject) const {
-      owner.Specify(consumer, wanted, AsBuildResult(customObject));
+      owner.SetTarget(consumer, wanted, AsBuildResult(customObject));
     }
 
     DIConfigurator& owner;
@@ -90,19 +90,19 @@ class DIConfigurator {
   Consumer ForAll() { return {*this, nullptr}; }
 
   // The dependant's own configuration comes before the one for all. Null when neither has an entry of that kind.
-  const Type* TryGetSpecifiedType(const WantedInjection& wanted, const Producer* dependant) const;
+  const Type* TryGetConfiguredType(const WantedInjection& wanted, const Producer* dependant) const;
   const Instance* TryGetCustomInstance(const WantedInjection& wanted, const Producer* dependant) const;
 
  private:
   using Key = std::pair<const Type*, WantedInjection>;
 
-  void Specify(const Type* consumer, const WantedInjection& wanted, TargetSpecification specification);
-  const TargetSpecification* FindSpecification(const Type* consumer, const WantedInjection& wanted) const;
+  void SetTarget(const Type* consumer, const WantedInjection& wanted, InjectionTarget target);
+  const InjectionTarget* FindTarget(const Type* consumer, const WantedInjection& wanted) const;
   template <class Value>
   const Value* TryGetValueToUse(const WantedInjection& wanted, const Producer* dependant) const;
 
   std::unique_ptr<IConfigurationValidator> validator;
-  OrderedMap<Key, TargetSpecification> specifications;
+  OrderedMap<Key, InjectionTarget> targets;
 };
 
 }  // namespace tobrin::boot::di

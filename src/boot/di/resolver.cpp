@@ -59,7 +59,7 @@ void DIResolver::ValidateResolveStack(const Producer* dependant) const {
 }
 
 const Producer& DIResolver::FindMatchingProducer(const WantedInjection& wanted, const Producer* dependant) const {
-  const Type* specified = configuration.TryGetSpecifiedType(wanted, dependant);
+  const Type* specified = configuration.TryGetConfiguredType(wanted, dependant);
   const Type& type = specified ? *specified : *wanted.Type;
   const std::vector<const Producer*>& candidates = producers.FindProducers(type);
   if (candidates.empty()) {
