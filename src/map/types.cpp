@@ -16,7 +16,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   types.Add<FirstTimeUserExperienceManager>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
-  types.Add<FlashAtCurrentLevel, MapGlow, ProgressView>();
+  types.Add<FlashAtCurrentLevel, MapGlow>();
   types.Add<FeatureType, MapPowerUpDoodad::UnlockType, MapPowerUpDoodad>();
   types.Add<SideMapButton::AreaSide, SideMapButton, SideButtonsArea, SideCloudController,
             SideMapButtons::SideMapButtonControllerProviderRegistry, SideMapButtons::SideButtonsAreaLifecycleHandler>();

@@ -65,12 +65,4 @@ void MapGlow::OnUpdate() {
   widget->SetColor(LerpUnclamped(colorA, colorB, BlendAt(Time::RealtimeSinceStartup())));
 }
 
-void ProgressView::Describe(TypeBuilder<ProgressView>& type) {
-  type.FullName("ProgressView").Base<views::UIView>().Field("message", &ProgressView::message);
-}
-
-void ProgressView::ViewLoad(const views::ViewParameters& parameters) {
-  if (message && parameters.Has(0)) message->SetText(parameters.Text(0));
-}
-
 }  // namespace tobrin::map

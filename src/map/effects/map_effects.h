@@ -4,9 +4,7 @@
 
 #include "boot/fibers/fiber.h"
 #include "engine/scene/component.h"
-#include "ui/text/ui_label.h"
 #include "ui/widgets/ui_widget.h"
-#include "views/view/ui_view.h"
 
 namespace tobrin::map {
 
@@ -57,17 +55,6 @@ class MapGlow final : public Component {
 
   Ref<UIWidget> widget;
   float phase = 0;
-};
-
-// A plain wait with a message, such as "Loading...".
-class ProgressView final : public views::UIView {
- public:
-  static void Describe(TypeBuilder<ProgressView>& type);
-
-  Ref<UILabel> message;
-
- protected:
-  void ViewLoad(const views::ViewParameters& parameters) override;
 };
 
 }  // namespace tobrin::map
