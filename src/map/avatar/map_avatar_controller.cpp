@@ -123,7 +123,7 @@ void MapAvatarController::UpdatePlayerAvatarPosition(int overrideIndex) {
   if (flash) flash->SetLocalPosition(GetDotPosition(dotIndex) + Vec3{0, 0, -kFlashTowardsViewer});
 }
 
-void MapAvatarController::ReleasePlayerAvatar() {
+void MapAvatarController::StartupSequenceEnded() {
   positionLockedUntilAnimation = false;
   animatingAvatars.clear();
   UpdatePlayerAvatarPosition(-1);

@@ -73,7 +73,7 @@ class MapAvatarController final : public Component {
   // Forgets the lock and every moving mark and puts the player's avatar at the farthest unlocked dot: the map calls
   // it when its start-up sequence ends or is stopped, so that no broken popup run or stopped walk leaves the avatar
   // on an old dot.
-  void ReleasePlayerAvatar();
+  void StartupSequenceEnded();
   bool IsAvatarAnimating(const MapAvatar& avatar) const;
 
   // Walks an avatar from one level's dot to another's.
@@ -92,7 +92,7 @@ class MapAvatarController final : public Component {
   void SetPlayerAvatarActive(bool active);
   int CalculateExtraAvatarsOnDot(int avatarsOnDot) const { return avatarsOnDot - MaxAllowedAvatarsPerDot; }
 
-  Ref<MapAvatar> playerAvatar() const { return player; }
+  Ref<MapAvatar> PlayerAvatar() const { return player; }
   const std::vector<Ref<SceneObject>>& OtherAvatars() const { return otherAvatars; }
   std::shared_ptr<const IDataRetriever> Retriever() const { return retriever; }
   Ref<SceneObject> Flash() const { return flash; }

@@ -54,7 +54,7 @@ void PlayerAvatarMapLocation::UpdatePlayerAvatar() {
 
 void PlayerAvatarMapLocation::OnUpdate() {
   if (!controller || !copy) return;
-  const Ref<MapAvatar> avatar = controller->playerAvatar();
+  const Ref<MapAvatar> avatar = controller->PlayerAvatar();
   if (!avatar) return;
   isInitialized = true;
   const Ref<UIScrollablePanel> panel = controller->scrollPanel;
@@ -104,7 +104,7 @@ Routine Glide(Ref<SceneObject> object, std::function<Vec3()> from, std::function
 
 Routine PlayerAvatarMapLocation::SlideIn() {
   copy->Owner().SetActive(true);
-  const Ref<MapAvatar> avatar = controller->playerAvatar();
+  const Ref<MapAvatar> avatar = controller->PlayerAvatar();
   const Ref<SceneObject> target = animateInTarget;
   co_yield Glide(&copy->Owner(), [avatar] { return avatar ? avatar->Owner().Position() : Vec3{}; },
                  [target] { return target ? target->Position() : Vec3{}; }, movementCurve, movementDuration);
@@ -113,7 +113,7 @@ Routine PlayerAvatarMapLocation::SlideIn() {
 
 Routine PlayerAvatarMapLocation::SlideOut() {
   copy->Owner().SetActive(true);
-  const Ref<MapAvatar> avatar = controller->playerAvatar();
+  const Ref<MapAvatar> avatar = controller->PlayerAvatar();
   const Ref<SceneObject> target = animateInTarget;
   co_yield Glide(&copy->Owner(), [target] { return target ? target->Position() : Vec3{}; },
                  [avatar] { return avatar ? avatar->Owner().Position() : Vec3{}; }, movementCurve, movementDuration);
@@ -135,7 +135,7 @@ Routine PlayerAvatarMapLocation::Focus() {
   UICamera::DisableInput();
   co_yield boot::Fiber::OnExit{[] { UICamera::EnableInput(); }};
   const Ref<UIScrollablePanel> panel = controller->scrollPanel;
-  const Ref<MapAvatar> avatar = controller->playerAvatar();
+  const Ref<MapAvatar> avatar = controller->PlayerAvatar();
   if (!panel || !avatar) co_return;
   const float from = panel->ActualScrollOffset().y;
   const float to = -avatar->Owner().LocalPosition().y;
