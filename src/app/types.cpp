@@ -9,6 +9,7 @@
 #include "features/types.h"
 #include "level/types.h"
 #include "liveops/types.h"
+#include "map/types.h"
 #include "playerdata/types.h"
 #include "progression/types.h"
 #include "puzzle/types.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   progression::RegisterProgressionTypes(types);
   puzzle::RegisterPuzzleTypes(types);
   level::RegisterLevelTypes(types);
+  map::RegisterMapTypes(types);
   shop::RegisterShopTypes(types);
   features::RegisterFeaturesTypes(types);
   types.Add<Boot, AndroidBootTest>();
