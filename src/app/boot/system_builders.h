@@ -31,6 +31,7 @@
 #include "economy/shop_items/game_items.h"
 #include "economy/shop_items/shop_purchasing.h"
 #include "liveops/composition/feature_manager_system.h"
+#include "map/streaming/map_streamer_collection.h"
 #include "platform/assets/build_support_system.h"
 #include "platform/configuration/configuration_system.h"
 #include "platform/debugging/debugging_systems.h"
@@ -111,7 +112,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<progression::MainLevelsSystemBuilder>(),
       &TypeOf<cloud::ManagedAssetBundleSystemBuilder>(),
       // TODO(map): MapPopupsSystemBuilder
-      // TODO(map): MapStreamingSystemBuilder
+      &TypeOf<map::MapStreamingSystemBuilder>(),
       &TypeOf<analytics::MobileMeasurementPartner::MobileMeasurementPartnerSystemBuilder>(),
       &TypeOf<views::ZunderUISystemBuilder>(),
       &TypeOf<views::ZunderUIViewsInitializationSystemBuilder>(),

@@ -17,14 +17,6 @@
 #include "map/streaming/map_streamer_collection.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 
-namespace tobrin::engine {
-class Camera;
-}
-
-namespace tobrin::views {
-class UIView;
-}
-
 namespace tobrin::map {
 
 class MapDotBase;
@@ -110,8 +102,7 @@ class MapStreamer : public Component, public IMapElementHost {
 
   Event<MapDotBase&> MapDotClicked;
 
-  float preloadMargin = 300;
-  int BackgroundLayer = 0;  // 1 or more draws the tiles through a camera of their own
+  float preloadMargin = 300;  // how far above and below the window elements stay alive
   std::string mapSegmentNumberFormat = "D3";
 
  protected:
@@ -125,11 +116,9 @@ class MapStreamer : public Component, public IMapElementHost {
   void Despawn(size_t element, const MapElementData& data) override;
   void GenerateMapSegments();
   void CopyTemplateChildren();
-  void PlaceEndPiece(const std::shared_ptr<engine::Template>& endPiece, Vec2 at);
+  void PlaceEndPiece(const engine::Template& endPiece, Vec2 at);
+  void ApplyProperties(SceneObject& instance, const std::string& json) const;
   void OnContentClicked(SceneObject& clicked);
-  void UpdateWindow();
-  Routine SetUpBackgroundCamera();
-  void SynchronizeBackgroundCamera();
 
   MapIdentifier mapIdentifier;
   std::shared_ptr<MapSettings> settings;
@@ -145,9 +134,6 @@ class MapStreamer : public Component, public IMapElementHost {
   std::map<size_t, std::unique_ptr<MapElementSpawner>> spawnedObjects;
   std::unique_ptr<MapElementWindow> window;
   Ref<ui::UIScrollablePanel> cachedScrollPanel;
-  Ref<engine::Camera> backgroundCamera;
-  Ref<views::UIView> viewOwner;
-  Subscription screenChanged;
 };
 
 }  // namespace tobrin::map
