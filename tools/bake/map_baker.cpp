@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <fmt/format.h>
 
+#include "bake/art/art_baker.h"
+#include "bake/art/picture.h"
 #include "bake/yaml.h"
 #include "base/hash.h"
 #include "base/random.h"
@@ -37,6 +40,179 @@ int LevelCount(Job& job, const ContentNode& description) {
   return std::max(static_cast<int>(listed), description.Find("levels").Int(0));
 }
 
+// The pictures of the atlas "Map", by name, with where their origin lies in them.
+struct Art {
+  struct Piece {
+    Picture picture;
+    Rect box;  // in layout units around the origin, y downwards
+  };
+  std::map<std::string, Piece> pieces;
+
+  const Piece& At(const ContentNode& place, const std::string& name) const {
+    const auto found = pieces.find(name);
+    if (found == pieces.end()) place.Fail("the atlas Map has no picture " + name);
+    return found->second;
+  }
+};
+
+// One stretch of the column: a chapter's ground, whether it lies only under the way (a deck over the sea), and the
+// strip laid over its upper edge, `at` units below the strip's top.
+struct Band {
+  float from = 0, to = 0;
+  std::string ground;
+  float deck = 0;  // the deck's width along the way; 0 covers the whole column
+  std::string edge;
+  float edgeAt = 0;
+};
+
+// Everything of the map that does not move or take taps, painted in content units (y upwards) over any rectangle,
+// so that neighbouring tiles join without a seam whatever their size.
+class GroundPainter {
+ public:
+  GroundPainter(const Art& art, const ContentNode& place, std::vector<Band> bands, std::vector<Vec2> way, float width)
+      : art(art), place(place), bands(std::move(bands)), way(std::move(way)), width(width) {}
+
+  Picture Paint(Rect area, float scale) const {
+    const int pixels = std::max(1, static_cast<int>(std::lround(area.width * scale)));
+    Picture picture(pixels, std::max(1, static_cast<int>(std::lround(area.height * scale))));
+    const auto pen = picture.NewPen();
+    cairo_t* cr = pen.get();
+    cairo_scale(cr, scale, -scale);
+    cairo_translate(cr, -area.x, -area.YMax());
+    Fill(cr, "SeaTexture", area, {0, 0});
+    // The open sea beside the column, for wide screens.
+    if (area.x < 0)
+      Fill(cr, "SideLeft", Rect{area.x, area.y, std::min(0.f, area.XMax()) - area.x, area.height}, {-384, 0});
+    if (area.XMax() > width) {
+      const float from = std::max(width, area.x);
+      Fill(cr, "SideRight", Rect{from, area.y, area.XMax() - from, area.height}, {width, 0});
+    }
+    for (const Band& band : bands) PaintBand(cr, band, area);
+    for (const Band& band : bands) {
+      if (band.edge.empty()) continue;
+      const Art::Piece& strip = art.At(place, band.edge);
+      const float top = band.to + band.edgeAt;
+      Fill(cr, band.edge, Rect{0, top - strip.box.height, width, strip.box.height}, {0, top});
+    }
+    PaintWay(cr, area);
+    Fill(cr, "RockBorderLeft", Rect{-56, area.y, 112, area.height}, {-56, 0});
+    Fill(cr, "RockBorderRight", Rect{width - 56, area.y, 112, area.height}, {width - 56, 0});
+    return picture;
+  }
+
+ private:
+  // Repeats a texture over a rectangle, with the texture's top left corner at `anchor` (and every whole repeat of it).
+  void Fill(cairo_t* cr, const std::string& texture, Rect rect, Vec2 anchor) const {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    cairo_pattern_t* pattern = Pattern(texture, anchor);
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+  }
+
+  // The texture repeated everywhere, its top left corner at `anchor`. The caller destroys it.
+  cairo_pattern_t* Pattern(const std::string& texture, Vec2 anchor) const {
+    const Art::Piece& piece = art.At(place, texture);
+    const float density = static_cast<float>(piece.picture.Width()) / piece.box.width;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(piece.picture.Surface());
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, density, 0, 0, -density, -density * anchor.x, density * anchor.y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    return pattern;
+  }
+
+  void TraceWay(cairo_t* cr, float from, float to) const {
+    cairo_new_path(cr);
+    bool first = true;
+    for (const Vec2& point : way) {
+      if (point.y < from - 200 || point.y > to + 200) continue;
+      if (first)
+        cairo_move_to(cr, point.x, point.y);
+      else
+        cairo_line_to(cr, point.x, point.y);
+      first = false;
+    }
+  }
+
+  void PaintBand(cairo_t* cr, const Band& band, Rect area) const {
+    const float from = std::max(band.from, area.y), to = std::min(band.to, area.YMax());
+    if (from >= to) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, -1000, from, width + 2000, to - from);
+    cairo_clip(cr);
+    if (band.deck > 0) {
+      // A deck on piles along the way: its shadow on the water, a beam, then the planks.
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_save(cr);
+      cairo_translate(cr, 6, -10);
+      TraceWay(cr, from, to);
+      cairo_set_source_rgba(cr, 0x12 / 255., 0x30 / 255., 0x7A / 255., 0.35);
+      cairo_set_line_width(cr, band.deck + 8);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+      TraceWay(cr, from, to);
+      cairo_set_source_rgb(cr, 0x5E / 255., 0x30 / 255., 0x1C / 255.);
+      cairo_set_line_width(cr, band.deck + 10);
+      cairo_stroke_preserve(cr);
+      cairo_set_source_rgb(cr, 0xB0 / 255., 0x6A / 255., 0x36 / 255.);
+      cairo_set_line_width(cr, band.deck + 4);
+      cairo_stroke_preserve(cr);
+      cairo_pattern_t* planks = Pattern(band.ground, {0, 0});
+      cairo_set_source(cr, planks);
+      cairo_set_line_width(cr, band.deck);
+      cairo_stroke(cr);
+      cairo_pattern_destroy(planks);
+    } else {
+      Fill(cr, band.ground, Rect{-1000, from, width + 2000, to - from}, {0, 0});
+    }
+    cairo_restore(cr);
+  }
+
+  void PaintWay(cairo_t* cr, Rect area) const {
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    TraceWay(cr, area.y, area.YMax());
+    cairo_set_source_rgba(cr, 0xD9 / 255., 0x92 / 255., 0x4E / 255., 0.55);
+    cairo_set_line_width(cr, 60);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgb(cr, 0xFF / 255., 0xEE / 255., 0xC8 / 255.);
+    cairo_set_line_width(cr, 50);
+    cairo_stroke(cr);
+    // Dots along the middle, evenly.
+    cairo_set_source_rgb(cr, 0xEF / 255., 0xB8 / 255., 0x70 / 255.);
+    float travelled = 0;
+    for (size_t i = 1; i < way.size(); ++i) {
+      const Vec2 a = way[i - 1], b = way[i];
+      const float length = glm::length(b - a);
+      for (float t = std::fmod(16 - travelled, 16.f); t < length; t += 16) {
+        const Vec2 at = a + (b - a) * (t / length);
+        if (at.y < area.y - 8 || at.y > area.YMax() + 8) continue;
+        cairo_new_path(cr);
+        cairo_arc(cr, at.x, at.y, 4, 0, 2 * kPi);
+        cairo_fill(cr);
+      }
+      travelled = std::fmod(travelled + length, 16.f);
+    }
+    cairo_restore(cr);
+  }
+
+  const Art& art;
+  const ContentNode& place;
+  std::vector<Band> bands;
+  std::vector<Vec2> way;
+  float width;
+};
+
 }  // namespace
 
 void BakeMap(Job& job) {
@@ -54,6 +230,7 @@ void BakeMap(Job& job) {
   const float width = map["width"].Float();
   const float spacing = map["dotSpacing"].Float();
   const ContentNode way = map["way"];
+  way.AllowKeys({"swing", "dotsPerSwing"});
   const float swing = way["swing"].Float();
   const float perSwing = way["dotsPerSwing"].Float();
   if (spacing <= 0 || perSwing <= 0 || width <= 0) map.Fail("width, dotSpacing and way.dotsPerSwing are above 0");
@@ -80,52 +257,85 @@ void BakeMap(Job& job) {
   }
   const float top = dotY.back() + map["endPiece"]["visibleHeight"].Float() + spacing;
 
-  // The way between the dots, stamped evenly.
-  const float stampEvery = way["stampEvery"].Float();
-  std::vector<Element> decorations;
-  for (float step = 0; step < static_cast<float>(dots - 1); step += stampEvery / spacing) {
-    decorations.push_back({way["stamp"].Text(), wayX(step), map["start"].Float() + step * spacing, 30});
+  Art art;
+  for (Drawing& drawing : RenderDrawings(job, "art/Map")) {
+    art.pieces.emplace(drawing.name, Art::Piece{Picture::FromPng(drawing.png), drawing.box});
+  }
+  // A picture of the atlas placed by its foot: the element's centre is the middle of its picture.
+  const auto decoration = [&](const ContentNode& place, const std::string& sprite, float x, float y, float mirror) {
+    const Rect box = art.At(place, sprite).box;
+    const Vec2 middle = box.Center();
+    return Element{"Decoration", x + mirror * middle.x,
+                   y - middle.y, box.height / 2,
+                   mirror,       fmt::format("{{\"Sprite\":\"{}\"}}", sprite)};
+  };
+
+  // The way, sampled finely, for the painter; the dots lie on it.
+  std::vector<Vec2> wayPoints;
+  for (float step = -1; step < static_cast<float>(dots) + 2; step += 0.025f) {
+    wayPoints.emplace_back(wayX(step), map["start"].Float() + step * spacing);
   }
 
-  // Landmarks on the side away from the way, one a screen, taking turns; small things and life at random.
+  // Landmarks on the side away from the way, one a third of a screen, taking turns; small things and life at random.
   RandomGenerator random(StringHash(id));
+  std::vector<Element> decorations;
+  std::vector<Band> bands;
   int firstDot = 0;
-  for (const ContentNode& chapter : map["chapters"].Items()) {
-    chapter.AllowKeys({"name", "until", "ground", "edge", "landmarks", "scatter", "life"});
+  const auto& chapters = map["chapters"].Items();
+  for (size_t c = 0; c < chapters.size(); ++c) {
+    const ContentNode& chapter = chapters[c];
+    chapter.AllowKeys({"name", "until", "ground", "deck", "edge", "landmarks", "scatter", "life"});
     const int until = std::min(chapter["until"].Int(), levels);
     int lastDot = until - 1 + static_cast<int>(std::ranges::count_if(gates, [&](int g) { return g < until; }));
     lastDot = std::min(lastDot, dots - 1);
     if (firstDot > lastDot) break;
-    const float from = dotY[static_cast<size_t>(firstDot)] - spacing / 2;
-    const float to = dotY[static_cast<size_t>(lastDot)] + spacing / 2;
+    const float from = firstDot == 0 ? 0 : dotY[static_cast<size_t>(firstDot)] - spacing / 2;
+    const float to = lastDot == dots - 1 ? top : dotY[static_cast<size_t>(lastDot)] + spacing / 2;
+    Band band{.from = from, .to = to, .ground = chapter["ground"].Text(), .deck = chapter.Find("deck").Float(0)};
+    if (const ContentNode edge = chapter.Find("edge")) {
+      edge.AllowKeys({"strip", "at"});
+      band.edge = edge["strip"].Text();
+      band.edgeAt = edge["at"].Float();
+      art.At(edge, band.edge);
+    }
+    art.At(chapter["ground"], band.ground);
+    bands.push_back(band);
+
     const auto& landmarks = chapter["landmarks"].Items();
     size_t turn = 0;
-    for (float y = from + kScreen / 4; y < to && !landmarks.empty(); y += kScreen / 3, ++turn) {
+    for (float y = from + kScreen / 5; y < to - 60 && !landmarks.empty(); y += kScreen / 3, ++turn) {
       const float wayAt = wayX((y - map["start"].Float()) / spacing);
-      const float x = wayAt > width / 2 ? width * 0.22f : width * 0.78f;
-      decorations.push_back({landmarks[turn % landmarks.size()].Text(), x, y, 90, random.Value() < 0.5f ? -1.f : 1.f});
+      const float x = wayAt > width / 2 ? width * 0.2f : width * 0.8f;
+      const ContentNode& landmark = landmarks[turn % landmarks.size()];
+      decorations.push_back(
+          decoration(landmark, landmark.Text(), x + random.Range(-20.f, 20.f), y, random.Value() < 0.5f ? -1.f : 1.f));
     }
     const auto& scatter = chapter["scatter"].Items();
-    for (float y = from; y < to && !scatter.empty(); y += spacing / 2) {
+    for (float y = from + 20; y < to - 20 && !scatter.empty(); y += spacing / 2) {
       const float side = random.Value() < 0.5f ? -1.f : 1.f;
-      const float x = wayX((y - map["start"].Float()) / spacing) + side * random.Range(70.f, 130.f);
-      decorations.push_back({scatter[static_cast<size_t>(random.Next(static_cast<int>(scatter.size())))].Text(),
-                             std::clamp(x, 24.f, width - 24.f), y, 20, side});
+      const float x = wayX((y - map["start"].Float()) / spacing) + side * random.Range(64.f, 120.f);
+      const ContentNode& thing = scatter[static_cast<size_t>(random.Next(static_cast<int>(scatter.size())))];
+      decorations.push_back(decoration(thing, thing.Text(), std::clamp(x, 40.f, width - 40.f), y, side));
     }
     for (const ContentNode& life : chapter.Find("life").Items()) {
+      life.AllowKeys({"rig", "every", "skin"});
       const int every = life["every"].Int();
       if (every <= 0) life.Fail("every is above 0");
+      std::string rig = life["rig"].Text();
+      if (const size_t slash = rig.rfind('/'); slash != std::string::npos) rig = rig.substr(slash + 1);
       for (int dot = firstDot; dot <= lastDot; dot += every) {
         const float y = dotY[static_cast<size_t>(dot)] + random.Range(-spacing / 2, spacing / 2);
-        decorations.push_back({life["rig"].Text(), random.Range(40.f, width - 40.f), y, 50,
-                               random.Value() < 0.5f ? -1.f : 1.f,
+        const float wayAt = wayX((y - map["start"].Float()) / spacing);
+        const float x =
+            wayAt > width / 2 ? random.Range(50.f, width * 0.35f) : random.Range(width * 0.65f, width - 50.f);
+        decorations.push_back({rig, x, y, 50, random.Value() < 0.5f ? -1.f : 1.f,
                                fmt::format("{{\"Chapter\":\"{}\"}}", chapter["name"].Text())});
       }
     }
     firstDot = lastDot + 1;
   }
   std::ranges::stable_sort(decorations, {}, [](const Element& e) { return e.y - e.halfHeight; });
-  for (Element& decoration : decorations) elements.push_back(std::move(decoration));
+  for (Element& element : decorations) elements.push_back(std::move(element));
 
   std::string setup = "mapIdentifier: " + id + "\n";
   setup += fmt::format("totalContentSize: [{:.2f}, {:.2f}]\n", width, top);
@@ -136,14 +346,40 @@ void BakeMap(Job& job) {
   job.Write("Maps/" + id + "MapViewSetup.map", ParseYaml(setup, job.source.string()).Encode());
 
   const ContentNode tiles = map["tiles"];
+  tiles.AllowKeys({"baseName", "sideTiles", "smallScale", "bigScale"});
+  const std::string baseName = tiles["baseName"].Text();
+  const bool sideTiles = tiles.Find("sideTiles").Bool(false);
   std::string settings = "identifier: " + id + "\n";
-  settings += "imageFileBaseName: " + tiles["baseName"].Text() + "\n";
-  settings += fmt::format("hasSideTiles: {}\n", tiles.Find("sideTiles").Bool(false));
+  settings += "imageFileBaseName: " + baseName + "\n";
+  settings += fmt::format("hasSideTiles: {}\n", sideTiles);
   settings += "autogenerateMapsegments: true\n";
   settings += "autogeneratedImageFolder: Assets/Resources/Maps/" + id + "/\n";
-  settings += fmt::format("endPiecePrefabPath: Assets/Resources/Maps/{}.template\n", map["endPiece"]["sprite"].Text());
+  settings += "autogeneratedMapPrefabPath: Assets/[MapSettings]/AutoGenerated/Resources/Map/" + id + "MapRoot.prefab\n";
+  settings += fmt::format("endPiecePrefabPath: Assets/Resources/Map/{}.template\n", map["endPiece"]["sprite"].Text());
   settings += fmt::format("endPieceVisibleHeight: {:.2f}\n", map["endPiece"]["visibleHeight"].Float());
   job.Write("MapSettings/" + id + "mapsettings.map", ParseYaml(settings, job.source.string()).Encode());
+
+  // The tiles as the streamer lays them: squares as wide as the map, each 0.05 lower per index than a seamless stack,
+  // with two half-size tiles on each side. Every one is painted from the same ground, so they join without a seam.
+  const GroundPainter painter(art, map, bands, wayPoints, width);
+  const float size = std::trunc(width);
+  const int count = static_cast<int>(top / size);
+  const float bigScale = tiles.Find("bigScale").Float(2), smallScale = tiles.Find("smallScale").Float(0.25f);
+  const auto write = [&](const std::string& name, Rect area) {
+    job.Write(fmt::format("Maps/{}/big/{}.png", id, name), painter.Paint(area, bigScale).ToPng());
+    job.Write(fmt::format("Maps/{}/small/{}_small.png", id, name), painter.Paint(area, smallScale).ToPng());
+  };
+  for (int i = 0; i <= count; ++i) {
+    const std::string name = fmt::format("{}_{:03}", baseName, i);
+    const float bottom = size * static_cast<float>(i) - 0.05f * static_cast<float>(i);
+    write(name, Rect{0, bottom, size, size});
+    if (!sideTiles) continue;
+    const float half = std::trunc(size / 2);
+    write(name + "_L0", Rect{-half, bottom + half, half, half});
+    write(name + "_L1", Rect{-half, bottom, half, half});
+    write(name + "_R0", Rect{size, bottom + half, half, half});
+    write(name + "_R1", Rect{size, bottom, half, half});
+  }
 }
 
 }  // namespace tobrin::bake

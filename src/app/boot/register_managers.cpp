@@ -6,6 +6,7 @@
 #include "app/providers/game_providers.h"
 #include "app/providers/puzzle_game_implementation.h"
 #include "app/splash/android_rotation_lock_helper.h"
+#include "cloud/delivery/automatic_bundles.h"
 #include "cloud/delivery/available_bundles.h"
 #include "cloud/delivery/managed_bundles.h"
 #include "cloud/request/cloud_request.h"
@@ -18,8 +19,10 @@
 #include "level/boosters/boost_manager.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
+#include "map/bundles/map_asset_bundles.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/popups/map_popup_manager.h"
+#include "map/streaming/map_streamer_collection.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/debugging/crash_reporter.h"
 #include "platform/session/game_session_manager.h"
@@ -112,9 +115,13 @@ void RegisterMapManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       registrar.Narrow<progression::LevelDatabaseCollection, progression::ILevelDatabaseCollection>();
   registrar.repository.Register<progression::ILevelDatabaseCollection>(levelDatabases);
   registrar.repository.Register(levelDatabases);
-  // TODO(map): IMapStreamerCollection as MapStreamerCollection
+  const auto mapStreamerCollection = registrar.Narrow<map::MapStreamerCollection, map::IMapStreamerCollection>();
+  registrar.repository.Register<map::IMapStreamerCollection>(mapStreamerCollection);
+  registrar.repository.Register(mapStreamerCollection);
   // TODO(events): for "OneLifeChallenge", then "TreasureHunt": RegisterLevelDatabaseListener on those two, in turn
-  // TODO(map): MapAutomaticAssetBundleManager
+  registrar.Make<map::MapAutomaticAssetBundleManager>(registrar.GetBuildResult<cloud::IExistenceQuerier>(),
+                                                      registrar.GetBuildResult<cloud::IDownloadRequestFactory>(),
+                                                      registrar.Get<IAnalytics>());
   // TODO(support): ReviewManager
 }
 

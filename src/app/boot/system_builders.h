@@ -33,6 +33,7 @@
 #include "liveops/composition/feature_manager_system.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
+#include "map/streaming/map_streamer_collection.h"
 #include "platform/assets/build_support_system.h"
 #include "platform/configuration/configuration_system.h"
 #include "platform/debugging/debugging_systems.h"
@@ -113,7 +114,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<progression::MainLevelsSystemBuilder>(),
       &TypeOf<cloud::ManagedAssetBundleSystemBuilder>(),
       &TypeOf<map::MapPopupsSystemBuilder>(),
-      // TODO(map): MapStreamingSystemBuilder
+      &TypeOf<map::MapStreamingSystemBuilder>(),
       &TypeOf<analytics::MobileMeasurementPartner::MobileMeasurementPartnerSystemBuilder>(),
       &TypeOf<views::ZunderUISystemBuilder>(),
       &TypeOf<views::ZunderUIViewsInitializationSystemBuilder>(),

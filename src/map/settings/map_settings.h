@@ -6,9 +6,13 @@
 
 #include "base/content_node.h"
 #include "base/math.h"
+#include "engine/assets/asset.h"
+#include "engine/assets/asset_bundle.h"
 #include "progression/levels/map_identifier.h"
 
 namespace tobrin::map {
+
+using progression::MapIdentifier;
 
 // One placed element of a map: a template by name, where it goes under the spawned content root, the vertical extent
 // that the streaming window tests, and the texts of the template's serialised properties.
@@ -29,6 +33,7 @@ struct MapViewSetup {
   std::vector<Vec3> dotPositions;
   Vec2 totalContentSize{0};
   progression::MapIdentifier mapIdentifier;
+  std::shared_ptr<engine::AssetBundle> assetBundle;  // the bundle it came from; none for a shipped one
 };
 
 // What the game reads of one map's settings: names, folders, the tile layout and the end piece.
@@ -58,6 +63,7 @@ struct MapSettings {
   int startAtMapIndex = 0;
   int endAtMapIndex = -1;
   int optionalSmallSegmentsStartIndex = -1;
+  std::shared_ptr<MapViewSetup> mapSetupAsset;  // the set-up that came with these settings, when a bundle brought both
 };
 
 // Which part of the picture a tile name shows: the centre, or one of the four half-size side tiles.
@@ -70,5 +76,17 @@ std::string ToResourcePath(std::string_view assetPath);
 // The baked records, as the map bake writes them; a missing or misspelt key fails with its place.
 MapViewSetup ReadMapViewSetup(const ContentNode& node);
 MapSettings ReadMapSettings(const ContentNode& node);
+
+// The baked files of both records (".map"), as the resources and bundles load them.
+class MapSettingsFile : public engine::Asset {
+ public:
+  static void Describe(TypeBuilder<MapSettingsFile>& type);
+  std::shared_ptr<MapSettings> settings;
+};
+class MapViewSetupFile : public engine::Asset {
+ public:
+  static void Describe(TypeBuilder<MapViewSetupFile>& type);
+  std::shared_ptr<MapViewSetup> setup;
+};
 
 }  // namespace tobrin::map

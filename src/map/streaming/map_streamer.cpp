@@ -1,0 +1,486 @@
+#include "map/streaming/map_streamer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "base/json.h"
+#include "base/text.h"
+#include "boot/fibers/fiber.h"
+#include "core/json/encoder.h"
+#include "core/json/encoder_repository.h"
+#include "engine/assets/resources.h"
+#include "map/bundles/map_asset_bundles.h"
+#include "map/dots/map_dot_base.h"
+#include "map/tiles/map_segment.h"
+#include "map/tiles/tile_layout.h"
+#include "platform/logging/log.h"
+#include "views/instantiator/instantiator.h"
+
+namespace tobrin::map {
+
+namespace {
+
+constexpr std::string_view kLogCategory = "MapStreaming";
+
+// A number as the map's property texts write it: spaces around, a sign before or after, parentheses for a negative,
+// group separators and a currency sign.
+std::optional<double> ParseNumber(std::string_view text) {
+  std::string cleaned;
+  bool negative = false;
+  for (const char c : text) {
+    if (c == '(' || c == ')') {
+      negative = negative || c == '(';
+    } else if (c == '-') {
+      negative = !negative;
+    } else if (c == ',' || c == '$' || c == ' ' || c == '\t' || c == '+') {
+      continue;
+    } else {
+      cleaned += c;
+    }
+  }
+  if (cleaned.empty()) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
+  if (error != std::errc() || end != cleaned.data() + cleaned.size()) return std::nullopt;
+  return negative ? -value : value;
+}
+
+// "#RRGGBB", "0xRRGGBBAA" and the like; anything shorter or not hexadecimal is transparent black.
+Color ParseHexColor(std::string text) {
+  for (const std::string_view prefix : {"0x", "#"}) {
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix)) text.erase(at, prefix.size());
+  }
+  if (text.size() == 6) text += "FF";
+  if (text.size() < 8) return {0, 0, 0, 0};
+  float parts[4];
+  for (int i = 0; i < 4; ++i) {
+    unsigned byte = 0;
+    const char* from = text.data() + 2 * i;
+    const auto [end, error] = std::from_chars(from, from + 2, byte, 16);
+    if (error != std::errc() || end != from + 2) return {0, 0, 0, 0};
+    parts[i] = static_cast<float>(byte) / 255.f;
+  }
+  return {parts[0], parts[1], parts[2], parts[3]};
+}
+
+// The value that a property text stands for, by the property's type; none when it does not parse.
+std::optional<JsonValue> ConvertText(const Type& type, const std::string& text) {
+  switch (type.kind) {
+    case TypeKind::Text: return JsonValue(text);
+    case TypeKind::Bool:
+      if (EqualsIgnoreCase(Trim(text), "true")) return JsonValue(true);
+      if (EqualsIgnoreCase(Trim(text), "false")) return JsonValue(false);
+      return std::nullopt;
+    case TypeKind::Int:
+    case TypeKind::UInt:
+    case TypeKind::Long: {
+      const auto number = ParseNumber(text);
+      if (!number || *number != std::floor(*number)) return std::nullopt;
+      return JsonValue(static_cast<int64_t>(*number));
+    }
+    case TypeKind::Float:
+    case TypeKind::Double: {
+      const auto number = ParseNumber(text);
+      return number ? std::optional<JsonValue>(JsonValue(*number)) : std::nullopt;
+    }
+    case TypeKind::Enum: return JsonValue(text);
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// The map's own copies of its local templates, handed out and taken back.
+class MapElementPool {
+ public:
+  explicit MapElementPool(Ref<SceneObject> holder) : holder(std::move(holder)) {}
+
+  Ref<SceneObject> Get(const engine::Template& prefab, const Ref<SceneObject>& parent) {
+    auto& free = byTemplate[&prefab];
+    while (!free.empty()) {
+      Ref<SceneObject> object = free.back();
+      free.pop_back();
+      if (!object) continue;
+      object->SetParent(parent, Keep::Local);
+      object->SetActive(true);
+      return object;
+    }
+    return prefab.Instantiate(parent);
+  }
+
+  void Put(const engine::Template& prefab, const Ref<SceneObject>& object) {
+    if (!object) return;
+    object->SetActive(false);
+    if (holder) object->SetParent(holder, Keep::Local);
+    byTemplate[&prefab].push_back(object);
+  }
+
+  const Ref<SceneObject>& Holder() const { return holder; }
+
+ private:
+  Ref<SceneObject> holder;
+  std::map<const engine::Template*, std::vector<Ref<SceneObject>>> byTemplate;
+};
+
+// One alive element: a copy from the pool, or a fresh one from the element's own bundle.
+class MapElementSpawner {
+ public:
+  MapElementSpawner(MapStreamer& mapPanel, const MapElementData& data) : mapPanel(mapPanel), data(data) {}
+  MapElementSpawner(const MapElementSpawner&) = delete;
+  MapElementSpawner& operator=(const MapElementSpawner&) = delete;
+  ~MapElementSpawner() { Despawn(); }
+
+  void Spawn() {
+    if (!data.usingAssetBundle) {
+      const auto found = mapPanel.prefabsByName.find(data.prefabName);
+      if (found == mapPanel.prefabsByName.end()) return;  // nothing to show
+      prefab = found->second;
+      Prepare(mapPanel.pool->Get(*prefab, mapPanel.SpawnedContentRoot()));
+      return;
+    }
+    mapManager = CurrentMapAssetBundles();
+    if (!mapManager) return;
+    loadFiber.emplace(FiberBucket::Update);
+    loadFiber->Start(Load(BundleName(), mapManager, state));
+  }
+
+  void Despawn() {
+    if (loadFiber) {
+      loadFiber->Terminate();
+      loadFiber.reset();
+    }
+    const Ref<SceneObject> instance = std::exchange(spawnedObject, nullptr);
+    if (state->bundleInstance) {
+      if (const Ref<SceneObject> copy = std::exchange(state->bundleInstance, nullptr)) copy->Destroy();
+      if (mapManager) mapManager->ReleaseAssetBundle(BundleName());
+      return;
+    }
+    if (instance && prefab) mapPanel.pool->Put(*prefab, instance);
+  }
+
+  Ref<SceneObject> Instance() const { return state->bundleInstance ? state->bundleInstance : spawnedObject; }
+  bool IsLoading() const { return loadFiber && !loadFiber->IsTerminated(); }
+
+ private:
+  // What the load routine hands back, shared so that the routine never points into the spawner.
+  struct BundleState {
+    Ref<SceneObject> bundleInstance;
+    std::function<void(SceneObject&)> prepare;
+  };
+
+  std::string BundleName() const { return std::string(MapAssetBundles::ASSET_BUNDLE_ELEMENT_PREFIX) + data.prefabName; }
+
+  static Routine Load(std::string bundleName, IMapAssetBundles* manager, std::shared_ptr<BundleState> state) {
+    const std::string prefabName = bundleName.substr(MapAssetBundles::ASSET_BUNDLE_ELEMENT_PREFIX.size());
+    co_yield manager->DownloadAssetBundleElement(
+        bundleName, [state, manager, bundleName, prefabName](std::optional<std::string> error,
+                                                             std::shared_ptr<engine::AssetBundle> bundle) {
+          if (error || !bundle || !state->prepare) return;
+          const auto prefab = bundle->LoadAsset<engine::Template>(prefabName);
+          if (!prefab) return;
+          const Ref<SceneObject> copy = prefab->Instantiate();
+          state->bundleInstance = copy;
+          state->prepare(*copy);
+          manager->AcquireAssetBundle(bundleName);
+        });
+  }
+
+  void Prepare(const Ref<SceneObject>& instance) {
+    spawnedObject = instance;
+    if (instance) Place(*instance);
+  }
+
+  void Place(SceneObject& instance) const {
+    const Ref<SceneObject> root = mapPanel.SpawnedContentRoot();
+    if (!root) return;
+    instance.SetParent(root, Keep::Local);
+    instance.SetLocalPosition(data.position);
+    instance.SetLocalRotation(data.rotation);
+    instance.SetLocalScale(data.scale);
+    instance.SetLayerRecursively(mapPanel.Owner().Layer());
+    mapPanel.ApplyProperties(instance, data.instantiatorDataAsJSON);
+  }
+
+  MapStreamer& mapPanel;
+  const MapElementData& data;
+  std::shared_ptr<engine::Template> prefab;
+  Ref<SceneObject> spawnedObject;
+  std::optional<Fiber> loadFiber;
+  IMapAssetBundles* mapManager = nullptr;
+  std::shared_ptr<BundleState> state =
+      std::make_shared<BundleState>(BundleState{.prepare = [this](SceneObject& instance) { Place(instance); }});
+};
+
+void MapRuntimeRoot::Describe(TypeBuilder<MapRuntimeRoot>& type) {
+  type.Field("mapIdentifier", &MapRuntimeRoot::mapIdentifier)
+      .Field("prefabsUsedFromLocalAssets", &MapRuntimeRoot::prefabsUsedFromLocalAssets);
+}
+
+void RuntimeEndPiece::Describe(TypeBuilder<RuntimeEndPiece>& type) {
+  type.Field("lowestFullyOpaquePosition", &RuntimeEndPiece::lowestFullyOpaquePosition);
+}
+
+void MapStreamer::Describe(TypeBuilder<MapStreamer>& type) {
+  type.Field("preloadMargin", &MapStreamer::preloadMargin)
+      .Field("mapSegmentNumberFormat", &MapStreamer::mapSegmentNumberFormat);
+}
+
+MapStreamer::MapStreamer() = default;
+
+MapStreamer::~MapStreamer() {
+  spawnedObjects.clear();
+  window.reset();
+}
+
+ui::UIScrollablePanel& MapStreamer::ScrollPanel() {
+  if (!cachedScrollPanel) cachedScrollPanel = GetComponent<ui::UIScrollablePanel>();
+  return *cachedScrollPanel;
+}
+
+void MapStreamer::Initialize(MapIdentifier id, IMapStreamerCollection& mapStreamerCollection,
+                             const IDataProvider* dataProvider, SpawnFilter filter) {
+  mapIdentifier = std::move(id);
+  gameSpecificSpawnFilter = std::move(filter);
+  collection = &mapStreamerCollection;
+  settings = collection->GetMapSettingsFromMapIdentifier(mapIdentifier);
+  if (!settings) throw KeyError("The map " + mapIdentifier.ToString() + " has no settings.");
+  viewSetup = collection->GetMapViewSetupFromMapIdentifier(mapIdentifier);
+  if (!viewSetup) throw KeyError("The map " + mapIdentifier.ToString() + " has no set-up.");
+  mapContentPrefab = collection->GetMapRuntimeRoot(mapIdentifier);
+
+  prefabsByName.clear();
+  if (const Ref<MapRuntimeRoot> root = mapContentPrefab->GetComponent<MapRuntimeRoot>()) {
+    for (const auto& prefab : root->prefabsUsedFromLocalAssets) {
+      if (!prefab) continue;
+      const std::string name = prefab->Prototype().name;
+      if (!prefabsByName.emplace(name, prefab).second) {
+        Log::Warning(kLogCategory, "The map {} names the template {} twice; the first one serves.",
+                     mapIdentifier.ToString(), name);
+      }
+    }
+  }
+
+  // The runtime set-up: with a highest level, the dots above it stay hidden and the end piece closes the map there.
+  const std::optional<int> maxLevel =
+      dataProvider ? std::optional<int>(dataProvider->MaxAvailableLevel()) : std::nullopt;
+  std::shared_ptr<engine::Template> endPiece;
+  float lowestOpaqueY = 0;
+  if (maxLevel && !settings->endPiecePrefabPath.empty()) {
+    endPiece = engine::Resources::Load<engine::Template>(ToResourcePath(settings->endPiecePrefabPath));
+    if (endPiece) {
+      if (const Ref<RuntimeEndPiece> piece = endPiece->GetComponent<RuntimeEndPiece>();
+          piece && piece->lowestFullyOpaquePosition) {
+        lowestOpaqueY = piece->lowestFullyOpaquePosition->LocalPosition().y;
+      }
+    }
+  }
+  const MapRuntimeSetup runtime = PrepareRuntimeSetup(*viewSetup, *settings, maxLevel, lowestOpaqueY);
+  totalContentSize = runtime.totalContentSize;
+
+  SceneObject& contentRoot = ScrollPanel().ScrollRoot();
+  if (settings->autogenerateMapsegments) GenerateMapSegments();
+  CopyTemplateChildren();
+  if (!settings->autogenerateMapsegments) {
+    for (const Ref<MapSegment>& segment : contentRoot.GetComponentsInChildren<MapSegment>()) {
+      segment->SetMapSettings(collection->GetMapSettingsFromMapIdentifier(mapIdentifier));
+    }
+  }
+
+  spawnedContentRoot = SceneObject::Create("[Spawned Content Root]", SharedFrom(contentRoot).get());
+  spawnedContentRoot->SetLocalPosition(Vec3(0));
+  spawnedContentRoot->SetLayer(Owner().Layer());
+  if (runtime.spawnDynamicEndPiece && endPiece) PlaceEndPiece(*endPiece, runtime.endPieceSpawnPosition);
+
+  const Ref<SceneObject> poolHolder = SceneObject::Create("_poolRoot_" + mapIdentifier.ToString(), &Owner());
+  poolHolder->SetActive(false);
+  pool = std::make_unique<MapElementPool>(poolHolder);
+
+  isDotTemplate.assign(viewSetup->mapElementData.size(), false);
+  const Type& dotType = TypeOf<MapDotBase>();
+  for (size_t i = 0; i < viewSetup->mapElementData.size(); ++i) {
+    const MapElementData& data = viewSetup->mapElementData[i];
+    const auto found = prefabsByName.find(data.prefabName);
+    isDotTemplate[i] = !data.usingAssetBundle && found != prefabsByName.end() && found->second->Has(dotType);
+  }
+  window = std::make_unique<MapElementWindow>(
+      *viewSetup, *this,
+      [this](const MapElementData& data) {
+        return isDotTemplate[static_cast<size_t>(&data - viewSetup->mapElementData.data())];
+      },
+      maxLevel);
+  if (gameSpecificSpawnFilter) window->AddSpawnFilter(gameSpecificSpawnFilter);
+
+  ScrollPanel().OnContentClicked.Add(this, &MapStreamer::OnContentClicked);
+  ScrollPanel().PrepareOptimization();
+  ScrollPanel().SetTotalContentSize(totalContentSize);
+}
+
+void MapStreamer::GenerateMapSegments() {
+  SceneObject& contentRoot = ScrollPanel().ScrollRoot();
+  const std::string folder = TileFolder(*settings);
+  for (const TilePlacement& tile : GenerateTileLayout(*settings, totalContentSize)) {
+    const Ref<SceneObject> object = SceneObject::CreateInactive("Autogenerated_" + tile.imageName, &contentRoot);
+    const Ref<MapSegment> segment = object->AddComponent<MapSegment>();
+    segment->SetSize(Vec2(tile.size));
+    segment->SetMapIdentifier(mapIdentifier);
+    segment->SetMapSettings(collection->GetMapSettingsFromMapIdentifier(mapIdentifier));
+    segment->imageName = tile.imageName;
+    segment->imagePath = folder;
+    object->SetLocalPosition(tile.center);
+    object->SetLayer(Owner().Layer());
+    object->SetActive(true);
+  }
+}
+
+void MapStreamer::CopyTemplateChildren() {
+  SceneObject& contentRoot = ScrollPanel().ScrollRoot();
+  const Ref<SceneObject> copy = mapContentPrefab->InstantiateInactive();
+  const Vec2 half = ui::GetElementSize(*copy) / 2.f;
+  for (const Ref<SceneObject>& child : copy->ChildRefs()) {
+    const Vec3 at = child->LocalPosition();
+    child->SetParent(SharedFrom(contentRoot).get(), Keep::Local);
+    child->SetLocalPosition({at.x + half.x, at.y + half.y, at.z});
+    child->SetLayerRecursively(Owner().Layer());
+  }
+  copy->DestroyImmediate();
+}
+
+void MapStreamer::PlaceEndPiece(const engine::Template& endPiece, Vec2 at) {
+  const Ref<SceneObject> piece = endPiece.Instantiate(spawnedContentRoot);
+  piece->SetLocalPosition({at.x, at.y, piece->LocalPosition().z});
+  piece->SetLayerRecursively(spawnedContentRoot->Layer());
+}
+
+void MapStreamer::OnUpdate() {
+  if (!window || !cachedScrollPanel) return;
+  window->Update(cachedScrollPanel->ScrollRoot().LocalPosition().y, ui::GetElementSize(Owner()).y, preloadMargin);
+}
+
+bool MapStreamer::DisableSpawning() const { return window && window->disableSpawning; }
+
+void MapStreamer::SetDisableSpawning(bool disable) {
+  if (window) window->disableSpawning = disable;
+}
+
+void MapStreamer::Spawn(size_t element, const MapElementData& data) {
+  auto spawner = std::make_unique<MapElementSpawner>(*this, data);
+  MapElementSpawner& spawned = *spawner;
+  spawnedObjects[element] = std::move(spawner);
+  spawned.Spawn();
+}
+
+void MapStreamer::Despawn(size_t element, const MapElementData&) { spawnedObjects.erase(element); }
+
+void MapStreamer::DespawnAll() {
+  if (window) window->DespawnAll();
+  spawnedObjects.clear();
+}
+
+void MapStreamer::ForceRespawn() {
+  if (!window) return;
+  window->ForceRespawn();
+}
+
+void MapStreamer::AddSpawnFilter(SpawnFilter filter) {
+  gameSpecificSpawnFilter = std::move(filter);
+  if (window) window->AddSpawnFilter(gameSpecificSpawnFilter);
+}
+
+void MapStreamer::RemoveAllSpawnFilters() {
+  gameSpecificSpawnFilter = nullptr;
+  if (window) window->RemoveAllSpawnFilters();
+}
+
+Ref<SceneObject> MapStreamer::SpawnedObject(size_t element) const {
+  const auto found = spawnedObjects.find(element);
+  return found == spawnedObjects.end() ? nullptr : found->second->Instance();
+}
+
+size_t MapStreamer::SpawnedCount() const { return spawnedObjects.size(); }
+
+size_t MapStreamer::LoadingCount() const {
+  return static_cast<size_t>(
+      std::ranges::count_if(spawnedObjects, [](const auto& entry) { return entry.second->IsLoading(); }));
+}
+
+bool MapStreamer::TryGetDotPosition(int dotIndex, Vec3& position) const {
+  position = viewSetup ? DotPosition(*viewSetup, dotIndex) : Vec3(0);
+  return true;
+}
+
+void MapStreamer::FocusCameraOnLevel(int index) {
+  Vec3 dot;
+  TryGetDotPosition(index, dot);
+  ScrollPanel().SetScroll({ScrollPanel().ActualScrollOffset().x, -dot.y});
+}
+
+Routine MapStreamer::FocusCameraOnLevel(int index, float duration, engine::AnimationCurve curve) {
+  Vec3 dot;
+  TryGetDotPosition(index, dot);
+  ScrollPanel().SetScrollAnimated({ScrollPanel().ActualScrollOffset().x, -dot.y}, duration, std::move(curve));
+  co_yield ScrollPanel().WaitForScrollAnimation();
+}
+
+Routine MapStreamer::FocusCameraBetweenTwoLevels(int startIndex, int endIndex, float duration,
+                                                 engine::AnimationCurve curve) {
+  Vec3 start, end;
+  TryGetDotPosition(startIndex, start);
+  TryGetDotPosition(endIndex, end);
+  ScrollPanel().SetScrollAnimated({ScrollPanel().ActualScrollOffset().x, -(start.y + end.y) / 2}, duration,
+                                  std::move(curve));
+  co_yield ScrollPanel().WaitForScrollAnimation();
+}
+
+void MapStreamer::HandleMainMapViewBackFromPool() { ScrollPanel().SetTotalContentSize(totalContentSize); }
+
+void MapStreamer::OnContentClicked(SceneObject& clicked) {
+  const Ref<MapDotBase> dot = clicked.GetComponent<MapDotBase>();
+  if (dot && MapDotClicked.HasListeners()) MapDotClicked.Raise(*dot);
+}
+
+void MapStreamer::DebugMapDotClick(MapDotBase* mapDot) {
+  if (mapDot && MapDotClicked.HasListeners()) MapDotClicked.Raise(*mapDot);
+}
+
+void MapStreamer::ApplyProperties(SceneObject& instance, const std::string& json) const {
+  if (json.empty()) return;
+  JsonValue parameters = nullptr;
+  try {
+    parameters = ParseJson(json);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!parameters.IsMap()) return;
+  for (const auto& property : views::InstantiatorBase::GetCachedSerializedProperties(instance)) {
+    const Member& member = *property.propertyInfo;
+    const JsonValue* given = parameters.AsMap().Find(member.name);
+    if (!given || given->IsNull()) continue;
+    const std::string text = given->IsString() ? given->AsString() : given->ToString();
+    Component& component = *property.component;
+    const Type& type = member.ValueType();
+    if (type.IsA(TypeOf<Color>())) {
+      const Color color = ParseHexColor(text);
+      component.GetType().Write(dynamic_cast<void*>(&component), member,
+                                [&](void* field) { *static_cast<Color*>(field) = color; });
+      continue;
+    }
+    const std::optional<JsonValue> value = ConvertText(type, text);
+    if (!value) continue;
+    const IEncoder& encoder = EncoderRepository::Get(type);
+    bool decoded = true;
+    component.GetType().Write(dynamic_cast<void*>(&component), member,
+                              [&](void* field) { decoded = encoder.Decode(*value, field); });
+    if (!decoded) {
+      Log::Warning(kLogCategory, "{}.{} cannot be {}; it stays as it was.", component.GetType().name, member.name,
+                   text);
+    }
+  }
+}
+
+void MapStreamer::OnDestroy() {
+  if (cachedScrollPanel) cachedScrollPanel->OnContentClicked.Remove(this);
+  if (window) window->DespawnAll();
+  spawnedObjects.clear();
+}
+
+}  // namespace tobrin::map

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/event.h"
+#include "boot/fibers/fiber.h"
+#include "engine/assets/template.h"
+#include "engine/scene/animation_curve.h"
+#include "engine/scene/component.h"
+#include "map/settings/map_settings.h"
+#include "map/streaming/map_element_window.h"
+#include "map/streaming/map_streamer_collection.h"
+#include "ui/scrolling/ui_scrollable_panel.h"
+
+namespace tobrin::map {
+
+class MapDotBase;
+class MapElementPool;
+class MapElementSpawner;
+
+// On the root of a map's content template: the templates that placed elements name, and the content frame (the
+// root's element size). Its direct children are copied into the map once.
+class MapRuntimeRoot : public Component {
+ public:
+  static void Describe(TypeBuilder<MapRuntimeRoot>& type);
+
+  MapIdentifier mapIdentifier;
+  std::vector<std::shared_ptr<engine::Template>> prefabsUsedFromLocalAssets;
+};
+
+// On an end-piece template: the child whose local y is the lowest fully opaque line of its picture.
+class RuntimeEndPiece : public Component {
+ public:
+  static void Describe(TypeBuilder<RuntimeEndPiece>& type);
+
+  Ref<SceneObject> lowestFullyOpaquePosition;
+};
+
+// Builds one map inside the scrolling panel on the same object and keeps alive only the placed elements in or near the
+// visible window. It knows where each level dot lies, scrolls to dots, reports taps on dots, hides the dots above the
+// highest available level and closes the map there with an end piece.
+//
+// Content coordinates: the origin is the map's lower left corner, y grows upwards; a scroll offset of -y puts
+// content height y in the middle of the panel.
+class MapStreamer : public Component, public IMapElementHost {
+ public:
+  // The main map view's: the index of the highest dot that the player may reach. Feature maps give none.
+  class IDataProvider {
+   public:
+    virtual ~IDataProvider() = default;
+    virtual int MaxAvailableLevel() const = 0;
+  };
+  using SpawnFilter = std::function<bool(const MapElementData&)>;
+
+  static void Describe(TypeBuilder<MapStreamer>& type);
+  MapStreamer();
+  ~MapStreamer() override;
+
+  // Builds the map once; the provider is read only during the call. Spawns nothing: the first frame does.
+  // Throws for a map without settings.
+  void Initialize(MapIdentifier mapIdentifier, IMapStreamerCollection& collection,
+                  const IDataProvider* dataProvider = nullptr, SpawnFilter gameSpecificSpawnFilter = nullptr);
+  bool IsInitialized() const { return window != nullptr; }
+
+  const MapIdentifier& GetMapIdentifier() const { return mapIdentifier; }
+  ui::UIScrollablePanel& ScrollPanel();
+  // Others put their own objects (avatars, markers) here so that they scroll with the map.
+  Ref<SceneObject> SpawnedContentRoot() const { return spawnedContentRoot; }
+  void SetSpawnedContentRoot(Ref<SceneObject> root) { spawnedContentRoot = std::move(root); }
+  bool DisableSpawning() const;
+  void SetDisableSpawning(bool disable);
+  Vec2 TotalContentSize() const { return totalContentSize; }
+  const std::shared_ptr<MapSettings>& Settings() const { return settings; }
+  const std::shared_ptr<MapViewSetup>& ViewSetup() const { return viewSetup; }
+
+  // The content position of that dot, clamped into the dot table; always true once initialised.
+  bool TryGetDotPosition(int dotIndex, Vec3& position) const;
+  // Puts that dot at the panel's vertical middle; the sideways offset stays.
+  void FocusCameraOnLevel(int index);
+  Routine FocusCameraOnLevel(int index, float duration, engine::AnimationCurve curve);
+  Routine FocusCameraBetweenTwoLevels(int startIndex, int endIndex, float duration, engine::AnimationCurve curve);
+  // A pooled map view that shows again.
+  void HandleMainMapViewBackFromPool();
+
+  // Everything alive goes; what is in the window comes back only with ForceRespawn.
+  void DespawnAll();
+  void ForceRespawn();
+  void AddSpawnFilter(SpawnFilter filter);  // the one added last decides
+  void RemoveAllSpawnFilters();
+  void DebugMapDotClick(MapDotBase* mapDot);
+
+  // The instance of an alive element (by its place in the set-up's list), or empty.
+  Ref<SceneObject> SpawnedObject(size_t element) const;
+  size_t SpawnedCount() const;
+  // Spawned elements that still wait for their bundle.
+  size_t LoadingCount() const;
+
+  Event<MapDotBase&> MapDotClicked;
+
+  float preloadMargin = 300;  // how far above and below the window elements stay alive
+  std::string mapSegmentNumberFormat = "D3";
+
+ protected:
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  friend class MapElementSpawner;
+
+  void Spawn(size_t element, const MapElementData& data) override;
+  void Despawn(size_t element, const MapElementData& data) override;
+  void GenerateMapSegments();
+  void CopyTemplateChildren();
+  void PlaceEndPiece(const engine::Template& endPiece, Vec2 at);
+  void ApplyProperties(SceneObject& instance, const std::string& json) const;
+  void OnContentClicked(SceneObject& clicked);
+
+  MapIdentifier mapIdentifier;
+  std::shared_ptr<MapSettings> settings;
+  std::shared_ptr<MapViewSetup> viewSetup;
+  std::shared_ptr<engine::Template> mapContentPrefab;
+  IMapStreamerCollection* collection = nullptr;  // not owned; the collection lives for the process
+  Vec2 totalContentSize{0};
+  SpawnFilter gameSpecificSpawnFilter;
+  Ref<SceneObject> spawnedContentRoot;
+  std::unique_ptr<MapElementPool> pool;
+  std::map<std::string, std::shared_ptr<engine::Template>> prefabsByName;
+  std::vector<bool> isDotTemplate;  // by element, whether its local template is a level dot
+  std::map<size_t, std::unique_ptr<MapElementSpawner>> spawnedObjects;
+  std::unique_ptr<MapElementWindow> window;
+  Ref<ui::UIScrollablePanel> cachedScrollPanel;
+};
+
+}  // namespace tobrin::map

@@ -1,0 +1,17 @@
+#include "map/streaming/types.h"
+
+#include "map/bundles/map_asset_bundles.h"
+#include "map/settings/map_settings.h"
+#include "map/streaming/map_streamer.h"
+#include "map/streaming/map_streamer_collection.h"
+#include "map/tiles/map_decoration.h"
+#include "map/tiles/map_segment.h"
+
+namespace tobrin::map {
+
+void RegisterStreamingTypes(TypeRegistry& types) {
+  types.Add<MapSettingsFile, MapViewSetupFile, MapRuntimeRoot, RuntimeEndPiece, MapStreamer, MapStreamerCollection>();
+  types.Add<MapAutomaticAssetBundleManager, MapSegment, MapDecoration>();
+}
+
+}  // namespace tobrin::map
