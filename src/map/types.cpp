@@ -2,6 +2,7 @@
 
 #include "map/avatar/map_avatar.h"
 #include "map/avatar/map_avatar_controller.h"
+#include "map/buttons/map_view_buttons.h"
 #include "map/doodads/map_power_up_doodad.h"
 #include "map/dots/map_dot.h"
 #include "map/effects/map_effects.h"
@@ -20,7 +21,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   types.Add<FirstTimeUserExperienceManager>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
-  types.Add<FlashAtCurrentLevel, MapGlow>();
+  types.Add<FlashAtCurrentLevel, MapGlow, MapViewButtons, MapButtonView>();
   types.Add<FeatureType, MapPowerUpDoodad::UnlockType, MapPowerUpDoodad>();
   types.Add<SideMapButton::AreaSide, SideMapButton, SideButtonsArea, SideCloudController,
             SideMapButtons::SideMapButtonControllerProviderRegistry, SideMapButtons::SideButtonsAreaLifecycleHandler>();

@@ -6,7 +6,7 @@ namespace tobrin::map {
 
 void MapAvatar::Describe(TypeBuilder<MapAvatar>& type) {
   using T = MapAvatar;
-  type.FullName("MapAvatar")
+  type.FullName("MapAvatar").Base<Component>()
       .Field("portrait", &T::portrait)
       .Field("portraitProgress", &T::portraitProgress, MayBeEmpty{})
       .Field("backgroundLeft", &T::backgroundLeft, MayBeEmpty{})
@@ -99,7 +99,7 @@ void MapAvatar::ClearAllAdditionalIcons() {
 }
 
 void ExtraAvatar::Describe(TypeBuilder<ExtraAvatar>& type) {
-  type.FullName("ExtraAvatar").Field("playerCount", &ExtraAvatar::playerCount);
+  type.FullName("ExtraAvatar").Base<Component>().Field("playerCount", &ExtraAvatar::playerCount);
 }
 
 }  // namespace tobrin::map

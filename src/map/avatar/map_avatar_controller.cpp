@@ -32,7 +32,7 @@ const std::shared_ptr<const Template>& Pick(const std::vector<std::shared_ptr<co
 
 void MapAvatarController::Describe(TypeBuilder<MapAvatarController>& type) {
   using T = MapAvatarController;
-  type.FullName("MapAvatarController")
+  type.FullName("MapAvatarController").Base<Component>()
       .Field("playerAvatarPrefab", &T::playerAvatarPrefab)
       .Field("flashAtCurrentLevelPrefab", &T::flashAtCurrentLevelPrefab)
       .Field("otherAvatarPrefabs", &T::otherAvatarPrefabs)

@@ -13,7 +13,7 @@ namespace tobrin::map {
 
 void PlayerAvatarMapLocation::Describe(TypeBuilder<PlayerAvatarMapLocation>& type) {
   using T = PlayerAvatarMapLocation;
-  type.FullName("PlayerAvatarMapLocation")
+  type.FullName("PlayerAvatarMapLocation").Base<Component>()
       .Field("topMargin", &T::topMargin)
       .Field("bottomMargin", &T::bottomMargin)
       .Field("heightOfAvatar", &T::heightOfAvatar)

@@ -73,7 +73,7 @@ std::vector<int> GameFeaturesManager::GetUnlockLevelsForFeatures() {
 
 void MapPowerUpDoodad::Describe(TypeBuilder<MapPowerUpDoodad>& type) {
   using T = MapPowerUpDoodad;
-  type.FullName("MapPowerUpDoodad")
+  type.FullName("MapPowerUpDoodad").Base<Component>()
       .Field("unlockType", &T::unlockType)
       .Field("powerUpType", &T::powerUpType)
       .Field("featureType", &T::featureType)

@@ -13,7 +13,7 @@ namespace tobrin::map {
 
 void FlashAtCurrentLevel::Describe(TypeBuilder<FlashAtCurrentLevel>& type) {
   using T = FlashAtCurrentLevel;
-  type.FullName("FlashAtCurrentLevel").Field("growth", &T::growth).Field("duration", &T::duration);
+  type.FullName("FlashAtCurrentLevel").Base<Component>().Field("growth", &T::growth).Field("duration", &T::duration);
 }
 
 void FlashAtCurrentLevel::ResetAnimation() { anim.Start(Flash()); }
@@ -39,7 +39,7 @@ Routine FlashAtCurrentLevel::Flash() {
 
 void MapGlow::Describe(TypeBuilder<MapGlow>& type) {
   using T = MapGlow;
-  type.FullName("MapGlow")
+  type.FullName("MapGlow").Base<Component>()
       .Field("gfx", &T::gfx, MayBeEmpty{})
       .Field("minSpeed", &T::minSpeed)
       .Field("maxSpeed", &T::maxSpeed)

@@ -13,7 +13,7 @@ namespace tobrin::map {
 
 void SideMapButton::Describe(TypeBuilder<SideMapButton>& type) {
   using T = SideMapButton;
-  type.FullName("SideMapButton").Field("side", &T::side);
+  type.FullName("SideMapButton").Base<Component>().Field("side", &T::side);
 }
 
 void Describe(TypeBuilder<SideMapButton::AreaSide>& type) {
@@ -312,7 +312,7 @@ void SideButtonsArea::Clear() {
 
 void SideCloudController::Describe(TypeBuilder<SideCloudController>& type) {
   using T = SideCloudController;
-  type.FullName("SideCloudController")
+  type.FullName("SideCloudController").Base<Component>()
       .Field("leftSideEffect", &T::leftSideEffect)
       .Field("rightSideEffect", &T::rightSideEffect)
       .Field("ScrollPanel", &T::ScrollPanel)
