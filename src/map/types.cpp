@@ -7,6 +7,7 @@
 #include "map/dots/map_dot.h"
 #include "map/effects/map_effects.h"
 #include "map/ftue/first_time_user_experience.h"
+#include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"
 #include "map/sidebuttons/side_buttons_area.h"
@@ -19,7 +20,8 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterDotTypes(types);
   RegisterStreamingTypes(types);
   types.Add<FirstTimeUserExperienceManager>();
-  types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup>();
+  types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
+            LiveVersionUpdateManager>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
   types.Add<FlashAtCurrentLevel, MapGlow, MapViewButtons, MapButtonView>();
   types.Add<FeatureType, MapPowerUpDoodad::UnlockType, MapPowerUpDoodad>();
