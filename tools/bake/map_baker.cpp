@@ -265,9 +265,13 @@ void BakeMap(Job& job) {
   const auto decoration = [&](const ContentNode& place, const std::string& sprite, float x, float y, float mirror) {
     const Rect box = art.At(place, sprite).box;
     const Vec2 middle = box.Center();
-    return Element{"Decoration", x + mirror * middle.x,
-                   y - middle.y, box.height / 2,
-                   mirror,       fmt::format("{{\"Sprite\":\"{}\"}}", sprite)};
+    return Element{
+        "Decoration",
+        x + mirror * middle.x,
+        y - middle.y,
+        box.height / 2,
+        mirror,
+        fmt::format("{{\"Sprite\":\"{}\",\"Width\":{:.1f},\"Height\":{:.1f}}}", sprite, box.width, box.height)};
   };
 
   // The way, sampled finely, for the painter; the dots lie on it.
