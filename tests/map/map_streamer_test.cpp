@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/assets/resources.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/platform/fakes.h"
 #include "level/types.h"
@@ -36,10 +38,11 @@ class MainMap : public FrameTest {
     puzzle::RegisterPuzzleTypes(types);
     level::RegisterLevelTypes(types);
     RegisterMapTypes(types);
-    AddPixelCamera();
   }
 
   MapStreamer& Open(Vec2 screen, const MapStreamer::IDataProvider* provider) {
+    Screen::SetWindowSize({static_cast<int>(screen.x), static_cast<int>(screen.y)});
+    AddPixelCamera();
     const Ref<SceneObject> object = SceneObject::CreateInactive("Map");
     object->AddComponent<ui::UIElement>(screen);
     object->SetLocalPosition({screen.x / 2, screen.y / 2, 0});
@@ -144,6 +147,28 @@ TEST_F(MainMap, TheDecorationsNameTheirPicturesAndBadPropertyTextsChangeNothing)
     }
   }
   EXPECT_GT(decorations, 3);
+}
+
+// From the first dot to the end piece and back, in both orientations: at every stop each tile in sight has its
+// picture, and only a few screens of elements are alive.
+TEST_F(MainMap, ScrollsFromEndToEndWithEveryTileInSightShowingItsPicture) {
+  for (const Vec2 screen : {Vec2(640, 1136), Vec2(1136, 640)}) {
+    const HighestLevel highest(102);
+    MapStreamer& streamer = Open(screen, &highest);
+    size_t most = 0;
+    for (const int dot : {0, 10, 22, 30, 40, 52, 60, 70, 80, 92, 102, 60, 0}) {
+      streamer.FocusCameraOnLevel(dot);
+      Step(3);
+      const auto [shown, grey] = ShownTiles(streamer);
+      EXPECT_GT(shown, 0) << dot;
+      EXPECT_EQ(grey, 0) << dot;
+      most = std::max(most, streamer.SpawnedCount());
+      Screenshot();
+    }
+    EXPECT_LT(most, streamer.ViewSetup()->mapElementData.size() / 4);
+    streamer.Owner().DestroyImmediate();
+    Scene::Current().Clear();
+  }
 }
 
 }  // namespace
