@@ -381,8 +381,8 @@ void BakeMap(Job& job) {
   const auto& chapters = map["chapters"].Items();
   for (size_t c = 0; c < chapters.size(); ++c) {
     const ContentNode& chapter = chapters[c];
-    chapter.AllowKeys(
-        {"name", "until", "ground", "strip", "rim", "platforms", "basins", "edge", "landmarks", "scatter", "life"});
+    chapter.AllowKeys({"name", "until", "ground", "strip", "rim", "platforms", "basins", "edge", "landmarks", "scatter",
+                       "life", "lanes"});
     const int until = std::min(chapter["until"].Int(), levels);
     int lastDot = until - 1 + static_cast<int>(std::ranges::count_if(gates, [&](int g) { return g < until; }));
     lastDot = std::min(lastDot, dots - 1);
@@ -457,6 +457,16 @@ void BakeMap(Job& job) {
         const float wayAt = wayAtY(y);
         const float x = wayAt > width / 2 ? random.Range(50.f, width * 0.3f) : random.Range(width * 0.7f, width - 50.f);
         decorations.push_back({rig, x, y, 50, random.Value() < 0.5f ? -1.f : 1.f, ""});
+      }
+    }
+    // Lanes of boats on the open sea beside the column, by turns left and right of it.
+    if (const ContentNode lanes = chapter.Find("lanes")) {
+      lanes.AllowKeys({"template", "every"});
+      const int every = lanes["every"].Int();
+      if (every <= 0) lanes.Fail("every is above 0");
+      for (int dot = firstDot; dot <= lastDot; dot += every) {
+        const float x = (dot / every) % 2 == 0 ? -230.f : width + 230;
+        decorations.push_back({lanes["template"].Text(), x, dotY[static_cast<size_t>(dot)], 60, 1, ""});
       }
     }
     bands.push_back(band);
