@@ -14,12 +14,14 @@
 #include "map/sidebuttons/side_buttons_area.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/types.h"
+#include "map/views/map_view.h"
 
 namespace tobrin::map {
 
 void RegisterMapTypes(TypeRegistry& types) {
   RegisterDotTypes(types);
   RegisterStreamingTypes(types);
+  RegisterViewTypes(types);
   types.Add<FirstTimeUserExperienceManager>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
             LiveVersionUpdateManager>();

@@ -5,6 +5,7 @@
 #include "feature_world.h"
 #include "fixtures/platform/running_service.h"
 #include "liveops/composition/feature_manager_system.h"
+#include "views/animation/transition_animation.h"
 
 namespace tobrin::liveops {
 namespace {
@@ -49,7 +50,7 @@ struct FeaturesAgainstTheService : testing::Test {
     handler.ApplicationEnterForeground();
     server.StepUntil([&] { return isOver; });
     client.synchronizer.Deliver();
-    syncPoints.InvokeFadeEvent();
+    views::TransitionAnimation::OnAnyTransitionIn.Raise();  // the clouds cover the screen on the way to the map
   }
 
   std::vector<std::string> Ids(const FeatureList& list) {
@@ -64,7 +65,9 @@ struct FeaturesAgainstTheService : testing::Test {
   SaveGame game;
   playerdata::UserSettingsGetterFactory getters{game.store};
   NoBundles bundles;
-  FeatureSyncPoints syncPoints;
+  std::shared_ptr<UIViewManager> views =
+      UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, false, 20, 0.3f);
+  FeatureSyncPoints syncPoints{*views};
   cloud::CloudSynchronizationHandler handler{client.synchronizer, game.lifeCycle, *client.device.deviceRegistrator};
   std::shared_ptr<TestHandler> rush = std::make_shared<TestHandler>("rush", false);
   FeatureManagerSystem system;

@@ -21,8 +21,10 @@ TEST(BakedMainMap, HasADotForEveryLevelAndAGateAfterEachChapter) {
   for (const MapElementData& data : setup.mapElementData) {
     if (data.prefabName == "LevelDot" || data.prefabName == "GateDot") dots.push_back(&data);
     EXPECT_LE(data.bottomEdge, data.topEdge);
-    EXPECT_GE(data.position.x, -1);
-    EXPECT_LE(data.position.x, setup.totalContentSize.x + 1);
+    // Everything lies on the column, but the boats' lanes on the side seas of wide screens.
+    const float beside = data.prefabName == "SeaLane" ? setup.totalContentSize.x / 2 : 0;
+    EXPECT_GE(data.position.x, -1 - beside);
+    EXPECT_LE(data.position.x, setup.totalContentSize.x + 1 + beside);
   }
   ASSERT_EQ(dots.size(), 103u);
   ASSERT_EQ(setup.dotPositions.size(), dots.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include <fmt/format.h>
@@ -60,9 +61,12 @@ struct Art {
 struct Band {
   float from = 0, to = 0;
   std::string ground;
-  float deck = 0;  // the deck's width along the way; 0 covers the whole column
+  float strip = 0;  // the ground's width along the way, over the sea; 0 covers the whole column
+  std::string rim;  // of such a strip: "beam" (a deck on piles) or "cliff" (a rock face in the surf)
   std::string edge;
   float edgeAt = 0;
+  std::vector<Rect> platforms;  // decks beside the way, joined to it, for the landmarks of a pier
+  std::vector<Rect> basins;     // water in a quay, walled, for boats to moor
 };
 
 // Everything of the map that does not move or take taps, painted in content units (y upwards) over any rectangle,
@@ -77,6 +81,7 @@ class GroundPainter {
     Picture picture(pixels, std::max(1, static_cast<int>(std::lround(area.height * scale))));
     const auto pen = picture.NewPen();
     cairo_t* cr = pen.get();
+    origin = area.Min();
     cairo_scale(cr, scale, -scale);
     cairo_translate(cr, -area.x, -area.YMax());
     Fill(cr, "SeaTexture", area, {0, 0});
@@ -117,6 +122,10 @@ class GroundPainter {
   // The texture repeated everywhere, its top left corner at `anchor`. The caller destroys it.
   cairo_pattern_t* Pattern(const std::string& texture, Vec2 anchor) const {
     const Art::Piece& piece = art.At(place, texture);
+    // The same pattern anchored a whole number of repeats nearer the tile: the graphics library keeps pattern
+    // places in 16-bit whole numbers of pixels, far less than the height of a map.
+    anchor.x += std::floor((origin.x - anchor.x) / piece.box.width) * piece.box.width;
+    anchor.y += std::floor((origin.y - anchor.y) / piece.box.height) * piece.box.height;
     const float density = static_cast<float>(piece.picture.Width()) / piece.box.width;
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(piece.picture.Surface());
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
@@ -140,39 +149,122 @@ class GroundPainter {
     }
   }
 
+  static void Rgb(cairo_t* cr, uint32_t rgb, double alpha = 1) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255., ((rgb >> 8) & 255) / 255., (rgb & 255) / 255., alpha);
+  }
+
+  void RoundedRect(cairo_t* cr, Rect r, float radius) const {
+    cairo_new_path(cr);
+    cairo_arc(cr, r.XMax() - radius, r.YMax() - radius, radius, 0, kPi / 2);
+    cairo_arc(cr, r.x + radius, r.YMax() - radius, radius, kPi / 2, kPi);
+    cairo_arc(cr, r.x + radius, r.y + radius, radius, kPi, 1.5 * kPi);
+    cairo_arc(cr, r.XMax() - radius, r.y + radius, radius, 1.5 * kPi, 2 * kPi);
+    cairo_close_path(cr);
+  }
+
+  // The way's line, or a platform's outline, as the current path.
+  void StrokeLayers(cairo_t* cr, const Band& band, const std::function<void()>& trace, float width) const {
+    if (band.rim == "cliff") {
+      trace();
+      Rgb(cr, 0xFFFFFF, 0.55);  // surf
+      cairo_set_line_width(cr, width + 70);
+      cairo_stroke(cr);
+      cairo_save(cr);
+      cairo_translate(cr, 0, -22);
+      trace();
+      Rgb(cr, 0x5C4A6E);
+      cairo_set_line_width(cr, width + 16);
+      cairo_stroke_preserve(cr);
+      Rgb(cr, 0x9A86A8);
+      cairo_set_line_width(cr, width + 8);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+      trace();
+      Rgb(cr, 0x2E9A32);
+      cairo_set_line_width(cr, width + 6);
+      cairo_stroke(cr);
+    } else {
+      cairo_save(cr);
+      cairo_translate(cr, 6, -12);
+      trace();
+      Rgb(cr, 0x12307A, 0.35);  // the deck's shadow on the water
+      cairo_set_line_width(cr, width + 8);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+      trace();
+      Rgb(cr, 0x5E301C);
+      cairo_set_line_width(cr, width + 10);
+      cairo_stroke_preserve(cr);
+      Rgb(cr, 0xB06A36);
+      cairo_set_line_width(cr, width + 4);
+      cairo_stroke(cr);
+    }
+    trace();
+    cairo_pattern_t* ground = Pattern(band.ground, {0, 0});
+    cairo_set_source(cr, ground);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(ground);
+  }
+
   void PaintBand(cairo_t* cr, const Band& band, Rect area) const {
     const float from = std::max(band.from, area.y), to = std::min(band.to, area.YMax());
     if (from >= to) return;
     cairo_save(cr);
     cairo_rectangle(cr, -1000, from, width + 2000, to - from);
     cairo_clip(cr);
-    if (band.deck > 0) {
-      // A deck on piles along the way: its shadow on the water, a beam, then the planks.
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_save(cr);
-      cairo_translate(cr, 6, -10);
-      TraceWay(cr, from, to);
-      cairo_set_source_rgba(cr, 0x12 / 255., 0x30 / 255., 0x7A / 255., 0.35);
-      cairo_set_line_width(cr, band.deck + 8);
-      cairo_stroke(cr);
-      cairo_restore(cr);
-      TraceWay(cr, from, to);
-      cairo_set_source_rgb(cr, 0x5E / 255., 0x30 / 255., 0x1C / 255.);
-      cairo_set_line_width(cr, band.deck + 10);
-      cairo_stroke_preserve(cr);
-      cairo_set_source_rgb(cr, 0xB0 / 255., 0x6A / 255., 0x36 / 255.);
-      cairo_set_line_width(cr, band.deck + 4);
-      cairo_stroke_preserve(cr);
-      cairo_pattern_t* planks = Pattern(band.ground, {0, 0});
-      cairo_set_source(cr, planks);
-      cairo_set_line_width(cr, band.deck);
-      cairo_stroke(cr);
-      cairo_pattern_destroy(planks);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (band.strip > 0) {
+      // Platforms first, with a walkway to the way, so that the way's deck runs over their joins.
+      for (const Rect& platform : band.platforms) {
+        if (platform.YMax() < area.y - 200 || platform.y > area.YMax() + 200) continue;
+        const Vec2 middle = platform.Center();
+        const float wayAt = WayXAt(middle.y);
+        StrokeLayers(
+            cr, band,
+            [&] {
+              cairo_new_path(cr);
+              cairo_move_to(cr, middle.x, middle.y);
+              cairo_line_to(cr, wayAt, middle.y);
+            },
+            70);
+        StrokeLayers(
+            cr, band,
+            [&] {
+              cairo_new_path(cr);
+              cairo_move_to(cr, platform.x + 40, middle.y);
+              cairo_line_to(cr, platform.XMax() - 40, middle.y);
+            },
+            platform.height);
+      }
+      StrokeLayers(cr, band, [&] { TraceWay(cr, from, to); }, band.strip);
     } else {
       Fill(cr, band.ground, Rect{-1000, from, width + 2000, to - from}, {0, 0});
+      for (const Rect& basin : band.basins) {
+        if (basin.YMax() < area.y - 20 || basin.y > area.YMax() + 20) continue;
+        RoundedRect(cr, basin, 24);
+        Rgb(cr, 0x4F5E73);
+        cairo_set_line_width(cr, 22);
+        cairo_stroke_preserve(cr);
+        Rgb(cr, 0xC9C2B8);
+        cairo_set_line_width(cr, 12);
+        cairo_stroke_preserve(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        Fill(cr, "SeaTexture", basin, {0, 0});
+        cairo_restore(cr);
+      }
     }
     cairo_restore(cr);
+  }
+
+  float WayXAt(float y) const {
+    const auto next = std::ranges::lower_bound(way, y, {}, &Vec2::y);
+    if (next == way.begin() || next == way.end())
+      return way.empty() ? width / 2 : (next == way.end() ? way.back().x : way.front().x);
+    const Vec2 a = *(next - 1), b = *next;
+    return a.x + (b.x - a.x) * (y - a.y) / std::max(b.y - a.y, 0.001f);
   }
 
   void PaintWay(cairo_t* cr, Rect area) const {
@@ -211,6 +303,7 @@ class GroundPainter {
   std::vector<Band> bands;
   std::vector<Vec2> way;
   float width;
+  mutable Vec2 origin{0};  // of the rectangle being painted
 };
 
 }  // namespace
@@ -265,9 +358,13 @@ void BakeMap(Job& job) {
   const auto decoration = [&](const ContentNode& place, const std::string& sprite, float x, float y, float mirror) {
     const Rect box = art.At(place, sprite).box;
     const Vec2 middle = box.Center();
-    return Element{"Decoration", x + mirror * middle.x,
-                   y - middle.y, box.height / 2,
-                   mirror,       fmt::format("{{\"Sprite\":\"{}\"}}", sprite)};
+    return Element{
+        "Decoration",
+        x + mirror * middle.x,
+        y - middle.y,
+        box.height / 2,
+        mirror,
+        fmt::format("{{\"Sprite\":\"{}\",\"Width\":{:.1f},\"Height\":{:.1f}}}", sprite, box.width, box.height)};
   };
 
   // The way, sampled finely, for the painter; the dots lie on it.
@@ -284,14 +381,20 @@ void BakeMap(Job& job) {
   const auto& chapters = map["chapters"].Items();
   for (size_t c = 0; c < chapters.size(); ++c) {
     const ContentNode& chapter = chapters[c];
-    chapter.AllowKeys({"name", "until", "ground", "deck", "edge", "landmarks", "scatter", "life"});
+    chapter.AllowKeys({"name", "until", "ground", "strip", "rim", "platforms", "basins", "edge", "landmarks", "scatter",
+                       "life", "lanes"});
     const int until = std::min(chapter["until"].Int(), levels);
     int lastDot = until - 1 + static_cast<int>(std::ranges::count_if(gates, [&](int g) { return g < until; }));
     lastDot = std::min(lastDot, dots - 1);
     if (firstDot > lastDot) break;
     const float from = firstDot == 0 ? 0 : dotY[static_cast<size_t>(firstDot)] - spacing / 2;
     const float to = lastDot == dots - 1 ? top : dotY[static_cast<size_t>(lastDot)] + spacing / 2;
-    Band band{.from = from, .to = to, .ground = chapter["ground"].Text(), .deck = chapter.Find("deck").Float(0)};
+    Band band{.from = from,
+              .to = to,
+              .ground = chapter["ground"].Text(),
+              .strip = chapter.Find("strip").Float(0),
+              .rim = chapter.Find("rim").Text("beam")};
+    if (band.rim != "beam" && band.rim != "cliff") chapter["rim"].Fail("a rim is beam or cliff");
     if (const ContentNode edge = chapter.Find("edge")) {
       edge.AllowKeys({"strip", "at"});
       band.edge = edge["strip"].Text();
@@ -299,39 +402,74 @@ void BakeMap(Job& job) {
       art.At(edge, band.edge);
     }
     art.At(chapter["ground"], band.ground);
-    bands.push_back(band);
+    const bool platforms = chapter.Find("platforms").Bool(false);
+    const bool basins = chapter.Find("basins").Bool(false);
+    const float wayBase = map["start"].Float();
+    const float placeTo = std::min(to, dotY[static_cast<size_t>(lastDot)]);  // nothing on the end piece
+    const auto wayAtY = [&](float y) { return wayX((y - wayBase) / spacing); };
 
+    // Landmarks take turns, three a screen. On a strip they stand on its wider side, or on a platform of their own
+    // beside it; on open ground on the side away from the way. A harbour's basins lie between its landmarks.
     const auto& landmarks = chapter["landmarks"].Items();
     size_t turn = 0;
-    for (float y = from + kScreen / 5; y < to - 60 && !landmarks.empty(); y += kScreen / 3, ++turn) {
-      const float wayAt = wayX((y - map["start"].Float()) / spacing);
-      const float x = wayAt > width / 2 ? width * 0.2f : width * 0.8f;
+    std::vector<Vec2> moorings;
+    for (float y = from + kScreen / 5; y < placeTo - 80 && !landmarks.empty(); y += kScreen / 3, ++turn) {
+      const float wayAt = wayAtY(y);
+      const float away = wayAt > width / 2 ? -1.f : 1.f;
+      float x = wayAt > width / 2 ? width * 0.2f : width * 0.8f;
+      if (band.strip > 0 && !platforms) x = wayAt + away * (band.strip / 2 - 80);
       const ContentNode& landmark = landmarks[turn % landmarks.size()];
+      const Rect box = art.At(landmark, landmark.Text()).box;
+      if (platforms) {
+        band.platforms.push_back(Rect::FromCenter({x, y + box.height * 0.25f}, {box.width + 60, 120}));
+      }
+      if (basins && turn % 2 == 1) {
+        const Rect basin = Rect::FromCenter({x, y + 40}, {200, 200});
+        band.basins.push_back(basin);
+        moorings.push_back(basin.Center());
+        continue;
+      }
       decorations.push_back(
-          decoration(landmark, landmark.Text(), x + random.Range(-20.f, 20.f), y, random.Value() < 0.5f ? -1.f : 1.f));
+          decoration(landmark, landmark.Text(), x + random.Range(-12.f, 12.f), y, random.Value() < 0.5f ? -1.f : 1.f));
     }
+    // Small things beside the way: on a strip, along its edges.
     const auto& scatter = chapter["scatter"].Items();
-    for (float y = from + 20; y < to - 20 && !scatter.empty(); y += spacing / 2) {
+    for (float y = from + 20; y < placeTo - 20 && !scatter.empty(); y += spacing / 2) {
       const float side = random.Value() < 0.5f ? -1.f : 1.f;
-      const float x = wayX((y - map["start"].Float()) / spacing) + side * random.Range(64.f, 120.f);
+      const float distance = band.strip > 0 ? random.Range(40.f, band.strip / 2 - 12) : random.Range(64.f, 120.f);
+      const float x = wayAtY(y) + side * distance;
       const ContentNode& thing = scatter[static_cast<size_t>(random.Next(static_cast<int>(scatter.size())))];
       decorations.push_back(decoration(thing, thing.Text(), std::clamp(x, 40.f, width - 40.f), y, side));
     }
+    // Life: on the water beside a strip, moored in the basins, or in the air.
     for (const ContentNode& life : chapter.Find("life").Items()) {
-      life.AllowKeys({"rig", "every", "skin"});
-      const int every = life["every"].Int();
-      if (every <= 0) life.Fail("every is above 0");
+      life.AllowKeys({"rig", "every", "moored"});
       std::string rig = life["rig"].Text();
       if (const size_t slash = rig.rfind('/'); slash != std::string::npos) rig = rig.substr(slash + 1);
+      if (life.Find("moored").Bool(false)) {
+        for (const Vec2& at : moorings) decorations.push_back({rig, at.x, at.y - 20, 50, 1, ""});
+        continue;
+      }
+      const int every = life["every"].Int();
+      if (every <= 0) life.Fail("every is above 0");
       for (int dot = firstDot; dot <= lastDot; dot += every) {
         const float y = dotY[static_cast<size_t>(dot)] + random.Range(-spacing / 2, spacing / 2);
-        const float wayAt = wayX((y - map["start"].Float()) / spacing);
-        const float x =
-            wayAt > width / 2 ? random.Range(50.f, width * 0.35f) : random.Range(width * 0.65f, width - 50.f);
-        decorations.push_back({rig, x, y, 50, random.Value() < 0.5f ? -1.f : 1.f,
-                               fmt::format("{{\"Chapter\":\"{}\"}}", chapter["name"].Text())});
+        const float wayAt = wayAtY(y);
+        const float x = wayAt > width / 2 ? random.Range(50.f, width * 0.3f) : random.Range(width * 0.7f, width - 50.f);
+        decorations.push_back({rig, x, y, 50, random.Value() < 0.5f ? -1.f : 1.f, ""});
       }
     }
+    // Lanes of boats on the open sea beside the column, by turns left and right of it.
+    if (const ContentNode lanes = chapter.Find("lanes")) {
+      lanes.AllowKeys({"template", "every"});
+      const int every = lanes["every"].Int();
+      if (every <= 0) lanes.Fail("every is above 0");
+      for (int dot = firstDot; dot <= lastDot; dot += every) {
+        const float x = (dot / every) % 2 == 0 ? -230.f : width + 230;
+        decorations.push_back({lanes["template"].Text(), x, dotY[static_cast<size_t>(dot)], 60, 1, ""});
+      }
+    }
+    bands.push_back(band);
     firstDot = lastDot + 1;
   }
   std::ranges::stable_sort(decorations, {}, [](const Element& e) { return e.y - e.halfHeight; });

@@ -140,12 +140,24 @@ void AddLabels(Sight& sight) {
   }
 }
 
+// A new player's first minute: the age gate answered with AGE (13 when left out), the terms accepted, and the story
+// begun. Journeys that are about something else start with it.
+void Onboard(Driver& driver, const Arguments& arguments) {
+  const int age = arguments.Count() > 0 ? arguments.Int(0) : 13;
+  if (age < 0 || age > 99) throw CommandError("An age is 0 to 99.");
+  driver.Execute("until AgeInfoView");
+  for (int year = 0; year < age; ++year) driver.Execute("tap Plus");
+  driver.Execute("tap Accept");
+  driver.Execute("until CinematicView");
+}
+
 }  // namespace
 
 void AddViewCommands(Driver& driver) {
   driver.OnLook.Add(&driver, AddLabels);
   driver.AddCommand("until VIEW [SECONDS]", std::bind_front(Until, std::ref(driver)));
   driver.AddCommand("show VIEW [\"TEXT\"] ...", std::bind_front(ShowCommand, std::ref(driver)));
+  driver.AddCommand("onboard [AGE]", std::bind_front(Onboard, std::ref(driver)));
   driver.AddCommand("gallery DIR", std::bind_front(Gallery, std::ref(driver)));
   driver.AddDumpKey("results", Results);
   driver.AddDumpKey("views", [] {

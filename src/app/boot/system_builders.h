@@ -143,10 +143,10 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<playerdata::TimeStampManagerSystemBuilder>(),
       &TypeOf<DebugConsoleSystemBuilder>(),
       &TypeOf<cloud::UrlCachingSystemBuilder>(),
-      // TODO(playerdata): UserSettingsBackupSystemBuilder
+      // TODO(cloud-save): UserSettingsBackupSystemBuilder
       &TypeOf<playerdata::UserSettingsClientManagerSystemBuilder>(),
-      // TODO(playerdata): UserSettingsProviderClientSystemBuilder
-      // TODO(playerdata): UserSettingsProviderSystemBuilder
+      // TODO(cloud-save): UserSettingsProviderClientSystemBuilder
+      // TODO(cloud-save): UserSettingsProviderSystemBuilder
       // TODO(support): UserSupportForMapPopupsSystemBuilder
       // TODO(support): UserSupportInitializationSystemBuilder
       // TODO(support): UserSupportSystemBuilder

@@ -6,6 +6,7 @@
 #include "liveops/composition/dummy_feature_handler.h"
 #include "liveops/merge/feature_merge.h"
 #include "platform/storage/local_storage_string.h"
+#include "views/animation/transition_animation.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::liveops {
@@ -40,15 +41,15 @@ void DummyFeatureHandler::AttemptToActivateFeatures() {
 
 void FeatureSyncPoints::Describe(TypeBuilder<FeatureSyncPoints>& type) { type.Base<IFeatureSyncPoints>(); }
 
-FeatureSyncPoints::FeatureSyncPoints() {
-  if (UIViewManager::HasInstance())
-    UIViewManager::Instance().OnFadedToBlack.Add(this, &FeatureSyncPoints::InvokeFadeEvent);
-  // TODO(views): subscribe InvokeFadeEvent to OnTransitionIn of the transition animation, and take the view manager
-  // from its builder once there is one.
+FeatureSyncPoints::FeatureSyncPoints(IUIViewManager& viewManager) {
+  viewManager.OnFadedToBlack.Add(this, &FeatureSyncPoints::InvokeFadeEvent);
+  // The transition is made from its template on first use, so listen to every transition's cover.
+  views::TransitionAnimation::OnAnyTransitionIn.Add(this, &FeatureSyncPoints::InvokeFadeEvent);
 }
 
-FeatureManagerProviderSystem FeatureManagerProviderSystemBuilder::Build(playerdata::IUserSettings&) {
-  return {std::make_shared<FeatureSyncPoints>()};
+FeatureManagerProviderSystem FeatureManagerProviderSystemBuilder::Build(IUIViewManager& viewManager,
+                                                                        playerdata::IUserSettings&) {
+  return {std::make_shared<FeatureSyncPoints>(viewManager)};
 }
 
 FeatureManagerSystem FeatureManagerSystemBuilder::Build(

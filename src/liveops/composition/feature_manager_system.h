@@ -14,14 +14,16 @@
 #include "platform/notifications/local_notifications.h"
 #include "platform/time/time_tracker.h"
 #include "playerdata/settings/user_settings.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::liveops {
 
-// Raises SafeForFeaturesToSync whenever the view manager has faded to black between two screens.
+// Raises SafeForFeaturesToSync whenever the view manager has faded to black between two screens, and whenever the
+// transition's clouds have covered the screen.
 class FeatureSyncPoints final : public Object, public IFeatureSyncPoints {
  public:
   static void Describe(TypeBuilder<FeatureSyncPoints>& type);
-  FeatureSyncPoints();
+  explicit FeatureSyncPoints(IUIViewManager& viewManager);
   void InvokeFadeEvent() { SafeForFeaturesToSync.Raise(); }
 };
 
@@ -30,7 +32,7 @@ struct FeatureManagerProviderSystem {
 };
 
 struct FeatureManagerProviderSystemBuilder : ISystemBuilder {
-  static FeatureManagerProviderSystem Build(playerdata::IUserSettings& userSettings);
+  static FeatureManagerProviderSystem Build(IUIViewManager& viewManager, playerdata::IUserSettings& userSettings);
 };
 
 struct FeatureManagerSystem {

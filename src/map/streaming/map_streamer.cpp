@@ -212,16 +212,18 @@ class MapElementSpawner {
 };
 
 void MapRuntimeRoot::Describe(TypeBuilder<MapRuntimeRoot>& type) {
-  type.Field("mapIdentifier", &MapRuntimeRoot::mapIdentifier)
+  type.Base<Component>()
+      .Field("mapIdentifier", &MapRuntimeRoot::mapIdentifier)
       .Field("prefabsUsedFromLocalAssets", &MapRuntimeRoot::prefabsUsedFromLocalAssets);
 }
 
 void RuntimeEndPiece::Describe(TypeBuilder<RuntimeEndPiece>& type) {
-  type.Field("lowestFullyOpaquePosition", &RuntimeEndPiece::lowestFullyOpaquePosition);
+  type.Base<Component>().Field("lowestFullyOpaquePosition", &RuntimeEndPiece::lowestFullyOpaquePosition);
 }
 
 void MapStreamer::Describe(TypeBuilder<MapStreamer>& type) {
-  type.Field("preloadMargin", &MapStreamer::preloadMargin)
+  type.Base<Component>()
+      .Field("preloadMargin", &MapStreamer::preloadMargin)
       .Field("mapSegmentNumberFormat", &MapStreamer::mapSegmentNumberFormat);
 }
 

@@ -6,12 +6,14 @@
 #include "map/streaming/map_streamer_collection.h"
 #include "map/tiles/map_decoration.h"
 #include "map/tiles/map_segment.h"
+#include "map/tiles/road_segments.h"
 
 namespace tobrin::map {
 
 void RegisterStreamingTypes(TypeRegistry& types) {
   types.Add<MapSettingsFile, MapViewSetupFile, MapRuntimeRoot, RuntimeEndPiece, MapStreamer, MapStreamerCollection>();
   types.Add<MapAutomaticAssetBundleManager, MapSegment, MapDecoration>();
+  types.Add<PathDirection, RoadElement, RoadPath, RoadSegment>();
 }
 
 }  // namespace tobrin::map

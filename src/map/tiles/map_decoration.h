@@ -14,6 +14,11 @@ class MapDecoration : public Component {
 
   const std::string& Sprite() const { return sprite; }
   void SetSprite(std::string name);
+  // The picture's size in layout units; 0 leaves the sprite's own.
+  float Width() const { return width; }
+  void SetWidth(float value);
+  float Height() const { return height; }
+  void SetHeight(float value);
 
  protected:
   void OnCreate() override {
@@ -25,6 +30,7 @@ class MapDecoration : public Component {
   void Apply();
 
   std::string sprite;
+  float width = 0, height = 0;
   bool created = false;
 };
 

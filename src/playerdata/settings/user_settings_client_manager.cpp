@@ -59,7 +59,7 @@ UserSettingsClientManager::UserSettingsClientManager(int currentDataVersion,
   // the cloud copy is fetched and merged first.
   if (!localTablesUsable && cloudSettings) SetCloudSettings(std::nullopt);
   hasLoadedSettingsThisSession = false;
-  // TODO(playerdata): subscribe the store's own cloud exchange to userEvents->UserChanged, and forward the save-game
+  // TODO(cloud-save): subscribe the store's own cloud exchange to userEvents->UserChanged, and forward the save-game
   // synchroniser's SettingsSynced.
 }
 
@@ -227,7 +227,7 @@ Routine UserSettingsClientManager::Synchronize() {
   if (syncInProgress) co_return;
   syncInProgress = true;
   co_yield Fiber::OnExit{[this] { syncInProgress = false; }};
-  // TODO(playerdata): the store's own cloud exchange: get, create or full update of the settings record, merging a
+  // TODO(cloud-save): the store's own cloud exchange: get, create or full update of the settings record, merging a
   // newer cloud record, then SettingsSynced.
 }
 

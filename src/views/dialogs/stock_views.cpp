@@ -1,15 +1,19 @@
 #include "views/dialogs/stock_views.h"
 
+#include <algorithm>
+
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
+#include "engine/scene/random.h"
 #include "platform/database/database.h"
 #include "ui/common/serialize_property.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_font_style.h"
 #include "ui/text/ui_label.h"
 
 namespace tobrin::views {
@@ -177,6 +181,26 @@ Routine InfoSlideInView::Animate() {
       Animation::MoveLocalTransform(slideIn, Vec3(0), GetPositionOutsideView(true), messageTravelCurve, 0.3f),
       Animation::Animate(0.2f, [this](float v) { SetShine(1 - v); }));
   Close(0);
+}
+
+void AwesomeMessageStyle::Describe(TypeBuilder<AwesomeMessageStyle>& type) {
+  type.Field("animatedRoot", &AwesomeMessageStyle::animatedRoot)
+      .Field("awesomeMessageAnimationCurves", &AwesomeMessageStyle::awesomeMessageAnimationCurves)
+      .Field("awesomeMessageFontStyle", &AwesomeMessageStyle::awesomeMessageFontStyle);
+}
+
+void AwesomeMessageStyle::assignStyle(UILabel& label) const {
+  const int available = std::min(kStylesToDrawFrom, static_cast<int>(awesomeMessageFontStyle.size()));
+  if (available == 0) return;
+  label.SetFontStyle(awesomeMessageFontStyle[static_cast<size_t>(Random::Range(0, available))]);
+}
+
+Routine AwesomeMessageStyle::AnimationLogic() {
+  if (!animatedRoot) co_return;
+  const AnimationCurve curve =
+      awesomeMessageAnimationCurves.empty() ? AnimationCurve{} : awesomeMessageAnimationCurves.front();
+  co_yield FiberHelper::RunParallel(
+      boot::FiberAnimation::ScaleTransform(animatedRoot, Vec3(0), Vec3(1), curve, kScaleInSeconds));
 }
 
 }  // namespace tobrin::views

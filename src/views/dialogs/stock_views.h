@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "boot/fibers/fiber.h"
 #include "engine/scene/animation_curve.h"
@@ -11,6 +13,7 @@ namespace tobrin::ui {
 class AnimatedButton;
 class UILabel;
 class UISprite;
+class UIFontStyle;
 }  // namespace tobrin::ui
 
 // The dialogs and banners that the whole game shares.
@@ -131,6 +134,23 @@ class InfoSlideInView : public UIView {
   void SetShine(float alpha);
 
   Fiber animationFiber{FiberBucket::Update};
+};
+
+// The look of a message of praise: one of five font styles for its text, drawn at random, and a scale-in of its root.
+class AwesomeMessageStyle : public Component {
+ public:
+  static constexpr float kScaleInSeconds = 1.5f;
+  static constexpr int kStylesToDrawFrom = 5;
+
+  static void Describe(TypeBuilder<AwesomeMessageStyle>& type);
+
+  void assignStyle(UILabel& label) const;
+  // Grows the root from nothing along the first curve (a straight line without curves).
+  Routine AnimationLogic();
+
+  Ref<SceneObject> animatedRoot;
+  std::vector<AnimationCurve> awesomeMessageAnimationCurves;
+  std::vector<std::shared_ptr<UIFontStyle>> awesomeMessageFontStyle;
 };
 
 }  // namespace tobrin::views

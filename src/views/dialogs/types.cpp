@@ -8,7 +8,7 @@ namespace tobrin::views {
 
 void RegisterDialogTypes(TypeRegistry& types) {
   types.Add<Dialog, DialogFrame, DialogWithBanner, MessageBoxView, MessageBoxLargeView, LoadingDialogueView,
-            InfoSlideInView, PlatformAlertViewEngineGUI>();
+            InfoSlideInView, PlatformAlertViewEngineGUI, AwesomeMessageStyle>();
 }
 
 }  // namespace tobrin::views

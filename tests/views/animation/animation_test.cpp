@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "base/files.h"
@@ -5,6 +7,8 @@
 #include "engine/render/camera.h"
 #include "fixtures/engine/test_content.h"
 #include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_font_style.h"
+#include "ui/text/ui_label.h"
 #include "views/animation/camera_shaker.h"
 #include "views/animation/small_animations.h"
 #include "views/animation/transition_animation.h"
@@ -257,6 +261,33 @@ TEST_F(Animators, ASwitchUnderTheCloudsReplacesEveryView) {
   StepUntil([&] { return Manager().FindView<LoadingDialogueView>() && old.IsClosed(); });
   EXPECT_THAT(Manager().GetViewNameStack(), testing::ElementsAre("LoadingDialogueView"));
   EXPECT_TRUE(TransitionAnimation::Instance()->IsRunning);
+}
+
+TEST_F(Animators, PraiseTakesOneOfTheFirstFiveStylesAndGrowsFromNothing) {
+  const Ref<SceneObject> message = Build(R"(
+size: 300
+children:
+  Root: {size: 300}
+  Text: {size: 300, label: {text: "Nomwick!"}}
+)");
+  const Ref<AwesomeMessageStyle> style = message->AddComponent<AwesomeMessageStyle>();
+  style->animatedRoot = message->Find("Root");
+  for (int index = 0; index < 7; ++index) style->awesomeMessageFontStyle.push_back(std::make_shared<UIFontStyle>());
+  UILabel& text = *message->Find("Text")->GetComponent<UILabel>();
+  std::set<const UIFontStyle*> drawn;
+  for (int draw = 0; draw < 200; ++draw) {
+    style->assignStyle(text);
+    drawn.insert(text.FontStyle().get());
+  }
+  std::set<const UIFontStyle*> firstFive;
+  for (int index = 0; index < 5; ++index) firstFive.insert(style->awesomeMessageFontStyle[index].get());
+  EXPECT_EQ(drawn, firstFive);
+
+  Fiber growing(style->AnimationLogic());
+  Step();
+  EXPECT_LT(style->animatedRoot->LocalScale().x, 0.1f);
+  StepUntil([&] { return growing.IsTerminated(); });
+  EXPECT_EQ(style->animatedRoot->LocalScale(), Vec3(1));
 }
 
 }  // namespace

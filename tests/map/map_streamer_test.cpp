@@ -1,0 +1,175 @@
+#include "map/streaming/map_streamer.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/assets/resources.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene.h"
+#include "fixtures/engine/frame_fixture.h"
+#include "fixtures/platform/fakes.h"
+#include "level/types.h"
+#include "map/bundles/map_asset_bundles.h"
+#include "map/dots/map_dot_base.h"
+#include "map/tiles/map_decoration.h"
+#include "map/tiles/map_segment.h"
+#include "map/types.h"
+#include "progression/types.h"
+#include "puzzle/types.h"
+#include "ui/elements/ui_element.h"
+#include "views/types.h"
+
+namespace tobrin::map {
+namespace {
+
+struct HighestLevel : MapStreamer::IDataProvider {
+  explicit HighestLevel(int level) : level(level) {}
+  int MaxAvailableLevel() const override { return level; }
+  int level;
+};
+
+// The shipped main map in a panel of a portrait or landscape screen, as the map view holds it.
+class MainMap : public FrameTest {
+ protected:
+  MainMap() {
+    TypeRegistry& types = TypeRegistry::Global();
+    views::RegisterViewsTypes(types);
+    types.BeginModule(TypeRegistry::kMainModule);
+    progression::RegisterProgressionTypes(types);
+    puzzle::RegisterPuzzleTypes(types);
+    level::RegisterLevelTypes(types);
+    RegisterMapTypes(types);
+  }
+
+  MapStreamer& Open(Vec2 screen, const MapStreamer::IDataProvider* provider) {
+    Screen::SetWindowSize({static_cast<int>(screen.x), static_cast<int>(screen.y)});
+    AddPixelCamera();
+    const Ref<SceneObject> object = SceneObject::CreateInactive("Map");
+    object->AddComponent<ui::UIElement>(screen);
+    object->SetLocalPosition({screen.x / 2, screen.y / 2, 0});
+    const Ref<ui::UIScrollablePanel> panel = object->AddComponent<ui::UIScrollablePanel>();
+    panel->scrollAxis = ui::UIScrollablePanel::ScrollAxis::Vertical;
+    const Ref<MapStreamer> streamer = object->AddComponent<MapStreamer>();
+    object->SetActive(true);
+    streamer->Initialize(MapIdentifier::Main, collection, provider);
+    return *streamer;
+  }
+
+  // The tiles that are shown now, and how many of them still show only the placeholder.
+  static std::pair<int, int> ShownTiles(MapStreamer& streamer) {
+    int shown = 0, grey = 0;
+    for (const Ref<MapSegment>& tile : streamer.ScrollPanel().ScrollRoot().GetComponentsInChildren<MapSegment>()) {
+      if (!tile->ElementIsVisible()) continue;
+      ++shown;
+      grey += tile->Showing() == "placeholder" ? 1 : 0;
+    }
+    return {shown, grey};
+  }
+
+  FakeAnalytics analytics;
+  MapStreamerCollection collection{nullptr, analytics};
+};
+
+TEST_F(MainMap, ShowsOnlyTheTilesAndElementsInReachAndClosesTheMapAboveTheHighestLevel) {
+  const HighestLevel highest(40);
+  MapStreamer& streamer = Open({640, 1136}, &highest);
+  Step(3);
+  const auto [shown, grey] = ShownTiles(streamer);
+  EXPECT_GE(shown, 2);
+  EXPECT_LE(shown, 3 * 5);  // a screen and a bit of main tiles, each with its four side tiles
+  EXPECT_EQ(grey, 0) << "every shown tile has its picture";
+  EXPECT_GT(streamer.SpawnedCount(), 5u);
+  EXPECT_LT(streamer.SpawnedCount(), streamer.ViewSetup()->mapElementData.size() / 4);
+
+  // The content ends with the end piece above dot 40, and dots beyond it never come.
+  Vec3 dot;
+  ASSERT_TRUE(streamer.TryGetDotPosition(40, dot));
+  EXPECT_GT(streamer.TotalContentSize().y, dot.y);
+  EXPECT_LT(streamer.TotalContentSize().y, streamer.ViewSetup()->totalContentSize.y);
+  streamer.FocusCameraOnLevel(1000);
+  Step(3);
+  for (size_t i = 0; i < streamer.ViewSetup()->mapElementData.size(); ++i) {
+    const Ref<SceneObject> spawned = streamer.SpawnedObject(i);
+    if (!spawned) continue;
+    if (const Ref<MapDotBase> mapDot = spawned->GetComponent<MapDotBase>()) EXPECT_LE(mapDot->LevelId(), 40);
+  }
+  Vec3 first, last;
+  streamer.TryGetDotPosition(-5, first);
+  streamer.TryGetDotPosition(100000, last);
+  EXPECT_EQ(first, streamer.ViewSetup()->dotPositions.front());
+  EXPECT_EQ(last, streamer.ViewSetup()->dotPositions.back());
+  Screenshot();
+}
+
+TEST_F(MainMap, AJumpAcrossTheMapAppliesOnlyTheNetChangeAndTheLoopedPicturesAreShared) {
+  MapStreamer& streamer = Open({1136, 640}, nullptr);  // a feature map: no provider, no end piece
+  Step(2);
+  EXPECT_EQ(streamer.TotalContentSize(), streamer.ViewSetup()->totalContentSize);
+  const size_t atStart = streamer.SpawnedCount();
+  streamer.FocusCameraOnLevel(80);
+  Step(2);
+  const size_t far = streamer.SpawnedCount();
+  EXPECT_GT(far, 0u);
+  for (size_t i = 0; i < streamer.ViewSetup()->mapElementData.size(); ++i) {
+    if (streamer.SpawnedObject(i)) {
+      const MapElementData& data = streamer.ViewSetup()->mapElementData[i];
+      Vec3 dot;
+      streamer.TryGetDotPosition(80, dot);
+      EXPECT_LT(std::abs(data.position.y - dot.y), 640 + 300 + 400) << data.prefabName;
+    }
+  }
+  streamer.FocusCameraOnLevel(0);
+  Step(2);
+  EXPECT_EQ(streamer.SpawnedCount(), atStart);
+  // Wide screens see the side tiles.
+  const auto [shown, grey] = ShownTiles(streamer);
+  EXPECT_GE(shown, 5);
+  EXPECT_EQ(grey, 0);
+  Screenshot();
+
+  // Every shown tile holds its picture once, and gives it back as it leaves.
+  streamer.DespawnAll();
+  EXPECT_EQ(streamer.SpawnedCount(), 0u);
+  streamer.ForceRespawn();
+  EXPECT_EQ(streamer.SpawnedCount(), atStart);
+}
+
+TEST_F(MainMap, TheDecorationsNameTheirPicturesAndBadPropertyTextsChangeNothing) {
+  MapStreamer& streamer = Open({640, 1136}, nullptr);
+  Step(2);
+  int decorations = 0;
+  for (size_t i = 0; i < streamer.ViewSetup()->mapElementData.size(); ++i) {
+    const Ref<SceneObject> spawned = streamer.SpawnedObject(i);
+    if (!spawned) continue;
+    if (const Ref<MapDecoration> decoration = spawned->GetComponent<MapDecoration>()) {
+      EXPECT_THAT(streamer.ViewSetup()->mapElementData[i].instantiatorDataAsJSON,
+                  testing::HasSubstr("\"" + decoration->Sprite() + "\""));
+      ++decorations;
+    }
+  }
+  EXPECT_GT(decorations, 3);
+}
+
+// From the first dot to the end piece and back, in both orientations: at every stop each tile in sight has its
+// picture, and only a few screens of elements are alive.
+TEST_F(MainMap, ScrollsFromEndToEndWithEveryTileInSightShowingItsPicture) {
+  for (const Vec2 screen : {Vec2(640, 1136), Vec2(1136, 640)}) {
+    const HighestLevel highest(102);
+    MapStreamer& streamer = Open(screen, &highest);
+    size_t most = 0;
+    for (const int dot : {0, 10, 22, 30, 40, 52, 60, 70, 80, 92, 102, 60, 0}) {
+      streamer.FocusCameraOnLevel(dot);
+      Step(3);
+      const auto [shown, grey] = ShownTiles(streamer);
+      EXPECT_GT(shown, 0) << dot;
+      EXPECT_EQ(grey, 0) << dot;
+      most = std::max(most, streamer.SpawnedCount());
+      Screenshot();
+    }
+    EXPECT_LT(most, streamer.ViewSetup()->mapElementData.size() / 4);
+    streamer.Owner().DestroyImmediate();
+    Scene::Current().Clear();
+  }
+}
+
+}  // namespace
+}  // namespace tobrin::map
