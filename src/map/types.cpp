@@ -1,6 +1,16 @@
 #include "map/types.h"
 
+#include "map/avatar/map_avatar.h"
+#include "map/avatar/map_avatar_controller.h"
+#include "map/buttons/map_view_buttons.h"
+#include "map/doodads/map_power_up_doodad.h"
 #include "map/dots/map_dot.h"
+#include "map/effects/map_effects.h"
+#include "map/ftue/first_time_user_experience.h"
+#include "map/popups/map_popup_manager.h"
+#include "map/popups/player_consent_popup.h"
+#include "map/sidebuttons/side_buttons_area.h"
+#include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/types.h"
 
 namespace tobrin::map {
@@ -8,6 +18,13 @@ namespace tobrin::map {
 void RegisterMapTypes(TypeRegistry& types) {
   RegisterDotTypes(types);
   RegisterStreamingTypes(types);
+  types.Add<FirstTimeUserExperienceManager>();
+  types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup>();
+  types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
+  types.Add<FlashAtCurrentLevel, MapGlow, MapViewButtons, MapButtonView>();
+  types.Add<FeatureType, MapPowerUpDoodad::UnlockType, MapPowerUpDoodad>();
+  types.Add<SideMapButton::AreaSide, SideMapButton, SideButtonsArea, SideCloudController,
+            SideMapButtons::SideMapButtonControllerProviderRegistry, SideMapButtons::SideButtonsAreaLifecycleHandler>();
 }
 
 }  // namespace tobrin::map

@@ -43,9 +43,13 @@ struct Celebrations final : IBoosterCelebration {
   std::vector<std::string> seen;
 };
 
-struct Popups final : IPopupFlow {
-  void AddPopup(Routine popup) override { queued.push_back(std::move(popup)); }
-  std::vector<Routine> queued;
+// A flow as the map's popup manager hands one to each popup object in a run.
+struct Popups final : map::PopupFlow {
+  struct Nobody final : map::IMapPopup {
+    void TryShowPopup(int, map::PopupFlow&) override {}
+  };
+  Popups() : PopupFlow(nobody) {}
+  static inline Nobody nobody;
 };
 
 struct Boosters {
@@ -121,17 +125,17 @@ TEST(BoostManagerTest, ReachingAnUnlockLevelQueuesOnePopupAndTheGiftOnce) {
   BoostManager& manager = boosters.Manager();
   Popups popups;
   manager.TryShowPopup(6, popups);  // level 7 unlocks nothing
-  EXPECT_TRUE(popups.queued.empty());
+  EXPECT_TRUE(popups.GetPopups().empty());
 
   manager.TryShowPopup(7, popups);  // level 8: the snack bomb
-  ASSERT_EQ(popups.queued.size(), 1u);
+  ASSERT_EQ(popups.GetPopups().size(), 1u);
   EXPECT_EQ(manager.GetNumberOfBoosters(StartBoosterType::RadiusDestroyer), 3);
   // The map may drop the popup unshown; the unlock is recorded with the gift all the same, so that no later run pays
   // it again.
   EXPECT_TRUE(manager.IsBoosterUnlocked(StartBoosterType::RadiusDestroyer));
-  popups.queued.clear();
+  popups = Popups();
   manager.TryShowPopup(7, popups);
-  EXPECT_TRUE(popups.queued.empty());
+  EXPECT_TRUE(popups.GetPopups().empty());
   EXPECT_EQ(manager.GetNumberOfBoosters(StartBoosterType::RadiusDestroyer), 3);
   EXPECT_TRUE(QuorvelPlayerPrefs::GetBool("BoosterUnlockedRadiusDestroyer"));
 }
@@ -141,11 +145,11 @@ TEST(BoostManagerTest, TheUnlockPopupCelebratesMarksAndWaitsForInput) {
   BoostManager& manager = boosters.Manager();
   Popups popups;
   manager.TryShowPopup(5, popups);  // level 6: power pieces
-  ASSERT_EQ(popups.queued.size(), 1u);
+  ASSERT_EQ(popups.GetPopups().size(), 1u);
   EXPECT_EQ(boosters.unlockEvents, 0);
 
   RoutineStack popup;
-  popup.Push(popups.queued.front());
+  popup.Push(popups.GetPopups().front());
   std::optional<InputLock> lock(std::in_place);
   for (int step = 0; step < 5; ++step) EXPECT_TRUE(popup.Step());  // it waits while input is blocked
   EXPECT_THAT(boosters.celebrations->seen, ElementsAre("PowerPieces 3", "shown PowerPieces"));
@@ -164,12 +168,12 @@ TEST(BoostManagerTest, TheSessionStartCelebratesAKindReachedElsewhere) {
   Popups popups;
   boosters.map->farthest = 9;            // level 10: the extra moves
   sessionStart.TryShowPopup(4, popups);  // a newly unlocked level is the other popup's business
-  EXPECT_TRUE(popups.queued.empty());
+  EXPECT_TRUE(popups.GetPopups().empty());
   sessionStart.TryShowPopup(-1, popups);
-  EXPECT_EQ(popups.queued.size(), 1u);
+  EXPECT_EQ(popups.GetPopups().size(), 1u);
   EXPECT_EQ(manager.GetNumberOfBoosters(StartBoosterType::ExtraMoves), 3);
   sessionStart.TryShowPopup(-1, popups);
-  EXPECT_EQ(popups.queued.size(), 1u);
+  EXPECT_EQ(popups.GetPopups().size(), 1u);
 }
 
 TEST(BoostManagerTest, WithoutAMainMapNothingUnlocks) {
@@ -180,7 +184,7 @@ TEST(BoostManagerTest, WithoutAMainMapNothingUnlocks) {
   Popups popups;
   for (int index : {-1, 0, 5, 7, 15}) manager.TryShowPopup(index, popups);
   BoostManagerSessionStartPopup(manager).TryShowPopup(-1, popups);
-  EXPECT_TRUE(popups.queued.empty());
+  EXPECT_TRUE(popups.GetPopups().empty());
 }
 
 TEST(BoostManagerStateTest, MergesCountsByWhatTheOtherSideGained) {

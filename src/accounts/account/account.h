@@ -2,6 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "cloud/user/cloud_user.h"
 
 // The player's account as other modules see it.
 namespace tobrin::accounts {
@@ -12,6 +16,14 @@ class IAccount {
   virtual bool HasValidCloudDevice() const = 0;
   // The country of the cloud device record; nothing without a valid device.
   virtual std::optional<std::string> CloudDeviceCountryCode() const = 0;
+  // The signed-in cloud user; none while signed out.
+  virtual std::optional<cloud::CloudUser> GetCloudUser() const { return std::nullopt; }
+  // The cloud id of the registered device; none without a device.
+  virtual std::optional<std::string> GetCloudDeviceId() const { return std::nullopt; }
+  // The friends' cloud users; none while signed out.
+  virtual std::optional<std::vector<cloud::CloudUser>> GetFriendsUsers() const { return std::nullopt; }
+  // Whether the outside account signed in is of that kind: "facebook" or "apple".
+  virtual bool IsLoggedInToPlatform(std::string_view) const { return false; }
 };
 
 // TODO(accounts): the real account, with its cloud device; until then every player is signed out and has no device.

@@ -9,6 +9,7 @@
 #include "level/session/level_session.h"
 #include "level/title/intro_view.h"
 #include "map/ftue/first_time_user_experience.h"
+#include "map/popups/player_consent_popup.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/main/main_progression.h"
 #include "views/manager/ui_view_manager.h"
@@ -47,8 +48,9 @@ Routine Boot::TryShowAgeDialog() {
             ManagerRepository::GetShared<analytics::AgeInfo::AgeInfoManager>()));
   }
   co_yield presenter->Show();
-  // TODO(map): MapPopupManager::RegisterPopupObject(std::make_shared<PlayerConsentPopup>(presenter)), which offers
-  // the consents again in every map popup sequence.
+  // Consents that become due later are offered among the map's popups.
+  BuildResults().GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
+      std::make_shared<map::PlayerConsentPopup>(presenter));
 
   if (isNewPlayer) {
     map::FirstTimeUserExperienceManager::Instance().Run();

@@ -21,6 +21,7 @@
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/ftue/first_time_user_experience.h"
+#include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/debugging/crash_reporter.h"
@@ -104,8 +105,9 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<economy::IInventoryService>(),
       puzzle::GameEventManager::Instance(), std::make_shared<level::NoBoosterUnlockLevels>(),
       std::make_shared<level::NoBoosterCelebration>());
-  // TODO(map): register boostManager, then a BoostManagerSessionStartPopup of it, with the map popup manager
-  registrar.Make<level::BoostManagerSessionStartPopup>(*boostManager);
+  const auto popups = registrar.GetBuildResult<map::IMapPopupManager>();
+  popups->RegisterPopupObject(boostManager);
+  popups->RegisterPopupObject(registrar.Make<level::BoostManagerSessionStartPopup>(*boostManager));
 }
 
 void RegisterMapManagers([[maybe_unused]] ManagerRegistrar& registrar) {
@@ -137,11 +139,11 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   // TODO(progression): IGateManager as GateManager
   // TODO(features): VipManager
   // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
-  // TODO(map): register the lives manager with MapPopupManager as a popup
-  registrar.Make<shop::LivesManager>(registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
+  const auto livesManager = registrar.Make<shop::LivesManager>(registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
                                      ManagerRepository::Get<economy::InventoryManager>(),
                                      ConfigGetter<shop::LivesConfig>(ManagerRepository::Get<IConfigurationManager>()),
                                      ManagerRepository::GetShared<support::LocalNotifications::IScheduler>());
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(livesManager);
   const auto mainProgression = registrar.Narrow<progression::MainProgressionManager, progression::IMainProgression>();
   registrar.repository.Register<progression::IMainProgression>(mainProgression);
   registrar.repository.Register(mainProgression);

@@ -31,6 +31,8 @@
 #include "economy/shop_items/game_items.h"
 #include "economy/shop_items/shop_purchasing.h"
 #include "liveops/composition/feature_manager_system.h"
+#include "map/popups/map_popup_manager.h"
+#include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "platform/assets/build_support_system.h"
 #include "platform/configuration/configuration_system.h"
@@ -111,7 +113,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(progression): MainLevelsAdaptorSystemBuilder
       &TypeOf<progression::MainLevelsSystemBuilder>(),
       &TypeOf<cloud::ManagedAssetBundleSystemBuilder>(),
-      // TODO(map): MapPopupsSystemBuilder
+      &TypeOf<map::MapPopupsSystemBuilder>(),
       &TypeOf<map::MapStreamingSystemBuilder>(),
       &TypeOf<analytics::MobileMeasurementPartner::MobileMeasurementPartnerSystemBuilder>(),
       &TypeOf<views::ZunderUISystemBuilder>(),
@@ -128,7 +130,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<economy::ShopItemPurchasingSystemBuilder>(),
       &TypeOf<economy::ShopManagerSystemBuilder>(),
       // TODO(ads): SideButtonsAreaForCrossPromotionSystemBuilder
-      // TODO(map): SideMapButtonsSystemBuilder
+      &TypeOf<map::SideMapButtons::SideMapButtonsSystemBuilder>(),
       &TypeOf<analytics::Singular::SingularSystemBuilder>(),
       // TODO(features): SpecialOffersClientSystemBuilder
       &TypeOf<SystemInfoHelperSystemBuilder>(),

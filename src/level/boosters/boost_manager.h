@@ -8,6 +8,7 @@
 #include "base/ordered_map.h"
 #include "base/routine.h"
 #include "economy/inventory/inventory_service.h"
+#include "map/popups/map_popup_manager.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
 #include "puzzle/game_events.h"
@@ -39,14 +40,6 @@ class NoBoosterUnlockLevels final : public IBoosterUnlockLevels {
   int UnlockLevelForBooster(puzzle::StartBoosterType) const override { return 0; }
 };
 
-// The map's queue of popups, which a popup check adds to.
-// TODO(map): the map popup manager's PopupFlow, which runs each popup in turn when the map shows them.
-class IPopupFlow {
- public:
-  virtual ~IPopupFlow() = default;
-  virtual void AddPopup(Routine popup) = 0;
-};
-
 // The celebration of a reward on the map.
 class IBoosterCelebration {
  public:
@@ -67,7 +60,7 @@ class NoBoosterCelebration final : public IBoosterCelebration {
 
 // The player's boosters: the stock of each kind, kept by the item store, the unlock of a kind when the player reaches
 // its level, with a gift and a celebration on the map, and the marks of kinds that are new to the player.
-class BoostManager final : public Object {
+class BoostManager final : public Object, public map::IMapPopup {
  public:
   static constexpr int kUnlockGift = 3;
   static constexpr std::string_view kUnlockedKeyPrefix = "BoosterUnlocked";
@@ -100,7 +93,7 @@ class BoostManager final : public Object {
 
   // When the level at that index unlocks a kind that this device has not unlocked yet, queues its popup and gives the
   // gift at once, and records the unlock with the gift, so that a popup that the map drops is never paid twice.
-  void TryShowPopup(int unlockedLevelIndex, IPopupFlow& popupFlow);
+  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
   Routine ShowPopup(puzzle::StartBoosterType boosterToUnlock);
 
   const IBoosterUnlockLevels& UnlockLevels() const { return *unlockLevels; }
@@ -116,14 +109,14 @@ class BoostManager final : public Object {
 };
 
 // At the start of a session, celebrates a kind whose level the player reached without its popup on this device.
-class BoostManagerSessionStartPopup final : public Object {
+class BoostManagerSessionStartPopup final : public Object, public map::IMapPopup {
  public:
   static void Describe(TypeBuilder<BoostManagerSessionStartPopup>& type);
 
   explicit BoostManagerSessionStartPopup(BoostManager& boostManager) : boostManager(boostManager) {}
 
   // Only for a popup run without a newly unlocked level (-1).
-  void TryShowPopup(int unlockedLevelIndex, IPopupFlow& popupFlow);
+  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
 
  private:
   BoostManager& boostManager;

@@ -8,6 +8,9 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
 #include "platform/storage/player_prefs.h"
+#include "progression/main/main_progression.h"
+#include "shop/lives/unlimited_lives_view.h"
+#include "views/manager/ui_view_manager.h"
 #include "views/localization/l.h"
 
 namespace tobrin::shop {
@@ -198,6 +201,19 @@ std::string FormatMinutesSeconds(int totalSeconds) {
 std::string FormatHoursMinutesSeconds(int totalSeconds) {
   totalSeconds = std::max(totalSeconds, 0);
   return Format("{0:D2}:{1:D2}:{2:D2}", totalSeconds / 3600, totalSeconds / 60 % 60, totalSeconds % 60);
+}
+
+void LivesManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
+  if (HasInfiniteLives()) return;
+  const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
+  if (!progression || progression->GetFarthestUnlockedLevelHumanNumber() < Config()->LevelRequiredForInfiniteLivesPopup) {
+    return;
+  }
+  popupFlow.AddPopup(ShowUnlimitedLivesPopup());
+}
+
+Routine LivesManager::ShowUnlimitedLivesPopup() {
+  co_yield UIViewManager::Instance().ShowView<UnlimitedLivesView>().WaitForClose();
 }
 
 }  // namespace tobrin::shop

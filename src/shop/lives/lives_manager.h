@@ -10,6 +10,7 @@
 #include "base/routine.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/shop/shop_manager.h"
+#include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/time/time_tracker.h"
 #include "support/notifications/local_notifications.h"
@@ -36,7 +37,7 @@ struct LivesConfig {
 // The rules of lives: a lost level costs one, they come back one at a time up to the maximum, and a period of
 // unlimited lives suspends the cost. The count is the inventory item "Life"; the period is the countdown
 // "InfiniteLivesTimeStamp".
-class LivesManager final : public Object {
+class LivesManager final : public Object, public map::IMapPopup {
  public:
   static void Describe(TypeBuilder<LivesManager>& type);
 
@@ -66,6 +67,9 @@ class LivesManager final : public Object {
   void FillTournamentLives();
   void FillAllLives();
 
+  // Offers unlimited lives on the map once the player is far enough and has none running.
+  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+
   bool HasLoggedIntoExternalAccount() const;
   std::shared_ptr<const LivesConfig> Config() const;
   int MaxLives() const;
@@ -84,6 +88,7 @@ class LivesManager final : public Object {
   void OnUnlimitedLivesChanged(const economy::ItemChangeInfo& info);
   void OnLivesChanged(const economy::ItemChangeInfo& info);
   void OnShopItemBought(const economy::ShopItem& item);
+  static Routine ShowUnlimitedLivesPopup();
 
   ITimeTracker& timeTracker;
   economy::IInventoryManager& inventoryManager;

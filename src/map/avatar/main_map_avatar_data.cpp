@@ -1,0 +1,92 @@
+#include "map/avatar/main_map_avatar_data.h"
+
+#include "accounts/account/account.h"
+#include "boot/managers/manager_repository.h"
+#include "platform/database/database.h"
+#include "playerdata/settings/common_settings.h"
+#include "playerdata/settings/user_settings.h"
+#include "progression/main/main_progression.h"
+
+namespace tobrin::map {
+namespace {
+
+const accounts::IAccount* Account() { return ManagerRepository::Find<accounts::IAccount>(); }
+
+}  // namespace
+
+std::optional<cloud::CloudUser> BaseMapAvatarDataRetriever::GetCachedMe() const {
+  const accounts::IAccount* account = Account();
+  return account ? account->GetCloudUser() : std::nullopt;
+}
+
+std::optional<std::string> BaseMapAvatarDataRetriever::GetCloudDeviceId() const {
+  const accounts::IAccount* account = Account();
+  return account ? account->GetCloudDeviceId() : std::nullopt;
+}
+
+// TODO(social): IFacebookCache.IsSessionValid() and GetFacebookUser().Id; until social sign-in exists there is none.
+bool BaseMapAvatarDataRetriever::IsSocialSessionValid() const { return false; }
+std::optional<std::string> BaseMapAvatarDataRetriever::GetCachedSocialUserId() const { return std::nullopt; }
+
+bool BaseMapAvatarDataRetriever::IsPlayerVIP() const {
+  const auto* userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
+  if (!userSettings) return false;
+  const auto settings = userSettings->GetSettings<playerdata::PublicUserSettings>();
+  return settings && settings->UserIsVip;
+}
+
+bool BaseMapAvatarDataRetriever::GetVIPStatusForCloudUser(const std::optional<cloud::CloudUser>& cloudUser) const {
+  return FriendIsVip(cloudUser);
+}
+
+// TODO(social): the friends' public settings of IFriendsCache.GetFriendsSettings(), read as "commonPublic": the entry
+// whose "_id" is the friend's cloud id gives "at" and "vip". Without the cache no friend has a readable dot.
+int FriendLatestUnlockedLevel(const std::optional<cloud::CloudUser>&) { return -1; }
+bool FriendIsVip(const std::optional<cloud::CloudUser>&) { return false; }
+
+std::vector<cloud::CloudUser> MainMapFBFriendsAvatarsInfoProvider::Friends() const {
+  const accounts::IAccount* account = Account();
+  if (!account) return {};
+  return account->GetFriendsUsers().value_or(std::vector<cloud::CloudUser>{});
+}
+
+int MainMapFBFriendsAvatarsInfoProvider::GetAvatarsCount() const { return static_cast<int>(Friends().size()); }
+
+std::optional<cloud::CloudUser> MainMapFBFriendsAvatarsInfoProvider::GetCloudUser(int index) const {
+  const std::vector<cloud::CloudUser> friends = Friends();
+  if (index < 0 || index >= static_cast<int>(friends.size())) return std::nullopt;
+  return friends[static_cast<size_t>(index)];
+}
+
+int MainMapFBFriendsAvatarsInfoProvider::GetDotIndexForAvatar(int index) const {
+  return FriendLatestUnlockedLevel(GetCloudUser(index));
+}
+
+MainMapAvatarDataRetriever::MainMapAvatarDataRetriever(Ref<UIScrollablePanel> panel,
+                                                       std::function<Vec3(int)> dotPositions)
+    : scrollPanel(std::move(panel)), dotPosition(std::move(dotPositions)) {
+  avatarsList.push_back(std::make_shared<MainMapFBFriendsAvatarsInfoProvider>());
+  // TODO(events): the level dash's MainMapLevelDashAvatarsInfoProvider after the friends.
+}
+
+Ref<SceneObject> MainMapAvatarDataRetriever::GetAvatarRoot() const {
+  return scrollPanel ? Ref<SceneObject>(scrollPanel->ScrollRoot()) : nullptr;
+}
+
+int MainMapAvatarDataRetriever::GetFarthestUnlockedLevel() const {
+  const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
+  return progression ? progression->GetFarthestUnlockedLevelIndex() : 0;
+}
+
+// TODO(events): or else LevelDashManager.IsActive.
+bool MainMapAvatarDataRetriever::CanShowOtherAvatars() const { return IsSocialSessionValid(); }
+
+AnimationCurve MainMapAvatarDataRetriever::GetMovementCurve() const {
+  return Database::Curves().MapAvatarMovementCurve;
+}
+
+Vec3 MainMapAvatarDataRetriever::GetDotPosition(int dotIndex) const {
+  return dotPosition ? dotPosition(dotIndex) : Vec3{};
+}
+
+}  // namespace tobrin::map

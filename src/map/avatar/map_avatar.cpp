@@ -1,0 +1,105 @@
+#include "map/avatar/map_avatar.h"
+
+#include "base/type_builder.h"
+
+namespace tobrin::map {
+
+void MapAvatar::Describe(TypeBuilder<MapAvatar>& type) {
+  using T = MapAvatar;
+  type.FullName("MapAvatar").Base<Component>()
+      .Field("portrait", &T::portrait)
+      .Field("portraitProgress", &T::portraitProgress, MayBeEmpty{})
+      .Field("backgroundLeft", &T::backgroundLeft, MayBeEmpty{})
+      .Field("backgroundRight", &T::backgroundRight, MayBeEmpty{})
+      .Field("backgroundNone", &T::backgroundNone, MayBeEmpty{})
+      .Field("vipPivot", &T::vipPivot, MayBeEmpty{})
+      .Field("additionalIconsLayout", &T::additionalIconsLayout, MayBeEmpty{});
+}
+
+void MapAvatar::OnCreate() {
+  if (vipPivot) vipPivot->SetActive(false);
+}
+
+void MapAvatar::OnEnable() {
+  if (portraitProgress) portraitProgress->SetActive(false);
+}
+
+void MapAvatar::Initialize(std::shared_ptr<const IDataRetriever> dataRetriever,
+                           std::optional<cloud::CloudUser> user, std::optional<std::string> id) {
+  retriever = std::move(dataRetriever);
+  cloudUser = std::move(user);
+  deviceId = std::move(id);
+  UpdatePortrait();
+  if (retriever) SetVIP(IsMe() ? retriever->IsPlayerVIP() : retriever->GetVIPStatusForCloudUser(cloudUser));
+}
+
+bool MapAvatar::IsMe() const {
+  if (!retriever) return false;
+  const std::optional<std::string> ownDevice = retriever->GetCloudDeviceId();
+  return ownDevice && deviceId && *ownDevice == *deviceId;
+}
+
+void MapAvatar::UpdatePortrait() {
+  if (!retriever) return;
+  if (!retriever->IsSocialSessionValid()) return ResetPortrait();
+  if (IsMe()) {
+    if (const std::optional<std::string> own = retriever->GetCachedSocialUserId()) LoadPortrait(*own);
+    return;
+  }
+  if (!cloudUser) return ResetPortrait();
+  LoadPortrait(cloudUser->ExternalId);
+}
+
+void MapAvatar::ResetPortrait() {
+  showsPortrait = false;
+  if (portrait) portrait->SetActive(false);
+  if (portraitProgress) portraitProgress->SetActive(false);
+}
+
+void MapAvatar::LoadPortrait(const std::string& socialId) {
+  // TODO(social): load the picture of `socialId` through IPortraitLoader into `portrait`, with the loading indicator
+  // meanwhile. Until the portraits are there, the frame keeps its own face.
+  (void)socialId;
+  ResetPortrait();
+}
+
+void MapAvatar::SetVIP(bool isVIP) {
+  if (vipPivot && vipPivot->IsActiveSelf() != isVIP) vipPivot->SetActive(isVIP);
+}
+
+void MapAvatar::SetSide(BackgroundSide newSide) {
+  side = newSide;
+  if (backgroundLeft) backgroundLeft->SetActive(newSide == BackgroundSide::Left);
+  if (backgroundRight) backgroundRight->SetActive(newSide == BackgroundSide::Right);
+  if (backgroundNone) backgroundNone->SetActive(newSide == BackgroundSide::None);
+}
+
+void MapAvatar::AddAdditionalIcon(const std::string& iconType, const std::shared_ptr<const Template>& iconTemplate) {
+  if (!additionalIconsLayout) return;
+  if (!additionalIcons.contains(iconType) && iconTemplate) {
+    const Ref<SceneObject> icon = iconTemplate->Instantiate(additionalIconsLayout->Owner());
+    icon->SetLayerRecursively(Owner().Layer());
+    additionalIcons[iconType] = icon;
+  }
+  additionalIconsLayout->Layout();
+}
+
+void MapAvatar::RemoveAdditionalIcon(const std::string& iconType) {
+  const auto icon = additionalIcons.find(iconType);
+  if (icon == additionalIcons.end()) return;
+  if (icon->second) icon->second->Destroy();
+  additionalIcons.erase(icon);
+}
+
+void MapAvatar::ClearAllAdditionalIcons() {
+  for (const auto& [name, icon] : additionalIcons) {
+    if (icon) icon->Destroy();
+  }
+  additionalIcons.clear();
+}
+
+void ExtraAvatar::Describe(TypeBuilder<ExtraAvatar>& type) {
+  type.FullName("ExtraAvatar").Base<Component>().Field("playerCount", &ExtraAvatar::playerCount);
+}
+
+}  // namespace tobrin::map

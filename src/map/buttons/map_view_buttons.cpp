@@ -1,0 +1,295 @@
+#include "map/buttons/map_view_buttons.h"
+
+#include "base/type_builder.h"
+#include "base/type_registry.h"
+#include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "boot/fibers/fiber_helper.h"
+#include "boot/managers/manager_repository.h"
+#include "accounts/account/account.h"
+#include "economy/inventory/inventory_manager.h"
+#include "map/ftue/first_time_user_experience.h"
+#include "progression/main/main_progression.h"
+#include "shop/lives/life_button.h"
+#include "shop/lives/no_more_lives_view.h"
+#include "shop/overlay/currency_overlay.h"
+#include "views/manager/ui_view_manager.h"
+#include "views/animation/transition_animation.h"
+
+namespace tobrin::map {
+namespace {
+
+// The views of modules that this build may lack; a button whose view is not there stays hidden.
+const Type* ViewType(std::string_view name) {
+  try {
+    return TypeRegistry::Global().Find(name);
+  } catch (const Error&) {
+    return nullptr;
+  }
+}
+
+bool HasView(std::string_view name) { return ViewType(name) != nullptr; }
+
+UIViewState ShowNamedView(std::string_view name, views::ViewParameters parameters = {}) {
+  return UIViewManager::Instance().ShowView(ViewType(name)->id, std::move(parameters));
+}
+
+int Lives() {
+  const auto* inventory = ManagerRepository::Find<economy::InventoryManager>();
+  return inventory ? inventory->Lives() : 0;
+}
+
+void ShowLivesView() {
+  // TODO(lives): GetMoreLivesView for a player who still has lives.
+  if (Lives() >= 1) {
+    if (HasView("GetMoreLivesView")) ShowNamedView("GetMoreLivesView");
+    return;
+  }
+  UIViewManager::Instance().ShowView<shop::NoMoreLivesView>();
+}
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object && object->IsActiveSelf() != active) object->SetActive(active);
+}
+
+}  // namespace
+
+void MapViewButtons::Describe(TypeBuilder<MapViewButtons>& type) {
+  using T = MapViewButtons;
+  type.FullName("MapViewButtons")
+      .Base<views::UIView>()
+      .Field("bottomBar", &T::bottomBar)
+      .Field("bottomBarGrid", &T::bottomBarGrid)
+      .Field("eventsNotification", &T::eventsNotification)
+      .Field("vipButton", &T::vipButton)
+      .Field("vipBadge", &T::vipBadge)
+      .Field("vipBadgeCount", &T::vipBadgeCount)
+      .Field("inboxButton", &T::inboxButton)
+      .Field("inboxNotification", &T::inboxNotification)
+      .Field("notificationCount", &T::notificationCount)
+      .Field("achievementBadge", &T::achievementBadge)
+      .Field("achievementBadgeCount", &T::achievementBadgeCount)
+      .Field("achievementsButton", &T::achievementsButton)
+      .Field("buttonsArea", &T::buttonsArea)
+      .Field("presentsButton", &T::presentsButton)
+      .Field("featureButtonPrefabs", &T::featureButtonPrefabs)
+      .Field("levelDashMapButtonPrefab", &T::levelDashMapButtonPrefab, MayBeEmpty{})
+      .Field("grid", &T::grid)
+      .Field("lifeButton", &T::lifeButton)
+      .Field("levelFocusButtons", &T::levelFocusButtons, MayBeEmpty{})
+      .Handler("InboxClicked", &T::InboxClicked)
+      .Handler("LivesClicked", &T::LivesClicked)
+      .Handler("AchievementsClicked", &T::AchievementsClicked)
+      .Handler("SettingsClicked", &T::SettingsClicked)
+      .Handler("FocusLevelUpClicked", &T::FocusLevelUpClicked)
+      .Handler("FocusLevelDownClicked", &T::FocusLevelDownClicked)
+      .Handler("ShopClicked", &T::ShopClicked)
+      .Handler("DailyQuestClicked", &T::DailyQuestClicked)
+      .Handler("VipClicked", &T::VipClicked)
+      .Handler("EventsClicked", &T::EventsClicked);
+}
+
+void MapViewButtons::ViewLoad(const views::ViewParameters& parameters) {
+  if (parameters.Has(0)) {
+    if (const auto host = parameters[0].TryAs<Ref<IMapViewButtonsHost>>()) mapView = *host;
+  }
+  // The map view that opened the layer, however it passed itself.
+  if (!mapView && UIViewManager::HasInstance()) mapView = UIViewManager::Instance().FindView<IMapViewButtonsHost>();
+  userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
+}
+
+void MapViewButtons::ViewWillAppear() {
+  UIView::ViewWillAppear();
+  currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
+  shouldShowAnyButton = true;
+  Initialize();
+  // TODO(events): a LevelDashMapButtonHandler over the side areas and levelDashMapButtonPrefab.
+}
+
+void MapViewButtons::Initialize() {
+  if (buttonsArea && presentsButton) {
+    // TODO(features): PresentsManager.ArePresentsEnabled; until presents exist their button stays away.
+    buttonsArea->InitButton(presentsButton, static_cast<int>(SideMapButton::AreaSide::Left),
+                            GetButtonSize(presentsButton), [](const std::any&) { return false; });
+  }
+  for (const std::shared_ptr<const Template>& prefab : featureButtonPrefabs) {
+    if (!prefab || !buttonsArea) continue;
+    const Ref<SceneObject> instance = prefab->Instantiate(&Owner());
+    instantiatedSideButtons.push_back(instance);
+    if (const Ref<SideMapButton> button = instance->GetComponent<SideMapButton>()) {
+      const SideMapButton* target = button.Get();
+      buttonsArea->InitButton(instance, static_cast<int>(button->Side()), ::tobrin::GetElementSize(*instance), button->Data(),
+                              [target, lifetime = button->Lifetime()](const std::any& data) {
+                                return !lifetime.expired() && target->VisibilityChecker(data);
+                              });
+    }
+  }
+  maxAjustedWidth = 1136;
+  updateButtonsFiber.Start(UpdateButtonsLoop());
+  SetActive(levelFocusButtons, false);
+  LayoutGrid(grid);
+}
+
+Vec2 MapViewButtons::GetButtonSize(const Ref<SceneObject>& button) {
+  if (!button) return {};
+  const auto cached = buttonSizes.find(button.Get());
+  if (cached != buttonSizes.end()) return cached->second;
+  return buttonSizes[button.Get()] = ::tobrin::GetElementSize(*button);
+}
+
+void MapViewButtons::LayoutGrid(const Ref<UIGridLayout>& layout) {
+  if (!layout) return;
+  const auto children = layout->GetChildElements(UILayout::QueryFlags::SortByName | UILayout::QueryFlags::NoDisabled);
+  layout->numColums = std::max(1, static_cast<int>(children.size()));
+  layout->Layout();
+}
+
+void MapViewButtons::UpdateButtons() {
+  // TODO(social): the app requests of IAppRequestRepository; the inbox shows while logged in to "facebook".
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  const bool inbox = account && account->IsLoggedInToPlatform("facebook") && HasView("InboxView");
+  SetActive(inboxButton, inbox);
+  SetActive(inboxNotification, false);
+
+  // TODO(features): AchievementsManager's unclaimed missions and the level required for their notification.
+  SetActive(achievementsButton, false);
+  SetActive(achievementBadge, false);
+
+  // TODO(events): the tournament result; TODO(features): DailyQuestManager.WantAttention.
+  SetActive(eventsNotification, false);
+
+  // TODO(features): VipManager.IsInUse, IsBonusPending and GetNumberOfPendingBonuses.
+  SetActive(vipButton, false);
+  SetActive(vipBadge, false);
+  LayoutGrid(grid);
+  LayoutGrid(bottomBarGrid);
+}
+
+Routine MapViewButtons::UpdateButtonsLoop() {
+  while (true) {
+    UpdateButtons();
+    co_yield boot::FiberHelper::Wait(1.f);
+  }
+}
+
+Routine MapViewButtons::ShowUI() {
+  const Ref<MapViewButtons> self = this;
+  co_yield boot::Fiber::OnExit{[self] {
+    if (!self) return;
+    self->shouldShowAnyButton = true;
+    if (self->bottomBar) {
+      self->bottomBar->SetActive(true);
+      self->bottomBar->SetLocalPosition({});
+    }
+  }};
+  if (bottomBar) bottomBar->SetLocalPosition(bottomBar->LocalPosition() + Vec3{0, -200, 0});
+  shouldShowAnyButton = true;
+  if (lifeButton) lifeButton->Owner().SetActive(true);
+  if (currencyOverlay) currencyOverlay->Owner().SetActive(true);
+  if (buttonsArea) buttonsArea->Owner().SetActive(true);
+  if (!bottomBar) co_return;
+  bottomBar->SetActive(true);
+  co_yield boot::FiberAnimation::MoveLocalTransform(bottomBar, bottomBar->LocalPosition(), {}, {}, 0.4f);
+}
+
+void MapViewButtons::HideUI() {
+  if (buttonsArea) buttonsArea->Owner().SetActive(false);
+  if (lifeButton) lifeButton->Owner().SetActive(false);
+  if (currencyOverlay) currencyOverlay->Owner().SetActive(false);
+  if (bottomBar) bottomBar->SetActive(false);
+  shouldShowAnyButton = false;
+}
+
+void MapViewButtons::ViewGotFocus() {
+  UIView::ViewGotFocus();
+  if (!currencyOverlay) return;
+  const Ref<MapViewButtons> self = this;
+  currencyOverlay->OnCoinButtonClicked = [self] {
+    if (self) FiberCtrl::Pool().Run(self->ShowShop());
+  };
+}
+
+void MapViewButtons::ViewLostFocus() {
+  UIView::ViewLostFocus();
+  if (currencyOverlay) currencyOverlay->OnCoinButtonClicked = nullptr;
+}
+
+void MapViewButtons::ViewDidDisappear() {
+  UIView::ViewDidDisappear();
+  if (buttonsArea) {
+    for (const Ref<SceneObject>& button : instantiatedSideButtons) buttonsArea->Destroy(button, false);
+  }
+  instantiatedSideButtons.clear();
+}
+
+void MapViewButtons::OnEnable() {
+  UIView::OnEnable();
+  if (userSettings) settingsSynced = userSettings->SettingsSynced.Subscribe([] {});
+  if (buttonsArea) buttonsArea->Init();
+}
+
+void MapViewButtons::OnDisable() {
+  settingsSynced.Cancel();
+  updateButtonsFiber.Terminate();
+  showViewFiber.Terminate();
+  if (buttonsArea) buttonsArea->Stop();
+  UIView::OnDisable();
+}
+
+// TODO(shop): ShopView, opened with 0; until the shop screen exists the coins open nothing.
+Routine MapViewButtons::ShowShop() {
+  if (!HasView("ShopView")) co_return;
+  co_yield ShowNamedView("ShopView", views::ViewParameters(0)).WaitForClose();
+}
+
+void MapViewButtons::InboxClicked(const UIEvent&) {
+  if (HasView("InboxView")) ShowNamedView("InboxView");
+}
+
+void MapViewButtons::LivesClicked(const UIEvent&) { ShowLivesView(); }
+
+void MapViewButtons::AchievementsClicked(const UIEvent&) {
+  if (HasView("AchievementsView")) ShowNamedView("AchievementsView");
+}
+
+void MapViewButtons::SettingsClicked(const UIEvent&) {
+  if (HasView("SettingsView")) ShowNamedView("SettingsView");
+}
+
+void MapViewButtons::FocusLevelUpClicked(const UIEvent&) {
+  if (mapView) mapView->RefocusCameraOnLevel(1);
+}
+
+void MapViewButtons::FocusLevelDownClicked(const UIEvent&) {
+  if (mapView) mapView->RefocusCameraOnLevel(-1);
+}
+
+void MapViewButtons::ShopClicked(const UIEvent&) { FiberCtrl::Pool().Run(ShowShop()); }
+
+// TODO(features): DailyQuestManager.Show().
+void MapViewButtons::DailyQuestClicked(const UIEvent&) {}
+
+// TODO(features): the VIP programme's views, VipProgramNotSubscriberView then VipProgramSubscriberView.
+void MapViewButtons::VipClicked(const UIEvent&) {}
+
+void MapViewButtons::EventsClicked(const UIEvent&) {
+  if (HasView("EventsView")) ShowNamedView("EventsView");
+}
+
+void MapButtonView::Describe(TypeBuilder<MapButtonView>& type) {
+  using T = MapButtonView;
+  type.FullName("MapButtonView")
+      .Base<views::UIView>()
+      .Field("timeLeftLabel", &T::timeLeftLabel)
+      .Field("lifeButton", &T::lifeButton)
+      .Handler("ExitButtonClicked", &T::ExitButtonClicked)
+      .Handler("LifeBarClicked", &T::LifeBarClicked);
+}
+
+void MapButtonView::ExitButtonClicked(const UIEvent&) {
+  if (const Type* mapView = ViewType("MapView")) views::TransitionAnimation::TransitionToView(mapView->id, {});
+}
+
+void MapButtonView::LifeBarClicked(const UIEvent&) { ShowLivesView(); }
+
+}  // namespace tobrin::map
