@@ -38,7 +38,8 @@ class TutorialMessage : public UiFixture {
 };
 
 TEST_F(TutorialMessage, ShowsEachStepWithItsHintAndBlockerThenCloses) {
-  message->Load({Step("Tap me", TutorialDismissType::TapToContinue), Step("Join three", TutorialDismissType::ConnectAll)});
+  message->Load(
+      {Step("Tap me", TutorialDismissType::TapToContinue), Step("Join three", TutorialDismissType::ConnectAll)});
   EXPECT_EQ(message->label->Text(), "Tap me");
   EXPECT_TRUE(Hint());
   EXPECT_TRUE(Blocker());

@@ -23,9 +23,11 @@
 #include "map/ftue/first_time_user_experience.h"
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
+#include "map/popups/xperia_gift.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/debugging/crash_reporter.h"
+#include "platform/device/system_info_helper.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/sound/game_music_manager.h"
 #include "playerdata/settings/user_settings_client_manager.h"
@@ -140,10 +142,11 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   // TODO(progression): IGateManager as GateManager
   // TODO(features): VipManager
   // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
-  const auto livesManager = registrar.Make<shop::LivesManager>(registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
-                                     ManagerRepository::Get<economy::InventoryManager>(),
-                                     ConfigGetter<shop::LivesConfig>(ManagerRepository::Get<IConfigurationManager>()),
-                                     ManagerRepository::GetShared<support::LocalNotifications::IScheduler>());
+  const auto livesManager = registrar.Make<shop::LivesManager>(
+      registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
+      ManagerRepository::Get<economy::InventoryManager>(),
+      ConfigGetter<shop::LivesConfig>(ManagerRepository::Get<IConfigurationManager>()),
+      ManagerRepository::GetShared<support::LocalNotifications::IScheduler>());
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(livesManager);
   const auto mainProgression = registrar.Narrow<progression::MainProgressionManager, progression::IMainProgression>();
   registrar.repository.Register<progression::IMainProgression>(mainProgression);
@@ -192,7 +195,13 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(notifications): RemoteNotificationManager
   // TODO(support): WhatsNewManager
   // TODO(level): SpecialContinueManager
-  // TODO(map): XperiaGamesClubManager; XperiaGiftPopupManager
+  const auto xperia = std::make_shared<map::XperiaGamesClubManager>([] { return SystemInfoHelper::Manufacturer(); });
+  registrar.repository.Register(xperia);
+  const auto xperiaGift = std::make_shared<map::XperiaGiftPopupManager>(
+      xperia, std::make_shared<map::XperiaGiftPopupManagerProvider>(ManagerRepository::Get<economy::InventoryManager>(),
+                                                                    UIViewManager::Instance()));
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(xperiaGift);
+  registrar.repository.Register(xperiaGift);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
   // TODO(features): LastLevelCompletedManager, a popup only

@@ -25,9 +25,7 @@
 namespace tobrin::map {
 namespace {
 
-const progression::IMainProgression* Progression() {
-  return ManagerRepository::Find<progression::IMainProgression>();
-}
+const progression::IMainProgression* Progression() { return ManagerRepository::Find<progression::IMainProgression>(); }
 
 int FarthestUnlockedHumanNumber() {
   const auto* progression = Progression();
@@ -85,7 +83,8 @@ std::vector<int> GameFeaturesManager::GetUnlockLevelsForFeatures() {
 
 void MapPowerUpDoodad::Describe(TypeBuilder<MapPowerUpDoodad>& type) {
   using T = MapPowerUpDoodad;
-  type.FullName("MapPowerUpDoodad").Base<Component>()
+  type.FullName("MapPowerUpDoodad")
+      .Base<Component>()
       .Field("unlockType", &T::unlockType)
       .Field("powerUpType", &T::powerUpType)
       .Field("featureType", &T::featureType)
@@ -322,7 +321,7 @@ void MapPowerUpDoodad::OnDestroy() {
   dropFiber.Terminate();
 }
 
-Routine DropDoodads(IDoodadDropMap& map) {
+Routine DropDoodads(Ref<IDoodadDropMap> map) {
   std::vector<int> levels = GameFeaturesManager::GetUnlockLevelsForFeatures();
   for (const puzzle::StartBoosterType booster :
        {puzzle::StartBoosterType::ColorDestroyer, puzzle::StartBoosterType::ExtraMoves,
@@ -337,13 +336,13 @@ Routine DropDoodads(IDoodadDropMap& map) {
 
   const AnimationCurve& easeIn = Database::Curves().easeIn;
   for (const int level : levels) {
-    co_yield map.FocusOnLevel(level - 1, 0.5f, easeIn);
-    map.DoodadRoot().BroadcastMessage("DropDoodadAnimation", Any(level));
+    co_yield map->FocusOnLevel(level - 1, 0.5f, easeIn);
+    map->DoodadRoot().BroadcastMessage("DropDoodadAnimation", Any(level));
     while (MapPowerUpDoodad::IsDroppingDoodad) co_yield kNextFrame;
   }
-  map.SetShowDoodads(true);
-  map.ToggleAvatar(true);
-  co_yield map.FocusOnLevel(2, 0.8f, easeIn);
+  map->SetShowDoodads(true);
+  map->ToggleAvatar(true);
+  co_yield map->FocusOnLevel(2, 0.8f, easeIn);
 }
 
 }  // namespace tobrin::map

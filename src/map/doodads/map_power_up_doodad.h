@@ -8,11 +8,11 @@
 #include "engine/assets/template.h"
 #include "engine/scene/animation_curve.h"
 #include "engine/scene/component.h"
+#include "engine/skeleton/animated_rig.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/start_booster_type.h"
 #include "ui/controls/ui_button.h"
 #include "ui/text/ui_label.h"
-#include "engine/skeleton/animated_rig.h"
 
 namespace tobrin::map {
 
@@ -98,6 +98,6 @@ class MapPowerUpDoodad final : public Component {
 
 // The doodad drop after the player's second level: the slabs of the four lowest unlock levels drop one after another
 // while the camera follows, then the doodads and avatars show and the camera rests on the third dot.
-Routine DropDoodads(IDoodadDropMap& map);
+Routine DropDoodads(Ref<IDoodadDropMap> map);
 
 }  // namespace tobrin::map

@@ -2,10 +2,10 @@
 
 #include "base/error.h"
 #include "base/type_builder.h"
+#include "boot/fibers/fiber.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/screen.h"
-#include "boot/fibers/fiber.h"
 #include "level/story/cinematic_view.h"
 #include "level/story/first_play_animation.h"
 #include "views/manager/ui_view_manager.h"
