@@ -11,7 +11,6 @@
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"
-#include "map/popups/xperia_gift.h"
 #include "map/sidebuttons/side_buttons_area.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/types.h"
@@ -25,7 +24,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterViewTypes(types);
   types.Add<FirstTimeUserExperienceManager>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
-            LiveVersionUpdateManager, XperiaGamesClubManager, XperiaGiftView, XperiaGiftPopupManager>();
+            LiveVersionUpdateManager>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
   types.Add<FlashAtCurrentLevel, MapGlow, MapViewButtons, MapButtonView, MapTutorialStep, MapTutorialMessage>();
   types.Add<FeatureType, MapPowerUpDoodad::UnlockType, MapPowerUpDoodad>();

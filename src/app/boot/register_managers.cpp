@@ -23,7 +23,6 @@
 #include "map/ftue/first_time_user_experience.h"
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
-#include "map/popups/xperia_gift.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/debugging/crash_reporter.h"
@@ -195,13 +194,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(notifications): RemoteNotificationManager
   // TODO(support): WhatsNewManager
   // TODO(level): SpecialContinueManager
-  const auto xperia = std::make_shared<map::XperiaGamesClubManager>([] { return SystemInfoHelper::Manufacturer(); });
-  registrar.repository.Register(xperia);
-  const auto xperiaGift = std::make_shared<map::XperiaGiftPopupManager>(
-      xperia, std::make_shared<map::XperiaGiftPopupManagerProvider>(ManagerRepository::Get<economy::InventoryManager>(),
-                                                                    UIViewManager::Instance()));
-  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(xperiaGift);
-  registrar.repository.Register(xperiaGift);
+  // TODO(map): XperiaGamesClubManager; XperiaGiftPopupManager
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
   // TODO(features): LastLevelCompletedManager, a popup only
