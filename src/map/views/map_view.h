@@ -191,7 +191,7 @@ class MapView final : public MapViewBase,
   void HandleLevelReleaseActivated();
   Routine DotClicked(Ref<MapDotBase> dot);
   Routine StarSoundDelayed(float delay, int starIndex);
-  Routine FlyStar(Ref<SceneObject> star, Ref<SceneObject> socket);
+  Routine FlyStar(Ref<SceneObject> star, Ref<SceneObject> socket, int index);
   Routine RunPopups();
   bool PopupsLetTheStartViewOpen() const;
   static bool FirstTimeExperienceRunning();
