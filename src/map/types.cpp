@@ -6,7 +6,9 @@
 #include "map/doodads/map_power_up_doodad.h"
 #include "map/dots/map_dot.h"
 #include "map/effects/map_effects.h"
+#include "map/effects/map_tutorial_message.h"
 #include "map/ftue/first_time_user_experience.h"
+#include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"
 #include "map/sidebuttons/side_buttons_area.h"
@@ -21,9 +23,10 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterStreamingTypes(types);
   RegisterViewTypes(types);
   types.Add<FirstTimeUserExperienceManager>();
-  types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup>();
+  types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
+            LiveVersionUpdateManager>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
-  types.Add<FlashAtCurrentLevel, MapGlow, MapViewButtons, MapButtonView>();
+  types.Add<FlashAtCurrentLevel, MapGlow, MapViewButtons, MapButtonView, MapTutorialStep, MapTutorialMessage>();
   types.Add<FeatureType, MapPowerUpDoodad::UnlockType, MapPowerUpDoodad>();
   types.Add<SideMapButton::AreaSide, SideMapButton, SideButtonsArea, SideCloudController,
             SideMapButtons::SideMapButtonControllerProviderRegistry, SideMapButtons::SideButtonsAreaLifecycleHandler>();

@@ -21,6 +21,7 @@
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/ftue/first_time_user_experience.h"
+#include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "platform/configuration/configuration_manager.h"
@@ -192,7 +193,9 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(support): WhatsNewManager
   // TODO(level): SpecialContinueManager
   // TODO(map): XperiaGamesClubManager; XperiaGiftPopupManager
-  // TODO(map): popups only: LiveVersionUpdateManager, LastLevelCompletedManager
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
+      std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
+  // TODO(features): LastLevelCompletedManager, a popup only
   if (const auto progress = registrar.Get<playerdata::IUserSettings>()
                                 .GetSettings<progression::MainProgressionManager::PersistableState>()) {
     progress->EnsureValid();

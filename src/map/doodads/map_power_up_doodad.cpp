@@ -48,7 +48,7 @@ int BoosterUnlockLevel(puzzle::StartBoosterType booster) {
   return boosts ? boosts->UnlockLevels().UnlockLevelForBooster(booster) : 0;
 }
 
-constexpr std::string_view kFeatureNames[] = {"None", "DailyQuests", "Vip", "Tournament", "SocialChallenge"};
+constexpr std::string_view kFeatureNames[] = {"None", "DailyQuests", "VIB", "Tournament", "SocialChallenge"};
 
 }  // namespace
 
@@ -57,18 +57,30 @@ void Describe(TypeBuilder<FeatureType>& type) {
   type.FullName("FeatureType")
       .Values({{"None", None},
                {"DailyQuests", DailyQuests},
-               {"Vip", Vip},
+               {"VIB", VIB},
                {"Tournament", Tournament},
                {"SocialChallenge", SocialChallenge}});
 }
 
-// TODO(features): daily quests open at DailyQuestConfig's unlock value + 2 and VIP at VipConfig's unlock level.
-// TODO(events): the tournament opens at TournamentConfig's unlock level.
-int GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType) { return 0; }
+int GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType feature) {
+  switch (feature) {
+    // A feature whose configuration record this build does not ship reads as absent, and opens at no level the player
+    // can reach.
+    // TODO(features): "DailyQuestConfig"."LevelRequiredForDailyQuests" + 2, read anew from the configuration manager.
+    case FeatureType::DailyQuests: return kNeverUnlocks;
+    // TODO(features): "VipProgramConfig"."LevelRequiredForVip".
+    case FeatureType::VIB: return kNeverUnlocks;
+    // TODO(events): "TournamentConfig"."LevelNrRequiredForTournament".
+    case FeatureType::Tournament: return kNeverUnlocks;
+    case FeatureType::None:
+    case FeatureType::SocialChallenge: return 0;
+  }
+  return 0;
+}
 
 std::vector<int> GameFeaturesManager::GetUnlockLevelsForFeatures() {
   return {GetUnlockLevelForGameFeature(FeatureType::DailyQuests), GetUnlockLevelForGameFeature(FeatureType::Tournament),
-          GetUnlockLevelForGameFeature(FeatureType::Vip)};
+          GetUnlockLevelForGameFeature(FeatureType::VIB)};
 }
 
 void MapPowerUpDoodad::Describe(TypeBuilder<MapPowerUpDoodad>& type) {
@@ -118,7 +130,7 @@ void MapPowerUpDoodad::SetIsUnlocked(bool unlocked) const { QuorvelPlayerPrefs::
 
 void MapPowerUpDoodad::OnCreate() {
   // A doodad of a booster or feature that this build does not open stays out of sight.
-  if (LevelToReach() <= 0) {
+  if (LevelToReach() <= 0 || LevelToReach() >= GameFeaturesManager::kNeverUnlocks) {
     Owner().SetActive(false);
     return;
   }
@@ -161,7 +173,7 @@ void MapPowerUpDoodad::CheckUnlockStatus(bool fromUnlockEventOrClicked) {
   if (IsUnlocked()) return ToggleUnlockedStatus(false);
   const int reached = FarthestUnlockedHumanNumber();
   const int level = LevelToReach();
-  if (level <= 0) return;
+  if (level <= 0 || level >= GameFeaturesManager::kNeverUnlocks) return;
   const bool unlocks = fromUnlockEventOrClicked ? reached == level : reached > level;
   if (!unlocks) return;
   SetIsUnlocked(true);
@@ -319,7 +331,7 @@ Routine DropDoodads(IDoodadDropMap& map) {
     levels.push_back(BoosterUnlockLevel(booster));
   }
   // Features and boosters that this build does not open have no doodad to drop.
-  std::erase_if(levels, [](int level) { return level <= 0; });
+  std::erase_if(levels, [](int level) { return level <= 0 || level >= GameFeaturesManager::kNeverUnlocks; });
   std::ranges::sort(levels);
   if (levels.size() > 4) levels.resize(4);
 

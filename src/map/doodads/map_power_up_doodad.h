@@ -17,7 +17,7 @@
 namespace tobrin::map {
 
 // The game features that have a doodad on the map; the names form the doodads' preference keys.
-enum class FeatureType { None, DailyQuests, Vip, Tournament, SocialChallenge };
+enum class FeatureType { None = 0, DailyQuests = 1, VIB = 2, Tournament = 3, SocialChallenge = 4 };
 void Describe(TypeBuilder<FeatureType>& type);
 
 // What a doodad and the doodad drop need of the map they stand on. The main map view implements it.

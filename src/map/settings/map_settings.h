@@ -33,7 +33,8 @@ struct MapViewSetup {
   std::vector<Vec3> dotPositions;
   Vec2 totalContentSize{0};
   progression::MapIdentifier mapIdentifier;
-  std::shared_ptr<engine::AssetBundle> assetBundle;  // the bundle it came from; none for a shipped one
+  // The bundle it came from; none for a shipped one. Weak, as the bundle keeps what was loaded from it.
+  std::weak_ptr<engine::AssetBundle> assetBundle;
 };
 
 // What the game reads of one map's settings: names, folders, the tile layout and the end piece.

@@ -15,11 +15,14 @@
 #include "map/settings/map_settings.h"
 #include "map/streaming/map_element_window.h"
 #include "map/streaming/map_streamer_collection.h"
+#include "map/streaming/overlap_1d_checker.h"
+#include "map/tiles/tile_layout.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 
 namespace tobrin::map {
 
 class MapDotBase;
+class MapSegment;
 class MapElementPool;
 class MapElementSpawner;
 
@@ -99,6 +102,8 @@ class MapStreamer : public Component, public IMapElementHost {
   size_t SpawnedCount() const;
   // Spawned elements that still wait for their bundle.
   size_t LoadingCount() const;
+  // The generated tiles that are in reach now; the others have no object.
+  size_t ShownTileCount() const { return shownTiles.size(); }
 
   Event<MapDotBase&> MapDotClicked;
 
@@ -115,6 +120,7 @@ class MapStreamer : public Component, public IMapElementHost {
   void Spawn(size_t element, const MapElementData& data) override;
   void Despawn(size_t element, const MapElementData& data) override;
   void GenerateMapSegments();
+  void OnTileCrossed(uint32_t tile, bool inside);
   void CopyTemplateChildren();
   void PlaceEndPiece(const engine::Template& endPiece, Vec2 at);
   void ApplyProperties(SceneObject& instance, const std::string& json) const;
@@ -134,6 +140,13 @@ class MapStreamer : public Component, public IMapElementHost {
   std::map<size_t, std::unique_ptr<MapElementSpawner>> spawnedObjects;
   std::unique_ptr<MapElementWindow> window;
   Ref<ui::UIScrollablePanel> cachedScrollPanel;
+  // Generated tiles come and go with the window like elements, so a taller map costs no more objects.
+  std::vector<TilePlacement> tileLayout;
+  std::string tileFolder;
+  std::unique_ptr<Overlap1DChecker<uint32_t>> tileChecker;
+  Ref<SceneObject> tilesRoot;
+  std::vector<Ref<MapSegment>> freeTiles;
+  std::map<uint32_t, Ref<MapSegment>> shownTiles;
 };
 
 }  // namespace tobrin::map

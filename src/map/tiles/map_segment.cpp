@@ -111,8 +111,10 @@ Routine MapSegment::LoadFromBundles(bool big) {
           bundle->Unload();  // what was taken from it stays
         });
     found = *received;
-  } else if (mapSettings && mapSettings->mapSetupAsset && mapSettings->mapSetupAsset->assetBundle) {
-    found = mapSettings->mapSetupAsset->assetBundle->LoadAsset<engine::Texture>(SmallName());
+  } else if (mapSettings && mapSettings->mapSetupAsset) {
+    if (const auto bundle = mapSettings->mapSetupAsset->assetBundle.lock()) {
+      found = bundle->LoadAsset<engine::Texture>(SmallName());
+    }
   }
   if (!found) co_return;
   Release(slot);
