@@ -7,6 +7,7 @@
 #include "map/dots/map_dot.h"
 #include "map/effects/map_effects.h"
 #include "map/ftue/first_time_user_experience.h"
+#include "map/gift/types.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"
 #include "map/sidebuttons/side_buttons_area.h"
@@ -18,6 +19,7 @@ namespace tobrin::map {
 void RegisterMapTypes(TypeRegistry& types) {
   RegisterDotTypes(types);
   RegisterStreamingTypes(types);
+  RegisterGiftTypes(types);
   types.Add<FirstTimeUserExperienceManager>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
