@@ -18,21 +18,59 @@ namespace {
 
 // Every popup class of the game, those of modules still to come included: each must find its entry on the day its
 // module registers it, or no popup run starts.
-const std::set<std::string> kGamePopupClasses = {
-    "BoostManager", "BoostManagerSessionStartPopup", "DailyQuestManager", "DailyQuestUnlockedSessionStartPopup",
-    "LastLevelCompletedManager", "LiveVersionUpdateManager", "LivesManager", "PresentsManager", "TournamentManager",
-    "TournamentManagerSessionStartPopup", "VipReminderPopup", "VipUnlockedPopup", "VipUnlockedSessionStartPopup",
-    "WhatsNewManager", "VisualDeferredPurchasesPopup", "PlayerConsentPopup", "PlayWithFriendsManager",
-    "SendLivesToFriendsManager", "SurveyNormalPopup", "XperiaGiftPopupManager", "SpecialOfferNewOfferPopup",
-    "SpecialOfferStartSessionPopup", "ReengagementRewardPopup", "PiggyBankFreeOpenPopup", "PiggyBankTutorialPopup",
-    "HotStreakProgressPopup", "HotStreakSessionPopup", "HotStreakStartPopup", "MainMapHardLevelsCompletedPopup",
-    "MainMapHardLevelsExpiredPopup", "MainMapHardLevelsReachedPopup", "MainMapHardLevelsReminderPopup",
-    "UserSupportNewMessagesPopup", "LevelRushEndedPopup", "LevelRushLocalStartedPopup", "LevelRushRewardPopup",
-    "LevelRushStartedPopup", "LevelRushStartupPopup", "StarTournamentEndedPopup", "StarTournamentOldEndedPopup",
-    "StarTournamentStarsRewardPopup", "StarTournamentStartSessionPopup", "StarTournamentStartedPopup",
-    "LevelDashEndPopup", "LevelDashPreviousEndPopup", "LevelDashStartPopup", "LevelDashStartSessionPopup",
-    "TreasureHuntEndPopup", "TreasureHuntSessionStartPopup", "TreasureHuntStartPopup", "OneLifeChallengeEndPopup",
-    "OneLifeChallengeSessionStartPopup", "OneLifeChallengeStartPopup"};
+const std::set<std::string> kGamePopupClasses = {"BoostManager",
+                                                 "BoostManagerSessionStartPopup",
+                                                 "DailyQuestManager",
+                                                 "DailyQuestUnlockedSessionStartPopup",
+                                                 "LastLevelCompletedManager",
+                                                 "LiveVersionUpdateManager",
+                                                 "LivesManager",
+                                                 "PresentsManager",
+                                                 "TournamentManager",
+                                                 "TournamentManagerSessionStartPopup",
+                                                 "VipReminderPopup",
+                                                 "VipUnlockedPopup",
+                                                 "VipUnlockedSessionStartPopup",
+                                                 "WhatsNewManager",
+                                                 "VisualDeferredPurchasesPopup",
+                                                 "PlayerConsentPopup",
+                                                 "PlayWithFriendsManager",
+                                                 "SendLivesToFriendsManager",
+                                                 "SurveyNormalPopup",
+                                                 "XperiaGiftPopupManager",
+                                                 "SpecialOfferNewOfferPopup",
+                                                 "SpecialOfferStartSessionPopup",
+                                                 "ReengagementRewardPopup",
+                                                 "PiggyBankFreeOpenPopup",
+                                                 "PiggyBankTutorialPopup",
+                                                 "HotStreakProgressPopup",
+                                                 "HotStreakSessionPopup",
+                                                 "HotStreakStartPopup",
+                                                 "MainMapHardLevelsCompletedPopup",
+                                                 "MainMapHardLevelsExpiredPopup",
+                                                 "MainMapHardLevelsReachedPopup",
+                                                 "MainMapHardLevelsReminderPopup",
+                                                 "UserSupportNewMessagesPopup",
+                                                 "LevelRushEndedPopup",
+                                                 "LevelRushLocalStartedPopup",
+                                                 "LevelRushRewardPopup",
+                                                 "LevelRushStartedPopup",
+                                                 "LevelRushStartupPopup",
+                                                 "StarTournamentEndedPopup",
+                                                 "StarTournamentOldEndedPopup",
+                                                 "StarTournamentStarsRewardPopup",
+                                                 "StarTournamentStartSessionPopup",
+                                                 "StarTournamentStartedPopup",
+                                                 "LevelDashEndPopup",
+                                                 "LevelDashPreviousEndPopup",
+                                                 "LevelDashStartPopup",
+                                                 "LevelDashStartSessionPopup",
+                                                 "TreasureHuntEndPopup",
+                                                 "TreasureHuntSessionStartPopup",
+                                                 "TreasureHuntStartPopup",
+                                                 "OneLifeChallengeEndPopup",
+                                                 "OneLifeChallengeSessionStartPopup",
+                                                 "OneLifeChallengeStartPopup"};
 
 struct Provider final : map::IPopupManagerProvider {
   Routine AnimateProgress() override { return {}; }
@@ -70,8 +108,7 @@ TEST_F(Booted, EveryRegisteredPopupFindsItsEntryAndARunGoesThrough) {
   struct Presenter final : analytics::PlayerConsent::IPlayerConsentsPresenter {
     Routine Show() override { return {}; }
   };
-  EXPECT_TRUE(kGamePopupClasses.contains(
-      map::PopupClassName(map::PlayerConsentPopup(std::make_shared<Presenter>()))));
+  EXPECT_TRUE(kGamePopupClasses.contains(map::PopupClassName(map::PlayerConsentPopup(std::make_shared<Presenter>()))));
 
   for (const bool newSession : {true, false}) {
     if (newSession) ManagerRepository::Get<GameSessionManager>().NewSessionStarted.Raise();

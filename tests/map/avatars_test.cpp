@@ -55,10 +55,12 @@ class Avatars : public ViewFixture {
   Avatars() {
     RegisterMapTypes(TypeRegistry::Global());
     auto& content = dynamic_cast<TestContent&>(Resources::Library());
-    const auto avatar = content.AddTemplate("Test/Avatar", "size: [80, 118]\nMapAvatar: {portrait: Face}\n"
-                                                           "children: {Face: {size: 60}}");
-    const auto marker = content.AddTemplate("Test/Extra", "size: [40, 40]\nExtraAvatar: {playerCount: Count}\n"
-                                                          "children: {Count: {label: \"+0\"}}");
+    const auto avatar = content.AddTemplate("Test/Avatar",
+                                            "size: [80, 118]\nMapAvatar: {portrait: Face}\n"
+                                            "children: {Face: {size: 60}}");
+    const auto marker = content.AddTemplate("Test/Extra",
+                                            "size: [40, 40]\nExtraAvatar: {playerCount: Count}\n"
+                                            "children: {Count: {label: \"+0\"}}");
     view = Manager().ShowView<views::MessageBoxView>("Map", "", "OK").View();
     StepUntilIdle();
     retriever->root = SceneObject::Create("Content", &view->Owner());

@@ -50,9 +50,9 @@ class Doodads : public UiFixture {
   Doodads() {
     puzzle::RegisterPuzzleTypes(TypeRegistry::Global());
     RegisterMapTypes(TypeRegistry::Global());
-    repository.Register(std::make_shared<level::BoostManager>(
-        *game.store, game.Inventory(), *events, std::make_shared<UnlockLevels>(),
-        std::make_shared<level::NoBoosterCelebration>()));
+    repository.Register(std::make_shared<level::BoostManager>(*game.store, game.Inventory(), *events,
+                                                              std::make_shared<UnlockLevels>(),
+                                                              std::make_shared<level::NoBoosterCelebration>()));
     repository.Register<progression::IMainProgression>(progression);
   }
 
@@ -126,8 +126,8 @@ TEST_F(Doodads, AnArrivalPastTheLevelRevealsAtOnceAndEarlierOnesStayLocked) {
 TEST_F(Doodads, TheDropTakesTheFourLowestUnlockLevelsLowestFirstAndEndsOnTheThirdDot) {
   Reach(3);
   DropMap map;
-  const Ref<MapPowerUpDoodad> extraMoves = Doodad(map.root, StartBoosterType::ExtraMoves);      // 10
-  const Ref<MapPowerUpDoodad> colours = Doodad(map.root, StartBoosterType::ColorDestroyer);     // 16
+  const Ref<MapPowerUpDoodad> extraMoves = Doodad(map.root, StartBoosterType::ExtraMoves);   // 10
+  const Ref<MapPowerUpDoodad> colours = Doodad(map.root, StartBoosterType::ColorDestroyer);  // 16
   const Vec3 resting = extraMoves->questionMarkSlab->LocalPosition();
   boot::Fiber fiber(boot::FiberBucket::Manual);
   fiber.Start(DropDoodads(map));

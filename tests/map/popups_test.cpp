@@ -42,7 +42,8 @@ class Scripted : public IMapPopup {
       : log(std::move(log)), name(std::move(name)), popups(popups), silent(silent) {}
   void TryShowPopup(int unlockedLevelIndex, PopupFlow& flow) override {
     log->push_back("ask " + name + " " + std::to_string(unlockedLevelIndex));
-    for (int i = 0; i < silent; ++i) flow.AddSilentAction([log = log, name = name] { log->push_back("quiet " + name); });
+    for (int i = 0; i < silent; ++i)
+      flow.AddSilentAction([log = log, name = name] { log->push_back("quiet " + name); });
     for (int i = 0; i < popups; ++i) flow.AddPopup(Show(log, name + std::to_string(i + 1)));
   }
   static Routine Show(Log log, std::string popup) {
@@ -67,8 +68,8 @@ struct Delta final : Scripted {
   using Scripted::Scripted;
 };
 
-PopupConfigData Entry(std::string name, PopupLocation location, PopupType type = PopupType::Normal,
-                      bool urgent = false, int priority = 0, bool enabled = true) {
+PopupConfigData Entry(std::string name, PopupLocation location, PopupType type = PopupType::Normal, bool urgent = false,
+                      int priority = 0, bool enabled = true) {
   return {.PopupClassName = std::move(name),
           .Enabled = enabled,
           .IsUrgent = urgent,
@@ -170,12 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Normal and BlockStartView block no popups; BlockOtherPopups sorts last, so Beta still goes first.
         Blocking{PopupLocation::SessionStart, PopupType::Normal, {"Alpha1", "Beta1", "Gamma1", "walk", "Delta1"}, true},
-        Blocking{PopupLocation::SessionStart, PopupType::BlockStartView,
-                 {"Alpha1", "Beta1", "Gamma1", "walk", "Delta1"}, false},
+        Blocking{PopupLocation::SessionStart,
+                 PopupType::BlockStartView,
+                 {"Alpha1", "Beta1", "Gamma1", "walk", "Delta1"},
+                 false},
         Blocking{PopupLocation::SessionStart, PopupType::BlockOtherPopups, {"Beta1", "Alpha1", "walk"}, false},
         Blocking{PopupLocation::PreProgress, PopupType::BlockFlow, {"Beta1", "Gamma1", "Alpha1"}, false},
-        Blocking{PopupLocation::PostProgress, PopupType::BlockOtherPopups,
-                 {"Gamma1", "walk", "Beta1", "Delta1", "Alpha1"}, false}));
+        Blocking{PopupLocation::PostProgress,
+                 PopupType::BlockOtherPopups,
+                 {"Gamma1", "walk", "Beta1", "Delta1", "Alpha1"},
+                 false}));
 
 TEST_F(PopupRun, SilentActionsRunFirstAndNeverCountOrBlock) {
   Add<Alpha>(0, Entry("", PopupLocation::PreProgress, PopupType::BlockFlow, false, 9), 2);
@@ -264,7 +269,8 @@ TEST_F(PopupRun, AClassRegistersOnceAndTheManagerExistsOnce) {
   Add<Alpha>(1, Entry("", PopupLocation::PostProgress));
   EXPECT_THAT([&] { manager->RegisterPopupObject(std::make_shared<Alpha>(log, "again", 1)); },
               ThrowsWith("Popup is already registered: "));
-  EXPECT_THAT([&] { MapPopupManager::CreateInstance(sessions); }, ThrowsWith("Instance of PopupManager already created!"));
+  EXPECT_THAT([&] { MapPopupManager::CreateInstance(sessions); },
+              ThrowsWith("Instance of PopupManager already created!"));
   EXPECT_EQ(manager->PopupObjects().size(), 1u);
 }
 

@@ -76,7 +76,7 @@ TEST_F(SideButtons, AButtonSlidesInFromBeyondItsEdgeAndOutThereAgain) {
 
   wanted = true;
   ASSERT_TRUE(StepUntil([&] { return button->IsActiveSelf(); }, 70));  // the check runs once a second
-  EXPECT_NEAR(button->LocalPosition().x, 380.f, 30.f);                  // on its way in from beyond the edge
+  EXPECT_NEAR(button->LocalPosition().x, 380.f, 30.f);                 // on its way in from beyond the edge
   Step(30);
   EXPECT_TRUE(Near(At(button), {200, 250}));
 

@@ -21,6 +21,7 @@
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/ftue/first_time_user_experience.h"
+#include "map/gift/xperia_gift.h"
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -140,10 +141,11 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   // TODO(progression): IGateManager as GateManager
   // TODO(features): VipManager
   // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
-  const auto livesManager = registrar.Make<shop::LivesManager>(registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
-                                     ManagerRepository::Get<economy::InventoryManager>(),
-                                     ConfigGetter<shop::LivesConfig>(ManagerRepository::Get<IConfigurationManager>()),
-                                     ManagerRepository::GetShared<support::LocalNotifications::IScheduler>());
+  const auto livesManager = registrar.Make<shop::LivesManager>(
+      registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
+      ManagerRepository::Get<economy::InventoryManager>(),
+      ConfigGetter<shop::LivesConfig>(ManagerRepository::Get<IConfigurationManager>()),
+      ManagerRepository::GetShared<support::LocalNotifications::IScheduler>());
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(livesManager);
   const auto mainProgression = registrar.Narrow<progression::MainProgressionManager, progression::IMainProgression>();
   registrar.repository.Register<progression::IMainProgression>(mainProgression);
@@ -192,7 +194,11 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(notifications): RemoteNotificationManager
   // TODO(support): WhatsNewManager
   // TODO(level): SpecialContinueManager
-  // TODO(map): XperiaGamesClubManager; XperiaGiftPopupManager
+  const auto xperiaGamesClub = registrar.Make<map::XperiaGamesClubManager>();
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(std::make_shared<map::XperiaGiftPopupManager>(
+      xperiaGamesClub,
+      std::make_shared<map::XperiaGiftPopupManagerProvider>(registrar.Get<economy::IInventoryManager>(),
+                                                            *registrar.GetBuildResult<views::IUIViewManager>())));
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
   // TODO(features): LastLevelCompletedManager, a popup only

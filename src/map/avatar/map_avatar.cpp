@@ -6,7 +6,8 @@ namespace tobrin::map {
 
 void MapAvatar::Describe(TypeBuilder<MapAvatar>& type) {
   using T = MapAvatar;
-  type.FullName("MapAvatar").Base<Component>()
+  type.FullName("MapAvatar")
+      .Base<Component>()
       .Field("portrait", &T::portrait)
       .Field("portraitProgress", &T::portraitProgress, MayBeEmpty{})
       .Field("backgroundLeft", &T::backgroundLeft, MayBeEmpty{})
@@ -24,8 +25,8 @@ void MapAvatar::OnEnable() {
   if (portraitProgress) portraitProgress->SetActive(false);
 }
 
-void MapAvatar::Initialize(std::shared_ptr<const IDataRetriever> dataRetriever,
-                           std::optional<cloud::CloudUser> user, std::optional<std::string> id) {
+void MapAvatar::Initialize(std::shared_ptr<const IDataRetriever> dataRetriever, std::optional<cloud::CloudUser> user,
+                           std::optional<std::string> id) {
   retriever = std::move(dataRetriever);
   cloudUser = std::move(user);
   deviceId = std::move(id);

@@ -25,14 +25,15 @@ const std::shared_ptr<const Template>& Pick(const std::vector<std::shared_ptr<co
                                             std::string_view kind) {
   if (templates.empty()) throw InvalidOperationError(fmt::format("The avatar controller has no {} template.", kind));
   return index >= 0 && index < static_cast<int>(templates.size()) ? templates[static_cast<size_t>(index)]
-                                                                   : templates.front();
+                                                                  : templates.front();
 }
 
 }  // namespace
 
 void MapAvatarController::Describe(TypeBuilder<MapAvatarController>& type) {
   using T = MapAvatarController;
-  type.FullName("MapAvatarController").Base<Component>()
+  type.FullName("MapAvatarController")
+      .Base<Component>()
       .Field("playerAvatarPrefab", &T::playerAvatarPrefab)
       .Field("flashAtCurrentLevelPrefab", &T::flashAtCurrentLevelPrefab)
       .Field("otherAvatarPrefabs", &T::otherAvatarPrefabs)

@@ -13,7 +13,8 @@ namespace tobrin::map {
 
 void PlayerAvatarMapLocation::Describe(TypeBuilder<PlayerAvatarMapLocation>& type) {
   using T = PlayerAvatarMapLocation;
-  type.FullName("PlayerAvatarMapLocation").Base<Component>()
+  type.FullName("PlayerAvatarMapLocation")
+      .Base<Component>()
       .Field("topMargin", &T::topMargin)
       .Field("bottomMargin", &T::bottomMargin)
       .Field("heightOfAvatar", &T::heightOfAvatar)
@@ -106,8 +107,9 @@ Routine PlayerAvatarMapLocation::SlideIn() {
   copy->Owner().SetActive(true);
   const Ref<MapAvatar> avatar = controller->PlayerAvatar();
   const Ref<SceneObject> target = animateInTarget;
-  co_yield Glide(&copy->Owner(), [avatar] { return avatar ? avatar->Owner().Position() : Vec3{}; },
-                 [target] { return target ? target->Position() : Vec3{}; }, movementCurve, movementDuration);
+  co_yield Glide(
+      &copy->Owner(), [avatar] { return avatar ? avatar->Owner().Position() : Vec3{}; },
+      [target] { return target ? target->Position() : Vec3{}; }, movementCurve, movementDuration);
   isAnimatedIn = true;
 }
 
@@ -115,8 +117,9 @@ Routine PlayerAvatarMapLocation::SlideOut() {
   copy->Owner().SetActive(true);
   const Ref<MapAvatar> avatar = controller->PlayerAvatar();
   const Ref<SceneObject> target = animateInTarget;
-  co_yield Glide(&copy->Owner(), [target] { return target ? target->Position() : Vec3{}; },
-                 [avatar] { return avatar ? avatar->Owner().Position() : Vec3{}; }, movementCurve, movementDuration);
+  co_yield Glide(
+      &copy->Owner(), [target] { return target ? target->Position() : Vec3{}; },
+      [avatar] { return avatar ? avatar->Owner().Position() : Vec3{}; }, movementCurve, movementDuration);
   isAnimatedIn = false;
   copy->Owner().SetActive(false);
 }
@@ -125,8 +128,9 @@ Routine PlayerAvatarMapLocation::SlideSideways() {
   copy->Owner().SetActive(true);
   const Vec3 start = copy->Owner().Position();
   const Ref<SceneObject> target = animateOutTarget;
-  co_yield Glide(&copy->Owner(), [start] { return start; },
-                 [target] { return target ? target->Position() : Vec3{}; }, movementCurve, movementDuration);
+  co_yield Glide(
+      &copy->Owner(), [start] { return start; }, [target] { return target ? target->Position() : Vec3{}; },
+      movementCurve, movementDuration);
   copy->Owner().SetActive(false);
   isAnimatedIn = false;
 }

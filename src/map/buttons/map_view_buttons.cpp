@@ -1,20 +1,20 @@
 #include "map/buttons/map_view_buttons.h"
 
+#include "accounts/account/account.h"
 #include "base/type_builder.h"
 #include "base/type_registry.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
-#include "accounts/account/account.h"
 #include "economy/inventory/inventory_manager.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/overlay/currency_overlay.h"
-#include "views/manager/ui_view_manager.h"
 #include "views/animation/transition_animation.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::map {
 namespace {
@@ -118,8 +118,8 @@ void MapViewButtons::Initialize() {
     instantiatedSideButtons.push_back(instance);
     if (const Ref<SideMapButton> button = instance->GetComponent<SideMapButton>()) {
       const SideMapButton* target = button.Get();
-      buttonsArea->InitButton(instance, static_cast<int>(button->Side()), ::tobrin::GetElementSize(*instance), button->Data(),
-                              [target, lifetime = button->Lifetime()](const std::any& data) {
+      buttonsArea->InitButton(instance, static_cast<int>(button->Side()), ::tobrin::GetElementSize(*instance),
+                              button->Data(), [target, lifetime = button->Lifetime()](const std::any& data) {
                                 return !lifetime.expired() && target->VisibilityChecker(data);
                               });
     }

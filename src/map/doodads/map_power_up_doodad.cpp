@@ -25,9 +25,7 @@
 namespace tobrin::map {
 namespace {
 
-const progression::IMainProgression* Progression() {
-  return ManagerRepository::Find<progression::IMainProgression>();
-}
+const progression::IMainProgression* Progression() { return ManagerRepository::Find<progression::IMainProgression>(); }
 
 int FarthestUnlockedHumanNumber() {
   const auto* progression = Progression();
@@ -85,7 +83,8 @@ std::vector<int> GameFeaturesManager::GetUnlockLevelsForFeatures() {
 
 void MapPowerUpDoodad::Describe(TypeBuilder<MapPowerUpDoodad>& type) {
   using T = MapPowerUpDoodad;
-  type.FullName("MapPowerUpDoodad").Base<Component>()
+  type.FullName("MapPowerUpDoodad")
+      .Base<Component>()
       .Field("unlockType", &T::unlockType)
       .Field("powerUpType", &T::powerUpType)
       .Field("featureType", &T::featureType)

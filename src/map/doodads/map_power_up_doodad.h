@@ -8,11 +8,11 @@
 #include "engine/assets/template.h"
 #include "engine/scene/animation_curve.h"
 #include "engine/scene/component.h"
+#include "engine/skeleton/animated_rig.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/start_booster_type.h"
 #include "ui/controls/ui_button.h"
 #include "ui/text/ui_label.h"
-#include "engine/skeleton/animated_rig.h"
 
 namespace tobrin::map {
 

@@ -39,7 +39,8 @@ Routine FlashAtCurrentLevel::Flash() {
 
 void MapGlow::Describe(TypeBuilder<MapGlow>& type) {
   using T = MapGlow;
-  type.FullName("MapGlow").Base<Component>()
+  type.FullName("MapGlow")
+      .Base<Component>()
       .Field("gfx", &T::gfx, MayBeEmpty{})
       .Field("minSpeed", &T::minSpeed)
       .Field("maxSpeed", &T::maxSpeed)

@@ -34,7 +34,9 @@ bool IsBlocking(PopupType type) { return type == PopupType::BlockOtherPopups || 
 void Describe(TypeBuilder<PopupLocation>& type) {
   using enum PopupLocation;
   type.FullName("QuorvelModules.PuzzleGame.MapPopups.MapPopupManager.PopupLocation")
-      .Values({{"SessionStart", SessionStart}, {"PreProgress", PreProgress}, {"PostProgress", PostProgress},
+      .Values({{"SessionStart", SessionStart},
+               {"PreProgress", PreProgress},
+               {"PostProgress", PostProgress},
                {"Custom", Custom}});
 }
 
@@ -110,7 +112,8 @@ std::shared_ptr<MapPopupManager> MapPopupManager::CreateInstance(IGameSessionMan
   auto& instance = TheInstance();
   if (instance) throw InvalidOperationError("Instance of PopupManager already created!");
   instance.reset(new MapPopupManager(std::move(popupSorter)));
-  gameSessionManager.NewSessionStarted.Add(instance.get(), [manager = instance.get()] { manager->isNewSession = true; });
+  gameSessionManager.NewSessionStarted.Add(instance.get(),
+                                           [manager = instance.get()] { manager->isNewSession = true; });
   return instance;
 }
 

@@ -49,10 +49,9 @@ struct PopupConfigData {
 struct PopupConfig {
   static void Describe(TypeBuilder<PopupConfig>& type);
 
-  int MaxPopupSequence = 0;  // popups of the session start, counting those that follow in the run
+  int MaxPopupSequence = 0;          // popups of the session start, counting those that follow in the run
   int TimePriorityIncreaseStep = 0;  // No longer relevant: read, and never used
   std::vector<PopupConfigData> PopupConfigDatas;
-
 };
 
 // Lets a popup class be matched under another configuration name than its own.

@@ -14,6 +14,8 @@ PlayerConsentPopup::PlayerConsentPopup(std::shared_ptr<analytics::PlayerConsent:
   if (!playerConsentsPresenter) throw ArgumentError("The consent popup needs the consents presenter.");
 }
 
-void PlayerConsentPopup::TryShowPopup(int, PopupFlow& popupFlow) { popupFlow.AddPopup(playerConsentsPresenter->Show()); }
+void PlayerConsentPopup::TryShowPopup(int, PopupFlow& popupFlow) {
+  popupFlow.AddPopup(playerConsentsPresenter->Show());
+}
 
 }  // namespace tobrin::map

@@ -46,8 +46,10 @@ void SideMapButton::OnDestroy() {
 
 void SideButtonsArea::Describe(TypeBuilder<SideButtonsArea>& type) {
   using T = SideButtonsArea;
-  type.FullName("SideButtonsArea").Base<boot::LifecycleBroadcaster>().Field("animTime", &T::animTime).Field(
-      "animCurve", &T::animCurve);
+  type.FullName("SideButtonsArea")
+      .Base<boot::LifecycleBroadcaster>()
+      .Field("animTime", &T::animTime)
+      .Field("animCurve", &T::animCurve);
 }
 
 void SideButtonsArea::OnFirstFrame() {
@@ -312,7 +314,8 @@ void SideButtonsArea::Clear() {
 
 void SideCloudController::Describe(TypeBuilder<SideCloudController>& type) {
   using T = SideCloudController;
-  type.FullName("SideCloudController").Base<Component>()
+  type.FullName("SideCloudController")
+      .Base<Component>()
       .Field("leftSideEffect", &T::leftSideEffect)
       .Field("rightSideEffect", &T::rightSideEffect)
       .Field("ScrollPanel", &T::ScrollPanel)

@@ -38,9 +38,7 @@ class ISideMapButtonControllerProviderRegistry {
 class SideMapButtonControllerProviderRegistry final : public ISideMapButtonControllerProviderRegistry {
  public:
   static void Describe(TypeBuilder<SideMapButtonControllerProviderRegistry>& type);
-  const std::vector<std::shared_ptr<ISideMapButtonControllerProvider>>& Providers() const override {
-    return providers;
-  }
+  const std::vector<std::shared_ptr<ISideMapButtonControllerProvider>>& Providers() const override { return providers; }
   void Register(std::shared_ptr<ISideMapButtonControllerProvider> provider) override;
 
  private:

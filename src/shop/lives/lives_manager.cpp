@@ -10,8 +10,8 @@
 #include "platform/storage/player_prefs.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/unlimited_lives_view.h"
-#include "views/manager/ui_view_manager.h"
 #include "views/localization/l.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop {
 namespace {
@@ -206,7 +206,8 @@ std::string FormatHoursMinutesSeconds(int totalSeconds) {
 void LivesManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
   if (HasInfiniteLives()) return;
   const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
-  if (!progression || progression->GetFarthestUnlockedLevelHumanNumber() < Config()->LevelRequiredForInfiniteLivesPopup) {
+  if (!progression ||
+      progression->GetFarthestUnlockedLevelHumanNumber() < Config()->LevelRequiredForInfiniteLivesPopup) {
     return;
   }
   popupFlow.AddPopup(ShowUnlimitedLivesPopup());
