@@ -8,7 +8,6 @@
 #include "boot/fibers/fiber.h"
 #include "level/story/cinematic_view.h"
 #include "level/story/first_play_animation.h"
-#include "map/streaming/map_streamer.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::map {
@@ -58,16 +57,9 @@ void FirstTimeUserExperienceManager::ForcePortraitOrientation() {
 
 namespace {
 
-// The streamer of the main map, the top-most view that has one.
-Ref<MapStreamer> MainMapStreamer() {
-  if (!UIViewManager::HasInstance()) return nullptr;
-  const UIViewManager& views = UIViewManager::Instance();
-  for (int index = views.StackCount() - 1; index >= 0; --index) {
-    const Ref<views::UIView> view = views.GetAtIndex(index);
-    if (!view) continue;
-    if (const Ref<MapStreamer> streamer = view->Owner().GetComponentInChildren<MapStreamer>()) return streamer;
-  }
-  return nullptr;
+// The main map: the top-most view that is one.
+Ref<IFirstPlayMap> MainMap() {
+  return UIViewManager::HasInstance() ? UIViewManager::Instance().FindView<IFirstPlayMap>() : nullptr;
 }
 
 }  // namespace
@@ -78,8 +70,8 @@ Routine FirstTimeUserExperienceManager::RunMapLevelsAnimation(int cameraFocusLev
   const Ref<SceneObject> instance = prefab ? prefab->Instantiate() : nullptr;
   const Ref<level::FirstPlayAnimation> animation =
       instance ? instance->GetComponent<level::FirstPlayAnimation>() : nullptr;
-  const Ref<MapStreamer> streamer = MainMapStreamer();
-  const Ref<SceneObject> root = streamer ? streamer->SpawnedContentRoot() : nullptr;
+  const Ref<IFirstPlayMap> map = MainMap();
+  const Ref<SceneObject> root = map ? Ref<SceneObject>(map->SpawnedContentRoot()) : nullptr;
   // Without its template, or without a map to run on, the first look has no run and the map goes on at once.
   if (!animation || !root) {
     if (instance) instance->Destroy();
@@ -93,8 +85,7 @@ Routine FirstTimeUserExperienceManager::RunMapLevelsAnimation(int cameraFocusLev
   // The second to the twenty-first level, however many the map has.
   std::vector<Vec2> positions;
   for (int dot = 1; dot <= 20; ++dot) {
-    Vec3 position;
-    streamer->TryGetDotPosition(dot, position);
+    const Vec3 position = map->FirstPlayDotPosition(dot);
     positions.emplace_back(position.x, position.y);
   }
   instance->SetParent(root, Keep::Local);

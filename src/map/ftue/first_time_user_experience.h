@@ -4,8 +4,19 @@
 
 #include "base/routine.h"
 #include "base/type.h"
+#include "engine/scene/scene_object.h"
 
 namespace tobrin::map {
+
+// What the first look at the map needs of the main map view, which implements it.
+class IFirstPlayMap {
+ public:
+  virtual ~IFirstPlayMap() = default;
+  // Content coordinates of a dot; an index beyond the map's dots gives the last one.
+  virtual Vec3 FirstPlayDotPosition(int dotIndex) const = 0;
+  // Where the streamer puts what it spawns, under the scroll panel's content root.
+  virtual SceneObject& SpawnedContentRoot() = 0;
+};
 
 // The guided start of a new player: the opening story, the first level, then the first look at the map, on which a
 // character runs along the first twenty dots. Its flag tells the map, its dots and the level flow that it runs.
