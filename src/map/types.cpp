@@ -8,6 +8,7 @@
 #include "map/effects/map_effects.h"
 #include "map/effects/map_tutorial_message.h"
 #include "map/ftue/first_time_user_experience.h"
+#include "map/gift/types.h"
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"
@@ -22,6 +23,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterDotTypes(types);
   RegisterStreamingTypes(types);
   RegisterViewTypes(types);
+  RegisterGiftTypes(types);
   types.Add<FirstTimeUserExperienceManager>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
             LiveVersionUpdateManager>();

@@ -21,6 +21,7 @@
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/ftue/first_time_user_experience.h"
+#include "map/gift/xperia_gift.h"
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -194,7 +195,11 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(notifications): RemoteNotificationManager
   // TODO(support): WhatsNewManager
   // TODO(level): SpecialContinueManager
-  // TODO(map): XperiaGamesClubManager; XperiaGiftPopupManager
+  const auto xperiaGamesClub = registrar.Make<map::XperiaGamesClubManager>();
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(std::make_shared<map::XperiaGiftPopupManager>(
+      xperiaGamesClub,
+      std::make_shared<map::XperiaGiftPopupManagerProvider>(registrar.Get<economy::IInventoryManager>(),
+                                                            *registrar.GetBuildResult<views::IUIViewManager>())));
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
   // TODO(features): LastLevelCompletedManager, a popup only

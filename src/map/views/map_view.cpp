@@ -348,14 +348,6 @@ std::shared_ptr<const MapAvatarController::IDataRetriever> MapView::GetMapAvatar
 
 SceneObject& MapView::DoodadRoot() { return *mapStreamer->SpawnedContentRoot(); }
 
-SceneObject& MapView::SpawnedContentRoot() { return *mapStreamer->SpawnedContentRoot(); }
-
-Vec3 MapView::FirstPlayDotPosition(int dotIndex) const {
-  Vec3 position(0);
-  mapStreamer->TryGetDotPosition(dotIndex, position);
-  return position;
-}
-
 views::UIViewState MapView::ShowNoMoreLivesView() {
   return UIViewManager::Instance().ShowView<shop::NoMoreLivesView>();
 }
@@ -678,8 +670,11 @@ Routine MapView::AnimateStarsOnMap() {
     }
   }
 
-  for (int i = 0; i < achieved && i < pivot->ChildCount(); ++i) {
-    const Ref<SceneObject> star(&pivot->Child(i));
+  // Taken before the flight: a star that has landed leaves the pivot at once.
+  std::vector<Ref<SceneObject>> stars = pivot->ChildRefs();
+  stars.resize(std::min(stars.size(), static_cast<size_t>(LevelDot::kStarCount)));
+  for (int i = 0; i < achieved && i < static_cast<int>(stars.size()); ++i) {
+    const Ref<SceneObject> star = stars[static_cast<size_t>(i)];
     if (!star) continue;
     if (!FindObjectNamed("ScrollRoot")) break;
     if (wakeParticle) {
@@ -687,14 +682,14 @@ Routine MapView::AnimateStarsOnMap() {
       wake->SetLocalPosition(Vec3(0));
       wake->SetActive(true);
     }
-    co_yield FlyStar(star, dot->StarsEmpty().at(i));
+    co_yield FlyStar(star, dot->StarsEmpty().at(static_cast<size_t>(i)), i);
     if (i == 2 && star) puzzle::EffectManager::SpawnConfettiLevelDot(star->Position(), 20);
     if (star) star->Destroy();
     if (dot) dot->ActiveStar(i);
   }
 }
 
-Routine MapView::FlyStar(Ref<SceneObject> star, Ref<SceneObject> socket) {
+Routine MapView::FlyStar(Ref<SceneObject> star, Ref<SceneObject> socket, int index) {
   const AnimationCurve& curve = platform::Database::Curves().StarsOnLevelDot;
   const Vec3 from = star->Position();
   Vec3 to = socket ? socket->Position() : from;
@@ -707,7 +702,6 @@ Routine MapView::FlyStar(Ref<SceneObject> star, Ref<SceneObject> socket) {
     to = starCamera->ScreenToWorldPoint(mapCamera->WorldToScreenPoint(to));
     to.z = from.z;
   }
-  const int index = star->SiblingIndex();
   co_yield FiberHelper::RunParallel(StarSoundDelayed(.2f, index), Animation::MoveTransform(star, from, to, curve, .5f),
                                     Animation::ScaleTransform(star, star->LocalScale(), Vec3(.19f), curve, .5f),
                                     Animation::RotateTransform(star, Vec3(0), Vec3(0, 0, 720), {}, .5f));

@@ -122,8 +122,7 @@ class MapViewBase : public views::UIView {
 class MapView final : public MapViewBase,
                       public MapStreamer::IDataProvider,
                       public IMapViewButtonsHost,
-                      public IDoodadDropMap,
-                      public IFirstPlayMap {
+                      public IDoodadDropMap {
  public:
   static void Describe(TypeBuilder<MapView>& type);
 
@@ -159,7 +158,7 @@ class MapView final : public MapViewBase,
   views::UIViewState ShowMapButtonView() override;
   std::shared_ptr<const MapAvatarController::IDataRetriever> GetMapAvatarDataRetriever() override;
 
-  // The doodads' drop and the first look at the map.
+  // The doodads' drop.
   bool ShowDoodads() const override { return showDoodads; }
   void SetShowDoodads(bool show) override { showDoodads = show; }
   Routine FocusOnLevel(int dotIndex, float duration, AnimationCurve curve) override {
@@ -167,8 +166,6 @@ class MapView final : public MapViewBase,
   }
   using MapViewBase::FocusOnLevel;
   SceneObject& DoodadRoot() override;
-  Vec3 FirstPlayDotPosition(int dotIndex) const override;
-  SceneObject& SpawnedContentRoot() override;
   const MapStreamer::IDataProvider* GetMapStreamerDataProvider() const override { return this; }
   progression::MapIdentifier MapIdentifierOfStreamer() const override { return progression::MapIdentifier::Main; }
   views::UIViewState ShowNoMoreLivesView() override;
@@ -191,7 +188,7 @@ class MapView final : public MapViewBase,
   void HandleLevelReleaseActivated();
   Routine DotClicked(Ref<MapDotBase> dot);
   Routine StarSoundDelayed(float delay, int starIndex);
-  Routine FlyStar(Ref<SceneObject> star, Ref<SceneObject> socket);
+  Routine FlyStar(Ref<SceneObject> star, Ref<SceneObject> socket, int index);
   Routine RunPopups();
   bool PopupsLetTheStartViewOpen() const;
   static bool FirstTimeExperienceRunning();
