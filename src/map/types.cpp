@@ -6,6 +6,7 @@
 #include "map/doodads/map_power_up_doodad.h"
 #include "map/dots/map_dot.h"
 #include "map/effects/map_effects.h"
+#include "map/features/types.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/gift/types.h"
 #include "map/popups/map_popup_manager.h"
@@ -20,6 +21,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterDotTypes(types);
   RegisterStreamingTypes(types);
   RegisterGiftTypes(types);
+  RegisterFeatureTypes(types);
   types.Add<FirstTimeUserExperienceManager>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
