@@ -19,13 +19,13 @@ void MapFeatureStartPopup::TryShowPopup(int, PopupFlow& popupFlow) {
   if (!ShouldShowPopup()) return;
   const liveops::HandlerPtr handler = featureHandler->TypeHandler();
   if (!featureManager.CanActivateFeature(*handler)) return;
-  popupFlow.AddPopup(ShowPopup(featureManager, featureHandler, featureManager.GetFeature(*handler)));
+  popupFlow.AddPopup(ShowPopup(&featureManager, featureHandler, featureManager.GetFeature(*handler)));
 }
 
-Routine MapFeatureStartPopup::ShowPopup(liveops::IFeatureManager& featureManager,
+Routine MapFeatureStartPopup::ShowPopup(liveops::IFeatureManager* featureManager,
                                         std::shared_ptr<MapFeatureHandler> handler, liveops::FeaturePtr featureData) {
   // The instance starts as the popup runs, before the player sees anything.
-  featureManager.ActivateFeature(handler->TypeHandler(), featureData);
+  featureManager->ActivateFeature(handler->TypeHandler(), featureData);
   EnumeratorResult<bool> joined;
   co_yield handler->ShowStartPopup(joined);
   if (joined.Value()) handler->SwitchToFeatureMapView();
@@ -52,7 +52,7 @@ void MapFeatureEndPopup::TryShowPopup(int, PopupFlow& popupFlow) {
   const liveops::HandlerPtr handler = featureHandler->TypeHandler();
   if (!featureManager.ShouldDeactivateFeature(*handler)) return;
   if (featureHandler->IsParticipating() && ShouldShowPopup()) {
-    popupFlow.AddPopup(ShowPopup(featureManager, featureHandler));
+    popupFlow.AddPopup(ShowPopup(&featureManager, featureHandler));
     return;
   }
   // A player who never joined loses the feature without a view.
@@ -60,9 +60,9 @@ void MapFeatureEndPopup::TryShowPopup(int, PopupFlow& popupFlow) {
       [&featureManager = featureManager, handler] { featureManager.DeactivateFeature(*handler); });
 }
 
-Routine MapFeatureEndPopup::ShowPopup(liveops::IFeatureManager& featureManager,
+Routine MapFeatureEndPopup::ShowPopup(liveops::IFeatureManager* featureManager,
                                       std::shared_ptr<MapFeatureHandler> handler) {
-  featureManager.DeactivateFeature(*handler->TypeHandler());
+  featureManager->DeactivateFeature(*handler->TypeHandler());
   co_yield handler->ShowEndPopup();
 }
 

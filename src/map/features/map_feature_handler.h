@@ -143,7 +143,8 @@ class MapFeatureStartPopup : public MapFeaturePopup {
   void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
 
  private:
-  static Routine ShowPopup(liveops::IFeatureManager& featureManager, std::shared_ptr<MapFeatureHandler> handler,
+  // The manager lives for the process.
+  static Routine ShowPopup(liveops::IFeatureManager* featureManager, std::shared_ptr<MapFeatureHandler> handler,
                            liveops::FeaturePtr featureData);
 };
 
@@ -164,7 +165,7 @@ class MapFeatureEndPopup : public MapFeaturePopup {
   void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
 
  private:
-  static Routine ShowPopup(liveops::IFeatureManager& featureManager, std::shared_ptr<MapFeatureHandler> handler);
+  static Routine ShowPopup(liveops::IFeatureManager* featureManager, std::shared_ptr<MapFeatureHandler> handler);
 };
 
 template <std::derived_from<MapFeaturePopup> Popup>
