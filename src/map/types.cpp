@@ -7,6 +7,7 @@
 #include "map/dots/map_dot.h"
 #include "map/effects/map_effects.h"
 #include "map/effects/map_tutorial_message.h"
+#include "map/features/types.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/gift/types.h"
 #include "map/popups/live_version_update_manager.h"
@@ -24,6 +25,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterStreamingTypes(types);
   RegisterViewTypes(types);
   RegisterGiftTypes(types);
+  RegisterFeatureTypes(types);
   types.Add<FirstTimeUserExperienceManager>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
             LiveVersionUpdateManager>();

@@ -164,7 +164,21 @@ class GroundPainter {
 
   // The way's line, or a platform's outline, as the current path.
   void StrokeLayers(cairo_t* cr, const Band& band, const std::function<void()>& trace, float width) const {
-    if (band.rim == "cliff") {
+    if (band.rim == "shore") {
+      // Shallows, then the surf on the sand's edge, then the wet sand.
+      trace();
+      Rgb(cr, 0x8FE6FF, 0.55);
+      cairo_set_line_width(cr, width + 90);
+      cairo_stroke(cr);
+      trace();
+      Rgb(cr, 0xFFFFFF, 0.9);
+      cairo_set_line_width(cr, width + 22);
+      cairo_stroke(cr);
+      trace();
+      Rgb(cr, 0xEFC27A);
+      cairo_set_line_width(cr, width + 8);
+      cairo_stroke(cr);
+    } else if (band.rim == "cliff") {
       trace();
       Rgb(cr, 0xFFFFFF, 0.55);  // surf
       cairo_set_line_width(cr, width + 70);
@@ -394,7 +408,9 @@ void BakeMap(Job& job) {
               .ground = chapter["ground"].Text(),
               .strip = chapter.Find("strip").Float(0),
               .rim = chapter.Find("rim").Text("beam")};
-    if (band.rim != "beam" && band.rim != "cliff") chapter["rim"].Fail("a rim is beam or cliff");
+    if (band.rim != "beam" && band.rim != "cliff" && band.rim != "shore") {
+      chapter["rim"].Fail("a rim is beam, cliff or shore");
+    }
     if (const ContentNode edge = chapter.Find("edge")) {
       edge.AllowKeys({"strip", "at"});
       band.edge = edge["strip"].Text();

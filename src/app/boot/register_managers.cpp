@@ -20,6 +20,7 @@
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
+#include "map/bundles/texture_streamer.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/gift/xperia_gift.h"
 #include "map/popups/live_version_update_manager.h"
@@ -207,7 +208,8 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
                                 .GetSettings<progression::MainProgressionManager::PersistableState>()) {
     progress->EnsureValid();
   }
-  // TODO(map): TextureStreamerAssetBundleManager::CreateInstance
+  registrar.repository.Register(map::TextureStreamerAssetBundleManager::CreateInstance(
+      std::make_shared<map::MainTextureStreamerDataProvider>(), registrar.Get<cloud::IAssetBundleDownloader>()));
   registrar.repository.Register(std::make_shared<analytics::AgeInfo::AgeInfoManager>(
       registrar.GetBuildResult<views::IUIViewManager>(), registrar.Get<IAnalytics>(),
       std::make_shared<analytics::AgeInfo::AgeInfoDataProvider>(registrar.Get<IConfigurationManager>()),

@@ -1,6 +1,7 @@
 #include "map/streaming/types.h"
 
 #include "map/bundles/map_asset_bundles.h"
+#include "map/bundles/texture_streamer.h"
 #include "map/settings/map_settings.h"
 #include "map/streaming/map_streamer.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -14,6 +15,7 @@ void RegisterStreamingTypes(TypeRegistry& types) {
   types.Add<MapSettingsFile, MapViewSetupFile, MapRuntimeRoot, RuntimeEndPiece, MapStreamer, MapStreamerCollection>();
   types.Add<MapAutomaticAssetBundleManager, MapSegment, MapDecoration>();
   types.Add<PathDirection, RoadElement, RoadPath, RoadSegment>();
+  types.Add<TextureStreamerSettings::TextureStreamerElement, TextureStreamerSettings, TextureStreamer>();
 }
 
 }  // namespace tobrin::map
