@@ -6,6 +6,7 @@
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/fill_spot.h"
 #include "views/localization/l.h"
@@ -53,6 +54,7 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
     turnState.WantPunchline(turnState.numPowerPiecesCascadedThisTurn - 1);
   if (turnState.NumPieceTypeRemoved(PieceType::Present) >= 1) {
     co_yield host->ExplainPresents();
+    PlaySound(&SoundDatabase::collectPresent);
     EffectManager::SpawnPresentMessage({0, 0, -10}, Owner().Layer(), Translated(L::Source("Present Collected!")),
                                        Translated(L::Source("Get more for bonus boosters")));
     turnState.punchlineDegree = 0;
@@ -74,7 +76,7 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
   co_yield PerformDropPieceRoutine(true);
   co_yield CollectDropPieces();
   co_yield PerformDropPieceRoutine(false);
-  co_yield AttachBees(*newPowerBees);
+  co_yield AttachBees(*newPowerBees, true);
   if (!usedBooster && !host->HasReachedGoal()) co_yield conveyorModule.MoveConveyorBelts();
   co_yield CollectDropPieces();
   co_yield PerformDropPieceRoutine(true);

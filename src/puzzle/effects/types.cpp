@@ -1,6 +1,7 @@
 #include "puzzle/effects/types.h"
 
 #include "base/type_builder.h"
+#include "puzzle/effects/decorations.h"
 #include "puzzle/effects/effect_kinds.h"
 
 namespace tobrin::puzzle {
@@ -8,6 +9,7 @@ namespace tobrin::puzzle {
 void RegisterSpawnedEffectTypes(TypeRegistry& types) {
   types
       .Add<SpawnedEffect, ParticleEffect, DriftingPointsEffect, GameMessageEffect, CollectedPieceEffect, GroupEffect>();
+  types.Add<GrassUpdater, WaterUpdater>();
 }
 
 }  // namespace tobrin::puzzle

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "puzzle/cells/hex.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/game_events.h"
@@ -33,7 +34,10 @@ void PowerPiece::OnDespawned() {
 
 void PowerPiece::OnDisable() { PutOutWick(); }
 
-void PowerPiece::PutOutWick() {}
+void PowerPiece::PutOutWick() {
+  if (rocketWickAudioSource) rocketWickAudioSource->Owner().Destroy();
+  rocketWickAudioSource = nullptr;
+}
 
 void PowerPiece::SetPieceColor(PieceColor color) { Piece::SetPieceColor(color); }
 
@@ -108,11 +112,21 @@ void PowerPiece::OnUpdate() {
   Owner().SetLocalEulerAngles({0, 0, visualRotation});
 }
 
-Routine PowerPiece::AnimateSelected() { return Piece::AnimateSelected(); }
-Routine PowerPiece::AnimateUnSelected() { return Piece::AnimateUnSelected(); }
+// The fuse hisses for as long as the piece is in the chain.
+Routine PowerPiece::AnimateSelected() {
+  PutOutWick();
+  rocketWickAudioSource = PlaySound(&SoundDatabase::rocketWick, 1, true);
+  return Piece::AnimateSelected();
+}
+
+Routine PowerPiece::AnimateUnSelected() {
+  PutOutWick();
+  return Piece::AnimateUnSelected();
+}
 
 Routine PowerPiece::AnimateRemoval() {
   EffectManager::SpawnPowerBlast(InFront(), Owner().Layer());
+  PlaySound(&SoundDatabase::powerPieceRelease);
   co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.1f);
   CanBeRotated = false;
 }

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/render/screen.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
@@ -68,8 +69,10 @@ class DressedBoard : public FrameTest {
     const auto level = ReadLevel(ContentNode::Decode(BakedYaml(std::string(yaml), "levels/Test.yaml")));
     host = SceneObject::Create("Host")->AddComponent<FakeHost>();
     host->colours = level->enabledColours;
-    board = SceneObject::Create("Board")->AddComponent<GameBoard>();
+    // The board of the in-level screen, with its cells, its shades and its rope.
+    board = Resources::Require<Template>("Game/Board")->Instantiate()->GetComponent<GameBoard>();
     board->Owner().SetLocalPosition({320, 600, 0});
+    board->Owner().SetLocalScale({0.75f, 0.75f, 1});
     board->pieceLooks = Resources::Require<PiecesDatabase>("Database/PiecesDatabase");
     board->Initialize({.levelAsset = level}, host);
     entrance.Start(board->PlayPiecesSpawnAnimation());
