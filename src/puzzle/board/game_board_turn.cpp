@@ -9,6 +9,7 @@
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/fill_spot.h"
+#include "puzzle/pieces/power_piece.h"
 #include "views/localization/l.h"
 
 namespace tobrin::puzzle {
@@ -96,6 +97,7 @@ Routine GameBoard::CreateNewPowerPieces(Cells draggedChain, std::shared_ptr<Repl
                                         int numBees) {
   if (clearDictionary) bees->Clear();
   std::vector<int> formingIndices;
+  std::vector<Routine> flyouts;
   int count = 0;
   if (!draggedChain.empty()) {
     if (!level->disablePowers) {
@@ -145,9 +147,22 @@ Routine GameBoard::CreateNewPowerPieces(Cells draggedChain, std::shared_ptr<Repl
     }
     const Ref<Piece> piece = SpawnPieceAt(at, PieceType::PowerPiece, color, dir, false);
     piece->Owner().SetLocalScale({1, 1, 1});
+    if (!draggedChain.empty()) {
+      // It pops out of the chain and waits beside the board until the refill gives it a place.
+      if (const Ref<PowerPiece> power = piece->Owner().GetComponent<PowerPiece>()) {
+        const Vec3 pivot = host->BusyBeeFlyoutPosition();
+        flyouts.push_back(
+            power->AnimateFlyout(static_cast<int>(flyouts.size()), host->ScreenAspect() >= 1 ? pivot.y : pivot.x));
+      }
+      EffectManager::SpawnBlast(piece->Owner().Position(), Owner().Layer(), PieceColor::Unknown, PieceType::Unknown);
+      piece->direction = dir;
+    }
     bees->Set(piece, target->piece);
   }
-  co_return;
+  if (flyouts.empty()) co_return;
+  PlaySound(&SoundDatabase::powerFoodCreate);
+  co_yield RunParallel(std::move(flyouts));
+  PlaySound(&SoundDatabase::powerFoodStored);
 }
 
 void GameBoard::SendSpecificAchievementEvents() {

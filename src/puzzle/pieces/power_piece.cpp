@@ -4,8 +4,10 @@
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_helper.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
@@ -131,7 +133,21 @@ Routine PowerPiece::AnimateRemoval() {
   CanBeRotated = false;
 }
 
-Routine PowerPiece::AnimateFlyin(Vec3 pos) { return FlyTo(Ref<SceneObject>(&Owner()), pos); }
+Routine PowerPiece::AnimateFlyin(Vec3 pos) {
+  effectiveDirection = direction;
+  return FlyTo(Ref<SceneObject>(&Owner()), pos);
+}
+
+// Up on its line beside the board, pointing up, where it waits for the refill to give it a place.
+Routine PowerPiece::AnimateFlyout(int num, float y) {
+  effectiveDirection = Direction::Up;
+  co_yield FiberHelper::Wait(0.2f);
+  const bool portrait = !gameBoard || gameBoard->Host().ScreenAspect() >= 1;
+  const float n = static_cast<float>(num);
+  const Vec3 to = portrait ? Vec3(n * 40, y, -16 - 0.1f * n) : Vec3(y, n * 100, -16 - 0.1f * n);
+  const Ref<SceneObject> self(&Owner());
+  co_yield MoveTransform(self, self->Position(), to, AnimationCurve{{0, 0}, {1, 1}}, 0.3f);
+}
 
 Routine IFlyIn::FlyTo(Ref<SceneObject> piece, Vec3 pos) {
   co_yield MoveTransform(piece, piece->Position(), pos, {}, 0.2f);

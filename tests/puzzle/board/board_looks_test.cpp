@@ -16,6 +16,7 @@
 #include "puzzle/effects/effect_pool.h"
 #include "puzzle/level/hex_grid.h"
 #include "puzzle/level/level_file.h"
+#include "puzzle/pieces/monsters.h"
 #include "puzzle/types.h"
 #include "views/types.h"
 
@@ -141,6 +142,33 @@ TEST_F(DressedBoard, ADragClearsAndTheBoardFallsIntoPlace) {
   for (const Ref<Hex>& cell : board->BoardCells()) {
     if (!cell->Disabled()) EXPECT_TRUE(cell->piece) << cell->LocalPosition().x << "," << cell->LocalPosition().y;
   }
+}
+
+// With SHOTS=DIR, the frames of each monster as it is hit: the jumper and the slug hop away reeling, with stars round
+// their heads, and the stomp monster leaps.
+TEST_F(DressedBoard, MonstersHopAwayReelingWhenHit) {
+  Load(kEveryKind);
+  ASSERT_EQ(board->allJumperMonsters.size(), 1u);
+  ASSERT_EQ(board->allCoffees.size(), 1u);
+  ASSERT_EQ(board->allDestroyerMonsters.size(), 1u);
+  const Ref<JumperMonsterPiece> jumper = board->allJumperMonsters[0];
+  const Ref<Coffee> slug = board->allCoffees[0];
+  jumper->JumpTo(At(2, 3), true, false, 0);
+  slug->JumpTo(At(5, 3), true, false, 0);
+  Fiber stomp(board->allDestroyerMonsters[0]->AnimateJumpTo(At(6, 4), 0));
+  for (int frame = 0; frame < 8; ++frame) {
+    Step(4);
+    Screenshot();
+  }
+  EXPECT_EQ(jumper->CurrentCell, At(2, 3));
+  EXPECT_EQ(slug->CurrentCell, At(5, 3));
+  for (const Ref<Piece> monster : {Ref<Piece>(jumper), Ref<Piece>(slug)}) {
+    const Ref<SceneObject> stars = monster->Owner().Find("Stars");
+    ASSERT_TRUE(stars);
+    EXPECT_TRUE(stars->IsActiveSelf()) << "a monster that was hit sees stars";
+    EXPECT_EQ(stars->Children().size(), 4u);
+  }
+  EXPECT_TRUE(stomp.IsTerminated());
 }
 
 }  // namespace
