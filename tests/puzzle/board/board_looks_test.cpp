@@ -171,5 +171,30 @@ TEST_F(DressedBoard, MonstersHopAwayReelingWhenHit) {
   EXPECT_TRUE(stomp.IsTerminated());
 }
 
+// With SHOTS=DIR, the frames of a chain through a power piece: its blast runs along its axis and the cells there burst
+// one after the other, then the board falls into place.
+TEST_F(DressedBoard, APowerPieceBlastsAlongItsAxis) {
+  Load(kEveryKind);
+  std::vector<std::string> effects;
+  const Subscription spawned = EffectPool::Instance().EffectSpawned.Subscribe(
+      [&](std::string_view name, const Ref<SpawnedEffect>&) { effects.emplace_back(name); });
+  for (const Ref<Hex>& cell : {At(0, 7), At(0, 5)}) cell->piece->SetPieceColor(PieceColor::Red);
+  board->OnPress(true);
+  for (const Ref<Hex>& cell : {At(0, 7), At(0, 6), At(0, 5)}) board->DragOver(cell);
+  Step(5);
+  Screenshot();
+  EXPECT_TRUE(std::ranges::any_of(board->BoardCells(), [](const Ref<Hex>& cell) { return cell->Highlighted(); }))
+      << "the cells that the blast will reach are lit before the finger lets go";
+  board->OnPress(false);
+  for (int frame = 0; frame < 10; ++frame) {
+    Step(3);
+    Screenshot();
+  }
+  EXPECT_TRUE(StepUntil([&] { return !board->IsResolving(); }, 10));
+  Screenshot();
+  EXPECT_EQ(std::ranges::count(effects, std::string(EffectPool::PowerBlastEffect)), 1);
+  EXPECT_GE(std::ranges::count(effects, std::string(EffectPool::BlastEffect)), 6) << "the chain and the axis burst";
+}
+
 }  // namespace
 }  // namespace tobrin::puzzle
