@@ -12,12 +12,14 @@
 #include "platform/database/database.h"
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/piece_spawner.h"
+#include "puzzle/cells/board_cell_mesh.h"
 #include "puzzle/databases/pieces_database.h"
 #include "puzzle/effects/effect_pool.h"
 #include "puzzle/level/hex_grid.h"
 #include "puzzle/level/level_file.h"
 #include "puzzle/pieces/monsters.h"
 #include "puzzle/types.h"
+#include "views/animation/trail_mesh.h"
 #include "views/types.h"
 
 namespace tobrin::puzzle {
@@ -194,6 +196,55 @@ TEST_F(DressedBoard, APowerPieceBlastsAlongItsAxis) {
   Screenshot();
   EXPECT_EQ(std::ranges::count(effects, std::string(EffectPool::PowerBlastEffect)), 1);
   EXPECT_GE(std::ranges::count(effects, std::string(EffectPool::BlastEffect)), 6) << "the chain and the axis burst";
+}
+
+// No two cells that touch share a shade, and the rim runs along exactly those edges that face out of the playing area.
+TEST_F(DressedBoard, CellsTakeThreeShadesAndARimWhereThePlayingAreaEnds) {
+  Load(R"(board: |
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . # # # . . .
+  . . # # . # # . .
+  . . . # # # . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+)");
+  for (const Ref<Hex>& cell : board->BoardCells()) {
+    if (cell->Disabled()) continue;
+    ASSERT_TRUE(cell->cellMesh);
+    int expected = 0;
+    for (const Direction dir : kAllDirections) {
+      const Ref<Hex> neighboor = cell->GetActiveNeighboor(dir);
+      if (!neighboor) expected |= 1 << static_cast<int>(dir);
+      if (neighboor) EXPECT_NE(neighboor->cellMesh->GetColor(), cell->cellMesh->GetColor()) << cell->Index();
+    }
+    EXPECT_EQ(cell->cellMesh->SideBits(), expected) << cell->Index();
+  }
+  EXPECT_EQ(At(4, 5)->cellMesh->SideBits(), 0b111111) << "a cell among disabled ones has a rim all round";
+  EXPECT_EQ(At(5, 0)->cellMesh->SideBits(), 1 << static_cast<int>(Direction::Down)) << "odd columns stand higher";
+}
+
+// The rope lies on the cells of the chain, in the board's own space, however the board is scaled and placed.
+TEST_F(DressedBoard, TheRopeRunsThroughTheChainAndGoesWithIt) {
+  Load(kEveryKind);
+  const Ref<views::SimpleTrailMesh> rope = board->Owner().Find("Trail")->GetComponent<views::SimpleTrailMesh>();
+  ASSERT_TRUE(rope);
+  EXPECT_FALSE(rope->Owner().IsActiveSelf());
+  board->OnPress(true);
+  const std::vector<Ref<Hex>> chain{At(0, 8), At(1, 8), At(2, 8)};
+  for (const Ref<Hex>& cell : chain) board->DragOver(cell);
+  ASSERT_EQ(rope->Points().size(), 3u);
+  for (size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_NEAR(rope->Points()[i].x, chain[i]->LocalPosition().x, 0.01f);
+    EXPECT_NEAR(rope->Points()[i].y, chain[i]->LocalPosition().y, 0.01f);
+  }
+  board->DragOver(At(1, 8));  // back one cell
+  EXPECT_EQ(rope->Points().size(), 2u);
+  board->OnPress(false);
+  EXPECT_TRUE(rope->Points().empty());
+  EXPECT_FALSE(rope->Owner().IsActiveSelf());
 }
 
 }  // namespace
