@@ -247,5 +247,31 @@ TEST_F(DressedBoard, TheRopeRunsThroughTheChainAndGoesWithIt) {
   EXPECT_FALSE(rope->Owner().IsActiveSelf());
 }
 
+// With SHOTS=DIR, the frames of a chain of six: the power piece that it earns pops out of the chain, waits beside the
+// board and flies in onto a snack while the board refills.
+TEST_F(DressedBoard, ALongChainEarnsAPowerPieceThatFliesIn) {
+  Load(kEveryKind);
+  std::vector<Ref<Hex>> chain;
+  for (int x = 0; x < 6; ++x) {
+    chain.push_back(At(x, 8));
+    chain.back()->piece->SetPieceColor(PieceColor::Red);
+  }
+  const size_t before = board->GetCellsWithPieceType(PieceType::PowerPiece).size();
+  board->OnPress(true);
+  for (const Ref<Hex>& cell : chain) board->DragOver(cell);
+  EXPECT_TRUE(At(5, 8)->ShowBusyBeeForming()) << "the sixth cell shows where a power piece forms";
+  Step(6);
+  Screenshot();
+  board->OnPress(false);
+  for (int frame = 0; frame < 14; ++frame) {
+    Step(4);
+    Screenshot();
+  }
+  EXPECT_TRUE(StepUntil([&] { return !board->IsResolving(); }, 10));
+  Screenshot();
+  EXPECT_EQ(board->GetCellsWithPieceType(PieceType::PowerPiece).size(), before + 1);
+  EXPECT_FALSE(At(5, 8)->ShowBusyBeeForming());
+}
+
 }  // namespace
 }  // namespace tobrin::puzzle
