@@ -1,8 +1,12 @@
 #include "puzzle/effects/effect_kinds.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/engine/test_content.h"
+#include "puzzle/cosmetic_random.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/decorations.h"
 #include "puzzle/effects/effect_pool.h"
 #include "puzzle/effects/standalone_effects.h"
@@ -85,6 +89,24 @@ TEST_F(EffectKinds, GrassSwingsBothWaysAndGoesOnWhereItStopped) {
   GrassUpdater::StartUpdate();
   EXPECT_NEAR(GrassUpdater::RotationAngle(), stoppedAt, 2);
   GrassUpdater::StopUpdating();
+}
+
+// A sound picks its variant and pitch at random, and the board plays many; none of that may change what the rules draw.
+TEST_F(EffectKinds, SoundsLeaveTheRulesDrawsAlone) {
+  ASSERT_TRUE(GameDatabaseLoaded());
+  Random::Generator().Seed(11);
+  const uint64_t rules = Random::Generator().State();
+  const uint64_t cosmetic = CosmeticRandom().State();
+  int played = 0;
+  for (int i = 0; i < 4; ++i) {
+    for (const auto sound : {&SoundDatabase::foodPop, &SoundDatabase::powerPieceRelease, &SoundDatabase::pieceJump}) {
+      if (PlaySound(sound, ChainPitch(i))) ++played;
+    }
+    Step(10);  // past the cool-downs
+  }
+  EXPECT_GT(played, 0);
+  EXPECT_EQ(Random::Generator().State(), rules);
+  EXPECT_NE(CosmeticRandom().State(), cosmetic) << "the draws come from the cosmetic generator";
 }
 
 }  // namespace
