@@ -35,6 +35,7 @@
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "puzzle/effects/effect_pool.h"
 #include "puzzle/game_events.h"
 #include "shop/lives/lives_manager.h"
 #include "shop/placements/placements.h"
@@ -74,7 +75,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(progression): publish ILevelReleaseFeatureActivation
   // IUIViewManager is the class itself.
   registrar.repository.Register(registrar.GetBuildResult<views::IUIViewManager>());
-  // TODO(puzzle): publish IEffectPool
+  registrar.RegisterInRepository<puzzle::IEffectPool>();
   registrar.RegisterInRepository<support::LocalNotifications::IScheduler>();
   registrar.RegisterInRepository<analytics::IExternalAnalytics>();
   // TODO(notifications): IPushNotification as PushServiceManager
