@@ -1,0 +1,58 @@
+#include "map/buttons/map_view_buttons.h"
+
+#include <gmock/gmock.h>
+
+#include "boot/fibers/fiber.h"
+#include "map/types.h"
+#include "shop/lives/life_button.h"
+#include "shop/lives/no_more_lives_view.h"
+#include "shop/types.h"
+#include "views/localization/localization_system.h"
+#include "views/view_fixture.h"
+
+namespace tobrin::map {
+namespace {
+
+class ButtonLayer : public ViewFixture {
+ protected:
+  ButtonLayer() {
+    shop::RegisterShopTypes(TypeRegistry::Global());
+    RegisterMapTypes(TypeRegistry::Global());
+    views::LocalizationSystemBuilder::Build({});
+    layer = Manager().ShowView<MapViewButtons>().View();
+    StepUntilIdle();
+  }
+  Ref<MapViewButtons> layer;
+};
+
+TEST_F(ButtonLayer, AStoppedSlideInStillLeavesTheBottomBarInPlace) {
+  ASSERT_TRUE(layer);
+  layer->HideUI();
+  EXPECT_FALSE(layer->bottomBar->IsActiveSelf());
+  EXPECT_FALSE(layer->ShouldShowAnyButton());
+
+  boot::Fiber fiber(boot::FiberBucket::Manual);
+  fiber.Start(layer->ShowUI());
+  fiber.Step();
+  Step(5);
+  fiber.Step();
+  EXPECT_LT(layer->bottomBar->LocalPosition().y, 0.f);  // on its way up from below
+  fiber.Terminate();
+  EXPECT_TRUE(layer->bottomBar->IsActiveSelf());
+  EXPECT_EQ(layer->bottomBar->LocalPosition(), Vec3(0));
+  EXPECT_TRUE(layer->ShouldShowAnyButton());
+  EXPECT_TRUE(layer->LifeButton()->Owner().IsActiveSelf());
+}
+
+TEST_F(ButtonLayer, APlayerWithoutLivesIsOfferedMoreAndButtonsOfMissingFeaturesStayHidden) {
+  layer->LivesClicked({});
+  StepUntil([&] { return bool(Manager().FindView<shop::NoMoreLivesView>()); });
+  layer->UpdateButtons();
+  EXPECT_FALSE(layer->inboxButton->IsActiveSelf());  // not signed in to the social network
+  EXPECT_FALSE(layer->achievementsButton->IsActiveSelf());
+  EXPECT_FALSE(layer->vipButton->IsActiveSelf());
+  EXPECT_FALSE(layer->presentsButton->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace tobrin::map
