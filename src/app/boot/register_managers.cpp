@@ -25,8 +25,11 @@
 #include "platform/sound/game_music_manager.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "progression/gates/gate_manager.h"
+#include "progression/hard/hard_levels_system.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "progression/release/level_release.h"
 #include "puzzle/effects/effect_pool.h"
 #include "puzzle/game_events.h"
 #include "shop/lives/lives_manager.h"
@@ -64,7 +67,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(support): publish IUserSupportViewControllerFactory
   registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();
   registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
-  // TODO(progression): publish ILevelReleaseFeatureActivation
+  registrar.RegisterInRepository<progression::ILevelReleaseFeatureActivation>();
   // IUIViewManager is the class itself.
   registrar.repository.Register(registrar.GetBuildResult<views::IUIViewManager>());
   registrar.RegisterInRepository<puzzle::IEffectPool>();
@@ -123,12 +126,14 @@ void RegisterSocialManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
   // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
   // TODO(accounts): publish IAuthenticationControllerFactory
-  // TODO(progression): publish IHardLevels
+  registrar.RegisterInRepository<progression::IHardLevels>();
   // TODO(social): LeaderboardManager; FacebookNotificationManager
 }
 
 void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootObject) {
-  // TODO(progression): IGateManager as GateManager
+  const auto gateManager = registrar.Narrow<progression::GateManager, progression::IGateManager>();
+  registrar.repository.Register<progression::IGateManager>(gateManager);
+  registrar.repository.Register(gateManager);
   // TODO(features): VipManager
   // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
   // TODO(map): register the lives manager with MapPopupManager as a popup

@@ -340,12 +340,6 @@ void MainProgressionManager::Developer_CompleteLevels(int upToLevelId, int wante
   DeveloperCheated.Raise();
 }
 
-void MainProgressionLevelAmountProvider::Describe(TypeBuilder<MainProgressionLevelAmountProvider>& type) {
-  type.Base<ILevelAmountProvider>();
-}
-
-void GateManager::Describe(TypeBuilder<GateManager>& type) { type.Base<IGateManager>(); }
-
 void MainProgressionBasicEventDecorator::Decorate(BasicEvent& basicEvent) {
   try {
     const auto progression = manager.lock();

@@ -29,13 +29,6 @@ class DefaultLevelAmountProvider final : public ILevelAmountProvider {
   int GetMaxAvailableHumanNumber() const override { return 0; }
 };
 
-// TODO(level-release): the number of the level release feature; until then the database's week-one cap holds.
-class MainProgressionLevelAmountProvider final : public ILevelAmountProvider {
- public:
-  static void Describe(TypeBuilder<MainProgressionLevelAmountProvider>& type);
-  int GetMaxAvailableHumanNumber() const override { return 0; }
-};
-
 // The live cap, held between what the first week offers and what the game supports.
 struct SafeMaxAvailableHumanNumber {
   int Get(int weekOneAvailableLevels, int maxSupportedLevels, int liveFeatureAvailableLevels) const;

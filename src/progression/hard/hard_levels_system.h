@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "base/routine.h"
+#include "boot/composition/system_builder.h"
+#include "platform/configuration/configuration_manager.h"
+#include "platform/configuration/records.h"
+#include "progression/hard/hard_levels.h"
+#include "views/manager/ui_view_manager.h"
+
+// How hard levels tell the player about themselves between levels on the map: a started view, reminders, a completed
+// and an expired view.
+namespace tobrin::progression {
+
+// What a popup of the map may add to the map's popup flow.
+// TODO(map): MapPopupManager.PopupFlow, once the map's popup manager exists; until then no popup is asked.
+class IHardLevelsPopupFlow {
+ public:
+  virtual ~IHardLevelsPopupFlow() = default;
+  virtual void AddPopup(Routine popup) = 0;
+  virtual void AddSilentAction(std::function<void()> action) = 0;
+};
+
+// Shows one of the four views and waits until the player dismisses it.
+class IHardLevelsViewController {
+ public:
+  virtual ~IHardLevelsViewController() = default;
+  virtual Routine Run() = 0;
+};
+
+class IControllersFactory {
+ public:
+  virtual ~IControllersFactory() = default;
+  virtual std::shared_ptr<IHardLevelsViewController> CreateHardLevelsCompletedViewController() = 0;
+  virtual std::shared_ptr<IHardLevelsViewController> CreateHardLevelsExpiredViewController() = 0;
+  virtual std::shared_ptr<IHardLevelsViewController> CreateHardLevelsReminderViewController() = 0;
+  virtual std::shared_ptr<IHardLevelsViewController> CreateHardLevelsStartedViewController() = 0;
+};
+
+// The views of the templates "HardLevels/HardLevels...View", shown through the view manager.
+class ControllersFactory final : public IControllersFactory {
+ public:
+  explicit ControllersFactory(views::IViewPresenter& viewPresenter) : viewPresenter(viewPresenter) {}
+  std::shared_ptr<IHardLevelsViewController> CreateHardLevelsCompletedViewController() override;
+  std::shared_ptr<IHardLevelsViewController> CreateHardLevelsExpiredViewController() override;
+  std::shared_ptr<IHardLevelsViewController> CreateHardLevelsReminderViewController() override;
+  std::shared_ptr<IHardLevelsViewController> CreateHardLevelsStartedViewController() override;
+
+ private:
+  std::shared_ptr<IHardLevelsViewController> Create(std::string_view templateName);
+  views::IViewPresenter& viewPresenter;
+};
+
+class IHardLevelsPopups {
+ public:
+  virtual ~IHardLevelsPopups() = default;
+  virtual bool CanShowPopups(const LevelProxy& level, RangeMatchFilter filter) = 0;
+};
+
+// One popup of the map's flow, asked between levels.
+class IHardLevelsMapPopup {
+ public:
+  virtual ~IHardLevelsMapPopup() = default;
+  virtual void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) = 0;
+};
+
+// The four popups, in the order of the map: completed, expired, reached, reminder.
+class HardLevelsPopups final : public IHardLevelsPopups {
+ public:
+  HardLevelsPopups(IMainProgression& mainProgression, ConfigGetter<DifficultyConfig> configGetter,
+                   std::shared_ptr<IHardLevelsActivation> activation,
+                   std::shared_ptr<IControllersFactory> controllersFactory);
+  bool CanShowPopups(const LevelProxy& level, RangeMatchFilter filter) override;
+  const std::vector<std::shared_ptr<IHardLevelsMapPopup>>& Popups() const { return popups; }
+
+ private:
+  ConfigGetter<DifficultyConfig> configGetter;
+  std::shared_ptr<IHardLevelsActivation> activation;
+  std::vector<std::shared_ptr<IHardLevelsMapPopup>> popups;
+};
+
+struct HardLevelsSystem {
+  std::shared_ptr<IHardLevels> hardLevels;
+  std::shared_ptr<IHardLevelsFeatureTypeHandler> featureTypeHandler;
+  std::shared_ptr<IHardLevelsPopups> popups;
+  Owned parts;
+};
+
+struct HardLevelsSystemBuilder : ISystemBuilder {
+  static HardLevelsSystem Build(IMainProgression& mainProgression, liveops::IFeatureManager& featureManager,
+                                IConfigurationManager& configuration, playerdata::IUserSettings& userSettings,
+                                ILevelDifficultyModifiersRegistry& difficultyModifiers,
+                                std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
+                                std::shared_ptr<views::IUIViewManager> viewPresenter);
+};
+
+}  // namespace tobrin::progression
