@@ -1,5 +1,6 @@
 #include "level/types.h"
 
+#include "level/analytics/game_analytics.h"
 #include "level/boosters/types.h"
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
@@ -16,6 +17,7 @@ namespace tobrin::level {
 
 void RegisterLevelTypes(TypeRegistry& types) {
   types.Add<LevelType, LevelFlowParameters, NormalGameFlowData, GameResult::ResultType, GameResult>();
+  types.Add<Analytics>();
   types.Add<GameFlow, NormalLevelGameFlow, LevelSession, GameStatistics, GameStatistics::PersistableState, Aftermath>();
   RegisterTheaterTypes(types);
   RegisterStoryTypes(types);

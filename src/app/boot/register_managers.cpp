@@ -15,6 +15,7 @@
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
 #include "features/celebrations/celebration_manager.h"
+#include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
@@ -83,7 +84,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   registrar.Make<cloud::CloudSynchronizationHandler>(registrar.Get<cloud::ICloudSynchronizer>(),
                                                      ManagerRepository::Get<IApplicationLifeCycleEvents>(),
                                                      registrar.Get<cloud::IDeviceRegistrator>());
-  // TODO(analytics): Analytics
+  registrar.repository.Register(std::make_shared<level::Analytics>(
+      registrar.Get<IAnalytics>(), ManagerRepository::Find<analytics::IExternalAnalytics>()));
   registrar.repository.Register(registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>());
   registrar.Make<level::LevelSession>(registrar.Get<playerdata::IUserSettings>(), puzzle::GameEventManager::Instance());
   registrar.Make<LocalizationBundleHandler>(registrar.Get<cloud::IManagedAssetBundleManager>(),

@@ -6,6 +6,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
+#include "level/analytics/game_analytics.h"
 #include "level/game/game_view.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
@@ -172,7 +173,7 @@ Routine GameFlow::WaitForLevelStartView(EnumeratorResult<bool> started) {
 void GameFlow::StartGame() {
   Session().StartNewGame(*data, data->boosters, Session().SessionId, true);
   data->boosters.clear();
-  // TODO(analytics): LogLevelStarted with the session.
+  if (Analytics::HasInstance()) Analytics::Instance().LogLevelStarted(Session());
 }
 
 Routine GameFlow::WaitForLevelPlayed(EnumeratorResult<GameResult> result) {
@@ -264,7 +265,14 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   const bool didProgress = farthestUnlocked < next.Index();
   if (didProgress) {
     GameEventManager::Instance().Emit(GameEventType::LevelUnlocked);
-    // TODO(analytics): LogReachedGate for a gate, else LogReachedLevel; TODO(features): HotStreakManager.
+    if (Analytics::HasInstance()) {
+      if (progression::IsGate(next)) {
+        Analytics::Instance().LogReachedGate(next.Index());
+      } else {
+        Analytics::Instance().LogReachedLevel(Session());
+      }
+    }
+    // TODO(features): HotStreakManager.
   }
   if (auto* store = ManagerRepository::Find<playerdata::UserSettingsClientManager>()) {
     if (const auto common = store->GetSettings<playerdata::PublicUserSettings>()) {
