@@ -5,6 +5,8 @@
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
 #include "level/game/types.h"
+#include "level/gates/gate_level_game_flow.h"
+#include "level/gates/gate_views.h"
 #include "level/hud/types.h"
 #include "level/screens/types.h"
 #include "level/session/aftermath.h"
@@ -17,7 +19,8 @@ namespace tobrin::level {
 
 void RegisterLevelTypes(TypeRegistry& types) {
   types.Add<LevelType, LevelFlowParameters, NormalGameFlowData, GameResult::ResultType, GameResult>();
-  types.Add<Analytics>();
+  types.Add<Analytics, GateLevelGameFlow, GateResultView, UnlockMoreLevelsView, PlayQuestsInfoView,
+            AskFriendsForKeysInfoView, ReengagementRewardsGateView>();
   types.Add<GameFlow, NormalLevelGameFlow, LevelSession, GameStatistics, GameStatistics::PersistableState, Aftermath>();
   RegisterTheaterTypes(types);
   RegisterStoryTypes(types);

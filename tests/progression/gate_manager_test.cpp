@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "progression_fixture.h"
+#include "puzzle/level/level.h"
 
 namespace tobrin::progression {
 namespace {
@@ -201,6 +202,38 @@ TEST(GateRecordTest, MergeKeepsTheLaterGateOrTheMoreKeys) {
     EXPECT_EQ(local.GateIdentifier, c.replaced ? c.otherGate : c.localGate);
     EXPECT_EQ(local.NumberOfKeys, c.replaced ? c.otherKeys : c.localKeys);
     EXPECT_EQ(local.FacebookIDs.size(), c.replaced ? 1u : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace tobrin::progression
+
+namespace tobrin::progression {
+namespace {
+
+// The gates that ship: each entry holds three quests of the goal Points, played in turn.
+TEST_F(GateManagerTest, TheShippedGatesHoldThreePointsQuestsEach) {
+  MakeGates(3);
+  for (int gate = 1; gate <= 3; ++gate) {
+    gates->ResetGateState();
+    manager->RemoveLevelData(Level(3));
+    database->levelStubs[3].assetResourcePath =
+        "Assets/[Database]/Resources/Levels/gates/Gate" + std::to_string(gate) + ".data";
+    gates->UpdateGate();
+    ASSERT_TRUE(std::dynamic_pointer_cast<GateAsset>(gates->GetCurrentGate().LevelAsset())) << gate;
+    for (int key = 0; key < 3; ++key) {
+      const LevelProxy quest = gates->CurrentGateLevel();
+      ASSERT_TRUE(quest.IsValid()) << gate << "/" << key;
+      const auto level = std::dynamic_pointer_cast<puzzle::Level>(quest.LevelAsset());
+      ASSERT_TRUE(level) << quest.LevelAssetName();
+      EXPECT_EQ(level->goalType, GoalType::Points);
+      EXPECT_EQ(quest.LevelAssetName(), fmt::format("gate_{}_quest_{}", gate, key + 1));
+      const auto thresholds = quest.StarThresholds();
+      EXPECT_TRUE(0 < thresholds[0] && thresholds[0] < thresholds[1] && thresholds[1] < thresholds[2]);
+      EXPECT_EQ(thresholds[0], level->goalAmount);
+      gates->AddKey("");
+    }
+    EXPECT_FALSE(gates->CurrentGateLevel().IsValid());
   }
 }
 

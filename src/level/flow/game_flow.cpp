@@ -8,6 +8,8 @@
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "level/analytics/game_analytics.h"
 #include "level/game/game_view.h"
+#include "level/gates/gate_level_game_flow.h"
+#include "level/gates/gate_views.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
 #include "level/session/level_session.h"
@@ -106,6 +108,10 @@ Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> 
   return ShowAndWait<LevelResultView>(std::move(data), std::move(closing));
 }
 
+Routine IGameFlowViews::ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  return ShowAndWait<GateResultView>(std::move(data), std::move(closing));
+}
+
 Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
   return ShowAndWait<LevelFailedView>(std::move(data), std::move(closing));
 }
@@ -130,9 +136,9 @@ void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::
       // TODO(liveops): the activated main-map feature instances that the play counts for.
       gameFlow = std::make_shared<NormalLevelGameFlow>();
       break;
+    case LevelType::Gate: gameFlow = std::make_shared<GateLevelGameFlow>(); break;
     default:
-      // TODO(gates, events, features): the flows of gate quests, daily quests, tournaments, the treasure hunt and the
-      // one-life challenge.
+      // TODO(events, features): the flows of daily quests, tournaments, the treasure hunt and the one-life challenge.
       throw ArgumentError("No flow plays levels of type " + NameOf(data->levelType));
   }
   gameFlow->StartFlow(std::move(data), std::move(onFlowEndCallback));
