@@ -41,6 +41,15 @@ using progression::LevelProxy;
 
 IGateManager& Gates() { return ManagerRepository::Get<IGateManager>(); }
 
+// The coins that the unlock costs, as the shop's configuration has it now.
+void ShowUnlockPrice(SceneObject& view, std::string_view path) {
+  const Ref<SceneObject> price = view.Find(path);
+  const Ref<ui::UILabel> label = price ? price->GetComponent<ui::UILabel>() : Ref<ui::UILabel>();
+  const auto* shop = ManagerRepository::Find<economy::IShopManager>();
+  const auto item = shop ? shop->GetShopItem(economy::ShopItemIdentifier::UnlockLevels) : std::nullopt;
+  if (label && item) label->SetText(views::L::FormatNumber(item->CurrencyPrice));
+}
+
 }  // namespace
 
 std::vector<Ref<ui::CheckBox>> KeyBoxes(const SceneObject& boxGrid) {
@@ -166,6 +175,7 @@ void UnlockMoreLevelsView::ViewLoad(const views::ViewParameters&) {
   }
   // TODO(social): keys from friends, once friend requests are there; until then their button stays hidden.
   facebookButton->SetActive(false);
+  ShowUnlockPrice(ViewObject(), "Buy/Price");
 }
 
 void UnlockMoreLevelsView::QuestButton() { views::UIViewManager::Instance().ShowView<PlayQuestsInfoView>(); }
@@ -192,7 +202,10 @@ void PlayQuestsInfoView::Describe(TypeBuilder<PlayQuestsInfoView>& type) {
       .Handler("BackButtonClicked", &T::BackButtonClicked);
 }
 
-void PlayQuestsInfoView::ViewLoad(const views::ViewParameters&) { Refresh(); }
+void PlayQuestsInfoView::ViewLoad(const views::ViewParameters&) {
+  ShowUnlockPrice(ViewObject(), "Wait/Buy/Price");
+  Refresh();
+}
 
 void PlayQuestsInfoView::ViewGotFocus() {
   if (updateData) Refresh();
@@ -216,14 +229,20 @@ void PlayQuestsInfoView::Refresh() {
   } else {
     readyRoot->SetActive(true);
     int target = 0;
+    int moves = 0;
     if (gates.PlayerOnGate()) {
       const LevelProxy quest = gates.CurrentGateLevel();
       if (quest.IsValid()) {
-        if (const auto level = std::dynamic_pointer_cast<puzzle::Level>(quest.LevelAsset())) target = level->goalAmount;
+        if (const auto level = std::dynamic_pointer_cast<puzzle::Level>(quest.LevelAsset())) {
+          target = level->goalAmount;
+          moves = level->MovesAvailable();
+        }
       }
     }
-    levelTarget->SetText(base::Format(Database::Get<puzzle::GoalsDatabase>().GetTextForGoalType(GoalType::Gate),
-                                      views::L::FormatNumber(target)));
+    // The goal's own text names the moves; the points to reach go on a line of their own.
+    const std::string goal = base::Format(Database::Get<puzzle::GoalsDatabase>().GetTextForGoalType(GoalType::Gate),
+                                          views::L::FormatNumber(target), moves);
+    levelTarget->SetText(goal + "\n" + base::Format(views::L::Get("Score {0} points"), views::L::FormatNumber(target)));
   }
 }
 
