@@ -2,6 +2,7 @@
 
 #include "progression/gates/gate_manager.h"
 #include "progression/hard/hard_levels.h"
+#include "progression/hard/hard_levels_timer.h"
 #include "progression/hard/hard_levels_view.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
@@ -21,7 +22,7 @@ void RegisterProgressionTypes(TypeRegistry& types) {
             LevelReleaseFeatureActivation, MainProgressionLevelAmountProvider, LevelReleaseSyncEventProvider,
             ViewWillReleaseSyncEventTrigger, SyncEventTriggerRegistry>();
   types.Add<HardLevelsMetaData, HardLevelsMetaData::HardLevelRange, HardLevelsInstanceCustomData,
-            HardLevelsFeatureHandler, HardLevelsActivation, HardLevels, HardLevelsView>();
+            HardLevelsFeatureHandler, HardLevelsActivation, HardLevels, HardLevelsView, HardLevelsTimer>();
 }
 
 }  // namespace tobrin::progression

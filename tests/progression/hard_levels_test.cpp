@@ -3,7 +3,10 @@
 #include "boot/fibers/fiber.h"
 #include "liveops/feature_world.h"
 #include "progression/hard/hard_levels_system.h"
+#include "progression/hard/hard_levels_timer.h"
 #include "progression_fixture.h"
+#include "views/localization/l.h"
+#include "views/localization/localization_system.h"
 
 namespace tobrin::progression {
 namespace {
@@ -229,6 +232,29 @@ TEST(HardLevelsHandlerTest, MergesAndUpgrades) {
       std::make_shared<HardLevelsInstanceCustomData>(),
       std::make_shared<liveops::FeatureInstanceActivationData>(record, 0)));
   EXPECT_EQ(record->EndUnixTime, 1);
+}
+
+}  // namespace
+}  // namespace tobrin::progression
+
+namespace tobrin::progression {
+namespace {
+
+TEST_F(HardLevelsTest, TheTimerCountsDownToTheEndAndThenSaysEnded) {
+  views::LocalizationSystemBuilder::Build({});
+  HardLevelsTimerController timers(activation, *manager);
+  ReachHumanLevel(50);
+  EXPECT_EQ(timers.TimeText(), "Ended");  // no range holds the level
+  const int64_t now = DateTime::UtcNow().ToUnixSeconds();
+  WallClock::Set(DateTime::FromUnixSeconds(static_cast<double>(now)));
+  world.Apply({Range("r", 50, 60, now + 2 * 86400 + 3600)});
+  activation->RefreshFeatures();
+  EXPECT_EQ(timers.TimeText(), views::L::FormatSecondsAsColumnSeparated(
+                                   2 * 86400 + 3600, "Ended", views::TimeFormatOptions::DetailedDaysFormatting));
+  EXPECT_NE(timers.TimeText(), "Ended");
+  WallClock::Set(DateTime::FromUnixSeconds(static_cast<double>(now + 2 * 86400 + 3600)));
+  EXPECT_EQ(timers.TimeText(), "Ended");
+  WallClock::Reset();
 }
 
 }  // namespace

@@ -221,8 +221,7 @@ Analytics::BasicMissionEvent::BasicMissionEvent(const LevelSession& session, Lev
   int offset = 0;
   if (!multiStage && levelType == LevelType::DailyQuest) offset = 1'000'000 * mission.dailyQuestNumber;
   if (!multiStage && levelType == LevelType::Gate && MainProgressionManager::HasInstance()) {
-    const LevelProxy gate = MainProgressionManager::Instance().GetFarthestUnlockedLevelProxy();
-    offset = 10'000 * (gate.IsValid() ? gate.HumanNumber() : 0);
+    offset = 10'000 * progression::MainLevelDatabaseUtility::GetCurrentGateHumanNumber();
   }
   MissionId = (proxy.IsValid() ? MainHumanNumber(proxy) : 0) + offset;
   LevelId = session.LevelId + offset;

@@ -2,6 +2,7 @@
 
 #include "base/type_builder.h"
 #include "engine/assets/resources.h"
+#include "progression/hard/hard_levels_timer.h"
 #include "progression/hard/hard_levels_view.h"
 
 namespace tobrin::progression {
@@ -167,22 +168,21 @@ class MainMapHardLevelsExpiredPopup final : public IHardLevelsMapPopup {
 
 }  // namespace
 
-std::shared_ptr<IHardLevelsViewController> ControllersFactory::Create(std::string_view templateName) {
-  const auto prefab = Resources::Require<Template>(std::string(templateName));
-  return std::make_shared<HardLevelsViewController>(prefab->Instantiate<HardLevelsView>(), viewPresenter);
+Ref<HardLevelsView> AssetModel::Create(std::string_view templateName) {
+  return Resources::Require<Template>(std::string(templateName))->Instantiate<HardLevelsView>();
 }
 
 std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsCompletedViewController() {
-  return Create("HardLevels/HardLevelsCompletedView");
+  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsCompletedView(), viewPresenter);
 }
 std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsExpiredViewController() {
-  return Create("HardLevels/HardLevelsExpiredView");
+  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsExpiredView(), viewPresenter);
 }
 std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsReminderViewController() {
-  return Create("HardLevels/HardLevelsReminderView");
+  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsReminderView(), viewPresenter);
 }
 std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsStartedViewController() {
-  return Create("HardLevels/HardLevelsStartedView");
+  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsStartedView(), viewPresenter);
 }
 
 HardLevelsPopups::HardLevelsPopups(IMainProgression& mainProgression, ConfigGetter<DifficultyConfig> configGetter,
@@ -214,15 +214,17 @@ HardLevelsSystem HardLevelsSystemBuilder::Build(IMainProgression& mainProgressio
                                                 std::shared_ptr<views::IUIViewManager> viewPresenter) {
   auto handler = std::make_shared<HardLevelsFeatureHandler>(std::move(levelDatabaseCollection));
   featureManager.RegisterFeatureHandler(handler);
-  auto controllers = std::make_shared<ControllersFactory>(*viewPresenter);
+  auto controllers = std::make_shared<ControllersFactory>(*viewPresenter, std::make_shared<AssetModel>());
   auto activation = std::make_shared<HardLevelsActivation>(featureManager, handler, userSettings, mainProgression);
   auto popups = std::make_shared<HardLevelsPopups>(mainProgression, ConfigGetter<DifficultyConfig>(configuration),
                                                    activation, controllers);
-  // TODO(map): HardLevelsTimerController, for the timer labels of the hard-level views on the map.
+  auto timers = std::make_shared<HardLevelsTimerController>(activation, mainProgression);
   auto hardLevels = std::make_shared<HardLevels>(activation);
   difficultyModifiers.Register(std::make_shared<HardLevelsLevelDifficultyModifier>(hardLevels));
-  return {
-      .hardLevels = hardLevels, .featureTypeHandler = handler, .popups = popups, .parts = {activation, controllers}};
+  return {.hardLevels = hardLevels,
+          .featureTypeHandler = handler,
+          .popups = popups,
+          .parts = {activation, controllers, timers}};
 }
 
 }  // namespace tobrin::progression

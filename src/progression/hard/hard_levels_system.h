@@ -39,18 +39,21 @@ class IControllersFactory {
   virtual std::shared_ptr<IHardLevelsViewController> CreateHardLevelsStartedViewController() = 0;
 };
 
-// The views of the templates "HardLevels/HardLevels...View", shown through the view manager.
+class IAssetModel;
+
+// The views of the asset model, shown through the view manager.
 class ControllersFactory final : public IControllersFactory {
  public:
-  explicit ControllersFactory(views::IViewPresenter& viewPresenter) : viewPresenter(viewPresenter) {}
+  ControllersFactory(views::IViewPresenter& viewPresenter, std::shared_ptr<IAssetModel> assetModel)
+      : viewPresenter(viewPresenter), assetModel(std::move(assetModel)) {}
   std::shared_ptr<IHardLevelsViewController> CreateHardLevelsCompletedViewController() override;
   std::shared_ptr<IHardLevelsViewController> CreateHardLevelsExpiredViewController() override;
   std::shared_ptr<IHardLevelsViewController> CreateHardLevelsReminderViewController() override;
   std::shared_ptr<IHardLevelsViewController> CreateHardLevelsStartedViewController() override;
 
  private:
-  std::shared_ptr<IHardLevelsViewController> Create(std::string_view templateName);
   views::IViewPresenter& viewPresenter;
+  std::shared_ptr<IAssetModel> assetModel;
 };
 
 class IHardLevelsPopups {

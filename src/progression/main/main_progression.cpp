@@ -386,6 +386,13 @@ int MainLevelDatabaseUtility::GetHumanNumberFromLevelProxy(const LevelProxy& lev
   return database ? database->DotIndexToNonGateIndex(levelProxy) + 1 : -1;
 }
 
+int MainLevelDatabaseUtility::GetCurrentGateHumanNumber() {
+  const auto& progression = MainProgressionManager::Instance();
+  if (!progression.Gates().PlayerOnGate()) return 0;
+  const LevelProxy gate = progression.GetFarthestUnlockedLevelProxy();
+  return gate.IsValid() ? gate.HumanNumber() : 0;
+}
+
 int GetHardStars(const LevelProxy& levelProxy) { return MainProgressionManager::Instance().GetHardStars(levelProxy); }
 
 void ProgressDatabase::Describe(TypeBuilder<ProgressDatabase>& type) {

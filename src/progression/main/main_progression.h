@@ -207,6 +207,8 @@ struct MainLevelDatabaseUtility {
   static double GetUserProgressAsDouble();
   static int GetIndexFromHumanNumber(int humanNumber, const Type* metaDataType = nullptr);
   static int GetHumanNumberFromLevelProxy(const LevelProxy& levelProxy);
+  // The human number of the gate that the player stands on, which is that of the level before it; 0 on no gate.
+  static int GetCurrentGateHumanNumber();
 };
 
 // The stars that a level earned while it was hard.
