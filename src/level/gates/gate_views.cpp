@@ -45,7 +45,7 @@ IGateManager& Gates() { return ManagerRepository::Get<IGateManager>(); }
 void ShowUnlockPrice(SceneObject& view, std::string_view path) {
   const Ref<SceneObject> price = view.Find(path);
   const Ref<ui::UILabel> label = price ? price->GetComponent<ui::UILabel>() : Ref<ui::UILabel>();
-  const auto* shop = ManagerRepository::Find<economy::IShopManager>();
+  const auto* shop = ManagerRepository::Find<economy::ShopManager>();
   const auto item = shop ? shop->GetShopItem(economy::ShopItemIdentifier::UnlockLevels) : std::nullopt;
   if (label && item) label->SetText(views::L::FormatNumber(item->CurrencyPrice));
 }
@@ -85,7 +85,7 @@ Routine GateHelper::ShowCelebrationViewAndMoveAvatar() {
 }
 
 Routine GateHelper::Purchase() {
-  auto* shop = ManagerRepository::Find<economy::IShopManager>();
+  auto* shop = ManagerRepository::Find<economy::ShopManager>();
   const auto item = shop ? shop->GetShopItem(economy::ShopItemIdentifier::UnlockLevels) : std::nullopt;
   if (!item) co_return;
   // TODO(shop): the purchase progress view of the unlock, once the shop's views are there.
