@@ -2,6 +2,7 @@
 
 #include "progression/gates/gate_manager.h"
 #include "progression/hard/hard_levels.h"
+#include "progression/hard/hard_levels_system.h"
 #include "progression/hard/hard_levels_timer.h"
 #include "progression/hard/hard_levels_view.h"
 #include "progression/levels/level_database_collection.h"
@@ -23,6 +24,8 @@ void RegisterProgressionTypes(TypeRegistry& types) {
             ViewWillReleaseSyncEventTrigger, SyncEventTriggerRegistry>();
   types.Add<HardLevelsMetaData, HardLevelsMetaData::HardLevelRange, HardLevelsInstanceCustomData,
             HardLevelsFeatureHandler, HardLevelsActivation, HardLevels, HardLevelsView, HardLevelsTimer>();
+  types.Add<MainMapHardLevelsCompletedPopup, MainMapHardLevelsExpiredPopup, MainMapHardLevelsReachedPopup,
+            MainMapHardLevelsReminderPopup>();
 }
 
 }  // namespace tobrin::progression

@@ -32,141 +32,74 @@ class HardLevelsViewController final : public IHardLevelsViewController {
   views::IViewPresenter& viewPresenter;
 };
 
-// The started view: the first time the player stands in a running range.
-class MainMapHardLevelsReachedPopup final : public IHardLevelsMapPopup {
- public:
-  MainMapHardLevelsReachedPopup(IMainProgression& mainProgression, IHardLevelsPopups& popups,
-                                std::shared_ptr<IHardLevelsActivation> activation,
-                                std::shared_ptr<IControllersFactory> controllersFactory)
-      : mainProgression(mainProgression),
-        popups(popups),
-        activation(std::move(activation)),
-        controllersFactory(std::move(controllersFactory)) {}
-
-  void TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) override {
-    levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
-    if (!popups.CanShowPopups(levelProxy, RangeMatchFilter::Any)) return;
-    activation->RefreshFeatures();
-    const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::Any);
-    if (!data || data->HasShowedStartedPopup()) return;
-    popupFlow.AddPopup(Show(controllersFactory->CreateHardLevelsStartedViewController(), activation, levelProxy));
-  }
-
- private:
-  static Routine Show(std::shared_ptr<IHardLevelsViewController> controller,
-                      std::shared_ptr<IHardLevelsActivation> activation, LevelProxy level) {
-    co_yield controller->Run();
-    activation->MarkHardlLevelAsActivated(level);
-  }
-
-  IMainProgression& mainProgression;
-  IHardLevelsPopups& popups;
-  std::shared_ptr<IHardLevelsActivation> activation;
-  std::shared_ptr<IControllersFactory> controllersFactory;
-  LevelProxy levelProxy = LevelProxy::Invalid();
-};
-
-// While the range runs, after the started view was seen.
-class MainMapHardLevelsReminderPopup final : public IHardLevelsMapPopup {
- public:
-  MainMapHardLevelsReminderPopup(IMainProgression& mainProgression, std::shared_ptr<IHardLevelsActivation> activation,
-                                 std::shared_ptr<IControllersFactory> controllersFactory)
-      : mainProgression(mainProgression),
-        activation(std::move(activation)),
-        controllersFactory(std::move(controllersFactory)) {}
-
-  void TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) override {
-    levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
-    const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::Any);
-    if (!data || !data->HasShowedStartedPopup() || activation->ShouldDeactivate(levelProxy)) return;
-    popupFlow.AddPopup(Show(controllersFactory->CreateHardLevelsReminderViewController(), activation, levelProxy));
-  }
-
- private:
-  static Routine Show(std::shared_ptr<IHardLevelsViewController> controller,
-                      std::shared_ptr<IHardLevelsActivation> activation, LevelProxy level) {
-    co_yield controller->Run();
-    activation->MarkHardlLevelAsActivated(level);
-  }
-
-  IMainProgression& mainProgression;
-  std::shared_ptr<IHardLevelsActivation> activation;
-  std::shared_ptr<IControllersFactory> controllersFactory;
-  LevelProxy levelProxy = LevelProxy::Invalid();
-};
-
-// The range's last level is won.
-class MainMapHardLevelsCompletedPopup final : public IHardLevelsMapPopup {
- public:
-  MainMapHardLevelsCompletedPopup(IMainProgression& mainProgression, IHardLevelsPopups& popups,
-                                  std::shared_ptr<IHardLevelsActivation> activation,
-                                  std::shared_ptr<IControllersFactory> controllersFactory)
-      : mainProgression(mainProgression),
-        popups(popups),
-        activation(std::move(activation)),
-        controllersFactory(std::move(controllersFactory)) {}
-
-  void TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) override {
-    levelProxy = mainProgression.GetFarthestCompletedLevelProxy();
-    if (!popups.CanShowPopups(levelProxy, RangeMatchFilter::End)) return;
-    const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::End);
-    if (!data || mainProgression.GetFarthestCompletedLevelHumanNumber() < data->GetLevelRange().ToHumanNumber) return;
-    popupFlow.AddPopup(Show(controllersFactory->CreateHardLevelsCompletedViewController(), activation, levelProxy));
-  }
-
- private:
-  static Routine Show(std::shared_ptr<IHardLevelsViewController> controller,
-                      std::shared_ptr<IHardLevelsActivation> activation, LevelProxy level) {
-    co_yield controller->Run();
-    activation->DeactivateHardLevels(level, EventState::Completed);
-  }
-
-  IMainProgression& mainProgression;
-  IHardLevelsPopups& popups;
-  std::shared_ptr<IHardLevelsActivation> activation;
-  std::shared_ptr<IControllersFactory> controllersFactory;
-  LevelProxy levelProxy = LevelProxy::Invalid();
-};
-
-// The time ran out: with the view where views are on, else silently.
-class MainMapHardLevelsExpiredPopup final : public IHardLevelsMapPopup {
- public:
-  MainMapHardLevelsExpiredPopup(IMainProgression& mainProgression, IHardLevelsPopups& popups,
-                                std::shared_ptr<IHardLevelsActivation> activation,
-                                std::shared_ptr<IControllersFactory> controllersFactory)
-      : mainProgression(mainProgression),
-        popups(popups),
-        activation(std::move(activation)),
-        controllersFactory(std::move(controllersFactory)) {}
-
-  void TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) override {
-    levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
-    activation->RefreshFeatures();
-    if (!activation->IsFeatureExpired(levelProxy)) return;
-    if (popups.CanShowPopups(levelProxy, RangeMatchFilter::Any)) {
-      popupFlow.AddPopup(Show(controllersFactory->CreateHardLevelsExpiredViewController(), activation, levelProxy));
-      return;
-    }
-    popupFlow.AddSilentAction([activation = activation, level = levelProxy] {
-      activation->DeactivateHardLevels(level, EventState::Expired);
-    });
-  }
-
- private:
-  static Routine Show(std::shared_ptr<IHardLevelsViewController> controller,
-                      std::shared_ptr<IHardLevelsActivation> activation, LevelProxy level) {
-    co_yield controller->Run();
-    activation->DeactivateHardLevels(level, EventState::Expired);
-  }
-
-  IMainProgression& mainProgression;
-  IHardLevelsPopups& popups;
-  std::shared_ptr<IHardLevelsActivation> activation;
-  std::shared_ptr<IControllersFactory> controllersFactory;
-  LevelProxy levelProxy = LevelProxy::Invalid();
-};
+// Shows a view, then hands its level to what follows the view.
+Routine ShowThen(std::shared_ptr<IHardLevelsViewController> controller, std::function<void()> then) {
+  co_yield controller->Run();
+  then();
+}
 
 }  // namespace
+
+void MainMapHardLevelsReachedPopup::Describe(TypeBuilder<MainMapHardLevelsReachedPopup>& type) {
+  type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsReachedPopup");
+}
+
+void MainMapHardLevelsReachedPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+  levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
+  if (!popups.CanShowPopups(levelProxy, RangeMatchFilter::Any)) return;
+  activation->RefreshFeatures();
+  const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::Any);
+  if (!data || data->HasShowedStartedPopup()) return;
+  popupFlow.AddPopup(
+      ShowThen(controllersFactory->CreateHardLevelsStartedViewController(),
+               [activation = activation, level = levelProxy] { activation->MarkHardlLevelAsActivated(level); }));
+}
+
+void MainMapHardLevelsReminderPopup::Describe(TypeBuilder<MainMapHardLevelsReminderPopup>& type) {
+  type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsReminderPopup");
+}
+
+void MainMapHardLevelsReminderPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+  levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
+  const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::Any);
+  if (!data || !data->HasShowedStartedPopup() || activation->ShouldDeactivate(levelProxy)) return;
+  popupFlow.AddPopup(
+      ShowThen(controllersFactory->CreateHardLevelsReminderViewController(),
+               [activation = activation, level = levelProxy] { activation->MarkHardlLevelAsActivated(level); }));
+}
+
+void MainMapHardLevelsCompletedPopup::Describe(TypeBuilder<MainMapHardLevelsCompletedPopup>& type) {
+  type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsCompletedPopup");
+}
+
+void MainMapHardLevelsCompletedPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+  levelProxy = mainProgression.GetFarthestCompletedLevelProxy();
+  if (!popups.CanShowPopups(levelProxy, RangeMatchFilter::End)) return;
+  const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::End);
+  if (!data || mainProgression.GetFarthestCompletedLevelHumanNumber() < data->GetLevelRange().ToHumanNumber) return;
+  popupFlow.AddPopup(ShowThen(controllersFactory->CreateHardLevelsCompletedViewController(),
+                              [activation = activation, level = levelProxy] {
+                                activation->DeactivateHardLevels(level, EventState::Completed);
+                              }));
+}
+
+void MainMapHardLevelsExpiredPopup::Describe(TypeBuilder<MainMapHardLevelsExpiredPopup>& type) {
+  type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsExpiredPopup");
+}
+
+void MainMapHardLevelsExpiredPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+  levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
+  activation->RefreshFeatures();
+  if (!activation->IsFeatureExpired(levelProxy)) return;
+  auto expire = [activation = activation, level = levelProxy] {
+    activation->DeactivateHardLevels(level, EventState::Expired);
+  };
+  if (popups.CanShowPopups(levelProxy, RangeMatchFilter::Any)) {
+    popupFlow.AddPopup(ShowThen(controllersFactory->CreateHardLevelsExpiredViewController(), expire));
+  } else {
+    popupFlow.AddSilentAction(expire);
+  }
+}
 
 Ref<HardLevelsView> AssetModel::Create(std::string_view templateName) {
   return Resources::Require<Template>(std::string(templateName))->Instantiate<HardLevelsView>();
@@ -193,7 +126,7 @@ HardLevelsPopups::HardLevelsPopups(IMainProgression& mainProgression, ConfigGett
       std::make_shared<MainMapHardLevelsCompletedPopup>(mainProgression, *this, activation, controllersFactory),
       std::make_shared<MainMapHardLevelsExpiredPopup>(mainProgression, *this, activation, controllersFactory),
       std::make_shared<MainMapHardLevelsReachedPopup>(mainProgression, *this, activation, controllersFactory),
-      std::make_shared<MainMapHardLevelsReminderPopup>(mainProgression, activation, controllersFactory),
+      std::make_shared<MainMapHardLevelsReminderPopup>(mainProgression, *this, activation, controllersFactory),
   };
   // TODO(map): register the four with IMapPopupManager::RegisterPopupObject, in this order.
 }

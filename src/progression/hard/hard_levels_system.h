@@ -69,6 +69,57 @@ class IHardLevelsMapPopup {
   virtual void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) = 0;
 };
 
+// The popups that the hard levels ask the map for, between levels. Each keeps the level it was last asked about.
+class HardLevelsMapPopup : public IHardLevelsMapPopup {
+ public:
+  HardLevelsMapPopup(IMainProgression& mainProgression, IHardLevelsPopups& popups,
+                     std::shared_ptr<IHardLevelsActivation> activation,
+                     std::shared_ptr<IControllersFactory> controllersFactory)
+      : mainProgression(mainProgression),
+        popups(popups),
+        activation(std::move(activation)),
+        controllersFactory(std::move(controllersFactory)) {}
+
+ protected:
+  IMainProgression& mainProgression;
+  IHardLevelsPopups& popups;
+  std::shared_ptr<IHardLevelsActivation> activation;
+  std::shared_ptr<IControllersFactory> controllersFactory;
+  LevelProxy levelProxy = LevelProxy::Invalid();
+};
+
+// The started view: the first time the player stands in a running range.
+class MainMapHardLevelsReachedPopup final : public HardLevelsMapPopup {
+ public:
+  static void Describe(TypeBuilder<MainMapHardLevelsReachedPopup>& type);
+  using HardLevelsMapPopup::HardLevelsMapPopup;
+  void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) override;
+};
+
+// While the range runs, after the started view was seen.
+class MainMapHardLevelsReminderPopup final : public HardLevelsMapPopup {
+ public:
+  static void Describe(TypeBuilder<MainMapHardLevelsReminderPopup>& type);
+  using HardLevelsMapPopup::HardLevelsMapPopup;
+  void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) override;
+};
+
+// The range's last level is won.
+class MainMapHardLevelsCompletedPopup final : public HardLevelsMapPopup {
+ public:
+  static void Describe(TypeBuilder<MainMapHardLevelsCompletedPopup>& type);
+  using HardLevelsMapPopup::HardLevelsMapPopup;
+  void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) override;
+};
+
+// The time ran out: with the view where views are on, else silently.
+class MainMapHardLevelsExpiredPopup final : public HardLevelsMapPopup {
+ public:
+  static void Describe(TypeBuilder<MainMapHardLevelsExpiredPopup>& type);
+  using HardLevelsMapPopup::HardLevelsMapPopup;
+  void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) override;
+};
+
 // The four popups, in the order of the map: completed, expired, reached, reminder.
 class HardLevelsPopups final : public IHardLevelsPopups {
  public:
