@@ -6,26 +6,31 @@
 #include "map/doodads/map_power_up_doodad.h"
 #include "map/dots/map_dot.h"
 #include "map/effects/map_effects.h"
+#include "map/effects/map_tutorial_message.h"
 #include "map/features/types.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/gift/types.h"
+#include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"
 #include "map/sidebuttons/side_buttons_area.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/types.h"
+#include "map/views/map_view.h"
 
 namespace tobrin::map {
 
 void RegisterMapTypes(TypeRegistry& types) {
   RegisterDotTypes(types);
   RegisterStreamingTypes(types);
+  RegisterViewTypes(types);
   RegisterGiftTypes(types);
   RegisterFeatureTypes(types);
   types.Add<FirstTimeUserExperienceManager>();
-  types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup>();
+  types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
+            LiveVersionUpdateManager>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
-  types.Add<FlashAtCurrentLevel, MapGlow, MapViewButtons, MapButtonView>();
+  types.Add<FlashAtCurrentLevel, MapGlow, MapViewButtons, MapButtonView, MapTutorialStep, MapTutorialMessage>();
   types.Add<FeatureType, MapPowerUpDoodad::UnlockType, MapPowerUpDoodad>();
   types.Add<SideMapButton::AreaSide, SideMapButton, SideButtonsArea, SideCloudController,
             SideMapButtons::SideMapButtonControllerProviderRegistry, SideMapButtons::SideButtonsAreaLifecycleHandler>();

@@ -16,6 +16,8 @@ std::shared_ptr<GameEventManager> GameEventManager::CreateInstance() {
   return instance = std::make_shared<GameEventManager>();
 }
 
+bool GameEventManager::HasInstance() { return instance != nullptr; }
+
 GameEventManager& GameEventManager::Instance() {
   if (!instance) throw NullError("The game event manager has not been created.");
   return *instance;

@@ -76,6 +76,7 @@ class GameEventManager {
   static std::shared_ptr<GameEventManager> CreateInstance();
   // Throws NullError before CreateInstance.
   static GameEventManager& Instance();
+  static bool HasInstance();
 
   void Emit(GameEventType type, Any context = {}, int value = 1) const;
   void EmitSafe(GameEvent event) const { OnGameEvent.Raise(event); }

@@ -29,7 +29,7 @@ struct UnlockLevels final : level::IBoosterUnlockLevels {
 };
 
 // A map that only records where it was asked to look.
-struct DropMap final : IDoodadDropMap {
+struct DropMap final : Object, IDoodadDropMap {
   bool ShowDoodads() const override { return shown; }
   void SetShowDoodads(bool show) override { shown = show; }
   void ToggleAvatar(bool show) override { avatars = show; }
@@ -125,17 +125,17 @@ TEST_F(Doodads, AnArrivalPastTheLevelRevealsAtOnceAndEarlierOnesStayLocked) {
 
 TEST_F(Doodads, TheDropTakesTheFourLowestUnlockLevelsLowestFirstAndEndsOnTheThirdDot) {
   Reach(3);
-  DropMap map;
-  const Ref<MapPowerUpDoodad> extraMoves = Doodad(map.root, StartBoosterType::ExtraMoves);   // 10
-  const Ref<MapPowerUpDoodad> colours = Doodad(map.root, StartBoosterType::ColorDestroyer);  // 16
+  const auto map = std::make_shared<DropMap>();
+  const Ref<MapPowerUpDoodad> extraMoves = Doodad(map->root, StartBoosterType::ExtraMoves);   // 10
+  const Ref<MapPowerUpDoodad> colours = Doodad(map->root, StartBoosterType::ColorDestroyer);  // 16
   const Vec3 resting = extraMoves->questionMarkSlab->LocalPosition();
   boot::Fiber fiber(boot::FiberBucket::Manual);
-  fiber.Start(DropDoodads(map));
+  fiber.Start(DropDoodads(Ref<IDoodadDropMap>(*map)));
   for (int frame = 0; frame < 600 && fiber.Step(); ++frame) Step();
   EXPECT_TRUE(fiber.IsTerminated());
-  EXPECT_THAT(map.focused, testing::ElementsAre(5, 7, 9, 12, 2));
-  EXPECT_TRUE(map.shown);
-  EXPECT_TRUE(map.avatars);
+  EXPECT_THAT(map->focused, testing::ElementsAre(5, 7, 9, 12, 2));
+  EXPECT_TRUE(map->shown);
+  EXPECT_TRUE(map->avatars);
   EXPECT_FALSE(MapPowerUpDoodad::IsDroppingDoodad);
   EXPECT_EQ(extraMoves->questionMarkSlab->LocalPosition(), resting);
   EXPECT_TRUE(colours->questionMarkSlab->IsActiveSelf());

@@ -11,6 +11,7 @@ void AddLevelCommands(Driver& driver);
 void AddViewCommands(Driver& driver);
 void AddStoreCommands(Driver& driver);
 void AddGameCommands(Driver& driver);
+void AddMapCommands(Driver& driver);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
 // offline.
@@ -23,6 +24,7 @@ inline void AddExtensions(Driver& driver) {
   AddViewCommands(driver);
   AddStoreCommands(driver);
   AddGameCommands(driver);
+  AddMapCommands(driver);
 }
 
 }  // namespace tobrin::drive

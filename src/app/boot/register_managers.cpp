@@ -23,16 +23,19 @@
 #include "map/bundles/texture_streamer.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/gift/xperia_gift.h"
+#include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/debugging/crash_reporter.h"
+#include "platform/device/system_info_helper.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/sound/game_music_manager.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "puzzle/effects/effect_pool.h"
 #include "puzzle/game_events.h"
 #include "shop/lives/lives_manager.h"
 #include "shop/placements/placements.h"
@@ -72,7 +75,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(progression): publish ILevelReleaseFeatureActivation
   // IUIViewManager is the class itself.
   registrar.repository.Register(registrar.GetBuildResult<views::IUIViewManager>());
-  // TODO(puzzle): publish IEffectPool
+  registrar.RegisterInRepository<puzzle::IEffectPool>();
   registrar.RegisterInRepository<support::LocalNotifications::IScheduler>();
   registrar.RegisterInRepository<analytics::IExternalAnalytics>();
   // TODO(notifications): IPushNotification as PushServiceManager
@@ -199,7 +202,9 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       xperiaGamesClub,
       std::make_shared<map::XperiaGiftPopupManagerProvider>(registrar.Get<economy::IInventoryManager>(),
                                                             *registrar.GetBuildResult<views::IUIViewManager>())));
-  // TODO(map): popups only: LiveVersionUpdateManager, LastLevelCompletedManager
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
+      std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
+  // TODO(features): LastLevelCompletedManager, a popup only
   if (const auto progress = registrar.Get<playerdata::IUserSettings>()
                                 .GetSettings<progression::MainProgressionManager::PersistableState>()) {
     progress->EnsureValid();

@@ -45,6 +45,7 @@
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "puzzle/effects/effect_pool.h"
 #include "shop/placements/placements.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
@@ -82,7 +83,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<analytics::DeepLinking::DeepLinkingSystemBuilder>(),
       &TypeOf<cloud::DeviceSynchronizationSystemBuilder>(),
       &TypeOf<DeviceUtilsSystemBuilder>(),
-      // TODO(puzzle): EffectPoolSystemBuilder
+      &TypeOf<puzzle::EffectPoolSystemBuilder>(),
       // TODO(features): EngagementRewardsSystemBuilder
       // TODO(features): EngagementRewardsFlowSystemBuilder
       // TODO(features): EngagementRewardsClientSystemBuilder

@@ -1,6 +1,7 @@
 #include "app/providers/game_providers.h"
 
 #include "boot/managers/manager_repository.h"
+#include "map/views/map_view.h"
 #include "platform/configuration/configuration_manager.h"
 #include "views/localization/localization_constants.h"
 #include "views/localization/translation_loader.h"
@@ -18,10 +19,7 @@ std::shared_ptr<const GameSessionConfig> GameSessionManagerProvider::Configurati
   return configuration ? configuration->GetConfig<GameSessionConfig>() : std::make_shared<GameSessionConfig>();
 }
 
-bool GameSessionManagerProvider::IsOnAMap() const {
-  // TODO(map): whether the view manager has an open view that derives from the map views' base.
-  return false;
-}
+bool GameSessionManagerProvider::IsOnAMap() const { return map::IsAnyMapViewOpen(); }
 
 void CameraFade::Describe(TypeBuilder<CameraFade>& type) { type.Base<ICameraFade>(); }
 

@@ -24,7 +24,6 @@ struct CameraFade final : ICameraFade {
 };
 
 // TODO(progression): LevelReleaseManagerProvider, and MainLevels for MainLevelsAdaptorSystemBuilder.
-// TODO(map): GameFeaturesManager, the unlock levels of the map's feature markers.
 // TODO(ads): PuzzleTargetingParametersProvider, which also needs progression and attribution.
 
 // Takes the translations that arrive in the bundle "LocalizedTranslations" into use as soon as they have loaded.

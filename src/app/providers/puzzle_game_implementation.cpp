@@ -7,6 +7,7 @@
 #include "platform/lifecycle/activity_manager.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
+#include "puzzle/game_events.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
 #include "views/wiring/ui_systems.h"
@@ -52,8 +53,16 @@ struct DialogViewProvider final : IDialogViewProvider {
   }
 };
 
-// TODO(puzzle): raise LevelUnlocked with the context of each LevelComplete game event that has one.
-struct LevelFlowProvider final : Object, PuzzleGame::ILevelFlow {};
+// A level completed with its proxy beside it unlocks the next one.
+struct LevelFlowProvider final : Object, PuzzleGame::ILevelFlow {
+  LevelFlowProvider() {
+    if (!puzzle::GameEventManager::HasInstance()) return;
+    puzzle::GameEventManager::Instance().OnGameEvent.Add(this, [this](const puzzle::GameEvent& event) {
+      if (event.type == puzzle::GameEventType::LevelComplete && event.context.HasValue())
+        LevelUnlocked.Raise(event.context);
+    });
+  }
+};
 
 struct UserSettingsProvider final : PuzzleGame::IUserSettings {
   void SaveLocalAndSyncCloud() override {

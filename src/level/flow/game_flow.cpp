@@ -10,11 +10,14 @@
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
 #include "level/session/level_session.h"
+#include "map/ftue/first_time_user_experience.h"
+#include "map/views/map_view.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "shop/lives/lives_manager.h"
+#include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -102,14 +105,32 @@ Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, Enum
 }
 
 Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  return ShowAndWait<LevelResultView>(std::move(data), std::move(closing));
+  const views::UIViewStateGeneric<LevelResultView> state =
+      views::UIViewManager::Instance().ShowView<LevelResultView>(std::move(data));
+  // The earned stars leave with the screen change and fly onto the level's dot once the map is there.
+  Subscription handOver;
+  if (const Ref<LevelResultView> view = state.View()) {
+    handOver = view->OnClosed.Subscribe([view] {
+      if (!view || !view->starsPivot) return;
+      // Only the stars themselves fly; the sockets behind them stay with the screen.
+      for (const Ref<SceneObject>& child : view->starsPivot->ChildRefs()) {
+        if (child->SiblingIndex() >= 3) child->SetActive(false);
+      }
+      std::vector<Ref<SceneObject>> stars{view->starsPivot};
+      views::TransitionAnimation::AttachElements(stars);
+    });
+  }
+  co_yield state.WaitForClose();
+  closing.Set(state.ClosingResult());
 }
 
 Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
   return ShowAndWait<LevelFailedView>(std::move(data), std::move(closing));
 }
 
-void GameFlowViews::TransitionToMap(std::optional<map::MapViewInitData>) {}
+void GameFlowViews::TransitionToMap(std::optional<map::MapViewInitData> initData) {
+  views::TransitionAnimation::TransitionToView<map::MapView>(std::move(initData));
+}
 
 void GameFlow::Describe(TypeBuilder<GameFlow>& type) { type.FullName("TobrinNomwick.GameFlow"); }
 
@@ -231,7 +252,15 @@ Routine NormalLevelGameFlow::DoGameFlow() {
   switch (result.GameResultType) {
     case GameResult::ResultType::Won: {
       const bool didProgress = RecordWin(result);
-      // TODO(map): the first-time experience goes straight to the map.
+      // A new player's first win goes straight on to the map's first look.
+      if (map::FirstTimeUserExperienceManager::HasInstance() &&
+          map::FirstTimeUserExperienceManager::Instance().IsRunning) {
+        const LevelProxy next = levelProxy.NextLevel();
+        const bool nextIsThere = MainProgressionManager::Instance().IsLevelAvailable(next);
+        Views().TransitionToMap(
+            map::MapViewInitData{LevelProxy::Invalid(), nextIsThere ? next : levelProxy, "Normal", didProgress});
+        break;
+      }
       co_yield WaitForLevelResultView(didProgress);
       break;
     }

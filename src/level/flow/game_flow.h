@@ -34,8 +34,7 @@ class IGameFlowViews {
   virtual void TransitionToMap(std::optional<map::MapViewInitData> initData) = 0;
 };
 
-// The screens of the game.
-// TODO(map): show the map once it is built. Until then no map is shown.
+// The screens of the game: after a level, the main map comes in behind the clouds of the screen transition.
 class GameFlowViews final : public IGameFlowViews {
  public:
   Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;

@@ -13,6 +13,7 @@
 #include "level/session/level_session.h"
 #include "level/theater/gameplay_theater.h"
 #include "level/theater/level_session_stage.h"
+#include "map/ftue/first_time_user_experience.h"
 #include "platform/database/database.h"
 #include "platform/sound/gameplay_music_controller.h"
 #include "puzzle/board/game_board.h"
@@ -115,9 +116,10 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
   // The stage stands on the screen itself, one for each orientation's place.
   theater = Owner().GetComponentInChildren<GameplayTheater>(Inactive::Include);
   if (theater) {
-    // TODO(map): the first-time experience manager's IsRunning.
-    theater->Initialize(
-        std::make_shared<LevelSessionStage>(ManagerRepository::GetShared<LevelSession>(), [] { return false; }));
+    theater->Initialize(std::make_shared<LevelSessionStage>(ManagerRepository::GetShared<LevelSession>(), [] {
+      return map::FirstTimeUserExperienceManager::HasInstance() &&
+             map::FirstTimeUserExperienceManager::Instance().IsRunning;
+    }));
   }
   if (!restRecorded) {
     for (auto [object, rest] : {std::pair{scoreBarPortrait, &scoreBarPortraitRest},

@@ -7,9 +7,11 @@
 #include "engine/app/application.h"
 #include "engine/render/screen.h"
 #include "level/story/cinematic_view.h"
+#include "map/views/map_view.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
 #include "platform/sound/game_music_manager.h"
+#include "progression/main/main_progression.h"
 #include "ui/common/ui_host.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
@@ -103,8 +105,10 @@ void IntroView::StartGame() { FiberCtrl::Pool().Run(StartGameCr()); }
 Routine IntroView::StartGameCr() {
   GameMusicManager::Instance().SetBackgroundMusic(nullptr);
   Database::Sounds().shortOrchestra.Play();
-  if (PuzzleGame::PlayerState().FarthestUnlockedLevelIndex() != 0) {
-    views::UIViewManager::Instance().FadeAndSwitchView(std::string("MapView"));
+  // A player who has won a level goes on from the map; the first level is played straight away.
+  const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
+  if (progression && progression->GetFarthestUnlockedLevelIndex() != 0) {
+    views::UIViewManager::Instance().FadeAndSwitchView<map::MapView>();
     co_return;
   }
   if (auto* starter = ManagerRepository::Find<IFirstLevelStarter>()) {

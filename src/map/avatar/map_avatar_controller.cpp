@@ -45,6 +45,12 @@ void MapAvatarController::Describe(TypeBuilder<MapAvatarController>& type) {
 void MapAvatarController::Initialize(std::shared_ptr<const IDataRetriever> dataRetriever) {
   retriever = std::move(dataRetriever);
   animatingAvatars.clear();
+  positionLockedUntilAnimation = false;
+  // A map that is loaded again from its pool starts with one set of avatars, not another beside the last.
+  for (const Ref<SceneObject>& old : {avatarRoot, otherAvatarRoot}) {
+    if (old) old->Destroy();
+  }
+  otherAvatars.clear();
   const Ref<SceneObject> root = retriever->GetAvatarRoot();
   avatarRoot = SceneObject::Create("AvatarRoot", root);
   avatarRoot->SetLayer(root ? root->Layer() : Owner().Layer());

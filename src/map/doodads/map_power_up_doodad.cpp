@@ -46,7 +46,7 @@ int BoosterUnlockLevel(puzzle::StartBoosterType booster) {
   return boosts ? boosts->UnlockLevels().UnlockLevelForBooster(booster) : 0;
 }
 
-constexpr std::string_view kFeatureNames[] = {"None", "DailyQuests", "Vip", "Tournament", "SocialChallenge"};
+constexpr std::string_view kFeatureNames[] = {"None", "DailyQuests", "VIB", "Tournament", "SocialChallenge"};
 
 }  // namespace
 
@@ -55,18 +55,30 @@ void Describe(TypeBuilder<FeatureType>& type) {
   type.FullName("FeatureType")
       .Values({{"None", None},
                {"DailyQuests", DailyQuests},
-               {"Vip", Vip},
+               {"VIB", VIB},
                {"Tournament", Tournament},
                {"SocialChallenge", SocialChallenge}});
 }
 
-// TODO(features): daily quests open at DailyQuestConfig's unlock value + 2 and VIP at VipConfig's unlock level.
-// TODO(events): the tournament opens at TournamentConfig's unlock level.
-int GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType) { return 0; }
+int GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType feature) {
+  switch (feature) {
+    // A feature whose configuration record this build does not ship reads as absent, and opens at no level the player
+    // can reach.
+    // TODO(features): "DailyQuestConfig"."LevelRequiredForDailyQuests" + 2, read anew from the configuration manager.
+    case FeatureType::DailyQuests: return kNeverUnlocks;
+    // TODO(features): "VipProgramConfig"."LevelRequiredForVip".
+    case FeatureType::VIB: return kNeverUnlocks;
+    // TODO(events): "TournamentConfig"."LevelNrRequiredForTournament".
+    case FeatureType::Tournament: return kNeverUnlocks;
+    case FeatureType::None:
+    case FeatureType::SocialChallenge: return 0;
+  }
+  return 0;
+}
 
 std::vector<int> GameFeaturesManager::GetUnlockLevelsForFeatures() {
   return {GetUnlockLevelForGameFeature(FeatureType::DailyQuests), GetUnlockLevelForGameFeature(FeatureType::Tournament),
-          GetUnlockLevelForGameFeature(FeatureType::Vip)};
+          GetUnlockLevelForGameFeature(FeatureType::VIB)};
 }
 
 void MapPowerUpDoodad::Describe(TypeBuilder<MapPowerUpDoodad>& type) {
@@ -117,7 +129,7 @@ void MapPowerUpDoodad::SetIsUnlocked(bool unlocked) const { QuorvelPlayerPrefs::
 
 void MapPowerUpDoodad::OnCreate() {
   // A doodad of a booster or feature that this build does not open stays out of sight.
-  if (LevelToReach() <= 0) {
+  if (LevelToReach() <= 0 || LevelToReach() >= GameFeaturesManager::kNeverUnlocks) {
     Owner().SetActive(false);
     return;
   }
@@ -160,7 +172,7 @@ void MapPowerUpDoodad::CheckUnlockStatus(bool fromUnlockEventOrClicked) {
   if (IsUnlocked()) return ToggleUnlockedStatus(false);
   const int reached = FarthestUnlockedHumanNumber();
   const int level = LevelToReach();
-  if (level <= 0) return;
+  if (level <= 0 || level >= GameFeaturesManager::kNeverUnlocks) return;
   const bool unlocks = fromUnlockEventOrClicked ? reached == level : reached > level;
   if (!unlocks) return;
   SetIsUnlocked(true);
@@ -309,7 +321,7 @@ void MapPowerUpDoodad::OnDestroy() {
   dropFiber.Terminate();
 }
 
-Routine DropDoodads(IDoodadDropMap& map) {
+Routine DropDoodads(Ref<IDoodadDropMap> map) {
   std::vector<int> levels = GameFeaturesManager::GetUnlockLevelsForFeatures();
   for (const puzzle::StartBoosterType booster :
        {puzzle::StartBoosterType::ColorDestroyer, puzzle::StartBoosterType::ExtraMoves,
@@ -318,19 +330,19 @@ Routine DropDoodads(IDoodadDropMap& map) {
     levels.push_back(BoosterUnlockLevel(booster));
   }
   // Features and boosters that this build does not open have no doodad to drop.
-  std::erase_if(levels, [](int level) { return level <= 0; });
+  std::erase_if(levels, [](int level) { return level <= 0 || level >= GameFeaturesManager::kNeverUnlocks; });
   std::ranges::sort(levels);
   if (levels.size() > 4) levels.resize(4);
 
   const AnimationCurve& easeIn = Database::Curves().easeIn;
   for (const int level : levels) {
-    co_yield map.FocusOnLevel(level - 1, 0.5f, easeIn);
-    map.DoodadRoot().BroadcastMessage("DropDoodadAnimation", Any(level));
+    co_yield map->FocusOnLevel(level - 1, 0.5f, easeIn);
+    map->DoodadRoot().BroadcastMessage("DropDoodadAnimation", Any(level));
     while (MapPowerUpDoodad::IsDroppingDoodad) co_yield kNextFrame;
   }
-  map.SetShowDoodads(true);
-  map.ToggleAvatar(true);
-  co_yield map.FocusOnLevel(2, 0.8f, easeIn);
+  map->SetShowDoodads(true);
+  map->ToggleAvatar(true);
+  co_yield map->FocusOnLevel(2, 0.8f, easeIn);
 }
 
 }  // namespace tobrin::map

@@ -17,7 +17,7 @@
 namespace tobrin::map {
 
 // The game features that have a doodad on the map; the names form the doodads' preference keys.
-enum class FeatureType { None, DailyQuests, Vip, Tournament, SocialChallenge };
+enum class FeatureType { None = 0, DailyQuests = 1, VIB = 2, Tournament = 3, SocialChallenge = 4 };
 void Describe(TypeBuilder<FeatureType>& type);
 
 // What a doodad and the doodad drop need of the map they stand on. The main map view implements it.
@@ -98,6 +98,6 @@ class MapPowerUpDoodad final : public Component {
 
 // The doodad drop after the player's second level: the slabs of the four lowest unlock levels drop one after another
 // while the camera follows, then the doodads and avatars show and the camera rests on the third dot.
-Routine DropDoodads(IDoodadDropMap& map);
+Routine DropDoodads(Ref<IDoodadDropMap> map);
 
 }  // namespace tobrin::map

@@ -2,10 +2,12 @@
 
 #include "base/error.h"
 #include "base/type_builder.h"
+#include "boot/fibers/fiber.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/screen.h"
 #include "level/story/cinematic_view.h"
+#include "level/story/first_play_animation.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::map {
@@ -53,11 +55,45 @@ void FirstTimeUserExperienceManager::ForcePortraitOrientation() {
   Screen::SetOrientation(ScreenOrientation::AutoRotation);
 }
 
-// TODO(map): the character's run along the first twenty dots, with the map view's streamer giving their places.
-// Until the map view is there the first look at the map has no animation, and the flag is cleared at once.
-Routine FirstTimeUserExperienceManager::RunMapLevelsAnimation(int, float, float) {
-  IsRunning = false;
-  co_return;
+namespace {
+
+// The main map: the top-most view that is one.
+Ref<IFirstPlayMap> MainMap() {
+  return UIViewManager::HasInstance() ? UIViewManager::Instance().FindView<IFirstPlayMap>() : nullptr;
+}
+
+}  // namespace
+
+Routine FirstTimeUserExperienceManager::RunMapLevelsAnimation(int cameraFocusLevelIndex, float focusCameraSpeed,
+                                                              float characterSpeed) {
+  const auto prefab = Resources::Load<Template>(ANIMATION_PATH);
+  const Ref<SceneObject> instance = prefab ? prefab->Instantiate() : nullptr;
+  const Ref<level::FirstPlayAnimation> animation =
+      instance ? instance->GetComponent<level::FirstPlayAnimation>() : nullptr;
+  const Ref<IFirstPlayMap> map = MainMap();
+  const Ref<SceneObject> root = map ? Ref<SceneObject>(map->SpawnedContentRoot()) : nullptr;
+  // Without its template, or without a map to run on, the first look has no run and the map goes on at once.
+  if (!animation || !root) {
+    if (instance) instance->Destroy();
+    IsRunning = false;
+    co_return;
+  }
+  co_yield boot::Fiber::OnExit{[instance] {
+    if (instance) instance->Destroy();
+  }};
+
+  // The second to the twenty-first level, however many the map has.
+  std::vector<Vec2> positions;
+  for (int dot = 1; dot <= 20; ++dot) {
+    const Vec3 position = map->FirstPlayDotPosition(dot);
+    positions.emplace_back(position.x, position.y);
+  }
+  instance->SetParent(root, Keep::Local);
+  instance->SetLocalPosition({positions.front(), 0});
+  instance->SetLayerRecursively(root->Layer());
+
+  co_yield animation->StartAnimation(positions, cameraFocusLevelIndex, focusCameraSpeed, characterSpeed);
+  Instance().IsRunning = false;
 }
 
 }  // namespace tobrin::map

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "base/event.h"
 #include "base/routine.h"
 #include "base/type.h"
 #include "engine/scene/scene_object.h"

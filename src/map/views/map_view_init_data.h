@@ -8,7 +8,6 @@ namespace tobrin::map {
 
 // What a map view opens with after a level: the level whose start view it shows at once (Invalid for none), the
 // level that it scrolls to, the type of the level played and whether the player got farther.
-// TODO(map): the map views that read it.
 struct MapViewInitData {
   progression::LevelProxy levelToShowAtStartup = progression::LevelProxy::Invalid();
   progression::LevelProxy levelToFocus = progression::LevelProxy::Invalid();

@@ -9,10 +9,13 @@
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/piece_spawner.h"
+#include "puzzle/cells/board_cell_mesh.h"
+#include "puzzle/effects/decorations.h"
 #include "puzzle/level/hex_grid.h"
 #include "puzzle/pieces/fill_spot.h"
 #include "puzzle/pieces/monsters.h"
 #include "puzzle/pieces/obstacles.h"
+#include "views/animation/trail_mesh.h"
 
 namespace tobrin::puzzle {
 namespace {
@@ -25,8 +28,10 @@ void GameBoard::Describe(TypeBuilder<GameBoard>& type) {
   type.Base<Component>()
       .Field("cellPrefab", &GameBoard::cellPrefab)
       .Field("maskCell", &GameBoard::maskCell)
+      .Field("selectionTrail", &GameBoard::selectionTrail, MayBeEmpty())
       .Field("cellBorderSize", &GameBoard::cellBorderSize)
-      .Field("cellColors", &GameBoard::cellColors);
+      .Field("cellColors", &GameBoard::cellColors)
+      .Field("borderMaterials", &GameBoard::borderMaterials);
 }
 
 Ref<GameBoard> GameBoard::Instance() { return instance; }
@@ -53,9 +58,11 @@ void GameBoard::Initialize(BoardSetup setupParameters, const Ref<IBoardHost>& bo
   gameEvents =
       GameEventManager::Instance().OnGameEvent.Subscribe([this](const GameEvent& event) { OnGameEvent(event); });
   instance = Ref<GameBoard>(this);
+  if (selectionTrail) selectionTrail->Clear();
   cellsRoot = SceneObject::Create("BoardCells", Ref<SceneObject>(&Owner()));
   cellsRoot->SetLayer(Owner().Layer());
   BuildBoardFromLevel();
+  GrassUpdater::StartUpdate();
 }
 
 void GameBoard::UpdateData(BoardSetup setupParameters) {
@@ -76,6 +83,7 @@ void GameBoard::OnDestroy() {
   gameEvents = {};
   idlePlayerFiber.Terminate();
   resolveFiber.Terminate();
+  GrassUpdater::StopUpdating();
 }
 
 void GameBoard::BuildCells() {
@@ -95,6 +103,19 @@ void GameBoard::BuildCells() {
       if (neighboor != -1)
         boardCells[static_cast<size_t>(i)]->SetNeighboor(dir, boardCells[static_cast<size_t>(neighboor)]);
     }
+  }
+}
+
+// Three shades, so that no two cells that touch share one.
+void GameBoard::UpdateBoardCellParameters() {
+  for (const Ref<Hex>& cell : boardCells) {
+    if (!cell->cellMesh) continue;
+    const Coord at = HexGridUtils::GetCoordFromIndex(kNumY, cell->Index());
+    const auto shade = static_cast<size_t>((at.y + 2 * (at.x % 2)) % 3);
+    cell->cellMesh->SetBorderSize(cellBorderSize);
+    if (shade < cellColors.size()) cell->cellMesh->SetColor(cellColors[shade].WithAlpha(1));
+    if (shade < borderMaterials.size()) cell->cellMesh->SetBorderMaterial(borderMaterials[shade]);
+    cell->cellMesh->MarkAsChanged();
   }
 }
 
@@ -145,10 +166,16 @@ void GameBoard::BuildBoardFromLevel() {
     throw ArgumentError("A level describes all 81 cells of the board.");
   }
   BuildCells();
+  UpdateBoardCellParameters();
   GenerateMaskCells();
   for (const Ref<Hex>& cell : boardCells) {
+    cell->CheckConveyorArrowVisibility();
+    if (!cell->Disabled()) cell->UpdateCellMesh();
     if (level->goalType == GoalType::CollectDropPieces && IsDropPiecePickupTarget(*cell)) cell->SetShowArrow(true);
-    if (!cell->Disabled() && cell->IsEmpty()) PlaceStartingPiece(cell);
+    if (!cell->Disabled() && cell->IsEmpty()) {
+      cell->SetGrassBlades();
+      PlaceStartingPiece(cell);
+    }
   }
   conveyorModule.LevelBegin(Ref<GameBoard>(this));
   boardIsBuilt = true;

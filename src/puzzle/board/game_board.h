@@ -112,7 +112,8 @@ class GameBoard : public Component {
                                                          bool isLevelAllowedToSpawn);
   // Aims new pieces, waiting above the board, at plain pieces that `bees` has no other piece for.
   void CreateNewPieces(PieceType type, Replacements& bees, bool clearDictionary, int numPieces);
-  Routine AttachBees(Replacements bees);
+  // `announce` rings once as they set off, for the power pieces of a move; the aftermath rings its own.
+  Routine AttachBees(Replacements bees, bool announce = false);
 
   // Input
 
@@ -215,6 +216,7 @@ class GameBoard : public Component {
   void OnDestroy() override;
   void OnGameEvent(const GameEvent& event);
   void BuildCells();
+  void UpdateBoardCellParameters();
   void GenerateMaskCells();
   void PlaceStartingPiece(const Ref<Hex>& cell);
   Ref<Piece> Place(const Ref<Piece>& piece, PieceType requestedType, Vec3 position, Direction dir);
@@ -223,6 +225,7 @@ class GameBoard : public Component {
   void AddToChain(const Ref<Hex>& cell);
   void RemoveLastFromChain();
   void RefreshPreview();
+  void RebuildTrailFromChain();
   void ResetDragVisualization();
   void ClearPreviewPoints();
   void ShowPreviewPoints();
@@ -284,7 +287,8 @@ class GameBoard : public Component {
   Ref<SimpleTrailMesh> selectionTrail;
   Ref<TutorialFinger> tutorialFinger;
   float cellBorderSize = 0.33f;
-  std::vector<Color> cellColors;  // three shades, so that no two neighbours share one
+  std::vector<Color> cellColors;                           // three shades, so that no two neighbours share one
+  std::vector<std::shared_ptr<Material>> borderMaterials;  // one for each shade
 
   BoardSetup setup;
   std::shared_ptr<const Level> level;

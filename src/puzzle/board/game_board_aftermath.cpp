@@ -3,6 +3,7 @@
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/board_sounds.h"
 
 namespace tobrin::puzzle {
 
@@ -47,7 +48,7 @@ void GameBoard::CreateNewPieces(PieceType type, Replacements& bees, bool clearDi
   }
 }
 
-Routine GameBoard::AttachBees(Replacements bees) {
+Routine GameBoard::AttachBees(Replacements bees, bool announce) {
   std::vector<Routine> flights;
   float delay = 0;
   for (const auto& [bee, replaced] : bees) {
@@ -65,6 +66,7 @@ Routine GameBoard::AttachBees(Replacements bees) {
     bee->Owner().SetLocalPosition(cell->LocalPosition());
     delay += 0.1f;
   }
+  if (announce && !flights.empty()) PlaySound(&SoundDatabase::powerFoodActivated);
   co_yield RunParallel(std::move(flights));
 }
 

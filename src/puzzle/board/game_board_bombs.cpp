@@ -1,6 +1,7 @@
 // Time bombs count down once a move, and fail the level when one runs out.
 #include "boot/fibers/fiber_helper.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/pieces/time_bomb.h"
 
 namespace tobrin::puzzle {
@@ -22,10 +23,13 @@ void GameBoard::TickBombs() {
   if (bombsTicked) return;
   bombsTicked = true;
   pendingBombTick.Stop();
-  for (const Ref<Hex>& cell : GetCellsWithPieceType(PieceType::TimeBomb)) {
+  const Cells bombs = GetCellsWithPieceType(PieceType::TimeBomb);
+  if (bombs.empty()) return;
+  for (const Ref<Hex>& cell : bombs) {
     if (const Ref<TimeBomb> bomb = cell->piece->Owner().GetComponent<TimeBomb>())
       bomb->SetTurnsLeft(bomb->TurnsLeft() - 1);
   }
+  PlaySound(&SoundDatabase::timeBombTick);
 }
 
 bool GameBoard::AnyTimeBombsTimedOut() const {

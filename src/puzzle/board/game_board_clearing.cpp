@@ -2,6 +2,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/fill_spot.h"
 
@@ -44,7 +45,11 @@ Routine GameBoard::ResolveClearingCell(Ref<Hex> cell, bool awardPoints) {
   const Hex::HitState hitState = cell->hitState;
   if (hitState.timing > 0) co_yield Wait(0.05f * static_cast<float>(hitState.timing));
   if (hitState.hasBeenHit && cell->piece && !IsSlugAtPiece(cell->piece)) cell->piece->AnimateHitState();
-  if (hitState.cause == HitCause::DragChain) ++numCellCleared;
+  if (hitState.cause == HitCause::DragChain) {
+    // Each pop of the chain a little higher than the one before.
+    PlaySound(&SoundDatabase::foodPop, 0.8f + 0.05f * static_cast<float>(numCellCleared));
+    ++numCellCleared;
+  }
   if (hitState.hasBeenHit && cell->piece) {
     TryToRemoveSpider(cell);
     TryToRemoveGolem(cell);
@@ -94,6 +99,7 @@ Routine GameBoard::CollectDropPieces() {
     if (found == boardCells.end()) co_return;
     const Ref<Hex> cell = *found;
     const Ref<Piece> piece = cell->piece;
+    PlaySound(&SoundDatabase::collectDropPiece);
     EffectManager::SpawnFlowerExplosion(cell->Position(), Owner().Layer());
     EffectManager::SpawnDriftingLabel(piece->Owner().Position() - Vec3(0, 0, 5), Owner().Layer(),
                                       GameConstants::kPointsForDropPiece, PieceColor::Unknown, PieceType::Unknown);

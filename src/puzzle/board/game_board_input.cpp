@@ -1,13 +1,20 @@
 // The chain that the player drags, and its preview.
 #include <algorithm>
+#include <array>
 
 #include "boot/managers/manager_repository.h"
+#include "engine/assets/resources.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_object.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/records.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/board_sounds.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
+#include "views/animation/trail_mesh.h"
 
 namespace tobrin::puzzle {
 namespace {
@@ -17,6 +24,17 @@ bool ShowsPreviewPoints() {
   const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
   const auto experience = configuration ? configuration->GetConfig<ExperienceConfig>() : nullptr;
   return experience && experience->ShowPreviewPoints;
+}
+
+// The rope's texture for a chain of that colour, or for one that has none yet.
+std::shared_ptr<Texture> RopeTexture(PieceColor color) {
+  static constexpr std::array<std::string_view, 6> kNames{"Board/RopeRedTexture",  "Board/RopeGreenTexture",
+                                                          "Board/RopeBlueTexture", "Board/RopeYellowTexture",
+                                                          "Board/RopePinkTexture", "Board/RopeAnyTexture"};
+  const size_t at = std::min(static_cast<size_t>(color), kNames.size() - 1);
+  std::shared_ptr<Texture> texture = Resources::Load<Texture>(kNames[at]);
+  if (texture) texture->wrapMode = TextureWrapMode::Repeat;
+  return texture;
 }
 
 }  // namespace
@@ -83,11 +101,31 @@ void GameBoard::RemoveLastFromChain() {
 }
 
 void GameBoard::RefreshPreview() {
+  RebuildTrailFromChain();
   ResetDragVisualization();
   ShowPreviewPoints();
   CalculateAllHitsFromChain(draggedCellChain, true);
   for (const Ref<Hex>& cell : boardCells) cell->PreviewHitState();
   OnChainModified.Raise(draggedCellChain, larvasLeftForFreePowerBee);
+}
+
+// The rope through the chain, in the colour of the chain. Its points are in its own space, so that it lies on the cells
+// however the board is scaled and moved.
+void GameBoard::RebuildTrailFromChain() {
+  if (!selectionTrail) return;
+  selectionTrail->Clear();
+  if (draggedCellChain.empty()) return;
+  if (const Ref<MeshRenderer> renderer = selectionTrail->GetComponent<MeshRenderer>();
+      renderer && renderer->SharedMaterial()) {
+    if (std::shared_ptr<Texture> rope = RopeTexture(GetColorFromChain(draggedCellChain))) {
+      renderer->OwnMaterial().mainTexture = std::move(rope);
+    }
+  }
+  const SceneObject& trail = selectionTrail->Owner();
+  for (const Ref<Hex>& cell : draggedCellChain) {
+    const Vec3 local = trail.InverseTransformPoint(cell->Position());
+    selectionTrail->AddPoint({local.x, local.y});
+  }
 }
 
 void GameBoard::ResetDragVisualization() {
@@ -146,6 +184,7 @@ void GameBoard::ResolveDraggedChain() {
   ResetDragVisualization();
   ClearPreviewPoints();
   gameBoardTutorial.OnResolveDraggedChain();
+  PlaySound(&SoundDatabase::endChain);
   resolveFiber.Start(ResolveTurn(draggedCellChain));
   ClearDragChain();
 }
@@ -157,6 +196,7 @@ void GameBoard::ClearDragChain() {
     if (cell->piece) cell->piece->SetSelected(false);
   }
   draggedCellChain.clear();
+  if (selectionTrail) selectionTrail->Clear();
 }
 
 void GameBoard::ClearSelection() {

@@ -6,8 +6,10 @@
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/fill_spot.h"
+#include "puzzle/pieces/power_piece.h"
 #include "views/localization/l.h"
 
 namespace tobrin::puzzle {
@@ -53,6 +55,7 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
     turnState.WantPunchline(turnState.numPowerPiecesCascadedThisTurn - 1);
   if (turnState.NumPieceTypeRemoved(PieceType::Present) >= 1) {
     co_yield host->ExplainPresents();
+    PlaySound(&SoundDatabase::collectPresent);
     EffectManager::SpawnPresentMessage({0, 0, -10}, Owner().Layer(), Translated(L::Source("Present Collected!")),
                                        Translated(L::Source("Get more for bonus boosters")));
     turnState.punchlineDegree = 0;
@@ -74,7 +77,7 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
   co_yield PerformDropPieceRoutine(true);
   co_yield CollectDropPieces();
   co_yield PerformDropPieceRoutine(false);
-  co_yield AttachBees(*newPowerBees);
+  co_yield AttachBees(*newPowerBees, true);
   if (!usedBooster && !host->HasReachedGoal()) co_yield conveyorModule.MoveConveyorBelts();
   co_yield CollectDropPieces();
   co_yield PerformDropPieceRoutine(true);
@@ -94,6 +97,7 @@ Routine GameBoard::CreateNewPowerPieces(Cells draggedChain, std::shared_ptr<Repl
                                         int numBees) {
   if (clearDictionary) bees->Clear();
   std::vector<int> formingIndices;
+  std::vector<Routine> flyouts;
   int count = 0;
   if (!draggedChain.empty()) {
     if (!level->disablePowers) {
@@ -143,9 +147,22 @@ Routine GameBoard::CreateNewPowerPieces(Cells draggedChain, std::shared_ptr<Repl
     }
     const Ref<Piece> piece = SpawnPieceAt(at, PieceType::PowerPiece, color, dir, false);
     piece->Owner().SetLocalScale({1, 1, 1});
+    if (!draggedChain.empty()) {
+      // It pops out of the chain and waits beside the board until the refill gives it a place.
+      if (const Ref<PowerPiece> power = piece->Owner().GetComponent<PowerPiece>()) {
+        const Vec3 pivot = host->BusyBeeFlyoutPosition();
+        flyouts.push_back(
+            power->AnimateFlyout(static_cast<int>(flyouts.size()), host->ScreenAspect() >= 1 ? pivot.y : pivot.x));
+      }
+      EffectManager::SpawnBlast(piece->Owner().Position(), Owner().Layer(), PieceColor::Unknown, PieceType::Unknown);
+      piece->direction = dir;
+    }
     bees->Set(piece, target->piece);
   }
-  co_return;
+  if (flyouts.empty()) co_return;
+  PlaySound(&SoundDatabase::powerFoodCreate);
+  co_yield RunParallel(std::move(flyouts));
+  PlaySound(&SoundDatabase::powerFoodStored);
 }
 
 void GameBoard::SendSpecificAchievementEvents() {

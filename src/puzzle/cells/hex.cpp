@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/cells/board_cell_mesh.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/pieces/obstacles.h"
 #include "puzzle/pieces/power_piece.h"
@@ -37,6 +40,12 @@ void Hex::Describe(TypeBuilder<Hex>& type) {
       .Field("basket", &Hex::basket)
       .Field("selectedSprite", &Hex::selectedSprite)
       .Field("conveyerPivot", &Hex::conveyerPivot)
+      .Field("conveyorArrowTr", &Hex::conveyorArrowTr, MayBeEmpty())
+      .Field("cellMesh", &Hex::cellMesh, MayBeEmpty())
+      .Field("grass", &Hex::grass, MayBeEmpty())
+      .Field("downLeftGrass", &Hex::downLeftGrass, MayBeEmpty())
+      .Field("downGrass", &Hex::downGrass, MayBeEmpty())
+      .Field("downRight", &Hex::downRight, MayBeEmpty())
       .Field("honeySpriteNames", &Hex::honeySpriteNames);
 }
 
@@ -96,6 +105,21 @@ void Hex::ShowHoney() {
 void Hex::SetHighlighted(bool value) {
   highlighted = value;
   Show(highlightSprite, value);
+  if (!highlightSprite) return;
+  if (!value) {
+    highlightAnim.Terminate();
+  } else if (highlightAnim.IsTerminated() && Owner().IsActiveInHierarchy()) {
+    highlightAnim.Start(PulseHighlight());
+  }
+}
+
+// All lit cells breathe in step, on the level's clock.
+Routine Hex::PulseHighlight() {
+  const Ref<UISprite> glow = highlightSprite;
+  while (glow && glow->Owner().IsActiveInHierarchy()) {
+    glow->SetAlpha(Lerp(0.5f, 0.6f, 0.5f + 0.5f * std::sin(5 * Time::Elapsed())));
+    co_yield kNextFrame;
+  }
 }
 
 void Hex::SetSelected(bool value) {
@@ -106,7 +130,34 @@ void Hex::SetSelected(bool value) {
 void Hex::SetShowBusyBeeForming(bool show) {
   // Setting it twice takes the marker away, as the chain sets it once for each cell that joins.
   busyBeeForming = show && !disabled && !busyBeeForming;
-  Show(busyBeePreviewSprite, busyBeeForming);
+  busyBeePreviewAnim.Terminate();
+  if (busyBeeForming && busyBeePreviewSprite && Owner().IsActiveInHierarchy()) {
+    busyBeePreviewAnim.Start(AnimateBusyBeeForming());
+  } else {
+    Show(busyBeePreviewSprite, busyBeeForming);
+  }
+}
+
+// It drops into place from four times its size, then turns slowly and breathes until the chain lets it go.
+Routine Hex::AnimateBusyBeeForming() {
+  const Ref<UISprite> marker = busyBeePreviewSprite;
+  if (!marker) co_return;
+  co_yield Fiber::OnExit{[marker] {
+    if (marker) marker->Owner().SetActive(false);
+  }};
+  const Ref<SceneObject> object(&marker->Owner());
+  object->SetActive(true);
+  co_yield FiberAnimation::Animate(0.1f, [marker, object](float p) {
+    object->SetLocalScale(Vec3(Lerp(4.f, 1.f, p), Lerp(4.f, 1.f, p), 1));
+    marker->SetAlpha(p);
+  });
+  for (;;) {
+    const float t = Time::Elapsed();
+    object->SetLocalEulerAngles({0, 0, -15 * t});
+    const float breath = 1 + 0.05f * std::sin(6 * t);
+    object->SetLocalScale({breath, breath, 1});
+    co_yield kNextFrame;
+  }
 }
 
 void Hex::SetShowArrow(bool show) {
@@ -115,9 +166,20 @@ void Hex::SetShowArrow(bool show) {
   Show(basket, show);
 }
 
-void Hex::OnEnable() { SetShowBusyBeeForming(false); }
+void Hex::OnEnable() {
+  SetShowBusyBeeForming(false);
+  if (highlighted) SetHighlighted(true);
+}
 
-void Hex::OnDisable() { busyBeePreviewAnim.Terminate(); }
+void Hex::OnDisable() {
+  busyBeePreviewAnim.Terminate();
+  highlightAnim.Terminate();
+}
+
+void Hex::OnDestroy() {
+  busyBeePreviewAnim.Terminate();
+  highlightAnim.Terminate();
+}
 
 // Neighbours
 
@@ -258,6 +320,26 @@ bool Hex::GrassEnabled() const { return grass && grass->IsActiveSelf(); }
 void Hex::SetGrassEnabled(bool value) {
   const bool portrait = !board || board->Host().ScreenAspect() >= 1;
   if (grass) grass->SetActive(value && EnabledGrass && portrait);
+}
+
+void Hex::UpdateCellMesh() {
+  if (!cellMesh) return;
+  int sideBits = 0;
+  for (const Direction dir : kAllDirections) {
+    if (!GetActiveNeighboor(dir)) sideBits |= 1 << static_cast<int>(dir);
+  }
+  cellMesh->SetSideBits(sideBits);
+  cellMesh->MarkAsChanged();
+  cellMesh->UpdateGeometry();
+}
+
+// An arrow that points off the playing area would hide under the rim, so it comes forward.
+void Hex::CheckConveyorArrowVisibility() {
+  UpdateCellMesh();
+  if (!conveyorArrowTr || !cellMesh) return;
+  if ((cellMesh->SideBits() & (1 << static_cast<int>(direction))) == 0) return;
+  const Vec3 at = conveyorArrowTr->LocalPosition();
+  conveyorArrowTr->SetLocalPosition({at.x, at.y, -4});
 }
 
 void Hex::SetGrassBlades() {

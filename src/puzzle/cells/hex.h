@@ -116,6 +116,7 @@ class Hex : public Component {
  private:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   void HitGround(const HitInfo& info);
   void CascadeFromHere(const HitInfo& info);

@@ -1,55 +1,41 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
-#include "ui/sprites/ui_sprite.h"
 
-// Things that move by themselves. No rule depends on them.
+// Things on the board that move by themselves. No rule depends on them. The dizzy stars of a stunned monster are the
+// views' `DizzyStars`.
 namespace tobrin::puzzle {
 
-// Turns its object with the one swing that all grass shares.
+// Turns its object with the one swing that all grass shares: from one side to the other and back, 1.5 s each way.
 class GrassUpdater final : public Component {
  public:
+  static constexpr float kDuration = 1.5f;
+
+  static void Describe(TypeBuilder<GrassUpdater>& type);
+
   // The swing goes on from where it was stopped.
   static void StartUpdate();
   static void StopUpdating();
+  // Degrees about the view axis, anticlockwise.
+  static float RotationAngle();
 
  private:
   void OnUpdate() override;
 };
 
-// Keeps the waves of its materials moving.
+// Keeps the waves of its materials moving, at a twentieth of real time.
 class WaterUpdater final : public Component {
  public:
   static void Describe(TypeBuilder<WaterUpdater>& type);
 
-  std::vector<std::shared_ptr<Material>> waterMaterials;
+  std::vector<std::shared_ptr<Material>> waterMaterials;  // an empty entry is passed over
 
  private:
   void OnLateUpdate() override;
-};
-
-// Stars that circle on an ellipse the size of the object's element.
-class DizzyStars final : public Component {
- public:
-  static void Describe(TypeBuilder<DizzyStars>& type);
-
-  // Makes the stars, once.
-  void Initialize();
-
- private:
-  void OnUpdate() override;
-
-  float speed = 1;  // radians a second
-  std::string spriteName;
-  std::shared_ptr<UIAtlas> atlas;
-  int numStars = 5;
-  float spriteSize = 50;
-  std::vector<Ref<UISprite>> sprites;
 };
 
 }  // namespace tobrin::puzzle

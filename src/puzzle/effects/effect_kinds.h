@@ -71,6 +71,18 @@ class CollectedPieceEffect final : public SpawnedEffect {
   std::optional<Vec3> originalScale;  // of the first flight, which every later one starts from
 };
 
+// A move that flies from where it was won into the moves counter of the in-level screen, shrinking on its way. Done at
+// once where there is no board.
+class AddedMoveEffect final : public SpawnedEffect {
+ public:
+  static void Describe(TypeBuilder<AddedMoveEffect>& type);
+
+ private:
+  Routine AnimationLogic(EffectParameters parameters) override;
+
+  AnimationCurve movesScaleCurve;
+};
+
 // Several effects of one template, started together, done when the slowest is.
 class GroupEffect final : public SpawnedEffect {
  public:

@@ -4,19 +4,25 @@
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
+#include "views/animation/camera_shaker.h"
 
 namespace tobrin::puzzle {
 
 using namespace FiberAnimation;
 using namespace FiberHelper;
 
-Routine WildPiece::AnimateFlyin(Vec3 pos) { return FlyTo(Ref<SceneObject>(&Owner()), pos); }
+Routine WildPiece::AnimateFlyin(Vec3 pos) {
+  PlaySound(&SoundDatabase::powerFoodCreate);
+  return FlyTo(Ref<SceneObject>(&Owner()), pos);
+}
 
 void ColorDestroyer::Describe(TypeBuilder<ColorDestroyer>& type) {
   type.Base<WildPiece>().Field("gfxPivot", &ColorDestroyer::gfxPivot);
@@ -85,6 +91,7 @@ void ColorDestroyer::Cascade(Hex&, const HitInfo& info) {
 Routine ColorDestroyer::AnimateRemoval() {
   activated = true;
   randomAnimationFiber.Terminate();
+  if (!hitInfo.afterMath && !hitInfo.preview) PlaySound(&SoundDatabase::multicolorMuffinAction);
   const float swell = hitInfo.afterMath ? 0.1f : 1;
   if (gfxPivot) {
     const Ref<SceneObject> pivot = gfxPivot;
@@ -94,8 +101,12 @@ Routine ColorDestroyer::AnimateRemoval() {
     });
   }
   EffectManager::SpawnToppingExplosion(InFront(1), Owner().Layer());
+  PlaySound(&SoundDatabase::foodPop);
   co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.05f);
+  // In the aftermath the pops come all at once, with one sound for them all.
+  if (hitInfo.afterMath) PlaySound(&SoundDatabase::foodPop);
   for (const Vec3 at : effectPositions) {
+    if (!hitInfo.afterMath) PlaySound(&SoundDatabase::foodPop);
     EffectManager::SpawnToppingExplosion(at, Owner().Layer());
     if (!hitInfo.afterMath) co_yield Wait(0.05f);
   }
@@ -113,6 +124,8 @@ void WarBee::Cascade(Hex& atCell, const HitInfo& info) {
 
 Routine WarBee::AnimateRemoval() {
   EffectManager::SpawnBlast(InFront(), Owner().Layer(), PieceColor::Unknown, PieceType::Unknown);
+  PlaySound(&SoundDatabase::BombExplosion);
+  FiberCtrl::Pool().Run(CameraShaker::ShakeDecreasing(0.5f, 10, 30, 0, false));
   co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.25f);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/effects/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/game_constants.h"
 #include "ui/text/ui_label.h"
 
@@ -92,6 +93,7 @@ void FillSpot::TakeHits(int hits, bool preview) {
   if (preview) {
     previewHits += hits;
   } else {
+    PlaySound(&SoundDatabase::iceHit);
     SetTurnsLeft(turnsLeft - hits);
   }
 }
@@ -118,9 +120,13 @@ Routine FillSpot::ShakeCounter(float fromScale, AnimationCurve curve) {
   co_yield ScaleTransform(Ref<SceneObject>(&label->Owner()), Vec3(fromScale), {1, 1, 1}, curve, 0);
 }
 
-Routine FillSpot::AnimateSelected() { return Piece::AnimateSelected(); }
+Routine FillSpot::AnimateSelected() {
+  PlaySound(&SoundDatabase::iceDragOver);
+  return Piece::AnimateSelected();
+}
 
 Routine FillSpot::AnimateRemoval() {
+  PlaySound(&SoundDatabase::iceClear);
   if (particleEffect) particleEffect->Play();
   if (ice) ice->SetActive(false);
   co_yield ShakeIce(0);

@@ -9,6 +9,7 @@
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/pieces/monsters.h"
 
 namespace tobrin::puzzle {
@@ -77,6 +78,7 @@ Routine Fridge::AnimatePieceTravel(Ref<Piece> piece) {
   const Ref<Hex> target = targetCell;
   SetAnimation("shot", false, false);
   co_yield Wait(0.3f);
+  PlaySound(&SoundDatabase::freezerSpawnPiece);
   if (smoke) smoke->Play();
   piece->ShowChildren();
   const Ref<SceneObject> moved(&piece->Owner());

@@ -10,7 +10,10 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/cosmetic_random.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
+#include "views/animation/small_animations.h"
+#include "views/rigs/rig_extensions.h"
 
 namespace tobrin::puzzle {
 
@@ -77,7 +80,8 @@ Routine DestroyerMonster::AnimateJumpTo(Ref<Hex> newCell, float delay) {
   randomAnimationFiber.Terminate();
   CurrentCell = newCell;
   if (delay > 0) co_yield Wait(delay);
-  PlayRigAnimation("spit out");
+  PlayThenLoop("spit out", "idle");
+  PlaySound(&SoundDatabase::DestroyerMonsterJump);
   co_yield Hop(newCell, kHopHeight);
   EffectManager::SpawnKetchupBlast(Owner().Position(), Owner().Layer());
   if (FeelsLikeLaughing()) PlayRigAnimation("laugh");
@@ -97,11 +101,15 @@ Ref<Hex> Draw(const std::vector<T>& candidates) {
 
 }  // namespace
 
-void FleeingMonster::Describe(TypeBuilder<FleeingMonster>& type) { type.Base<Monster>(); }
+void FleeingMonster::Describe(TypeBuilder<FleeingMonster>& type) {
+  type.Base<Monster>().Field("dizzyStars", &FleeingMonster::dizzyStars, MayBeEmpty());
+}
 
 void FleeingMonster::OnSpawned() {
   Monster::OnSpawned();
   state = MonsterPieceState::Normal;
+  // A pooled monster keeps the stars that it made at its first spawn.
+  if (dizzyStars && dizzyStars->sprites.empty()) dizzyStars->Initialize();
   ShowStars(false);
 }
 
@@ -121,7 +129,15 @@ void FleeingMonster::TakeCell(const Ref<Hex>&, bool wasHit) {
   if (wasHit) state = MonsterPieceState::DizzyEscaped;
 }
 
-void FleeingMonster::ShowStars(bool) {}
+void FleeingMonster::ShowStars(bool shown) {
+  if (!dizzyStars) return;
+  dizzyStars->Owner().SetActive(shown);
+  if (shown) dizzyStars->Owner().SetLayerRecursively(Owner().Layer());
+}
+
+void FleeingMonster::PlayOnce(std::string_view animationName, int track) {
+  if (HasAnimation(animationName)) RigExtensions::PlayAnimation(*Rig(), track, animationName, false);
+}
 
 void JumperMonsterPiece::Describe(TypeBuilder<JumperMonsterPiece>& type) {
   type.Base<FleeingMonster>()
@@ -129,7 +145,19 @@ void JumperMonsterPiece::Describe(TypeBuilder<JumperMonsterPiece>& type) {
       .Field("removeMoveHorizontalCurve", &JumperMonsterPiece::removeMoveHorizontalCurve);
 }
 
-void JumperMonsterPiece::Laugh() { PlayRigAnimation("laugh"); }
+void JumperMonsterPiece::Laugh() {
+  PlayThenLoop("laugh", "idle");
+  RecoverSoundSoon();
+}
+
+void JumperMonsterPiece::RecoverSoundSoon() {
+  if (Owner().IsActiveInHierarchy()) StartRoutine(PlayRecoverSound());
+}
+
+Routine JumperMonsterPiece::PlayRecoverSound() {
+  co_yield Wait(0.2f);
+  PlaySound(&SoundDatabase::jumperMonsterRecover);
+}
 
 Ref<Hex> JumperMonsterPiece::FindCellForEscape(const std::vector<Ref<Hex>>& boardCells,
                                                const std::vector<Ref<JumperMonsterPiece>>& allWebSpiders) const {
@@ -150,13 +178,27 @@ Routine JumperMonsterPiece::AnimateJumpTo(Ref<Hex> newCell, bool wasHit, bool la
   CurrentCell = newCell;
   if (delay > 0) co_yield Wait(delay);
   if (wasHit) {
+    PlaySound(&SoundDatabase::jumperMonsterHit);
     GameEventManager::Instance().Emit(GameEventType::SlapJumperMonster);
   } else {
-    Laugh();
+    PlaySound(&SoundDatabase::pieceJump);
+    PlayOnce("laugh");
   }
   co_yield Hop(newCell, kHopHeight);
   TakeCell(newCell, wasHit);
-  if (lastWeb || wasHit) PlayRigAnimation("dizzy");
+  if (lastWeb) {
+    ShowStars(false);
+    Loop("dizzy", 1);
+  } else if (wasHit) {
+    ShowStars(true);
+    Loop("dizzy");
+  } else {
+    if (FeelsLikeLaughing()) {
+      PlayOnce("laugh");
+      RecoverSoundSoon();
+    }
+    if (HasAnimation("idle")) RigExtensions::AddAnimationInQueue(*Rig(), 0, "idle", true);
+  }
 }
 
 Routine JumperMonsterPiece::AnimateRemoval() {
@@ -166,13 +208,19 @@ Routine JumperMonsterPiece::AnimateRemoval() {
   co_yield Fiber::OnExit{[self, target] {
     if (self) self->SetLocalPosition(target);
   }};
+  PlaySound(&SoundDatabase::jumperMonsterDie);
+  Loop("dizzy");
+  ShowStars(false);
   co_yield Animate(1, [self, start, target](float f) {
     self->SetLocalPosition({start.x + (target.x - start.x) * f, start.y + (target.y - start.y) * f * f, start.z});
     self->SetLocalEulerAngles({0, 0, 720 * f});
   });
 }
 
-void Coffee::Laugh() { PlayRigAnimation("laugh"); }
+void Coffee::Laugh() {
+  PlayThenLoop("laugh", "idle", idleAnimDelay);
+  PlaySound(&SoundDatabase::coffeeLaugh);
+}
 
 bool Coffee::IsCellCandidateForEntrapment(const Ref<Hex>& cell) const {
   if (!cell || !cell->piece || cell->Trapped() || (gameBoard && gameBoard->IsSlugAtPiece(cell->piece))) return false;
@@ -224,10 +272,25 @@ Routine Coffee::AnimateJumpTo(Ref<Hex> newCell, bool wasHit, bool lastWeb, float
   const bool near = std::ranges::find(neighbours, newCell) != neighbours.end();
   CurrentCell = newCell;
   if (delay > 0) co_yield Wait(delay);
-  if (wasHit) PlayRigAnimation("dizzy");
+  if (wasHit) {
+    PlaySound(&SoundDatabase::coffeeHit);
+    Loop("dizzy");
+    ShowStars(true);
+  } else if (near) {
+    PlayOnce("move", 1);
+    PlaySound(&SoundDatabase::coffeeMove);
+  }
   co_yield Hop(newCell, near ? 0 : kHopHeight);
   TakeCell(newCell, wasHit);
-  if (lastWeb) PlayRigAnimation("unhappy");
+  if (lastWeb) {
+    ShowStars(false);
+    Loop("unhappy", 1);
+    co_return;
+  }
+  if (wasHit || !FeelsLikeLaughing()) co_return;
+  while (Rig() && Rig()->State().GetCurrent(1)) co_yield kNextFrame;
+  PlaySound(&SoundDatabase::coffeeLaugh);
+  PlayThenLoop("laugh", "idle");
 }
 
 }  // namespace tobrin::puzzle

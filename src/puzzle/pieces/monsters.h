@@ -5,9 +5,11 @@
 #include "engine/scene/animation_curve.h"
 #include "puzzle/pieces/piece.h"
 
-namespace tobrin::puzzle {
-
+namespace tobrin::views {
 class DizzyStars;
+}
+
+namespace tobrin::puzzle {
 
 // Stands on a cell without being its piece.
 class Monster : public Piece {
@@ -53,9 +55,10 @@ class FleeingMonster : public Monster {
   virtual void Laugh() = 0;
   void TakeCell(const Ref<Hex>& cell, bool wasHit);
   void ShowStars(bool shown);
+  void PlayOnce(std::string_view animationName, int track = 0);
 
  private:
-  Ref<DizzyStars> dizzyStars;
+  Ref<views::DizzyStars> dizzyStars;  // may be empty
   MonsterPieceState state = MonsterPieceState::Normal;
 };
 
@@ -73,6 +76,9 @@ class JumperMonsterPiece final : public FleeingMonster {
 
  private:
   void Laugh() override;
+  // The recovery's sound comes a moment after its laugh, whatever the fibers do.
+  void RecoverSoundSoon();
+  static Routine PlayRecoverSound();
 
   AnimationCurve removeMoveCurve, removeMoveHorizontalCurve;
 };

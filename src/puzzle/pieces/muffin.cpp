@@ -4,8 +4,10 @@
 
 #include "base/type_builder.h"
 #include "engine/scene/scene_object.h"
+#include "engine/skeleton/animated_rig.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/board_sounds.h"
 #include "ui/text/ui_label.h"
 
 namespace tobrin::puzzle {
@@ -33,11 +35,14 @@ void Muffin::UpdateFromCellInfo(const Level::CellInfo& cellInfo) {
 
 void Muffin::UpdateState() {
   if (badge) badge->SetActive(MovesUntilReady > 0);
+  const std::string current = Rig() ? std::string(Rig()->AnimationName()) : std::string();
   if (MovesUntilReady > 0) {
     if (counterLabel) counterLabel->SetText(std::to_string(MovesUntilReady));
-    PlayRigAnimation("idle");
-  } else {
-    PlayRigAnimation("idle_open");
+    if (!current.empty() && current != "idle") PlayThenLoop("close", "idle");
+  } else if (!current.empty() && current != "idle_open") {
+    // Only a muffin that sat closed in play rings as it opens.
+    if (current == "idle" && IsShownInPlay()) PlaySound(&SoundDatabase::muffinActivated);
+    PlayThenLoop("open", "idle_open");
   }
 }
 

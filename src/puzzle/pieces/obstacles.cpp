@@ -8,6 +8,7 @@
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/cosmetic_random.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_constants.h"
 
@@ -41,6 +42,7 @@ void Obstacle::Hit(Hex&, const HitInfo& info) {
 }
 
 void Obstacle::AnimateHitState() {
+  PlaySound(&SoundDatabase::chocolateRemove);
   const Ref<SceneObject> self(&Owner());
   animFiber.Start(ShakeLocalPosition(self, Owner().LocalPosition(), {}, 0.4f, 5, 25, Owner().Position().x * 0.5f));
   EffectManager::SpawnRockBlast(Owner().Position(), Owner().Layer());

@@ -13,9 +13,11 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
 #include "puzzle/databases/pieces_database.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
+#include "views/rigs/rig_extensions.h"
 
 namespace tobrin::puzzle {
 
@@ -102,12 +104,15 @@ void Piece::SetSprite(const std::vector<std::string>& namePerColor) {
 
 // The link: up to 1.2 and settling at 1.05, in 140 ms.
 Routine Piece::AnimateSelected() {
+  PlaySound(&SoundDatabase::foodSelect, ChainPitch(GameBoard::GetDragChainCount()));
   const Ref<SceneObject> self(&Owner());
   co_yield ScaleTransform(self, self->LocalScale(), {1.2f, 1.2f, kSizeWhenSelected.z}, {}, 0.07f);
   co_yield ScaleTransform(self, self->LocalScale(), {1.05f, 1.05f, kSizeWhenSelected.z}, {}, 0.07f);
 }
 
 Routine Piece::AnimateUnSelected() {
+  if (const int chain = GameBoard::GetDragChainCount(); chain > 0)
+    PlaySound(&SoundDatabase::foodSelect, ChainPitch(chain));
   co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {1, 1, 0.987f}, {}, 0.14f);
 }
 
@@ -217,6 +222,9 @@ Routine Piece::AnimateDropTravel2() {
     }
     ++index;
   }
+  // Pieces that land high sound high.
+  const float landedAt = Owner().LocalPosition().y;
+  PlaySound(&SoundDatabase::landAfterDrop, Lerp(2.5f, 0.5f, (650 - landedAt) / 1100));
   OnFinishDropTravel();
   co_yield AnimateLanding();
   SetSelected(false);
@@ -249,6 +257,20 @@ namespace tobrin::puzzle {
 
 void Piece::PlayRigAnimation(std::string_view animationName) {
   if (rig && rig->HasSkeleton()) rig->SetAnimationName(animationName);
+}
+
+Ref<AnimatedRig> Piece::Rig() { return rig && rig->HasSkeleton() ? rig : nullptr; }
+
+bool Piece::HasAnimation(std::string_view name) { return Rig() && RigExtensions::HasAnimation(*rig, name); }
+
+void Piece::Loop(std::string_view animationName, int track) {
+  if (HasAnimation(animationName)) RigExtensions::PlayAnimation(*rig, track, animationName, true);
+}
+
+void Piece::PlayThenLoop(std::string_view once, std::string_view looped, float delay) {
+  if (!HasAnimation(once)) return Loop(looped);
+  RigExtensions::PlayAnimation(*rig, 0, once, false);
+  if (HasAnimation(looped)) RigExtensions::AddAnimationInQueue(*rig, 0, looped, true, delay);
 }
 
 }  // namespace tobrin::puzzle

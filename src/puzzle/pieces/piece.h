@@ -112,6 +112,8 @@ class Piece : public Component {
   virtual void OnFinishDropTravel() {}
 
   bool IsTrapped() const;
+  // Not hidden for the board's build-up, nor spawned during it.
+  bool IsShownInPlay() const { return interactible; }
   bool IsUnderSlug() const;
   // Where effects of the piece appear.
   Vec3 InFront(float distance = 5) const { return Owner().Position() - Vec3(0, 0, distance); }

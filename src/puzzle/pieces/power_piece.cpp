@@ -4,9 +4,12 @@
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_helper.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/game_events.h"
@@ -33,7 +36,10 @@ void PowerPiece::OnDespawned() {
 
 void PowerPiece::OnDisable() { PutOutWick(); }
 
-void PowerPiece::PutOutWick() {}
+void PowerPiece::PutOutWick() {
+  if (rocketWickAudioSource) rocketWickAudioSource->Owner().Destroy();
+  rocketWickAudioSource = nullptr;
+}
 
 void PowerPiece::SetPieceColor(PieceColor color) { Piece::SetPieceColor(color); }
 
@@ -108,16 +114,40 @@ void PowerPiece::OnUpdate() {
   Owner().SetLocalEulerAngles({0, 0, visualRotation});
 }
 
-Routine PowerPiece::AnimateSelected() { return Piece::AnimateSelected(); }
-Routine PowerPiece::AnimateUnSelected() { return Piece::AnimateUnSelected(); }
+// The fuse hisses for as long as the piece is in the chain.
+Routine PowerPiece::AnimateSelected() {
+  PutOutWick();
+  rocketWickAudioSource = PlaySound(&SoundDatabase::rocketWick, 1, true);
+  return Piece::AnimateSelected();
+}
+
+Routine PowerPiece::AnimateUnSelected() {
+  PutOutWick();
+  return Piece::AnimateUnSelected();
+}
 
 Routine PowerPiece::AnimateRemoval() {
   EffectManager::SpawnPowerBlast(InFront(), Owner().Layer());
+  PlaySound(&SoundDatabase::powerPieceRelease);
   co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.1f);
   CanBeRotated = false;
 }
 
-Routine PowerPiece::AnimateFlyin(Vec3 pos) { return FlyTo(Ref<SceneObject>(&Owner()), pos); }
+Routine PowerPiece::AnimateFlyin(Vec3 pos) {
+  effectiveDirection = direction;
+  return FlyTo(Ref<SceneObject>(&Owner()), pos);
+}
+
+// Up on its line beside the board, pointing up, where it waits for the refill to give it a place.
+Routine PowerPiece::AnimateFlyout(int num, float y) {
+  effectiveDirection = Direction::Up;
+  co_yield FiberHelper::Wait(0.2f);
+  const bool portrait = !gameBoard || gameBoard->Host().ScreenAspect() >= 1;
+  const float n = static_cast<float>(num);
+  const Vec3 to = portrait ? Vec3(n * 40, y, -16 - 0.1f * n) : Vec3(y, n * 100, -16 - 0.1f * n);
+  const Ref<SceneObject> self(&Owner());
+  co_yield MoveTransform(self, self->Position(), to, AnimationCurve{{0, 0}, {1, 1}}, 0.3f);
+}
 
 Routine IFlyIn::FlyTo(Ref<SceneObject> piece, Vec3 pos) {
   co_yield MoveTransform(piece, piece->Position(), pos, {}, 0.2f);

@@ -4,6 +4,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/effects/board_sounds.h"
 #include "puzzle/pieces/monsters.h"
 
 namespace tobrin::puzzle {
@@ -122,6 +123,7 @@ Routine ConveyorModule::MoveConveyorBelt(Cells conveyerCells) const {
     cell->SetTrapped(false);
     cell->piece = nullptr;
   }
+  if (!lifted.empty()) PlaySound(&SoundDatabase::ConveyorMove);
   std::vector<Routine> animations;
   for (const Lifted& move : lifted) {
     const Vec3 exit = Ahead(*move.source, move.source->direction);

@@ -116,18 +116,7 @@ board: |
 }
 
 TEST_F(BoardTest, TwoBonusPiecesNeverAimAtOnePiece) {
-  Load(R"(
-board: |
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  r r o o o o o o o
-  r r o o o o o o o
-)");
+  Load(UnderChocolate({"r r o o o o o o o", "r r o o o o o o o"}));
   Replacements bees;
   board->CreateNewPieces(PieceType::BombRadiusDestroyer, bees, true, 6);
   ASSERT_EQ(bees.size(), 4u);  // one for each snack, and none for the fifth and sixth

@@ -11,6 +11,8 @@ namespace tobrin::puzzle {
 namespace {
 
 using testing::Contains;
+using testing::IsSupersetOf;
+using testing::Not;
 
 // A remote configuration with the preview of points switched on.
 class PreviewPointsOn final : public IConfigurationManager {
@@ -29,18 +31,7 @@ class PreviewPointsOn final : public IConfigurationManager {
 TEST_F(BoardTest, ThePointsPreviewCountsEachHitOnce) {
   ManagerRepository repository;
   repository.Register<IConfigurationManager>(std::make_shared<PreviewPointsOn>());
-  Load(R"(
-board: |
-  b y b y b y b y b
-  y b y b y b y b y
-  b y b y b y b y b
-  y b y b y b y b y
-  b y b y b y b y b
-  y b y b y b y b y
-  r y b y b y b y b
-  r b y b y b y b y
-  r y b y b y b y b
-waffles: |
+  Load(UnderStripes({"r y b y b y b y b", "r b y b y b y b y", "r y b y b y b y b"}, R"(waffles: |
   . . . . . . . . .
   . . . . . . . . .
   . . . . . . . . .
@@ -50,7 +41,7 @@ waffles: |
   1 . . . . . . . .
   . . . . . . . . .
   . . . . . . . . .
-)");
+)"));
   const Ref<Piece> last = At(0, 2)->piece;
   last->previewPoints = last->Owner().AddComponent<UILabel>();
   board->OnPress(true);
@@ -66,19 +57,8 @@ waffles: |
 }
 
 TEST_F(BoardTest, AMoveThatEndsBeforeTheTickIsJudgedWithIt) {
-  Load(R"(
-bombTime: 1
-board: |
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  t o o o o o o o o
-  r r r o o o o o o
-)");
+  Load(UnderChocolate({"t o o o o o o o o", "r r r o o o o o o"}, R"(bombTime: 1
+)"));
   // Only the bomb falls, a cell, after this chain: the move is over well before 0.8 s.
   Play({"0,0", "1,0", "2,0"});
   const Cells bombs = board->GetCellsWithPieceType(PieceType::TimeBomb);
@@ -86,6 +66,25 @@ board: |
   EXPECT_EQ(bombs[0]->piece->Owner().GetComponent<TimeBomb>()->TurnsLeft(), 0);
   EXPECT_THAT(EventTypes(), Contains(GameEventType::LevelFailed));
   EXPECT_EQ(host->state, SessionState::BombsTimedOut);
+}
+
+// The bomb booster refills the board as a move does, and so it is judged as one: a board left without a chain fails the
+// level, unless the blast won it.
+TEST_F(BoardTest, ABombThatLeavesNoChainFailsTheLevelUnlessItWonIt) {
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won);
+    Load(UnderChocolate({"r o o o o o o o o", "r r o o o o o o o"}, SameRows("fill", "3 3 3 3 3 3 3 3 3")));
+    host->goalReached = won;
+    RunToEnd(board->DetonateBomberBee(At(0, 0)));
+    EXPECT_EQ(board->GetAllPieces().size(), 78u) << "the chocolate keeps the refill out";
+    if (won) {
+      EXPECT_THAT(EventTypes(), Not(Contains(GameEventType::LevelFailed)));
+      EXPECT_EQ(host->state, SessionState::Playing);
+    } else {
+      EXPECT_THAT(EventTypes(), IsSupersetOf({GameEventType::NoChainsAvailable, GameEventType::LevelFailed}));
+      EXPECT_EQ(host->state, SessionState::NoMovesAvailable);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "puzzle/board/board_fixture.h"
 
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "engine/assets/resources.h"
@@ -26,6 +28,38 @@ Routine FakeHost::AnimateCollectedObjective(CollectedObjectiveAnimationType type
 
 Routine FakeHost::ExplainPresents() { co_return; }
 
+namespace {
+
+std::string Board(const std::vector<std::string>& lowestRows, const std::string& more,
+                  const std::function<std::string(size_t)>& upperRow) {
+  std::string yaml = "board: |\n";
+  const size_t upper = 9 - std::min<size_t>(lowestRows.size(), 9);
+  for (size_t row = 0; row < upper; ++row) yaml += "  " + upperRow(row) + "\n";
+  for (const std::string& row : lowestRows) yaml += "  " + row + "\n";
+  return yaml + more;
+}
+
+}  // namespace
+
+std::string UnderChocolate(const std::vector<std::string>& lowestRows, const std::string& more) {
+  return Board(lowestRows, more, [](size_t) { return std::string("o o o o o o o o o"); });
+}
+
+std::string UnderStripes(const std::vector<std::string>& lowestRows, const std::string& more,
+                         std::string_view colours) {
+  return Board(lowestRows, more, [colours](size_t row) {
+    std::string stripe;
+    for (size_t x = 0; x < 9; ++x) stripe += std::string(x > 0 ? " " : "") + colours.at((row + x) % 2);
+    return stripe;
+  });
+}
+
+std::string SameRows(const std::string& key, const std::string& row) {
+  std::string yaml = key + ": |\n";
+  for (int i = 0; i < 9; ++i) yaml += "  " + row + "\n";
+  return yaml;
+}
+
 BoardTest::BoardTest() {
   // The rules play bare pieces and no effects: nothing of the shipped content is looked for.
   Resources::SetLibrary(std::make_shared<FolderLibrary>(std::filesystem::path("/nonexistent/content")));
@@ -39,6 +73,9 @@ BoardTest::~BoardTest() {
 }
 
 void BoardTest::Load(const std::string& yaml) {
+  // A test may play several boards in turn.
+  if (board) board->Owner().DestroyImmediate();
+  if (host) host->Owner().DestroyImmediate();
   const auto level = ReadLevel(ContentNode::Decode(BakedYaml(yaml, "levels/Test.yaml")));
   host = SceneObject::Create("Host")->AddComponent<FakeHost>();
   host->colours = level->enabledColours;

@@ -45,6 +45,14 @@ class FakeHost final : public Component, public IBoardHost {
   std::vector<CollectedObjectiveAnimationType> collected;
 };
 
+// A level file whose board is these rows at the bottom, from the top down, under rows of chocolate or under stripes of
+// snacks of two colours (blue and yellow unless said otherwise); `more` adds other keys of the file.
+std::string UnderChocolate(const std::vector<std::string>& lowestRows, const std::string& more = "");
+std::string UnderStripes(const std::vector<std::string>& lowestRows, const std::string& more = "",
+                         std::string_view colours = "by");
+// A picture of the file whose nine rows are all `row`.
+std::string SameRows(const std::string& key, const std::string& row);
+
 // A board on a level drawn in characters, with a record of what it tells the game.
 class BoardTest : public testing::Test {
  protected:

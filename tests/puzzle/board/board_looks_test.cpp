@@ -2,6 +2,7 @@
 #include <set>
 
 #include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/render/screen.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
@@ -11,11 +12,14 @@
 #include "platform/database/database.h"
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/piece_spawner.h"
+#include "puzzle/cells/board_cell_mesh.h"
 #include "puzzle/databases/pieces_database.h"
 #include "puzzle/effects/effect_pool.h"
 #include "puzzle/level/hex_grid.h"
 #include "puzzle/level/level_file.h"
+#include "puzzle/pieces/monsters.h"
 #include "puzzle/types.h"
+#include "views/animation/trail_mesh.h"
 #include "views/types.h"
 
 namespace tobrin::puzzle {
@@ -68,8 +72,10 @@ class DressedBoard : public FrameTest {
     const auto level = ReadLevel(ContentNode::Decode(BakedYaml(std::string(yaml), "levels/Test.yaml")));
     host = SceneObject::Create("Host")->AddComponent<FakeHost>();
     host->colours = level->enabledColours;
-    board = SceneObject::Create("Board")->AddComponent<GameBoard>();
+    // The board of the in-level screen, with its cells, its shades and its rope.
+    board = Resources::Require<Template>("Game/Board")->Instantiate()->GetComponent<GameBoard>();
     board->Owner().SetLocalPosition({320, 600, 0});
+    board->Owner().SetLocalScale({0.75f, 0.75f, 1});
     board->pieceLooks = Resources::Require<PiecesDatabase>("Database/PiecesDatabase");
     board->Initialize({.levelAsset = level}, host);
     entrance.Start(board->PlayPiecesSpawnAnimation());
@@ -138,6 +144,133 @@ TEST_F(DressedBoard, ADragClearsAndTheBoardFallsIntoPlace) {
   for (const Ref<Hex>& cell : board->BoardCells()) {
     if (!cell->Disabled()) EXPECT_TRUE(cell->piece) << cell->LocalPosition().x << "," << cell->LocalPosition().y;
   }
+}
+
+// With SHOTS=DIR, the frames of each monster as it is hit: the jumper and the slug hop away reeling, with stars round
+// their heads, and the stomp monster leaps.
+TEST_F(DressedBoard, MonstersHopAwayReelingWhenHit) {
+  Load(kEveryKind);
+  ASSERT_EQ(board->allJumperMonsters.size(), 1u);
+  ASSERT_EQ(board->allCoffees.size(), 1u);
+  ASSERT_EQ(board->allDestroyerMonsters.size(), 1u);
+  const Ref<JumperMonsterPiece> jumper = board->allJumperMonsters[0];
+  const Ref<Coffee> slug = board->allCoffees[0];
+  jumper->JumpTo(At(2, 3), true, false, 0);
+  slug->JumpTo(At(5, 3), true, false, 0);
+  Fiber stomp(board->allDestroyerMonsters[0]->AnimateJumpTo(At(6, 4), 0));
+  for (int frame = 0; frame < 8; ++frame) {
+    Step(4);
+    Screenshot();
+  }
+  EXPECT_EQ(jumper->CurrentCell, At(2, 3));
+  EXPECT_EQ(slug->CurrentCell, At(5, 3));
+  for (const Ref<Piece> monster : {Ref<Piece>(jumper), Ref<Piece>(slug)}) {
+    const Ref<SceneObject> stars = monster->Owner().Find("Stars");
+    ASSERT_TRUE(stars);
+    EXPECT_TRUE(stars->IsActiveSelf()) << "a monster that was hit sees stars";
+    EXPECT_EQ(stars->Children().size(), 4u);
+  }
+  EXPECT_TRUE(stomp.IsTerminated());
+}
+
+// With SHOTS=DIR, the frames of a chain through a power piece: its blast runs along its axis and the cells there burst
+// one after the other, then the board falls into place.
+TEST_F(DressedBoard, APowerPieceBlastsAlongItsAxis) {
+  Load(kEveryKind);
+  std::vector<std::string> effects;
+  const Subscription spawned = EffectPool::Instance().EffectSpawned.Subscribe(
+      [&](std::string_view name, const Ref<SpawnedEffect>&) { effects.emplace_back(name); });
+  for (const Ref<Hex>& cell : {At(0, 7), At(0, 5)}) cell->piece->SetPieceColor(PieceColor::Red);
+  board->OnPress(true);
+  for (const Ref<Hex>& cell : {At(0, 7), At(0, 6), At(0, 5)}) board->DragOver(cell);
+  Step(5);
+  Screenshot();
+  EXPECT_TRUE(std::ranges::any_of(board->BoardCells(), [](const Ref<Hex>& cell) { return cell->Highlighted(); }))
+      << "the cells that the blast will reach are lit before the finger lets go";
+  board->OnPress(false);
+  for (int frame = 0; frame < 10; ++frame) {
+    Step(3);
+    Screenshot();
+  }
+  EXPECT_TRUE(StepUntil([&] { return !board->IsResolving(); }, 10));
+  Screenshot();
+  EXPECT_EQ(std::ranges::count(effects, std::string(EffectPool::PowerBlastEffect)), 1);
+  EXPECT_GE(std::ranges::count(effects, std::string(EffectPool::BlastEffect)), 6) << "the chain and the axis burst";
+}
+
+// No two cells that touch share a shade, and the rim runs along exactly those edges that face out of the playing area.
+TEST_F(DressedBoard, CellsTakeThreeShadesAndARimWhereThePlayingAreaEnds) {
+  Load(R"(board: |
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . # # # . . .
+  . . # # . # # . .
+  . . . # # # . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+)");
+  for (const Ref<Hex>& cell : board->BoardCells()) {
+    if (cell->Disabled()) continue;
+    ASSERT_TRUE(cell->cellMesh);
+    int expected = 0;
+    for (const Direction dir : kAllDirections) {
+      const Ref<Hex> neighboor = cell->GetActiveNeighboor(dir);
+      if (!neighboor) expected |= 1 << static_cast<int>(dir);
+      if (neighboor) EXPECT_NE(neighboor->cellMesh->GetColor(), cell->cellMesh->GetColor()) << cell->Index();
+    }
+    EXPECT_EQ(cell->cellMesh->SideBits(), expected) << cell->Index();
+  }
+  EXPECT_EQ(At(4, 5)->cellMesh->SideBits(), 0b111111) << "a cell among disabled ones has a rim all round";
+  EXPECT_EQ(At(5, 0)->cellMesh->SideBits(), 1 << static_cast<int>(Direction::Down)) << "odd columns stand higher";
+}
+
+// The rope lies on the cells of the chain, in the board's own space, however the board is scaled and placed.
+TEST_F(DressedBoard, TheRopeRunsThroughTheChainAndGoesWithIt) {
+  Load(kEveryKind);
+  const Ref<views::SimpleTrailMesh> rope = board->Owner().Find("Trail")->GetComponent<views::SimpleTrailMesh>();
+  ASSERT_TRUE(rope);
+  EXPECT_FALSE(rope->Owner().IsActiveSelf());
+  board->OnPress(true);
+  const std::vector<Ref<Hex>> chain{At(0, 8), At(1, 8), At(2, 8)};
+  for (const Ref<Hex>& cell : chain) board->DragOver(cell);
+  ASSERT_EQ(rope->Points().size(), 3u);
+  for (size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_NEAR(rope->Points()[i].x, chain[i]->LocalPosition().x, 0.01f);
+    EXPECT_NEAR(rope->Points()[i].y, chain[i]->LocalPosition().y, 0.01f);
+  }
+  board->DragOver(At(1, 8));  // back one cell
+  EXPECT_EQ(rope->Points().size(), 2u);
+  board->OnPress(false);
+  EXPECT_TRUE(rope->Points().empty());
+  EXPECT_FALSE(rope->Owner().IsActiveSelf());
+}
+
+// With SHOTS=DIR, the frames of a chain of six: the power piece that it earns pops out of the chain, waits beside the
+// board and flies in onto a snack while the board refills.
+TEST_F(DressedBoard, ALongChainEarnsAPowerPieceThatFliesIn) {
+  Load(kEveryKind);
+  std::vector<Ref<Hex>> chain;
+  for (int x = 0; x < 6; ++x) {
+    chain.push_back(At(x, 8));
+    chain.back()->piece->SetPieceColor(PieceColor::Red);
+  }
+  const size_t before = board->GetCellsWithPieceType(PieceType::PowerPiece).size();
+  board->OnPress(true);
+  for (const Ref<Hex>& cell : chain) board->DragOver(cell);
+  EXPECT_TRUE(At(5, 8)->ShowBusyBeeForming()) << "the sixth cell shows where a power piece forms";
+  Step(6);
+  Screenshot();
+  board->OnPress(false);
+  for (int frame = 0; frame < 14; ++frame) {
+    Step(4);
+    Screenshot();
+  }
+  EXPECT_TRUE(StepUntil([&] { return !board->IsResolving(); }, 10));
+  Screenshot();
+  EXPECT_EQ(board->GetCellsWithPieceType(PieceType::PowerPiece).size(), before + 1);
+  EXPECT_FALSE(At(5, 8)->ShowBusyBeeForming());
 }
 
 }  // namespace

@@ -107,18 +107,7 @@ TEST_F(BoardTest, AChainWithoutAColourPaintsNothing) {
 namespace tobrin::puzzle {
 namespace {
 
-constexpr const char* kBelts = R"(
-board: |
-  b y b y b y b y b
-  y b y b y b y b y
-  b y b y b y b y b
-  y b y b y b y b y
-  b y b y b y b y b
-  y b y b y b y b y
-  r y b y b y b y b
-  r b y b y b y b y
-  r y b y b y b y b
-belts: |
+const std::string kBelts = UnderStripes({"r y b y b y b y b", "r b y b y b y b y", "r y b y b y b y b"}, R"(belts: |
   . . . . . . . 3 9
   . . . . . . . . .
   . . . . . . . . .
@@ -138,7 +127,7 @@ waffles: |
   . . . . . . . . .
   . . . . . . . . .
   . . . . . . . . .
-)";
+)");
 
 TEST_F(BoardTest, ALoopOfBeltsTurnsByOneCellAMove) {
   Load(kBelts);

@@ -18,18 +18,7 @@ using testing::ElementsAre;
 using testing::Not;
 
 // Stripes of two colours, so that nothing but the chains of a test line up; the bottom of the first column is red.
-constexpr const char* kStripes = R"(
-board: |
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  r g b g b g b g b
-  r b g b g b g b g
-  r g b g b g b g b
-)";
+const std::string kStripes = UnderStripes({"r g b g b g b g b", "r b g b g b g b g", "r g b g b g b g b"}, "", "gb");
 
 // Whether the board looks as expected, where '.' stands for any plain snack.
 testing::AssertionResult Looks(const std::string& actual, const std::string& expected) {
@@ -111,18 +100,7 @@ TEST_F(BoardTest, ShortOrBrokenChainsAreNoMove) {
 }
 
 TEST_F(BoardTest, SplashTakesOneLayerOfChocolateAMove) {
-  Load(R"(
-board: |
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  r o b g b g b g b
-  r b g b g b g b g
-  r g b g b g b g b
-fill: |
+  Load(UnderStripes({"r o b g b g b g b", "r b g b g b g b g", "r g b g b g b g b"}, R"(fill: |
   . . . . . . . . .
   . . . . . . . . .
   . . . . . . . . .
@@ -132,7 +110,8 @@ fill: |
   . 2 . . . . . . .
   . . . . . . . . .
   . . . . . . . . .
-)");
+)",
+                    "gb"));
   const Ref<Hex> chocolate = At(1, 2);
   Play({"0,0", "0,1", "0,2"});
   ASSERT_TRUE(chocolate->HasPieceOfType(PieceType::Obstacle));
@@ -172,18 +151,7 @@ waffles: |
 }
 
 TEST_F(BoardTest, APowerPieceInTheChainBlastsAlongItsAxisFromTheEnd) {
-  Load(R"(
-board: |
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  r g b g b g b g b
-  R b g b g b g b g
-  r g b g b g b g b
-)");
+  Load(UnderStripes({"r g b g b g b g b", "R b g b g b g b g", "r g b g b g b g b"}, "", "gb"));
   Play({"0,0", "0,1", "0,2"});
   // Three chain cells of 200, the power piece's own 500, and 50 for each of the six cells above the end.
   EXPECT_EQ(PointsGiven(), 600 + GameConstants::kPowerPiecePoints + 6 * GameConstants::kBasePointsCascaded);
@@ -235,18 +203,7 @@ board: |
 }
 
 TEST_F(BoardTest, ADeadBoardFailsOnlyAnOpenLevel) {
-  Load(R"(
-board: |
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  r o o o o o o o o
-  r r o o o o o o o
-)");
+  Load(UnderChocolate({"r o o o o o o o o", "r r o o o o o o o"}));
   const Ref<Hex> cell = At(0, 1);
   board->DespawnPiece(cell->piece);
   cell->MarkAsEmpty();
@@ -263,18 +220,7 @@ board: |
 }
 
 TEST_F(BoardTest, ABoardWithoutAChainIsRecoloured) {
-  Load(R"(
-board: |
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  . o o o o o o o o
-  . . o o o o o o o
-)");
+  Load(UnderChocolate({". o o o o o o o o", ". . o o o o o o o"}));
   At(0, 0)->piece->SetPieceColor(PieceColor::Red);
   At(0, 1)->piece->SetPieceColor(PieceColor::Green);
   At(1, 0)->piece->SetPieceColor(PieceColor::Blue);
@@ -291,19 +237,9 @@ board: |
 namespace tobrin::puzzle {
 namespace {
 
-constexpr const char* kBombs = R"(
-bombTime: 2
-board: |
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  r g b g b g b g t
-  r b g b g b g b g
-  r g b g b g b g b
-)";
+const std::string kBombs = UnderStripes({"r g b g b g b g t", "r b g b g b g b g", "r g b g b g b g b"}, R"(bombTime: 2
+)",
+                                        "gb");
 
 TEST_F(BoardTest, ABombCountsDownOnceAMoveAndFailsTheLevelWhenItRunsOut) {
   Load(kBombs);
@@ -344,18 +280,7 @@ TEST_F(BoardTest, BombsAddNoFailureToALevelThatTheMoveHasEnded) {
 }
 
 TEST_F(BoardTest, AClearedBombIsDefused) {
-  Load(R"(
-bombTime: 1
-board: |
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  r g b g b g b g b
-  r b g b g b g b g
-  t g b g b g b g b
+  Load(UnderStripes({"r g b g b g b g b", "r b g b g b g b g", "t g b g b g b g b"}, R"(bombTime: 1
 colours: |
   . . . . . . . . .
   . . . . . . . . .
@@ -366,7 +291,8 @@ colours: |
   . . . . . . . . .
   . . . . . . . . .
   r . . . . . . . .
-)");
+)",
+                    "gb"));
   Play({"0,0", "0,1", "0,2"});
   EXPECT_EQ(host->state, SessionState::Playing);
   EXPECT_THAT(EventTypes(), Contains(GameEventType::ClearedBombsInOneMove));
@@ -493,18 +419,7 @@ namespace tobrin::puzzle {
 namespace {
 
 TEST_F(BoardTest, ABoardSetUpAgainStartsAfreshAndHearsEachEventOnce) {
-  const std::string yaml = R"(
-board: |
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  r g b g b g b g b
-  R b g b g b g b g
-  r g b g b g b g b
-)";
+  const std::string yaml = UnderStripes({"r g b g b g b g b", "R b g b g b g b g", "r g b g b g b g b"}, "", "gb");
   Load(yaml);
   Play({"0,0", "0,1", "0,2"});
   board->Initialize({.levelAsset = ReadLevel(ContentNode::Decode(BakedYaml(yaml, "levels/Test.yaml")))}, host);
@@ -521,22 +436,13 @@ board: |
 namespace tobrin::puzzle {
 namespace {
 
-constexpr const char* kTutorial = R"(
-board: |
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  g b g b g b g b g
-  b g b g b g b g b
-  r g b g b g b g b
-  r b g b g b g b g
-  r g b g b g b g b
-tutorialSteps:
+const std::string kTutorial =
+    UnderStripes({"r g b g b g b g b", "r b g b g b g b g", "r g b g b g b g b"}, R"(tutorialSteps:
   - activeCells: ["0,0", "0,1", "0,2"]
     fingerStart: "0,0"
   - dismissType: TapToContinue
-)";
+)",
+                 "gb");
 
 TEST_F(BoardTest, ATutorialStepMasksTheBoardAndAsksForItsChain) {
   Load(kTutorial);
@@ -611,18 +517,7 @@ namespace tobrin::puzzle {
 namespace {
 
 TEST_F(BoardTest, MuffinsAloneMakeNoChain) {
-  Load(R"(
-board: |
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o o o o
-  o o o o o o m o m
-  o o o o o o m o c
-  r r r o o o m o m
-)");
+  Load(UnderChocolate({"o o o o o o m o m", "o o o o o o m o c", "r r r o o o m o m"}));
   ASSERT_TRUE(AnyChainsPossible(board->BoardCells()));
   for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}}) {
     board->DespawnPiece(At(x, y)->piece);

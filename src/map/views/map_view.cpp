@@ -1,0 +1,729 @@
+#include "map/views/map_view.h"
+
+#include <algorithm>
+
+#include "ads/interstitial/interstitial_presenter.h"
+#include "base/text.h"
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "boot/fibers/fiber_helper.h"
+#include "boot/managers/manager_repository.h"
+#include "cloud/sync/cloud_synchronizable.h"
+#include "economy/inventory/inventory_manager.h"
+#include "economy/inventory/user_care_manager.h"
+#include "engine/assets/clone.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene.h"
+#include "level/flow/game_flow.h"
+#include "level/session/level_session.h"
+#include "level/story/first_play_animation.h"
+#include "level/title/intro_view.h"
+#include "map/avatar/main_map_avatar_data.h"
+#include "map/dots/map_dot.h"
+#include "map/ftue/first_time_user_experience.h"
+#include "map/streaming/map_streamer_collection.h"
+#include "platform/configuration/configuration_manager.h"
+#include "platform/database/database.h"
+#include "platform/facade/puzzle_game.h"
+#include "platform/lifecycle/activity_manager.h"
+#include "platform/session/game_session_manager.h"
+#include "platform/sound/game_music_manager.h"
+#include "playerdata/timing/time_stamp_manager.h"
+#include "progression/levels/level_database_collection.h"
+#include "progression/main/main_level_database.h"
+#include "progression/main/main_progression.h"
+#include "puzzle/effects/effect_manager.h"
+#include "puzzle/game_events.h"
+#include "shop/lives/no_more_lives_view.h"
+#include "shop/placements/placements.h"
+#include "ui/scrolling/ui_scrollable_panel.h"
+#include "views/animation/transition_animation.h"
+#include "views/dialogs/stock_views.h"
+#include "views/localization/l.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::map {
+namespace {
+
+using progression::LevelProxy;
+using progression::MainProgressionManager;
+using views::L;
+using views::UIViewManager;
+namespace Animation = boot::FiberAnimation;
+namespace FiberHelper = boot::FiberHelper;
+
+MainProgressionManager* Progression() {
+  return MainProgressionManager::HasInstance() ? &MainProgressionManager::Instance() : nullptr;
+}
+
+std::shared_ptr<progression::MainLevelDatabase> MainDatabase() {
+  auto* collection = ManagerRepository::Find<progression::ILevelDatabaseCollection>();
+  return collection ? collection->GetLevelDatabase<progression::MainLevelDatabase>(progression::MapIdentifier::Main)
+                    : nullptr;
+}
+
+int InventoryLives() {
+  const auto* inventory = economy::InventoryManager::Instance();
+  return inventory ? inventory->Lives() : PuzzleGame::PlayerState().Lives();
+}
+
+bool IsPortrait() { return Screen::Height() > Screen::Width(); }
+
+// The first object of that name anywhere in the scene, depth first from each root.
+Ref<SceneObject> FindObjectNamed(SceneObject& object, std::string_view name) {
+  if (object.name == name) return &object;
+  for (const auto& child : object.Children()) {
+    if (Ref<SceneObject> found = FindObjectNamed(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+Ref<SceneObject> FindObjectNamed(std::string_view name) {
+  for (const auto& root : Scene::Current().Roots()) {
+    if (Ref<SceneObject> found = FindObjectNamed(*root, name)) return found;
+  }
+  return nullptr;
+}
+
+void AllowEveryOrientation() {
+  Screen::autorotateToPortrait = Screen::autorotateToPortraitUpsideDown = true;
+  Screen::autorotateToLandscapeLeft = Screen::autorotateToLandscapeRight = true;
+  Screen::SetOrientation(ScreenOrientation::AutoRotation);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------------
+// MapViewBase
+
+void MapViewBase::Describe(TypeBuilder<MapViewBase>& type) {
+  type.FullName("TobrinNomwick.MapViewBase")
+      .Base<views::UIView>()
+      .Field("mapStreamer", &MapViewBase::mapStreamer)
+      .Field("mapAvatarController", &MapViewBase::mapAvatarController, MayBeEmpty());
+}
+
+ui::UIScrollablePanel& MapViewBase::ScrollPanel() const { return mapStreamer->ScrollPanel(); }
+
+Ref<views::UIView> MapViewBase::ButtonView() const {
+  return buttonLayerViewState ? buttonLayerViewState.View() : nullptr;
+}
+
+Vec2 MapViewBase::CalculateViewSizeForScreen(Vec2 screenSize) const {
+  const float aspect = screenSize.y == 0 ? 0 : screenSize.x / screenSize.y;
+  const float width = aspect > 1 ? 960.f : 640.f;
+  return {width, aspect == 0 ? 0 : width / aspect};
+}
+
+void MapViewBase::FocusOnLevel(int dotIndex) { mapStreamer->FocusCameraOnLevel(dotIndex); }
+
+Routine MapViewBase::FocusOnLevel(int dotIndex, float duration, AnimationCurve curve) {
+  co_yield mapStreamer->FocusCameraOnLevel(dotIndex, duration, std::move(curve));
+}
+
+void MapViewBase::UpdateDots() {
+  for (const Ref<MapDotBase>& dot : Owner().GetComponentsInChildren<MapDotBase>(Inactive::Include)) dot->UpdateUI();
+}
+
+void MapViewBase::InitializeDots() {
+  for (const Ref<MapDotBase>& dot : Owner().GetComponentsInChildren<MapDotBase>(Inactive::Include)) dot->Initialize();
+}
+
+Routine MapViewBase::ShowCrossPromotionView() { co_return; }
+
+void MapViewBase::UpdateAll() {
+  UpdateDots();
+  UpdateAllAvatars();
+}
+
+void MapViewBase::UpdatePlayerAvatar(int overrideId) {
+  if (mapAvatarController) mapAvatarController->UpdatePlayerAvatar(overrideId);
+}
+
+void MapViewBase::UpdateOtherAvatars(int overrideId) {
+  if (mapAvatarController) mapAvatarController->UpdateOtherAvatars(overrideId);
+}
+
+void MapViewBase::UpdateAllAvatars() {
+  if (mapAvatarController) mapAvatarController->UpdateAllAvatars();
+}
+
+Routine MapViewBase::MoveAvatar(int source, int dest, Ref<MapAvatar> avatar) {
+  if (!mapAvatarController) co_return;
+  co_yield mapAvatarController->MoveAvatar(source, dest, std::move(avatar));
+}
+
+Routine MapViewBase::MovePlayerAvatar(int source, int dest) {
+  if (!mapAvatarController) co_return;
+  co_yield mapAvatarController->MoveAvatar(source, dest, mapAvatarController->PlayerAvatar());
+}
+
+Routine MapViewBase::HandleOutOfLives() {
+  const views::UIViewState view = ShowNoMoreLivesView();
+  if (!view) co_return;
+  co_yield view.WaitForClose();
+  if (PuzzleGame::PlayerState().Lives() < 1) co_yield ShowCrossPromotionView();
+}
+
+void MapViewBase::ResetLevelInitializationData() {
+  levelToShowAtStartup = LevelProxy::Invalid();
+  levelToFocus = LevelProxy::Invalid();
+  didProgress = false;
+  lastLevelPlayedType.clear();
+}
+
+void MapViewBase::RefocusCamera() {
+  if (levelToShowAtStartup.IsValid() && LastPlayedLevelBelongsToCurrentMap()) {
+    FocusOnLevel(levelToShowAtStartup.Index());
+  } else if (levelToFocus.IsValid()) {
+    FocusOnLevel(levelToFocus.Index());
+  } else {
+    FocusOnLevel(FarthestUnlockedLevel().Index());
+  }
+}
+
+void MapViewBase::RunStartupSequence() { startupSequenceFiber.Start(StartupSequenceRunner()); }
+
+Routine MapViewBase::StartupSequenceRunner() {
+  // The init data serves exactly one sequence, also one that is stopped half way.
+  co_yield Fiber::OnExit{[view = Ref<MapViewBase>(this)] {
+    if (!view) return;
+    view->ResetLevelInitializationData();
+    // A walk that was stopped, or never came, leaves the avatar on its dot all the same.
+    if (view->mapAvatarController) view->mapAvatarController->StartupSequenceEnded();
+  }};
+  co_yield StartupSequence();
+}
+
+void MapViewBase::TakeInitData(const views::ViewParameters& parameters) {
+  if (const auto data = parameters[0].TryAs<MapViewInitData>()) {
+    levelToShowAtStartup = data->levelToShowAtStartup;
+    levelToFocus = data->levelToFocus;
+    lastLevelPlayedType = data->lastLevelPlayedType;
+    didProgress = data->didProgress;
+    return;
+  }
+  levelToShowAtStartup = LevelProxy::Invalid();
+  levelToFocus = FarthestUnlockedLevel();
+  lastLevelPlayedType.clear();
+  didProgress = false;
+}
+
+void MapViewBase::RecomputeAllLevelsCompleted() {
+  allLevelsCompleted = FarthestUnlockedLevel() == FarthestCompletedLevel();
+}
+
+void MapViewBase::SubscribeDotClicks() {
+  dotClicks = mapStreamer->MapDotClicked.Subscribe([this](MapDotBase& dot) { OnDotClicked(dot); });
+}
+
+void MapViewBase::UnsubscribeDotClicks() { dotClicks.Cancel(); }
+
+void MapViewBase::BaseViewLoad(const views::ViewParameters& parameters) {
+  if (auto* levels = ManagerRepository::Find<progression::ILevelDatabaseCollection>()) {
+    levels->UpdateLevelDatabasesIfAvailable();
+  }
+  IMapStreamerCollection& collection = MapStreamerCollection();
+  collection.UpdateLevelDatabasesIfAvailable();
+  mapStreamer->Initialize(MapIdentifierOfStreamer(), collection, GetMapStreamerDataProvider());
+  SubscribeDotClicks();
+  if (mapAvatarController) mapAvatarController->Initialize(GetMapAvatarDataRetriever());
+  TakeInitData(parameters);
+  RecomputeAllLevelsCompleted();
+  // The map never scrolls further up than half its own height.
+  ui::UIScrollablePanel& panel = ScrollPanel();
+  panel.CustomScrollChecker = [panel = Ref<ui::UIScrollablePanel>(&panel)](Vec2 value) {
+    return panel ? Vec2(value.x, std::min(value.y, -.5f * panel->Size().y)) : value;
+  };
+  foreground = ActivityManager::OnResumeEvent().Subscribe([this] { OnApplicationWillEnterForeground(); });
+  progression::LevelStub::UnloadAllLevels();
+}
+
+void MapViewBase::ViewLoad(const views::ViewParameters& parameters) { BaseViewLoad(parameters); }
+
+void MapViewBase::ViewWillAppear() {
+  // TODO(accounts): subscribe UpdateAll to IAccount.FriendsAndSettingsSynced.
+  UpdateDots();
+  buttonLayerViewState = ShowMapButtonView();
+  ScrollPanel().pixelPerfectCamera = ViewCamera();
+  // After progress the avatar waits on the level before the new one, for the start-up sequence to walk it on.
+  if (didProgress && LastPlayedLevelBelongsToCurrentMap() && !allLevelsCompleted) {
+    const LevelProxy& reached = levelToShowAtStartup.IsValid() ? levelToShowAtStartup : levelToFocus;
+    UpdatePlayerAvatar(reached.PreviousLevel().Index());
+    if (mapAvatarController) mapAvatarController->LockPlayerAvatarPositionUntilAnimation();
+  } else {
+    UpdatePlayerAvatar(-1);
+  }
+  UpdateOtherAvatars(-1);
+  RefocusCamera();
+}
+
+void MapViewBase::ViewDidAppear() {
+  if (startupSequenceFiber.IsTerminated()) RunStartupSequence();
+  InitializeDots();
+}
+
+void MapViewBase::ViewWillDisappear() {
+  UnsubscribeDotClicks();
+  startupSequenceFiber.Terminate();
+  foreground.Cancel();
+}
+
+void MapViewBase::OnDestroy() {
+  startupSequenceFiber.Terminate();
+  views::UIView::OnDestroy();
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// MapView
+
+// What a popup run asks of the main map: its configuration, and the avatar's walk to the newly unlocked level.
+class MapView::PopupManagerProvider final : public IPopupManagerProvider {
+ public:
+  explicit PopupManagerProvider(Ref<MapView> view) : view(std::move(view)) {}
+
+  Routine AnimateProgress() override {
+    if (!view || view->AllLevelsCompleted() || !view->LastPlayedLevelBelongsToCurrentMap()) return EndAtOnce();
+    const int farthest = view->FarthestUnlockedLevel().Index();
+    return view->MovePlayerAvatar(farthest - 1, farthest);
+  }
+
+  std::shared_ptr<const map::PopupConfig> PopupConfig() const override {
+    const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+    return configuration ? configuration->GetConfig<map::PopupConfig>() : nullptr;
+  }
+
+ private:
+  static Routine EndAtOnce() { co_return; }
+
+  Ref<MapView> view;
+};
+
+void MapView::Describe(TypeBuilder<MapView>& type) {
+  type.FullName("TobrinNomwick.MapView")
+      .Base<MapViewBase>()
+      .Field("wakeParticle", &MapView::wakeParticle, MayBeEmpty())
+      .Field("playerAvatarMapLocation", &MapView::playerAvatarMapLocation, MayBeEmpty());
+}
+
+bool MapView::FirstTimeExperienceRunning() {
+  return FirstTimeUserExperienceManager::HasInstance() && FirstTimeUserExperienceManager::Instance().IsRunning;
+}
+
+int MapView::MaxAvailableLevel() const {
+  const auto* progression = Progression();
+  return progression ? progression->MaxAvailableLevel() : 0;
+}
+
+LevelProxy MapView::FarthestUnlockedLevel() const {
+  const auto* progression = Progression();
+  return progression ? progression->GetFarthestUnlockedLevelProxy() : LevelProxy::Invalid();
+}
+
+LevelProxy MapView::FarthestCompletedLevel() const {
+  const auto* progression = Progression();
+  return progression ? progression->GetFarthestCompletedLevelProxy() : LevelProxy::Invalid();
+}
+
+IMapStreamerCollection& MapView::MapStreamerCollection() { return CurrentMapStreamerCollection(); }
+
+views::UIViewState MapView::ShowMapButtonView() {
+  // A build whose content has no button layer shows the map alone.
+  if (!Resources::Load<Template>("Views/MapViewButtons")) return {};
+  return UIViewManager::Instance().ShowView<MapViewButtons>(Ref<IMapViewButtonsHost>(this));
+}
+
+std::shared_ptr<const MapAvatarController::IDataRetriever> MapView::GetMapAvatarDataRetriever() {
+  return std::make_shared<MainMapAvatarDataRetriever>(Ref<ui::UIScrollablePanel>(&ScrollPanel()),
+                                                      [streamer = mapStreamer](int dotIndex) {
+                                                        Vec3 position(0);
+                                                        if (streamer) streamer->TryGetDotPosition(dotIndex, position);
+                                                        return position;
+                                                      });
+}
+
+SceneObject& MapView::DoodadRoot() { return *mapStreamer->SpawnedContentRoot(); }
+
+views::UIViewState MapView::ShowNoMoreLivesView() {
+  return UIViewManager::Instance().ShowView<shop::NoMoreLivesView>();
+}
+
+void MapView::ViewLoad(const views::ViewParameters& parameters) {
+  if (PoolingAmount < 1) {
+    BaseViewLoad(parameters);
+  } else {
+    PooledViewLoad(parameters);
+  }
+  // TODO(map-textures): mark the texture streamer's bundles for an update (PendingDoUpdateAssetBundles).
+  // What the cloud fetched since the last screen reaches its owners now.
+  if (auto* distributor = ManagerRepository::Find<cloud::ICloudSynchronizableDataDistributor>()) {
+    distributor->Deliver();
+  }
+}
+
+void MapView::PooledViewLoad(const views::ViewParameters& parameters) {
+  if (!IsMapStreamerInitialized) {
+    BaseViewLoad(parameters);
+    ScrollPanel().UpdateCellVisibility(true);
+    // TODO(progression): subscribe HandleLevelReleaseActivated to the level-release feature's FeatureActivated.
+    IsMapStreamerInitialized = true;
+    return;
+  }
+  SubscribeDotClicks();
+  TakeInitData(parameters);
+  // Progress made since the first showing counts: the avatar walk depends on it.
+  RecomputeAllLevelsCompleted();
+  mapStreamer->HandleMainMapViewBackFromPool();
+}
+
+void MapView::HandleLevelReleaseActivated() {
+  UIViewManager::Instance().RemoveViewFromPooling(typeid(MapView));
+  if (const auto database = MainDatabase()) database->Save();
+}
+
+void MapView::ViewWillAppear() {
+  MapViewBase::ViewWillAppear();
+  if (FirstTimeExperienceRunning()) {
+    if (const auto buttons = ButtonView().As<MapViewButtons>()) buttons->HideUI();
+    ScrollPanel().SetScroll({0, -159});
+  }
+  if (playerAvatarMapLocation) playerAvatarMapLocation->Initialize(GetMapAvatarDataRetriever());
+  ScreenSizeChanged();
+  if (auto* session = ManagerRepository::Find<level::LevelSession>();
+      session && session->State() != level::SessionState::InActive) {
+    session->SetState(level::SessionState::InActive);
+  }
+  puzzle::GameEventManager::Instance().Emit(puzzle::GameEventType::MapViewWillAppear);
+  // TODO(events): LevelRushManager.SpawnPresentsIfNeeded.
+  if (auto* timing = ManagerRepository::Find<playerdata::ITimingManager>()) timing->PerformSaveIfNeeded();
+  if (auto* sessions = ManagerRepository::Find<IGameSessionManager>()) {
+    newSession = sessions->NewSessionStarted.Subscribe([this] { TryStartStartupSequence(); });
+  }
+  // TODO(social, leaderboards, notifications): the login events, CachedCloudScoresChanged, SettingsSynced and
+  // OnNotificationReceivedWithReward while the map is shown.
+  if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
+  const auto* progression = Progression();
+  const int completed = progression ? progression->GetFarthestCompletedLevelHumanNumber() : 0;
+  showDoodads = completed >= 2 && !(completed == 2 && didProgress);
+}
+
+void MapView::ViewDidAppear() {
+  MapViewBase::ViewDidAppear();
+  MainMapViewReady.Raise();
+}
+
+void MapView::ViewWillDisappear() {
+  MapViewBase::ViewWillDisappear();
+  newSession.Cancel();
+}
+
+void MapView::OnUpdate() {
+  const Ref<views::UIView> buttons = ButtonView();
+  if (buttons && UIViewManager::Instance().IsEscapeKeyDownAndAvailable(buttons->Owner().Layer())) {
+    OnAndroidBackButton();
+  }
+}
+
+void MapView::OnAndroidBackButton() {
+  const Ref<views::TransitionAnimation> transition = views::TransitionAnimation::Instance();
+  if (transition && transition->IsRunning) return;
+  UIViewManager::Instance().FadeAndSwitchView<level::IntroView>();
+}
+
+void MapView::TryStartStartupSequence() {
+  const Ref<views::UIView> top = UIViewManager::Instance().GetTopLayerView();
+  const auto consumeNewSession = [] {
+    if (MapPopupManager::HasInstance()) MapPopupManager::Instance().ConsumeNewSession();
+  };
+  // A new session met with a screen above the map has its popups another time.
+  if (top.Get() != this && !top.As<MapViewButtons>()) return consumeNewSession();
+  if (startupSequenceFiber.IsTerminated()) {
+    RunStartupSequence();
+  } else {
+    consumeNewSession();
+  }
+}
+
+void MapView::ToggleAvatar(bool enabled) {
+  if (!mapAvatarController) return;
+  SceneObject& controller = mapAvatarController->Owner();
+  if (controller.IsActiveSelf() && enabled) return;
+  controller.SetActive(enabled);
+  mapAvatarController->SetPlayerAvatarActive(enabled);
+  if (!enabled) return;
+  UpdatePlayerAvatar(-1);
+  UpdateOtherAvatars(-1);
+  mapAvatarController->UpdatePlayerAvatarPosition(-1);
+}
+
+void MapView::RefocusCameraOnLevel(int direction) {
+  const auto database = MainDatabase();
+  const int last = database ? database->NumberOfAvailableLevels() - 1 : 0;
+  const int target = currentlyFocusedLevel + direction * kRefocusStep;
+  const int index = direction >= 1 ? std::min(target, last) : std::max(target, 0);
+  FocusOnLevel(index);
+  currentlyFocusedLevel = index;
+}
+
+Routine MapView::StartupSequence() {
+  const auto completedNumber = [] {
+    const auto* p = Progression();
+    return p ? p->GetFarthestCompletedLevelHumanNumber() : 0;
+  };
+  if (FirstTimeExperienceRunning() || (didProgress && completedNumber() == 2)) ToggleAvatar(false);
+  co_yield views::TransitionAnimation::AnimateOut(false);
+  if (FirstTimeExperienceRunning()) {
+    GameMusicManager::Instance().SetBackgroundMusic(nullptr);
+    co_yield FirstPlayMapAnimation();
+    if (const auto buttons = ButtonView().As<MapViewButtons>()) co_yield buttons->ShowUI();
+  }
+  if (FirstTimeUserExperienceManager::HasInstance()) {
+    FirstTimeUserExperienceManager& experience = FirstTimeUserExperienceManager::Instance();
+    experience.IsRunning = false;
+  }
+  // The first look at the map is over: the map turns with the device again.
+  AllowEveryOrientation();
+  GameMusicManager::Instance().SetBackgroundMusic(platform::Database::Sounds().MenuMusic);
+
+  if (auto* care = ManagerRepository::Find<economy::UserCareManager>(); care && care->CrashedInLastSession()) {
+    const auto box = UIViewManager::Instance().ShowView<views::MessageBoxLargeView>(
+        L::Get("Whoops!"),
+        L::Get("Looks like Tobrin Nomwick crashed the last time you played. But don't worry, we have returned any "
+               "coins and boosters you might have lost!"),
+        L::Get("OK"));
+    co_yield box.WaitForClose();
+    if (auto* again = ManagerRepository::Find<economy::UserCareManager>()) again->ResetCrashCheck();
+  }
+  // TODO(notifications): the rewards that push notifications brought (RemoteNotificationManager.itemsToGive).
+
+  if (!FirstTimeExperienceRunning()) {
+    co_yield AnimateStarsOnMap();
+    co_yield FiberHelper::Wait(.1f);
+  }
+  views::TransitionAnimation::Clear();
+
+  if (lastLevelPlayedType == "DailyQuest") {
+    // TODO(features): DailyQuestResultView when the player progressed, then DailyQuestManager.Show().
+    co_return;
+  }
+  if (didProgress && completedNumber() == 2) co_yield DropDoodads();
+  ToggleAvatar(true);
+  askForReviewShown = false;
+  // TODO(notifications): ReviewManager.MarkRun after progress, which sets askForReviewShown.
+  if (auto* placements = ManagerRepository::Find<shop::Placements::IPlacementRunner>()) {
+    co_yield placements->Run(shop::Placements::PlacementIdentifier::PreAnimateAvatar);
+  }
+  // When a level was unlocked, the avatar walks on inside the popup run.
+  co_yield RunPopups();
+  if (!askForReviewShown) {
+    if (auto* interstitials = ManagerRepository::Find<ads::IInterstitialPresenter>()) {
+      co_yield interstitials->ShowInterstitial();
+    }
+  }
+  // A start view opens only when the arrival asks for one: after a level the player chose to play on from, after a
+  // gate, or for a player who has not finished the first level. Dismissing a result keeps the player on the map.
+  if (PopupsLetTheStartViewOpen() && WillShowLevelStartView()) co_yield ShowLevelStartView();
+}
+
+Routine MapView::ResolveRemainingPopups() {
+  co_yield RunPopups();
+  if (PopupsLetTheStartViewOpen() && WillShowLevelStartView()) co_yield ShowLevelStartView();
+}
+
+Routine MapView::RunPopups() {
+  popupResult = nullptr;
+  if (!MapPopupManager::HasInstance()) co_return;
+  MapPopupManager& popups = MapPopupManager::Instance();
+  const auto* progression = Progression();
+  const int unlocked = didProgress && progression ? progression->GetFarthestUnlockedLevelIndex() : -1;
+  co_yield popups.Run(std::make_shared<PopupManagerProvider>(Ref<MapView>(this)), WillShowLevelStartView(), unlocked);
+  if (MapPopupManager::HasInstance()) popupResult = MapPopupManager::Instance().popupResult();
+}
+
+bool MapView::PopupsLetTheStartViewOpen() const {
+  return !popupResult || (!popupResult->startViewBlocked && !popupResult->popupsBlocked && !popupResult->flowBroken);
+}
+
+Routine MapView::DropDoodads() { co_yield map::DropDoodads(*this); }
+
+Routine MapView::FirstPlayMapAnimation() {
+  const Subscription completed = level::FirstPlayAnimation::OnCompleted.Subscribe([view = Ref<MapView>(this)] {
+    if (!view) return;
+    if (FirstTimeUserExperienceManager::HasInstance()) FirstTimeUserExperienceManager::Instance().IsRunning = false;
+    view->ToggleAvatar(true);
+  });
+  if (!FirstTimeUserExperienceManager::HasInstance()) co_return;
+  co_yield FirstTimeUserExperienceManager::Instance().RunMapLevelsAnimation(12, 4, .2f);
+}
+
+bool MapView::WillShowLevelStartView() const {
+  if (levelToShowAtStartup.IsValid()) return true;
+  if (lastLevelPlayedType == "Gate" && didProgress) return true;
+  const auto* progression = Progression();
+  return progression && progression->GetFarthestUnlockedLevelIndex() < 1;
+}
+
+Routine MapView::ShowLevelStartView() {
+  const auto* progression = Progression();
+  if (!progression) co_return;
+  const LevelProxy target = levelToShowAtStartup.IsValid() ? levelToShowAtStartup : FarthestUnlockedLevel();
+  // TODO(gates): after a gate level, PlayQuestsInfoView of the current gate; for a gate target, UnlockMoreLevelsView
+  // with the current gate's index.
+  if (progression::IsGate(target)) co_return;
+  if (!target.IsValid() || !progression::IsLevel(target)) co_return;
+  // Never a level beyond what is released, such as "next" after the last released level.
+  if (target.Index() > progression->MaxAvailableLevel()) co_return;
+  if (InventoryLives() <= 0) {
+    co_yield HandleOutOfLives();
+    if (InventoryLives() <= 0) co_return;
+  }
+  LevelProxy level = target;
+  if (FarthestUnlockedLevel().Index() < 1) {
+    if (const auto database = MainDatabase()) level = database->GetLevel(0);
+  }
+  StartNewNormalLevelGame(level, level.Index());
+}
+
+void MapView::HandleScrollPanelClicked(MapDotBase& dot) {
+  FiberCtrl::Pool().Run(DotClicked(Ref<MapDotBase>(&dot)), false);
+}
+
+Routine MapView::DotClicked(Ref<MapDotBase> dot) {
+  if (InventoryLives() < 1) {
+    co_yield HandleOutOfLives();
+    if (InventoryLives() < 1) co_return;
+  }
+  if (!dot) co_return;
+  const auto database = MainDatabase();
+  if (!database) co_return;
+  const LevelProxy level = database->GetLevel(dot->LevelId());
+  if (!dot->IsUnlocked()) co_return;
+  platform::Database::Sounds().buttonTap.Play();
+  if (progression::IsGate(level)) {
+    // TODO(gates): UnlockMoreLevelsView with the dot's level index, unless the gate is completed.
+    co_return;
+  }
+  if (!progression::IsLevel(level)) throw InvalidOperationError("LevelProxy is neither gate nor level!");
+  if (level.Index() != 0) {
+    StartNewNormalLevelGame(level, dot->LevelId());
+    co_return;
+  }
+  // The first level is the first-time experience's: upright, after a breath.
+  FirstTimeUserExperienceManager::ForcePortraitOrientation();
+  co_yield FiberHelper::Wait(.5f);
+  if (FirstTimeUserExperienceManager::HasInstance()) FirstTimeUserExperienceManager::Instance().Run();
+}
+
+void MapView::StartNewNormalLevelGame(LevelProxy proxy, int levelId) {
+  auto parameters = std::make_shared<level::LevelFlowParameters>();
+  parameters->levelProxy = proxy;
+  parameters->levelIndex = levelId;
+  parameters->titleText = base::Format(L::Get("Level {0}"), proxy.DisplayName());
+  parameters->numberOfStars = proxy.Stars();
+  parameters->previousPoints = proxy.Points();
+  parameters->levelType = level::LevelType::Normal;
+  // TODO(features): the start booster ExtraMoves when the re-engagement reward is active on a level above index 2.
+  level::GameFlow::StartNewGameFlow(std::move(parameters));
+}
+
+Routine MapView::AnimateStarsOnMap() {
+  const Ref<SceneObject> pivot = FindObjectNamed("StarsPivot");
+  if (!pivot) co_return;
+  // The result's stars never outlive the flight, whether or not a dot takes them.
+  co_yield Fiber::OnExit{[pivot] {
+    if (pivot) pivot->Destroy();
+  }};
+  auto* session = ManagerRepository::Find<level::LevelSession>();
+  if (!session) co_return;
+  const int achieved = std::clamp(session->StarsAchieved(), 0, LevelDot::kStarCount);
+  const int levelId = session->LevelId;
+  Ref<LevelDot> dot;
+  for (const Ref<LevelDot>& candidate : Scene::Current().FindComponents<LevelDot>()) {
+    if (candidate->LevelId() == levelId) {
+      dot = candidate;
+      break;
+    }
+  }
+  if (!dot) co_return;
+  dot->UpdateUI();
+  for (int i = 0; i < achieved; ++i) dot->ShowEmptyStar(i);
+
+  if (IsPortrait()) {
+    const Ref<views::TransitionAnimation> transition = views::TransitionAnimation::Instance();
+    const Ref<Camera> transitionCamera = transition ? transition->TransitionCam() : nullptr;
+    const Ref<Camera> mapCamera = ViewCamera();
+    if (transitionCamera && mapCamera) {
+      const float from = transitionCamera->orthographicSize;
+      const float to = mapCamera->orthographicSize;
+      const float s = 0.0857143f + 0.00190476f * to;
+      const Vec3 start = pivot->LocalPosition();
+      co_yield Animation::Animate(.05f, [pivot, transitionCamera, from, to, s, start](float t) {
+        if (!pivot || !transitionCamera) return;
+        pivot->SetLocalScale(Animation::LerpNoClamp(Vec3(1), Vec3(s, s, 1), t));
+        transitionCamera->orthographicSize = from + (to - from) * t;
+        pivot->SetLocalPosition(start - Vec3(0, 10 * t, 0));
+      });
+    }
+  }
+
+  // Taken before the flight: a star that has landed leaves the pivot at once.
+  std::vector<Ref<SceneObject>> stars = pivot->ChildRefs();
+  stars.resize(std::min(stars.size(), static_cast<size_t>(LevelDot::kStarCount)));
+  for (int i = 0; i < achieved && i < static_cast<int>(stars.size()); ++i) {
+    const Ref<SceneObject> star = stars[static_cast<size_t>(i)];
+    if (!star) continue;
+    if (!FindObjectNamed("ScrollRoot")) break;
+    if (wakeParticle) {
+      const Ref<SceneObject> wake = Clone(*wakeParticle, star);
+      wake->SetLocalPosition(Vec3(0));
+      wake->SetActive(true);
+    }
+    co_yield FlyStar(star, dot->StarsEmpty().at(static_cast<size_t>(i)), i);
+    if (i == 2 && star) puzzle::EffectManager::SpawnConfettiLevelDot(star->Position(), 20);
+    if (star) star->Destroy();
+    if (dot) dot->ActiveStar(i);
+  }
+}
+
+Routine MapView::FlyStar(Ref<SceneObject> star, Ref<SceneObject> socket, int index) {
+  const AnimationCurve& curve = platform::Database::Curves().StarsOnLevelDot;
+  const Vec3 from = star->Position();
+  Vec3 to = socket ? socket->Position() : from;
+  // The stars ride on the transition's layer, whose camera need not stand where the map's does: they land where the
+  // socket shows on the screen.
+  const Ref<views::TransitionAnimation> transition = views::TransitionAnimation::Instance();
+  const Ref<Camera> starCamera = transition ? transition->TransitionCam() : nullptr;
+  const Ref<Camera> mapCamera = ViewCamera();
+  if (socket && starCamera && mapCamera && starCamera != mapCamera) {
+    to = starCamera->ScreenToWorldPoint(mapCamera->WorldToScreenPoint(to));
+    to.z = from.z;
+  }
+  co_yield FiberHelper::RunParallel(StarSoundDelayed(.2f, index), Animation::MoveTransform(star, from, to, curve, .5f),
+                                    Animation::ScaleTransform(star, star->LocalScale(), Vec3(.19f), curve, .5f),
+                                    Animation::RotateTransform(star, Vec3(0), Vec3(0, 0, 720), {}, .5f));
+}
+
+Routine MapView::StarSoundDelayed(float delay, int starIndex) {
+  co_yield FiberHelper::Wait(delay);
+  auto& sounds = platform::Database::Sounds();
+  if (starIndex == 0) {
+    sounds.resultStar1.Play();
+  } else if (starIndex == 1) {
+    sounds.resultStar2.Play();
+  } else {
+    sounds.resultStar3.Play();
+    sounds.levelDotConfetti.Play();
+  }
+}
+
+bool IsAnyMapViewOpen() {
+  return views::UIViewManager::HasInstance() && views::UIViewManager::Instance().FindView<MapViewBase>();
+}
+
+void RegisterViewTypes(TypeRegistry& types) { types.Add<MapViewBase, MapView>(); }
+
+}  // namespace tobrin::map

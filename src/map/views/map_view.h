@@ -1,0 +1,206 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/event.h"
+#include "base/routine.h"
+#include "boot/fibers/fiber.h"
+#include "engine/scene/animation_curve.h"
+#include "map/avatar/map_avatar_controller.h"
+#include "map/buttons/map_view_buttons.h"
+#include "map/doodads/map_power_up_doodad.h"
+#include "map/ftue/first_time_user_experience.h"
+#include "map/popups/map_popup_manager.h"
+#include "map/streaming/map_streamer.h"
+#include "map/views/map_view_init_data.h"
+#include "progression/levels/level_proxy.h"
+#include "views/manager/view_state.h"
+#include "views/view/ui_view.h"
+
+namespace tobrin::ui {
+class UIScrollablePanel;
+}
+
+namespace tobrin::map {
+
+class MapDotBase;
+class LevelDot;
+
+// The frame shared by every map: the main map and the maps of live events. It owns the streamer on its template,
+// places the camera and the player's avatar from the init data, and runs one start-up sequence each time it appears.
+// The level source, the button layer, the sequence itself and the dot click are its subclasses'.
+class MapViewBase : public views::UIView {
+ public:
+  using MapViewInitData = map::MapViewInitData;
+
+  static void Describe(TypeBuilder<MapViewBase>& type);
+
+  ui::UIScrollablePanel& ScrollPanel() const;
+  Ref<views::UIView> ButtonView() const;
+
+  void FocusOnLevel(int dotIndex);
+  Routine FocusOnLevel(int dotIndex, float duration, AnimationCurve curve);
+  // Every dot below the view, inactive ones too.
+  void UpdateDots();
+  void InitializeDots();
+  Routine HandleOutOfLives();
+  void UpdatePlayerAvatar(int overrideId);
+  void UpdateOtherAvatars(int overrideId = -1);
+  void UpdateAllAvatars();
+  Routine MoveAvatar(int source, int dest, Ref<MapAvatar> avatar);
+  Routine MovePlayerAvatar(int source, int dest);
+  void ResetLevelInitializationData();
+  void RefocusCamera();
+  void RunStartupSequence();
+  bool IsStartupSequenceRunning() const { return !startupSequenceFiber.IsTerminated(); }
+
+  Vec2 CalculateViewSizeForScreen(Vec2 screenSize) const override;
+
+  virtual bool ClampScrollTop() const { return false; }
+  virtual bool ClampScrollBottom() const { return true; }
+  virtual void OnApplicationWillEnterForeground() {}
+  virtual Routine ShowCrossPromotionView();
+  virtual void UpdateAll();
+  virtual progression::LevelProxy FarthestUnlockedLevel() const = 0;
+  virtual progression::LevelProxy FarthestCompletedLevel() const = 0;
+  virtual void OnAndroidBackButton() = 0;
+  virtual void HandleScrollPanelClicked(MapDotBase& dot) = 0;
+  virtual Routine StartupSequence() = 0;
+  virtual bool LastPlayedLevelBelongsToCurrentMap() const = 0;
+  virtual IMapStreamerCollection& MapStreamerCollection() = 0;
+  virtual views::UIViewState ShowMapButtonView() = 0;
+  virtual std::shared_ptr<const MapAvatarController::IDataRetriever> GetMapAvatarDataRetriever() = 0;
+  virtual const MapStreamer::IDataProvider* GetMapStreamerDataProvider() const { return nullptr; }
+  virtual progression::MapIdentifier MapIdentifierOfStreamer() const { return mapStreamer->GetMapIdentifier(); }
+  // None when no view could be opened.
+  virtual views::UIViewState ShowNoMoreLivesView() = 0;
+
+  const progression::LevelProxy& LevelToShowAtStartup() const { return levelToShowAtStartup; }
+  const progression::LevelProxy& LevelToFocus() const { return levelToFocus; }
+  bool DidProgress() const { return didProgress; }
+  const std::string& LastLevelPlayedType() const { return lastLevelPlayedType; }
+  bool AllLevelsCompleted() const { return allLevelsCompleted; }
+
+  Ref<MapStreamer> mapStreamer;
+  Ref<MapAvatarController> mapAvatarController;  // may be empty: a map without avatars
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
+  void ViewWillAppear() override;
+  void ViewDidAppear() override;
+  void ViewWillDisappear() override;
+  void OnDestroy() override;
+  virtual void OnUpdate() override {}
+
+  // The load that builds the streamer, for the first showing of a pooled view and for every unpooled one.
+  void BaseViewLoad(const views::ViewParameters& parameters);
+  // The four values of the init data, or their defaults for a showing without one.
+  void TakeInitData(const views::ViewParameters& parameters);
+  void RecomputeAllLevelsCompleted();
+  void SubscribeDotClicks();
+  void UnsubscribeDotClicks();
+
+  progression::LevelProxy levelToShowAtStartup = progression::LevelProxy::Invalid();
+  progression::LevelProxy levelToFocus = progression::LevelProxy::Invalid();
+  bool didProgress = false;
+  std::string lastLevelPlayedType;
+  views::UIViewState buttonLayerViewState;
+  Fiber startupSequenceFiber;
+  bool allLevelsCompleted = false;
+
+ private:
+  Routine StartupSequenceRunner();
+  void OnDotClicked(MapDotBase& dot) { HandleScrollPanelClicked(dot); }
+
+  Subscription dotClicks, foreground;
+};
+
+// The main map of the main levels, map "Main": its start-up sequence, the way into a level from a dot or from the
+// sequence, the star flight after a level, and the view's reuse from the pool.
+class MapView final : public MapViewBase,
+                      public MapStreamer::IDataProvider,
+                      public IMapViewButtonsHost,
+                      public IDoodadDropMap {
+ public:
+  static void Describe(TypeBuilder<MapView>& type);
+
+  // Raised at the end of every appearance of the main map.
+  static inline Event<> MainMapViewReady;
+  // Whether the power-up doodads show their slabs; it outlives the view.
+  static inline bool showDoodads = false;
+  // The levels that one step of the developer focus buttons jumps.
+  static constexpr int kRefocusStep = 40;
+
+  // What the map's popup flow asks of the map.
+  class PopupManagerProvider;
+
+  void StartNewNormalLevelGame(progression::LevelProxy proxy, int levelId);
+  Routine ResolveRemainingPopups();
+  bool WillShowLevelStartView() const;
+  Routine ShowLevelStartView();
+  void ToggleAvatar(bool enabled) override;
+  void RefocusCameraOnLevel(int direction) override;
+  Routine AnimateStarsOnMap();
+  Routine DropDoodads();
+  Routine FirstPlayMapAnimation();
+  void TryStartStartupSequence();
+
+  int MaxAvailableLevel() const override;
+  progression::LevelProxy FarthestUnlockedLevel() const override;
+  progression::LevelProxy FarthestCompletedLevel() const override;
+  void OnAndroidBackButton() override;
+  void HandleScrollPanelClicked(MapDotBase& dot) override;
+  Routine StartupSequence() override;
+  bool LastPlayedLevelBelongsToCurrentMap() const override { return lastLevelPlayedType == "Normal"; }
+  IMapStreamerCollection& MapStreamerCollection() override;
+  views::UIViewState ShowMapButtonView() override;
+  std::shared_ptr<const MapAvatarController::IDataRetriever> GetMapAvatarDataRetriever() override;
+
+  // The doodads' drop.
+  bool ShowDoodads() const override { return showDoodads; }
+  void SetShowDoodads(bool show) override { showDoodads = show; }
+  Routine FocusOnLevel(int dotIndex, float duration, AnimationCurve curve) override {
+    return MapViewBase::FocusOnLevel(dotIndex, duration, std::move(curve));
+  }
+  using MapViewBase::FocusOnLevel;
+  SceneObject& DoodadRoot() override;
+  const MapStreamer::IDataProvider* GetMapStreamerDataProvider() const override { return this; }
+  progression::MapIdentifier MapIdentifierOfStreamer() const override { return progression::MapIdentifier::Main; }
+  views::UIViewState ShowNoMoreLivesView() override;
+
+  Ref<SceneObject> wakeParticle;
+  Ref<PlayerAvatarMapLocation> playerAvatarMapLocation;  // may be empty
+  bool IsMapStreamerInitialized = false;
+  int currentlyFocusedLevel = 0;
+  bool askForReviewShown = false;
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
+  void ViewWillAppear() override;
+  void ViewDidAppear() override;
+  void ViewWillDisappear() override;
+  void OnUpdate() override;
+
+ private:
+  void PooledViewLoad(const views::ViewParameters& parameters);
+  void HandleLevelReleaseActivated();
+  Routine DotClicked(Ref<MapDotBase> dot);
+  Routine StarSoundDelayed(float delay, int starIndex);
+  Routine FlyStar(Ref<SceneObject> star, Ref<SceneObject> socket, int index);
+  Routine RunPopups();
+  bool PopupsLetTheStartViewOpen() const;
+  static bool FirstTimeExperienceRunning();
+
+  std::shared_ptr<const PopupResult> popupResult;
+  Subscription newSession;
+  bool dotClicksSubscribedFromPool = false;
+};
+
+// Whether a map of the view framework is open, as the game session asks when the game comes back to the front.
+bool IsAnyMapViewOpen();
+
+void RegisterViewTypes(TypeRegistry& types);
+
+}  // namespace tobrin::map
