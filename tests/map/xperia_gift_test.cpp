@@ -35,6 +35,7 @@ struct FakeGift : IXperiaGiftProvider {
 };
 
 TEST_F(Gift, IsGivenOncePerInstallationMarkedBeforeTheBoostersArrive) {
+  QuorvelPlayerPrefs::SetBool(XperiaGiftPopupManager::kRewardedKey, false);  // a fresh installation
   const auto provider = std::make_shared<FakeGift>();
   XperiaGiftPopupManager popup(std::make_shared<XperiaGamesClubManager>([] { return std::string("Sony"); }), provider);
   PopupFlow flow(popup);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numeric>
 
 #include <fmt/format.h>
 
@@ -254,7 +255,7 @@ class GroundPainter {
       }
       StrokeLayers(cr, band, [&] { TraceWay(cr, from, to); }, band.strip);
     } else {
-      Fill(cr, band.ground, Rect{-1000, from, width + 2000, to - from}, {0, 0});
+      Fill(cr, band.ground, Rect{0, from, width, to - from}, {0, 0});  // the side seas stay open
       for (const Rect& basin : band.basins) {
         if (basin.YMax() < area.y - 20 || basin.y > area.YMax() + 20) continue;
         RoundedRect(cr, basin, 24);
@@ -428,13 +429,24 @@ void BakeMap(Job& job) {
     // beside it; on open ground on the side away from the way. A harbour's basins lie between its landmarks.
     const auto& landmarks = chapter["landmarks"].Items();
     size_t turn = 0;
+    std::vector<size_t> order;
     std::vector<Vec2> moorings;
     for (float y = from + kScreen / 5; y < placeTo - 80 && !landmarks.empty(); y += kScreen / 3, ++turn) {
       const float wayAt = wayAtY(y);
       const float away = wayAt > width / 2 ? -1.f : 1.f;
       float x = wayAt > width / 2 ? width * 0.2f : width * 0.8f;
       if (band.strip > 0 && !platforms) x = wayAt + away * (band.strip / 2 - 80);
-      const ContentNode& landmark = landmarks[turn % landmarks.size()];
+      // Each round through the landmarks in another order, never the same one twice running, so that no stretch
+      // repeats the one before it.
+      if (turn % landmarks.size() == 0) {
+        const size_t last = order.empty() ? landmarks.size() : order.back();
+        order.resize(landmarks.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        for (size_t i = order.size(); i > 1; --i)
+          std::swap(order[i - 1], order[static_cast<size_t>(random.Next(static_cast<int>(i)))]);
+        if (order.size() > 1 && order.front() == last) std::swap(order.front(), order.back());
+      }
+      const ContentNode& landmark = landmarks[order[turn % landmarks.size()]];
       const Rect box = art.At(landmark, landmark.Text()).box;
       if (platforms) {
         band.platforms.push_back(Rect::FromCenter({x, y + box.height * 0.25f}, {box.width + 60, 120}));
