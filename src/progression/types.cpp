@@ -1,7 +1,14 @@
 #include "progression/types.h"
 
+#include "progression/gates/gate_manager.h"
+#include "progression/hard/hard_levels.h"
+#include "progression/hard/hard_levels_system.h"
+#include "progression/hard/hard_levels_timer.h"
+#include "progression/hard/hard_levels_view.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "progression/release/level_release.h"
+#include "progression/release/level_release_sync_events.h"
 
 namespace tobrin::progression {
 
@@ -10,8 +17,15 @@ void RegisterProgressionTypes(TypeRegistry& types) {
             DummyLevelMetaData, RewardLevelMetaData, LevelStub, LevelGroupAsset, LevelSequenceAsset, LevelDatabase,
             LevelDatabaseCollection>();
   types.Add<MainLevelDatabase, MainProgressionManager, MainProgressionManager::PersistedLevelContextData,
-            MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase,
-            MainProgressionLevelAmountProvider, GateManager>();
+            MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase>();
+  types.Add<GateAsset, GateConfig, GateManager, GateManager::PersistableState, GateDataProvider>();
+  types.Add<LevelReleaseFeatureMetaData, LevelReleaseTypeCustomData, LevelReleaseFeatureHandler,
+            LevelReleaseFeatureActivation, MainProgressionLevelAmountProvider, LevelReleaseSyncEventProvider,
+            ViewWillReleaseSyncEventTrigger, SyncEventTriggerRegistry>();
+  types.Add<HardLevelsMetaData, HardLevelsMetaData::HardLevelRange, HardLevelsInstanceCustomData,
+            HardLevelsFeatureHandler, HardLevelsActivation, HardLevels, HardLevelsView, HardLevelsTimer>();
+  types.Add<MainMapHardLevelsCompletedPopup, MainMapHardLevelsExpiredPopup, MainMapHardLevelsReachedPopup,
+            MainMapHardLevelsReminderPopup>();
 }
 
 }  // namespace tobrin::progression

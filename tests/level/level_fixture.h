@@ -32,7 +32,7 @@ struct PlayTest : ::testing::Test {
         std::static_pointer_cast<progression::ILevelDatabaseCollection>(collection));
     progression = progression::MainProgressionManager::CreateInstance(
         gates, std::make_shared<progression::MainProgressionManager::UserSettingsDataProvider>(*saveGame->store),
-        collection, std::make_shared<progression::MainProgressionLevelAmountProvider>());
+        collection, std::make_shared<progression::DefaultLevelAmountProvider>());
     session = std::make_shared<LevelSession>(*saveGame->store, *events);
     events->OnGameEvent.Add(session.get(), [this](const puzzle::GameEvent& event) { heard.push_back(event.type); });
   }

@@ -8,6 +8,7 @@
 #include "boot/managers/manager_repository.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/platform/fakes.h"
+#include "progression/gates/gate_manager.h"
 #include "progression/main/main_progression.h"
 #include "progression/types.h"
 #include "puzzle/types.h"
@@ -66,11 +67,30 @@ class FakeProgressionData final : public MainProgressionManager::IDataProvider {
   int saves = 0;
 };
 
+// Answers what the progression asks of the gates, and counts the updates.
 class CountingGateManager final : public IGateManager {
  public:
   void UpdateGate() override { ++updates; }
   int CurrentGateKeys() const override { return keys; }
   bool PlayerOnGate() const override { return onGate; }
+
+  int CurrentFriendsGateKeys() const override { return 0; }
+  bool CurrentGateComplete() const override { return keys > 2; }
+  LevelProxy CurrentGateLevel() const override { return LevelProxy::Invalid(); }
+  bool HasPendingKey() const override { return false; }
+  void SetHasPendingKey(bool) override {}
+  bool NextPlayReady() const override { return true; }
+  int SecondsUntilNextPlay() const override { return -1; }
+  bool AddKey(const std::string&) override { return false; }
+  void Developer_SetTimerNow() override {}
+  LevelProxy GetCurrentGate() const override { return LevelProxy::Invalid(); }
+  int GetCurrentGateIndex() const override { return -1; }
+  std::string GetFormattedTimeUntilNextPlay() const override { return "00:00:00"; }
+  bool IsUserAlreadyAGateKeyGiver(const std::string&) const override { return false; }
+  void ResetGateState() override {}
+  void ResetTimer() override {}
+  void UnlockGate() override {}
+  void UnlockGateWithoutNotification() override {}
 
   int updates = 0;
   int keys = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -31,6 +33,21 @@ std::array<int, 3> StarThresholds(const ContentNode& level) {
   return thresholds;
 }
 
+// The gates that stand after levels of a map, by the human number of the level before each.
+std::map<int, std::string> GatesOf(Job& job, const std::string& map) {
+  const std::filesystem::path file = "levels/gates/_gates.yaml";
+  std::map<int, std::string> gates;
+  if (!job.Exists(file)) return gates;
+  const ContentNode document = LoadYaml(job, file);
+  document.AllowKeys({"map", "gates"});
+  if (document["map"].Text() != map) return gates;
+  for (const ContentNode& gate : document.Find("gates").Items()) {
+    gate.AllowKeys({"after", "asset"});
+    if (!gates.emplace(gate["after"].Int(), gate["asset"].Text()).second) gate.Fail("two gates after one level");
+  }
+  return gates;
+}
+
 }  // namespace
 
 void BakeLevelDatabase(Job& job) {
@@ -42,13 +59,27 @@ void BakeLevelDatabase(Job& job) {
   std::set<std::string> hard;
   for (const ContentNode& name : database.Find("hard").Items()) hard.insert(name.Text());
 
+  const std::map<int, std::string> gates = GatesOf(job, map);
   std::string stubs;
   std::string difficulties;
   std::string content;
-  int count = 0;
+  int count = 0;    // levels
+  int entries = 0;  // levels and gates
   for (const std::filesystem::path& file : job.List(job.source, ".yaml")) {
     const std::string name = file.stem().string();
     if (name.starts_with('_')) continue;
+    // A gate, before the level that it holds back, has the human number of the level before it.
+    if (const auto gate = gates.find(count); gate != gates.end()) {
+      const int gateIndex = static_cast<int>(std::distance(gates.begin(), gate));
+      stubs += fmt::format(
+          "  - {{metaClassType: QuorvelModules.PuzzleGame.LevelDatabases.GateMetaData, metaDataAsJson: {}, "
+          "assetResourcePath: {}, humanNumber: {}, index: {}, starThresholds: [1, 2, 3]}}\n",
+          Quoted(fmt::format(R"({{"gateIndex":{},"levelCount":3}})", gateIndex)),
+          Quoted("Assets/[Database]/Resources/" + gate->second + ".data"), count, entries);
+      difficulties += entries ? ", Normal" : "Normal";
+      content += gate->second;
+      ++entries;
+    }
     const ContentNode level = LoadYaml(job, file);
     const std::string goalType = level.Find("goalType").Text("Points");
     const auto steps = level.Find("tutorialSteps").Items().size();
@@ -63,11 +94,12 @@ void BakeLevelDatabase(Job& job) {
         "assetResourcePath: {}, humanNumber: {}, index: {}, "
         "starThresholds: [{}, {}, {}]}}\n",
         Quoted(fmt::format(R"({{"goalType":"{}","numTutorialSteps":{}}})", goalType, steps)),
-        Quoted("Assets/[Database]/Resources/Levels/" + path + ".level"), count + 1, count, stars[0], stars[1],
+        Quoted("Assets/[Database]/Resources/Levels/" + path + ".level"), count + 1, entries, stars[0], stars[1],
         stars[2]);
-    difficulties += fmt::format("{}{}", count ? ", " : "", isHard ? "Hard" : "Normal");
+    difficulties += fmt::format("{}{}", entries ? ", " : "", isHard ? "Hard" : "Normal");
     content += job.Read(file);
     ++count;
+    ++entries;
   }
   if (!hard.empty()) database["hard"].Fail("no level named " + *hard.begin());
   if (count == 0) database.Fail("a database needs at least one level");
@@ -77,7 +109,7 @@ void BakeLevelDatabase(Job& job) {
       "class: {}LevelDatabase\nweekOneMaxAvailableHumanLevel: {}\nmaxSupportedHumanLevel: {}\nloopingStartIndex: 0\n"
       "loopingEndIndex: {}\ngatesQuant: 0\nnumberOfEntries: {}\ncontentHash: {}\nlevelDifficultyList: [{}]\n"
       "levelStubs:\n{}",
-      map, count, count, count - 1, count, ToHex(Md5(content)), difficulties, stubs);
+      map, count, count, entries - 1, entries, ToHex(Md5(content)), difficulties, stubs);
   job.Write("LevelDatabases/" + map + "leveldatabase.data", ParseYaml(text, databaseFile.string()).Encode());
 }
 

@@ -12,6 +12,7 @@ void AddViewCommands(Driver& driver);
 void AddStoreCommands(Driver& driver);
 void AddGameCommands(Driver& driver);
 void AddMapCommands(Driver& driver);
+void AddGateCommands(Driver& driver);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
 // offline.
@@ -25,6 +26,7 @@ inline void AddExtensions(Driver& driver) {
   AddStoreCommands(driver);
   AddGameCommands(driver);
   AddMapCommands(driver);
+  AddGateCommands(driver);
 }
 
 }  // namespace tobrin::drive

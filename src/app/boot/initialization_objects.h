@@ -54,12 +54,8 @@ inline std::vector<Instance> InitializationObjects() {
           .backQuadAlpha = 0.3f}),
       Seed<playerdata::AppFocusChangeEvents>(),
       Seed<playerdata::UserSettingsManagerInitializationObject>(&playerdata::UserSettingsUpgrader::Upgrade),
-      Seed<ads::MusicControlProvider>(),
-      // TODO(level-release): remove when LevelReleaseSystemBuilder offers the live number of released levels
-      Seed<progression::MainProgressionLevelAmountProvider>(),
-      Seed<progression::GateManager>(),  // TODO(gates): remove when GateSystemBuilder offers the real one
-      Seed<PuzzleGameImplementation::PlayerProgressionProvider>(), Seed<CameraFade>(),
-      Instance::Of(features::CelebrationManager::Shared()), Seed<economy::ShopManagerInterface>(),
+      Seed<ads::MusicControlProvider>(), Seed<PuzzleGameImplementation::PlayerProgressionProvider>(),
+      Seed<CameraFade>(), Instance::Of(features::CelebrationManager::Shared()), Seed<economy::ShopManagerInterface>(),
       Seed<ads::AdMob::AdMobData>(ads::AdMob::AdMobData{.interstitialAdUnit = Constants::ADMOB_INTERSTITIAL_AD_UNIT,
                                                         .rewardedVideoAdUnit = Constants::ADMOB_REWARDED_VIDEO_AD_UNIT,
                                                         .interstitialAdPriority = 0,

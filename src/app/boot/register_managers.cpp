@@ -16,6 +16,7 @@
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
 #include "features/celebrations/celebration_manager.h"
+#include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
@@ -33,8 +34,11 @@
 #include "platform/sound/game_music_manager.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "progression/gates/gate_manager.h"
+#include "progression/hard/hard_levels_system.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "progression/release/level_release.h"
 #include "puzzle/effects/effect_pool.h"
 #include "puzzle/game_events.h"
 #include "shop/lives/lives_manager.h"
@@ -72,7 +76,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(support): publish IUserSupportViewControllerFactory
   registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();
   registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
-  // TODO(progression): publish ILevelReleaseFeatureActivation
+  registrar.RegisterInRepository<progression::ILevelReleaseFeatureActivation>();
   // IUIViewManager is the class itself.
   registrar.repository.Register(registrar.GetBuildResult<views::IUIViewManager>());
   registrar.RegisterInRepository<puzzle::IEffectPool>();
@@ -88,7 +92,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   registrar.Make<cloud::CloudSynchronizationHandler>(registrar.Get<cloud::ICloudSynchronizer>(),
                                                      ManagerRepository::Get<IApplicationLifeCycleEvents>(),
                                                      registrar.Get<cloud::IDeviceRegistrator>());
-  // TODO(analytics): Analytics
+  registrar.repository.Register(std::make_shared<level::Analytics>(
+      registrar.Get<IAnalytics>(), ManagerRepository::Find<analytics::IExternalAnalytics>()));
   registrar.repository.Register(registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>());
   registrar.Make<level::LevelSession>(registrar.Get<playerdata::IUserSettings>(), puzzle::GameEventManager::Instance());
   registrar.Make<LocalizationBundleHandler>(registrar.Get<cloud::IManagedAssetBundleManager>(),
@@ -136,12 +141,14 @@ void RegisterSocialManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
   // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
   // TODO(accounts): publish IAuthenticationControllerFactory
-  // TODO(progression): publish IHardLevels
+  registrar.RegisterInRepository<progression::IHardLevels>();
   // TODO(social): LeaderboardManager; FacebookNotificationManager
 }
 
 void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootObject) {
-  // TODO(progression): IGateManager as GateManager
+  const auto gateManager = registrar.Narrow<progression::GateManager, progression::IGateManager>();
+  registrar.repository.Register<progression::IGateManager>(gateManager);
+  registrar.repository.Register(gateManager);
   // TODO(features): VipManager
   // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
   const auto livesManager = registrar.Make<shop::LivesManager>(

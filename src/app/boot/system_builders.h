@@ -43,8 +43,11 @@
 #include "platform/time/time_systems.h"
 #include "playerdata/settings/user_settings_system.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "progression/gates/gate_manager.h"
+#include "progression/hard/hard_levels_system.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "progression/release/level_release.h"
 #include "puzzle/effects/effect_pool.h"
 #include "shop/placements/placements.h"
 #include "support/notifications/local_notifications.h"
@@ -99,16 +102,16 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(social): FriendsSynchronizationSystemBuilder
       &TypeOf<economy::GameItemsSystemBuilder>(),
       &TypeOf<GameSessionSystemBuilder>(),
-      // TODO(progression): GateProviderSystemBuilder
-      // TODO(progression): GateSystemBuilder
-      // TODO(progression): HardLevelsSystemBuilder
+      &TypeOf<progression::GateProviderSystemBuilder>(),
+      &TypeOf<progression::GateSystemBuilder>(),
+      &TypeOf<progression::HardLevelsSystemBuilder>(),
       &TypeOf<economy::InAppPurchaseSystemBuilder>(),
       &TypeOf<InstallTimeTrackingSystemBuilder>(),
       &TypeOf<economy::InventorySystemBuilder>(),
       &TypeOf<progression::LevelDatabaseSystemBuilder>(),
-      // TODO(progression): LevelReleaseClientSystemBuilder
-      // TODO(progression): LevelReleaseSystemBuilder
-      // TODO(progression): LevelReleaseSyncEventsRegistrationSystemBuilder
+      &TypeOf<progression::LevelReleaseClientSystemBuilder>(),
+      &TypeOf<progression::LevelReleaseSystemBuilder>(),
+      &TypeOf<progression::LevelReleaseSyncEventsRegistrationSystemBuilder>(),
       &TypeOf<views::LocalizationSystemBuilder>(),
       &TypeOf<support::LocalNotifications::LocalNotificationsSystemBuilder>(),
       // TODO(progression): MainLevelsAdaptorSystemBuilder

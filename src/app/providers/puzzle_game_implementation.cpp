@@ -7,6 +7,7 @@
 #include "platform/lifecycle/activity_manager.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
+#include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
@@ -86,9 +87,17 @@ struct SyncPointsProvider final : Object, PuzzleGame::ISyncPoints {
 
 void PlayerProgressionProvider::Describe(TypeBuilder<PlayerProgressionProvider>& type) { type.Base<IPlayerState>(); }
 
-// TODO(progression): ask the MainProgressionManager.
-int PlayerProgressionProvider::FarthestUnlockedLevelIndex() const { return 0; }
-int PlayerProgressionProvider::FarthestUnlockedLevelHumanNumber() const { return 1; }
+// Asked at each call: the progression is made after the modules that are handed this.
+int PlayerProgressionProvider::FarthestUnlockedLevelIndex() const {
+  return progression::MainProgressionManager::HasInstance()
+             ? progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex()
+             : 0;
+}
+int PlayerProgressionProvider::FarthestUnlockedLevelHumanNumber() const {
+  return progression::MainProgressionManager::HasInstance()
+             ? progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelHumanNumber()
+             : 1;
+}
 
 bool PlayerProgressionProvider::IsPayingUser() const {
   const auto purchases = playerdata::UserSettingsClientManager::Get<economy::InAppPurchasePersistableState>();

@@ -6,7 +6,10 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
+#include "level/analytics/game_analytics.h"
 #include "level/game/game_view.h"
+#include "level/gates/gate_level_game_flow.h"
+#include "level/gates/gate_views.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
 #include "level/session/level_session.h"
@@ -124,6 +127,10 @@ Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> 
   closing.Set(state.ClosingResult());
 }
 
+Routine IGameFlowViews::ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  return ShowAndWait<GateResultView>(std::move(data), std::move(closing));
+}
+
 Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
   return ShowAndWait<LevelFailedView>(std::move(data), std::move(closing));
 }
@@ -150,9 +157,9 @@ void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::
       // TODO(liveops): the activated main-map feature instances that the play counts for.
       gameFlow = std::make_shared<NormalLevelGameFlow>();
       break;
+    case LevelType::Gate: gameFlow = std::make_shared<GateLevelGameFlow>(); break;
     default:
-      // TODO(gates, events, features): the flows of gate quests, daily quests, tournaments, the treasure hunt and the
-      // one-life challenge.
+      // TODO(events, features): the flows of daily quests, tournaments, the treasure hunt and the one-life challenge.
       throw ArgumentError("No flow plays levels of type " + NameOf(data->levelType));
   }
   gameFlow->StartFlow(std::move(data), std::move(onFlowEndCallback));
@@ -193,7 +200,7 @@ Routine GameFlow::WaitForLevelStartView(EnumeratorResult<bool> started) {
 void GameFlow::StartGame() {
   Session().StartNewGame(*data, data->boosters, Session().SessionId, true);
   data->boosters.clear();
-  // TODO(analytics): LogLevelStarted with the session.
+  if (Analytics::HasInstance()) Analytics::Instance().LogLevelStarted(Session());
 }
 
 Routine GameFlow::WaitForLevelPlayed(EnumeratorResult<GameResult> result) {
@@ -293,7 +300,14 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   const bool didProgress = farthestUnlocked < next.Index();
   if (didProgress) {
     GameEventManager::Instance().Emit(GameEventType::LevelUnlocked);
-    // TODO(analytics): LogReachedGate for a gate, else LogReachedLevel; TODO(features): HotStreakManager.
+    if (Analytics::HasInstance()) {
+      if (progression::IsGate(next)) {
+        Analytics::Instance().LogReachedGate(next.Index());
+      } else {
+        Analytics::Instance().LogReachedLevel(Session());
+      }
+    }
+    // TODO(features): HotStreakManager.
   }
   if (auto* store = ManagerRepository::Find<playerdata::UserSettingsClientManager>()) {
     if (const auto common = store->GetSettings<playerdata::PublicUserSettings>()) {

@@ -30,6 +30,8 @@ class IGameFlowViews {
   virtual Routine PlayLevel(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
   virtual Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
   virtual Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
+  // After a won gate quest: the lock turns into a tick.
+  virtual Routine ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing);
   // Null asks for the map without a level to show.
   virtual void TransitionToMap(std::optional<map::MapViewInitData> initData) = 0;
 };

@@ -10,12 +10,14 @@
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "level/analytics/game_analytics.h"
 #include "level/session/level_session.h"
 #include "level/theater/gameplay_theater.h"
 #include "level/theater/level_session_stage.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "platform/database/database.h"
 #include "platform/sound/gameplay_music_controller.h"
+#include "progression/main/main_progression.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/databases/pieces_database.h"
@@ -369,8 +371,11 @@ Routine GameView::GoalAchieved() {
     co_yield banner.WaitForClose();
   }
   co_yield board->ResolveRemainingBeesOfType(puzzle::PieceType::PowerPiece);
-  // TODO(analytics): LogDebugScreenOrientation and LogLevelCompletedBeforeAftermath.
   LevelSession& session = Session();
+  if (Analytics::HasInstance()) {
+    Analytics::Instance().LogDebugScreenOrientation();
+    Analytics::Instance().LogLevelCompletedBeforeAftermath(session.LevelId, session.Points, data->levelType);
+  }
   session.SetMovesLeftBeforeAftermath();
   if (data->showLevelAftermath && session.Level()->enableAftermath &&
       (session.MovesLeft > 0 || session.SecondsLeft >= 1)) {
@@ -379,7 +384,12 @@ Routine GameView::GoalAchieved() {
     platform::GameplayMusicController().PlayAfterMathMusic(session.Level()->goalType);
     co_yield session.ResolveAfterMath();
   }
-  // TODO(analytics): LogLevelCompleted, first time for a Normal level at the farthest unlocked index.
+  if (Analytics::HasInstance() && progression::MainProgressionManager::HasInstance()) {
+    const bool first = data->levelType == LevelType::Normal &&
+                       session.GetLevelProxy().Index() ==
+                           progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex();
+    Analytics::Instance().LogLevelCompleted(session, first);
+  }
   session.SetState(SessionState::Completed);
   GotoResultView();
   // TODO(user-care): UserCareManager.ClearSavedItems().
@@ -427,7 +437,11 @@ void GameView::HandleGameOver() {
   if (const Ref<SceneObject>& bar = orientation == OrientationType::Portrait ? bottomBarPortrait : bottomBarLandscape)
     bar->SetActive(false);
   Session().End(GameResult::ResultType::Lost);
-  // TODO(analytics): LogDebugScreenOrientation and LogLevelFailed. TODO(user-care): ClearSavedItems().
+  if (Analytics::HasInstance()) {
+    Analytics::Instance().LogDebugScreenOrientation();
+    Analytics::Instance().LogLevelFailed(Session());
+  }
+  // TODO(user-care): ClearSavedItems().
   CloseWith({.GameResultType = GameResult::ResultType::Lost});
 }
 
@@ -436,6 +450,7 @@ void GameView::GotoMapView() {
   GotoResultView();
   LevelSession& session = Session();
   const GameResult result{.GameResultType = GameResult::ResultType::Quit, .anyMoveMade = session.HasUsedAnyMoves()};
+  if (Analytics::HasInstance()) Analytics::Instance().LogLevelAbandoned(session);
   if (session.State() != SessionState::InActive) session.End(result.GameResultType);
   CloseWith(result);
 }

@@ -9,6 +9,7 @@
 #include "core/random/random_sources.h"
 #include "engine/render/screen.h"
 #include "engine/scene/time.h"
+#include "level/analytics/game_analytics.h"
 #include "platform/storage/player_prefs.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/pieces/piece.h"
@@ -44,7 +45,7 @@ LevelSession::LevelSession(playerdata::IUserSettings& userSettings, puzzle::Game
 
 LevelSession::SessionID LevelSession::CreateSessionID() {
   SessionId = SessionID();
-  // TODO(analytics): the level-session-created event.
+  if (Analytics::HasInstance()) Analytics::Instance().LogLevelSessionCreated(SessionId.Id);
   return SessionId;
 }
 
@@ -56,6 +57,7 @@ void LevelSession::StartNewGame(const LevelFlowParameters& setupParameters,
   level = levelProxy.IsValid() ? std::dynamic_pointer_cast<puzzle::Level>(levelProxy.LevelAsset()) : nullptr;
   LevelId = setupParameters.levelIndex;
   levelType = setupParameters.levelType;
+  IsGateLevel = levelType == LevelType::Gate;
   FreeBeeVideosWatched = 0;
   PaidForFreeGoodie = false;
   if (isGameStart) Points = 0;

@@ -340,12 +340,6 @@ void MainProgressionManager::Developer_CompleteLevels(int upToLevelId, int wante
   DeveloperCheated.Raise();
 }
 
-void MainProgressionLevelAmountProvider::Describe(TypeBuilder<MainProgressionLevelAmountProvider>& type) {
-  type.Base<ILevelAmountProvider>();
-}
-
-void GateManager::Describe(TypeBuilder<GateManager>& type) { type.Base<IGateManager>(); }
-
 void MainProgressionBasicEventDecorator::Decorate(BasicEvent& basicEvent) {
   try {
     const auto progression = manager.lock();
@@ -390,6 +384,13 @@ int MainLevelDatabaseUtility::GetIndexFromHumanNumber(int humanNumber, const Typ
 int MainLevelDatabaseUtility::GetHumanNumberFromLevelProxy(const LevelProxy& levelProxy) {
   const auto database = MainProgressionManager::Instance().GetDatabase();
   return database ? database->DotIndexToNonGateIndex(levelProxy) + 1 : -1;
+}
+
+int MainLevelDatabaseUtility::GetCurrentGateHumanNumber() {
+  const auto& progression = MainProgressionManager::Instance();
+  if (!progression.Gates().PlayerOnGate()) return 0;
+  const LevelProxy gate = progression.GetFarthestUnlockedLevelProxy();
+  return gate.IsValid() ? gate.HumanNumber() : 0;
 }
 
 int GetHardStars(const LevelProxy& levelProxy) { return MainProgressionManager::Instance().GetHardStars(levelProxy); }

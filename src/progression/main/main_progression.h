@@ -29,13 +29,6 @@ class DefaultLevelAmountProvider final : public ILevelAmountProvider {
   int GetMaxAvailableHumanNumber() const override { return 0; }
 };
 
-// TODO(level-release): the number of the level release feature; until then the database's week-one cap holds.
-class MainProgressionLevelAmountProvider final : public ILevelAmountProvider {
- public:
-  static void Describe(TypeBuilder<MainProgressionLevelAmountProvider>& type);
-  int GetMaxAvailableHumanNumber() const override { return 0; }
-};
-
 // The live cap, held between what the first week offers and what the game supports.
 struct SafeMaxAvailableHumanNumber {
   int Get(int weekOneAvailableLevels, int maxSupportedLevels, int liveFeatureAvailableLevels) const;
@@ -214,6 +207,8 @@ struct MainLevelDatabaseUtility {
   static double GetUserProgressAsDouble();
   static int GetIndexFromHumanNumber(int humanNumber, const Type* metaDataType = nullptr);
   static int GetHumanNumberFromLevelProxy(const LevelProxy& levelProxy);
+  // The human number of the gate that the player stands on, which is that of the level before it; 0 on no gate.
+  static int GetCurrentGateHumanNumber();
 };
 
 // The stars that a level earned while it was hard.

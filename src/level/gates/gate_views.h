@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "boot/fibers/fiber.h"
+#include "level/flow/level_flow_parameters.h"
+#include "views/view/ui_view.h"
+
+namespace tobrin::ui {
+class UILabel;
+class UISprite;
+class CheckBox;
+}  // namespace tobrin::ui
+
+namespace tobrin::progression {
+class IGateManager;
+}
+
+namespace tobrin::level {
+
+// Plays what follows a completed gate: the celebration, and the map moving the player on past the gate.
+class GateHelper {
+ public:
+  static Routine DoUnlockedProgression();
+  static void StartDoUnlockedProgression();
+  static Routine ShowCelebrationViewAndMoveAvatar();
+  // Buys the unlock for coins; a bought unlock opens the gate and plays the progression.
+  static Routine Purchase();
+};
+
+// After a won gate quest: the points count up while the lock turns into a tick. Closes with 0.
+class GateResultView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<GateResultView>& type);
+  void DismissClicked() { Close(0); }
+
+  Ref<ui::UILabel> levelLabel, resultLabel, pointsLabel;
+  Ref<SceneObject> lockSprite, checkSprite;
+  std::vector<Ref<SceneObject>> hideUntilAnimated;
+
+ protected:
+  void ViewWillAppear() override;
+  void ViewDidAppear() override;
+  void OnDestroy() override;
+
+ private:
+  Routine Animate();
+  Routine AnimatePoints(int target);
+  Routine AnimateLock();
+
+  Fiber animFiber{FiberBucket::Update};
+};
+
+// The gate on the map: three ways past it.
+class UnlockMoreLevelsView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<UnlockMoreLevelsView>& type);
+  void QuestButton();
+  void FBButton();
+  void BuyButton();
+  void DismissButton() { Close(0); }
+
+  Ref<SceneObject> facebookButton;
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
+};
+
+// The three keys, the wait for the next quest, its target and the play button.
+class PlayQuestsInfoView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<PlayQuestsInfoView>& type);
+  void PlayQuestClicked();
+  void BuyClicked();
+  void BackButtonClicked();
+
+  Ref<SceneObject> boxGrid, waitRoot, readyRoot, completeRoot;
+  Ref<ui::UILabel> levelTarget, timer;
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
+  void ViewGotFocus() override;
+  void OnUpdate() override;
+
+ private:
+  void Refresh();
+
+  bool lastFrameTimerWasRunning = false;
+  bool updateData = true;
+};
+
+// Keys from friends: sign in first, then ask them.
+class AskFriendsForKeysInfoView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<AskFriendsForKeysInfoView>& type);
+  void AskFriendsClicked();
+  void ConnectClicked();
+  void BackButtonClicked();
+
+  Ref<SceneObject> notConnectedRoot, connectedRoot, completedRoot, boxGrid;
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
+
+ private:
+  void Refresh();
+};
+
+// A returning player stands on a gate: it opens as a gift once this closes.
+class ReengagementRewardsGateView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<ReengagementRewardsGateView>& type);
+  void OnButtonClicked() { Close(0); }
+};
+
+// The key boxes of a grid, in the order of their names.
+std::vector<Ref<ui::CheckBox>> KeyBoxes(const SceneObject& boxGrid);
+
+}  // namespace tobrin::level

@@ -1,0 +1,173 @@
+#include "progression/hard/hard_levels_system.h"
+
+#include "base/type_builder.h"
+#include "engine/assets/resources.h"
+#include "progression/hard/hard_levels_timer.h"
+#include "progression/hard/hard_levels_view.h"
+
+namespace tobrin::progression {
+namespace {
+
+class HardLevelsViewController final : public IHardLevelsViewController {
+ public:
+  HardLevelsViewController(Ref<HardLevelsView> view, views::IViewPresenter& viewPresenter)
+      : view(std::move(view)), viewPresenter(viewPresenter) {}
+
+  Routine Run() override { return Show(view, &viewPresenter); }
+
+ private:
+  static Routine Show(Ref<HardLevelsView> view, views::IViewPresenter* presenter) {
+    if (!view) co_return;
+    auto closed = std::make_shared<bool>(false);
+    const views::UIViewState state = presenter->ShowViewInstance(view);
+    const Subscription dismissed = view->DissmissClicked.Subscribe([view, closed] {
+      view->CloseView();
+      *closed = true;
+    });
+    // A view that something else closes ends the wait too.
+    while (!*closed && !state.IsClosed()) co_yield kNextFrame;
+  }
+
+  Ref<HardLevelsView> view;
+  views::IViewPresenter& viewPresenter;
+};
+
+// Shows a view, then hands its level to what follows the view.
+Routine ShowThen(std::shared_ptr<IHardLevelsViewController> controller, std::function<void()> then) {
+  co_yield controller->Run();
+  then();
+}
+
+}  // namespace
+
+void MainMapHardLevelsReachedPopup::Describe(TypeBuilder<MainMapHardLevelsReachedPopup>& type) {
+  type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsReachedPopup");
+}
+
+void MainMapHardLevelsReachedPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+  levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
+  if (!popups.CanShowPopups(levelProxy, RangeMatchFilter::Any)) return;
+  activation->RefreshFeatures();
+  const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::Any);
+  if (!data || data->HasShowedStartedPopup()) return;
+  popupFlow.AddPopup(
+      ShowThen(controllersFactory->CreateHardLevelsStartedViewController(),
+               [activation = activation, level = levelProxy] { activation->MarkHardlLevelAsActivated(level); }));
+}
+
+void MainMapHardLevelsReminderPopup::Describe(TypeBuilder<MainMapHardLevelsReminderPopup>& type) {
+  type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsReminderPopup");
+}
+
+void MainMapHardLevelsReminderPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+  levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
+  const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::Any);
+  if (!data || !data->HasShowedStartedPopup() || activation->ShouldDeactivate(levelProxy)) return;
+  popupFlow.AddPopup(
+      ShowThen(controllersFactory->CreateHardLevelsReminderViewController(),
+               [activation = activation, level = levelProxy] { activation->MarkHardlLevelAsActivated(level); }));
+}
+
+void MainMapHardLevelsCompletedPopup::Describe(TypeBuilder<MainMapHardLevelsCompletedPopup>& type) {
+  type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsCompletedPopup");
+}
+
+void MainMapHardLevelsCompletedPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+  levelProxy = mainProgression.GetFarthestCompletedLevelProxy();
+  if (!popups.CanShowPopups(levelProxy, RangeMatchFilter::End)) return;
+  const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::End);
+  if (!data || mainProgression.GetFarthestCompletedLevelHumanNumber() < data->GetLevelRange().ToHumanNumber) return;
+  popupFlow.AddPopup(ShowThen(controllersFactory->CreateHardLevelsCompletedViewController(),
+                              [activation = activation, level = levelProxy] {
+                                activation->DeactivateHardLevels(level, EventState::Completed);
+                              }));
+}
+
+void MainMapHardLevelsExpiredPopup::Describe(TypeBuilder<MainMapHardLevelsExpiredPopup>& type) {
+  type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsExpiredPopup");
+}
+
+void MainMapHardLevelsExpiredPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+  levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
+  activation->RefreshFeatures();
+  if (!activation->IsFeatureExpired(levelProxy)) return;
+  auto expire = [activation = activation, level = levelProxy] {
+    activation->DeactivateHardLevels(level, EventState::Expired);
+  };
+  if (popups.CanShowPopups(levelProxy, RangeMatchFilter::Any)) {
+    popupFlow.AddPopup(ShowThen(controllersFactory->CreateHardLevelsExpiredViewController(), expire));
+  } else {
+    popupFlow.AddSilentAction(expire);
+  }
+}
+
+Ref<HardLevelsView> AssetModel::Create(std::string_view templateName) {
+  return Resources::Require<Template>(std::string(templateName))->Instantiate<HardLevelsView>();
+}
+
+std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsCompletedViewController() {
+  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsCompletedView(), viewPresenter);
+}
+std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsExpiredViewController() {
+  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsExpiredView(), viewPresenter);
+}
+std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsReminderViewController() {
+  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsReminderView(), viewPresenter);
+}
+std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsStartedViewController() {
+  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsStartedView(), viewPresenter);
+}
+
+HardLevelsPopups::HardLevelsPopups(IMainProgression& mainProgression, ConfigGetter<DifficultyConfig> configGetter,
+                                   std::shared_ptr<IHardLevelsActivation> activation,
+                                   std::shared_ptr<IControllersFactory> controllersFactory)
+    : configGetter(configGetter), activation(activation) {
+  popups = {
+      std::make_shared<MainMapHardLevelsCompletedPopup>(mainProgression, *this, activation, controllersFactory),
+      std::make_shared<MainMapHardLevelsExpiredPopup>(mainProgression, *this, activation, controllersFactory),
+      std::make_shared<MainMapHardLevelsReachedPopup>(mainProgression, *this, activation, controllersFactory),
+      std::make_shared<MainMapHardLevelsReminderPopup>(mainProgression, *this, activation, controllersFactory),
+  };
+  // TODO(map): register the four with IMapPopupManager::RegisterPopupObject, in this order.
+}
+
+bool HardLevelsPopups::CanShowPopups(const LevelProxy& level, RangeMatchFilter filter) {
+  const auto config = configGetter.Get();
+  if (!config || !config->ShowLevelDifficulty) return false;
+  const auto data = activation->GetActivationDataForLevelInRange(level, filter);
+  return data && data->ShouldShownInfoViews();
+}
+
+HardLevelsSystem HardLevelsSystemBuilder::Build(IMainProgression& mainProgression,
+                                                liveops::IFeatureManager& featureManager,
+                                                IConfigurationManager& configuration,
+                                                playerdata::IUserSettings& userSettings,
+                                                ILevelDifficultyModifiersRegistry& difficultyModifiers,
+                                                std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
+                                                std::shared_ptr<views::IUIViewManager> viewPresenter) {
+  auto handler = std::make_shared<HardLevelsFeatureHandler>(std::move(levelDatabaseCollection));
+  featureManager.RegisterFeatureHandler(handler);
+  auto controllers = std::make_shared<ControllersFactory>(*viewPresenter, std::make_shared<AssetModel>());
+  auto activation = std::make_shared<HardLevelsActivation>(featureManager, handler, userSettings, mainProgression);
+  auto popups = std::make_shared<HardLevelsPopups>(mainProgression, ConfigGetter<DifficultyConfig>(configuration),
+                                                   activation, controllers);
+  auto timers = std::make_shared<HardLevelsTimerController>(activation, mainProgression);
+  auto hardLevels = std::make_shared<HardLevels>(activation);
+  difficultyModifiers.Register(std::make_shared<HardLevelsLevelDifficultyModifier>(hardLevels));
+  return {.hardLevels = hardLevels,
+          .featureTypeHandler = handler,
+          .popups = popups,
+          .parts = {activation, controllers, timers}};
+}
+
+}  // namespace tobrin::progression
+
+namespace tobrin::progression {
+
+void HardLevelsView::Describe(TypeBuilder<HardLevelsView>& type) {
+  type.FullName("QuorvelModules.HardLevels.HardLevelsView")
+      .Base<views::UIView>()
+      .Handler("DismissClicked", &HardLevelsView::DismissClicked);
+}
+
+}  // namespace tobrin::progression

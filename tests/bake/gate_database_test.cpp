@@ -1,0 +1,46 @@
+#include <gmock/gmock.h>
+
+#include "bake/bakery.h"
+#include "base/files.h"
+#include "fixtures/base/fixtures.h"
+
+namespace tobrin::bake {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class GateDatabaseTest : public testing::Test {
+ protected:
+  void Put(const std::string& file, std::string_view text) {
+    WriteFile(options.content / file, text, Durability::SurvivesCrash);
+  }
+  void PutLevels(int count) {
+    Put("levels/main/_database.yaml", "map: Main\n");
+    for (int level = 1; level <= count; ++level) {
+      Put(fmt::format("levels/main/level_{:03}.yaml", level),
+          "goalType: Points\ngoalAmount: 100\nstarThresholds: [100, 200, 300]\n");
+    }
+  }
+  std::string Database() const { return ReadFile(options.output / "LevelDatabases/Mainleveldatabase.data"); }
+
+  TemporaryFolder folder;
+  BakeOptions options{folder / "content", folder / "out", folder / "cache"};
+};
+
+TEST_F(GateDatabaseTest, AGateStandsAfterItsLevelOnceTheMapHasIt) {
+  Put("levels/gates/_gates.yaml", "map: Main\ngates:\n  - {after: 2, asset: Levels/gates/Gate1}\n");
+  PutLevels(2);
+  Bake(options);
+  EXPECT_THAT(Database(), Not(HasSubstr("GateMetaData")));  // nothing follows the second level yet
+
+  PutLevels(3);
+  Bake(options);
+  const std::string database = Database();
+  EXPECT_THAT(database, HasSubstr("GateMetaData"));
+  EXPECT_THAT(database, HasSubstr(R"({"gateIndex":0,"levelCount":3})"));
+  EXPECT_THAT(database, HasSubstr("Resources/Levels/gates/Gate1.data"));
+}
+
+}  // namespace
+}  // namespace tobrin::bake
