@@ -30,7 +30,8 @@ void RegisterMapTypes(TypeRegistry& types) {
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
             LiveVersionUpdateManager>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
-  types.Add<FlashAtCurrentLevel, MapGlow, MapViewButtons, MapButtonView, MapTutorialStep, MapTutorialMessage>();
+  types.Add<FlashAtCurrentLevel, MapGlow, ProgressView, MapViewButtons, MapButtonView, MapTutorialStep,
+            MapTutorialMessage>();
   types.Add<FeatureType, MapPowerUpDoodad::UnlockType, MapPowerUpDoodad>();
   types.Add<SideMapButton::AreaSide, SideMapButton, SideButtonsArea, SideCloudController,
             SideMapButtons::SideMapButtonControllerProviderRegistry, SideMapButtons::SideButtonsAreaLifecycleHandler>();

@@ -48,7 +48,13 @@ void Until(Driver& driver, const Arguments& arguments) {
 
 // A view's class when there is one of that name, or else the template of that name below Views/.
 views::UIViewState Show(UIViewManager& manager, const std::string& view, ViewParameters parameters) {
-  if (const Type* type = TypeRegistry::Global().Find(view); type && type->IsA(TypeOf<UIView>())) {
+  const Type* type = nullptr;
+  try {
+    type = TypeRegistry::Global().Find(view);
+  } catch (const ArgumentError&) {
+    // A name that two classes share: its template below Views/ says which.
+  }
+  if (type && type->IsA(TypeOf<UIView>())) {
     return manager.ShowView(type->id, std::move(parameters));
   }
   const views::ViewCatalog catalog;

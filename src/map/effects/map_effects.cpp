@@ -66,4 +66,12 @@ void MapGlow::OnUpdate() {
   widget->SetColor(LerpUnclamped(colorA, colorB, BlendAt(Time::RealtimeSinceStartup())));
 }
 
+void ProgressView::Describe(TypeBuilder<ProgressView>& type) {
+  type.Base<views::UIView>().Field("message", &ProgressView::message);
+}
+
+void ProgressView::ViewLoad(const views::ViewParameters& parameters) {
+  if (message && !parameters.values.empty()) message->SetText(parameters.Text(0));
+}
+
 }  // namespace tobrin::map

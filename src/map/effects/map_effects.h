@@ -4,7 +4,9 @@
 
 #include "boot/fibers/fiber.h"
 #include "engine/scene/component.h"
+#include "ui/text/ui_label.h"
 #include "ui/widgets/ui_widget.h"
+#include "views/view/ui_view.h"
 
 namespace tobrin::map {
 
@@ -55,6 +57,18 @@ class MapGlow final : public Component {
 
   Ref<UIWidget> widget;
   float phase = 0;
+};
+
+// A plain wait with a message, opened by the shared dialogs with the text as its one parameter and closed by whoever
+// opened it. Its full name tells it from the purchase's progress view.
+class ProgressView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<ProgressView>& type);
+
+  Ref<UILabel> message;
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
 };
 
 }  // namespace tobrin::map

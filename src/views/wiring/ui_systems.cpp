@@ -17,8 +17,8 @@ ZunderUISystem ZunderUISystemBuilder::Build(IAnalytics& analytics, const ZunderU
 
 // The progress view belongs to the map, which the framework cannot name.
 Ref<UIView> SpinnerViewController::ShowSpinnerView(std::string message) {
-  const Type* progressView = TypeRegistry::Global().Find("ProgressView");
-  if (!progressView) return nullptr;  // TODO(map): ProgressView, which shows its message
+  const Type* progressView = TypeRegistry::Global().Find("tobrin.map.ProgressView");
+  if (!progressView) return nullptr;
   return viewManager.ShowView(progressView->id, ViewParameters(std::move(message))).View();
 }
 
