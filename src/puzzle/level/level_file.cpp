@@ -327,21 +327,30 @@ void ValidateTutorial(const Level& level, std::vector<LevelProblem>& problems) {
   for (size_t s = 0; s < level.tutorialSteps.size(); ++s) {
     const TutorialStep& step = level.tutorialSteps[s];
     const auto check = [&](int cell, std::string_view what) {
-      if (cell != -1 && !IsEnabled(level, cell)) {
+      if (cell == -1 || IsEnabled(level, cell)) return true;
+      if (cell >= 0 && cell < Level::kNumCells) {
+        problems.push_back({cell, fmt::format("tutorial step {}: {} lies on no cell of the board", s + 1, what)});
+      } else {
         problems.push_back({-1, fmt::format("tutorial step {}: {} {} is no cell of the board", s + 1, what, cell)});
-        return false;
       }
-      return true;
+      return false;
     };
     bool allExist = true;
-    for (const int cell : step.activeCells) allExist = check(cell, "active cell") && allExist;
+    for (const int cell : step.activeCells) allExist = check(cell, "an active cell") && allExist;
     check(step.fingerStartIndex, "the finger's cell");
     check(step.spawnBeeAtIndex, "the power piece's cell");
     if (!allExist || step.dismissType != TutorialDismissType::ConnectAll) continue;
-    for (size_t k = 1; k < step.activeCells.size(); ++k) {
-      if (!IsAdjacent(step.activeCells[k - 1], step.activeCells[k])) {
-        problems.push_back({step.activeCells[k], fmt::format("tutorial step {}: the chain breaks between {} and here",
-                                                             s + 1, CellName(step.activeCells[k - 1]))});
+    PieceColor color = PieceColor::Unknown;
+    for (size_t k = 0; k < step.activeCells.size(); ++k) {
+      const int at = step.activeCells[k];
+      if (k > 0 && !IsAdjacent(step.activeCells[k - 1], at)) {
+        problems.push_back({at, fmt::format("tutorial step {}: the chain breaks between {} and here", s + 1,
+                                            CellName(step.activeCells[k - 1]))});
+      }
+      // A cell whose snack has another colour than those before it cannot be dragged on.
+      const Level::CellInfo& cell = level.cells[static_cast<size_t>(at)];
+      if (HasColor(cell.Type()) && !ColorsAgree(color, cell.Color())) {
+        problems.push_back({at, fmt::format("tutorial step {}: this cell's colour breaks the chain", s + 1)});
       }
     }
   }
