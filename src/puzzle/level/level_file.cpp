@@ -229,12 +229,18 @@ bool IsAdjacent(int a, int b) {
                              [&](Direction dir) { return HexGridUtils::GetNeighboor(kNumX, kNumY, a, dir) == b; });
 }
 
-// Whether the piece could start the first chain, and in which colour (Unknown for any).
+// Whether the piece could be dragged in the first chain; muffins, which cannot start one, are left out.
 bool Chainable(const Level::CellInfo& cell) {
   using enum PieceType;
   const PieceType type = cell.Type();
   return cell.cellType != CellType::Disabled && !cell.trapped &&
-         (type == Normal || type == PowerPiece || type == TimeBomb || type == Present);
+         (type == Normal || type == PowerPiece || type == TimeBomb || type == Present || type == FrozenPiece ||
+          type == ColorDestroyer || type == BombRadiusDestroyer);
+}
+
+// The colour that the piece asks of a chain: Unknown for any.
+PieceColor ChainColor(const Level::CellInfo& cell) {
+  return HasColor(cell.Type()) ? cell.Color() : PieceColor::Unknown;
 }
 
 bool ColorsAgree(PieceColor& chain, PieceColor next) {
@@ -249,12 +255,17 @@ bool AnyFirstChain(const Level& level) {
     if (!Chainable(cells[static_cast<size_t>(a)])) continue;
     for (const int b : HexGridUtils::GetNeighboors(kNumX, kNumY, a)) {
       if (!Chainable(cells[static_cast<size_t>(b)])) continue;
+      // Two cells make a move when one holds a colour destroyer.
+      if (cells[static_cast<size_t>(a)].Type() == PieceType::ColorDestroyer ||
+          cells[static_cast<size_t>(b)].Type() == PieceType::ColorDestroyer) {
+        return true;
+      }
       for (const int c : HexGridUtils::GetNeighboors(kNumX, kNumY, b)) {
         if (c == a || !Chainable(cells[static_cast<size_t>(c)])) continue;
         PieceColor color = PieceColor::Unknown;
-        if (ColorsAgree(color, cells[static_cast<size_t>(a)].Color()) &&
-            ColorsAgree(color, cells[static_cast<size_t>(b)].Color()) &&
-            ColorsAgree(color, cells[static_cast<size_t>(c)].Color())) {
+        if (ColorsAgree(color, ChainColor(cells[static_cast<size_t>(a)])) &&
+            ColorsAgree(color, ChainColor(cells[static_cast<size_t>(b)])) &&
+            ColorsAgree(color, ChainColor(cells[static_cast<size_t>(c)]))) {
           return true;
         }
       }

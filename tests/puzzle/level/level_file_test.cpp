@@ -341,6 +341,13 @@ tutorialSteps:
                                      "")),
               testing::Contains("no chain of three can be made at the start"));
   EXPECT_THAT(ProblemsOf(kPlain), testing::IsEmpty());
+  // Frozen snacks join a chain of their colour, a war bee one of any, and a colour destroyer needs but one more cell.
+  for (const std::string_view lowest : {"o r f r o o o o o", "o x r r o o o o o", "o o o c g o o o o"}) {
+    SCOPED_TRACE(lowest);
+    std::string rows;
+    for (int row = 0; row < 8; ++row) rows += "  o o o o o o o o o\n";
+    EXPECT_THAT(ProblemsOf(withPicture(rows + "  " + std::string(lowest) + "\n", "")), testing::IsEmpty());
+  }
 }
 
 // The bake leaves the checks to the game, which makes them when a level is opened; so no shipped level waits for a
