@@ -81,6 +81,8 @@ TEST_F(BoardTest, ADropPieceThatReachesTheBottomIsCollectedWithinTheMove) {
     const auto& args = event.context.As<ClearedPieceArgs>();
     cleared.push_back(args.piece->Type);
     causes.push_back(args.hitCause);
+    // A copy flies to the counter, and the piece gives way to it.
+    if (args.piece->Type == PieceType::DropPiece) EXPECT_EQ(args.piece->Owner().LocalScale(), Vec3(0, 0, 0));
   });
   Play({"0,0", "0,1", "0,2"});
 
