@@ -46,11 +46,12 @@ void GameBoard::ResetBombTimers() {
 }
 
 Routine GameBoard::EndMove() {
+  // A move that ends sooner than the tick is judged with it, so that no bomb that ran out is missed; a won move ticks
+  // too, so that no tick is left over to sound in the victory.
+  TickBombs();
   if (host->HasReachedGoal()) {
     AfterWin = true;
   } else {
-    // A move that ends sooner than the tick is judged with it, so that no bomb that ran out is missed.
-    TickBombs();
     if (AnyTimeBombsTimedOut()) {
       co_yield Wait(kBombTickDelay);
       // The session may have ended the level meanwhile, or on this move's own report; then the bombs add nothing.

@@ -1,5 +1,6 @@
 // What the hits of a move take off the board, and what they earn.
 #include "boot/fibers/fiber_helper.h"
+#include "engine/scene/scene_object.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/effects/board_sounds.h"
@@ -104,6 +105,8 @@ Routine GameBoard::CollectDropPieces() {
     EffectManager::SpawnDriftingLabel(piece->Owner().Position() - Vec3(0, 0, 5), Owner().Layer(),
                                       GameConstants::kPointsForDropPiece, PieceColor::Unknown, PieceType::Unknown);
     GivePoints(GameConstants::kPointsForDropPiece);
+    // A flying copy takes its place on the way to the counter.
+    piece->Owner().SetLocalScale({0, 0, 0});
     co_yield host->AnimateCollectedObjective(CollectedObjectiveAnimationType::Casserole, cell->Position());
     GameEventManager::Instance().Emit(GameEventType::ClearedPiece, ClearedPieceArgs{piece, cell->hitState.cause});
     turnState.AddRemovedPiece(PieceType::DropPiece);

@@ -229,12 +229,18 @@ bool IsAdjacent(int a, int b) {
                              [&](Direction dir) { return HexGridUtils::GetNeighboor(kNumX, kNumY, a, dir) == b; });
 }
 
-// Whether the piece could start the first chain, and in which colour (Unknown for any).
+// Whether the piece could be dragged in the first chain; muffins, which cannot start one, are left out.
 bool Chainable(const Level::CellInfo& cell) {
   using enum PieceType;
   const PieceType type = cell.Type();
   return cell.cellType != CellType::Disabled && !cell.trapped &&
-         (type == Normal || type == PowerPiece || type == TimeBomb || type == Present);
+         (type == Normal || type == PowerPiece || type == TimeBomb || type == Present || type == FrozenPiece ||
+          type == ColorDestroyer || type == BombRadiusDestroyer);
+}
+
+// The colour that the piece asks of a chain: Unknown for any.
+PieceColor ChainColor(const Level::CellInfo& cell) {
+  return HasColor(cell.Type()) ? cell.Color() : PieceColor::Unknown;
 }
 
 bool ColorsAgree(PieceColor& chain, PieceColor next) {
@@ -249,12 +255,17 @@ bool AnyFirstChain(const Level& level) {
     if (!Chainable(cells[static_cast<size_t>(a)])) continue;
     for (const int b : HexGridUtils::GetNeighboors(kNumX, kNumY, a)) {
       if (!Chainable(cells[static_cast<size_t>(b)])) continue;
+      // Two cells make a move when one holds a colour destroyer.
+      if (cells[static_cast<size_t>(a)].Type() == PieceType::ColorDestroyer ||
+          cells[static_cast<size_t>(b)].Type() == PieceType::ColorDestroyer) {
+        return true;
+      }
       for (const int c : HexGridUtils::GetNeighboors(kNumX, kNumY, b)) {
         if (c == a || !Chainable(cells[static_cast<size_t>(c)])) continue;
         PieceColor color = PieceColor::Unknown;
-        if (ColorsAgree(color, cells[static_cast<size_t>(a)].Color()) &&
-            ColorsAgree(color, cells[static_cast<size_t>(b)].Color()) &&
-            ColorsAgree(color, cells[static_cast<size_t>(c)].Color())) {
+        if (ColorsAgree(color, ChainColor(cells[static_cast<size_t>(a)])) &&
+            ColorsAgree(color, ChainColor(cells[static_cast<size_t>(b)])) &&
+            ColorsAgree(color, ChainColor(cells[static_cast<size_t>(c)]))) {
           return true;
         }
       }
@@ -327,21 +338,30 @@ void ValidateTutorial(const Level& level, std::vector<LevelProblem>& problems) {
   for (size_t s = 0; s < level.tutorialSteps.size(); ++s) {
     const TutorialStep& step = level.tutorialSteps[s];
     const auto check = [&](int cell, std::string_view what) {
-      if (cell != -1 && !IsEnabled(level, cell)) {
+      if (cell == -1 || IsEnabled(level, cell)) return true;
+      if (cell >= 0 && cell < Level::kNumCells) {
+        problems.push_back({cell, fmt::format("tutorial step {}: {} lies on no cell of the board", s + 1, what)});
+      } else {
         problems.push_back({-1, fmt::format("tutorial step {}: {} {} is no cell of the board", s + 1, what, cell)});
-        return false;
       }
-      return true;
+      return false;
     };
     bool allExist = true;
-    for (const int cell : step.activeCells) allExist = check(cell, "active cell") && allExist;
+    for (const int cell : step.activeCells) allExist = check(cell, "an active cell") && allExist;
     check(step.fingerStartIndex, "the finger's cell");
     check(step.spawnBeeAtIndex, "the power piece's cell");
     if (!allExist || step.dismissType != TutorialDismissType::ConnectAll) continue;
-    for (size_t k = 1; k < step.activeCells.size(); ++k) {
-      if (!IsAdjacent(step.activeCells[k - 1], step.activeCells[k])) {
-        problems.push_back({step.activeCells[k], fmt::format("tutorial step {}: the chain breaks between {} and here",
-                                                             s + 1, CellName(step.activeCells[k - 1]))});
+    PieceColor color = PieceColor::Unknown;
+    for (size_t k = 0; k < step.activeCells.size(); ++k) {
+      const int at = step.activeCells[k];
+      if (k > 0 && !IsAdjacent(step.activeCells[k - 1], at)) {
+        problems.push_back({at, fmt::format("tutorial step {}: the chain breaks between {} and here", s + 1,
+                                            CellName(step.activeCells[k - 1]))});
+      }
+      // A cell whose snack has another colour than those before it cannot be dragged on.
+      const Level::CellInfo& cell = level.cells[static_cast<size_t>(at)];
+      if (HasColor(cell.Type()) && !ColorsAgree(color, cell.Color())) {
+        problems.push_back({at, fmt::format("tutorial step {}: this cell's colour breaks the chain", s + 1)});
       }
     }
   }

@@ -57,15 +57,29 @@ TEST_F(BoardTest, ThePointsPreviewCountsEachHitOnce) {
 }
 
 TEST_F(BoardTest, AMoveThatEndsBeforeTheTickIsJudgedWithIt) {
-  Load(UnderChocolate({"t o o o o o o o o", "r r r o o o o o o"}, R"(bombTime: 1
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won);
+    Load(UnderChocolate({"t o o o o o o o o", "r r r o o o o o o"}, R"(bombTime: 1
 )"));
-  // Only the bomb falls, a cell, after this chain: the move is over well before 0.8 s.
-  Play({"0,0", "1,0", "2,0"});
-  const Cells bombs = board->GetCellsWithPieceType(PieceType::TimeBomb);
-  ASSERT_EQ(bombs.size(), 1u);
-  EXPECT_EQ(bombs[0]->piece->Owner().GetComponent<TimeBomb>()->TurnsLeft(), 0);
-  EXPECT_THAT(EventTypes(), Contains(GameEventType::LevelFailed));
-  EXPECT_EQ(host->state, SessionState::BombsTimedOut);
+    host->goalReached = won;
+    // Only the bomb falls, a cell, after this chain: the move is over well before 0.8 s.
+    Play({"0,0", "1,0", "2,0"});
+    const Cells bombs = board->GetCellsWithPieceType(PieceType::TimeBomb);
+    ASSERT_EQ(bombs.size(), 1u);
+    EXPECT_EQ(bombs[0]->piece->Owner().GetComponent<TimeBomb>()->TurnsLeft(), 0);
+    EXPECT_EQ(board->AfterWin, won);
+    if (won) {
+      EXPECT_THAT(EventTypes(), Not(Contains(GameEventType::LevelFailed)));
+      EXPECT_EQ(host->state, SessionState::Playing);
+    } else {
+      EXPECT_THAT(EventTypes(), Contains(GameEventType::LevelFailed));
+      EXPECT_EQ(host->state, SessionState::BombsTimedOut);
+    }
+    // The move's one tick is spent: nothing counts the bomb down later.
+    StepSeconds(1.0f);
+    EXPECT_EQ(bombs[0]->piece->Owner().GetComponent<TimeBomb>()->TurnsLeft(), 0);
+    ForgetEvents();
+  }
 }
 
 // The bomb booster refills the board as a move does, and so it is judged as one: a board left without a chain fails the

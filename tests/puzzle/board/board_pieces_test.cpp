@@ -101,6 +101,21 @@ TEST_F(BoardTest, AChainWithoutAColourPaintsNothing) {
   EXPECT_FALSE(At(0, 1)->piece->Selected());
 }
 
+// A screen change mid-drag takes the chain apart as going back over it does, so a muffin's paint comes off again.
+TEST_F(BoardTest, AChainClearedMidDragLeavesNoPaintOrMarkBehind) {
+  Load(Level("rmb", ".2."));
+  board->OnPress(true);
+  board->DragOver(At(0, 0));
+  board->DragOver(At(0, 1));
+  ASSERT_EQ(At(0, 2)->piece->GetPieceColor(), PieceColor::Red);
+  board->ClearSelection();
+  EXPECT_TRUE(board->DraggedCellChain().empty());
+  EXPECT_EQ(At(0, 2)->piece->GetPieceColor(), PieceColor::Blue);
+  for (const Ref<Hex>& cell : board->BoardCells()) {
+    EXPECT_FALSE(cell->Selected() || cell->ShowBusyBeeForming()) << "cell " << cell->Index();
+  }
+}
+
 }  // namespace
 }  // namespace tobrin::puzzle
 

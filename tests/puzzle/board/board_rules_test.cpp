@@ -71,6 +71,39 @@ b g b g b g b g b
 )"));
 }
 
+// The chain's clearing comes first, then the phases after it, and the report that the move is over comes last.
+TEST_F(BoardTest, ADropPieceThatReachesTheBottomIsCollectedWithinTheMove) {
+  Load(UnderStripes({"d b g b g b g b g", "r g b g b g b g b", "r b g b g b g b g", "r g b g b g b g b"}, "", "gb"));
+  std::vector<PieceType> cleared;
+  std::vector<HitCause> causes;
+  Subscription clearings = eventManager->OnGameEvent.Subscribe([&](const GameEvent& event) {
+    if (event.type != GameEventType::ClearedPiece) return;
+    const auto& args = event.context.As<ClearedPieceArgs>();
+    cleared.push_back(args.piece->Type);
+    causes.push_back(args.hitCause);
+    // A copy flies to the counter, and the piece gives way to it.
+    if (args.piece->Type == PieceType::DropPiece) EXPECT_EQ(args.piece->Owner().LocalScale(), Vec3(0, 0, 0));
+  });
+  Play({"0,0", "0,1", "0,2"});
+
+  EXPECT_EQ(cleared, (std::vector{PieceType::Normal, PieceType::Normal, PieceType::Normal, PieceType::DropPiece}));
+  EXPECT_EQ(causes.back(), HitCause::None) << "the chain's hits were reset before the collection";
+  EXPECT_EQ(host->collected, std::vector{CollectedObjectiveAnimationType::Casserole});
+  EXPECT_EQ(PointsGiven(), 3 * GameConstants::kBasePointsDragged + GameConstants::kPointsForDropPiece);
+  const std::vector<GameEventType> types = EventTypes();
+  const size_t dragged = IndexOf(types, GameEventType::DraggedChain);
+  const size_t jar = LastIndexOf(types, GameEventType::ClearedPiece);
+  EXPECT_LT(IndexOf(types, GameEventType::ClearedPiece), dragged);
+  EXPECT_LT(dragged, jar);
+  EXPECT_EQ(types[jar - 1], GameEventType::GotPoints);
+  EXPECT_EQ(events[jar - 1].value, GameConstants::kPointsForDropPiece);
+  EXPECT_LT(jar, IndexOf(types, GameEventType::ClearedJarsInOneMove));
+  EXPECT_LT(IndexOf(types, GameEventType::ClearedJarsInOneMove), IndexOf(types, GameEventType::ClearedTilesInOneMove));
+  EXPECT_EQ(events[IndexOf(types, GameEventType::ClearedTilesInOneMove)].value, 4);
+  EXPECT_EQ(types.back(), GameEventType::TurnResolved);
+  EXPECT_TRUE(board->GetCellsWithPieceType(PieceType::DropPiece).empty());
+}
+
 TEST_F(BoardTest, ShortOrBrokenChainsAreNoMove) {
   Load(kStripes);
   Play({"0,0", "0,1"});

@@ -1,5 +1,6 @@
 #include "puzzle/level/level_file.h"
 
+#include "engine/assets/resources.h"
 #include "fixtures/engine/test_content.h"
 #include "puzzle/level/hex_grid.h"
 
@@ -304,6 +305,28 @@ tutorialSteps:
 )"),
               ElementsAre("[0,3]: tutorial step 1: the chain breaks between [0,1] and here"));
 
+  // A tutorial chain through snacks of two colours, and a step that points at a cell that is none.
+  const std::string tutorial = withPicture(R"(  # . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  b . . . . . . . .
+  r . . . . . . . .
+  r . . . . . . . .
+)",
+                                           R"(
+tutorialSteps:
+  - activeCells: ["0,0", "0,1", "0,2"]
+  - activeCells: ["0,8"]
+    dismissType: TapToContinue
+)");
+  EXPECT_THAT(ProblemsOf(tutorial), ElementsAre("[0,2]: tutorial step 1: this cell's colour breaks the chain",
+                                                "[0,8]: tutorial step 2: an active cell lies on no cell of the board"));
+  EXPECT_THAT(ErrorOf(tutorial), HasSubstr("levels/Test.yaml:"));
+  EXPECT_THAT(ErrorOf(tutorial), HasSubstr("[0,2]: tutorial step 1"));
+
   // Two snacks among chocolate, and three that differ in colour.
   EXPECT_THAT(ProblemsOf(withPicture(R"(  o o o o o o o o o
   o o o o o o o o o
@@ -318,6 +341,26 @@ tutorialSteps:
                                      "")),
               testing::Contains("no chain of three can be made at the start"));
   EXPECT_THAT(ProblemsOf(kPlain), testing::IsEmpty());
+  // Frozen snacks join a chain of their colour, a war bee one of any, and a colour destroyer needs but one more cell.
+  for (const std::string_view lowest : {"o r f r o o o o o", "o x r r o o o o o", "o o o c g o o o o"}) {
+    SCOPED_TRACE(lowest);
+    std::string rows;
+    for (int row = 0; row < 8; ++row) rows += "  o o o o o o o o o\n";
+    EXPECT_THAT(ProblemsOf(withPicture(rows + "  " + std::string(lowest) + "\n", "")), testing::IsEmpty());
+  }
+}
+
+// The bake leaves the checks to the game, which makes them when a level is opened; so no shipped level waits for a
+// player to find its mistake.
+TEST(LevelValidator, PassesEveryShippedLevel) {
+  const AssetLibrary& library = Resources::Library();
+  int levels = 0;
+  for (const std::string& file : library.Files()) {
+    if (!file.starts_with("Levels/") || !file.ends_with(".level")) continue;
+    ++levels;
+    EXPECT_NO_THROW(ReadLevel(ContentNode::Decode(*library.ReadFile(file)))) << file;
+  }
+  EXPECT_GE(levels, 15);
 }
 
 TEST(LevelValidator, NamesWaffleOnACellThatIsNone) {
