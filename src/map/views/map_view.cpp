@@ -548,7 +548,7 @@ bool MapView::PopupsLetTheStartViewOpen() const {
   return !popupResult || (!popupResult->startViewBlocked && !popupResult->popupsBlocked && !popupResult->flowBroken);
 }
 
-Routine MapView::DropDoodads() { co_yield map::DropDoodads(*this); }
+Routine MapView::DropDoodads() { co_yield map::DropDoodads(Ref<IDoodadDropMap>(this)); }
 
 Routine MapView::FirstPlayMapAnimation() {
   const Subscription completed = level::FirstPlayAnimation::OnCompleted.Subscribe([view = Ref<MapView>(this)] {
