@@ -22,6 +22,7 @@
 #include "level/session/level_session.h"
 #include "level/story/first_play_animation.h"
 #include "level/title/intro_view.h"
+#include "liveops/data/feature_manager_interface.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "map/dots/map_dot.h"
 #include "map/ftue/first_time_user_experience.h"
@@ -403,6 +404,10 @@ void MapView::ViewWillAppear() {
   if (auto* sessions = ManagerRepository::Find<IGameSessionManager>()) {
     newSession = sessions->NewSessionStarted.Subscribe([this] { TryStartStartupSequence(); });
   }
+  if (auto* features = ManagerRepository::Find<liveops::IFeatureManager>()) {
+    featureDeactivated = features->OnFeatureDeactivated.Subscribe(
+        [this](const liveops::InstancePtr& instance) { OnFeatureDeactivated(instance); });
+  }
   // TODO(social, leaderboards, notifications): the login events, CachedCloudScoresChanged, SettingsSynced and
   // OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
@@ -416,9 +421,16 @@ void MapView::ViewDidAppear() {
   MainMapViewReady.Raise();
 }
 
+void MapView::OnFeatureDeactivated(const liveops::InstancePtr& instance) {
+  // TODO(events): a level rush that ends takes its presents off the map.
+  // The dots of levels that were hard only for the event are plain again.
+  if (instance && instance->FeatureData() && instance->FeatureData()->Type == kHardLevelsFeatureType) UpdateDots();
+}
+
 void MapView::ViewWillDisappear() {
   MapViewBase::ViewWillDisappear();
   newSession.Cancel();
+  featureDeactivated.Cancel();
 }
 
 void MapView::OnUpdate() {
