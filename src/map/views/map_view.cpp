@@ -220,9 +220,13 @@ void MapViewBase::RecomputeAllLevelsCompleted() {
 
 void MapViewBase::SubscribeDotClicks() {
   dotClicks = mapStreamer->MapDotClicked.Subscribe([this](MapDotBase& dot) { OnDotClicked(dot); });
+  foreground = ActivityManager::OnResumeEvent().Subscribe([this] { OnApplicationWillEnterForeground(); });
 }
 
-void MapViewBase::UnsubscribeDotClicks() { dotClicks.Cancel(); }
+void MapViewBase::UnsubscribeDotClicks() {
+  dotClicks.Cancel();
+  foreground.Cancel();
+}
 
 void MapViewBase::BaseViewLoad(const views::ViewParameters& parameters) {
   if (auto* levels = ManagerRepository::Find<progression::ILevelDatabaseCollection>()) {
@@ -240,7 +244,6 @@ void MapViewBase::BaseViewLoad(const views::ViewParameters& parameters) {
   panel.CustomScrollChecker = [panel = Ref<ui::UIScrollablePanel>(&panel)](Vec2 value) {
     return panel ? Vec2(value.x, std::min(value.y, -.5f * panel->Size().y)) : value;
   };
-  foreground = ActivityManager::OnResumeEvent().Subscribe([this] { OnApplicationWillEnterForeground(); });
   progression::LevelStub::UnloadAllLevels();
 }
 
@@ -271,7 +274,6 @@ void MapViewBase::ViewDidAppear() {
 void MapViewBase::ViewWillDisappear() {
   UnsubscribeDotClicks();
   startupSequenceFiber.Terminate();
-  foreground.Cancel();
 }
 
 void MapViewBase::OnDestroy() {

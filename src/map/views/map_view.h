@@ -100,6 +100,7 @@ class MapViewBase : public views::UIView {
   // The four values of the init data, or their defaults for a showing without one.
   void TakeInitData(const views::ViewParameters& parameters);
   void RecomputeAllLevelsCompleted();
+  // The dot taps, and the return to the foreground.
   void SubscribeDotClicks();
   void UnsubscribeDotClicks();
 
