@@ -9,6 +9,7 @@
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
+#include "sdk/activity/activity_plugin.h"
 #include "sdk/billing/desktop_billing.h"
 
 // The purchase engine over the play store adapter, with the desktop's stand-in store behind it.
@@ -302,6 +303,154 @@ TEST(PlayStoreConsumableTest, EveryRunHasThreeAttemptsAndNoAnswerFailsAfterFifte
   EXPECT_FALSE(lost.Value().Succeeded);
   EXPECT_EQ(billing->consumeCalls, 7);
   sdk::NativeBridge::Install<sdk::BillingPlugin>(nullptr);
+}
+
+// A store that the test answers by hand.
+class ScriptedBilling final : public sdk::BillingPlugin {
+ public:
+  void PurchaseProduct(std::string_view productId, std::string_view developerPayload) override {
+    asked.emplace_back(productId, developerPayload);
+  }
+  void ConsumeProduct(std::string_view productId) override { consumeAsked.emplace_back(productId); }
+  std::vector<std::pair<std::string, std::string>> asked;  // product and payload of each purchase
+  std::vector<std::string> consumeAsked;
+};
+
+// The adapter's purchase request over a store that the test answers.
+struct PlayStorePurchaseRequestTest : testing::Test {
+  static std::shared_ptr<ScriptedBilling> Installed() {
+    auto billing = std::make_shared<ScriptedBilling>();
+    sdk::NativeBridge::Install<sdk::BillingPlugin>(billing);
+    return billing;
+  }
+  ~PlayStorePurchaseRequestTest() override { sdk::NativeBridge::Install<sdk::BillingPlugin>(nullptr); }
+
+  std::shared_ptr<InAppProduct> Product(std::string identifier, std::string type) const {
+    return std::make_shared<InAppProduct>(
+        InAppProductQuorvelInfo{.Identifier = std::move(identifier), .ProductType = std::move(type)});
+  }
+  sdk::BillingPurchase Bought(std::string_view payload, int state = sdk::BillingPurchase::Purchased) const {
+    return {.productId = coins->Identifier(),
+            .developerPayload = std::string(payload),
+            .purchaseState = state,
+            .purchaseToken = "token"};
+  }
+
+  std::shared_ptr<ScriptedBilling> billing = Installed();
+  GoogleIABWrapper wrapper;
+  Products products;
+  std::shared_ptr<ConsumableQueue> queue = std::make_shared<ConsumableQueue>();
+  std::shared_ptr<ConsumableQueueProcessor> processor = std::make_shared<ConsumableQueueProcessor>(*queue);
+  ActivePurchases active{std::make_shared<LocalStorageJSONObject<CurrentActivePurchases>>(
+      PlayerPrefsSignedString(ActivePurchases::kDomain, ActivePurchases::kKey))};
+  UnhandledPurchasesNotifier unhandled{active};
+  ActivePurchaseCompletedNotifier completed;
+  ConsumeOnPurchaseCompleted holder{*processor, *queue, completed};
+  PlayStoreParts parts{.wrapper = wrapper,
+                       .products = products,
+                       .consumableQueue = *queue,
+                       .queueProcessor = *processor,
+                       .unhandledNotifier = unhandled,
+                       .consumeOnPurchaseCompleted = holder,
+                       .activePurchases = active};
+  std::shared_ptr<InAppProduct> coins = Product("coins", "Consumable");
+};
+
+// Each answer of the store, and what the purchase request makes of it; a bought consumable is consumed only once the
+// session has ended, and then exactly once.
+TEST_F(PlayStorePurchaseRequestTest, TellsTheStoresAnswersApartAndHoldsWhatItMustConsume) {
+  using Reply = std::function<void(ScriptedBilling&, const PlayStorePurchaseRequestTest&)>;
+  struct Case {
+    std::string name;
+    Reply reply;
+    PurchaseStatus status;
+    std::string error;
+    bool consumed;
+  };
+  const auto failure = [](std::string text) -> Reply {
+    return [text](ScriptedBilling& store, const auto&) { store.PurchaseFailed.Raise(text, 0); };
+  };
+  const std::vector<Case> cases{
+      {"cancelled", failure("response: 1:User Canceled"), PurchaseStatus::Cancelled, "response: 1:User Canceled",
+       false},
+      {"cancelled elsewhere", failure("IAB: response: -1005:User cancelled"), PurchaseStatus::Cancelled,
+       "IAB: response: -1005:User cancelled", false},
+      {"refused", failure("response: 6:Error"), PurchaseStatus::Failed, "response: 6:Error", false},
+      {"without a text", failure(""), PurchaseStatus::Failed, "", false},
+      {"bought",
+       [](ScriptedBilling& store, const auto& test) { store.PurchaseSucceeded.Raise(test.Bought("session")); },
+       PurchaseStatus::Succeeded, "", true},
+      {"refunded at once",
+       [](ScriptedBilling& store, const auto& test) {
+         store.PurchaseSucceeded.Raise(test.Bought("session", sdk::BillingPurchase::Refunded));
+       },
+       PurchaseStatus::Cancelled, "", false},
+      {"back in the game before the store answers",
+       [](ScriptedBilling&, const auto&) {
+         sdk::NativeBridge::SendMessage(sdk::ActivityPlugin::kReceiver, "onResume");
+       },
+       PurchaseStatus::Deferred, "", false},
+  };
+  for (const Case& tried : cases) {
+    SCOPED_TRACE(tried.name);
+    billing->asked.clear();
+    billing->consumeAsked.clear();
+    const auto request = std::make_shared<PlayStorePurchaseRequest>(parts);
+    EnumeratorResult<PurchaseResult> result;
+    Fiber purchase(request->Execute({.Id = "session", .Product = coins}, result));
+    StepFrames(1);
+    ASSERT_THAT(billing->asked, ElementsAre(std::pair(coins->Identifier(), std::string("session"))));
+    // The success of another session's purchase ends nothing.
+    billing->PurchaseSucceeded.Raise(Bought("another session"));
+    StepFrames(2);
+    ASSERT_FALSE(purchase.IsTerminated());
+
+    tried.reply(*billing, *this);
+    StepUntil([&] { return purchase.IsTerminated(); });
+    EXPECT_EQ(result.Value().Status, tried.status);
+    EXPECT_EQ(result.Value().Error, tried.error);
+    EXPECT_EQ(result.Value().SessionId, "session");
+    EXPECT_EQ(result.Value().Transaction.has_value(), tried.status == PurchaseStatus::Succeeded);
+    StepFrames(2);
+    EXPECT_THAT(billing->consumeAsked, IsEmpty());  // not while the session runs
+
+    completed.NotifyAll(*coins, result.Value());
+    StepFrames(2);
+    EXPECT_THAT(billing->consumeAsked, SizeIs(tried.consumed ? 1 : 0));
+    if (tried.consumed) billing->ConsumePurchaseSucceeded.Raise(Bought("session"));
+    StepUntil([&] { return !processor->IsProcessing(); });
+    EXPECT_EQ(queue->Count(), 0);
+  }
+
+  // A product that is not consumed stays owned.
+  const auto vip = Product("vip", "Auto-Renewable Subscription");
+  const auto request = std::make_shared<PlayStorePurchaseRequest>(parts);
+  EnumeratorResult<PurchaseResult> result;
+  Fiber purchase(request->Execute({.Id = "vip session", .Product = vip}, result));
+  StepFrames(1);
+  billing->PurchaseSucceeded.Raise({.productId = vip->Identifier(), .developerPayload = "vip session"});
+  StepUntil([&] { return purchase.IsTerminated(); });
+  EXPECT_EQ(result.Value().Status, PurchaseStatus::Succeeded);
+  completed.NotifyAll(*vip, result.Value());
+  StepFrames(2);
+  EXPECT_EQ(queue->Count(), 0);
+  EXPECT_THAT(billing->consumeAsked, IsEmpty());
+}
+
+TEST_F(PlayStorePurchaseRequestTest, APurchaseWaitsForTheConsumptionThatRuns) {
+  queue->Add(std::make_shared<PlayStoreConsumable>(Bought("earlier"), wrapper, active));
+  processor->ProcessQueue();
+  ASSERT_THAT(billing->consumeAsked, SizeIs(1));
+
+  const auto request = std::make_shared<PlayStorePurchaseRequest>(parts);
+  EnumeratorResult<PurchaseResult> result;
+  Fiber purchase(request->Execute({.Id = "session", .Product = coins}, result));
+  StepFrames(5);
+  EXPECT_THAT(billing->asked, IsEmpty());
+  billing->ConsumePurchaseSucceeded.Raise(Bought("earlier"));
+  StepFrames(5);
+  EXPECT_THAT(billing->asked, SizeIs(1));
+  EXPECT_EQ(queue->Count(), 0);
 }
 
 TEST(ConsumableQueueTest, AFailureSwapsTheEndsAndStopsTheRun) {

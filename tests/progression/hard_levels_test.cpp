@@ -28,12 +28,13 @@ liveops::FeaturePtr Range(std::string id, int from, int to, int64_t end = 0, int
   return record;
 }
 
-// Collects what the popups add to the map's flow.
-struct RecordingPopupFlow final : IHardLevelsPopupFlow {
-  void AddPopup(Routine popup) override { popups.push_back(std::move(popup)); }
-  void AddSilentAction(std::function<void()> action) override { actions.push_back(std::move(action)); }
-  std::vector<Routine> popups;
-  std::vector<std::function<void()>> actions;
+// A flow of the map's popups, as the map's popup manager hands one to each popup in a run.
+struct RecordingPopupFlow final : map::PopupFlow {
+  struct Nobody final : map::IMapPopup {
+    void TryShowPopup(int, map::PopupFlow&) override {}
+  };
+  RecordingPopupFlow() : PopupFlow(nobody) {}
+  static inline Nobody nobody;
 };
 
 // A main map of 70 levels, its progression and a feature manager with the hard-levels handler.
@@ -180,20 +181,20 @@ TEST_F(HardLevelsTest, ThePopupsFollowTheRun) {
   };
   // The started view, once, and the reminder after it.
   RecordingPopupFlow first = ask();
-  ASSERT_EQ(first.popups.size(), 1u);
+  ASSERT_EQ(first.GetPopups().size(), 1u);
   Fiber fiber(FiberBucket::Manual);
-  fiber.Start(first.popups.front());
+  fiber.Start(first.GetPopups().front());
   fiber.StepUntilTerminated();
   EXPECT_TRUE(activation->GetActivationDataForLevelInRange(Human(50), RangeMatchFilter::Any)->HasShowedStartedPopup());
-  EXPECT_EQ(ask().popups.size(), 1u);
+  EXPECT_EQ(ask().GetPopups().size(), 1u);
 
   // Without the difficulty shown, a time that has run out ends the run silently.
   configuration.SetConfig(DifficultyConfig{.ShowLevelDifficulty = false});
   world.manager->SetServerTime(FeatureWorld::kNow + 6000);
   RecordingPopupFlow expired = ask();
-  EXPECT_TRUE(expired.popups.empty());
-  ASSERT_EQ(expired.actions.size(), 1u);
-  expired.actions.front()();
+  EXPECT_TRUE(expired.GetPopups().empty());
+  ASSERT_EQ(expired.GetSilentActions().size(), 1u);
+  expired.GetSilentActions().front()();
   EXPECT_EQ(Active(), 0u);
 }
 

@@ -7,19 +7,6 @@
 #include "views/localization/l.h"
 
 namespace tobrin::economy {
-namespace {
-
-// The source text while no translations are loaded, as in tests and tools.
-std::string Translate(std::string_view sourceText) {
-  try {
-    return L::Get(sourceText);
-  } catch (const InvalidOperationError&) {
-    return std::string(sourceText);
-  }
-}
-
-}  // namespace
-
 std::vector<std::string> InventoryItem::GetInventoryItems() {
   return {std::string(UnlimitedLives),
           std::string(PiecePainter),
@@ -65,7 +52,7 @@ void InventoryItemMetaData::Describe(TypeBuilder<InventoryItemMetaData>& type) {
 }
 
 std::string InventoryItemMetaData::GetFormattedString(int value) const {
-  return Format(Translate(L::Source("x{0}")), value);
+  return Format(L::GetOrSource(L::Source("x{0}")), value);
 }
 
 void UnlimitedItemMetaData::Describe(TypeBuilder<UnlimitedItemMetaData>& type) {

@@ -15,14 +15,6 @@
 namespace tobrin::economy {
 namespace {
 
-std::string Translate(std::string_view sourceText) {
-  try {
-    return L::Get(sourceText);
-  } catch (const InvalidOperationError&) {
-    return std::string(sourceText);
-  }
-}
-
 std::string_view NameOf(ItemDatabase::ItemSubtype subtype) {
   using enum ItemDatabase::ItemSubtype;
   switch (subtype) {
@@ -90,7 +82,7 @@ void ItemDatabase::Describe(TypeBuilder<ItemDatabase>& type) {
 std::string ItemDatabase::AmountText(const ItemAmount& item) {
   if (item.ItemId != InventoryItem::UnlimitedLives) return std::to_string(item.Amount);
   const double hours = item.Amount / 3600.0;
-  return ToText(hours) + Translate(L::Source("h"));
+  return ToText(hours) + L::GetOrSource(L::Source("h"));
 }
 
 Ref<ItemDatabaseItem> ItemDatabase::GetItemObject(const ItemAmount& item, const Ref<SceneObject>& parent) const {

@@ -44,7 +44,7 @@ void MainMapHardLevelsReachedPopup::Describe(TypeBuilder<MainMapHardLevelsReache
   type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsReachedPopup");
 }
 
-void MainMapHardLevelsReachedPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+void MainMapHardLevelsReachedPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
   levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
   if (!popups.CanShowPopups(levelProxy, RangeMatchFilter::Any)) return;
   activation->RefreshFeatures();
@@ -59,7 +59,7 @@ void MainMapHardLevelsReminderPopup::Describe(TypeBuilder<MainMapHardLevelsRemin
   type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsReminderPopup");
 }
 
-void MainMapHardLevelsReminderPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+void MainMapHardLevelsReminderPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
   levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
   const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::Any);
   if (!data || !data->HasShowedStartedPopup() || activation->ShouldDeactivate(levelProxy)) return;
@@ -72,7 +72,7 @@ void MainMapHardLevelsCompletedPopup::Describe(TypeBuilder<MainMapHardLevelsComp
   type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsCompletedPopup");
 }
 
-void MainMapHardLevelsCompletedPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+void MainMapHardLevelsCompletedPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
   levelProxy = mainProgression.GetFarthestCompletedLevelProxy();
   if (!popups.CanShowPopups(levelProxy, RangeMatchFilter::End)) return;
   const auto data = activation->GetActivationDataForLevelInRange(levelProxy, RangeMatchFilter::End);
@@ -87,7 +87,7 @@ void MainMapHardLevelsExpiredPopup::Describe(TypeBuilder<MainMapHardLevelsExpire
   type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsExpiredPopup");
 }
 
-void MainMapHardLevelsExpiredPopup::TryShowPopup(int, IHardLevelsPopupFlow& popupFlow) {
+void MainMapHardLevelsExpiredPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
   levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
   activation->RefreshFeatures();
   if (!activation->IsFeatureExpired(levelProxy)) return;
@@ -128,7 +128,6 @@ HardLevelsPopups::HardLevelsPopups(IMainProgression& mainProgression, ConfigGett
       std::make_shared<MainMapHardLevelsReachedPopup>(mainProgression, *this, activation, controllersFactory),
       std::make_shared<MainMapHardLevelsReminderPopup>(mainProgression, *this, activation, controllersFactory),
   };
-  // TODO(map): register the four with IMapPopupManager::RegisterPopupObject, in this order.
 }
 
 bool HardLevelsPopups::CanShowPopups(const LevelProxy& level, RangeMatchFilter filter) {
@@ -138,19 +137,18 @@ bool HardLevelsPopups::CanShowPopups(const LevelProxy& level, RangeMatchFilter f
   return data && data->ShouldShownInfoViews();
 }
 
-HardLevelsSystem HardLevelsSystemBuilder::Build(IMainProgression& mainProgression,
-                                                liveops::IFeatureManager& featureManager,
-                                                IConfigurationManager& configuration,
-                                                playerdata::IUserSettings& userSettings,
-                                                ILevelDifficultyModifiersRegistry& difficultyModifiers,
-                                                std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
-                                                std::shared_ptr<views::IUIViewManager> viewPresenter) {
+HardLevelsSystem HardLevelsSystemBuilder::Build(
+    IMainProgression& mainProgression, liveops::IFeatureManager& featureManager, IConfigurationManager& configuration,
+    playerdata::IUserSettings& userSettings, ILevelDifficultyModifiersRegistry& difficultyModifiers,
+    std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
+    std::shared_ptr<views::IUIViewManager> viewPresenter, map::IMapPopupManager& mapPopupManager) {
   auto handler = std::make_shared<HardLevelsFeatureHandler>(std::move(levelDatabaseCollection));
   featureManager.RegisterFeatureHandler(handler);
   auto controllers = std::make_shared<ControllersFactory>(*viewPresenter, std::make_shared<AssetModel>());
   auto activation = std::make_shared<HardLevelsActivation>(featureManager, handler, userSettings, mainProgression);
   auto popups = std::make_shared<HardLevelsPopups>(mainProgression, ConfigGetter<DifficultyConfig>(configuration),
                                                    activation, controllers);
+  for (const auto& popup : popups->Popups()) mapPopupManager.RegisterPopupObject(popup);
   auto timers = std::make_shared<HardLevelsTimerController>(activation, mainProgression);
   auto hardLevels = std::make_shared<HardLevels>(activation);
   difficultyModifiers.Register(std::make_shared<HardLevelsLevelDifficultyModifier>(hardLevels));

@@ -5,6 +5,7 @@
 
 #include "base/routine.h"
 #include "boot/composition/system_builder.h"
+#include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/records.h"
 #include "progression/hard/hard_levels.h"
@@ -13,15 +14,6 @@
 // How hard levels tell the player about themselves between levels on the map: a started view, reminders, a completed
 // and an expired view.
 namespace tobrin::progression {
-
-// What a popup of the map may add to the map's popup flow.
-// TODO(map): MapPopupManager.PopupFlow, once the map's popup manager exists; until then no popup is asked.
-class IHardLevelsPopupFlow {
- public:
-  virtual ~IHardLevelsPopupFlow() = default;
-  virtual void AddPopup(Routine popup) = 0;
-  virtual void AddSilentAction(std::function<void()> action) = 0;
-};
 
 // Shows one of the four views and waits until the player dismisses it.
 class IHardLevelsViewController {
@@ -62,15 +54,8 @@ class IHardLevelsPopups {
   virtual bool CanShowPopups(const LevelProxy& level, RangeMatchFilter filter) = 0;
 };
 
-// One popup of the map's flow, asked between levels.
-class IHardLevelsMapPopup {
- public:
-  virtual ~IHardLevelsMapPopup() = default;
-  virtual void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) = 0;
-};
-
 // The popups that the hard levels ask the map for, between levels. Each keeps the level it was last asked about.
-class HardLevelsMapPopup : public IHardLevelsMapPopup {
+class HardLevelsMapPopup : public map::IMapPopup {
  public:
   HardLevelsMapPopup(IMainProgression& mainProgression, IHardLevelsPopups& popups,
                      std::shared_ptr<IHardLevelsActivation> activation,
@@ -93,7 +78,7 @@ class MainMapHardLevelsReachedPopup final : public HardLevelsMapPopup {
  public:
   static void Describe(TypeBuilder<MainMapHardLevelsReachedPopup>& type);
   using HardLevelsMapPopup::HardLevelsMapPopup;
-  void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
 };
 
 // While the range runs, after the started view was seen.
@@ -101,7 +86,7 @@ class MainMapHardLevelsReminderPopup final : public HardLevelsMapPopup {
  public:
   static void Describe(TypeBuilder<MainMapHardLevelsReminderPopup>& type);
   using HardLevelsMapPopup::HardLevelsMapPopup;
-  void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
 };
 
 // The range's last level is won.
@@ -109,7 +94,7 @@ class MainMapHardLevelsCompletedPopup final : public HardLevelsMapPopup {
  public:
   static void Describe(TypeBuilder<MainMapHardLevelsCompletedPopup>& type);
   using HardLevelsMapPopup::HardLevelsMapPopup;
-  void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
 };
 
 // The time ran out: with the view where views are on, else silently.
@@ -117,7 +102,7 @@ class MainMapHardLevelsExpiredPopup final : public HardLevelsMapPopup {
  public:
   static void Describe(TypeBuilder<MainMapHardLevelsExpiredPopup>& type);
   using HardLevelsMapPopup::HardLevelsMapPopup;
-  void TryShowPopup(int unlockedLevelIndex, IHardLevelsPopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
 };
 
 // The four popups, in the order of the map: completed, expired, reached, reminder.
@@ -127,12 +112,12 @@ class HardLevelsPopups final : public IHardLevelsPopups {
                    std::shared_ptr<IHardLevelsActivation> activation,
                    std::shared_ptr<IControllersFactory> controllersFactory);
   bool CanShowPopups(const LevelProxy& level, RangeMatchFilter filter) override;
-  const std::vector<std::shared_ptr<IHardLevelsMapPopup>>& Popups() const { return popups; }
+  const std::vector<std::shared_ptr<map::IMapPopup>>& Popups() const { return popups; }
 
  private:
   ConfigGetter<DifficultyConfig> configGetter;
   std::shared_ptr<IHardLevelsActivation> activation;
-  std::vector<std::shared_ptr<IHardLevelsMapPopup>> popups;
+  std::vector<std::shared_ptr<map::IMapPopup>> popups;
 };
 
 struct HardLevelsSystem {
@@ -147,7 +132,8 @@ struct HardLevelsSystemBuilder : ISystemBuilder {
                                 IConfigurationManager& configuration, playerdata::IUserSettings& userSettings,
                                 ILevelDifficultyModifiersRegistry& difficultyModifiers,
                                 std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
-                                std::shared_ptr<views::IUIViewManager> viewPresenter);
+                                std::shared_ptr<views::IUIViewManager> viewPresenter,
+                                map::IMapPopupManager& mapPopupManager);
 };
 
 }  // namespace tobrin::progression

@@ -13,19 +13,6 @@
 #include "views/localization/l.h"
 
 namespace tobrin::puzzle {
-namespace {
-
-// A board also plays where no translations have been loaded, as in its tests; it then shows the English text.
-std::string Translated(const char* text) {
-  try {
-    return L::Get(text);
-  } catch (const InvalidOperationError&) {
-    return text;
-  }
-}
-
-}  // namespace
-
 using namespace FiberHelper;
 
 Routine GameBoard::ResolveTurn(Cells draggedChain) {
@@ -56,15 +43,16 @@ Routine GameBoard::ResolveAfterInteraction(Cells draggedChain, bool resetHitStat
   if (turnState.NumPieceTypeRemoved(PieceType::Present) >= 1) {
     co_yield host->ExplainPresents();
     PlaySound(&SoundDatabase::collectPresent);
-    EffectManager::SpawnPresentMessage({0, 0, -10}, Owner().Layer(), Translated(L::Source("Present Collected!")),
-                                       Translated(L::Source("Get more for bonus boosters")));
+    EffectManager::SpawnPresentMessage({0, 0, -10}, Owner().Layer(), L::GetOrSource(L::Source("Present Collected!")),
+                                       L::GetOrSource(L::Source("Get more for bonus boosters")));
     turnState.punchlineDegree = 0;
   }
   if (turnState.punchlineDegree > 0 && level->tutorialSteps.empty()) {
     static constexpr const char* kPraise[] = {L::Source("Getting fat!"), L::Source("Delightful!"),
                                               L::Source("Nutritious!"), L::Source("Real diet!"),
                                               L::Source("Delicious!")};
-    EffectManager::SpawnAwesomeMessage({0, 0, -10}, Owner().Layer(), Translated(kPraise[CosmeticRandom().Range(0, 5)]));
+    EffectManager::SpawnAwesomeMessage({0, 0, -10}, Owner().Layer(),
+                                       L::GetOrSource(kPraise[CosmeticRandom().Range(0, 5)]));
     events.Emit(GameEventType::NiceMove);
     turnState.punchlineDegree = 0;
   }

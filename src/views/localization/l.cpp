@@ -17,6 +17,10 @@ ILocalizationRuntime& Runtime() {
 
 std::string L::Get(std::string_view sourceText, std::string_view context) { return Runtime().Get(sourceText, context); }
 
+std::string L::GetOrSource(std::string_view sourceText) {
+  return current ? current->Get(sourceText, "") : std::string(sourceText);
+}
+
 std::string L::FormatNumber(int64_t number) {
   return Runtime().GetStringFormatter().FormatNumberAsIntegerWithThousandSeparators(static_cast<double>(number));
 }

@@ -20,6 +20,8 @@ class L {
   // The bake collects the literals that stand in these three calls. Fill in "{0}" afterwards, with `Format`.
   static std::string Get(std::string_view sourceText, std::string_view context = "");
   static std::string _(std::string_view sourceText) { return Get(sourceText); }
+  // As Get, but the source text itself where no translations have been loaded, as in tests and tools.
+  static std::string GetOrSource(std::string_view sourceText);
   // For a text that reaches `Get` later, from a table or a constant.
   static constexpr const char* Source(const char* sourceText) { return sourceText; }
 
