@@ -413,6 +413,7 @@ void MapView::ViewWillAppear() {
   // TODO(social, leaderboards, notifications): the login events, CachedCloudScoresChanged, SettingsSynced and
   // OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
+  // TODO(events): the level dash's avatar handler over the avatar controller, disposed when the map goes.
   const auto* progression = Progression();
   const int completed = progression ? progression->GetFarthestCompletedLevelHumanNumber() : 0;
   showDoodads = completed >= 2 && !(completed == 2 && didProgress);
