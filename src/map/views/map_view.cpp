@@ -22,6 +22,7 @@
 #include "level/session/level_session.h"
 #include "level/story/first_play_animation.h"
 #include "level/title/intro_view.h"
+#include "liveops/data/feature_manager_interface.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "map/dots/map_dot.h"
 #include "map/ftue/first_time_user_experience.h"
@@ -219,9 +220,13 @@ void MapViewBase::RecomputeAllLevelsCompleted() {
 
 void MapViewBase::SubscribeDotClicks() {
   dotClicks = mapStreamer->MapDotClicked.Subscribe([this](MapDotBase& dot) { OnDotClicked(dot); });
+  foreground = ActivityManager::OnResumeEvent().Subscribe([this] { OnApplicationWillEnterForeground(); });
 }
 
-void MapViewBase::UnsubscribeDotClicks() { dotClicks.Cancel(); }
+void MapViewBase::UnsubscribeDotClicks() {
+  dotClicks.Cancel();
+  foreground.Cancel();
+}
 
 void MapViewBase::BaseViewLoad(const views::ViewParameters& parameters) {
   if (auto* levels = ManagerRepository::Find<progression::ILevelDatabaseCollection>()) {
@@ -239,7 +244,6 @@ void MapViewBase::BaseViewLoad(const views::ViewParameters& parameters) {
   panel.CustomScrollChecker = [panel = Ref<ui::UIScrollablePanel>(&panel)](Vec2 value) {
     return panel ? Vec2(value.x, std::min(value.y, -.5f * panel->Size().y)) : value;
   };
-  foreground = ActivityManager::OnResumeEvent().Subscribe([this] { OnApplicationWillEnterForeground(); });
   progression::LevelStub::UnloadAllLevels();
 }
 
@@ -270,7 +274,6 @@ void MapViewBase::ViewDidAppear() {
 void MapViewBase::ViewWillDisappear() {
   UnsubscribeDotClicks();
   startupSequenceFiber.Terminate();
-  foreground.Cancel();
 }
 
 void MapViewBase::OnDestroy() {
@@ -403,9 +406,14 @@ void MapView::ViewWillAppear() {
   if (auto* sessions = ManagerRepository::Find<IGameSessionManager>()) {
     newSession = sessions->NewSessionStarted.Subscribe([this] { TryStartStartupSequence(); });
   }
+  if (auto* features = ManagerRepository::Find<liveops::IFeatureManager>()) {
+    featureDeactivated = features->OnFeatureDeactivated.Subscribe(
+        [this](const liveops::InstancePtr& instance) { OnFeatureDeactivated(instance); });
+  }
   // TODO(social, leaderboards, notifications): the login events, CachedCloudScoresChanged, SettingsSynced and
   // OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
+  // TODO(events): the level dash's avatar handler over the avatar controller, disposed when the map goes.
   const auto* progression = Progression();
   const int completed = progression ? progression->GetFarthestCompletedLevelHumanNumber() : 0;
   showDoodads = completed >= 2 && !(completed == 2 && didProgress);
@@ -416,9 +424,16 @@ void MapView::ViewDidAppear() {
   MainMapViewReady.Raise();
 }
 
+void MapView::OnFeatureDeactivated(const liveops::InstancePtr& instance) {
+  // TODO(events): a level rush that ends takes its presents off the map.
+  // The dots of levels that were hard only for the event are plain again.
+  if (instance && instance->FeatureData() && instance->FeatureData()->Type == kHardLevelsFeatureType) UpdateDots();
+}
+
 void MapView::ViewWillDisappear() {
   MapViewBase::ViewWillDisappear();
   newSession.Cancel();
+  featureDeactivated.Cancel();
 }
 
 void MapView::OnUpdate() {
@@ -548,7 +563,7 @@ bool MapView::PopupsLetTheStartViewOpen() const {
   return !popupResult || (!popupResult->startViewBlocked && !popupResult->popupsBlocked && !popupResult->flowBroken);
 }
 
-Routine MapView::DropDoodads() { co_yield map::DropDoodads(*this); }
+Routine MapView::DropDoodads() { co_yield map::DropDoodads(Ref<IDoodadDropMap>(this)); }
 
 Routine MapView::FirstPlayMapAnimation() {
   const Subscription completed = level::FirstPlayAnimation::OnCompleted.Subscribe([view = Ref<MapView>(this)] {

@@ -8,6 +8,7 @@
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
 #include "engine/scene/animation_curve.h"
+#include "liveops/data/feature_data.h"
 #include "map/avatar/map_avatar_controller.h"
 #include "map/buttons/map_view_buttons.h"
 #include "map/doodads/map_power_up_doodad.h"
@@ -99,6 +100,7 @@ class MapViewBase : public views::UIView {
   // The four values of the init data, or their defaults for a showing without one.
   void TakeInitData(const views::ViewParameters& parameters);
   void RecomputeAllLevelsCompleted();
+  // The dot taps, and the return to the foreground.
   void SubscribeDotClicks();
   void UnsubscribeDotClicks();
 
@@ -130,6 +132,7 @@ class MapView final : public MapViewBase,
   static inline Event<> MainMapViewReady;
   // Whether the power-up doodads show their slabs; it outlives the view.
   static inline bool showDoodads = false;
+  static constexpr std::string_view kHardLevelsFeatureType = "hard-levels";
   // The levels that one step of the developer focus buttons jumps.
   static constexpr int kRefocusStep = 40;
 
@@ -192,9 +195,10 @@ class MapView final : public MapViewBase,
   Routine RunPopups();
   bool PopupsLetTheStartViewOpen() const;
   static bool FirstTimeExperienceRunning();
+  void OnFeatureDeactivated(const liveops::InstancePtr& instance);
 
   std::shared_ptr<const PopupResult> popupResult;
-  Subscription newSession;
+  Subscription newSession, featureDeactivated;
   bool dotClicksSubscribedFromPool = false;
 };
 
