@@ -13,6 +13,7 @@
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "views/animation/camera_shaker.h"
+#include "views/rigs/rig_extensions.h"
 
 namespace tobrin::puzzle {
 
@@ -38,7 +39,7 @@ void ColorDestroyer::OnSpawned() {
 Routine ColorDestroyer::PlayRandomAnimationCr() {
   while (!activated) {
     co_yield Wait(CosmeticRandom().Range(5.0f, 8.0f));
-    if (!activated) PlayRigAnimation("random");
+    if (!activated) PlayThenLoop("random", "idle");
   }
 }
 
@@ -91,6 +92,7 @@ void ColorDestroyer::Cascade(Hex&, const HitInfo& info) {
 Routine ColorDestroyer::AnimateRemoval() {
   activated = true;
   randomAnimationFiber.Terminate();
+  if (HasAnimation("active")) RigExtensions::PlayAnimation(*Rig(), 1, "active", false);
   if (!hitInfo.afterMath && !hitInfo.preview) PlaySound(&SoundDatabase::multicolorMuffinAction);
   const float swell = hitInfo.afterMath ? 0.1f : 1;
   if (gfxPivot) {

@@ -11,6 +11,7 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/pieces/monsters.h"
+#include "views/rigs/rig_extensions.h"
 
 namespace tobrin::puzzle {
 
@@ -35,8 +36,14 @@ void Fridge::UpdateFromCellInfo(const Level::CellInfo& cellInfo) {
   SetAnimation("idle", true, false);
 }
 
-void Fridge::SetAnimation(std::string_view animationName, bool, bool) {
-  PlayRigAnimation(fmt::format("{}_{}", animationName, static_cast<int>(spawnDirection) + 1));
+void Fridge::SetAnimation(std::string_view animationName, bool loop, bool addAnimation) {
+  const std::string name = fmt::format("{}_{}", animationName, static_cast<int>(spawnDirection) + 1);
+  if (!HasAnimation(name)) return;
+  if (addAnimation) {
+    RigExtensions::AddAnimationInQueue(*Rig(), 0, name, loop);
+  } else {
+    RigExtensions::PlayAnimation(*Rig(), 0, name, loop);
+  }
 }
 
 void Fridge::AnimateLights(float, float) {
@@ -77,6 +84,7 @@ PieceType Fridge::GetPieceToSpawn(Hex& cell, GameBoard& board) {
 Routine Fridge::AnimatePieceTravel(Ref<Piece> piece) {
   const Ref<Hex> target = targetCell;
   SetAnimation("shot", false, false);
+  SetAnimation("idle", true, true);
   co_yield Wait(0.3f);
   PlaySound(&SoundDatabase::freezerSpawnPiece);
   if (smoke) smoke->Play();

@@ -30,12 +30,15 @@ constexpr std::array kStompTargets{PieceType::Normal, PieceType::JumperMonsterOb
 void Monster::OnSpawned() {
   Piece::OnSpawned();
   CurrentCell = nullptr;
+  // Monsters of one board do not idle in step.
+  const auto* idle = HasAnimation("idle") ? RigExtensions::GetAnimation(*Rig(), "idle") : nullptr;
+  idleAnimDelay = idle ? CosmeticRandom().Range(0.0f, 0.75f * idle->duration) : 0;
   animFiber.Start(SetToIdleAnimation());
 }
 
 Routine Monster::SetToIdleAnimation() {
   if (idleAnimDelay > 0) co_yield Wait(idleAnimDelay);
-  PlayRigAnimation("idle");
+  Loop("idle");
 }
 
 bool Monster::FeelsLikeLaughing() { return CosmeticRandom().Value() < 0.1f; }
@@ -80,11 +83,12 @@ Routine DestroyerMonster::AnimateJumpTo(Ref<Hex> newCell, float delay) {
   randomAnimationFiber.Terminate();
   CurrentCell = newCell;
   if (delay > 0) co_yield Wait(delay);
+  if (Rig()) RigExtensions::SetToSetupPose(*Rig());
   PlayThenLoop("spit out", "idle");
   PlaySound(&SoundDatabase::DestroyerMonsterJump);
   co_yield Hop(newCell, kHopHeight);
   EffectManager::SpawnKetchupBlast(Owner().Position(), Owner().Layer());
-  if (FeelsLikeLaughing()) PlayRigAnimation("laugh");
+  if (FeelsLikeLaughing()) PlayThenLoop("laugh", "idle");
 }
 
 }  // namespace tobrin::puzzle

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "base/type_builder.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
@@ -65,7 +67,14 @@ void Muffin::OnAddedToChain(const std::vector<Ref<Hex>>& chain) {
   isPartOfResolvedChain = true;
   // A chain without a colour yet has none to hand on.
   const PieceColor color = GetColorFromChain(chain);
-  if (color != PieceColor::Unknown) PaintNeighbours(*cell, color);
+  if (color == PieceColor::Unknown) return;
+  PaintNeighbours(*cell, color);
+  // Open in the chain, it glows in the colour it paints.
+  if (const std::string glow = fmt::format("idle_open_{}", ColorName(color)); HasAnimation(glow)) {
+    Loop(glow);
+  } else {
+    Loop("idle_open");
+  }
 }
 
 void Muffin::PaintNeighbours(const Hex& cell, PieceColor color) {
@@ -84,6 +93,7 @@ void Muffin::OnRemovedFromChain() {
     if (piece) piece->SetPieceColor(color);
   }
   originalColors.clear();
+  Loop("idle_open");
 }
 
 }  // namespace tobrin::puzzle

@@ -1,6 +1,7 @@
 #include "puzzle/pieces/piece.h"
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 
 #include "base/type_builder.h"
@@ -80,21 +81,43 @@ void Piece::SetSelected(bool value) {
 }
 
 void Piece::UpdateSprites() {
+  if (selected) ClearRigTrack();
   const auto& names = selected && !selectedSpritePerColor.empty() ? selectedSpritePerColor : normalSpritePerColor;
   SetSprite(names);
   ShowRig();
 }
 
-// A kind with a rig for each colour shows the one of its colour, and plays that.
+// A kind with a rig for each colour shows the one of its colour; a colour without one keeps the rig it had. A selected
+// piece wobbles, any other idles.
 void Piece::ShowRig() {
-  if (rigAnimPerColor.empty()) return;
-  const auto at = std::min(static_cast<size_t>(pieceColor), rigAnimPerColor.size() - 1);
-  for (size_t i = 0; i < rigAnimPerColor.size(); ++i) {
-    if (rigAnimPerColor[i]) rigAnimPerColor[i]->Owner().SetActive(i == at);
+  if (!rigAnimPerColor.empty()) {
+    const auto at = static_cast<size_t>(pieceColor);
+    if (at < rigAnimPerColor.size()) rig = rigAnimPerColor[at];
+    for (const Ref<AnimatedRig>& each : rigAnimPerColor) {
+      if (each) each->Owner().SetActive(each == rig);
+    }
   }
-  if (rigAnimPerColor[at] == rig) return;
-  rig = rigAnimPerColor[at];
-  if (rig) PlayRigAnimation(selected ? "selected" : "idle");
+  if (!Rig()) return;
+  if (selected && HasAnimation("selected")) return PlaySelectedExpression();
+  if (HasAnimation("idle") && rig->AnimationName() != "idle") RigExtensions::PlayAnimation(*rig, 0, "idle", idleLoop);
+  SetDepth(0);
+}
+
+void Piece::PlaySelectedExpression() {
+  if (!HasAnimation("selected")) return;
+  if (rig->AnimationName() != "selected") RigExtensions::PlayAnimation(*rig, 0, "selected", true);
+  SetDepth(-10);
+}
+
+std::string_view Piece::ColorName(PieceColor color) {
+  static constexpr std::array<std::string_view, 5> kNames{"red", "green", "blue", "yellow", "pink"};
+  const auto at = static_cast<size_t>(color);
+  return at < kNames.size() ? kNames[at] : std::string_view();
+}
+
+void Piece::SetDepth(float z) {
+  const Vec3 at = Owner().LocalPosition();
+  Owner().SetLocalPosition({at.x, at.y, z});
 }
 
 void Piece::SetSprite(const std::vector<std::string>& namePerColor) {
@@ -108,12 +131,21 @@ Routine Piece::AnimateSelected() {
   const Ref<SceneObject> self(&Owner());
   co_yield ScaleTransform(self, self->LocalScale(), {1.2f, 1.2f, kSizeWhenSelected.z}, {}, 0.07f);
   co_yield ScaleTransform(self, self->LocalScale(), {1.05f, 1.05f, kSizeWhenSelected.z}, {}, 0.07f);
+  // Selected pieces do not wobble in step.
+  if (!HasAnimation("selected")) co_return;
+  randomAnimationFiber.Terminate();
+  if (const auto entry = RigExtensions::PlayAnimation(*rig, 0, "selected", true))
+    entry->time = CosmeticRandom().Range(0.0f, 1.0f);
 }
 
 Routine Piece::AnimateUnSelected() {
   if (const int chain = GameBoard::GetDragChainCount(); chain > 0)
     PlaySound(&SoundDatabase::foodSelect, ChainPitch(chain));
   co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {1, 1, 0.987f}, {}, 0.14f);
+  co_yield Wait(2 * CosmeticRandom().Value());
+  if (!Rig() || rig->AnimationName() != "selected") co_return;
+  randomAnimationFiber.Start(PlayRandomAnimationCr());
+  Loop("idle");
 }
 
 Routine Piece::PlayRandomAnimationCr() { co_return; }
@@ -256,7 +288,11 @@ void Piece::SetChildrenShown(bool shown) {
 namespace tobrin::puzzle {
 
 void Piece::PlayRigAnimation(std::string_view animationName) {
-  if (rig && rig->HasSkeleton()) rig->SetAnimationName(animationName);
+  if (HasAnimation(animationName)) RigExtensions::PlayAnimation(*rig, 0, animationName, false);
+}
+
+void Piece::ClearRigTrack() {
+  if (Rig()) rig->State().ClearTrack(1);
 }
 
 Ref<AnimatedRig> Piece::Rig() { return rig && rig->HasSkeleton() ? rig : nullptr; }
@@ -277,8 +313,13 @@ void Piece::PlayThenLoop(std::string_view once, std::string_view looped, float d
 
 namespace tobrin::puzzle {
 
-void Piece::PlayWinExpression(bool) {
-  if (!selected && rig && rig->HasSkeleton()) PlayRigAnimation("win");
+void Piece::PlayWinExpression(bool fromStart) {
+  if (!HasAnimation("win")) return;
+  if (sprite) sprite->Owner().SetActive(false);
+  rig->Owner().SetActive(true);
+  randomAnimationFiber.Terminate();
+  if (fromStart) RigExtensions::SetToSetupPose(*rig);
+  PlayRigAnimation("win");
 }
 
 }  // namespace tobrin::puzzle
@@ -286,8 +327,9 @@ void Piece::PlayWinExpression(bool) {
 namespace tobrin::puzzle {
 
 void Piece::PlayRandomExpression() {
-  if (selected || !rig || !rig->HasSkeleton() || (gameBoard && gameBoard->AfterWin)) return;
-  PlayRigAnimation("random");
+  if (selected || !HasAnimation("random") || (gameBoard && gameBoard->AfterWin)) return;
+  RigExtensions::PlayAnimation(*rig, 0, "random", false);
+  if (HasAnimation("idle")) RigExtensions::AddAnimationInQueue(*rig, 0, "idle", idleLoop);
 }
 
 }  // namespace tobrin::puzzle

@@ -7,12 +7,15 @@
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "engine/skeleton/animated_rig.h"
+#include "engine/skeleton/skeleton.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/game_events.h"
+#include "views/rigs/rig_extensions.h"
 
 namespace tobrin::puzzle {
 
@@ -27,6 +30,7 @@ void PowerPiece::OnSpawned() {
   CanBeRotated = false;
   prevDirection = direction;
   effectiveDirection = direction;
+  Loop("idle");
 }
 
 void PowerPiece::OnDespawned() {
@@ -34,14 +38,20 @@ void PowerPiece::OnDespawned() {
   PutOutWick();
 }
 
-void PowerPiece::OnDisable() { PutOutWick(); }
+void PowerPiece::OnDisable() {
+  PutOutWick();
+  if (Rig()) RigExtensions::SetToSetupPose(*Rig());
+}
 
 void PowerPiece::PutOutWick() {
   if (rocketWickAudioSource) rocketWickAudioSource->Owner().Destroy();
   rocketWickAudioSource = nullptr;
 }
 
-void PowerPiece::SetPieceColor(PieceColor color) { Piece::SetPieceColor(color); }
+void PowerPiece::SetPieceColor(PieceColor color) {
+  Piece::SetPieceColor(color);
+  if (const std::string_view skin = ColorName(color); !skin.empty() && Rig()) Rig()->GetSkeleton().SetSkin(skin);
+}
 
 int PowerPiece::GetPoints(HitCause) const { return GameConstants::kPowerPiecePoints; }
 
@@ -129,7 +139,12 @@ Routine PowerPiece::AnimateUnSelected() {
 Routine PowerPiece::AnimateRemoval() {
   EffectManager::SpawnPowerBlast(InFront(), Owner().Layer());
   PlaySound(&SoundDatabase::powerPieceRelease);
-  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.1f);
+  if (HasAnimation(flyAnimation)) {
+    const auto entry = RigExtensions::PlayAnimation(*Rig(), 0, flyAnimation, false);
+    co_yield FiberHelper::Wait(entry ? entry->endTime : 0);
+  } else {
+    co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.1f);
+  }
   CanBeRotated = false;
 }
 

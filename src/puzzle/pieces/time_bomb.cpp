@@ -1,6 +1,10 @@
 #include "puzzle/pieces/time_bomb.h"
 
+#include <array>
+
 #include "base/type_builder.h"
+#include "engine/skeleton/animated_rig.h"
+#include "engine/skeleton/skeleton.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/game_constants.h"
 #include "ui/text/ui_label.h"
@@ -19,9 +23,16 @@ void TimeBomb::OnSpawned() {
 void TimeBomb::SetTurnsLeft(int turns) {
   turnsLeft = turns;
   if (counterLabel) counterLabel->SetText(std::to_string(turns));
+  // The well glows and shakes once three turns or fewer are left.
+  if (animateAtSpawn) Loop(turns > 3 ? "idle_01" : "idle_03");
 }
 
-void TimeBomb::SetPieceColor(PieceColor color) { Piece::SetPieceColor(color); }
+void TimeBomb::SetPieceColor(PieceColor color) {
+  Piece::SetPieceColor(color);
+  static constexpr std::array<std::string_view, 5> kSkins{"Bomb_Red", "Bomb_Green", "Bomb_Blue", "Bomb_Yellow",
+                                                          "Bomb_Pink"};
+  if (const auto at = static_cast<size_t>(color); at < kSkins.size() && Rig()) Rig()->GetSkeleton().SetSkin(kSkins[at]);
+}
 
 Routine TimeBomb::PlayParticles() { return Piece::PlayParticles(); }
 

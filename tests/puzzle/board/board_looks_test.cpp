@@ -7,6 +7,8 @@
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
+#include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/skeleton.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/engine/test_content.h"
 #include "platform/database/database.h"
@@ -17,7 +19,11 @@
 #include "puzzle/effects/effect_pool.h"
 #include "puzzle/level/hex_grid.h"
 #include "puzzle/level/level_file.h"
+#include "puzzle/pieces/destroyers.h"
 #include "puzzle/pieces/monsters.h"
+#include "puzzle/pieces/muffin.h"
+#include "puzzle/pieces/power_piece.h"
+#include "puzzle/pieces/time_bomb.h"
 #include "puzzle/types.h"
 #include "views/animation/trail_mesh.h"
 #include "views/types.h"
@@ -271,6 +277,109 @@ TEST_F(DressedBoard, ALongChainEarnsAPowerPieceThatFliesIn) {
   Screenshot();
   EXPECT_EQ(board->GetCellsWithPieceType(PieceType::PowerPiece).size(), before + 1);
   EXPECT_FALSE(At(5, 8)->ShowBusyBeeForming());
+}
+
+// The name of what a piece's rig plays on a track, or "" when it plays nothing there.
+std::string Playing(Piece& piece, int track = 0) {
+  const Ref<AnimatedRig> rig = piece.Rig();
+  if (!rig) return "no rig";
+  const std::shared_ptr<TrackEntry>& entry = rig->State().GetCurrent(track);
+  return entry ? entry->animation->name : "";
+}
+
+// The picture that a slot of a piece's rig draws.
+std::string Drawn(Piece& piece, std::string_view slotName) {
+  const Slot* slot = piece.Rig()->GetSkeleton().FindSlot(slotName);
+  if (!slot || !slot->GetAttachment()) return "";
+  const auto* region = std::get_if<RegionAttachment>(&slot->GetAttachment()->shape);
+  return region ? region->path : "";
+}
+
+template <class T>
+Ref<T> First(GameBoard& board, PieceType type) {
+  const Cells cells = board.GetCellsWithPieceType(type);
+  return cells.empty() ? nullptr : cells.front()->piece->Owner().GetComponent<T>();
+}
+
+// Each rig's animations play when the rules call for them, and the ones played once give way to the idle loop.
+TEST_F(DressedBoard, EveryRigPlaysItsAnimationsAndReturnsToItsIdle) {
+  Load(kEveryKind);
+  const Ref<Piece> snack = At(0, 8)->piece;
+  ASSERT_EQ(Playing(*snack), "idle");
+  snack->SetSelected(true);
+  EXPECT_EQ(Playing(*snack), "selected") << "a snack in a chain wobbles";
+  const Ref<AnimatedRig> red = snack->Rig();
+  snack->SetPieceColor(PieceColor::Unknown);
+  EXPECT_EQ(snack->Rig(), red) << "a colour without a rig keeps the one shown";
+  snack->SetPieceColor(PieceColor::Red);
+  snack->SetSelected(false);
+  EXPECT_EQ(Playing(*snack), "idle");
+  snack->PlayRandomExpression();
+  EXPECT_EQ(Playing(*snack), "random");
+  Wait(1);
+  EXPECT_NE(Playing(*snack), "random") << "the little play happens once, and the snack idles again";
+  snack->PlayWinExpression(true);
+  EXPECT_EQ(Playing(*snack), "win");
+  EXPECT_FALSE(snack->Rig()->State().GetCurrent(0)->loop) << "the hop at a win happens once";
+
+  const Ref<TimeBomb> bomb = First<TimeBomb>(*board, PieceType::TimeBomb);
+  ASSERT_TRUE(bomb);
+  const struct {
+    int turns;
+    std::string_view animation;
+  } kTurns[] = {{9, "idle_01"}, {4, "idle_01"}, {3, "idle_03"}, {1, "idle_03"}};
+  for (const auto& [turns, animation] : kTurns) {
+    bomb->SetTurnsLeft(turns);
+    EXPECT_EQ(Playing(*bomb), animation) << turns << " turns left";
+  }
+  bomb->SetPieceColor(PieceColor::Blue);
+  EXPECT_EQ(Drawn(*bomb, "piece"), "Board/PieceBlue") << "a bomb is tied to a snack of its colour";
+
+  const Ref<PowerPiece> power = First<PowerPiece>(*board, PieceType::PowerPiece);
+  ASSERT_TRUE(power);
+  EXPECT_EQ(Playing(*power), "idle");
+  for (const auto& [color, picture] :
+       {std::pair{PieceColor::Yellow, "Board/PieceYellow"}, std::pair{PieceColor::Red, "Board/PieceRed"},
+        std::pair{PieceColor::Unknown, "Board/PieceRed"}}) {
+    power->SetPieceColor(color);
+    EXPECT_EQ(Drawn(*power, "piece"), picture) << static_cast<int>(color);
+  }
+  Fiber release(power->AnimateRemoval());
+  Step(1);
+  EXPECT_EQ(Playing(*power), "fly2") << "a power piece bursts as it fires";
+  EXPECT_TRUE(StepUntil([&] { return release.IsTerminated(); }, 2));
+
+  const Ref<ColorDestroyer> destroyer = First<ColorDestroyer>(*board, PieceType::ColorDestroyer);
+  ASSERT_TRUE(destroyer);
+  Fiber activation(destroyer->AnimateRemoval());
+  Step(1);
+  EXPECT_EQ(Playing(*destroyer, 1), "active") << "the swirl spins up as it fires";
+
+  const Ref<Muffin> muffin = First<Muffin>(*board, PieceType::Muffin);
+  ASSERT_TRUE(muffin);
+  ASSERT_TRUE(StepUntil([&] { return Playing(*muffin) == "idle_open"; }, 3)) << "an open muffin idles open";
+  const Ref<Hex> muffinCell = board->FindCellWithPiece(Ref<Piece>(muffin));
+  std::vector<Ref<Hex>> chain;
+  for (const Ref<Hex>& cell : muffinCell->GetActiveNeighboors()) {
+    if (cell->piece && cell->piece->Type == PieceType::Normal) {
+      cell->piece->SetPieceColor(PieceColor::Green);
+      chain.push_back(cell);
+      break;
+    }
+  }
+  ASSERT_FALSE(chain.empty());
+  chain.push_back(muffinCell);
+  muffin->OnAddedToChain(chain);
+  EXPECT_EQ(Playing(*muffin), "idle_open_green") << "in a chain it glows in the colour it paints";
+  muffin->OnRemovedFromChain();
+  EXPECT_EQ(Playing(*muffin), "idle_open");
+
+  // Monsters of one board take up their idle loop, each at its own moment.
+  for (const Ref<Piece> monster : {Ref<Piece>(board->allJumperMonsters.at(0)), Ref<Piece>(board->allCoffees.at(0)),
+                                   Ref<Piece>(board->allDestroyerMonsters.at(0))}) {
+    EXPECT_EQ(Playing(*monster), "idle");
+    EXPECT_TRUE(monster->Rig()->State().GetCurrent(0)->loop);
+  }
 }
 
 }  // namespace
