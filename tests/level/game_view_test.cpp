@@ -2,10 +2,14 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "level/hud/score_bar.h"
 #include "level/level_fixture.h"
+#include "level/pause/pause_menu_view.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/board/game_board.h"
 #include "ui/input/ui_camera.h"
+#include "ui/text/ui_label.h"
+#include "views/localization/localization_system.h"
 #include "views/view_fixture.h"
 
 namespace tobrin::level {
@@ -38,6 +42,8 @@ class InLevelScreen : public ViewFixture {
   InLevelScreen() {
     TypeRegistry::Global().BeginModule(TypeRegistry::kMainModule);
     RegisterPlayTypes();
+    // The bars format their numbers for the language.
+    views::LocalizationSystemBuilder::Build({});
     play.repository.Register<LevelSession>(play.session);
     play.repository.Register<GameMusicManager>(music);
   }
@@ -61,6 +67,8 @@ class InLevelScreen : public ViewFixture {
     EXPECT_TRUE(game.IsClosed());
     return game.ClosingResult().As<GameResult>();
   }
+
+  Ref<PauseMenuView> Pause() const { return views::UIViewManager::Instance().FindView<PauseMenuView>(); }
 
   struct Play : PlayTest {
     void TestBody() override {}
@@ -116,6 +124,46 @@ TEST_F(InLevelScreen, AQuitEndsTheSessionAndSaysWhetherAMoveWasMade) {
   EXPECT_EQ(result.GameResultType, GameResult::ResultType::Quit);
   EXPECT_FALSE(result.anyMoveMade);
   EXPECT_EQ(play.session->State(), SessionState::InActive);
+}
+
+// The pause button opens the menu; "Play on" goes back to the level and "Quit" leaves it as a quit.
+TEST_F(InLevelScreen, ThePauseMenuGoesBackToTheLevelOrLeavesIt) {
+  Open();
+  SceneObject& pause = *game.View()->pauseButtonPortrait;
+  TapOn(pause);
+  StepUntil([this] { return Pause() && !Manager().AnyViewsAnimating(); });
+  TapOn(*Pause()->Owner().Find("Buttons/Continue"));
+  StepUntil([this] { return !Pause(); });
+  EXPECT_FALSE(game.IsClosed());
+  EXPECT_EQ(play.session->State(), SessionState::Playing);
+
+  TapOn(pause);
+  StepUntil([this] { return Pause() && !Manager().AnyViewsAnimating(); });
+  TapOn(*Pause()->Owner().Find("Buttons/Leave"));
+  EXPECT_EQ(Result().GameResultType, GameResult::ResultType::Quit);
+  EXPECT_EQ(play.session->State(), SessionState::InActive);
+}
+
+// Each orientation has its own score bar, set up for the level and kept up to date from the game's events.
+TEST_F(InLevelScreen, BothScoreBarsShowTheMovesLeft) {
+  Open();
+  for (const Ref<SceneObject>& bar : {game.View()->scoreBarPortrait, game.View()->scoreBarLandscape}) {
+    const Ref<ScoreBar> scoreBar = bar->GetComponent<ScoreBar>();
+    ASSERT_TRUE(scoreBar);
+    EXPECT_EQ(scoreBar->movesLabel->Text(), std::to_string(play.session->MovesLeft));
+  }
+  play.session->UseMove();
+  play.Emit(GameEventType::TurnResolved);
+  EXPECT_EQ(game.View()->GetActiveScoreBar()->movesLabel->Text(), std::to_string(play.session->MovesLeft));
+}
+
+// The gallery shows the screen without a level: an empty board under bars that show their template.
+TEST_F(InLevelScreen, TheScreenShowsWithoutALevel) {
+  game = Manager().ShowView<GameView>();
+  StepUntilIdle();
+  play.Emit(GameEventType::TurnResolved);
+  Step(2);
+  EXPECT_TRUE(Manager().FindView<GameView>());
 }
 
 }  // namespace

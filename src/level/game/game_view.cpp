@@ -1,9 +1,11 @@
 #include "level/game/game_view.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
@@ -11,6 +13,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "level/analytics/game_analytics.h"
+#include "level/hud/score_bar.h"
+#include "level/pause/pause_menu_view.h"
 #include "level/session/level_session.h"
 #include "level/theater/gameplay_theater.h"
 #include "level/theater/level_session_stage.h"
@@ -23,6 +27,7 @@
 #include "puzzle/databases/pieces_database.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
+#include "ui/text/ui_label.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
@@ -87,6 +92,25 @@ void BoardTouchArea::OnDrag(Vec2 delta) {
 
 Ref<GameView> GameView::Instance() { return instance; }
 
+Ref<ScoreBar> GameView::ScoreBarOf(const Ref<SceneObject>& bar) {
+  return bar ? bar->GetComponent<ScoreBar>() : nullptr;
+}
+
+Ref<ScoreBar> GameView::GetActiveScoreBar() const {
+  return ScoreBarOf(orientation == OrientationType::Portrait ? scoreBarPortrait : scoreBarLandscape);
+}
+
+Ref<SceneObject> GameView::ActiveScoreBarAnimationPivot() const {
+  const Ref<ScoreBar> bar = GetActiveScoreBar();
+  return bar ? bar->GetScorebarAnimationPivot() : nullptr;
+}
+
+void GameView::SetScoreBarStageMoves(int moves) {
+  for (const Ref<ScoreBar>& bar : {ScoreBarOf(scoreBarPortrait), ScoreBarOf(scoreBarLandscape)}) {
+    if (bar) bar->movesLabel->SetText(std::to_string(moves));
+  }
+}
+
 std::optional<std::string> GameView::ContinueShopItem(SessionState failingState, bool specialAllowed) {
   switch (failingState) {
     case SessionState::NoMoreMoves: return specialAllowed ? "ShopItemContinueSpecial" : "ShopItemContinue";
@@ -110,8 +134,11 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
   awaitingHotStreak = false;
   if (blackness) blackness->SetActive(false);
   if (boosterMessageBlackBackground) boosterMessageBlackBackground->SetActive(false);
-  // TODO(score-bar, goal-widgets, boosters): initialise both score bars, the collect-box rows and the booster buttons
-  // with the session's level.
+  if (const auto level = Session().Level(); level && Session().State() != SessionState::InActive) {
+    for (const Ref<ScoreBar>& bar : {ScoreBarOf(scoreBarPortrait), ScoreBarOf(scoreBarLandscape)}) {
+      if (bar) bar->Initialize(level);
+    }
+  }
   // TODO(achievements): AchievementsManager.BeginGameSession().
   // TODO(cloud): ICloudSynchronizableDataDistributor.Deliver().
   puzzle::GameEventManager::Instance().Emit(GameEventType::LevelStarted, Any(data->levelIndex));
@@ -195,6 +222,15 @@ void GameView::Layout() {
                                        {bottomBarLandscape, !portrait}}) {
       if (object) object->SetActive(show);
     }
+  }
+  if (!portrait && scoreBarLandscape) {
+    // On a screen that is only a little wider than tall the bar grows, and stays over the stage.
+    const float scale = std::clamp(2 - ScreenAspect(), 1.f, 1.2f);
+    scoreBarLandscape->SetLocalScale({scale, scale, 1});
+    scoreBarLandscapeRest.x = -350 * scale - 25;
+    Vec3 position = scoreBarLandscape->LocalPosition();
+    position.x = scoreBarLandscapeRest.x;
+    scoreBarLandscape->SetLocalPosition(position);
   }
   if (stagePortrait) stagePortrait->SetActive(portrait);
   if (stageLandscape) stageLandscape->SetActive(!portrait);
@@ -456,8 +492,23 @@ void GameView::GotoMapView() {
 }
 
 void GameView::SettingsButtonClicked() {
-  if (board->IsResolving() || IsEnding()) return;
-  // TODO(pause-view): the pause menu, whose "leave" comes to GotoMapView; the pause buttons stay hidden until then.
+  if (!hasLevel || IsEnding() || Session().HasReachedGoal() || board->IsResolving() || board->IsTouching() ||
+      board->IsWaitingForBoosterAcceptance() || pausing) {
+    return;
+  }
+  pausing = true;
+  FiberCtrl::Pool().Run(Pause());
+}
+
+Routine GameView::Pause() {
+  co_yield Fiber::OnExit{[self = Ref<GameView>(this)] {
+    if (self) self->pausing = false;
+  }};
+  auto menu = views::UIViewManager::Instance().ShowView<PauseMenuView>(data);
+  co_yield menu.WaitForClose();
+  if (menu.ClosingResult().As<int>() != PauseMenuView::Leave) co_return;
+  // TODO(features): the hot streak's abandon question when leaving would lose its progress; no streak runs yet.
+  GotoMapView();
 }
 
 void GameView::GotoResultView() {

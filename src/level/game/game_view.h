@@ -28,6 +28,7 @@ class UIElement;
 namespace tobrin::level {
 
 class GameplayTheater;
+class ScoreBar;
 
 // The board's hit area: the whole box that the board is fitted into, so that a finger a little off a cell still
 // drags. It hands the presses and drags on to the board.
@@ -67,6 +68,10 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   bool IsOpening() const { return !initFiber.IsTerminated(); }
   bool IsEnding() const { return !gameEndFiber.IsTerminated() || IsClosing(); }
   bool HotStreakBoostersRan() const { return hotStreakBoostersStarted; }
+  // The score bar of the current orientation, and where collected objectives fly on it.
+  Ref<ScoreBar> GetActiveScoreBar() const;
+  Ref<SceneObject> ActiveScoreBarAnimationPivot() const;
+  void SetScoreBarStageMoves(int moves);
   void SettingsButtonClicked();
   // Ends the level as a quit.
   void GotoMapView();
@@ -128,11 +133,13 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   void Layout();
   void BuildFrame();
   LevelSession& Session() const;
+  static Ref<ScoreBar> ScoreBarOf(const Ref<SceneObject>& bar);
 
   Routine Opening();
   Routine AnimateUIIn();
   Routine AnimateBoardIn();
   Routine RunHotStreakBoosters();
+  Routine Pause();
   Routine GoalAchieved();
   Routine HandleLevelFailed(puzzle::SessionState state);
   Routine HandleContinuePurchased(GameOverState state, std::string shopItem);
@@ -151,6 +158,7 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   bool goalReached = false;
   bool hotStreakBoostersStarted = false;
   bool awaitingHotStreak = false;
+  bool pausing = false;  // the pause menu is open
   Fiber gameEndFiber, musicFiber, animationFiber, hotStreakBoosterFiber, initFiber;
 };
 

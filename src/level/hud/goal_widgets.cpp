@@ -76,6 +76,8 @@ GoalIcon InGameGoalIcon(GoalType goalType) {
     case GoalType::RemoveWaffles: return {"Board", "WaffleBit"};
     case GoalType::FreePieces: return {"Board", "IceBack"};
     case GoalType::RemoveJumperMonsters: return {"Board", "Jumper"};
+    case GoalType::CollectPieces: return {"Board", "PieceRed"};
+    case GoalType::Gate: return {"UI", "IconKey"};
     case GoalType::HitPowerPieceByOtherPowerPiece:
     case GoalType::ConnectPowerPieces: return {"UI", "IconPowerPieces"};
     default: return {"UI", "IconStar"};

@@ -56,6 +56,8 @@ class ScoreBar final : public Component {
   Routine AnimateFlash();
 
   Fiber animFiber{FiberBucket::Manual};
+  // The level of the session that the bar was set up for; none until then.
+  std::shared_ptr<puzzle::Level> level;
   Ref<LevelGoalBase> goal;
   Subscription gameEvents;
 };

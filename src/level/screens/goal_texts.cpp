@@ -1,5 +1,13 @@
 #include "level/screens/goal_texts.h"
 
+#include "base/text.h"
+#include "engine/assets/resources.h"
+#include "level/hud/goal_widgets.h"
+#include "level/session/level_session.h"
+#include "platform/database/database.h"
+#include "puzzle/databases/goals_database.h"
+#include "puzzle/level/level.h"
+#include "ui/sprites/ui_sprite.h"
 #include "views/localization/l.h"
 
 namespace tobrin::level {
@@ -23,21 +31,17 @@ std::string GoalTextPattern(GoalType goalType) {
   return L::Get("Score {0} points");
 }
 
-const char* GoalSpriteName(GoalType goalType) {
-  switch (goalType) {
-    case GoalType::CollectDropPieces: return "DropPiece";
-    case GoalType::RemoveWaffles: return "Waffle2";
-    case GoalType::FreePieces: return "Ice2";
-    case GoalType::CollectPieces: return "PieceYellow";
-    case GoalType::RemoveJumperMonsters: return "Jumper";
-    case GoalType::Gate: return "IconKey";
-    case GoalType::HitPowerPieceByOtherPowerPiece:
-    case GoalType::ConnectPowerPieces: return "PowerYellow";
-    case GoalType::Points:
-    case GoalType::UNUSED_RemoveRocks:
-    case GoalType::UNUSED_RemoveWeb: break;
-  }
-  return "IconStar";
+void ShowGoalIcon(ui::UISprite& sprite, GoalType goalType) {
+  const GoalIcon icon = InGameGoalIcon(goalType);
+  sprite.SetAtlas(Resources::Require<ui::UIAtlas>(icon.atlas));
+  sprite.SetSpriteName(icon.sprite);
+}
+
+std::string GoalTargetText(const LevelSession& session) {
+  const auto& goals = platform::Database::Get<puzzle::GoalsDatabase>();
+  const puzzle::Level& level = *session.Level();
+  return Format(goals.GetTextForGoalType(level.goalType), L::FormatNumber(session.GoalAmount()),
+                level.MovesAvailable());
 }
 
 std::shared_ptr<LevelFlowParameters> FlowParametersOf(const views::ViewParameters& parameters) {

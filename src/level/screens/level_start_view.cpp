@@ -81,7 +81,7 @@ void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {
 
   titleLabel->SetText(data->titleText);
   objectiveLabel->SetText(GoalText());
-  objectiveIcon->SetSpriteName(GoalSpriteName(goalType));
+  ShowGoalIcon(*objectiveIcon, goalType);
   // TODO(ads): ask the rewarded-video presenter for a video when the level has no tutorial steps.
 
   const int levelId = data->levelType == LevelType::Normal ? data->levelIndex : FarthestUnlockedLevelIndex();
