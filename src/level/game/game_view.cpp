@@ -8,11 +8,13 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
+#include "cloud/sync/cloud_synchronizable.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "level/analytics/game_analytics.h"
+#include "level/boosters/start_booster_button.h"
 #include "level/hud/score_bar.h"
 #include "level/pause/pause_menu_view.h"
 #include "level/session/level_session.h"
@@ -71,8 +73,23 @@ void GameView::Describe(TypeBuilder<GameView>& type) {
       .Field("movesCounterPortrait", &GameView::movesCounterPortrait)
       .Field("movesCounterLandscape", &GameView::movesCounterLandscape)
       .Field("boosterMessageBlackBackground", &GameView::boosterMessageBlackBackground)
+      .Field("boosterMessage", &GameView::boosterMessage)
+      .Field("boosterMessagePivotPortrait", &GameView::boosterMessagePivotPortrait)
+      .Field("boosterMessageLabelPortrait", &GameView::boosterMessageLabelPortrait)
+      .Field("boosterMessagePivotLandscape", &GameView::boosterMessagePivotLandscape)
+      .Field("boosterMessageLabelLandscape", &GameView::boosterMessageLabelLandscape)
+      .Field("boosterButtons", &GameView::boosterButtons)
+      .Field("boosterButtonsLandscape", &GameView::boosterButtonsLandscape)
+      .Field("extraMovesBoosterPrefab", &GameView::extraMovesBoosterPrefab)
+      .Field("radiusDestroyerBoosterPrefab", &GameView::radiusDestroyerBoosterPrefab)
+      .Field("PiecePainterBoosterPrefab", &GameView::PiecePainterBoosterPrefab)
+      .Field("ColorDestroyerBoosterPrefab", &GameView::ColorDestroyerBoosterPrefab)
+      .Field("PowerPiecesBoosterPrefab", &GameView::PowerPiecesBoosterPrefab)
+      .Field("ExtraMovesFreeBoosterPrefab", &GameView::ExtraMovesFreeBoosterPrefab)
+      .Field("PowerPieceFreeBoosterPrefab", &GameView::PowerPieceFreeBoosterPrefab)
       .Field("framePasses", &GameView::framePasses)
-      .Handler("SettingsButtonClicked", &GameView::SettingsButtonClicked);
+      .Handler("SettingsButtonClicked", &GameView::SettingsButtonClicked)
+      .Handler("BoosterButtonClicked", &GameView::BoosterButtonClicked);
 }
 
 void BoardTouchArea::Describe(TypeBuilder<BoardTouchArea>& type) {
@@ -133,14 +150,19 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
   hotStreakBoostersStarted = false;
   awaitingHotStreak = false;
   if (blackness) blackness->SetActive(false);
-  if (boosterMessageBlackBackground) boosterMessageBlackBackground->SetActive(false);
+  // The backdrop comes and goes with its message.
+  if (boosterMessage) boosterMessage->SetActive(false);
+  allowTutorialBooster = false;
+  tutorialBoosterType = selectedBoosterButton = puzzle::StartBoosterType::None;
   if (const auto level = Session().Level(); level && Session().State() != SessionState::InActive) {
     for (const Ref<ScoreBar>& bar : {ScoreBarOf(scoreBarPortrait), ScoreBarOf(scoreBarLandscape)}) {
       if (bar) bar->Initialize(level);
     }
+    InitializeBoosterButtons();
   }
   // TODO(achievements): AchievementsManager.BeginGameSession().
-  // TODO(cloud): ICloudSynchronizableDataDistributor.Deliver().
+  // Cloud data that waited for a screen without a level in play is taken into use now.
+  if (auto* cloudData = ManagerRepository::Find<cloud::ICloudSynchronizableDataDistributor>()) cloudData->Deliver();
   puzzle::GameEventManager::Instance().Emit(GameEventType::LevelStarted, Any(data->levelIndex));
   // The stage stands on the screen itself, one for each orientation's place.
   theater = Owner().GetComponentInChildren<GameplayTheater>(Inactive::Include);
@@ -169,7 +191,9 @@ void GameView::ViewWillAppear() {
     Layout();
     return;
   }
-  tutorialStarted = board->TutorialStepStarted.Subscribe([](const puzzle::TutorialStep&) {});
+  if (boosterMessage) boosterMessage->SetActive(false);
+  tutorialStarted =
+      board->TutorialStepStarted.Subscribe([this](const puzzle::TutorialStep& step) { OnTutorialStepStarted(step); });
   tutorialCompleted = board->TutorialStepCompleted.Subscribe(
       [this](const puzzle::TutorialStep& step) { OnTutorialStepCompleted(step); });
   board->pieceLooks = Resources::Require<puzzle::PiecesDatabase>("Database/PiecesDatabase");
@@ -212,6 +236,9 @@ float GameView::ScreenAspect() const {
 }
 
 void GameView::Layout() {
+  // The button that a message points at passes its mark on to its twin of the new orientation.
+  if (selectedBoosterButton != puzzle::StartBoosterType::None)
+    SetBoosterButtonAttention(selectedBoosterButton, false, allowTutorialBooster);
   orientation = ScreenAspect() >= 1 ? OrientationType::Portrait : OrientationType::Landscape;
   const bool portrait = orientation == OrientationType::Portrait;
   // Once the level is over the bars stay as the ending left them.
@@ -232,6 +259,9 @@ void GameView::Layout() {
     position.x = scoreBarLandscapeRest.x;
     scoreBarLandscape->SetLocalPosition(position);
   }
+  if (boosterMessagePivotPortrait) boosterMessagePivotPortrait->SetActive(portrait);
+  if (boosterMessagePivotLandscape) boosterMessagePivotLandscape->SetActive(!portrait);
+  boosterMessageLabel = portrait ? boosterMessageLabelPortrait : boosterMessageLabelLandscape;
   if (stagePortrait) stagePortrait->SetActive(portrait);
   if (stageLandscape) stageLandscape->SetActive(!portrait);
   if (theater) {
@@ -244,6 +274,20 @@ void GameView::Layout() {
   }
   if (hasLevel && board->BoardIsBuilt()) {
     if (const Ref<UIElement> box = GetProperReferenceBox()) board->ScaleBoard(*box, false, 0);
+  }
+  if (hasLevel && Session().State() != SessionState::Completed && board->IsWaitingForBoosterAcceptance()) {
+    for (const Ref<SceneObject>& bar :
+         {portrait ? scoreBarPortrait : scoreBarLandscape, portrait ? bottomBarPortrait : bottomBarLandscape}) {
+      if (!bar) continue;
+      Vec3 position = bar->LocalPosition();
+      position.z = 20;
+      bar->SetLocalPosition(position);
+    }
+  }
+  if (tutorialBoosterType != puzzle::StartBoosterType::None) {
+    SetBoosterButtonAttention(tutorialBoosterType, allowTutorialBooster, allowTutorialBooster);
+  } else if (selectedBoosterButton != puzzle::StartBoosterType::None) {
+    SetBoosterButtonAttention(selectedBoosterButton, true, false);
   }
 }
 
@@ -315,7 +359,7 @@ Routine GameView::Opening() {
       board->ShowMaskCells();
     }
     co_yield board->PlayPiecesSpawnAnimation();
-    // TODO(boosters): play the starting boosters of the session; the free re-engagement ExtraMoves is not charged.
+    co_yield PlayStartingBoosters();
     // TODO(free-goodies): the free-goodies offer; until then there is none.
   }
   if (Session().State() == SessionState::Initiating) Session().SetState(SessionState::Playing);
@@ -381,6 +425,7 @@ void GameView::OnGameEvent(const puzzle::GameEvent& event) {
       goalReached = true;
       EndLevel();
       break;
+    case GameEventType::TurnResolved: BoosterButtonExtraAttentionUpdate(); break;
     case GameEventType::LevelFailed:
       // The board checks for a dead board after a winning move too: a won level stays won.
       if (goalReached || IsClosing()) return;
@@ -460,10 +505,10 @@ Routine GameView::HandleContinuePurchased(GameOverState state, std::string shopI
     session.SetState(SessionState::Playing);
   }
   session.UseContinue(state == GameOverState::GameContinueSpecial);
-  // TODO(boosters): ActivateGameBooster(Continue), the extra-moves animation; until then the five moves come plainly.
-  session.AddExtraMoves(5);
-  session.RecordBoosterUsed(puzzle::StartBoosterType::Continue);
-  // TODO(boosters): a free, uncharged PiecePainter after a special continue.
+  co_yield ActivateGameBooster(puzzle::StartBoosterType::Continue, false, false, false, true, false);
+  if (state == GameOverState::GameContinueSpecial) {
+    co_yield ActivateGameBooster(puzzle::StartBoosterType::PiecePainter, false, false, false, false, false);
+  }
   puzzle::GameEventManager::Instance().Emit(GameEventType::PurchasedItem);
   co_return;
 }
