@@ -10,6 +10,7 @@
 #include "platform/database/curves_database.h"
 #include "platform/database/database.h"
 #include "platform/sound/sound_database.h"
+#include "puzzle/databases/goals_database.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/level.h"
@@ -56,7 +57,7 @@ void ScoreBar::Describe(TypeBuilder<ScoreBar>& type) {
       .Field("movesPivot", &T::movesPivot)
       .Field("pointsPivot", &T::pointsPivot)
       .Field("pointsWithStarsPivot", &T::pointsWithStarsPivot)
-      .Field("generalGoalPrefab", &T::generalGoalPrefab);
+      .Field("generalGoalPrefab", &T::generalGoalPrefab, MayBeEmpty());
 }
 
 void ScoreBar::OnCreate() {
@@ -80,7 +81,9 @@ void ScoreBar::Initialize(const std::shared_ptr<puzzle::Level>& forLevel) {
   if (goal) goal->Owner().Destroy();
   goal = nullptr;
   if (hasWidget) {
-    const Ref<SceneObject> widget = generalGoalPrefab->Instantiate(goalPivot);
+    const std::shared_ptr<Template>& prefab =
+        generalGoalPrefab ? generalGoalPrefab : Database::Get<puzzle::GoalsDatabase>().generalGoalPrefab;
+    const Ref<SceneObject> widget = prefab->Instantiate(goalPivot);
     widget->SetLayerRecursively(Owner().Layer());
     goal = widget->GetComponent<LevelGoalBase>();
     widget->SetLocalPosition(Vec3(0));

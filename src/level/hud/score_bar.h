@@ -43,7 +43,7 @@ class ScoreBar final : public Component {
   Ref<SceneObject> movesPivot;
   Ref<SceneObject> pointsPivot;
   Ref<SceneObject> pointsWithStarsPivot;
-  // TODO(goals-database): take the general goal template from the goal database once its table is baked.
+  // The goal widget; the goals database's general one when the bar names none.
   std::shared_ptr<Template> generalGoalPrefab;
 
  protected:
