@@ -15,8 +15,11 @@
 #include "engine/scene/scene_object.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/start_booster_button.h"
+#include "level/game/tutorial_message.h"
+#include "level/hud/objective_slide_in_view.h"
 #include "level/hud/score_bar.h"
 #include "level/pause/pause_menu_view.h"
+#include "level/screens/aftermath_view.h"
 #include "level/session/level_session.h"
 #include "level/theater/gameplay_theater.h"
 #include "level/theater/level_session_stage.h"
@@ -74,6 +77,7 @@ void GameView::Describe(TypeBuilder<GameView>& type) {
       .Field("movesCounterLandscape", &GameView::movesCounterLandscape)
       .Field("boosterMessageBlackBackground", &GameView::boosterMessageBlackBackground)
       .Field("boosterMessage", &GameView::boosterMessage)
+      .Field("tutorialMessage", &GameView::tutorialMessage, MayBeEmpty())
       .Field("boosterMessagePivotPortrait", &GameView::boosterMessagePivotPortrait)
       .Field("boosterMessageLabelPortrait", &GameView::boosterMessageLabelPortrait)
       .Field("boosterMessagePivotLandscape", &GameView::boosterMessagePivotLandscape)
@@ -192,6 +196,7 @@ void GameView::ViewWillAppear() {
     return;
   }
   if (boosterMessage) boosterMessage->SetActive(false);
+  if (tutorialMessage) tutorialMessage->Owner().SetActive(false);
   tutorialStarted =
       board->TutorialStepStarted.Subscribe([this](const puzzle::TutorialStep& step) { OnTutorialStepStarted(step); });
   tutorialCompleted = board->TutorialStepCompleted.Subscribe(
@@ -337,15 +342,14 @@ Routine GameView::Opening() {
   if (!level->tutorialSteps.empty()) {
     music.PlayGameplayMusic(goalType);
   } else {
-    // TODO(objective-slide-in): show ObjectiveSlideInView with the level's parameters and wait for it to close.
+    const auto objective = views::UIViewManager::Instance().ShowView<ObjectiveSlideInView>(data);
     musicFiber.Start([](platform::GameplayMusicController controller, GoalType goal) -> Routine {
       co_yield controller.PlayObjectiveMusicAndWait(goal);
       controller.PlayGameplayMusic(goal);
     }(music, goalType));
-    if (theater) {
-      theater->OnObjectiveSlideInShown(goalType);
-      theater->OnObjectiveSlideInHidden(goalType);
-    }
+    if (theater) theater->OnObjectiveSlideInShown(goalType);
+    co_yield objective.WaitForClose();
+    if (theater) theater->OnObjectiveSlideInHidden(goalType);
   }
   {
     InputLock lock;
@@ -390,7 +394,13 @@ Routine GameView::AnimateBoardIn() {
 }
 
 // Hot-streak boosters come once, after the last tutorial step, when no step shows and the board is idle.
-void GameView::OnTutorialStepCompleted(const puzzle::TutorialStep&) {
+void GameView::OnTutorialStepCompleted(const puzzle::TutorialStep& step) { HandleTutorialStepCompleted(&step); }
+
+void GameView::HandleTutorialStepCompleted(const puzzle::TutorialStep* step) {
+  if (tutorialMessage) tutorialMessage->Owner().SetActive(false);
+  const bool tapStep = step ? step->dismissType == puzzle::TutorialDismissType::TapToContinue
+                            : board->Tutorial().IsCurrentTutorialStep(puzzle::TutorialDismissType::TapToContinue);
+  if (tapStep) board->Tutorial().ApplyTutorialStep();
   if (board->Tutorial().IsLastTutorialStep()) StartHotStreakBoostersWhenIdle();
 }
 
@@ -444,7 +454,8 @@ void GameView::EndLevel() {
 // The end of the level
 
 Routine GameView::GoalAchieved() {
-  InputLock lock;
+  std::optional<InputLock> lock;
+  lock.emplace();
   co_yield board->PlayVictoryAnimation();
   {
     const auto banner = views::UIViewManager::Instance().ShowView<views::InfoSlideInView>(
@@ -461,8 +472,14 @@ Routine GameView::GoalAchieved() {
   if (data->showLevelAftermath && session.Level()->enableAftermath &&
       (session.MovesLeft > 0 || session.SecondsLeft >= 1)) {
     puzzle::GameEventManager::Instance().Emit(GameEventType::StartAfterMath);
-    // TODO(aftermath-view): the "Nomwick!" banner and the sound spawnNomwickBonus before the board's bonus phase.
+    platform::Database::Sounds().spawnNomwickBonus.Play();
+    const auto banner =
+        views::UIViewManager::Instance().ShowView<AfterMathView>(views::UIViewManager::Localize("Nomwick!"));
     platform::GameplayMusicController().PlayAfterMathMusic(session.Level()->goalType);
+    // The banner takes a touch, to hurry it.
+    lock.reset();
+    co_yield banner.WaitForClose();
+    lock.emplace();
     co_yield session.ResolveAfterMath();
   }
   if (Analytics::HasInstance() && progression::MainProgressionManager::HasInstance()) {

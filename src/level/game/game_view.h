@@ -33,6 +33,7 @@ namespace tobrin::level {
 class GameplayTheater;
 class ScoreBar;
 class StartBoosterButton;
+class TutorialMessage;
 
 // The board's hit area: the whole box that the board is fitted into, so that a finger a little off a cell still
 // drags. It hands the presses and drags on to the board.
@@ -120,6 +121,7 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Ref<SceneObject> movesCounterPortrait, movesCounterLandscape;
   Ref<SceneObject> boosterMessageBlackBackground;
   Ref<SceneObject> boosterMessage;
+  Ref<TutorialMessage> tutorialMessage;
   Ref<SceneObject> boosterMessagePivotPortrait, boosterMessagePivotLandscape;
   Ref<ui::UILabel> boosterMessageLabelPortrait, boosterMessageLabelLandscape;
   // Radius destroyer first, extra moves second.
@@ -164,6 +166,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   void OnUpdate() override;
   void OnGameEvent(const puzzle::GameEvent& event);
   void OnTutorialStepCompleted(const puzzle::TutorialStep& step);
+  // From the board, from the message's dismissal, and from a booster button, which has no step.
+  void HandleTutorialStepCompleted(const puzzle::TutorialStep* step);
   void StartHotStreakBoostersWhenIdle();
   void Layout();
   void BuildFrame();

@@ -10,6 +10,7 @@
 #include "level/boosters/booster_animations.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/game/game_view.h"
+#include "level/game/tutorial_message.h"
 #include "level/hud/score_bar.h"
 #include "level/session/level_session.h"
 #include "progression/main/main_progression.h"
@@ -17,6 +18,7 @@
 #include "puzzle/cells/hex.h"
 #include "puzzle/level/level.h"
 #include "ui/controls/ui_button.h"
+#include "ui/elements/ui_element.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
@@ -68,7 +70,7 @@ void GameView::BoosterButtonClicked(const ui::UIEvent& event) {
   if (board->IsResolving()) return;
   if (board->Tutorial().IsCurrentTutorialStep()) {
     if (board->Tutorial().IsCurrentTutorialStep(TutorialDismissType::ConnectAll)) return;
-    board->Tutorial().ApplyTutorialStep();
+    HandleTutorialStepCompleted(nullptr);
   }
   SetBoosterButtonAttention(StartBoosterType::RadiusDestroyer, false, false);
   SetBoosterButtonAttention(StartBoosterType::ExtraMoves, false, false);
@@ -322,6 +324,13 @@ Routine GameView::PlayStartingBoosters() {
 }
 
 void GameView::OnTutorialStepStarted(const puzzle::TutorialStep& step) {
+  if (tutorialMessage) {
+    const Ref<UIElement> box = GetProperReferenceBox();
+    if (box) tutorialMessage->ResizeBackgroundBlocker(box->Owner().Position().x, box->Owner().Position().y);
+    tutorialMessage->ChangeStep(step, [self = Ref<GameView>(this), step] {
+      if (self) self->HandleTutorialStepCompleted(&step);
+    });
+  }
   const auto boosterOf = [](TutorialDismissType type) {
     if (type == TutorialDismissType::UseBoosterBomb) return StartBoosterType::RadiusDestroyer;
     if (type == TutorialDismissType::UseBoosterExtraMoves) return StartBoosterType::ExtraMoves;
