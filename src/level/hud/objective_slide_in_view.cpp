@@ -34,7 +34,9 @@ void ObjectiveSlideInView::ViewLoad(const views::ViewParameters& parameters) {
   platform::Database::Sounds().swooshObjectiveSlideBar.Play();
   autoDismissTimout = 3;
   didDismiss = false;
-  const auto data = parameters.Get<std::shared_ptr<LevelFlowParameters>>(0);
+  // Shown on its own, as the gallery shows it, the banner has no level to present.
+  const auto data = parameters.GetOr<std::shared_ptr<LevelFlowParameters>>(0, nullptr);
+  if (!data) return;
   const auto level = std::dynamic_pointer_cast<puzzle::Level>(data->levelProxy.LevelAsset());
   if (!level) throw Error("Missing level asset reference from Proxy");
   label->SetText(GoalTargetText(ManagerRepository::Get<LevelSession>()));
