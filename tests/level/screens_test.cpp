@@ -101,7 +101,7 @@ TEST_F(Screens, StartAddsThePickedBoostersOnceEvenWhenPressedAgainWhileClosing) 
 
 TEST_F(Screens, TheStartViewStatesTheGoalAndWhetherAnyBoosterIsOpen) {
   const Ref<LevelStartView> view = Open<LevelStartView>("LevelStartView");
-  EXPECT_EQ(view->objectiveLabel->Text(), "Score 0 points");
+  EXPECT_EQ(view->objectiveLabel->Text(), "Score 0 points in 0 moves");
   EXPECT_EQ(view->selectBoostersLabel->Text(), "Pick your boosters");
   EXPECT_TRUE(view->closeButton->IsActiveSelf());
   view->DismissClicked();

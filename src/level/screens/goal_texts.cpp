@@ -15,20 +15,7 @@ namespace tobrin::level {
 using platform::GoalType;
 
 std::string GoalTextPattern(GoalType goalType) {
-  switch (goalType) {
-    case GoalType::CollectDropPieces: return L::Get("Bring down {0} clams");
-    case GoalType::RemoveWaffles: return L::Get("Clear {0} waffles");
-    case GoalType::FreePieces: return L::Get("Free {0} snacks");
-    case GoalType::CollectPieces: return L::Get("Collect {0} snacks");
-    case GoalType::RemoveJumperMonsters: return L::Get("Catch {0} jumpers");
-    case GoalType::Gate: return L::Get("Earn {0} points in each quest");
-    case GoalType::HitPowerPieceByOtherPowerPiece:
-    case GoalType::ConnectPowerPieces: return L::Get("Link {0} power snacks");
-    case GoalType::Points:
-    case GoalType::UNUSED_RemoveRocks:
-    case GoalType::UNUSED_RemoveWeb: break;
-  }
-  return L::Get("Score {0} points");
+  return platform::Database::Get<puzzle::GoalsDatabase>().GetTextForGoalType(goalType);
 }
 
 void ShowGoalIcon(ui::UISprite& sprite, GoalType goalType) {

@@ -12,9 +12,7 @@ class UISprite;
 
 namespace tobrin::level {
 
-// TODO(goals-database): read the goal texts and icons from the goals database once it has content; until then the
-// screens state each goal type with these.
-// Translated; {0} stands for the amount.
+// The goals database's text of a goal type, translated: {0} stands for the amount and {1} for the moves.
 std::string GoalTextPattern(platform::GoalType goalType);
 // Shows the goal's icon on the sprite, from the board's art or the game's.
 void ShowGoalIcon(ui::UISprite& sprite, platform::GoalType goalType);

@@ -77,6 +77,7 @@ void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {
   if (level) {
     goalType = level->goalType;
     goalAmount = hard ? level->GoalAmountHardMode() : level->goalAmount;
+    goalMoves = hard ? level->MovesAvailableHardMode() : level->MovesAvailable();
     // A level without normal-level metadata has no tutorial to speak of.
     if (const auto metadata = std::dynamic_pointer_cast<progression::NormalLevelMetaData>(levelProxy.LevelMetaData())) {
       tutorialSteps = metadata->numTutorialSteps;
@@ -101,7 +102,9 @@ void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {
   if (hard && ShowsLevelDifficulty()) selectBoostersLabel->SetText(L::Get("Hard Level"));
 }
 
-std::string LevelStartViewBase::GoalText() const { return Format(GoalTextPattern(goalType), goalAmount); }
+std::string LevelStartViewBase::GoalText() const {
+  return Format(GoalTextPattern(goalType), L::FormatNumber(goalAmount), goalMoves);
+}
 
 void LevelStartViewBase::BoostButtonClicked(const ui::UIEvent& event) {
   if (IsClosing() || !event.sender) return;
@@ -169,7 +172,8 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
     objectiveLabel->SetText(Format(L::Get("Next Star: {0}"), L::FormatNumber(next)));
   }
   if (data->levelType == LevelType::Gate) {
-    objectiveLabel->SetText(Format(GoalTextPattern(platform::GoalType::Gate), level ? level->goalAmount : 0));
+    objectiveLabel->SetText(Format(GoalTextPattern(platform::GoalType::Gate), level ? level->goalAmount : 0,
+                                   level ? level->MovesAvailable() : 0));
   }
 
   const bool gate = data->levelType == LevelType::Gate;

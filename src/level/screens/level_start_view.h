@@ -49,6 +49,7 @@ class LevelStartViewBase : public views::UIView {
 
   platform::GoalType goalType = platform::GoalType::Points;
   int goalAmount = 0;
+  int goalMoves = 0;
   int tutorialSteps = 0;
 };
 
