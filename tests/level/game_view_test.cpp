@@ -265,5 +265,24 @@ TEST_F(InLevelScreen, StartingBoostersPlayFirstAndTheFreeExtraMovesAreNotCharged
   EXPECT_FALSE(UICamera::InputDisabled());
 }
 
+// The free gifts of a level start: one move lands on the counter, or one snack becomes a power piece.
+TEST_F(InLevelScreen, TheFreeGiftsGiveOneMoveOrOnePowerPiece) {
+  Open();
+  const int moves = play.session->MovesLeft;
+  const auto powerPieces = [this] {
+    return std::ranges::count_if(game.View()->board->BoardCells(), [](const Ref<puzzle::Hex>& cell) {
+      return cell->HasPieceOfType(puzzle::PieceType::PowerPiece);
+    });
+  };
+  const auto before = powerPieces();
+  for (const FreeBoostType gift : {FreeBoostType::ExtraMove, FreeBoostType::PowerPiece}) {
+    Fiber fiber;
+    fiber.Start(game.View()->PlayFreeBoost(gift));
+    StepLongUntil([&] { return fiber.IsTerminated() && !UICamera::InputDisabled(); });
+  }
+  EXPECT_EQ(play.session->MovesLeft, moves + 1);
+  EXPECT_EQ(powerPieces(), before + 1);
+}
+
 }  // namespace
 }  // namespace tobrin::level

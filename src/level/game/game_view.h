@@ -47,6 +47,7 @@ class BoardTouchArea final : public Component {
 };
 
 class LevelSession;
+enum class FreeBoostType;
 
 // The in-level screen: the stage above, the board in the middle, the bars around them. It starts the board for the
 // session's level, plays the opening, listens to the game events and closes with a GameResult when the level ends.
@@ -101,6 +102,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
                           BoardVisibilityFlag boardVisibility);
   void SetBoosterMessageText(std::string_view messageText);
   void OnInGameBoosterUsed() { InGameBoosterUsed.Raise(); }
+  // The free gift of a level start that the session drew: one extra move, or one power piece.
+  Routine PlayFreeBoost(FreeBoostType type);
   const std::vector<Ref<StartBoosterButton>>& ActiveBoosterButtons() const;
   // A booster from a button is being used or bought.
   bool IsUsingBooster() const { return !animationFiber.IsTerminated(); }

@@ -310,6 +310,15 @@ void GameView::SetBoosterMessageText(std::string_view messageText) {
   }
 }
 
+Routine GameView::PlayFreeBoost(FreeBoostType type) {
+  if (type == FreeBoostType::PowerPiece) {
+    co_yield MakeBoosterAnimation<PowerPieceFreeBooster>(PowerPieceFreeBoosterPrefab, false)->Animate(this);
+  } else {
+    co_yield MakeBoosterAnimation<ExtraMovesFreeBooster>(ExtraMovesFreeBoosterPrefab, false)
+        ->Animate(this, GetActiveScoreBar(), 1);
+  }
+}
+
 // The boosters that the player took into the level.
 Routine GameView::PlayStartingBoosters() {
   const std::vector<StartBoosterType> boosters = Session().StartingBoosters;
