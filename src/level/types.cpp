@@ -8,6 +8,7 @@
 #include "level/gates/gate_level_game_flow.h"
 #include "level/gates/gate_views.h"
 #include "level/hud/types.h"
+#include "level/pause/types.h"
 #include "level/screens/types.h"
 #include "level/session/aftermath.h"
 #include "level/session/level_session.h"
@@ -29,6 +30,7 @@ void RegisterLevelTypes(TypeRegistry& types) {
   RegisterHudTypes(types);
   RegisterGameTypes(types);
   RegisterScreenTypes(types);
+  RegisterPauseTypes(types);
 }
 
 }  // namespace tobrin::level

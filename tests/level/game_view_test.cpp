@@ -2,10 +2,17 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "level/boosters/boost_manager.h"
+#include "level/boosters/start_booster_button.h"
+#include "level/hud/score_bar.h"
 #include "level/level_fixture.h"
+#include "level/pause/pause_menu_view.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/cells/hex.h"
 #include "ui/input/ui_camera.h"
+#include "ui/text/ui_label.h"
+#include "views/localization/localization_system.h"
 #include "views/view_fixture.h"
 
 namespace tobrin::level {
@@ -13,6 +20,7 @@ namespace {
 
 using puzzle::GameEventType;
 using puzzle::SessionState;
+using puzzle::StartBoosterType;
 
 TEST(ContinueOffer, EachWayOfFailingHasItsShopItemAndADeadBoardHasNone) {
   const struct {
@@ -32,26 +40,57 @@ TEST(ContinueOffer, EachWayOfFailingHasItsShopItemAndADeadBoardHasNone) {
   }
 }
 
+// Every booster opens at the first level.
+struct AllBoostersOpen final : IBoosterUnlockLevels {
+  int HumanNumberOfMainLevel(int levelIndex) const override { return levelIndex + 1; }
+  int FarthestUnlockedLevelIndex() const override { return 5; }
+  StartBoosterType BoosterUnlockingAt(int) const override { return StartBoosterType::None; }
+  int UnlockLevelForBooster(StartBoosterType) const override { return 0; }
+};
+
 // The in-level screen over the shipped first level, shown by the view manager as the game flow shows it.
 class InLevelScreen : public ViewFixture {
  protected:
   InLevelScreen() {
     TypeRegistry::Global().BeginModule(TypeRegistry::kMainModule);
     RegisterPlayTypes();
+    // The bars format their numbers for the language.
+    views::LocalizationSystemBuilder::Build({});
     play.repository.Register<LevelSession>(play.session);
     play.repository.Register<GameMusicManager>(music);
+    play.repository.Register(std::make_shared<BoostManager>(*play.saveGame->store, play.saveGame->Inventory(),
+                                                            *play.events, std::make_shared<AllBoostersOpen>(),
+                                                            std::make_shared<NoBoosterCelebration>()));
+  }
+
+  BoostManager& Boosters() { return ManagerRepository::Get<BoostManager>(); }
+
+  // Steps until it holds, for at most forty seconds: a booster's show takes a few.
+  void StepLongUntil(const std::function<bool()>& isDone) {
+    for (int frame = 0; frame < 2400 && !isDone(); ++frame) Step();
+    ASSERT_TRUE(isDone()) << "It took longer than forty seconds.";
+  }
+
+  // Nothing plays on the board and the player may touch it again.
+  bool Idle() {
+    return !UICamera::InputDisabled() && !game.View()->IsUsingBooster() && !game.View()->board->IsResolving() &&
+           !game.View()->board->IsWaitingForBoosterAcceptance() && !game.View()->IsOpening();
+  }
+
+  SceneObject& Button(StartBoosterType kind) {
+    return game.View()->boosterButtons.at(kind == StartBoosterType::ExtraMoves ? 1 : 0)->Owner();
   }
 
   // Starts the level, shows the screen and waits until the opening has ended and the board takes chains. The first
   // level is a tutorial, the second is not.
-  void Open(int index = 1) {
+  void Open(int index = 1, std::vector<StartBoosterType> startingBoosters = {}) {
     data->levelProxy = play.Main(index);
     data->levelIndex = index;
     data->levelType = LevelType::Normal;
-    play.session->StartNewGame(*data, {}, play.session->CreateSessionID(), true);
+    play.session->StartNewGame(*data, startingBoosters, play.session->CreateSessionID(), true);
     game = Manager().ShowView<GameView>(data);
     game.View()->Init();
-    StepUntil([this] { return game.View()->board->BoardIsBuilt() && !game.View()->IsOpening(); });
+    StepLongUntil([this] { return game.View()->board->BoardIsBuilt() && !game.View()->IsOpening(); });
     ASSERT_EQ(play.session->State(), SessionState::Playing);
   }
 
@@ -61,6 +100,8 @@ class InLevelScreen : public ViewFixture {
     EXPECT_TRUE(game.IsClosed());
     return game.ClosingResult().As<GameResult>();
   }
+
+  Ref<PauseMenuView> Pause() const { return views::UIViewManager::Instance().FindView<PauseMenuView>(); }
 
   struct Play : PlayTest {
     void TestBody() override {}
@@ -116,6 +157,131 @@ TEST_F(InLevelScreen, AQuitEndsTheSessionAndSaysWhetherAMoveWasMade) {
   EXPECT_EQ(result.GameResultType, GameResult::ResultType::Quit);
   EXPECT_FALSE(result.anyMoveMade);
   EXPECT_EQ(play.session->State(), SessionState::InActive);
+}
+
+// The pause button opens the menu; "Play on" goes back to the level and "Quit" leaves it as a quit.
+TEST_F(InLevelScreen, ThePauseMenuGoesBackToTheLevelOrLeavesIt) {
+  Open();
+  SceneObject& pause = *game.View()->pauseButtonPortrait;
+  TapOn(pause);
+  StepUntil([this] { return Pause() && !Manager().AnyViewsAnimating(); });
+  TapOn(*Pause()->Owner().Find("Buttons/Continue"));
+  StepUntil([this] { return !Pause(); });
+  EXPECT_FALSE(game.IsClosed());
+  EXPECT_EQ(play.session->State(), SessionState::Playing);
+
+  TapOn(pause);
+  StepUntil([this] { return Pause() && !Manager().AnyViewsAnimating(); });
+  TapOn(*Pause()->Owner().Find("Buttons/Leave"));
+  EXPECT_EQ(Result().GameResultType, GameResult::ResultType::Quit);
+  EXPECT_EQ(play.session->State(), SessionState::InActive);
+}
+
+// Each orientation has its own score bar, set up for the level and kept up to date from the game's events.
+TEST_F(InLevelScreen, BothScoreBarsShowTheMovesLeft) {
+  Open();
+  for (const Ref<SceneObject>& bar : {game.View()->scoreBarPortrait, game.View()->scoreBarLandscape}) {
+    const Ref<ScoreBar> scoreBar = bar->GetComponent<ScoreBar>();
+    ASSERT_TRUE(scoreBar);
+    EXPECT_EQ(scoreBar->movesLabel->Text(), std::to_string(play.session->MovesLeft));
+  }
+  play.session->UseMove();
+  play.Emit(GameEventType::TurnResolved);
+  EXPECT_EQ(game.View()->GetActiveScoreBar()->movesLabel->Text(), std::to_string(play.session->MovesLeft));
+}
+
+// The gallery shows the screen without a level: an empty board under bars that show their template.
+TEST_F(InLevelScreen, TheScreenShowsWithoutALevel) {
+  game = Manager().ShowView<GameView>();
+  StepUntilIdle();
+  play.Emit(GameEventType::TurnResolved);
+  Step(2);
+  EXPECT_TRUE(Manager().FindView<GameView>());
+}
+
+// The radius destroyer from the stock: the player picks a cell, Pomble bites, and only then is one taken.
+TEST_F(InLevelScreen, TheRadiusDestroyerBitesThePickedCellAndIsChargedOnce) {
+  Boosters().AddBooster(StartBoosterType::RadiusDestroyer, 2);
+  Open();
+  TapOn(Button(StartBoosterType::RadiusDestroyer));
+  StepUntil([this] { return game.View()->board->IsSelectingCellToBomb; });
+  EXPECT_EQ(Boosters().GetNumberOfBoosters(StartBoosterType::RadiusDestroyer), 2);  // not before it is used
+  TapOn(game.View()->board->BoardCells().at(30)->Owner());
+  StepLongUntil([this] { return Idle(); });
+  EXPECT_EQ(Boosters().GetNumberOfBoosters(StartBoosterType::RadiusDestroyer), 1);
+  EXPECT_EQ(play.session->GetTimesBoosterWasUsed(StartBoosterType::RadiusDestroyer), 1);
+}
+
+// A second press on the button while it waits for a cell takes the booster back: nothing is charged.
+TEST_F(InLevelScreen, PressingTheButtonAgainCancelsThePick) {
+  Boosters().AddBooster(StartBoosterType::RadiusDestroyer, 1);
+  Open();
+  TapOn(Button(StartBoosterType::RadiusDestroyer));
+  StepUntil([this] { return game.View()->board->IsSelectingCellToBomb; });
+  TapOn(Button(StartBoosterType::RadiusDestroyer));
+  StepLongUntil([this] { return Idle(); });
+  EXPECT_EQ(Boosters().GetNumberOfBoosters(StartBoosterType::RadiusDestroyer), 1);
+  EXPECT_EQ(play.session->GetTimesBoosterWasUsed(StartBoosterType::RadiusDestroyer), 0);
+  EXPECT_EQ(play.session->Points, 0);
+}
+
+// Extra moves ask first: a press on the dark backdrop accepts, and the five moves land one by one.
+TEST_F(InLevelScreen, ExtraMovesComeOnceThePlayerAcceptsThem) {
+  Boosters().AddBooster(StartBoosterType::ExtraMoves, 1);
+  Open();
+  const int moves = play.session->MovesLeft;
+  TapOn(Button(StartBoosterType::ExtraMoves));
+  StepUntil([this] { return game.View()->board->IsDecidingForExtraMoves && !UICamera::InputDisabled(); });
+  TapOn(*game.View()->boosterMessageBlackBackground);
+  StepLongUntil([this] { return Idle(); });
+  EXPECT_EQ(play.session->MovesLeft, moves + 5);
+  EXPECT_EQ(Boosters().GetNumberOfBoosters(StartBoosterType::ExtraMoves), 0);
+  EXPECT_EQ(game.View()->GetActiveScoreBar()->movesLabel->Text(), std::to_string(moves + 5));
+}
+
+// The boosters taken into the level play before the first move; the free extra moves of a returning player cost
+// nothing from the stock.
+TEST_F(InLevelScreen, StartingBoostersPlayFirstAndTheFreeExtraMovesAreNotCharged) {
+  for (const StartBoosterType kind : {StartBoosterType::ColorDestroyer, StartBoosterType::PowerPieces,
+                                      StartBoosterType::PiecePainter, StartBoosterType::ExtraMoves}) {
+    Boosters().AddBooster(kind, 1);
+  }
+  const int moves = play.Asset(1)->MovesAvailable();
+  Open(1, {StartBoosterType::ColorDestroyer, StartBoosterType::PowerPieces, StartBoosterType::PiecePainter,
+           StartBoosterType::ExtraMoves});
+  for (const StartBoosterType kind :
+       {StartBoosterType::ColorDestroyer, StartBoosterType::PowerPieces, StartBoosterType::PiecePainter}) {
+    EXPECT_EQ(Boosters().GetNumberOfBoosters(kind), 0) << static_cast<int>(kind);
+    EXPECT_EQ(play.session->GetTimesBoosterWasUsed(kind), 1) << static_cast<int>(kind);
+  }
+  EXPECT_EQ(Boosters().GetNumberOfBoosters(StartBoosterType::ExtraMoves), 1);
+  EXPECT_EQ(play.session->MovesLeft, moves + 5);
+  const auto& cells = game.View()->board->BoardCells();
+  const auto count = [&](puzzle::PieceType type) {
+    return std::ranges::count_if(cells, [type](const Ref<puzzle::Hex>& cell) { return cell->HasPieceOfType(type); });
+  };
+  EXPECT_EQ(count(puzzle::PieceType::ColorDestroyer), 1);
+  EXPECT_EQ(count(puzzle::PieceType::PowerPiece), 2);
+  EXPECT_FALSE(UICamera::InputDisabled());
+}
+
+// The free gifts of a level start: one move lands on the counter, or one snack becomes a power piece.
+TEST_F(InLevelScreen, TheFreeGiftsGiveOneMoveOrOnePowerPiece) {
+  Open();
+  const int moves = play.session->MovesLeft;
+  const auto powerPieces = [this] {
+    return std::ranges::count_if(game.View()->board->BoardCells(), [](const Ref<puzzle::Hex>& cell) {
+      return cell->HasPieceOfType(puzzle::PieceType::PowerPiece);
+    });
+  };
+  const auto before = powerPieces();
+  for (const FreeBoostType gift : {FreeBoostType::ExtraMove, FreeBoostType::PowerPiece}) {
+    Fiber fiber;
+    fiber.Start(game.View()->PlayFreeBoost(gift));
+    StepLongUntil([&] { return fiber.IsTerminated() && !UICamera::InputDisabled(); });
+  }
+  EXPECT_EQ(play.session->MovesLeft, moves + 1);
+  EXPECT_EQ(powerPieces(), before + 1);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(Screens, StartAddsThePickedBoostersOnceEvenWhenPressedAgainWhileClosing) 
 
 TEST_F(Screens, TheStartViewStatesTheGoalAndWhetherAnyBoosterIsOpen) {
   const Ref<LevelStartView> view = Open<LevelStartView>("LevelStartView");
-  EXPECT_EQ(view->objectiveLabel->Text(), "Score 0 points");
+  EXPECT_EQ(view->objectiveLabel->Text(), "Score 0 points in 0 moves");
   EXPECT_EQ(view->selectBoostersLabel->Text(), "Pick your boosters");
   EXPECT_TRUE(view->closeButton->IsActiveSelf());
   view->DismissClicked();
@@ -145,6 +145,28 @@ TEST_F(Screens, TheFailedViewClosesWithTheFirstChoice) {
   view->RetryButtonClicked();
   view->DismissClicked();
   EXPECT_EQ(view->ClosingResult().As<int>(), static_cast<int>(LevelResultAction::Replay));
+}
+
+// Up to level 29 the shows alternate by the level's number; later ones draw between the kick and the hammer bell.
+TEST(ResultShow, TheShowFollowsTheLevelNumberAndTheStars) {
+  using enum LevelResultView::LevelResultAnimations;
+  const struct {
+    int level, stars;
+    std::vector<float> draws;
+    LevelResultView::LevelResultAnimations show;
+  } cases[] = {
+      {1, 1, {}, HammerBell1Star},     {3, 2, {}, HammerBell2Stars},     {29, 3, {}, HammerBell3Stars},
+      {2, 1, {}, Kick1Star},           {4, 2, {}, Kick2Stars},           {6, 3, {.2f}, Kick3Stars},
+      {6, 3, {.7f}, Kick3StarV2},      {30, 1, {.4f}, Kick1Star},        {30, 1, {.6f}, HammerBell1Star},
+      {31, 2, {.1f}, Kick2Stars},      {31, 2, {.9f}, HammerBell2Stars}, {40, 3, {.5f}, HammerBell3Stars},
+      {40, 3, {.4f, .3f}, Kick3Stars}, {40, 3, {.4f, .6f}, Kick3StarV2},
+  };
+  for (const auto& c : cases) {
+    size_t next = 0;
+    const auto draw = [&] { return c.draws.at(next++); };
+    EXPECT_EQ(LevelResultView::ChooseAnimationToShow(c.level, c.stars, draw), c.show) << c.level << " " << c.stars;
+    EXPECT_EQ(next, c.draws.size()) << "draws only where the choice needs one";
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "features/celebrations/celebration_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
+#include "level/boosters/booster_database.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
@@ -113,7 +114,7 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   registrar.repository.Register(registrar.Narrow<GameSessionManager, IGameSessionManager>());
   const auto boostManager = registrar.Make<level::BoostManager>(
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<economy::IInventoryService>(),
-      puzzle::GameEventManager::Instance(), std::make_shared<level::NoBoosterUnlockLevels>(),
+      puzzle::GameEventManager::Instance(), std::make_shared<level::MainMapBoosterUnlockLevels>(),
       std::make_shared<level::NoBoosterCelebration>());
   const auto popups = registrar.GetBuildResult<map::IMapPopupManager>();
   popups->RegisterPopupObject(boostManager);

@@ -30,8 +30,6 @@ class IBoosterUnlockLevels {
 };
 
 // Without a main map no level unlocks a booster.
-// TODO(progression): answer from the main level database, ProgressDatabase::GetBoosterUnlockingAt and the main
-// progression's farthest unlocked level, and hand that to BoostManager in the boot.
 class NoBoosterUnlockLevels final : public IBoosterUnlockLevels {
  public:
   int HumanNumberOfMainLevel(int) const override { return -1; }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/type_builder.h"
+#include "platform/database/database.h"
 #include "ui/common/ui_project_settings.h"
 #include "ui/sprites/ui_atlas.h"
 
@@ -33,7 +34,9 @@ void BoosterDatabase::BoosterInfo::Describe(TypeBuilder<BoosterInfo>& type) {
 }
 
 void BoosterDatabase::Describe(TypeBuilder<BoosterDatabase>& type) {
-  type.Base<Asset>().Field("startBoosters", &BoosterDatabase::startBoosters);
+  type.Base<Asset>()
+      .Field("startBoosters", &BoosterDatabase::startBoosters)
+      .Field("progress", &BoosterDatabase::progress);
 }
 
 const BoosterDatabase::BoosterInfo& BoosterDatabase::GetStartBoosterInfo(StartBoosterType kind) const {
@@ -57,6 +60,30 @@ void BoosterDatabase::CheckContent() const {
       throw KeyError(fmt::format("the atlas '{}' has no sprite '{}'", atlas->name, info.spriteName));
     }
   }
+}
+
+int MainMapBoosterUnlockLevels::HumanNumberOfMainLevel(int levelIndex) const {
+  if (!progression::MainProgressionManager::HasInstance()) return -1;
+  const auto database = progression::MainProgressionManager::Instance().GetDatabase();
+  const progression::LevelProxy level = database ? database->GetLevel(levelIndex) : progression::LevelProxy::Invalid();
+  return level.IsValid() ? level.HumanNumber() : -1;
+}
+
+int MainMapBoosterUnlockLevels::FarthestUnlockedLevelIndex() const {
+  return progression::MainProgressionManager::HasInstance()
+             ? progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex()
+             : -1;
+}
+
+StartBoosterType MainMapBoosterUnlockLevels::BoosterUnlockingAt(int humanNumber) const {
+  return static_cast<StartBoosterType>(
+      platform::Database::Get<BoosterDatabase>().progress.GetBoosterUnlockingAt(humanNumber));
+}
+
+int MainMapBoosterUnlockLevels::UnlockLevelForBooster(StartBoosterType kind) const {
+  const std::vector<int>& levels = platform::Database::Get<BoosterDatabase>().progress.boosterUnlocksAtLevel;
+  const auto index = static_cast<size_t>(kind);
+  return index < levels.size() ? levels[index] : 0;
 }
 
 }  // namespace tobrin::level

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/assets/asset.h"
+#include "level/boosters/boost_manager.h"
+#include "progression/main/main_progression.h"
 #include "puzzle/level/start_booster_type.h"
 
 namespace tobrin::level {
@@ -32,6 +34,17 @@ class BoosterDatabase final : public Asset, public ICheckedContent {
   void CheckContent() const override;
 
   std::vector<BoosterInfo> startBoosters;
+  // The human number of the main level at which each kind unlocks.
+  progression::ProgressDatabase progress;
+};
+
+// The boosters' unlock levels on the shipped main map and the player's progress on it.
+class MainMapBoosterUnlockLevels final : public IBoosterUnlockLevels {
+ public:
+  int HumanNumberOfMainLevel(int levelIndex) const override;
+  int FarthestUnlockedLevelIndex() const override;
+  puzzle::StartBoosterType BoosterUnlockingAt(int humanNumber) const override;
+  int UnlockLevelForBooster(puzzle::StartBoosterType kind) const override;
 };
 
 }  // namespace tobrin::level

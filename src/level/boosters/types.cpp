@@ -1,6 +1,7 @@
 #include "level/boosters/types.h"
 
 #include "level/boosters/boost_manager.h"
+#include "level/boosters/booster_animations.h"
 #include "level/boosters/booster_database.h"
 #include "level/boosters/start_booster_button.h"
 
@@ -9,6 +10,8 @@ namespace tobrin::level {
 void RegisterBoosterTypes(TypeRegistry& types) {
   types.Add<BoosterDatabase::BoosterInfo, BoosterDatabase, BoostManager, BoostManagerSessionStartPopup,
             StartBoosterButton>();
+  types.Add<BoosterAnimation, ColorDestroyerBooster, PiecePainterBooster, PowerPiecesBooster, PowerPieceFreeBooster,
+            RadiusDestroyerBooster, ExtraMovesBooster, ExtraMovesFreeBooster>();
 }
 
 }  // namespace tobrin::level

@@ -277,7 +277,11 @@ Routine NormalLevelGameFlow::DoGameFlow() {
       co_yield WaitForLevelFailedView();
       break;
     case GameResult::ResultType::Quit:
-      // TODO(lives): LivesManager.UseLife() and HotStreakManager.ResetProgress when a move was made.
+      // Leaving once points were scored costs a life; leaving untouched does not.
+      if (result.anyMoveMade) {
+        if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
+        // TODO(features): HotStreakManager.ResetProgress.
+      }
       Views().TransitionToMap(map::MapViewInitData{LevelProxy::Invalid(), levelProxy, "Normal", false});
       break;
   }

@@ -1,16 +1,25 @@
 #include "level/game/game_view.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
+#include "cloud/sync/cloud_synchronizable.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "level/analytics/game_analytics.h"
+#include "level/boosters/start_booster_button.h"
+#include "level/game/tutorial_message.h"
+#include "level/hud/objective_slide_in_view.h"
+#include "level/hud/score_bar.h"
+#include "level/pause/pause_menu_view.h"
+#include "level/screens/aftermath_view.h"
 #include "level/session/level_session.h"
 #include "level/theater/gameplay_theater.h"
 #include "level/theater/level_session_stage.h"
@@ -23,6 +32,7 @@
 #include "puzzle/databases/pieces_database.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
+#include "ui/text/ui_label.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
@@ -66,8 +76,24 @@ void GameView::Describe(TypeBuilder<GameView>& type) {
       .Field("movesCounterPortrait", &GameView::movesCounterPortrait)
       .Field("movesCounterLandscape", &GameView::movesCounterLandscape)
       .Field("boosterMessageBlackBackground", &GameView::boosterMessageBlackBackground)
+      .Field("boosterMessage", &GameView::boosterMessage)
+      .Field("tutorialMessage", &GameView::tutorialMessage, MayBeEmpty())
+      .Field("boosterMessagePivotPortrait", &GameView::boosterMessagePivotPortrait)
+      .Field("boosterMessageLabelPortrait", &GameView::boosterMessageLabelPortrait)
+      .Field("boosterMessagePivotLandscape", &GameView::boosterMessagePivotLandscape)
+      .Field("boosterMessageLabelLandscape", &GameView::boosterMessageLabelLandscape)
+      .Field("boosterButtons", &GameView::boosterButtons)
+      .Field("boosterButtonsLandscape", &GameView::boosterButtonsLandscape)
+      .Field("extraMovesBoosterPrefab", &GameView::extraMovesBoosterPrefab)
+      .Field("radiusDestroyerBoosterPrefab", &GameView::radiusDestroyerBoosterPrefab)
+      .Field("PiecePainterBoosterPrefab", &GameView::PiecePainterBoosterPrefab)
+      .Field("ColorDestroyerBoosterPrefab", &GameView::ColorDestroyerBoosterPrefab)
+      .Field("PowerPiecesBoosterPrefab", &GameView::PowerPiecesBoosterPrefab)
+      .Field("ExtraMovesFreeBoosterPrefab", &GameView::ExtraMovesFreeBoosterPrefab)
+      .Field("PowerPieceFreeBoosterPrefab", &GameView::PowerPieceFreeBoosterPrefab)
       .Field("framePasses", &GameView::framePasses)
-      .Handler("SettingsButtonClicked", &GameView::SettingsButtonClicked);
+      .Handler("SettingsButtonClicked", &GameView::SettingsButtonClicked)
+      .Handler("BoosterButtonClicked", &GameView::BoosterButtonClicked);
 }
 
 void BoardTouchArea::Describe(TypeBuilder<BoardTouchArea>& type) {
@@ -86,6 +112,25 @@ void BoardTouchArea::OnDrag(Vec2 delta) {
 }
 
 Ref<GameView> GameView::Instance() { return instance; }
+
+Ref<ScoreBar> GameView::ScoreBarOf(const Ref<SceneObject>& bar) {
+  return bar ? bar->GetComponent<ScoreBar>() : nullptr;
+}
+
+Ref<ScoreBar> GameView::GetActiveScoreBar() const {
+  return ScoreBarOf(orientation == OrientationType::Portrait ? scoreBarPortrait : scoreBarLandscape);
+}
+
+Ref<SceneObject> GameView::ActiveScoreBarAnimationPivot() const {
+  const Ref<ScoreBar> bar = GetActiveScoreBar();
+  return bar ? bar->GetScorebarAnimationPivot() : nullptr;
+}
+
+void GameView::SetScoreBarStageMoves(int moves) {
+  for (const Ref<ScoreBar>& bar : {ScoreBarOf(scoreBarPortrait), ScoreBarOf(scoreBarLandscape)}) {
+    if (bar) bar->movesLabel->SetText(std::to_string(moves));
+  }
+}
 
 std::optional<std::string> GameView::ContinueShopItem(SessionState failingState, bool specialAllowed) {
   switch (failingState) {
@@ -109,11 +154,19 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
   hotStreakBoostersStarted = false;
   awaitingHotStreak = false;
   if (blackness) blackness->SetActive(false);
-  if (boosterMessageBlackBackground) boosterMessageBlackBackground->SetActive(false);
-  // TODO(score-bar, goal-widgets, boosters): initialise both score bars, the collect-box rows and the booster buttons
-  // with the session's level.
+  // The backdrop comes and goes with its message.
+  if (boosterMessage) boosterMessage->SetActive(false);
+  allowTutorialBooster = false;
+  tutorialBoosterType = selectedBoosterButton = puzzle::StartBoosterType::None;
+  if (const auto level = Session().Level(); level && Session().State() != SessionState::InActive) {
+    for (const Ref<ScoreBar>& bar : {ScoreBarOf(scoreBarPortrait), ScoreBarOf(scoreBarLandscape)}) {
+      if (bar) bar->Initialize(level);
+    }
+    InitializeBoosterButtons();
+  }
   // TODO(achievements): AchievementsManager.BeginGameSession().
-  // TODO(cloud): ICloudSynchronizableDataDistributor.Deliver().
+  // Cloud data that waited for a screen without a level in play is taken into use now.
+  if (auto* cloudData = ManagerRepository::Find<cloud::ICloudSynchronizableDataDistributor>()) cloudData->Deliver();
   puzzle::GameEventManager::Instance().Emit(GameEventType::LevelStarted, Any(data->levelIndex));
   // The stage stands on the screen itself, one for each orientation's place.
   theater = Owner().GetComponentInChildren<GameplayTheater>(Inactive::Include);
@@ -142,7 +195,10 @@ void GameView::ViewWillAppear() {
     Layout();
     return;
   }
-  tutorialStarted = board->TutorialStepStarted.Subscribe([](const puzzle::TutorialStep&) {});
+  if (boosterMessage) boosterMessage->SetActive(false);
+  if (tutorialMessage) tutorialMessage->Owner().SetActive(false);
+  tutorialStarted =
+      board->TutorialStepStarted.Subscribe([this](const puzzle::TutorialStep& step) { OnTutorialStepStarted(step); });
   tutorialCompleted = board->TutorialStepCompleted.Subscribe(
       [this](const puzzle::TutorialStep& step) { OnTutorialStepCompleted(step); });
   board->pieceLooks = Resources::Require<puzzle::PiecesDatabase>("Database/PiecesDatabase");
@@ -185,6 +241,9 @@ float GameView::ScreenAspect() const {
 }
 
 void GameView::Layout() {
+  // The button that a message points at passes its mark on to its twin of the new orientation.
+  if (selectedBoosterButton != puzzle::StartBoosterType::None)
+    SetBoosterButtonAttention(selectedBoosterButton, false, allowTutorialBooster);
   orientation = ScreenAspect() >= 1 ? OrientationType::Portrait : OrientationType::Landscape;
   const bool portrait = orientation == OrientationType::Portrait;
   // Once the level is over the bars stay as the ending left them.
@@ -196,6 +255,18 @@ void GameView::Layout() {
       if (object) object->SetActive(show);
     }
   }
+  if (!portrait && scoreBarLandscape) {
+    // On a screen that is only a little wider than tall the bar grows, and stays over the stage.
+    const float scale = std::clamp(2 - ScreenAspect(), 1.f, 1.2f);
+    scoreBarLandscape->SetLocalScale({scale, scale, 1});
+    scoreBarLandscapeRest.x = -350 * scale - 25;
+    Vec3 position = scoreBarLandscape->LocalPosition();
+    position.x = scoreBarLandscapeRest.x;
+    scoreBarLandscape->SetLocalPosition(position);
+  }
+  if (boosterMessagePivotPortrait) boosterMessagePivotPortrait->SetActive(portrait);
+  if (boosterMessagePivotLandscape) boosterMessagePivotLandscape->SetActive(!portrait);
+  boosterMessageLabel = portrait ? boosterMessageLabelPortrait : boosterMessageLabelLandscape;
   if (stagePortrait) stagePortrait->SetActive(portrait);
   if (stageLandscape) stageLandscape->SetActive(!portrait);
   if (theater) {
@@ -208,6 +279,20 @@ void GameView::Layout() {
   }
   if (hasLevel && board->BoardIsBuilt()) {
     if (const Ref<UIElement> box = GetProperReferenceBox()) board->ScaleBoard(*box, false, 0);
+  }
+  if (hasLevel && Session().State() != SessionState::Completed && board->IsWaitingForBoosterAcceptance()) {
+    for (const Ref<SceneObject>& bar :
+         {portrait ? scoreBarPortrait : scoreBarLandscape, portrait ? bottomBarPortrait : bottomBarLandscape}) {
+      if (!bar) continue;
+      Vec3 position = bar->LocalPosition();
+      position.z = 20;
+      bar->SetLocalPosition(position);
+    }
+  }
+  if (tutorialBoosterType != puzzle::StartBoosterType::None) {
+    SetBoosterButtonAttention(tutorialBoosterType, allowTutorialBooster, allowTutorialBooster);
+  } else if (selectedBoosterButton != puzzle::StartBoosterType::None) {
+    SetBoosterButtonAttention(selectedBoosterButton, true, false);
   }
 }
 
@@ -257,15 +342,14 @@ Routine GameView::Opening() {
   if (!level->tutorialSteps.empty()) {
     music.PlayGameplayMusic(goalType);
   } else {
-    // TODO(objective-slide-in): show ObjectiveSlideInView with the level's parameters and wait for it to close.
+    const auto objective = views::UIViewManager::Instance().ShowView<ObjectiveSlideInView>(data);
     musicFiber.Start([](platform::GameplayMusicController controller, GoalType goal) -> Routine {
       co_yield controller.PlayObjectiveMusicAndWait(goal);
       controller.PlayGameplayMusic(goal);
     }(music, goalType));
-    if (theater) {
-      theater->OnObjectiveSlideInShown(goalType);
-      theater->OnObjectiveSlideInHidden(goalType);
-    }
+    if (theater) theater->OnObjectiveSlideInShown(goalType);
+    co_yield objective.WaitForClose();
+    if (theater) theater->OnObjectiveSlideInHidden(goalType);
   }
   {
     InputLock lock;
@@ -279,7 +363,7 @@ Routine GameView::Opening() {
       board->ShowMaskCells();
     }
     co_yield board->PlayPiecesSpawnAnimation();
-    // TODO(boosters): play the starting boosters of the session; the free re-engagement ExtraMoves is not charged.
+    co_yield PlayStartingBoosters();
     // TODO(free-goodies): the free-goodies offer; until then there is none.
   }
   if (Session().State() == SessionState::Initiating) Session().SetState(SessionState::Playing);
@@ -310,7 +394,13 @@ Routine GameView::AnimateBoardIn() {
 }
 
 // Hot-streak boosters come once, after the last tutorial step, when no step shows and the board is idle.
-void GameView::OnTutorialStepCompleted(const puzzle::TutorialStep&) {
+void GameView::OnTutorialStepCompleted(const puzzle::TutorialStep& step) { HandleTutorialStepCompleted(&step); }
+
+void GameView::HandleTutorialStepCompleted(const puzzle::TutorialStep* step) {
+  if (tutorialMessage) tutorialMessage->Owner().SetActive(false);
+  const bool tapStep = step ? step->dismissType == puzzle::TutorialDismissType::TapToContinue
+                            : board->Tutorial().IsCurrentTutorialStep(puzzle::TutorialDismissType::TapToContinue);
+  if (tapStep) board->Tutorial().ApplyTutorialStep();
   if (board->Tutorial().IsLastTutorialStep()) StartHotStreakBoostersWhenIdle();
 }
 
@@ -345,6 +435,7 @@ void GameView::OnGameEvent(const puzzle::GameEvent& event) {
       goalReached = true;
       EndLevel();
       break;
+    case GameEventType::TurnResolved: BoosterButtonExtraAttentionUpdate(); break;
     case GameEventType::LevelFailed:
       // The board checks for a dead board after a winning move too: a won level stays won.
       if (goalReached || IsClosing()) return;
@@ -363,7 +454,8 @@ void GameView::EndLevel() {
 // The end of the level
 
 Routine GameView::GoalAchieved() {
-  InputLock lock;
+  std::optional<InputLock> lock;
+  lock.emplace();
   co_yield board->PlayVictoryAnimation();
   {
     const auto banner = views::UIViewManager::Instance().ShowView<views::InfoSlideInView>(
@@ -380,8 +472,14 @@ Routine GameView::GoalAchieved() {
   if (data->showLevelAftermath && session.Level()->enableAftermath &&
       (session.MovesLeft > 0 || session.SecondsLeft >= 1)) {
     puzzle::GameEventManager::Instance().Emit(GameEventType::StartAfterMath);
-    // TODO(aftermath-view): the "Nomwick!" banner and the sound spawnNomwickBonus before the board's bonus phase.
+    platform::Database::Sounds().spawnNomwickBonus.Play();
+    const auto banner =
+        views::UIViewManager::Instance().ShowView<AfterMathView>(views::UIViewManager::Localize("Nomwick!"));
     platform::GameplayMusicController().PlayAfterMathMusic(session.Level()->goalType);
+    // The banner takes a touch, to hurry it.
+    lock.reset();
+    co_yield banner.WaitForClose();
+    lock.emplace();
     co_yield session.ResolveAfterMath();
   }
   if (Analytics::HasInstance() && progression::MainProgressionManager::HasInstance()) {
@@ -424,10 +522,10 @@ Routine GameView::HandleContinuePurchased(GameOverState state, std::string shopI
     session.SetState(SessionState::Playing);
   }
   session.UseContinue(state == GameOverState::GameContinueSpecial);
-  // TODO(boosters): ActivateGameBooster(Continue), the extra-moves animation; until then the five moves come plainly.
-  session.AddExtraMoves(5);
-  session.RecordBoosterUsed(puzzle::StartBoosterType::Continue);
-  // TODO(boosters): a free, uncharged PiecePainter after a special continue.
+  co_yield ActivateGameBooster(puzzle::StartBoosterType::Continue, false, false, false, true, false);
+  if (state == GameOverState::GameContinueSpecial) {
+    co_yield ActivateGameBooster(puzzle::StartBoosterType::PiecePainter, false, false, false, false, false);
+  }
   puzzle::GameEventManager::Instance().Emit(GameEventType::PurchasedItem);
   co_return;
 }
@@ -456,8 +554,23 @@ void GameView::GotoMapView() {
 }
 
 void GameView::SettingsButtonClicked() {
-  if (board->IsResolving() || IsEnding()) return;
-  // TODO(pause-view): the pause menu, whose "leave" comes to GotoMapView; the pause buttons stay hidden until then.
+  if (!hasLevel || IsEnding() || Session().HasReachedGoal() || board->IsResolving() || board->IsTouching() ||
+      board->IsWaitingForBoosterAcceptance() || pausing) {
+    return;
+  }
+  pausing = true;
+  FiberCtrl::Pool().Run(Pause());
+}
+
+Routine GameView::Pause() {
+  co_yield Fiber::OnExit{[self = Ref<GameView>(this)] {
+    if (self) self->pausing = false;
+  }};
+  auto menu = views::UIViewManager::Instance().ShowView<PauseMenuView>(data);
+  co_yield menu.WaitForClose();
+  if (menu.ClosingResult().As<int>() != PauseMenuView::Leave) co_return;
+  // TODO(features): the hot streak's abandon question when leaving would lose its progress; no streak runs yet.
+  GotoMapView();
 }
 
 void GameView::GotoResultView() {

@@ -20,14 +20,20 @@ class Template;
 namespace tobrin::puzzle {
 class GameBoard;
 struct TutorialStep;
+enum class TutorialDismissType;
 }  // namespace tobrin::puzzle
 namespace tobrin::ui {
 class UIElement;
-}
+struct UIEvent;
+class UILabel;
+}  // namespace tobrin::ui
 
 namespace tobrin::level {
 
 class GameplayTheater;
+class ScoreBar;
+class StartBoosterButton;
+class TutorialMessage;
 
 // The board's hit area: the whole box that the board is fitted into, so that a finger a little off a cell still
 // drags. It hands the presses and drags on to the board.
@@ -41,6 +47,7 @@ class BoardTouchArea final : public Component {
 };
 
 class LevelSession;
+enum class FreeBoostType;
 
 // The in-level screen: the stage above, the board in the middle, the bars around them. It starts the board for the
 // session's level, plays the opening, listens to the game events and closes with a GameResult when the level ends.
@@ -50,6 +57,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   enum class OrientationType { Portrait, Landscape };
   // The closing result of the continue offers.
   enum class GameOverState { GameOver, GameContinue, GameContinueSpecial };
+  // How the board looks while a booster's message waits for the player.
+  enum class BoardVisibilityFlag { OutOfFocus = 0, Normal = 1, InFocus = 2 };
 
   static void Describe(TypeBuilder<GameView>& type);
   // The screen that loaded last, while it exists.
@@ -67,12 +76,40 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   bool IsOpening() const { return !initFiber.IsTerminated(); }
   bool IsEnding() const { return !gameEndFiber.IsTerminated() || IsClosing(); }
   bool HotStreakBoostersRan() const { return hotStreakBoostersStarted; }
+  // The score bar of the current orientation, and where collected objectives fly on it.
+  Ref<ScoreBar> GetActiveScoreBar() const;
+  Ref<SceneObject> ActiveScoreBarAnimationPivot() const;
+  void SetScoreBarStageMoves(int moves);
   void SettingsButtonClicked();
   // Ends the level as a quit.
   void GotoMapView();
   // The point on the screen, in pixels from the bottom left, where a cell's centre shows.
   Vec2 CellScreenPosition(const puzzle::GameBoard& onBoard, int cellIndex) const;
 
+  // Boosters inside the level: the two buttons of each bottom bar, and every booster played, whoever starts it.
+  void BoosterButtonClicked(const ui::UIEvent& event);
+  Routine UseBooster(Ref<StartBoosterButton> button);
+  Routine BuyBooster(Ref<StartBoosterButton> boostButton);
+  Routine ActivateGameBooster(puzzle::StartBoosterType id, bool saveToUserCareManager, bool waitForPlayerInput,
+                              bool paidFor, bool consumeInventory, bool isFast);
+  void ConsumeBooster(puzzle::StartBoosterType boosterType, bool saveToUserCareManager);
+  void SetBoosterButtonAttention(puzzle::StartBoosterType boosterType, bool wantAttention, bool hidePlusAndAmount);
+  void ActiateBoosterButtonAttention(puzzle::StartBoosterType startBoosterType,
+                                     puzzle::TutorialDismissType tutorialDismissType);
+  void BoosterButtonExtraAttentionUpdate();
+  void EnableFreeBoosterOnButton(bool enable);
+  void ShowBoosterMessage(puzzle::StartBoosterType id, bool showMessage, bool showButton,
+                          BoardVisibilityFlag boardVisibility);
+  void SetBoosterMessageText(std::string_view messageText);
+  void OnInGameBoosterUsed() { InGameBoosterUsed.Raise(); }
+  // The free gift of a level start that the session drew: one extra move, or one power piece.
+  Routine PlayFreeBoost(FreeBoostType type);
+  const std::vector<Ref<StartBoosterButton>>& ActiveBoosterButtons() const;
+  // A booster from a button is being used or bought.
+  bool IsUsingBooster() const { return !animationFiber.IsTerminated(); }
+  puzzle::StartBoosterType SelectedBoosterButton() const { return selectedBoosterButton; }
+
+  // Raised when a booster from the stock or the shop was really used.
   Event<> InGameBoosterUsed;
 
   Ref<puzzle::GameBoard> board;
@@ -86,6 +123,14 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Ref<SceneObject> busyBeeFlyoutPivotPortrait, busyBeeFlyoutPivotLandscape;
   Ref<SceneObject> movesCounterPortrait, movesCounterLandscape;
   Ref<SceneObject> boosterMessageBlackBackground;
+  Ref<SceneObject> boosterMessage;
+  Ref<TutorialMessage> tutorialMessage;
+  Ref<SceneObject> boosterMessagePivotPortrait, boosterMessagePivotLandscape;
+  Ref<ui::UILabel> boosterMessageLabelPortrait, boosterMessageLabelLandscape;
+  // Radius destroyer first, extra moves second.
+  std::vector<Ref<StartBoosterButton>> boosterButtons, boosterButtonsLandscape;
+  std::shared_ptr<Template> extraMovesBoosterPrefab, radiusDestroyerBoosterPrefab, PiecePainterBoosterPrefab,
+      ColorDestroyerBoosterPrefab, PowerPiecesBoosterPrefab, ExtraMovesFreeBoosterPrefab, PowerPieceFreeBoosterPrefab;
   puzzle::BoardBuildupAnimationInfo boardBuildupInfo;
   // The frame, back to front: one hexagon of each for every enabled cell, so their union outlines any board.
   std::vector<std::shared_ptr<Template>> framePasses;
@@ -124,15 +169,25 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   void OnUpdate() override;
   void OnGameEvent(const puzzle::GameEvent& event);
   void OnTutorialStepCompleted(const puzzle::TutorialStep& step);
+  // From the board, from the message's dismissal, and from a booster button, which has no step.
+  void HandleTutorialStepCompleted(const puzzle::TutorialStep* step);
   void StartHotStreakBoostersWhenIdle();
   void Layout();
   void BuildFrame();
   LevelSession& Session() const;
+  static Ref<ScoreBar> ScoreBarOf(const Ref<SceneObject>& bar);
 
   Routine Opening();
   Routine AnimateUIIn();
   Routine AnimateBoardIn();
   Routine RunHotStreakBoosters();
+  Routine Pause();
+  Routine PlayStartingBoosters();
+  void InitializeBoosterButtons();
+  void OnTutorialStepStarted(const puzzle::TutorialStep& step);
+  // A fresh copy of a booster's animation, on the screen's layer.
+  template <class Kind>
+  Ref<Kind> MakeBoosterAnimation(const std::shared_ptr<Template>& prefab, bool isFast);
   Routine GoalAchieved();
   Routine HandleLevelFailed(puzzle::SessionState state);
   Routine HandleContinuePurchased(GameOverState state, std::string shopItem);
@@ -151,6 +206,11 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   bool goalReached = false;
   bool hotStreakBoostersStarted = false;
   bool awaitingHotStreak = false;
+  bool pausing = false;  // the pause menu is open
+  bool allowTutorialBooster = false;
+  puzzle::StartBoosterType tutorialBoosterType = puzzle::StartBoosterType::None;
+  puzzle::StartBoosterType selectedBoosterButton = puzzle::StartBoosterType::None;
+  Ref<ui::UILabel> boosterMessageLabel;
   Fiber gameEndFiber, musicFiber, animationFiber, hotStreakBoosterFiber, initFiber;
 };
 

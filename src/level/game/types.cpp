@@ -1,9 +1,10 @@
 #include "level/game/types.h"
 
 #include "level/game/game_view.h"
+#include "level/game/tutorial_message.h"
 
 namespace tobrin::level {
 
-void RegisterGameTypes(TypeRegistry& types) { types.Add<BoardTouchArea, GameView>(); }
+void RegisterGameTypes(TypeRegistry& types) { types.Add<BoardTouchArea, GameView, TutorialMessage>(); }
 
 }  // namespace tobrin::level

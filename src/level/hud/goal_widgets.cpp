@@ -12,6 +12,7 @@
 #include "level/session/level_session.h"
 #include "platform/database/curves_database.h"
 #include "platform/database/database.h"
+#include "puzzle/databases/goals_database.h"
 #include "puzzle/level/level.h"
 #include "ui/controls/indicators.h"
 #include "ui/elements/ui_element.h"
@@ -70,16 +71,8 @@ void Describe(TypeBuilder<ScoreBarOrientation>& type) {
 }
 
 GoalIcon InGameGoalIcon(GoalType goalType) {
-  switch (goalType) {
-    case GoalType::Points: return {"UI", "IconStar"};
-    case GoalType::CollectDropPieces: return {"Board", "DropPiece"};
-    case GoalType::RemoveWaffles: return {"Board", "WaffleBit"};
-    case GoalType::FreePieces: return {"Board", "IceBack"};
-    case GoalType::RemoveJumperMonsters: return {"Board", "Jumper"};
-    case GoalType::HitPowerPieceByOtherPowerPiece:
-    case GoalType::ConnectPowerPieces: return {"UI", "IconPowerPieces"};
-    default: return {"UI", "IconStar"};
-  }
+  if (goalType == GoalType::Gate) return {"UI", "IconKey"};
+  return {"Board", platform::Database::Get<puzzle::GoalsDatabase>().GetInGameSpriteNameForGoalType(goalType)};
 }
 
 void LevelGoalBase::Describe(TypeBuilder<LevelGoalBase>& type) {

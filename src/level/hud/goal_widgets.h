@@ -29,7 +29,7 @@ struct GoalIcon {
   std::string atlas;
   std::string sprite;
 };
-// TODO(goals-database): read the in-game sprite name from the goal database once its table is baked.
+// From the goals database's in-game sprites, in the board's art.
 GoalIcon InGameGoalIcon(GoalType goalType);
 
 // What the level asks for, either presented at level start (objective) or kept up to date in the top bar (game goal).

@@ -10,6 +10,7 @@
 #include "platform/database/curves_database.h"
 #include "platform/database/database.h"
 #include "platform/sound/sound_database.h"
+#include "puzzle/databases/goals_database.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/level.h"
@@ -56,7 +57,7 @@ void ScoreBar::Describe(TypeBuilder<ScoreBar>& type) {
       .Field("movesPivot", &T::movesPivot)
       .Field("pointsPivot", &T::pointsPivot)
       .Field("pointsWithStarsPivot", &T::pointsWithStarsPivot)
-      .Field("generalGoalPrefab", &T::generalGoalPrefab);
+      .Field("generalGoalPrefab", &T::generalGoalPrefab, MayBeEmpty());
 }
 
 void ScoreBar::OnCreate() {
@@ -68,18 +69,21 @@ void ScoreBar::OnDestroy() {
   animFiber.Terminate();
 }
 
-void ScoreBar::Initialize(const std::shared_ptr<puzzle::Level>&) {
+void ScoreBar::Initialize(const std::shared_ptr<puzzle::Level>& forLevel) {
+  level = forLevel;
   pointsWithStarsPivot->SetActive(true);
   pointsPivot->SetActive(false);
   goalPivot->SetLocalScale(Vec3(orientation == ScoreBarOrientation::Landcape ? 1.4f : 1.0f));
-  const GoalType goalType = Session().Level()->goalType;
+  const GoalType goalType = level->goalType;
   const bool hasWidget = goalType != GoalType::CollectPieces;
   progressRoot->SetActive(hasWidget);
   // A bar that is shown for a second level keeps one widget.
   if (goal) goal->Owner().Destroy();
   goal = nullptr;
   if (hasWidget) {
-    const Ref<SceneObject> widget = generalGoalPrefab->Instantiate(goalPivot);
+    const std::shared_ptr<Template>& prefab =
+        generalGoalPrefab ? generalGoalPrefab : Database::Get<puzzle::GoalsDatabase>().generalGoalPrefab;
+    const Ref<SceneObject> widget = prefab->Instantiate(goalPivot);
     widget->SetLayerRecursively(Owner().Layer());
     goal = widget->GetComponent<LevelGoalBase>();
     widget->SetLocalPosition(Vec3(0));
@@ -90,26 +94,28 @@ void ScoreBar::Initialize(const std::shared_ptr<puzzle::Level>&) {
 }
 
 void ScoreBar::UpdateUI() {
+  // A bar shown without a level, as the gallery shows the screen, keeps what its template shows.
+  if (!level) return;
   const LevelSession& session = Session();
-  const puzzle::Level& level = *session.Level();
-  movesPivot->SetActive(level.MovesAvailable() > 0);
+  movesPivot->SetActive(level->MovesAvailable() > 0);
   progressBar->Owner().SetActive(false);
   goalTypeIcon->Owner().SetActive(false);
   progressLabel->Owner().SetActive(false);
-  progressLabel->SetText(level.goalType == GoalType::Points
+  progressLabel->SetText(level->goalType == GoalType::Points
                              ? L::FormatNumber(session.GoalAmount())
                              : std::to_string(session.GoalAmount() - session.GoalProgress()));
   if (goal) goal->UpdateUI();
   progressBar->SetProgress(static_cast<float>(session.GoalProgress()) / static_cast<float>(session.GoalAmount()));
   movesLabel->SetText(std::to_string(session.MovesLeft));
-  const GoalIcon icon = InGameGoalIcon(level.goalType);
+  const GoalIcon icon = InGameGoalIcon(level->goalType);
   goalTypeIcon->SetAtlas(Resources::Require<ui::UIAtlas>(icon.atlas));
   goalTypeIcon->SetSpriteName(icon.sprite);
 }
 
 void ScoreBar::HandleGameEvent(const puzzle::GameEvent& event) {
   using enum puzzle::GameEventType;
-  const GoalType goalType = Session().Level()->goalType;
+  if (!level) return;
+  const GoalType goalType = level->goalType;
   if (event.type == ConvertedMoveOrSecondToAfterMath) FlashMoves();
   if (goal) {
     const bool advanced =

@@ -43,7 +43,7 @@ class ScoreBar final : public Component {
   Ref<SceneObject> movesPivot;
   Ref<SceneObject> pointsPivot;
   Ref<SceneObject> pointsWithStarsPivot;
-  // TODO(goals-database): take the general goal template from the goal database once its table is baked.
+  // The goal widget; the goals database's general one when the bar names none.
   std::shared_ptr<Template> generalGoalPrefab;
 
  protected:
@@ -56,6 +56,8 @@ class ScoreBar final : public Component {
   Routine AnimateFlash();
 
   Fiber animFiber{FiberBucket::Manual};
+  // The level of the session that the bar was set up for; none until then.
+  std::shared_ptr<puzzle::Level> level;
   Ref<LevelGoalBase> goal;
   Subscription gameEvents;
 };

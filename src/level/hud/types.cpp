@@ -2,6 +2,7 @@
 
 #include "level/hud/chain_length_indicator.h"
 #include "level/hud/goal_widgets.h"
+#include "level/hud/objective_slide_in_view.h"
 #include "level/hud/score_bar.h"
 
 namespace tobrin::level {
@@ -9,7 +10,7 @@ namespace tobrin::level {
 void RegisterHudTypes(TypeRegistry& types) {
   types.Add<LengthIndicatorAnimationConfig, LengthIndicatorElement, BusyBeeLengthIndicatorElement,
             ChainLengthIndicatorComponent, ScoreBarOrientation, LevelGoalBase, GoalReachScore, GoalRemoveItem, ScoreBar,
-            PointsWidget, StarsWidget>();
+            PointsWidget, StarsWidget, ObjectiveSlideInView>();
 }
 
 }  // namespace tobrin::level

@@ -6,14 +6,20 @@
 #include "platform/database/goal_type.h"
 #include "views/view/view_parameters.h"
 
+namespace tobrin::ui {
+class UISprite;
+}
+
 namespace tobrin::level {
 
-// TODO(goals-database): read the goal texts and icons from the goals database once it has content; until then the
-// screens state each goal type with these.
-// Translated; {0} stands for the amount.
+// The goals database's text of a goal type, translated: {0} stands for the amount and {1} for the moves.
 std::string GoalTextPattern(platform::GoalType goalType);
-// A sprite that shows the goal, from the board's own art.
-const char* GoalSpriteName(platform::GoalType goalType);
+// Shows the goal's icon on the sprite, from the board's art or the game's.
+void ShowGoalIcon(ui::UISprite& sprite, platform::GoalType goalType);
+
+class LevelSession;
+// What the session's level asks for, with its amount and moves: "Score 1,500 points in 20 moves".
+std::string GoalTargetText(const LevelSession& session);
 
 // The flow's parameters that a level screen is shown with; a screen shown without any, as from the developer tools,
 // shows a level that is not there. A parameter of another type is a cast error.

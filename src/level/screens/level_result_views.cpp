@@ -6,12 +6,17 @@
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
+#include "engine/assets/template.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
+#include "engine/skeleton/animated_rig.h"
 #include "level/screens/goal_texts.h"
 #include "level/session/level_session.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
 #include "platform/sound/sound_database.h"
+#include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_events.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
@@ -53,10 +58,74 @@ void LevelResultView::Describe(TypeBuilder<LevelResultView>& type) {
       .Field("hideUntilAnimated", &T::hideUntilAnimated)
       .Field("buttons", &T::buttons)
       .Field("groundPivot", &T::groundPivot, MayBeEmpty())
+      .Field("fireworksPivot", &T::fireworksPivot)
+      .Field("kickAnimation", &T::kickAnimation)
+      .Field("hammerBell1StarAnimation", &T::hammerBell1StarAnimation)
+      .Field("hammerBell2StarsAnimation", &T::hammerBell2StarsAnimation)
+      .Field("hammerBell3StarsAnimation", &T::hammerBell3StarsAnimation)
+      .Field("kick1StarPivot", &T::kick1StarPivot)
+      .Field("kick2StarsPivot", &T::kick2StarsPivot)
+      .Field("kick3StarsPivot", &T::kick3StarsPivot)
+      .Field("kick3StarsNoFallsPivot", &T::kick3StarsNoFallsPivot)
+      .Field("hammerBell1StarPivot", &T::hammerBell1StarPivot)
+      .Field("hammerBell2StarsPivot", &T::hammerBell2StarsPivot)
+      .Field("hammerBell3StarsPivot", &T::hammerBell3StarsPivot)
       .Handler("SkipClicked", &T::SkipClicked)
       .Handler("DismissClicked", &T::DismissClicked)
       .Handler("RetryButtonClicked", &T::RetryButtonClicked)
       .Handler("NextButtonClicked", &T::NextButtonClicked);
+}
+
+LevelResultView::LevelResultAnimations LevelResultView::ChooseAnimationToShow(int levelNumber, int stars,
+                                                                              const std::function<float()>& random) {
+  using enum LevelResultAnimations;
+  if (levelNumber > 29) {
+    if (stars == 2) return random() < .5f ? Kick2Stars : HammerBell2Stars;
+    if (stars == 1) return random() < .5f ? Kick1Star : HammerBell1Star;
+    if (random() >= .5f) return HammerBell3Stars;
+    return random() < .5f ? Kick3Stars : Kick3StarV2;
+  }
+  if (levelNumber % 2 == 1) return stars == 1 ? HammerBell1Star : stars == 2 ? HammerBell2Stars : HammerBell3Stars;
+  if (stars == 1) return Kick1Star;
+  if (stars == 2) return Kick2Stars;
+  return random() < .5f ? Kick3Stars : Kick3StarV2;
+}
+
+std::shared_ptr<TrackEntry> LevelResultView::SetAnimation(LevelResultAnimations choice) {
+  using enum LevelResultAnimations;
+  auto& sounds = platform::Database::Sounds();
+  struct Show {
+    const std::shared_ptr<Template>* source;
+    Ref<SceneObject> pivot;
+    SoundDefinition* sound;
+    const char* intro;
+    const char* idle;
+  };
+  const Show show = [&]() -> Show {
+    switch (choice) {
+      case Kick1Star: return {&kickAnimation, kick1StarPivot, &sounds.Kick1Star, "one_star", "one_star_idle"};
+      case Kick2Stars: return {&kickAnimation, kick2StarsPivot, &sounds.Kick2Stars, "two_stars", "two_stars_idle"};
+      case Kick3Stars: return {&kickAnimation, kick3StarsPivot, &sounds.Kick3Stars, "three_stars", "three_stars_idle"};
+      case HammerBell1Star:
+        return {&hammerBell1StarAnimation, hammerBell1StarPivot, &sounds.HammerBell1Star, "1_star_Back_To_Normal",
+                "1_star_idle_Back_To_Normal"};
+      case HammerBell2Stars:
+        return {&hammerBell2StarsAnimation, hammerBell2StarsPivot, &sounds.HammerBell2Stars, "2_star", "2_star_idle"};
+      case HammerBell3Stars:
+        return {&hammerBell3StarsAnimation, hammerBell3StarsPivot, &sounds.HammerBell3Stars, "3_star_Bell_Falls",
+                "3_star_idle_Bell_Falls"};
+      case Kick3StarV2: break;
+    }
+    return {&kickAnimation, kick3StarsNoFallsPivot, &sounds.Kick3StarsNoFalls, "three_stars_v2", "three_stars_v2_idle"};
+  }();
+  const Ref<SceneObject> copy = (*show.source)->Instantiate(show.pivot);
+  copy->SetLayerRecursively(Owner().Layer());
+  backgroundMusic = show.sound->Play();
+  rig = copy->GetComponentInChildren<AnimatedRig>();
+  introName = show.intro;
+  auto entry = rig->State().SetAnimation(0, show.intro, false);
+  rig->State().AddAnimation(0, show.idle, true, 0);
+  return entry;
 }
 
 SceneObject& LevelResultView::Star(int i) const { return *starsPivot->Children()[static_cast<size_t>(i)]; }
@@ -82,7 +151,12 @@ void LevelResultView::ViewWillAppear() {
 Routine LevelResultView::AnimateIn() {
   co_yield views::UIView::AnimateIn();
   co_yield FiberHelper::Wait(0.2f);
-  // TODO(cast): Tobrin's kick and hammer-bell animations for the stars earned.
+  {
+    const auto* session = ManagerRepository::Find<LevelSession>();
+    const int levelNumber = (session ? session->LevelId : data->levelIndex) + 1;
+    intro = SetAnimation(ChooseAnimationToShow(levelNumber, StarsAchieved(*data), [] { return Random::Value(); }));
+  }
+  co_yield FiberHelper::Wait(0.1f);
   if (groundPivot) {
     const Vec3 from = groundPivot->LocalPosition();
     co_yield Animation::MoveLocalTransform(groundPivot, from, from + Vec3(0, kGroundTravel, 0), {}, 0.2f);
@@ -91,6 +165,10 @@ Routine LevelResultView::AnimateIn() {
   pointsFiber.Start(AnimatePoints(data->points, starsAchieved));
   co_yield AnimateStars(starsAchieved);
   for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(true);
+  for (int i = 0; i < 2 * starsAchieved; ++i) {
+    const Vec3 at = fireworksPivot->Position() + Vec3(Random::Range(-200.f, 200.f), -Random::Range(0.f, 70.f), 0);
+    puzzle::EffectManager::SpawnFireworks(at, Owner().Layer());
+  }
   if (!DirectToMap()) {
     buttons->SetActive(true);
     co_return;  // the buttons decide
@@ -99,7 +177,10 @@ Routine LevelResultView::AnimateIn() {
 }
 
 Routine LevelResultView::AutoClose() {
-  co_yield FiberHelper::Wait(1.5f);
+  // The show plays to its end, and a little more; the balancing kick is cut short.
+  const bool v2 = introName == "three_stars_v2";
+  const float left = intro ? intro->endTime + .5f : 1.5f;
+  co_yield FiberHelper::Wait(v2 ? 4.3f : left);
   StartClose(LevelResultAction::PlayNext);
 }
 
@@ -114,6 +195,7 @@ Routine LevelResultView::AnimateStars(int num) {
     Ref<SceneObject> star = &Star(i);
     star->SetActive(true);
     sounds[i]->Play();
+    puzzle::EffectManager::SpawnBigStars(star->Position(), Owner().Layer());
     co_yield FiberHelper::Wait(0.05f);
     // Stamped in: from large to a little overshoot to its size, 250 ms apart.
     co_yield Animation::ScaleTransform(star, Vec3(1.6f), Vec3(1), {}, 0.2f);
@@ -154,6 +236,8 @@ Routine LevelResultView::AnimateOut() {
 void LevelResultView::ViewWillDisappear() {
   closeFiber.Terminate();
   waitFiber.Terminate();
+  if (backgroundMusic) backgroundMusic->Stop();
+  backgroundMusic = nullptr;
 }
 
 void LevelResultView::OnDestroy() {
@@ -170,6 +254,7 @@ void LevelFailedView::Describe(TypeBuilder<LevelFailedView>& type) {
       .Field("buttons", &T::buttons)
       .Field("groundPivot", &T::groundPivot, MayBeEmpty())
       .Field("topClouds", &T::topClouds, MayBeEmpty())
+      .Field("rig", &T::rig)
       .Handler("DismissClicked", &T::DismissClicked)
       .Handler("RetryButtonClicked", &T::RetryButtonClicked);
 }
@@ -184,6 +269,9 @@ void LevelFailedView::ViewWillAppear() {
   Emit(GameEventType::LevelFailedViewEntered);
   SetMusic(nullptr);
   platform::Database::Sounds().levelFailedMusic.Play();
+  rig->State().SetAnimation(0, "loose_screen_rainnin_umbrella", false);
+  // The rain goes on under the umbrella at 9 s, not when the first part ends.
+  rig->State().AddAnimation(0, "loose_screen_rainnin_umbrella_idle", true, 9);
   // TODO(social): the friends' leaderboard of the level.
   if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
   if (topClouds) topClouds->SetLocalPosition(topClouds->LocalPosition() + Vec3(0, kGroundTravel, 0));

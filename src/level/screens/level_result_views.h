@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "boot/fibers/fiber.h"
@@ -8,6 +11,12 @@
 #include "level/flow/level_flow_parameters.h"
 #include "views/view/ui_view.h"
 
+namespace tobrin::engine {
+class AnimatedRig;
+class AudioSource;
+class Template;
+class TrackEntry;
+}  // namespace tobrin::engine
 namespace tobrin::ui {
 class UILabel;
 class UISprite;
@@ -20,6 +29,20 @@ namespace tobrin::level {
 // of a LevelResultAction.
 class LevelResultView final : public views::UIView {
  public:
+  // Tobrin's show for the stars earned.
+  enum class LevelResultAnimations {
+    Kick1Star,
+    Kick2Stars,
+    Kick3Stars,
+    Kick3StarV2,
+    HammerBell1Star,
+    HammerBell2Stars,
+    HammerBell3Stars
+  };
+  // Levels up to 29 alternate, odd numbers the hammer bell and even ones the kick; later levels mix them at random.
+  // `random` gives the draws in [0, 1] where the choice needs them.
+  static LevelResultAnimations ChooseAnimationToShow(int levelNumber, int stars, const std::function<float()>& random);
+
   static void Describe(TypeBuilder<LevelResultView>& type);
 
   // Only a new best on a level that already had points waits for the player.
@@ -35,6 +58,11 @@ class LevelResultView final : public views::UIView {
   std::vector<Ref<SceneObject>> hideUntilAnimated;
   Ref<SceneObject> buttons;
   Ref<SceneObject> groundPivot;
+  Ref<SceneObject> fireworksPivot;
+  std::shared_ptr<Template> kickAnimation, hammerBell1StarAnimation, hammerBell2StarsAnimation,
+      hammerBell3StarsAnimation;
+  Ref<SceneObject> kick1StarPivot, kick2StarsPivot, kick3StarsPivot, kick3StarsNoFallsPivot, hammerBell1StarPivot,
+      hammerBell2StarsPivot, hammerBell3StarsPivot;
 
   std::shared_ptr<LevelFlowParameters> data;
 
@@ -52,11 +80,17 @@ class LevelResultView final : public views::UIView {
   Routine AnimateStars(int num);
   Routine AnimatePoints(int target, int numStars);
   Routine AutoClose();
+  // Places the chosen show and starts it; gives back the intro's entry.
+  std::shared_ptr<TrackEntry> SetAnimation(LevelResultAnimations choice);
   Routine CloseCr(LevelResultAction action);
   void StartClose(LevelResultAction action);
 
   int starsAchieved = 0;
   bool animatedOut = false;
+  Ref<AnimatedRig> rig;
+  std::shared_ptr<TrackEntry> intro;
+  std::string introName;
+  Ref<AudioSource> backgroundMusic;
   Fiber closeFiber{FiberBucket::Update};
   Fiber pointsFiber{FiberBucket::Update};
   Fiber waitFiber{FiberBucket::Update};  // the automatic way on to the map
@@ -75,6 +109,7 @@ class LevelFailedView final : public views::UIView {
   Ref<SceneObject> buttons;
   Ref<SceneObject> groundPivot;
   Ref<SceneObject> topClouds;
+  Ref<AnimatedRig> rig;
 
   std::shared_ptr<LevelFlowParameters> data;
 

@@ -5,6 +5,9 @@
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
+#include "engine/assets/template.h"
+#include "engine/scene/scene_object.h"
+#include "engine/skeleton/animated_rig.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/screens/goal_texts.h"
@@ -14,6 +17,7 @@
 #include "platform/sound/sound_database.h"
 #include "progression/levels/level_metadata.h"
 #include "progression/main/main_progression.h"
+#include "puzzle/databases/goals_database.h"
 #include "puzzle/level/level.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
@@ -73,6 +77,7 @@ void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {
   if (level) {
     goalType = level->goalType;
     goalAmount = hard ? level->GoalAmountHardMode() : level->goalAmount;
+    goalMoves = hard ? level->MovesAvailableHardMode() : level->MovesAvailable();
     // A level without normal-level metadata has no tutorial to speak of.
     if (const auto metadata = std::dynamic_pointer_cast<progression::NormalLevelMetaData>(levelProxy.LevelMetaData())) {
       tutorialSteps = metadata->numTutorialSteps;
@@ -81,7 +86,7 @@ void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {
 
   titleLabel->SetText(data->titleText);
   objectiveLabel->SetText(GoalText());
-  objectiveIcon->SetSpriteName(GoalSpriteName(goalType));
+  ShowGoalIcon(*objectiveIcon, goalType);
   // TODO(ads): ask the rewarded-video presenter for a video when the level has no tutorial steps.
 
   const int levelId = data->levelType == LevelType::Normal ? data->levelIndex : FarthestUnlockedLevelIndex();
@@ -97,7 +102,9 @@ void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {
   if (hard && ShowsLevelDifficulty()) selectBoostersLabel->SetText(L::Get("Hard Level"));
 }
 
-std::string LevelStartViewBase::GoalText() const { return Format(GoalTextPattern(goalType), goalAmount); }
+std::string LevelStartViewBase::GoalText() const {
+  return Format(GoalTextPattern(goalType), L::FormatNumber(goalAmount), goalMoves);
+}
 
 void LevelStartViewBase::BoostButtonClicked(const ui::UIEvent& event) {
   if (IsClosing() || !event.sender) return;
@@ -165,7 +172,8 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
     objectiveLabel->SetText(Format(L::Get("Next Star: {0}"), L::FormatNumber(next)));
   }
   if (data->levelType == LevelType::Gate) {
-    objectiveLabel->SetText(Format(GoalTextPattern(platform::GoalType::Gate), level ? level->goalAmount : 0));
+    objectiveLabel->SetText(Format(GoalTextPattern(platform::GoalType::Gate), level ? level->goalAmount : 0,
+                                   level ? level->MovesAvailable() : 0));
   }
 
   const bool gate = data->levelType == LevelType::Gate;
@@ -174,10 +182,38 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
   SetActive(starsPivot, !gate && !dailyQuest);
   SetActive(dailyQuestPivot, dailyQuest);
   titleLabel->Owner().SetActive(!dailyQuest);
-  // TODO(goals-database): the goal banner character and the second character of the goal type.
+  if (level) ShowGoalCharacters(level->goalType);
   // TODO(social): the friends' leaderboard of the level under leaderboardPivot.
   // TODO(hot-streak): the hot-streak badge under hotStreakRigPivot.
   CheckIfCloseButtonEnabled();
+}
+
+std::string_view LevelStartView::BannerAnimation(platform::GoalType goalType) {
+  switch (goalType) {
+    case platform::GoalType::Points: return "Objetive_Banner_Idle_Points";
+    case platform::GoalType::CollectDropPieces: return "Objetive_Banner_Idle_Drop_Piece";
+    case platform::GoalType::RemoveWaffles: return "Objetive_Banner_Idle_Special_Tile";
+    case platform::GoalType::FreePieces: return "Objetive_Banner_Idle_Trapped_Piece";
+    case platform::GoalType::CollectPieces: return "Objetive_Banner_Idle_Collect_Pieces";
+    case platform::GoalType::RemoveJumperMonsters: return "Objetive_Banner_Idle_Jumper_Monster";
+    default: return "Idle";
+  }
+}
+
+void LevelStartView::ShowGoalCharacters(platform::GoalType goalType) {
+  const auto& goals = platform::Database::Get<puzzle::GoalsDatabase>();
+  const auto place = [this](const std::shared_ptr<Template>& source, const Ref<SceneObject>& pivot) {
+    if (!source || !pivot) return Ref<SceneObject>();
+    const Ref<SceneObject> copy = source->Instantiate(pivot);
+    copy->SetLocalPosition(Vec3(0));
+    copy->SetLayerRecursively(Owner().Layer());
+    return copy;
+  };
+  if (const Ref<SceneObject> tobrin = place(goals.GetTobrinForGoalType(goalType), tobrinPivot)) {
+    if (const Ref<AnimatedRig> rig = tobrin->GetComponentInChildren<AnimatedRig>())
+      rig->State().SetAnimation(0, BannerAnimation(goalType), true);
+  }
+  place(goals.GetCharacterForGoalType(goalType), secondCharacterPivot);
 }
 
 void LevelStartView::CheckIfCloseButtonEnabled() {

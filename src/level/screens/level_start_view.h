@@ -49,6 +49,7 @@ class LevelStartViewBase : public views::UIView {
 
   platform::GoalType goalType = platform::GoalType::Points;
   int goalAmount = 0;
+  int goalMoves = 0;
   int tutorialSteps = 0;
 };
 
@@ -59,6 +60,8 @@ class LevelStartView final : public LevelStartViewBase {
   static void Describe(TypeBuilder<LevelStartView>& type);
 
   void CheatClicked() {}
+  // What the goal banner character plays for a goal type.
+  static std::string_view BannerAnimation(platform::GoalType goalType);
 
   Ref<SceneObject> closeButton;
   std::vector<Ref<ui::UISprite>> stars;
@@ -77,6 +80,8 @@ class LevelStartView final : public LevelStartViewBase {
 
  private:
   void CheckIfCloseButtonEnabled();
+  // Tobrin with the goal's banner, and the friend of the goal beside him.
+  void ShowGoalCharacters(platform::GoalType goalType);
 };
 
 }  // namespace tobrin::level

@@ -1,13 +1,14 @@
 #include "level/screens/types.h"
 
 #include "base/type_builder.h"
+#include "level/screens/aftermath_view.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
 
 namespace tobrin::level {
 
 void RegisterScreenTypes(TypeRegistry& types) {
-  types.Add<LevelStartViewBase, LevelStartView, LevelResultView, LevelFailedView>();
+  types.Add<LevelStartViewBase, LevelStartView, LevelResultView, LevelFailedView, AfterMathView>();
 }
 
 }  // namespace tobrin::level
