@@ -526,6 +526,8 @@ Routine GameView::HandleContinuePurchased(GameOverState state, std::string shopI
   if (state == GameOverState::GameContinueSpecial) {
     co_yield ActivateGameBooster(puzzle::StartBoosterType::PiecePainter, false, false, false, false, false);
   }
+  // A board that went dead on the move that ran out is dealt with now that the level plays on.
+  board->CheckForDeadBoard();
   puzzle::GameEventManager::Instance().Emit(GameEventType::PurchasedItem);
   co_return;
 }
