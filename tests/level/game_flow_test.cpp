@@ -110,11 +110,12 @@ TEST_F(GameFlowTest, OneFlowRunsAtATime) {
 
 TEST_F(GameFlowTest, AWinIsSavedThroughTheProgression) {
   registry->Register(std::make_shared<HardFirstLevel>());
-  views->gameClosing = Won(3100, 2);
+  const int points = Main(0).StarThresholds()[1] + 100;  // two stars
+  views->gameClosing = Won(points, 2);
   Play(0);
   EXPECT_EQ(views->shown, (std::vector<std::string>{"start", "game", "result", "map"}));
   EXPECT_EQ(views->sessionStateWhilePlaying, SessionState::Initiating);
-  EXPECT_EQ(Main(0).Points(), 3100);
+  EXPECT_EQ(Main(0).Points(), points);
   EXPECT_EQ(Main(0).Stars(), 2);
   EXPECT_EQ(progression->GetHardStars(Main(0)), 2);
   EXPECT_EQ(gates->updates, 1);

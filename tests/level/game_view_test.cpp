@@ -114,7 +114,7 @@ class InLevelScreen : public ViewFixture {
 TEST_F(InLevelScreen, AWonLevelStaysWonWhenTheDeadBoardCheckFailsItAfterwards) {
   data->showLevelAftermath = false;
   Open();
-  play.session->Points = 5000;
+  play.session->Points = play.session->StarThresholds().at(0);
   play.Emit(GameEventType::LevelComplete, 1);
   // The board checks for a dead board after the winning move too.
   play.Emit(GameEventType::LevelFailed, 1, Any(SessionState::NoMovesAvailable));

@@ -23,7 +23,8 @@ TEST_F(LevelSessionTest, APlayStartsFromTheLevelAndCountsItsMoves) {
   const auto level = Asset(0);
   EXPECT_EQ(session->MovesLeft, level->limit);
   EXPECT_EQ(session->GoalAmount(), level->goalAmount);
-  EXPECT_EQ(session->StarThresholds(), (std::vector<int>{1500, 2500, 3500}));
+  const auto stars = Main(0).StarThresholds();
+  EXPECT_EQ(session->StarThresholds(), std::vector<int>(stars.begin(), stars.end()));
   EXPECT_EQ(session->ColorPool().size(), level->enabledColours.size());
   session->UseMove();
   EXPECT_EQ(session->MovesLeft, level->limit - 1);
@@ -35,7 +36,7 @@ TEST_F(LevelSessionTest, APlayStartsFromTheLevelAndCountsItsMoves) {
 
 TEST_F(LevelSessionTest, AGoalReachedOnPointsEndsTheLevelWithAStar) {
   Start(0);
-  Emit(GameEventType::GotPoints, 1600);
+  Emit(GameEventType::GotPoints, Asset(0)->goalAmount + 100);
   EXPECT_TRUE(session->HasReachedGoal());
   Emit(GameEventType::TurnResolved);
   // Listeners after the session hear the end of the level before their own TurnResolved.
@@ -69,15 +70,17 @@ TEST_F(LevelSessionTest, RunningOutOfMovesFailsTheLevel) {
 
 TEST_F(LevelSessionTest, ACollectLevelIsWonOnlyWhenEveryColourIsCollected) {
   Start(2);
+  const auto level = Asset(2);
   const auto& pool = session->ColorPool();
   ASSERT_EQ(pool.size(), 4u);
-  EXPECT_EQ(session->GetRemainingToCollect(pool[0]), 10);
+  EXPECT_EQ(session->GetRemainingToCollect(pool[0]),
+            level->amountPerColor.at(static_cast<size_t>(level->enabledColours.at(0))));
   EXPECT_EQ(session->GetRemainingToCollect(PieceColor::Unknown), -1);
   // Far more points and progress than the goal asks for, but one colour short.
   Emit(GameEventType::GotPoints, 100000);
   EXPECT_FALSE(session->HasReachedGoal());
   EXPECT_EQ(session->GoalProgress(), 0);
-  EXPECT_EQ(session->GoalAmount(), 40);
+  EXPECT_EQ(session->GoalAmount(), level->goalAmount);
 }
 
 TEST_F(LevelSessionTest, AHardPointsLevelRaisesItsGoalAndStarsOnce) {
@@ -90,7 +93,8 @@ TEST_F(LevelSessionTest, AHardPointsLevelRaisesItsGoalAndStarsOnce) {
   EXPECT_TRUE(session->IsHard());
   EXPECT_EQ(session->MovesLeft, 12);
   EXPECT_EQ(session->GoalAmount(), level->goalAmount + 500);
-  EXPECT_EQ(session->StarThresholds(), (std::vector<int>{2000, 3000, 4000}));
+  const auto stars = Main(0).StarThresholds();
+  EXPECT_EQ(session->StarThresholds(), (std::vector<int>{stars[0] + 500, stars[1] + 500, stars[2] + 500}));
 }
 
 TEST_F(LevelSessionTest, ALevelShowsTheSameColoursInEveryPlay) {

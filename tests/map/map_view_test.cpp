@@ -133,11 +133,12 @@ TEST_F(MainMapView, APooledLoadWorksOutWhetherEveryLevelIsDoneAfresh) {
   Load({}, 1);
   EXPECT_FALSE(view->AllLevelsCompleted());
   EXPECT_TRUE(view->IsMapStreamerInitialized);
-  // All six shipped levels won: nothing is left to walk to.
-  play.progression->Developer_CompleteLevels(5, 3, true);
-  Load(views::ViewParameters(After(LevelProxy::Invalid(), play.Main(5), "Normal", false)), 1);
+  // Every shipped level won: nothing is left to walk to.
+  const int last = play.progression->GetDatabase()->NumberOfAvailableLevels() - 1;
+  play.progression->Developer_CompleteLevels(last, 3, true);
+  Load(views::ViewParameters(After(LevelProxy::Invalid(), play.Main(last), "Normal", false)), 1);
   EXPECT_TRUE(view->AllLevelsCompleted());
-  EXPECT_EQ(view->LevelToFocus().Index(), 5);
+  EXPECT_EQ(view->LevelToFocus().Index(), last);
 }
 
 TEST_F(MainMapView, OpensAStartViewOnlyWhenTheArrivalAsksForOne) {

@@ -194,12 +194,16 @@ TEST_F(MainProgressionTest, TheShippedMainMapPlaysFromItsFirstLevel) {
   const auto main = manager->GetDatabase();
   ASSERT_NE(main, nullptr);
   ASSERT_GE(main->NumberOfAvailableLevels(), 5);
-  EXPECT_EQ(main->WeekOneMaxAvailableHumanLevel(), main->NumberOfAvailableLevels());
   EXPECT_EQ(manager->MaxAvailableLevel(), main->NumberOfAvailableLevels() - 1);
+  int levels = 0;
   for (int index = 0; index < main->NumberOfAvailableLevels(); ++index) {
     const LevelProxy level = main->GetLevel(index);
-    EXPECT_TRUE(IsLevel(level)) << index;
-    EXPECT_EQ(level.HumanNumber(), index + 1);
+    // A gate stands between the chapters, with the human number of the level before it.
+    if (!IsLevel(level)) {
+      EXPECT_EQ(level.HumanNumber(), levels) << index;
+      continue;
+    }
+    EXPECT_EQ(level.HumanNumber(), ++levels);
     const auto thresholds = level.StarThresholds();
     EXPECT_GT(thresholds[0], 0);
     EXPECT_LT(thresholds[0], thresholds[1]);
@@ -210,6 +214,7 @@ TEST_F(MainProgressionTest, TheShippedMainMapPlaysFromItsFirstLevel) {
     EXPECT_EQ(puzzle::ValidateLevel(*asset).size(), 0u) << index;
     if (level.GetLevelDifficulty() == LevelDifficulty::Hard) EXPECT_GT(asset->hardLevelParameters.limit, 0);
   }
+  EXPECT_EQ(main->WeekOneMaxAvailableHumanLevel(), levels);
   const auto first = std::dynamic_pointer_cast<puzzle::Level>(main->GetLevel(0).LevelAsset());
   EXPECT_EQ(first->goalType, GoalType::Points);
   EXPECT_FALSE(first->tutorialSteps.empty());

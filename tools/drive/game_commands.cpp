@@ -2,10 +2,10 @@
 
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
-#include "drive/level_bot.h"
 #include "level/flow/game_flow.h"
 #include "level/game/game_view.h"
 #include "level/session/level_session.h"
+#include "levelbot/level_bot.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/level/hex_grid.h"
 
@@ -94,7 +94,8 @@ void AddGameCommands(Driver& driver) {
         driver.WaitUntil([] { return !level::GameView::Instance(); }, "the level to end");
         return;
       }
-      const std::vector<int> chain = ChooseChain(*view->board, ManagerRepository::Get<level::LevelSession>(), lose);
+      const std::vector<int> chain =
+          levelbot::ChooseChain(*view->board, ManagerRepository::Get<level::LevelSession>(), lose);
       if (chain.empty()) throw CommandError("The bot finds no chain on an open board.");
       DragChain(driver, chain);
     }

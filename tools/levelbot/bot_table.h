@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tobrin::levelbot {
+
+class MainMapStage;
+
+// What the table asks of the levels: the first ten won 9 times in 10, every level at least 1 time in 5, and three
+// stars only for a good game, in no more than this share of the wins.
+constexpr int kEasyLevels = 10;
+constexpr double kEasyWinRate = 0.9;
+constexpr double kLeastWinRate = 0.2;
+constexpr double kMostThreeStarRate = 0.4;
+
+struct TableOptions {
+  int runs = 10;
+  uint32_t firstSeed = 1;
+  std::optional<int> movesOverride;
+  bool hard = false;
+  bool eachGame = false;
+  std::vector<int> levels;  // indices on the map
+};
+
+// Level names ("level_007"), human numbers ("7") and ranges of them ("1-10"); every level when there are none.
+std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::string>& names);
+
+// A row for each level and a summary of the targets. False when a play stopped with a fault.
+bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& out);
+
+}  // namespace tobrin::levelbot
