@@ -139,7 +139,10 @@ TEST_F(InLevelScreen, AFailedLevelWithoutAContinueClosesAsLostAndEndsTheSession)
 TEST_F(InLevelScreen, HotStreakBoostersWaitForTheTutorialAndComeWhenTheBoardIsIdle) {
   Open(0);
   Step(2);
-  // The tutorial's first step shows: no boosters yet.
+  // The tutorial's first step shows as soon as the board is in, before any move: no boosters yet.
+  EXPECT_TRUE(game.View()->board->Tutorial().IsCurrentTutorialStep());
+  ASSERT_TRUE(game.View()->tutorialMessage);
+  EXPECT_TRUE(game.View()->tutorialMessage->Owner().IsActiveSelf());
   EXPECT_FALSE(game.View()->HotStreakBoostersRan());
   game.View()->GotoMapView();
   Result();

@@ -367,7 +367,11 @@ Routine GameView::Opening() {
     // TODO(free-goodies): the free-goodies offer; until then there is none.
   }
   if (Session().State() == SessionState::Initiating) Session().SetState(SessionState::Playing);
-  board->StartIdleCountdown();
+  {
+    InputLock lock;
+    board->Tutorial().ApplyTutorialStep();  // the first step shows now that the board is in
+    board->StartIdleCountdown();
+  }
   if (!board->Tutorial().HasTutorial()) StartHotStreakBoostersWhenIdle();
 }
 
