@@ -21,6 +21,9 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/databases/pieces_database.h"
+#include "shop/freebooster/free_goodies_view.h"
+#include "shop/purchase/purchase_views.h"
+#include "shop/purchase/special_continue.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "views/dialogs/stock_views.h"
@@ -280,7 +283,13 @@ Routine GameView::Opening() {
     }
     co_yield board->PlayPiecesSpawnAnimation();
     // TODO(boosters): play the starting boosters of the session; the free re-engagement ExtraMoves is not charged.
-    // TODO(free-goodies): the free-goodies offer; until then there is none.
+  }
+  {
+    const auto offer = UIViewManager::Instance().ShowView<shop::FreeBooster::FreeGoodiesView>();
+    co_yield offer.WaitForClose();
+    const auto info = shop::FreeBooster::FreeGoodiesView::FreeGoodiesInfo::FromResult(offer.ClosingResult());
+    // TODO(boosters): put the drawn free booster on the board, the extra moves or a power piece.
+    if (info.gotFreeBee) Session().GetRandomFreeBee(info.paidForFreeBee);
   }
   if (Session().State() == SessionState::Initiating) Session().SetState(SessionState::Playing);
   board->StartIdleCountdown();
@@ -400,16 +409,21 @@ Routine GameView::GoalAchieved() {
 }
 
 Routine GameView::HandleLevelFailed(SessionState state) {
-  const bool specialAllowed = false;  // TODO(special-continue): SpecialContinueManager.IsAvailable(data).
+  auto* specialContinue = ManagerRepository::Find<shop::SpecialContinue::SpecialContinueManager>();
+  const bool specialAllowed = specialContinue && specialContinue->IsAvailable(*data);
   const std::optional<std::string> item = ContinueShopItem(state, specialAllowed);
   if (!item) {
     HandleGameOver();
     co_return;
   }
   if (state == SessionState::NoMoreMoves && board->AnyTimeBombsTimedOut()) co_yield FiberHelper::WaitForFrames(1);
-  // TODO(shop): PurchaseContinueView, or PurchaseSpecialContinueView for a special item, with the item as its
-  // parameter; its closing int is the GameOverState. Until the shop offers continues the player gives up.
-  const auto result = GameOverState::GameOver;
+  UIViewManager& views = UIViewManager::Instance();
+  const UIViewState offer = specialAllowed
+                                ? UIViewState(views.ShowView<shop::Purchase::PurchaseSpecialContinueView>(*item))
+                                : UIViewState(views.ShowView<shop::Purchase::PurchaseContinueView>(*item));
+  co_yield offer.WaitForClose();
+  const Any closed = offer.ClosingResult();
+  const auto result = static_cast<GameOverState>(closed.HasValue() ? closed.As<int>() : 0);
   if (result == GameOverState::GameOver) {
     HandleGameOver();
     co_return;
