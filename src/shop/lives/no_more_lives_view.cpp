@@ -145,7 +145,11 @@ Routine NoMoreLivesView::WatchVideo() {
   const auto completed = std::make_shared<bool>(false);
   co_yield Presenter()->ShowRewardedVideo({adGroupContext, "life", 1},
                                           [completed](bool didComplete) { *completed = didComplete; });
-  if (!*completed) co_return;
+  if (!*completed) {
+    // Ready for another try while the screen stays.
+    if (ads::IRewardedVideoPresenter* presenter = Presenter()) presenter->RequestVideo();
+    co_return;
+  }
   // TODO(events): in tournament mode the life goes to the tournament's own lives.
   ManagerRepository::Get<economy::IInventoryManager>().Add("Life", 1, std::string(kVideoTag), "", "");
   if (auto* videos = ManagerRepository::Find<WatchVideoEarnLifeManager>()) videos->VideoWasShown();
