@@ -181,8 +181,17 @@ std::shared_ptr<Template> PurchaseProgressView::GetIconicPrefab(std::string_view
 
 void PurchaseProgressView::ViewLoad(const views::ViewParameters& parameters) {
   blockInput = false;
-  shopItem = parameters.Get<economy::ShopItem>(0);
-  const auto metaData = ManagerRepository::Get<economy::IShopManager>().GetMetaDataForShopItem(shopItem);
+  const auto& shop = ManagerRepository::Get<economy::IShopManager>();
+  if (const auto item = parameters[0].TryAs<economy::ShopItem>()) {
+    shopItem = *item;
+  } else {
+    // Or the item's identifier.
+    const std::string identifier = parameters.Text(0);
+    const auto found = shop.GetShopItem(identifier);
+    if (!found) throw KeyError("No shop item " + identifier);
+    shopItem = *found;
+  }
+  const auto metaData = shop.GetMetaDataForShopItem(shopItem);
   title->SetText(L::Get(metaData->Title()));
   description->SetText(L::Get(metaData->Description()));
   if (iconPivot) iconPivot->Destroy();
