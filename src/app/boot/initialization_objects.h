@@ -64,7 +64,7 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<ads::AdMob::AdAvailabilityProvider>(),
       Seed<cloud::AutomaticAssetBundlesParameters>(cloud::AutomaticAssetBundlesParameters{
           .Host = Constants::AUTOMATIC_ASSETBUNDLES_HOST, .GameName = Constants::AUTOMATIC_ASSETBUNDLES_GAME_NAME}),
-      // TODO(ads): CrossPromotionAdAvailabilityProvider
+      Seed<ads::CrossPromotionAdAvailabilityProvider>(),
       Seed<cloud::ExpirationConfiguration>(
           cloud::ExpirationConfiguration{.AssetExpirationTime = TimeSpan::FromDays(30)}),
       // TODO(ads): an empty PlacementIdentifier
