@@ -6,6 +6,7 @@
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
@@ -284,7 +285,8 @@ Routine GameView::Opening() {
     co_yield board->PlayPiecesSpawnAnimation();
     // TODO(boosters): play the starting boosters of the session; the free re-engagement ExtraMoves is not charged.
   }
-  {
+  // A game built without the shop, as the level's own tests are, has no offer.
+  if (FindRegisteredType(typeid(shop::FreeBooster::FreeGoodiesView))) {
     const auto offer = UIViewManager::Instance().ShowView<shop::FreeBooster::FreeGoodiesView>();
     co_yield offer.WaitForClose();
     const auto info = shop::FreeBooster::FreeGoodiesView::FreeGoodiesInfo::FromResult(offer.ClosingResult());
@@ -412,7 +414,10 @@ Routine GameView::HandleLevelFailed(SessionState state) {
   auto* specialContinue = ManagerRepository::Find<shop::SpecialContinue::SpecialContinueManager>();
   const bool specialAllowed = specialContinue && specialContinue->IsAvailable(*data);
   const std::optional<std::string> item = ContinueShopItem(state, specialAllowed);
-  if (!item) {
+  const auto* shopManager = ManagerRepository::Find<economy::ShopManager>();
+  const bool sold = item && shopManager && shopManager->GetShopItem(*item) &&
+                    FindRegisteredType(typeid(shop::Purchase::PurchaseContinueView));
+  if (!sold) {
     HandleGameOver();
     co_return;
   }
