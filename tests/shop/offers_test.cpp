@@ -1,5 +1,8 @@
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 
+#include "base/files.h"
 #include "boot/managers/manager_repository.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/ui/ui_fixture.h"
@@ -186,6 +189,10 @@ TEST_F(RewardViewTest, UnlimitedLivesReadAsHoursAndMinutesWithoutSpaces) {
 
 TEST_F(RewardViewTest, TheClaimRunsToItsEndAndClosesWithOneLeavingInputFree) {
   const views::UIViewState shown = Open({{"Coin", 500}, {"PowerPieces", 2}, {"UnlimitedLives", 3600}});
+  Step(130);  // the fan is out
+  if (const char* folder = std::getenv("SHOTS")) {
+    WriteFile(std::string(folder) + "/reward-view.png", loop.Screenshot().EncodePng(), Durability::SurvivesCrash);
+  }
   for (int frame = 0; frame < 60 * 15 && !shown.IsClosed(); ++frame) Step();
   ASSERT_TRUE(shown.IsClosed());
   EXPECT_EQ(shown.ClosingResult().As<int>(), 1);
