@@ -4,6 +4,7 @@
 #include "engine/assets/template.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
+#include "level/game/tutorial_message.h"
 #include "level/hud/score_bar.h"
 #include "level/level_fixture.h"
 #include "level/pause/pause_menu_view.h"

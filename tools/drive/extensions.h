@@ -13,6 +13,7 @@ void AddStoreCommands(Driver& driver);
 void AddGameCommands(Driver& driver);
 void AddMapCommands(Driver& driver);
 void AddGateCommands(Driver& driver);
+void AddShopCommands(Driver& driver);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
 // offline.
@@ -27,6 +28,7 @@ inline void AddExtensions(Driver& driver) {
   AddGameCommands(driver);
   AddMapCommands(driver);
   AddGateCommands(driver);
+  AddShopCommands(driver);
 }
 
 }  // namespace tobrin::drive

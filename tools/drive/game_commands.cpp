@@ -8,6 +8,8 @@
 #include "levelbot/level_bot.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/level/hex_grid.h"
+#include "ui/input/ui_camera.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::drive {
 namespace {
@@ -29,6 +31,14 @@ bool ReadyForInput(const level::GameView& view) {
   return board.BoardIsBuilt() && !board.IsResolving() && !view.IsOpening() && !view.IsEnding() &&
          ManagerRepository::Get<level::LevelSession>().State() == SessionState::Playing &&
          !board.IsWaitingForBoosterAcceptance();
+}
+
+// A popup above the level that waits for the player.
+bool OfferOnTop() {
+  if (!views::UIViewManager::HasInstance()) return false;
+  const views::UIViewManager& manager = views::UIViewManager::Instance();
+  const Ref<views::UIView> top = manager.GetTopLayerView();
+  return top && !top->GetComponent<level::GameView>() && !manager.AnyViewsAnimating() && !UICamera::InputDisabled();
 }
 
 void WaitForBoard(Driver& driver) {
@@ -91,7 +101,8 @@ void AddGameCommands(Driver& driver) {
       WaitForBoard(driver);
       const Ref<level::GameView> view = level::GameView::Instance();
       if (!view || view->IsEnding()) {
-        driver.WaitUntil([] { return !level::GameView::Instance(); }, "the level to end");
+        // The level ends, or offers to go on (a continue): the player answers that offer.
+        driver.WaitUntil([] { return !level::GameView::Instance() || OfferOnTop(); }, "the level to end");
         return;
       }
       const std::vector<int> chain =

@@ -24,6 +24,9 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
      {"Something went wrong", "We could not reach the server. Your progress is safe on this device.", "OK"}},
     {"LoadingDialogueView", {"Loading..."}},
     {"InfoSlideInView", {}},
+    {"PurchaseContinueView", {"ShopItemContinue"}},
+    {"PurchaseSpecialContinueView", {"ShopItemContinueResetBombsSpecial"}},
+    {"PurchaseProgressView", {"ShopItemBoosterPowerPieces"}},
 };
 
 UIViewManager& Manager(Driver& driver) {

@@ -23,6 +23,18 @@ bool PayingUserProvider::IsPayingUser() const {
   return state && state->IsPayingUser;
 }
 
+ClientSystem ClientSystemBuilder::Build(std::shared_ptr<playerdata::IUserSettings> userSettings) {
+  return {std::make_shared<PayingUserProvider>(std::move(userSettings))};
+}
+
+CrossPromotionProviderSystem CrossPromotionProviderSystemBuilder::Build(platform::IPlayerState& mainProgression) {
+  return {std::make_shared<UserProgressProvider>(mainProgression)};
+}
+
+void CrossPromotionAdAvailabilityProvider::Describe(TypeBuilder<CrossPromotionAdAvailabilityProvider>& type) {
+  type.Base<CrossPromotion::ICrossPromotionAdAvailabilityProvider>();
+}
+
 void MusicControlProvider::Describe(TypeBuilder<MusicControlProvider>& type) { type.Base<IMusicControlProvider>(); }
 
 void MusicControlProvider::PauseMusic() { GameMusicManager::Instance().PauseBackgroundMusic(true); }
@@ -31,7 +43,7 @@ void MusicControlProvider::ResumeMusic() { GameMusicManager::Instance().PauseBac
 AdsSystem AdsSystemBuilder::Build(
     std::shared_ptr<IMusicControlProvider> musicControlProvider, IAnalytics& analytics,
     IConfigurationManager& configurationManager, std::shared_ptr<platform::IInstallTime> installTime,
-    std::shared_ptr<playerdata::IUserSettings> userSettings,
+    std::shared_ptr<IPayingUserProvider> payingUserProvider,
     std::shared_ptr<analytics::MobileMeasurementPartner::IPersistableAttributionCache> persistableAttributionCache) {
   // TODO(accounts): the player's account, whose cloud device gives the country of the country rules.
   const auto configuration = std::make_shared<AdConfigurationProvider>(
@@ -49,7 +61,7 @@ AdsSystem AdsSystemBuilder::Build(
   interstitials->RegisterRequirement(
       std::make_shared<InterstitialTimeRequirement>(configuration, std::move(installTime), clock));
   interstitials->RegisterRequirement(
-      std::make_shared<InterstitialNotPayingUserRequirement>(std::make_shared<PayingUserProvider>(userSettings)));
+      std::make_shared<InterstitialNotPayingUserRequirement>(std::move(payingUserProvider)));
   return {videos, interstitials, configuration};
 }
 

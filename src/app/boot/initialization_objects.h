@@ -23,6 +23,7 @@
 #include "playerdata/focus/app_focus_change_events.h"
 #include "playerdata/settings/user_settings_upgrader.h"
 #include "progression/main/main_progression.h"
+#include "shop/shop/shop_view.h"
 #include "views/localization/l.h"
 #include "views/wiring/ui_systems.h"
 
@@ -55,7 +56,7 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<playerdata::AppFocusChangeEvents>(),
       Seed<playerdata::UserSettingsManagerInitializationObject>(&playerdata::UserSettingsUpgrader::Upgrade),
       Seed<ads::MusicControlProvider>(), Seed<PuzzleGameImplementation::PlayerProgressionProvider>(),
-      Seed<CameraFade>(), Instance::Of(features::CelebrationManager::Shared()), Seed<economy::ShopManagerInterface>(),
+      Seed<CameraFade>(), Instance::Of(features::CelebrationManager::Shared()), Seed<shop::Shop::ShopScreens>(),
       Seed<ads::AdMob::AdMobData>(ads::AdMob::AdMobData{.interstitialAdUnit = Constants::ADMOB_INTERSTITIAL_AD_UNIT,
                                                         .rewardedVideoAdUnit = Constants::ADMOB_REWARDED_VIDEO_AD_UNIT,
                                                         .interstitialAdPriority = 0,
@@ -63,7 +64,7 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<ads::AdMob::AdAvailabilityProvider>(),
       Seed<cloud::AutomaticAssetBundlesParameters>(cloud::AutomaticAssetBundlesParameters{
           .Host = Constants::AUTOMATIC_ASSETBUNDLES_HOST, .GameName = Constants::AUTOMATIC_ASSETBUNDLES_GAME_NAME}),
-      // TODO(ads): CrossPromotionAdAvailabilityProvider
+      Seed<ads::CrossPromotionAdAvailabilityProvider>(),
       Seed<cloud::ExpirationConfiguration>(
           cloud::ExpirationConfiguration{.AssetExpirationTime = TimeSpan::FromDays(30)}),
       // TODO(ads): an empty PlacementIdentifier

@@ -42,8 +42,10 @@
 #include "progression/release/level_release.h"
 #include "puzzle/effects/effect_pool.h"
 #include "puzzle/game_events.h"
+#include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
 #include "shop/placements/placements.h"
+#include "shop/purchase/special_continue.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/manager/ui_view_manager.h"
@@ -103,14 +105,15 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>()));
   const auto inventoryManager = registrar.Narrow<economy::InventoryManager, economy::IInventoryManager>();
   registrar.repository.Register(inventoryManager);
+  registrar.repository.Register<economy::IInventoryManager>(inventoryManager);
   registrar.RegisterInRepository<economy::IInventoryService>();
   registrar.RegisterInRepository<economy::IStore>();
   const auto shopManager = registrar.Narrow<economy::ShopManager, economy::IShopManager>();
   registrar.repository.Register(shopManager);
-  // TODO(ui): hand the view manager to ShopManagerHelper once the views are built
+  registrar.repository.Register<economy::IShopManager>(shopManager);
   registrar.Make<economy::ShopManagerHelper>(
       *shopManager, ConfigGetter<economy::ShopConfig>(ManagerRepository::Get<IConfigurationManager>()),
-      *inventoryManager);
+      *inventoryManager, registrar.GetBuildResult<views::IUIViewManager>());
   registrar.repository.Register(registrar.Narrow<GameSessionManager, IGameSessionManager>());
   const auto boostManager = registrar.Make<level::BoostManager>(
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<economy::IInventoryService>(),
@@ -137,7 +140,7 @@ void RegisterMapManagers([[maybe_unused]] ManagerRegistrar& registrar) {
 }
 
 void RegisterSocialManagers([[maybe_unused]] ManagerRegistrar& registrar) {
-  // TODO(social): SendLivesAtStartManager
+  registrar.Make<shop::SendLivesAtStartManager>(registrar.Get<IConfigurationManager>());
   // TODO(accounts): publish IAccount; AccountViewControllerFactory
   // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
   // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
@@ -196,7 +199,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(features): AchievementsManager
   registrar.Make<level::GameStatistics>(puzzle::GameEventManager::Instance(),
                                         registrar.Get<playerdata::IUserSettings>());
-  // TODO(lives): WatchVideoEarnLifeManager
+  registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());
   // TODO(features): PresentsManager; popup: it
   // TODO(analytics): the crash reporter of AppCenterCrashesSystemBuilder in place of the one that never crashed
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
@@ -204,7 +207,10 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
                                            ManagerRepository::Find<IAnalytics>());
   // TODO(notifications): RemoteNotificationManager
   // TODO(support): WhatsNewManager
-  // TODO(level): SpecialContinueManager
+  // TODO(progression): the progress database with the booster unlock levels; without it there is no special continue.
+  registrar.Make<shop::SpecialContinue::SpecialContinueManager>(
+      registrar.Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
+      ManagerRepository::Get<progression::IMainProgression>());
   const auto xperiaGamesClub = registrar.Make<map::XperiaGamesClubManager>();
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(std::make_shared<map::XperiaGiftPopupManager>(
       xperiaGamesClub,

@@ -75,11 +75,11 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<cloud::AssetBundleSystemBuilder>(),
       &TypeOf<cloud::AutomaticAssetBundlesSystemBuilder>(),
       &TypeOf<BuildSupportSystemBuilder>(),
-      // TODO(ads): ClientSystemBuilder
+      &TypeOf<ads::ClientSystemBuilder>(),
       &TypeOf<cloud::CloudConfigurationSystemBuilder>(),
       &TypeOf<cloud::CloudSynchronizableSystemBuilder>(),
       &TypeOf<ConfigurationSystemBuilder>(),
-      // TODO(ads): CrossPromotionProviderSystemBuilder
+      &TypeOf<ads::CrossPromotionProviderSystemBuilder>(),
       // TODO(ads): CrossPromotionSystemBuilder
       &TypeOf<DebuggingToolsClientSystemBuilder>(),
       &TypeOf<DebuggingToolsSystemBuilder>(),

@@ -1,9 +1,11 @@
 #include "economy/shop/shop_manager.h"
 
 #include <algorithm>
+#include <typeindex>
 
 #include "base/error.h"
 #include "base/type_builder.h"
+#include "base/type_registry.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "engine/assets/resources.h"
 #include "platform/logging/log.h"
@@ -177,8 +179,8 @@ void ShopDeferredPurchaseObserver::GivePurchaseRewards(const PurchaseEventData& 
 void ShopManagerHelper::Describe(TypeBuilder<ShopManagerHelper>& type) { type.Base<Object>(); }
 
 ShopManagerHelper::ShopManagerHelper(IShopManager& shopManager, ConfigGetter<ShopConfig> configGetter,
-                                     IInventoryManager& inventory)
-    : shopManager(shopManager), configGetter(configGetter), inventory(inventory) {}
+                                     IInventoryManager& inventory, std::shared_ptr<views::IUIViewManager> viewManager)
+    : shopManager(shopManager), configGetter(configGetter), inventory(inventory), viewManager(std::move(viewManager)) {}
 
 std::optional<std::string_view> ShopManagerHelper::GetShopItemFromBoosterType(std::string_view startBoosterType) {
   static constexpr std::pair<std::string_view, std::string_view> kItems[] = {
@@ -197,9 +199,7 @@ bool ShopManagerHelper::ShouldShowRemoveAdsText() const { return configGetter.Ge
 
 Routine ShopManagerHelper::TryPurchase(int price, ShopItem shopItem, Ref<SceneObject> context,
                                        PurchaseCompleted onComplete) {
-  if (inventory.Coins() < price) {
-    // TODO(shop): open ShopView with `price` as its parameter and wait until it has closed.
-  }
+  if (inventory.Coins() < price) co_yield ShowShop(price);
   if (inventory.Coins() < price) {
     if (onComplete) onComplete(false);
     co_return;
@@ -209,6 +209,14 @@ Routine ShopManagerHelper::TryPurchase(int price, ShopItem shopItem, Ref<SceneOb
   shopManager.TrySpendCoins(std::move(shopItem), std::move(context), [answer](bool paid) { *answer = paid; });
   while (!answer->has_value()) co_yield kNextFrame;
   if (onComplete) onComplete(**answer);
+}
+
+// The shop is given the price, not what is missing: it closes once the balance reaches its parameter.
+Routine ShopManagerHelper::ShowShop(int price) {
+  const Type* shopView = TypeRegistry::Global().Find(kShopView);
+  if (!viewManager || !shopView) co_return;
+  const views::UIViewState shop = viewManager->ShowView(std::type_index(shopView->id), views::ViewParameters(price));
+  co_yield shop.WaitForClose();
 }
 
 Routine ShopManagerHelper::TryPurchase(int price, std::string shopItemIdentifier, Ref<SceneObject> context,
@@ -222,15 +230,6 @@ Routine ShopManagerHelper::TryPurchase(int price, std::string shopItemIdentifier
 }
 
 void ShopManagerInterface::Describe(TypeBuilder<ShopManagerInterface>& type) { type.Base<IShopManagerInterface>(); }
-
-Routine ShopManagerInterface::TrySpendingCoins(bool canAfford, ShopItem, Ref<SceneObject>) {
-  if (!canAfford) {
-    // TODO(shop): open ShopView with the item's CurrencyPrice and wait, a frame at a time, until it has closed.
-    co_return;
-  }
-  // TODO(shop): with a context, lock input, pause the currency overlay's coin refresh (the overlay of the view's
-  // layer when the context is a view), run its AnimateCoinsSpent(CurrencyPrice, the context's position) and resume.
-}
 
 ShopManagerSystem ShopManagerSystemBuilder::Build(std::shared_ptr<IShopManagerInterface> shopManagerInterface,
                                                   playerdata::IUserSettings& userSettings,

@@ -17,6 +17,7 @@
 #include "engine/scene/scene_object.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/user_settings.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::economy {
 
@@ -121,8 +122,13 @@ class ShopDeferredPurchaseObserver final : public IDeferredPurchaseObserver {
 // The price check with the coin shop that the level and continue screens use.
 class ShopManagerHelper final : public Object {
  public:
+  // The class name of the coin shop, which a play module registers; it takes the coins needed.
+  static constexpr std::string_view kShopView = "ShopView";
+
   static void Describe(TypeBuilder<ShopManagerHelper>& type);
-  ShopManagerHelper(IShopManager& shopManager, ConfigGetter<ShopConfig> configGetter, IInventoryManager& inventory);
+  // Without a view manager the player cannot go to the coin shop.
+  ShopManagerHelper(IShopManager& shopManager, ConfigGetter<ShopConfig> configGetter, IInventoryManager& inventory,
+                    std::shared_ptr<views::IUIViewManager> viewManager = nullptr);
 
   // By the name of a level's start booster; nothing for those that are not sold.
   static std::optional<std::string_view> GetShopItemFromBoosterType(std::string_view startBoosterType);
@@ -133,16 +139,19 @@ class ShopManagerHelper final : public Object {
                       PurchaseCompleted onComplete);
 
  private:
+  Routine ShowShop(int price);
+
   IShopManager& shopManager;
   ConfigGetter<ShopConfig> configGetter;
   IInventoryManager& inventory;
+  std::shared_ptr<views::IUIViewManager> viewManager;
 };
 
-// The game's hooks.
+// The hooks of a game without screens, as in tests: no coin shop opens, and the coins go without being seen to.
 class ShopManagerInterface final : public IShopManagerInterface {
  public:
   static void Describe(TypeBuilder<ShopManagerInterface>& type);
-  Routine TrySpendingCoins(bool canAfford, ShopItem shopItem, Ref<SceneObject> context) override;
+  Routine TrySpendingCoins(bool, ShopItem, Ref<SceneObject>) override { co_return; }
   void LogCoinsSpentToAnalytics(const ShopItem&, const Ref<SceneObject>&) override {}
 };
 

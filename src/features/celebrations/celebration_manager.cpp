@@ -97,7 +97,7 @@ Routine CelebrationManager::ShowCelebrationViewCr(RewardType rewardType, bool, s
   parameters.values.emplace_back(rewardType);
   for (Any& parameter : optionalParameters) parameters.values.push_back(std::move(parameter));
   shouldResetList = true;
-  // TODO(ui): the boot registers no view manager yet; until it does a celebration ends unseen.
+  // Without a view manager, as in tests of the flows that celebrate, a celebration ends unseen.
   if (!views::UIViewManager::HasInstance()) co_return;
   const views::UIViewState state = views::UIViewManager::Instance().ShowView(typeid(CelebrationView), parameters);
   co_yield state.WaitForClose();

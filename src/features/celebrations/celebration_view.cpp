@@ -4,9 +4,13 @@
 
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "boot/managers/manager_repository.h"
+#include "economy/inventory/inventory_service.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene.h"
+#include "shop/overlay/currency_overlay.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
 namespace {
@@ -122,7 +126,7 @@ void CelebrationView::ViewWillAppear() {
       rewardSequence.push_back(SetObjectActiveStatus(present, false, 0, 0));
       if (!rewardItems.empty()) rewardSequence.push_back(SetObjectActiveStatus(rewardItems[0]->icon, true, 0, 0.25f));
       rewardSequence.push_back(SlidePanel());
-      rewardSequence.push_back(ShrinkItems(0.2f));
+      rewardSequence.push_back(FlyItems(0.2f));
       break;
     }
     case RewardType::VipProgramUnlocked: PrepareBackgroundItem("VipProgramUnlocked", true, true); break;
@@ -165,6 +169,50 @@ void CelebrationView::CoinStep() {
   const Ref<SceneObject> stack = prefab->Instantiate(objPivot);
   stack->SetLayerRecursively(Owner().Layer());
   stack->SetLocalPosition({0, 0, -1});
+  const int coins =
+      (rewards->Contains("Coin") ? rewards->At("Coin") : 0) + (rewards->Contains("Coins") ? rewards->At("Coins") : 0);
+  rewardSequence.push_back(FlyCoins(stack, coins));
+}
+
+// The coins fly into the counter, which counts up to the balance; without a counter the stack stays with the panel.
+Routine CelebrationView::FlyCoins(Ref<SceneObject> stack, int coins) {
+  const Ref<shop::CurrencyOverlay> overlay = Overlay();
+  if (!overlay || !stack || coins <= 0) co_return;
+  overlay->PauseRefreshingCoins(true);
+  co_yield Fiber::OnExit{[overlay] {
+    if (overlay) overlay->PauseRefreshingCoins(false);
+  }};
+  const Vec3 from = stack->Position();
+  stack->SetActive(false);
+  co_yield overlay->AnimateCoins(coins, from, false);
+}
+
+Ref<shop::CurrencyOverlay> CelebrationView::Overlay() const {
+  if (!views::UIViewManager::HasInstance()) return nullptr;
+  return views::UIViewManager::Instance().FindOverlay<shop::CurrencyOverlay>();
+}
+
+// With the counter on screen each item flies into it, showing its own count there; without one they shrink in place.
+Routine CelebrationView::FlyItems(float seconds) {
+  const Ref<shop::CurrencyOverlay> overlay = Overlay();
+  if (!overlay) {
+    co_yield ShrinkItems(seconds);
+    co_return;
+  }
+  const auto* inventory = ManagerRepository::Find<economy::IInventoryService>();
+  int index = 0;
+  for (const Ref<CelebrationItem>& item : rewardItems) {
+    if (!item || !overlay) continue;
+    const auto metaData = inventory ? inventory->GetItemMetaData(item->RewardName) : nullptr;
+    if (!metaData || metaData->IconSpriteName.empty()) continue;
+    overlay->PrepareDisplayInfo(metaData->IconSpriteName, inventory->GetAmount(item->RewardName));
+    Ref<SceneObject> object = Ref(&item->Owner());
+    object->SetParent(Ref(&Owner()), Keep::World);
+    overlay->AnimateItem(object, true, 1 + 0.2f * static_cast<float>(index++), 1);
+    co_yield overlay->WaitForAnimationToComplete();
+  }
+  if (overlay) overlay->SetDisplayToCoins();
+  co_yield ShrinkItems(seconds);
 }
 
 // To the map's heart, where there is one; elsewhere the sign only shrinks where it is.
@@ -186,7 +234,7 @@ Routine CelebrationView::FlyUnlimitedLives(Ref<SceneObject> lives) {
 void CelebrationView::StandardItems(bool showCharacter) {
   PrepareItems(true, showCharacter);
   rewardSequence.push_back(SlidePanel());
-  rewardSequence.push_back(ShrinkItems(0.2f));
+  rewardSequence.push_back(FlyItems(0.2f));
 }
 
 void CelebrationView::PrepareItems(bool makeFirstItemVisible, bool showCharacter) {

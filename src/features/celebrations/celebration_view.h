@@ -10,6 +10,10 @@
 #include "ui/text/ui_label.h"
 #include "views/view/ui_view.h"
 
+namespace tobrin::shop {
+class CurrencyOverlay;
+}
+
 namespace tobrin::features {
 
 // One item or picture of a celebration, from the templates "CelebrationPrefabs/<name>".
@@ -72,6 +76,9 @@ class CelebrationView final : public views::UIView {
   void UnlimitedLivesStep();
   void CoinStep();
   Routine FlyUnlimitedLives(Ref<SceneObject> lives);
+  Routine FlyCoins(Ref<SceneObject> stack, int coins);
+  Routine FlyItems(float seconds);
+  Ref<shop::CurrencyOverlay> Overlay() const;
   Routine OkRoutine();
   Routine SlidePanel();
   Routine ShrinkItems(float seconds);

@@ -9,6 +9,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronizable.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
@@ -30,6 +31,9 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/databases/pieces_database.h"
+#include "shop/freebooster/free_goodies_view.h"
+#include "shop/purchase/purchase_views.h"
+#include "shop/purchase/special_continue.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
@@ -364,7 +368,13 @@ Routine GameView::Opening() {
     }
     co_yield board->PlayPiecesSpawnAnimation();
     co_yield PlayStartingBoosters();
-    // TODO(free-goodies): the free-goodies offer; until then there is none.
+  }
+  // A game built without the shop, as the level's own tests are, has no offer.
+  if (FindRegisteredType(typeid(shop::FreeBooster::FreeGoodiesView))) {
+    const auto offer = UIViewManager::Instance().ShowView<shop::FreeBooster::FreeGoodiesView>();
+    co_yield offer.WaitForClose();
+    const auto info = shop::FreeBooster::FreeGoodiesView::FreeGoodiesInfo::FromResult(offer.ClosingResult());
+    if (info.gotFreeBee) co_yield PlayFreeBoost(Session().GetRandomFreeBee(info.paidForFreeBee));
   }
   if (Session().State() == SessionState::Initiating) Session().SetState(SessionState::Playing);
   {
@@ -502,16 +512,24 @@ Routine GameView::GoalAchieved() {
 }
 
 Routine GameView::HandleLevelFailed(SessionState state) {
-  const bool specialAllowed = false;  // TODO(special-continue): SpecialContinueManager.IsAvailable(data).
+  auto* specialContinue = ManagerRepository::Find<shop::SpecialContinue::SpecialContinueManager>();
+  const bool specialAllowed = specialContinue && specialContinue->IsAvailable(*data);
   const std::optional<std::string> item = ContinueShopItem(state, specialAllowed);
-  if (!item) {
+  const auto* shopManager = ManagerRepository::Find<economy::ShopManager>();
+  const bool sold = item && shopManager && shopManager->GetShopItem(*item) &&
+                    FindRegisteredType(typeid(shop::Purchase::PurchaseContinueView));
+  if (!sold) {
     HandleGameOver();
     co_return;
   }
   if (state == SessionState::NoMoreMoves && board->AnyTimeBombsTimedOut()) co_yield FiberHelper::WaitForFrames(1);
-  // TODO(shop): PurchaseContinueView, or PurchaseSpecialContinueView for a special item, with the item as its
-  // parameter; its closing int is the GameOverState. Until the shop offers continues the player gives up.
-  const auto result = GameOverState::GameOver;
+  UIViewManager& views = UIViewManager::Instance();
+  const UIViewState offer = specialAllowed
+                                ? UIViewState(views.ShowView<shop::Purchase::PurchaseSpecialContinueView>(*item))
+                                : UIViewState(views.ShowView<shop::Purchase::PurchaseContinueView>(*item));
+  co_yield offer.WaitForClose();
+  const Any closed = offer.ClosingResult();
+  const auto result = static_cast<GameOverState>(closed.HasValue() ? closed.As<int>() : 0);
   if (result == GameOverState::GameOver) {
     HandleGameOver();
     co_return;

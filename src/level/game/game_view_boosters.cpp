@@ -4,6 +4,7 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/user_care_manager.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
 #include "level/boosters/boost_manager.h"
@@ -17,6 +18,7 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/level/level.h"
+#include "shop/purchase/purchase_views.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/sprites/ui_sprite.h"
@@ -105,11 +107,18 @@ Routine GameView::UseBooster(Ref<StartBoosterButton> button) {
   }
 }
 
+// A booster without stock is offered as its shop pack, and played at once when bought.
 Routine GameView::BuyBooster(Ref<StartBoosterButton> boostButton) {
-  // TODO(shop): PurchaseProgressView for ShopManagerHelper::GetShopItemFromBoosterType of the button's kind, and
-  // UseBooster for the same button when it closes with 1. Until then a booster without stock is not sold here.
-  (void)boostButton;
-  co_return;
+  const EnumValue* kind = TypeOf<StartBoosterType>().FindValue(static_cast<int64_t>(boostButton->BoosterId()));
+  const auto identifier = kind ? economy::ShopManagerHelper::GetShopItemFromBoosterType(kind->name) : std::nullopt;
+  const auto* shop = ManagerRepository::Find<economy::ShopManager>();
+  const auto item = identifier && shop ? shop->GetShopItem(*identifier) : std::nullopt;
+  // A game built without the shop, as the level's own tests are, sells nothing here.
+  if (!item || !FindRegisteredType(typeid(shop::Purchase::PurchaseProgressView))) co_return;
+  const auto offer = views::UIViewManager::Instance().ShowView<shop::Purchase::PurchaseProgressView>(*item);
+  co_yield offer.WaitForClose();
+  const Any result = offer.ClosingResult();
+  if (boostButton && result.HasValue() && result.As<int>() == 1) co_yield UseBooster(boostButton);
 }
 
 template <class Kind>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/interstitial/interstitial_presenter.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
@@ -131,7 +132,7 @@ std::shared_ptr<TrackEntry> LevelResultView::SetAnimation(LevelResultAnimations 
 SceneObject& LevelResultView::Star(int i) const { return *starsPivot->Children()[static_cast<size_t>(i)]; }
 
 void LevelResultView::ViewLoad(const views::ViewParameters& parameters) {
-  // TODO(ads): ask the interstitial presenter for an interstitial.
+  if (auto* interstitials = ManagerRepository::Find<ads::InterstitialPresenter>()) interstitials->RequestInterstitial();
   data = FlowParametersOf(parameters);
   animatedOut = false;
   SetMusic(nullptr);
@@ -260,7 +261,7 @@ void LevelFailedView::Describe(TypeBuilder<LevelFailedView>& type) {
 }
 
 void LevelFailedView::ViewLoad(const views::ViewParameters& parameters) {
-  // TODO(ads): ask the interstitial presenter for an interstitial.
+  if (auto* interstitials = ManagerRepository::Find<ads::InterstitialPresenter>()) interstitials->RequestInterstitial();
   data = FlowParametersOf(parameters);
   for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(false);
 }

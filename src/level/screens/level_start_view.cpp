@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "ads/rewarded/rewarded_video_presenter.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
@@ -19,13 +21,40 @@
 #include "progression/main/main_progression.h"
 #include "puzzle/databases/goals_database.h"
 #include "puzzle/level/level.h"
+#include "shop/purchase/purchase_views.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
 namespace {
+
+using puzzle::StartBoosterType;
+
+// The pack of three that the shop sells for a start booster.
+std::optional<economy::ShopItem> BoosterShopItem(StartBoosterType kind) {
+  std::string_view identifier;
+  switch (kind) {
+    case StartBoosterType::PowerPieces: identifier = economy::ShopItemIdentifier::PowerPieces; break;
+    case StartBoosterType::PiecePainter: identifier = economy::ShopItemIdentifier::PiecePainter; break;
+    case StartBoosterType::ColorDestroyer: identifier = economy::ShopItemIdentifier::ColorDestroyer; break;
+    default: return std::nullopt;
+  }
+  const auto* shop = ManagerRepository::Find<economy::ShopManager>();
+  return shop ? shop->GetShopItem(identifier) : std::nullopt;
+}
+
+// Bought boosters are picked at once.
+Routine BuyBooster(Ref<StartBoosterButton> button, economy::ShopItem item) {
+  const auto offer = views::UIViewManager::Instance().ShowView<shop::Purchase::PurchaseProgressView>(item);
+  co_yield offer.WaitForClose();
+  const Any result = offer.ClosingResult();
+  if (!button || !result.HasValue() || result.As<int>() != 1) co_return;
+  button->SetSelected(true);
+  button->UpdateUI();
+}
 
 using puzzle::StartBoosterType;
 
@@ -87,7 +116,9 @@ void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {
   titleLabel->SetText(data->titleText);
   objectiveLabel->SetText(GoalText());
   ShowGoalIcon(*objectiveIcon, goalType);
-  // TODO(ads): ask the rewarded-video presenter for a video when the level has no tutorial steps.
+  if (tutorialSteps == 0) {
+    if (auto* videos = ManagerRepository::Find<ads::RewardedVideoPresenter>()) videos->RequestVideo();
+  }
 
   const int levelId = data->levelType == LevelType::Normal ? data->levelIndex : FarthestUnlockedLevelIndex();
   bool anyUnlocked = false;
@@ -114,7 +145,8 @@ void LevelStartViewBase::BoostButtonClicked(const ui::UIEvent& event) {
     button->SetSelected(!button->Selected());
     button->UpdateUI();
   }
-  // TODO(shop): buy a booster that the player has none of through the purchase view, and pick it once bought.
+  if (ManagerRepository::Get<BoostManager>().GetNumberOfBoosters(button->BoosterId()) > 0) return;
+  if (const auto item = BoosterShopItem(button->BoosterId())) StartRoutine(BuyBooster(button, *item));
 }
 
 void LevelStartViewBase::StartClicked() {

@@ -8,9 +8,12 @@
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/user_care_manager.h"
 #include "engine/scene/time.h"
+#include "level/session/level_session.h"
 #include "platform/database/database.h"
+#include "progression/levels/level_metadata.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/shop/shop_view.h"
 #include "ui/text/ui_label.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -18,6 +21,14 @@ namespace tobrin::shop::FreeBooster {
 namespace {
 
 ads::IRewardedVideoPresenter* Presenter() { return ManagerRepository::Find<ads::RewardedVideoPresenter>(); }
+
+bool IsTutorialLevel() {
+  const auto* session = ManagerRepository::Find<level::LevelSession>();
+  if (!session || !session->GetLevelProxy().IsValid()) return false;
+  const auto metaData =
+      std::dynamic_pointer_cast<progression::NormalLevelMetaData>(session->GetLevelProxy().LevelMetaData());
+  return metaData && metaData->numTutorialSteps != 0;
+}
 
 }  // namespace
 
@@ -46,7 +57,7 @@ void FreeGoodiesView::Describe(TypeBuilder<FreeGoodiesView>& type) {
 }
 
 bool FreeGoodiesView::FreeBeeAvailable() const {
-  // TODO(level): no free booster on a tutorial level (NormalLevelMetaData with numTutorialSteps above 0).
+  if (IsTutorialLevel()) return false;
   ads::IRewardedVideoPresenter* presenter = Presenter();
   return presenter && presenter->CanShowRewardedVideo(adGroupContext);
 }
@@ -138,10 +149,8 @@ Routine FreeGoodiesView::Buy() {
   userInputBlocked = true;
   const int price = Price();
   economy::IInventoryManager& inventory = ManagerRepository::Get<economy::IInventoryManager>();
-  if (inventory.Coins() < price) {
-    // TODO(shop): show the ShopView with the price (not the missing amount, which it would compare with the whole
-    // balance) and wait for it to close.
-  }
+  // The shop is given the price, not the missing amount: it compares its parameter with the whole balance.
+  if (inventory.Coins() < price) co_yield Shop::ShopScreens::ShowShop(price);
   if (inventory.Coins() < price) {
     co_yield WaitForUserInputAndAnimateOffScreen();
     co_return;

@@ -2,12 +2,29 @@
 
 #include <memory>
 
+#include "ads/rewarded/rewarded_video_presenter.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/shop/shop_manager.h"
+#include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
+#include "shop/overlay/coin_animation.h"
+#include "shop/overlay/currency_overlay.h"
+#include "shop/shop/shop_view.h"
+#include "ui/sprites/ui_sprite.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop {
+namespace {
+
+ads::IRewardedVideoPresenter* Presenter() { return ManagerRepository::Find<ads::RewardedVideoPresenter>(); }
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
 
 void NoMoreLivesView::Describe(TypeBuilder<NoMoreLivesView>& type) {
   using T = NoMoreLivesView;
@@ -15,26 +32,58 @@ void NoMoreLivesView::Describe(TypeBuilder<NoMoreLivesView>& type) {
       .Field("timerLabel", &T::timerLabel)
       .Field("buyButtonDescription", &T::buyButtonDescription)
       .Field("watchVideoButton", &T::watchVideoButton)
+      .Field("watchVideoTimer", &T::watchVideoTimer)
+      .Field("watchVideoTimerLabel", &T::watchVideoTimerLabel)
+      .Field("watchVideoReadyPivot", &T::watchVideoReadyPivot)
+      .Field("watchVideoBufferPivot", &T::watchVideoBufferPivot)
+      .Field("watchVideoNoAdsPivot", &T::watchVideoNoAdsPivot)
+      .Field("coinAnimationPrefab", &T::coinAnimationPrefab)
+      .Field("coinSpawnPos", &T::coinSpawnPos)
+      .Field("buyButtonHeart", &T::buyButtonHeart, MayBeEmpty())
+      .Field("brokenHeart", &T::brokenHeart)
       .Field("askFriendsPivot", &T::askFriendsPivot)
       .Field("connectPivot", &T::connectPivot)
       .Handler("BuyLives", &T::BuyLives)
+      .Handler("WatchVideoGetFreeLives", &T::WatchVideoGetFreeLives)
       .Handler("ButtonCloseClicked", &T::ButtonCloseClicked);
 }
 
 void NoMoreLivesView::ViewLoad(const views::ViewParameters& parameters) {
   playingTournament = parameters.GetOr<bool>(0, false);
   buying = false;
-  // TODO(ads): the video for a life, once the rewarded-video presenter exists.
-  watchVideoButton->SetActive(false);
+  DontUpdateWatchVideoButtonAnyMore = false;
+  if (ads::IRewardedVideoPresenter* presenter = Presenter()) presenter->RequestVideo();
   // TODO(accounts): sign-in and asking friends, once accounts and friends exist.
-  askFriendsPivot->SetActive(false);
-  connectPivot->SetActive(false);
+  Show(askFriendsPivot, false);
+  Show(connectPivot, false);
 }
 
 void NoMoreLivesView::ViewWillAppear() {
+  if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<CurrencyOverlay>();
   const auto* shop = ManagerRepository::Find<economy::ShopManager>();
   const auto item = shop ? shop->GetShopItem(playingTournament ? kTournamentRefill : kRefill) : std::nullopt;
   buyButtonDescription->SetText(item ? std::to_string(item->CurrencyPrice) : "");
+  // TODO(events): both hearts show "LostHeart2" while the tournament manager reports a tournament level.
+}
+
+void NoMoreLivesView::ViewGotFocus() {
+  if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) {
+    overlay->OnCoinButtonClicked = [] { FiberCtrl::Pool().Run(Shop::ShopScreens::ShowShop(0)); };
+  }
+}
+
+void NoMoreLivesView::ViewLostFocus() {
+  if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) overlay->OnCoinButtonClicked = {};
+}
+
+void NoMoreLivesView::ViewWillDisappear() {
+  watchVideoFiber.Terminate();
+  socialFiber.Terminate();
+}
+
+void NoMoreLivesView::ViewDidDisappear() {
+  if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<CurrencyOverlay>();
+  currencyOverlay = nullptr;
 }
 
 void NoMoreLivesView::OnUpdate() {
@@ -42,6 +91,25 @@ void NoMoreLivesView::OnUpdate() {
   // TODO(events): in tournament mode, the tournament's own time to its next life.
   const int seconds = lives ? static_cast<int>(lives->GetRegenerationTimeLeft()) : 0;
   timerLabel->SetText(FormatMinutesSeconds(seconds));
+
+  ads::IRewardedVideoPresenter* presenter = Presenter();
+  const bool ready = presenter && presenter->CanShowRewardedVideo(adGroupContext);
+  const bool buffering = presenter && presenter->IsRequestingVideo();
+  Show(watchVideoReadyPivot, ready);
+  Show(watchVideoBufferPivot, buffering);
+  Show(watchVideoNoAdsPivot, !ready && !buffering);
+
+  if (DontUpdateWatchVideoButtonAnyMore) return;
+  const auto* videos = ManagerRepository::Find<WatchVideoEarnLifeManager>();
+  if (videos && videos->IsTimerActive()) {
+    Show(watchVideoButton, false);
+    Show(watchVideoTimer, true);
+    watchVideoTimerLabel->SetText(videos->GetTimeLeftString());
+  } else {
+    Show(watchVideoTimer, false);
+    Show(watchVideoButton, true);
+    DontUpdateWatchVideoButtonAnyMore = true;
+  }
 }
 
 void NoMoreLivesView::BuyLives() {
@@ -64,6 +132,46 @@ Routine NoMoreLivesView::Buy() {
   co_yield helper->TryPurchase(item->CurrencyPrice, *item, Ref(buyButtonDescription->Owner()),
                                [bought](bool paid) { *bought = paid; });
   if (*bought && !IsClosing()) Close(1);
+}
+
+void NoMoreLivesView::WatchVideoGetFreeLives() {
+  ads::IRewardedVideoPresenter* presenter = Presenter();
+  if (IsClosing() || !presenter || !presenter->CanShowRewardedVideo(adGroupContext)) return;
+  if (!watchVideoFiber.IsTerminated()) return;
+  watchVideoFiber.Start(WatchVideo());
+}
+
+Routine NoMoreLivesView::WatchVideo() {
+  const auto completed = std::make_shared<bool>(false);
+  co_yield Presenter()->ShowRewardedVideo({adGroupContext, "life", 1},
+                                          [completed](bool didComplete) { *completed = didComplete; });
+  if (!*completed) {
+    // Ready for another try while the screen stays.
+    if (ads::IRewardedVideoPresenter* presenter = Presenter()) presenter->RequestVideo();
+    co_return;
+  }
+  // TODO(events): in tournament mode the life goes to the tournament's own lives.
+  ManagerRepository::Get<economy::IInventoryManager>().Add("Life", 1, std::string(kVideoTag), "", "");
+  if (auto* videos = ManagerRepository::Find<WatchVideoEarnLifeManager>()) videos->VideoWasShown();
+  if (!IsClosing()) Close(0);
+}
+
+Routine NoMoreLivesView::AnimateCoins(int numCoins, Vec3 spawnPos) {
+  if (IsClosing()) co_return;
+  const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>();
+  if (!overlay || !overlay->icon) co_return;
+  const Vec3 start = overlay->icon->Position() - Vec3{0, 0, 1};
+  const Vec3 end = spawnPos - Vec3{0, 0, 1};
+  for (int coin = 0; coin < numCoins; ++coin) {
+    const Ref<SceneObject> object = coinAnimationPrefab->Instantiate();
+    object->SetLayerRecursively(Owner().Layer());
+    if (const Ref<CoinAnimation> flight = object->GetComponent<CoinAnimation>()) {
+      flight->StartAnimation(start, end, {0.5f, 0.5f, 1}, {1, 1, 1});
+    }
+    co_yield boot::FiberHelper::Wait(0.1f);
+  }
+  co_yield boot::FiberHelper::Wait(0.1f);
+  if (overlay) overlay->AnimateCoins(true, 1);
 }
 
 void NoMoreLivesView::ButtonCloseClicked() {

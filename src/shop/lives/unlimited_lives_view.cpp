@@ -1,8 +1,10 @@
 #include "shop/lives/unlimited_lives_view.h"
 
 #include "base/text.h"
+#include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
 #include "shop/lives/lives_manager.h"
+#include "shop/shop/shop_view.h"
 #include "views/localization/l.h"
 
 namespace tobrin::shop {
@@ -24,8 +26,7 @@ std::string UnlimitedLivesView::Description(const LivesConfig& config) {
 void UnlimitedLivesView::ViewLoad(const views::ViewParameters&) {
   const LivesManager* manager = ManagerRepository::Find<LivesManager>();
   description->SetText(Description(manager ? *manager->Config() : LivesConfig{}));
-  // TODO(shop): the coin shop is not there yet; until it is, the popup offers only its close button.
-  continueButton->SetActive(false);
+  continueButton->SetActive(true);
 }
 
 void UnlimitedLivesView::CloseClicked() {
@@ -33,7 +34,9 @@ void UnlimitedLivesView::CloseClicked() {
 }
 
 void UnlimitedLivesView::ContinueClicked() {
-  if (!IsClosing()) Close(0);
+  if (IsClosing()) return;
+  Close(0);
+  FiberCtrl::Pool().Run(Shop::ShopScreens::ShowShop(0));
 }
 
 }  // namespace tobrin::shop

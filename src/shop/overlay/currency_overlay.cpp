@@ -12,6 +12,7 @@
 #include "level/boosters/boost_manager.h"
 #include "platform/database/database.h"
 #include "shop/coins/coins_animation_helper.h"
+#include "shop/purchase/purchase_views.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
 #include "ui/sprites/ui_sprite.h"
@@ -207,8 +208,9 @@ Routine CurrencyOverlay::AnimateCoinAmount(int numCoins, bool usedInAppPurchase)
 }
 
 Routine CurrencyOverlay::ShowPurchaseAcknowledgement() {
-  // TODO(shop): show PurchaseAcknowledgementView without parameters and wait until it has closed.
-  co_return;
+  if (!views::UIViewManager::HasInstance()) co_return;
+  const auto thanks = views::UIViewManager::Instance().ShowView<Purchase::PurchaseAcknowledgementView>();
+  co_yield thanks.WaitForClose();
 }
 
 void CurrencyOverlay::AnimateCoins(bool updateCoinText, float) { animFiber.Start(AnimateCoinsCr(updateCoinText)); }

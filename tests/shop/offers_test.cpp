@@ -1,0 +1,217 @@
+#include <cstdlib>
+
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "boot/managers/manager_repository.h"
+#include "fixtures/economy/save_game.h"
+#include "fixtures/ui/ui_fixture.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/progression_fixture.h"
+#include "shop/lives/life_offers.h"
+#include "shop/lives/lives_manager.h"
+#include "shop/purchase/special_continue.h"
+#include "shop/rewards/reward_view.h"
+#include "shop/types.h"
+#include "ui/input/ui_camera.h"
+#include "views/localization/localization_system.h"
+#include "views/manager/ui_view_manager.h"
+#include "views/types.h"
+
+namespace tobrin::shop {
+namespace {
+
+using SpecialContinue::SpecialContinueConfig;
+using SpecialContinue::SpecialContinueManager;
+
+class Databases final : public progression::ILevelDatabaseCollection {
+ public:
+  void RegisterLevelDatabaseListener(const std::string&) override {}
+  void UpdateLevelDatabasesIfAvailable() override {}
+  std::shared_ptr<progression::LevelDatabase> GetLevelDatabase(const progression::MapIdentifier& map) override {
+    return map == progression::MapIdentifier::Main ? main : nullptr;
+  }
+  std::shared_ptr<progression::MainLevelDatabase> main = progression::MakeDatabase("LLLLLLLLLGLLLLL");
+};
+
+class Progress final : public progression::IMainProgression {
+ public:
+  int MaxAvailableLevel() const override { return 14; }
+  int MaxAvailableLevelHumanNumber() const override { return 14; }
+  progression::LevelProxy GetFarthestCompletedLevelProxy() const override { return progression::LevelProxy::Invalid(); }
+  int GetFarthestCompletedLevelIndex() const override { return farthest - 1; }
+  int GetFarthestUnlockedLevelIndex() const override { return farthest; }
+  int GetFarthestCompletedLevelHumanNumber() const override { return farthest; }
+  int GetFarthestUnlockedLevelHumanNumber() const override { return farthest + 1; }
+  progression::LevelProxy GetFarthestUnlockedLevelProxy() const override { return progression::LevelProxy::Invalid(); }
+  std::shared_ptr<progression::MainLevelDatabase> GetDatabase() const override { return nullptr; }
+  void Developer_CompleteLevels(int, int, bool) override {}
+  int GetNumberOfStarsInLevel(int) const override { return 0; }
+  void SaveLevelAccomplishments(const progression::LevelProxy&, int, std::optional<int>) override {}
+  void Save() override {}
+  std::shared_ptr<progression::ILevelAccomplishment> GetLevelData(bool, const progression::LevelProxy&) override {
+    return nullptr;
+  }
+
+  int farthest = 0;
+};
+
+struct SpecialContinueTest : testing::Test {
+  SpecialContinueTest() { progression::RegisterLevelTypes(); }
+
+  SpecialContinueManager Manager(SpecialContinueConfig config, int painterUnlocksAt = 6) {
+    configuration.SetConfig(config);
+    auto unlocks = std::make_shared<progression::ProgressDatabase>();
+    unlocks->boosterUnlocksAtLevel = {0, 4, painterUnlocksAt, 8, 10, 3};
+    return SpecialContinueManager(configuration, databases, progress, unlocks);
+  }
+  static level::LevelFlowParameters Level(int index, level::LevelType type = level::LevelType::Normal) {
+    level::LevelFlowParameters parameters;
+    parameters.levelIndex = index;
+    parameters.levelType = type;
+    return parameters;
+  }
+  // How often of a hundred eligible losses the offer came, after its first showing.
+  int OffersOfAHundred(SpecialContinueManager& manager, const level::LevelFlowParameters& level) {
+    int offered = 0;
+    for (int loss = 0; loss < 100; ++loss) offered += manager.IsAvailable(level) ? 1 : 0;
+    return offered;
+  }
+
+  FakeConfiguration configuration;
+  Databases databases;
+  Progress progress;
+};
+
+TEST_F(SpecialContinueTest, TheFirstEligibleLossAlwaysGetsTheOfferAndLaterOnesTheConfiguredChance) {
+  const struct {
+    int probability;
+    int least;
+    int most;  // of the 99 losses after the first
+  } cases[] = {{0, 0, 0}, {-5, 0, 0}, {100, 99, 99}, {250, 99, 99}, {50, 25, 75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.probability);
+    QuorvelPlayerPrefs::DeleteKey(SpecialContinueManager::kOfferDidShow);
+    SpecialContinueManager manager = Manager({.NeedToFailXTimes = 1, .Probability = c.probability});
+    const bool first = manager.IsAvailable(Level(7));
+    EXPECT_EQ(first, c.probability >= 1);
+    const int later = OffersOfAHundred(manager, Level(7)) - 1 + (first ? 0 : 1);
+    EXPECT_GE(later, c.least);
+    EXPECT_LE(later, c.most);
+  }
+}
+
+TEST_F(SpecialContinueTest, NoOfferBelowThePainterLevelOrBeforeEnoughLossesAndGatesCountTheFarthestLevel) {
+  const auto offered = [&](SpecialContinueConfig config, const level::LevelFlowParameters& level) {
+    QuorvelPlayerPrefs::DeleteKey(SpecialContinueManager::kOfferDidShow);
+    return Manager(config).IsAvailable(level);
+  };
+  const SpecialContinueConfig always{.NeedToFailXTimes = 1, .Probability = 100};
+  EXPECT_FALSE(offered(always, Level(4))) << "level 5 is below the painter's level 6";
+  EXPECT_TRUE(offered(always, Level(5)));
+  // Without a session this loss is the first in a row.
+  EXPECT_FALSE(offered({.NeedToFailXTimes = 2, .Probability = 100}, Level(7)));
+  progress.farthest = 2;
+  EXPECT_FALSE(offered(always, Level(12, level::LevelType::Gate)));
+  progress.farthest = 8;
+  EXPECT_TRUE(offered(always, Level(0, level::LevelType::Gate)));
+  EXPECT_TRUE(offered(always, Level(0, level::LevelType::DailyQuest)));
+  EXPECT_FALSE(SpecialContinueManager(configuration, databases, progress).IsAvailable(Level(7)))
+      << "without the unlock levels nothing counts as unlocked";
+}
+
+TEST(LifeOffers, SendingLivesIsOfferedOnlyStrictlyAfterTheConfiguredPause) {
+  const DateTime start = DateTime::FromUnixSeconds(1'800'000'000);
+  WallClock::Set(start);
+  FakeConfiguration configuration;
+  for (const auto& [pause, sentAgo, expected] :
+       {std::tuple{3600, 3600, false}, {3600, 3601, true}, {0, 100000, false}, {-1, 100000, false}}) {
+    SCOPED_TRACE(pause);
+    configuration.SetConfig(LivesConfig{.MinSecondsBetweenShowSendLivesAtStart = pause});
+    WallClock::Set(start);
+    SendLivesAtStartManager(configuration).ResetTimer();
+    WallClock::Set(start.AddSeconds(sentAgo));
+    EXPECT_EQ(SendLivesAtStartManager(configuration).CanShowSendLivesAtStart(), expected);
+  }
+  QuorvelPlayerPrefs::DeleteKey(SendLivesAtStartManager::kLastTimeSent);
+  configuration.SetConfig(LivesConfig{.MinSecondsBetweenShowSendLivesAtStart = 3600});
+  EXPECT_TRUE(SendLivesAtStartManager(configuration).CanShowSendLivesAtStart()) << "never sent is long ago";
+  QuorvelPlayerPrefs::SetSignedString(SendLivesAtStartManager::kLastTimeSent, "not a time");
+  EXPECT_TRUE(SendLivesAtStartManager(configuration).CanShowSendLivesAtStart());
+  WallClock::Reset();
+}
+
+struct RewardViewTest : UiFixture {
+  RewardViewTest() {
+    static const bool registered = [] {
+      RegisterSaveGameTypes();
+      views::RegisterViewsTypes(TypeRegistry::Global());
+      RegisterShopTypes(TypeRegistry::Global());
+      views::LocalizationSystemBuilder::Build({});
+      return true;
+    }();
+    (void)registered;
+    viewManager =
+        views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+    repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
+    repository.Register(save.inventory.inventoryManager);
+    repository.Register<economy::IInventoryService>(save.inventory.inventoryService);
+    Step();
+  }
+
+  views::UIViewState Open(std::vector<economy::ItemAmount> rewards) {
+    return viewManager->ShowView<Rewards::RewardView>(
+        Rewards::RewardView::Input{.title = "Rewards", .rewards = std::move(rewards)});
+  }
+
+  ManagerRepository repository;
+  std::shared_ptr<views::UIViewManager> viewManager;
+  SaveGame save;
+};
+
+TEST(Rewards, TheFanCountsOneObjectForCoinsAndLivesAndOneForEachUnitOfAnythingElse) {
+  using Rewards::RewardView;
+  EXPECT_EQ(RewardView::TotalItems({{"Coin", 500}, {"PowerPieces", 2}, {"UnlimitedLives", 3600}}), 4);
+  EXPECT_EQ(RewardView::TotalItems({}), 1);
+  EXPECT_EQ(RewardView::TotalItems({{"PowerPieces", 0}, {"Coin", 0}}), 1);
+  const float angles[] = {-22.5f, -11.25f, 0, 11.25f};
+  for (int index = 0; index < 4; ++index) EXPECT_FLOAT_EQ(RewardView::FanAngleOf(index, 4, 45), angles[index]);
+  EXPECT_EQ(Rewards::RewardGrid::ColumnsFor(5, 6), 5);
+  EXPECT_EQ(Rewards::RewardGrid::ColumnsFor(6, 6), 3);
+  EXPECT_EQ(Rewards::RewardGrid::ColumnsFor(12, 6), 6);
+  EXPECT_EQ(Rewards::RewardGrid::ColumnsFor(7, 6), 3);
+}
+
+TEST_F(RewardViewTest, UnlimitedLivesReadAsHoursAndMinutesWithoutSpaces) {
+  const std::pair<int, std::string> cases[] = {{7200, "2h"}, {5400, "1h30m"}, {90, "1m"}, {30, "0m"}, {3600, "1h"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(Rewards::RewardAmountText("UnlimitedLives", seconds), text);
+}
+
+TEST_F(RewardViewTest, TheClaimRunsToItsEndAndClosesWithOneLeavingInputFree) {
+  const views::UIViewState shown = Open({{"Coin", 500}, {"PowerPieces", 2}, {"UnlimitedLives", 3600}});
+  Step(130);  // the fan is out
+  if (const char* folder = std::getenv("SHOTS")) {
+    WriteFile(std::string(folder) + "/reward-view.png", loop.Screenshot().EncodePng(), Durability::SurvivesCrash);
+  }
+  for (int frame = 0; frame < 60 * 15 && !shown.IsClosed(); ++frame) Step();
+  ASSERT_TRUE(shown.IsClosed());
+  EXPECT_EQ(shown.ClosingResult().As<int>(), 1);
+  EXPECT_FALSE(UICamera::InputDisabled());
+}
+
+TEST_F(RewardViewTest, AViewThatGoesEarlyGivesInputBackOnce) {
+  const views::UIViewState shown = Open({{"PowerPieces", 3}});
+  Step(60);
+  EXPECT_TRUE(UICamera::InputDisabled());
+  viewManager->CloseAll();
+  Step(60);
+  EXPECT_FALSE(UICamera::InputDisabled());
+  // Input that another holder blocks stays blocked: the view gave back only its own hold.
+  UICamera::DisableInput();
+  Step(10);
+  EXPECT_TRUE(UICamera::InputDisabled());
+  UICamera::EnableInput();
+}
+
+}  // namespace
+}  // namespace tobrin::shop

@@ -1,0 +1,260 @@
+#include "shop/shop/shop_view.h"
+
+#include <gmock/gmock.h>
+
+#include "boot/managers/manager_repository.h"
+#include "economy/shop/shop_manager.h"
+#include "fixtures/economy/fake_store.h"
+#include "fixtures/economy/save_game.h"
+#include "fixtures/ui/ui_fixture.h"
+#include "shop/coins/coins_animation_helper.h"
+#include "shop/purchase/purchase_views.h"
+#include "shop/types.h"
+#include "ui/layouts/box_layouts.h"
+#include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_label.h"
+#include "views/localization/localization_system.h"
+#include "views/manager/ui_view_manager.h"
+#include "views/types.h"
+
+namespace tobrin::shop {
+namespace {
+
+using economy::ItemAmount;
+using economy::PurchaseStatus;
+using economy::ShopItem;
+using testing::ElementsAre;
+
+// Sells a product for every configured identifier; each purchase answers on the next frame, one at a time.
+class Store final : public economy::IProducts, public economy::IPurchaseFlowFactory, public economy::IPurchaseFlow {
+ public:
+  bool HasStoreReadyProducts() const override { return true; }
+  void UpdateFromStoreInfo(const std::vector<economy::ProductStoreInfo>&) override {}
+  void UpdateFromConfig(const economy::IAPConfig&) override {}
+  std::shared_ptr<economy::InAppProduct> GetProductFromIdentifier(std::string_view identifier) const override {
+    for (const auto& product : products) {
+      if (product->Identifier() == identifier) return product;
+    }
+    return nullptr;
+  }
+  std::vector<std::shared_ptr<economy::InAppProduct>> GetConfigDefinedProducts() const override { return products; }
+  std::shared_ptr<economy::IPurchaseFlow> CreatePurchaseFlow() override {
+    return {std::shared_ptr<economy::IPurchaseFlow>(), this};
+  }
+  Routine DoPurchase(std::shared_ptr<economy::InAppProduct>,
+                     EnumeratorResult<economy::PurchaseResult> result) override {
+    ++purchases;
+    co_yield kNextFrame;
+    result.Set({.Status = answer, .Transaction = economy::TransactionData{.Id = "t-1"}, .SessionId = "s-1"});
+  }
+  void Sell(const std::string& identifier, const std::string& price) {
+    const economy::InAppProductQuorvelInfo info{.Identifier = identifier};
+    auto product = std::make_shared<economy::InAppProduct>(info);
+    product->AddStoreInfo({.ProductIdentifier = info.FullIdentifier(), .FormattedPrice = price});
+    products.push_back(std::move(product));
+  }
+
+  PurchaseStatus answer = PurchaseStatus::Succeeded;
+  int purchases = 0;
+  std::vector<std::shared_ptr<economy::InAppProduct>> products;
+};
+
+ShopItem CoinPack(std::string iap, int coins, int save = 0, std::string tag = "", int unlimitedSeconds = 0) {
+  ShopItem item{.Type = "ShopItemCoinPack" + iap, .IAPIdentifier = iap, .CurrencyPrice = save, .CustomTag = tag};
+  item.Rewards.push_back({.ItemId = "Coin", .Amount = coins});
+  if (unlimitedSeconds > 0) item.Rewards.push_back({.ItemId = "UnlimitedLives", .Amount = unlimitedSeconds});
+  return item;
+}
+
+// The shop with its screens, a save game and a store, over a view manager that shows the baked templates.
+struct ShopTest : UiFixture {
+  ShopTest() {
+    static const bool registered = [] {
+      RegisterSaveGameTypes();
+      views::RegisterViewsTypes(TypeRegistry::Global());
+      RegisterShopTypes(TypeRegistry::Global());
+      views::LocalizationSystemBuilder::Build({});
+      return true;
+    }();
+    (void)registered;
+    viewManager =
+        views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+    economy::ShopConfig config{
+        .ShowInfiniteLifeRibbon = true, .ShowMostPopularSticker = true, .ShowSaveAmountText = true};
+    config.ShopItems = {CoinPack("small", 300), CoinPack("big", 400, 20, "mostPopular", 86400),
+                        ShopItem{.Type = "ShopItemBoosterExtraMoves",
+                                 .CurrencyPrice = 600,
+                                 .Rewards = {{.ItemId = "ExtraMoves", .Amount = 3}}},
+                        ShopItem{.Type = "ShopItemContinue", .CurrencyPrice = 900},
+                        ShopItem{.Type = "ShopItemContinueSpecial", .CurrencyPrice = 600}};
+    configuration.SetConfig(config);
+    store.Sell("small", "€0.99");
+    store.Sell("big", "€1.99");
+    shopManager =
+        economy::ShopManager::CreateInstance(std::make_shared<Shop::ShopScreens>(), *save.store, save.Facade(), store,
+                                             noDeferred, ConfigGetter<economy::ShopConfig>(configuration));
+    helper = std::make_shared<economy::ShopManagerHelper>(
+        *shopManager, ConfigGetter<economy::ShopConfig>(configuration), save.Facade(), viewManager);
+    repository.Register<IConfigurationManager>(std::shared_ptr<IConfigurationManager>(&configuration, [](auto*) {}));
+    repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
+    repository.Register<economy::IInventoryService>(save.inventory.inventoryService);
+    repository.Register<economy::IShopManager>(shopManager);
+    repository.Register(shopManager);
+    repository.Register(helper);
+    repository.Register<economy::IProducts>(std::shared_ptr<economy::IProducts>(&store, [](auto*) {}));
+    repository.Register<economy::IPurchaseFlowFactory>(
+        std::shared_ptr<economy::IPurchaseFlowFactory>(&store, [](auto*) {}));
+    Step();
+  }
+  ~ShopTest() override { views::UIViewManager::Instance().CloseAll(); }
+
+  views::UIViewManager& Manager() { return views::UIViewManager::Instance(); }
+  int Coins() const { return save.Facade().Coins(); }
+  void SetCoins(int coins) { save.Facade().SetAmount("Coin", coins, std::nullopt); }
+  void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60)); }
+
+  Ref<Shop::ShopView> OpenShop(int coinsNeeded) {
+    shown = Manager().ShowView<Shop::ShopView>(coinsNeeded);
+    StepSeconds(1);
+    return shown.View().As<Shop::ShopView>();
+  }
+  Ref<Shop::ShopViewItem> Pack(const Ref<Shop::ShopView>& shop, const std::string& name) {
+    return shop->gridForShopItems->Owner().Find(name)->GetComponent<Shop::ShopViewItem>();
+  }
+
+  ManagerRepository repository;
+  std::shared_ptr<views::UIViewManager> viewManager;
+  SaveGame save;
+  FakeConfiguration configuration;
+  Store store;
+  FakeStore noDeferred;
+  std::shared_ptr<economy::ShopManager> shopManager;
+  std::shared_ptr<economy::ShopManagerHelper> helper;
+  views::UIViewState shown;
+};
+
+TEST_F(ShopTest, UnlimitedLivesReadInWholeHoursAndPacksTakeTheirPlacesPicture) {
+  const std::pair<int, std::string> hours[] = {{3600, "1h"}, {10800, "3h"}, {86400, "24h"}, {90000, "25h"}};
+  for (const auto& [seconds, text] : hours) EXPECT_EQ(Shop::ShopViewItem::UnlimitedLivesText(seconds), text);
+  EXPECT_EQ(Shop::ShopView::GetCoinPackIcon(1), "coins_01");
+  EXPECT_EQ(Shop::ShopView::GetCoinPackIcon(5), "coins_05");
+  EXPECT_EQ(Shop::ShopView::GetCoinPackIcon(6), "coins_05");
+  EXPECT_EQ(Shop::ShopView::GetCoinPackIcon(0), "coins_05");
+}
+
+TEST_F(ShopTest, TheGridListsEveryStoreItemThatRewardsCoinsWithItsSavingStickerAndRibbon) {
+  const Ref<Shop::ShopView> shop = OpenShop(0);
+  std::vector<std::string> names;
+  for (const auto& child : shop->gridForShopItems->Owner().Children()) names.push_back(child->name);
+  EXPECT_THAT(names, ElementsAre("1", "2"));
+  const Ref<Shop::ShopViewItem> small = Pack(shop, "1");
+  const Ref<Shop::ShopViewItem> big = Pack(shop, "2");
+  EXPECT_EQ(small->amount->Text(), "300");
+  EXPECT_EQ(small->price->Text(), "€0.99");
+  EXPECT_FALSE(small->saveAmount->Owner().IsActiveSelf());
+  EXPECT_FALSE(small->blueRibbon->IsActiveSelf());
+  EXPECT_FALSE(small->mostPopularSticker->IsActiveSelf());
+  EXPECT_EQ(big->saveAmount->Text(), "20%");
+  EXPECT_TRUE(big->mostPopularSticker->IsActiveSelf());
+  EXPECT_EQ(big->infLivesInHours->Text(), "24h");
+  EXPECT_EQ(big->icon->SpriteName(), "ShopCoinPack2");
+}
+
+TEST_F(ShopTest, ItClosesOnceAPurchaseHasBroughtTheCoinsUpToWhatWasNeeded) {
+  SetCoins(120);
+  const Ref<Shop::ShopView> shop = OpenShop(500);
+  shop->HandleCoinItemClicked(Pack(shop, "1"));
+  StepSeconds(6);
+  EXPECT_EQ(Coins(), 420);
+  EXPECT_FALSE(shown.IsClosed()) << "420 coins are still short of 500";
+  EXPECT_FALSE(CoinsAnimationHelper::IsCoinsUpdatePaused());
+  shop->HandleCoinItemClicked(Pack(shop, "2"));
+  StepSeconds(6);
+  EXPECT_EQ(Coins(), 820);
+  EXPECT_TRUE(shown.IsClosed());
+  EXPECT_EQ(shown.ClosingResult().As<int>(), 0);
+  EXPECT_FALSE(UICamera::InputDisabled());
+}
+
+TEST_F(ShopTest, ASecondTapDuringAPurchaseAndAFailedPurchaseBuyNothingMore) {
+  SetCoins(0);
+  const Ref<Shop::ShopView> shop = OpenShop(0);
+  shop->HandleCoinItemClicked(Pack(shop, "1"));
+  shop->HandleCoinItemClicked(Pack(shop, "2"));
+  StepSeconds(6);
+  EXPECT_EQ(store.purchases, 1);
+  EXPECT_EQ(Coins(), 300);
+  for (const PurchaseStatus status : {PurchaseStatus::Cancelled, PurchaseStatus::Failed, PurchaseStatus::Deferred}) {
+    store.answer = status;
+    shop->HandleCoinItemClicked(Pack(shop, "2"));
+    StepSeconds(1);
+    EXPECT_EQ(Coins(), 300);
+    EXPECT_FALSE(CoinsAnimationHelper::IsCoinsUpdatePaused());
+    EXPECT_FALSE(shown.IsClosed());
+  }
+  EXPECT_FALSE(UICamera::InputDisabled());
+}
+
+TEST_F(ShopTest, APaymentShortOfCoinsOpensTheShopWithThePriceAndFailsWhenItClosesShort) {
+  SetCoins(500);
+  const auto answer = std::make_shared<std::optional<bool>>();
+  Fiber payment(helper->TryPurchase(900, *shopManager->GetShopItem("ShopItemContinue"), nullptr,
+                                    [answer](bool paid) { *answer = paid; }));
+  StepSeconds(1);
+  const Ref<Shop::ShopView> shop = Manager().FindView<Shop::ShopView>();
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(shop->NeedCoinsForPurchase(), 900) << "the price, which the shop compares with the whole balance";
+  shop->ButtonCloseClicked();
+  StepSeconds(1);
+  EXPECT_EQ(*answer, std::optional<bool>(false));
+  EXPECT_EQ(Coins(), 500);
+}
+
+TEST_F(ShopTest, TheContinueOfferClosesWithWhatWasBoughtAndIgnoresItsCrossMeanwhile) {
+  SetCoins(2000);
+  for (const auto& [identifier, special, result] :
+       {std::tuple{"ShopItemContinue", false, 1}, {"ShopItemContinueSpecial", true, 2}}) {
+    SCOPED_TRACE(identifier);
+    const auto offer =
+        special ? views::UIViewState(Manager().ShowView<Purchase::PurchaseSpecialContinueView>(std::string(identifier)))
+                : views::UIViewState(Manager().ShowView<Purchase::PurchaseContinueView>(std::string(identifier)));
+    StepSeconds(1);
+    const Ref<Purchase::PurchaseContinueView> view = offer.View().As<Purchase::PurchaseContinueView>();
+    EXPECT_EQ(view->title->Text(), special ? "Out of moves" : "Out of Moves!");
+    const int before = Coins();
+    if (special) {
+      view.As<Purchase::PurchaseSpecialContinueView>()->PurchaseClickedSpecial();
+    } else {
+      view->PurchaseClicked();
+    }
+    EXPECT_TRUE(view->IsBlockingInput());
+    view->Dismiss();  // ignored while the coins are paid
+    StepSeconds(4);
+    ASSERT_TRUE(offer.IsClosed());
+    EXPECT_EQ(offer.ClosingResult().As<int>(), result);
+    EXPECT_EQ(Coins(), before - (special ? 600 : 900));
+    EXPECT_FALSE(UICamera::InputDisabled());
+  }
+}
+
+TEST_F(ShopTest, AContinueThatCannotBePaidLeavesTheOfferOpenAndItsCrossClosesWithNothing) {
+  SetCoins(100);
+  const auto offer = Manager().ShowView<Purchase::PurchaseContinueView>(std::string("ShopItemContinue"));
+  StepSeconds(1);
+  offer.View()->PurchaseClicked();
+  StepSeconds(1);
+  const Ref<Shop::ShopView> shop = Manager().FindView<Shop::ShopView>();
+  ASSERT_TRUE(shop);
+  shop->ButtonCloseClicked();
+  StepSeconds(1);
+  EXPECT_FALSE(offer.IsClosed());
+  EXPECT_FALSE(offer.View()->IsBlockingInput());
+  offer.View()->Dismiss();
+  StepSeconds(1);
+  ASSERT_TRUE(offer.IsClosed());
+  EXPECT_EQ(offer.ClosingResult().As<int>(), 0);
+  EXPECT_EQ(Coins(), 100);
+}
+
+}  // namespace
+}  // namespace tobrin::shop
