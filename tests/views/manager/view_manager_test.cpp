@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/input/input.h"
 #include "fixtures/engine/test_content.h"
 #include "views/dialogs/stock_views.h"
 #include "views/view_fixture.h"
@@ -15,6 +16,13 @@ class ViewManager : public ViewFixture {
   void AddView(const std::string& name, const std::string& view) {
     TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
     Manager().AddNewViewToPool(content.AddTemplate(name, "size: [640, 1136]\nUIView: " + view + "\n"));
+  }
+
+  void PressBack() {
+    for (const bool down : {true, false}) {
+      Input::Post(KeyChanged{KeyCode::Escape, down});
+      Step();
+    }
   }
 
   int Waiting() { return Manager().Owner().Find("_ViewPool")->ChildCount(); }
@@ -141,6 +149,22 @@ TEST_F(ViewManager, AnOverlayStaysWithTheUpperViewWhenTheLowerOneCloses) {
   upper.View()->ObtainOverlay<MessageBoxView>();  // a second use, given up with the view
   CloseAndWait(upper);
   EXPECT_FALSE(Manager().FindOverlay<MessageBoxView>());
+}
+
+TEST_F(ViewManager, TheBackKeyBelongsToTheLastViewOnly) {
+  const auto lower = Manager().ShowView<MessageBoxView>("Quit?", "See you soon.", "Stay", "Quit");
+  const auto upper = Manager().ShowView<MessageBoxView>("Saved", "Your game is safe.", "OK");
+  StepUntilIdle();
+  PressBack();
+  StepUntil([&] { return upper.IsClosed(); });
+  EXPECT_EQ(upper.ClosingResult().As<int>(), 0);
+  EXPECT_FALSE(lower.IsClosed());
+  EXPECT_FALSE(lower.View()->IsClosing());
+
+  StepUntilIdle();
+  PressBack();
+  StepUntil([&] { return lower.IsClosed(); });
+  EXPECT_EQ(lower.ClosingResult().As<int>(), 0);
 }
 
 }  // namespace
