@@ -1,0 +1,171 @@
+#include <gmock/gmock.h>
+
+#include "engine/input/input.h"
+#include "fixtures/engine/test_content.h"
+#include "views/dialogs/stock_views.h"
+#include "views/view_fixture.h"
+
+namespace tobrin {
+namespace {
+
+using namespace views;
+using testing::ElementsAre;
+
+class ViewManager : public ViewFixture {
+ protected:
+  void AddView(const std::string& name, const std::string& view) {
+    TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
+    Manager().AddNewViewToPool(content.AddTemplate(name, "size: [640, 1136]\nUIView: " + view + "\n"));
+  }
+
+  void PressBack() {
+    for (const bool down : {true, false}) {
+      Input::Post(KeyChanged{KeyCode::Escape, down});
+      Step();
+    }
+  }
+
+  int Waiting() { return Manager().Owner().Find("_ViewPool")->ChildCount(); }
+
+  void CloseAndWait(const UIViewState& state) {
+    state.View()->Close();
+    StepUntil([&] { return state.IsClosed(); });
+    Step();
+  }
+};
+
+TEST_F(ViewManager, APoolGrowsAsNeededAndKeepsWhatItMadeUnlessItKeepsNone) {
+  AddView("Kept", "{poolingAmount: 2}");
+  AddView("Single", "{poolingAmount: 0}");
+  EXPECT_EQ(Waiting(), 3);  // a pool of none still makes one to look at
+
+  std::vector<UIViewState> shown;
+  for (int showing = 0; showing < 3; ++showing) shown.push_back(Manager().ShowView("Kept"));
+  EXPECT_EQ(Waiting(), 1);
+  StepUntilIdle();
+  for (const UIViewState& state : shown) CloseAndWait(state);
+  EXPECT_EQ(Waiting(), 4);
+
+  CloseAndWait(Manager().ShowView("Single"));
+  EXPECT_EQ(Waiting(), 3);
+}
+
+TEST_F(ViewManager, AHandleEndsOnlyWithTheReleaseOfItsOwnShowing) {
+  AddView("Note", "{poolingAmount: 1}");
+  const UIViewState first = Manager().ShowView("Note");
+  EXPECT_FALSE(first.View()->Parameters().Has(0));
+  StepUntilIdle();
+
+  first.View()->Close();
+  EXPECT_FALSE(first.IsClosed());  // not in the frame of the close
+  StepUntil([&] { return first.IsClosed(); });
+  EXPECT_EQ(first.ClosingResult().As<int>(), 0);
+
+  const UIViewState second = Manager().ShowView("Note");
+  ASSERT_EQ(second.View().Get(), first.View().Get());
+  EXPECT_FALSE(second.IsClosed());
+  StepUntilIdle();
+  second.View()->Close(7);
+  StepUntil([&] { return second.IsClosed(); });
+  EXPECT_EQ(second.ClosingResult().As<int>(), 7);
+  EXPECT_EQ(first.ClosingResult().As<int>(), 0);
+}
+
+TEST_F(ViewManager, EventsComeInTheOrderOfOneShowing) {
+  AddView("Note", "{}");
+  std::vector<std::string> events;
+  const auto record = [&](std::string name) { return [&events, name](Ref<UIView>) { events.push_back(name); }; };
+  std::vector<Subscription> subscriptions;
+  for (auto [event, name] : std::initializer_list<std::pair<UIViewManager::ViewEvent*, const char*>>{
+           {&Manager().OnViewWillAppear, "OnViewWillAppear"},
+           {&Manager().ViewWillAppear, "ViewWillAppear"},
+           {&Manager().OnViewStackPush, "OnViewStackPush"},
+           {&Manager().ViewWillDisappear, "ViewWillDisappear"},
+           {&Manager().ViewDidDisappear, "ViewDidDisappear"},
+           {&Manager().OnViewWillRelease, "OnViewWillRelease"},
+           {&Manager().OnViewStackPop, "OnViewStackPop"}}) {
+    subscriptions.push_back(event->Subscribe(record(name)));
+  }
+
+  const UIViewState state = Manager().ShowView("Note");
+  EXPECT_THAT(events, ElementsAre("OnViewWillAppear", "ViewWillAppear", "OnViewStackPush"));
+  StepUntilIdle();
+  state.View()->Close(1);
+  EXPECT_THAT(events, ElementsAre("OnViewWillAppear", "ViewWillAppear", "OnViewStackPush", "ViewWillDisappear"));
+  StepUntil([&] { return state.IsClosed(); });
+  EXPECT_THAT(events, ElementsAre("OnViewWillAppear", "ViewWillAppear", "OnViewStackPush", "ViewWillDisappear",
+                                  "ViewDidDisappear", "OnViewWillRelease", "OnViewStackPop"));
+}
+
+TEST_F(ViewManager, CloseAllKeepsTheExceptedAndTheBottomZoneAndClosesTheRestTopFirst) {
+  AddView("Map", "{}");
+  AddView("Bar", "{useBottomViewZone: true}");
+  AddView("Popup", "{}");
+  const UIViewState map = Manager().ShowView("Map");
+  const UIViewState bar = Manager().ShowView("Bar");
+  const UIViewState lower = Manager().ShowView("Popup");
+  const UIViewState upper = Manager().ShowView("Popup");
+  StepUntilIdle();
+  std::vector<UIView*> closed;
+  const Subscription order =
+      Manager().OnViewStackPop.Subscribe([&](Ref<UIView> view) { closed.push_back(view.Get()); });
+
+  Manager().CloseAll({map.View()});
+  EXPECT_THAT(closed, ElementsAre(upper.View().Get(), lower.View().Get()));
+  EXPECT_THAT(Manager().GetViewNameStack(), ElementsAre("Map", "Bar"));
+  Step();
+  EXPECT_TRUE(upper.IsClosed() && lower.IsClosed());
+  EXPECT_FALSE(map.IsClosed() || bar.IsClosed());
+  EXPECT_EQ(Manager().GetTopLayerView().Get(), map.View().Get());
+}
+
+TEST_F(ViewManager, StackQueriesOutsideTheStackGiveNothing) {
+  AddView("Note", "{}");
+  const UIViewState state = Manager().ShowView("Note");
+  EXPECT_EQ(Manager().GetAtIndex(0).Get(), state.View().Get());
+  EXPECT_FALSE(Manager().GetAtIndex(Manager().StackCount()));
+  const Ref<SceneObject> elsewhere = SceneObject::Create("Elsewhere");
+  EXPECT_EQ(Manager().GetLayerIndexFromSceneObjectLayer(*elsewhere), -1);
+  EXPECT_EQ(Manager().GetLayerIndexFromSceneObjectLayer(state.View()->Owner()), 0);
+  EXPECT_FALSE(Manager().GetView("Nothing like it"));
+  EXPECT_THROW(Manager().ShowView("Nothing like it"), KeyError);
+  EXPECT_EQ(Manager().StackCount(), 1);
+}
+
+TEST_F(ViewManager, AnOverlayStaysWithTheUpperViewWhenTheLowerOneCloses) {
+  AddView("Shop", "{}");
+  const UIViewState lower = Manager().ShowView("Shop");
+  const UIViewState upper = Manager().ShowView("Shop");
+  StepUntilIdle();
+  const Ref<MessageBoxView> overlay = lower.View()->ObtainOverlay<MessageBoxView>();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(upper.View()->ObtainOverlay<MessageBoxView>().Get(), overlay.Get());
+  EXPECT_TRUE(overlay->Owner().IsChildOf(*upper.View()->Owner().Parent()));
+
+  lower.View()->ReleaseOverlay<MessageBoxView>();
+  EXPECT_EQ(Manager().FindOverlay<MessageBoxView>().Get(), overlay.Get());
+  EXPECT_TRUE(overlay->Owner().IsChildOf(*upper.View()->Owner().Parent()));
+
+  upper.View()->ObtainOverlay<MessageBoxView>();  // a second use, given up with the view
+  CloseAndWait(upper);
+  EXPECT_FALSE(Manager().FindOverlay<MessageBoxView>());
+}
+
+TEST_F(ViewManager, TheBackKeyBelongsToTheLastViewOnly) {
+  const auto lower = Manager().ShowView<MessageBoxView>("Quit?", "See you soon.", "Stay", "Quit");
+  const auto upper = Manager().ShowView<MessageBoxView>("Saved", "Your game is safe.", "OK");
+  StepUntilIdle();
+  PressBack();
+  StepUntil([&] { return upper.IsClosed(); });
+  EXPECT_EQ(upper.ClosingResult().As<int>(), 0);
+  EXPECT_FALSE(lower.IsClosed());
+  EXPECT_FALSE(lower.View()->IsClosing());
+
+  StepUntilIdle();
+  PressBack();
+  StepUntil([&] { return lower.IsClosed(); });
+  EXPECT_EQ(lower.ClosingResult().As<int>(), 0);
+}
+
+}  // namespace
+}  // namespace tobrin
