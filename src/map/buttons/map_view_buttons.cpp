@@ -236,7 +236,7 @@ void MapViewButtons::OnDisable() {
   UIView::OnDisable();
 }
 
-// TODO(shop): ShopView, opened with 0; until the shop screen exists the coins open nothing.
+// The coin shop, opened with 0: it stays until the player closes it.
 Routine MapViewButtons::ShowShop() {
   if (!HasView("ShopView")) co_return;
   co_yield ShowNamedView("ShopView", views::ViewParameters(0)).WaitForClose();

@@ -19,6 +19,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
 #include "level/flow/game_flow.h"
+#include "level/gates/gate_views.h"
 #include "level/session/level_session.h"
 #include "level/story/first_play_animation.h"
 #include "level/title/intro_view.h"
@@ -34,6 +35,7 @@
 #include "platform/session/game_session_manager.h"
 #include "platform/sound/game_music_manager.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "progression/gates/gate_manager.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_level_database.h"
 #include "progression/main/main_progression.h"
@@ -586,9 +588,16 @@ Routine MapView::ShowLevelStartView() {
   const auto* progression = Progression();
   if (!progression) co_return;
   const LevelProxy target = levelToShowAtStartup.IsValid() ? levelToShowAtStartup : FarthestUnlockedLevel();
-  // TODO(gates): after a gate level, PlayQuestsInfoView of the current gate; for a gate target, UnlockMoreLevelsView
-  // with the current gate's index.
-  if (progression::IsGate(target)) co_return;
+  if (progression::IsGate(target)) {
+    // Back from a quest the player sees the gate's quests; arriving at a gate, what opens it.
+    auto& views = views::UIViewManager::Instance();
+    if (lastLevelPlayedType == "Gate") {
+      co_yield views.ShowView<level::PlayQuestsInfoView>().WaitForClose();
+    } else {
+      co_yield views.ShowView<level::UnlockMoreLevelsView>(target.Index()).WaitForClose();
+    }
+    co_return;
+  }
   if (!target.IsValid() || !progression::IsLevel(target)) co_return;
   // Never a level beyond what is released, such as "next" after the last released level.
   if (target.Index() > progression->MaxAvailableLevel()) co_return;
@@ -619,7 +628,10 @@ Routine MapView::DotClicked(Ref<MapDotBase> dot) {
   if (!dot->IsUnlocked()) co_return;
   platform::Database::Sounds().buttonTap.Play();
   if (progression::IsGate(level)) {
-    // TODO(gates): UnlockMoreLevelsView with the dot's level index, unless the gate is completed.
+    const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+    if (gates && !gates->CurrentGateComplete()) {
+      co_yield views::UIViewManager::Instance().ShowView<level::UnlockMoreLevelsView>(dot->LevelId()).WaitForClose();
+    }
     co_return;
   }
   if (!progression::IsLevel(level)) throw InvalidOperationError("LevelProxy is neither gate nor level!");
