@@ -67,8 +67,8 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<ads::CrossPromotionAdAvailabilityProvider>(),
       Seed<cloud::ExpirationConfiguration>(
           cloud::ExpirationConfiguration{.AssetExpirationTime = TimeSpan::FromDays(30)}),
-      // TODO(ads): an empty PlacementIdentifier
-      // TODO(ads): RewardedVideoPlayerTypeSelector
+      // TODO(features): an empty PlacementIdentifier, the special offers' default placement
+      // TODO(cross-promotion): RewardedVideoPlayerTypeSelector
       Seed<SingularForceSKAdNetworkHandling>(),
       // TODO(features): SpecialOffersRewardInformationProvider
       Seed<cloud::GwsCoreSetupData>(cloud::GwsCoreSetupData{.cloudUrl = Constants::CLOUD_URL,

@@ -80,7 +80,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<cloud::CloudSynchronizableSystemBuilder>(),
       &TypeOf<ConfigurationSystemBuilder>(),
       &TypeOf<ads::CrossPromotionProviderSystemBuilder>(),
-      // TODO(ads): CrossPromotionSystemBuilder
+      // TODO(cross-promotion): CrossPromotionSystemBuilder
       &TypeOf<DebuggingToolsClientSystemBuilder>(),
       &TypeOf<DebuggingToolsSystemBuilder>(),
       &TypeOf<analytics::DeepLinking::DeepLinkingSystemBuilder>(),
@@ -133,7 +133,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<RuntimeConsoleSystemBuilder>(),
       &TypeOf<economy::ShopItemPurchasingSystemBuilder>(),
       &TypeOf<economy::ShopManagerSystemBuilder>(),
-      // TODO(ads): SideButtonsAreaForCrossPromotionSystemBuilder
+      // TODO(cross-promotion): SideButtonsAreaForCrossPromotionSystemBuilder
       &TypeOf<map::SideMapButtons::SideMapButtonsSystemBuilder>(),
       &TypeOf<analytics::Singular::SingularSystemBuilder>(),
       // TODO(features): SpecialOffersClientSystemBuilder
