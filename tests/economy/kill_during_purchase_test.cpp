@@ -1,11 +1,10 @@
 #include <gmock/gmock.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "economy/shop/shop_manager.h"
 #include "economy/shop_items/shop_purchasing.h"
 #include "engine/storage/preferences.h"
 #include "fixtures/base/fixtures.h"
+#include "fixtures/economy/die_and_restart.h"
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
@@ -57,11 +56,6 @@ struct Game {
   ShopItemPurchasingSystem purchasing;
 };
 
-void Frame() {
-  StepFrames(1);
-  Preferences::Instance().Commit();
-}
-
 enum class Buyer { ShopManager, Shop };
 
 // Starts a game on the folder, buys, and dies after that many frames without storing anything more.
@@ -70,7 +64,7 @@ enum class Buyer { ShopManager, Shop };
   {
     Game game;
     game.save.Inventory().Add("Coin", kStartCoins, "start");
-    Frame();
+    CommittedFrame();
     if (buyer == Buyer::ShopManager) {
       game.shopManager->TrySpendCoins(ShopItemIdentifier::ExtraMoves, {}, {});
     } else {
@@ -80,7 +74,7 @@ enum class Buyer { ShopManager, Shop };
           {.coinPrice = kPrice, .gameItems = {{.ItemType = "Inventory", .ItemId = "ExtraMoves", .Amount = kBoosters}}},
           "specialOffer", [&shop] { shop.DistributeCompletedPurchases(); });
     }
-    for (int frame = 0; frame < frames; ++frame) Frame();
+    for (int frame = 0; frame < frames; ++frame) CommittedFrame();
   }
   _exit(0);
 }
@@ -93,11 +87,7 @@ struct Outcome {
 
 Outcome RestartAfter(Buyer buyer, int frames) {
   TemporaryFolder folder;
-  const pid_t child = fork();
-  if (child == 0) BuyAndDie(folder.path, buyer, frames);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  PlayInAChildThatDies([&] { BuyAndDie(folder.path, buyer, frames); });
 
   Preferences::Instance().Open(folder.path);
   Outcome outcome;

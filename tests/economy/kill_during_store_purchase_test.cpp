@@ -1,12 +1,11 @@
 #include <gmock/gmock.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "economy/purchasing/in_app_purchase_system.h"
 #include "economy/shop/shop_manager.h"
 #include "economy/shop_items/shop_purchasing.h"
 #include "engine/storage/preferences.h"
 #include "fixtures/base/fixtures.h"
+#include "fixtures/economy/die_and_restart.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
 #include "sdk/billing/desktop_billing.h"
@@ -53,22 +52,17 @@ struct Game {
   ShopItemPurchasingSystem purchasing;
 };
 
-void Frame() {
-  StepFrames(1);
-  Preferences::Instance().Commit();
-}
-
 // Starts a game, buys as soon as the store has listed its products, and dies that many frames later.
 [[noreturn]] void BuyAndDie(const std::filesystem::path& folder, int frames) {
   Preferences::Instance().Open(folder);
   {
     Game game(folder);
-    while (!game.iap.products->HasStoreReadyProducts()) Frame();
+    while (!game.iap.products->HasStoreReadyProducts()) CommittedFrame();
     IShop& shop = *game.purchasing.shop;
     shop.Purchase({.iapIdentifier = Product(),
                    .gameItems = {{.ItemType = "Inventory", .ItemId = "ExtraMoves", .Amount = kBoosters}}},
                   "specialOffer", [&shop] { shop.DistributeCompletedPurchases(); });
-    for (int frame = 0; frame < frames; ++frame) Frame();
+    for (int frame = 0; frame < frames; ++frame) CommittedFrame();
   }
   _exit(0);
 }
@@ -90,9 +84,9 @@ Outcome Restart(const std::filesystem::path& folder) {
   {
     Game game(folder);
     StepUntil([&] { return game.iap.products->HasStoreReadyProducts(); });
-    for (int frame = 0; frame < 10; ++frame) Frame();
+    for (int frame = 0; frame < 10; ++frame) CommittedFrame();
     game.purchasing.shop->DistributeCompletedPurchases();
-    Frame();
+    CommittedFrame();
     outcome = {game.billing->Charges(), game.save.Inventory().GetAmount("ExtraMoves")};
   }
   Preferences::Instance().Close();
@@ -106,11 +100,8 @@ TEST(KillDuringStorePurchaseTest, LeavesTheGoodsOnceOrTheMoney) {
   std::vector<Outcome> outcomes;
   for (int frames = 0; frames <= kLastFrame; ++frames) {
     TemporaryFolder folder;
-    const pid_t child = fork();
-    if (child == 0) BuyAndDie(folder.path, frames);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    PlayInAChildThatDies([&] { BuyAndDie(folder.path, frames); });
+    if (HasFailure()) return;
 
     outcomes.push_back(Restart(folder.path));
     EXPECT_THAT(outcomes.back(), testing::AnyOf(unpaid, delivered)) << "killed after frame " << frames;
