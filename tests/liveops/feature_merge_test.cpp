@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "feature_world.h"
+#include "fixtures/playerdata/two_devices.h"
 #include "platform/storage/player_prefs.h"
 
 namespace tobrin::liveops {
@@ -176,28 +177,7 @@ TEST_F(FeatureMergeTest, DataOfATypeThatThisBuildDoesNotKnowIsTakenOverUntouched
 
 // --- Random histories of two devices ---
 
-using Store = playerdata::UserSettingsClientManager;
-
-struct Device {
-  std::string privateTable, publicTable, cachedRecord;
-};
-
-struct Cloud {
-  std::optional<cloud::UserSettingsDTO> record;
-
-  void Synchronize(Store& store) {
-    if (record && (!store.CloudSettings() || store.CloudSettings()->Version != record->Version)) {
-      store.MergeNewCloudSettings(*record);
-    }
-    cloud::UserSettingsDTO uploaded{.Id = "record",
-                                    .PrivateSettings = store.GetPrivateSettings(),
-                                    .PublicSettings = store.GetPublicSettings(),
-                                    .UserId = "user",
-                                    .Version = record ? record->Version + 1 : 0};
-    record = uploaded;
-    store.SetCloudSettings(uploaded);
-  }
-};
+using Device = DeviceTables;
 
 // The schedule that both devices see: rush rounds one after another, and long offers side by side.
 FeatureList Schedule() {
@@ -213,20 +193,14 @@ FeatureList Schedule() {
 }
 
 template <class Act>
-void OnDevice(Device& device, Act act) {
-  QuorvelPlayerPrefs::SetSecuredString(Store::kLocalPrivateKey, device.privateTable);
-  QuorvelPlayerPrefs::SetSecuredString(Store::kLocalPublicKey, device.publicTable);
-  QuorvelPlayerPrefs::SetSecuredString(Store::kCachedCloudKey, device.cachedRecord);
-  {
+void PlayOn(Device& device, Act act) {
+  OnDevice(device, [&] {
     auto rush = std::make_shared<TestHandler>("rush", false);
     auto offer = std::make_shared<TestHandler>("offer", true);
     FeatureWorld world({rush, offer});
     world.Apply(Schedule());
     act(world, *rush, *offer);
-  }
-  device.privateTable = QuorvelPlayerPrefs::GetSecuredString(Store::kLocalPrivateKey);
-  device.publicTable = QuorvelPlayerPrefs::GetSecuredString(Store::kLocalPublicKey);
-  device.cachedRecord = QuorvelPlayerPrefs::GetSecuredString(Store::kCachedCloudKey);
+  });
 }
 
 TEST_F(FeatureMergeTest, RandomHistoriesOfTwoDevicesLoseNoProgressAndCountNothingTwice) {
@@ -235,18 +209,18 @@ TEST_F(FeatureMergeTest, RandomHistoriesOfTwoDevicesLoseNoProgressAndCountNothin
     const auto below = [&](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
     WallClock::Set(DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc));
     Device devices[2];
-    Cloud cloud;
+    CloudCopy cloud;
     std::map<std::string, int> mostPoints;  // the most that any device reached, by instance
     std::set<std::string> claimed, ended;
     std::string history;
     for (Device& device : devices)
-      OnDevice(device, [&](FeatureWorld& world, auto&, auto&) { cloud.Synchronize(*world.game.store); });
+      PlayOn(device, [&](FeatureWorld& world, auto&, auto&) { cloud.Synchronize(*world.game.store); });
 
     for (int step = 0; step < 40; ++step) {
       const int which = below(2);
       const int action = below(5);
       history += std::to_string(which) + ":" + std::to_string(action) + " ";
-      OnDevice(devices[which], [&](FeatureWorld& world, TestHandler& rush, TestHandler& offer) {
+      PlayOn(devices[which], [&](FeatureWorld& world, TestHandler& rush, TestHandler& offer) {
         FeatureManager& manager = *world.manager;
         InstanceList running = manager.GetAllActivatedFeatures();
         const InstancePtr picked =
@@ -284,12 +258,12 @@ TEST_F(FeatureMergeTest, RandomHistoriesOfTwoDevicesLoseNoProgressAndCountNothin
     }
     for (int round = 0; round < 2; ++round) {
       for (Device& device : devices)
-        OnDevice(device, [&](FeatureWorld& world, auto&, auto&) { cloud.Synchronize(*world.game.store); });
+        PlayOn(device, [&](FeatureWorld& world, auto&, auto&) { cloud.Synchronize(*world.game.store); });
     }
 
     std::map<std::string, std::pair<int, bool>> seen[2];
     for (int which = 0; which < 2; ++which) {
-      OnDevice(devices[which], [&](FeatureWorld& world, TestHandler&, TestHandler&) {
+      PlayOn(devices[which], [&](FeatureWorld& world, TestHandler&, TestHandler&) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", history " + history);
         EXPECT_LE(world.State().Find("rush")->ActivatedFeatureInstanceDatas.size(), 1u);
         for (const InstancePtr& instance : world.manager->GetAllActivatedFeaturesUnfiltered()) {

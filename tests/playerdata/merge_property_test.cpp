@@ -3,52 +3,25 @@
 #include <gmock/gmock.h>
 
 #include "fixtures/economy/save_game.h"
-#include "platform/storage/player_prefs.h"
+#include "fixtures/playerdata/two_devices.h"
 #include "playerdata/settings/common_settings.h"
 
 namespace tobrin::playerdata {
 namespace {
 
-using Store = UserSettingsClientManager;
-
 // What one device keeps between its starts.
-struct Device {
-  std::string privateTable, publicTable, cachedRecord;
+struct Device : DeviceTables {
   int ownCoins = 0;  // earned here and not yet spent here, so that no spend needs another device's coins
   int ownBoosters = 0;
 };
 
-// The cloud copy and the exchange of a store with it: merge a newer copy, then upload the result.
-struct Cloud {
-  std::optional<cloud::UserSettingsDTO> record;
-
-  void Synchronize(Store& store) {
-    if (record && (!store.CloudSettings() || store.CloudSettings()->Version != record->Version)) {
-      store.MergeNewCloudSettings(*record);
-    }
-    cloud::UserSettingsDTO uploaded{.Id = "record",
-                                    .PrivateSettings = store.GetPrivateSettings(),
-                                    .PublicSettings = store.GetPublicSettings(),
-                                    .UserId = "user",
-                                    .Version = record ? record->Version + 1 : 0};
-    record = uploaded;
-    store.SetCloudSettings(uploaded);
-  }
-};
-
 // Runs `act` on a start of the device's game, and keeps what it stored.
 template <class Act>
-void OnDevice(Device& device, Act act) {
-  QuorvelPlayerPrefs::SetSecuredString(Store::kLocalPrivateKey, device.privateTable);
-  QuorvelPlayerPrefs::SetSecuredString(Store::kLocalPublicKey, device.publicTable);
-  QuorvelPlayerPrefs::SetSecuredString(Store::kCachedCloudKey, device.cachedRecord);
-  {
+void PlayOn(Device& device, Act act) {
+  OnDevice(device, [&] {
     SaveGame game;
     act(game);
-  }
-  device.privateTable = QuorvelPlayerPrefs::GetSecuredString(Store::kLocalPrivateKey);
-  device.publicTable = QuorvelPlayerPrefs::GetSecuredString(Store::kLocalPublicKey);
-  device.cachedRecord = QuorvelPlayerPrefs::GetSecuredString(Store::kCachedCloudKey);
+  });
 }
 
 struct Totals {
@@ -62,19 +35,19 @@ TEST(MergePropertyTest, RandomHistoriesOfTwoDevicesLoseNothingAndCountNothingTwi
     std::mt19937 random(seed);
     const auto below = [&](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
     Device devices[2];
-    Cloud cloud;
+    CloudCopy cloud;
     Totals expected;
     std::string history;
     // A device joins the account with its first synchronisation; which save to keep when both already had progress
     // is the player's choice at sign-in, not a merge's.
-    for (Device& device : devices) OnDevice(device, [&](SaveGame& game) { cloud.Synchronize(*game.store); });
+    for (Device& device : devices) PlayOn(device, [&](SaveGame& game) { cloud.Synchronize(*game.store); });
 
     for (int step = 0; step < 30; ++step) {
       const int which = below(2);
       Device& device = devices[which];
       const int action = below(7);
       history += std::to_string(which) + ":" + std::to_string(action) + " ";
-      OnDevice(device, [&](SaveGame& game) {
+      PlayOn(device, [&](SaveGame& game) {
         economy::IInventoryService& inventory = game.Inventory();
         switch (action) {
           case 0: {
@@ -121,10 +94,10 @@ TEST(MergePropertyTest, RandomHistoriesOfTwoDevicesLoseNothingAndCountNothingTwi
     }
     // Each device synchronises twice more, and then both agree with everything that happened on either.
     for (int round = 0; round < 2; ++round) {
-      for (Device& device : devices) OnDevice(device, [&](SaveGame& game) { cloud.Synchronize(*game.store); });
+      for (Device& device : devices) PlayOn(device, [&](SaveGame& game) { cloud.Synchronize(*game.store); });
     }
     for (Device& device : devices) {
-      OnDevice(device, [&](SaveGame& game) {
+      PlayOn(device, [&](SaveGame& game) {
         const economy::IInventoryService& inventory = game.Inventory();
         SCOPED_TRACE("seed " + std::to_string(seed) + ", history " + history);
         EXPECT_EQ(inventory.GetAmount("Coin"), expected.coins);
