@@ -1,7 +1,10 @@
 #include "views/instantiator/instantiator.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 
+#include "base/date_time.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "core/json/encoder.h"
@@ -33,6 +36,68 @@ JsonValue FieldDefault(const Member& member, const Component& component) {
              [&](void* field) { value = EncoderRepository::Get(member.ValueType()).Encode(field, Position::Root()); });
   return value;
 }
+
+// Any number style: spaces, a sign before or after, parentheses for a negative, group separators, a currency sign and
+// an exponent, read the same in every culture.
+std::optional<double> ParseAnyNumber(std::string_view text) {
+  std::string cleaned;
+  bool negative = false;
+  for (const char c : text) {
+    if (c == '(' || c == ')') {
+      negative = negative || c == '(';
+    } else if (c == '-') {
+      negative = !negative;
+    } else if (c == ',' || c == '$' || c == ' ' || c == '\t' || c == '+') {
+      continue;
+    } else {
+      cleaned += c;
+    }
+  }
+  if (cleaned.empty()) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
+  if (error != std::errc() || end != cleaned.data() + cleaned.size() || !std::isfinite(value)) return std::nullopt;
+  return negative ? -value : value;
+}
+
+// The JSON value that a member of a plain type takes from its text; none when the text does not parse.
+std::optional<JsonValue> PlainValue(const Type& type, std::string_view text) {
+  switch (type.kind) {
+    case TypeKind::Text: return JsonValue(std::string(text));
+    case TypeKind::Bool:
+      if (EqualsIgnoreCase(Trim(text), "true")) return JsonValue(true);
+      if (EqualsIgnoreCase(Trim(text), "false")) return JsonValue(false);
+      return std::nullopt;
+    case TypeKind::Int:
+    case TypeKind::UInt:
+    case TypeKind::Long: {
+      const auto number = ParseAnyNumber(text);
+      if (!number || *number != std::floor(*number)) return std::nullopt;
+      return JsonValue(static_cast<int64_t>(*number));
+    }
+    case TypeKind::Float:
+    case TypeKind::Double: {
+      const auto number = ParseAnyNumber(text);
+      return number ? std::optional<JsonValue>(JsonValue(*number)) : std::nullopt;
+    }
+    default: return std::nullopt;
+  }
+}
+
+bool IsPlain(const Type& type) {
+  switch (type.kind) {
+    case TypeKind::Text:
+    case TypeKind::Bool:
+    case TypeKind::Int:
+    case TypeKind::UInt:
+    case TypeKind::Long:
+    case TypeKind::Float:
+    case TypeKind::Double: return true;
+    default: return false;
+  }
+}
+
+std::string TextForm(const JsonValue& value) { return value.IsString() ? value.AsString() : value.ToString(); }
 
 bool IsComponentReference(const Type& type) {
   return type.kind == TypeKind::Reference &&
@@ -134,7 +199,14 @@ void InstantiatorBase::Apply(const ComponentPropertyInfo& property, const JsonVa
   }
   if (IsComponentReference(type)) {
     Instance target;
-    if (reference && type.element().IsA(TypeOf<SceneObject>())) {
+    if (type.element().IsA(TypeOf<InstantiatorTraits>())) {
+      // The copy of another instantiator, made first when it has none yet.
+      const Ref<InstantiatorBase> other = reference ? reference->GetComponent<InstantiatorBase>() : nullptr;
+      if (other && !other->GetInstance()) other->CreateInstance();
+      if (const Ref<InstantiatorTraits> traits = other ? other->GetInstance<InstantiatorTraits>() : nullptr) {
+        target = Instance::Of(SharedFrom(*traits));
+      }
+    } else if (reference && type.element().IsA(TypeOf<SceneObject>())) {
       target = Instance::Of(SharedFrom(*reference));
     } else if (reference) {
       for (const std::shared_ptr<Component>& candidate : reference->Components()) {
@@ -146,14 +218,79 @@ void InstantiatorBase::Apply(const ComponentPropertyInfo& property, const JsonVa
                                      [&](void* field) { type.store(field, target); });
   }
   if (given && property.attribute->kind == SerializeProperty::Kind::Localizable && type.kind == TypeKind::Text) {
-    return Decode(member, component, L::Get(given->IsString() ? given->AsString() : given->ToString()));
+    return Decode(member, component, L::Get(TextForm(*given)));
   }
-  if (given && given->IsString() && (type.kind == TypeKind::Float || type.kind == TypeKind::Double)) {
-    return Decode(member, component, ParseJson(Replace(given->AsString(), ",", ".")));
+  if (given) {
+    std::string text = TextForm(*given);
+    if (IsPropertyADecimalNumber(member)) text = SanitizeDecimalNumber(text);
+    if (SetPropertyFromString(component, member, text)) return;
+    if (!given->IsMap()) {
+      throw FormatError(
+          fmt::format("{}.{} takes an object, not {}", component.GetType().name, member.name, WriteJson(*given)));
+    }
+    return Decode(member, component, *given);
   }
-  if (given) return Decode(member, component, *given);
   const JsonValue& fallback = property.attribute->DefaultValue;
   Decode(member, component, fallback.IsNull() ? FieldDefault(member, component) : fallback);
+}
+
+bool InstantiatorBase::SetPropertyFromString(Component& target, const Member& property, std::string_view text) {
+  const Type& type = property.ValueType();
+  const Type& plain = type.kind == TypeKind::Optional ? type.element() : type;
+  void* const object = dynamic_cast<void*>(&target);
+  if (plain.IsA(TypeOf<Color>()) && type.kind != TypeKind::Optional) {
+    const Color color = StringToColor(text);
+    target.GetType().Write(object, property, [&](void* field) { *static_cast<Color*>(field) = color; });
+    return true;
+  }
+  if (plain.IsA(TypeOf<DateTime>()) && type.kind != TypeKind::Optional) {
+    if (const std::optional<DateTime> date = DateTime::TryParse(text)) {
+      target.GetType().Write(object, property, [&](void* field) { *static_cast<DateTime*>(field) = *date; });
+    }
+    return true;
+  }
+  if (plain.kind == TypeKind::Enum) {
+    Decode(property, target, JsonValue(std::string(text)));
+    return true;
+  }
+  if (!IsPlain(plain)) return false;
+  if (const std::optional<JsonValue> value = PlainValue(plain, text)) {
+    const IEncoder& encoder = EncoderRepository::Get(type);
+    target.GetType().Write(object, property, [&](void* field) { encoder.Decode(*value, field); });
+  }
+  return true;
+}
+
+bool InstantiatorBase::IsPropertyADecimalNumber(const Member& property) {
+  const Type& type = property.ValueType();
+  const Type& plain = type.kind == TypeKind::Optional ? type.element() : type;
+  return plain.kind == TypeKind::Float || plain.kind == TypeKind::Double;
+}
+
+std::string InstantiatorBase::SanitizeDecimalNumber(std::string_view text) { return Replace(text, ",", "."); }
+
+std::string InstantiatorBase::CleanupHexFormat(std::string_view text) {
+  return Replace(Replace(text, "0x", ""), "#", "");
+}
+
+Color InstantiatorBase::StringToColor(std::string_view text) {
+  std::string hex = CleanupHexFormat(text);
+  if (hex.size() == 6) hex += "FF";
+  if (hex.size() < 8) return {0, 0, 0, 0};
+  float parts[4];
+  for (int i = 0; i < 4; ++i) {
+    unsigned byte = 0;
+    const char* from = hex.data() + 2 * i;
+    const auto [end, error] = std::from_chars(from, from + 2, byte, 16);
+    if (error != std::errc() || end != from + 2) return {0, 0, 0, 0};
+    parts[i] = static_cast<float>(byte) / 255.f;
+  }
+  return {parts[0], parts[1], parts[2], parts[3]};
+}
+
+std::string InstantiatorBase::ColorToString(Color color) {
+  const auto byte = [](float channel) { return static_cast<int>(std::lround(std::clamp(channel, 0.f, 1.f) * 255)); };
+  return fmt::format("{:02X}{:02X}{:02X}{:02X}", byte(color.r), byte(color.g), byte(color.b), byte(color.a));
 }
 
 std::vector<InstantiatorBase::ComponentPropertyInfo> InstantiatorBase::GetSerializedPropertiesFromComponent(

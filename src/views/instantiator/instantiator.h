@@ -69,6 +69,17 @@ class InstantiatorBase : public Component {
   // Looked at once for each object.
   static const std::vector<ComponentPropertyInfo>& GetCachedSerializedProperties(SceneObject& instance);
 
+  // Sets a member of a plain type (text, number, flag, date, colour, enumeration) from its text. A number or date that
+  // does not parse leaves the member as it was; an unknown enumeration name is an error. False for other types.
+  static bool SetPropertyFromString(Component& target, const Member& property, std::string_view text);
+  static bool IsPropertyADecimalNumber(const Member& property);
+  // A decimal comma becomes a point, whatever the culture of whoever wrote it.
+  static std::string SanitizeDecimalNumber(std::string_view text);
+  // "#RRGGBB", "0xRRGGBBAA" and the like; anything shorter or not hexadecimal is transparent black.
+  static Color StringToColor(std::string_view text);
+  static std::string CleanupHexFormat(std::string_view text);
+  static std::string ColorToString(Color color);
+
   std::vector<Ref<SceneObject>> references;
   std::vector<std::string> referenceNames;  // for each reference, the member it is for
   std::string jsonString;

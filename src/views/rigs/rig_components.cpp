@@ -11,7 +11,7 @@ void RigAnimationSetup::Describe(TypeBuilder<RigAnimationSetup>& type) {
       .Field("initialAnimations", &RigAnimationSetup::initialAnimations)
       .Field("playRandom", &RigAnimationSetup::playRandom)
       .Field("isLooping", &RigAnimationSetup::isLooping)
-      .Field("playOnStart", &RigAnimationSetup::PlayOnStart);
+      .Field("playOnStart", &RigAnimationSetup::PlayOnStart, SerializeProperty{});
 }
 
 void RigAnimationSetup::CheckContent() const {
@@ -46,7 +46,9 @@ void RigSetTime::OnEnable() {
 }
 
 void RigProps::Describe(TypeBuilder<RigProps>& type) {
-  type.Base<Component>().Field("RigAnimation", &RigProps::RigAnimation);
+  type.Base<Component>()
+      .Field("RigAnimation", &RigProps::RigAnimation)
+      .Property("animation", &RigProps::Animation, &RigProps::SetAnimation, SerializeProperty{});
 }
 
 void AnimationEventParticlePlayer::Describe(TypeBuilder<AnimationEventParticlePlayer>& type) {
@@ -71,9 +73,17 @@ void UIRigScaler::Describe(TypeBuilder<UIRigScaler>& type) {
 void UIRigScaler::OnFirstFrame() {
   const SceneObject* parent = Owner().Parent();
   const Ref<UIElement> element = parent ? parent->GetComponent<UIElement>() : nullptr;
-  if (!element || originalParentHeight == 0 || originalParentWidth == 0) return;
-  const Vec2 factor = element->Size() / Vec2(originalParentHeight, originalParentWidth);
-  Owner().SetLocalScale(Vec3(Vec2(Owner().LocalScale()) * factor, 1));
+  if (!element) return;
+  parentScale = Vec3(element->Size(), 0);
+  childScale = Owner().LocalScale();
+  CalculateSize();
+}
+
+// Once: a later resize of the element leaves the scale as it is.
+void UIRigScaler::CalculateSize() {
+  if (originalParentHeight == 0 || originalParentWidth == 0) return;
+  Owner().SetLocalScale(
+      {parentScale.x * childScale.x / originalParentHeight, parentScale.y * childScale.y / originalParentWidth, 1});
 }
 
 void RigInstantiator::Describe(TypeBuilder<RigInstantiator>& type) {

@@ -55,8 +55,9 @@ class RigProps : public Component {
  public:
   static void Describe(TypeBuilder<RigProps>& type);
 
-  std::string_view Animation() const { return RigAnimation->AnimationName(); }
-  void SetAnimation(std::string_view name) { RigAnimation->SetAnimationName(name); }
+  // Its parameter "animation" for an instantiator.
+  std::string Animation() const { return std::string(RigAnimation->AnimationName()); }
+  void SetAnimation(std::string name) { RigAnimation->SetAnimationName(name); }
 
   Ref<AnimatedRig> RigAnimation;
 };
@@ -85,9 +86,10 @@ class UIRigScaler : public Component {
 
  private:
   void OnFirstFrame() override;
-};
+  void CalculateSize();
 
-// TODO(instantiator): RigInstantiator and RigColorizerInstantiator, and the marks that let an instantiator set
-// RigProps' animation and RigAnimationSetup's PlayOnStart.
+  Vec3 parentScale{0};  // the element's size when it started
+  Vec3 childScale{1};   // its own scale then
+};
 
 }  // namespace tobrin::views

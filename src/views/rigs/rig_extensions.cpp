@@ -82,7 +82,9 @@ void SetToSetupPose(AnimatedRig& rig) { rig.State().SetToSetupPose(); }
 float PlayStartingFromEvent(AnimatedRig& rig, std::string_view anim, std::string_view startEvent) {
   const float start = GetEventTime(rig, anim, startEvent);
   if (start == kNoSuchEvent) return 0;
-  PlayAnimation(rig, 0, anim, false, true)->time = start;
+  const std::shared_ptr<TrackEntry> entry = PlayAnimation(rig, 0, anim, false, true);
+  if (!entry) return 0;
+  entry->time = start;
   rig.Update(0);
   return start;
 }

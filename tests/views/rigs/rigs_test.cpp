@@ -1,5 +1,6 @@
 #include "engine/scene/scene.h"
 #include "fixtures/engine/test_rig.h"
+#include "views/instantiator/instantiator.h"
 #include "views/rigs/rig_colors.h"
 #include "views/rigs/rig_components.h"
 #include "views/rigs/rig_extensions.h"
@@ -94,6 +95,20 @@ TEST_F(Rigs, ASetupPlaysItsListInTurnAndLoopsTheLast) {
     Run(seconds);
     EXPECT_EQ(rig->AnimationName(), name);
   }
+}
+
+TEST_F(Rigs, AnInstantiatorMaySetThePropsAnimationAndWhetherASetupPlaysOnStart) {
+  object->AddComponent<RigAnimationSetup>();
+  object->AddComponent<RigProps>()->RigAnimation = rig;
+  std::vector<std::string> names;
+  for (const auto& property : InstantiatorBase::GetSerializedProperties(*object)) {
+    names.push_back(property.propertyInfo->name);
+    InstantiatorBase::SetPropertyFromString(*property.component, *property.propertyInfo,
+                                            names.back() == "animation" ? "lift" : "false");
+  }
+  EXPECT_THAT(names, ElementsAre("playOnStart", "animation"));
+  EXPECT_EQ(rig->AnimationName(), "lift");
+  EXPECT_FALSE(object->GetComponent<RigAnimationSetup>()->PlayOnStart);
 }
 
 TEST_F(Rigs, APulseTouchesOnlyItsSlotsAndRestoresTheTint) {
