@@ -58,8 +58,17 @@ void ExpectText(Driver& driver, const std::string& wanted) {
   throw CommandError("That text is not on the screen, which shows " + WriteJson(driver.Dump("texts")));
 }
 
+void ExpectNoText(Driver& driver, const std::string& unwanted) {
+  const auto shows = [&](const Sight::Text& text) { return Contains(OnOneLine(text.text), OnOneLine(unwanted)); };
+  if (std::ranges::none_of(driver.Look().texts, shows)) return;
+  throw CommandError("That text is on the screen, which shows " + WriteJson(driver.Dump("texts")));
+}
+
 void Expect(Driver& driver, const Arguments& arguments) {
   if (arguments.Count() == 1) return ExpectText(driver, arguments.Text(0));
+  if (arguments.Count() == 2 && !arguments.IsQuoted(0) && arguments.Text(0) == "no" && arguments.IsQuoted(1)) {
+    return ExpectNoText(driver, arguments.Text(1));
+  }
   const JsonValue actual = driver.Dump(arguments.Text(0));
   const std::string& wanted = arguments.Text(1);
   const auto matches = [&](const JsonValue& value) { return value.ToString() == wanted; };
@@ -104,7 +113,7 @@ void AddDeviceCommands(Driver& driver) {
 }
 
 void AddInspection(Driver& driver) {
-  driver.AddCommand("expect \"TEXT\"|KEY [VALUE]", std::bind_front(Expect, std::ref(driver)));
+  driver.AddCommand("expect [no] \"TEXT\"|KEY [VALUE]", std::bind_front(Expect, std::ref(driver)));
   driver.AddCommand("shot FILE.png", [&](const Arguments& arguments) { driver.SaveScreenshot(arguments.Text(0)); });
   driver.AddCommand("dump", [&](auto&) { driver.Print(driver.Dump()); });
   driver.AddCommand("stats", [&](auto&) { driver.Print(driver.stats.TakeReport()); });

@@ -4,6 +4,7 @@
 #include "base/type_registry.h"
 #include "drive/extensions.h"
 #include "engine/assets/resources.h"
+#include "engine/render/clip_rect.h"
 #include "engine/scene/scene.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
@@ -144,6 +145,8 @@ void AddLabels(Sight& sight) {
       return !it->targetTexture && HasLayer(it->cullingMask, label->Owner().Layer());
     });
     if (camera == cameras.end()) continue;
+    // A list's rows that are scrolled out of it are cut away.
+    if (ClipRect::Hides(label->Owner(), label->Owner().Position())) continue;
     const Vec3 place = (*camera)->WorldToScreenPoint(label->Owner().Position());
     if ((*camera)->PixelArea().Contains(Vec2(place))) sight.texts.push_back({label->Text(), Vec2(place)});
   }
