@@ -17,6 +17,7 @@
 #include "shop/overlay/currency_overlay.h"
 #include "ui/input/ui_camera.h"
 #include "ui/layouts/box_layouts.h"
+#include "ui/scrolling/ui_scrollable_panel.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
@@ -181,6 +182,11 @@ void ShopView::BuildGrid() {
     ++position;
   }
   if (const Ref<ui::UIElement> element = gridForShopItems->Owner().GetComponent<ui::UIElement>()) element->DoLayout();
+  // The list that the grid scrolls in measures it anew, and shows its first row.
+  if (const Ref<ui::UIScrollablePanel> list = gridForShopItems->Owner().GetComponentInParent<ui::UIScrollablePanel>()) {
+    list->CalculateContentSize();
+    list->SetScroll(-list->TotalContentSize);
+  }
 }
 
 bool ShopView::IsPlayWithFriendsAvailable() const {
