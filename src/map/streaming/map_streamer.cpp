@@ -1,6 +1,5 @@
 #include "map/streaming/map_streamer.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "base/json.h"
@@ -22,72 +21,6 @@ namespace {
 
 constexpr std::string_view kLogCategory = "MapStreaming";
 constexpr float kTileMargin = 64;
-
-// A number as the map's property texts write it: spaces around, a sign before or after, parentheses for a negative,
-// group separators and a currency sign.
-std::optional<double> ParseNumber(std::string_view text) {
-  std::string cleaned;
-  bool negative = false;
-  for (const char c : text) {
-    if (c == '(' || c == ')') {
-      negative = negative || c == '(';
-    } else if (c == '-') {
-      negative = !negative;
-    } else if (c == ',' || c == '$' || c == ' ' || c == '\t' || c == '+') {
-      continue;
-    } else {
-      cleaned += c;
-    }
-  }
-  if (cleaned.empty()) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
-  if (error != std::errc() || end != cleaned.data() + cleaned.size()) return std::nullopt;
-  return negative ? -value : value;
-}
-
-// "#RRGGBB", "0xRRGGBBAA" and the like; anything shorter or not hexadecimal is transparent black.
-Color ParseHexColor(std::string text) {
-  for (const std::string_view prefix : {"0x", "#"}) {
-    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix)) text.erase(at, prefix.size());
-  }
-  if (text.size() == 6) text += "FF";
-  if (text.size() < 8) return {0, 0, 0, 0};
-  float parts[4];
-  for (int i = 0; i < 4; ++i) {
-    unsigned byte = 0;
-    const char* from = text.data() + 2 * i;
-    const auto [end, error] = std::from_chars(from, from + 2, byte, 16);
-    if (error != std::errc() || end != from + 2) return {0, 0, 0, 0};
-    parts[i] = static_cast<float>(byte) / 255.f;
-  }
-  return {parts[0], parts[1], parts[2], parts[3]};
-}
-
-// The value that a property text stands for, by the property's type; none when it does not parse.
-std::optional<JsonValue> ConvertText(const Type& type, const std::string& text) {
-  switch (type.kind) {
-    case TypeKind::Text: return JsonValue(text);
-    case TypeKind::Bool:
-      if (EqualsIgnoreCase(Trim(text), "true")) return JsonValue(true);
-      if (EqualsIgnoreCase(Trim(text), "false")) return JsonValue(false);
-      return std::nullopt;
-    case TypeKind::Int:
-    case TypeKind::UInt:
-    case TypeKind::Long: {
-      const auto number = ParseNumber(text);
-      if (!number || *number != std::floor(*number)) return std::nullopt;
-      return JsonValue(static_cast<int64_t>(*number));
-    }
-    case TypeKind::Float:
-    case TypeKind::Double: {
-      const auto number = ParseNumber(text);
-      return number ? std::optional<JsonValue>(JsonValue(*number)) : std::nullopt;
-    }
-    case TypeKind::Enum: return JsonValue(text);
-    default: return std::nullopt;
-  }
-}
 
 }  // namespace
 
@@ -499,23 +432,11 @@ void MapStreamer::ApplyProperties(SceneObject& instance, const std::string& json
     const JsonValue* given = parameters.AsMap().Find(member.name);
     if (!given || given->IsNull()) continue;
     const std::string text = given->IsString() ? given->AsString() : given->ToString();
-    Component& component = *property.component;
-    const Type& type = member.ValueType();
-    if (type.IsA(TypeOf<Color>())) {
-      const Color color = ParseHexColor(text);
-      component.GetType().Write(dynamic_cast<void*>(&component), member,
-                                [&](void* field) { *static_cast<Color*>(field) = color; });
-      continue;
-    }
-    const std::optional<JsonValue> value = ConvertText(type, text);
-    if (!value) continue;
-    const IEncoder& encoder = EncoderRepository::Get(type);
-    bool decoded = true;
-    component.GetType().Write(dynamic_cast<void*>(&component), member,
-                              [&](void* field) { decoded = encoder.Decode(*value, field); });
-    if (!decoded) {
-      Log::Warning(kLogCategory, "{}.{} cannot be {}; it stays as it was.", component.GetType().name, member.name,
-                   text);
+    try {
+      views::InstantiatorBase::SetPropertyFromString(*property.component, member, text);
+    } catch (const FormatError&) {
+      Log::Warning(kLogCategory, "{}.{} cannot be {}; it stays as it was.", property.component->GetType().name,
+                   member.name, text);
     }
   }
 }
