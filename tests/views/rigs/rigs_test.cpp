@@ -1,5 +1,6 @@
 #include "engine/scene/scene.h"
 #include "fixtures/engine/test_rig.h"
+#include "ui/elements/ui_element.h"
 #include "views/instantiator/instantiator.h"
 #include "views/rigs/rig_colors.h"
 #include "views/rigs/rig_components.h"
@@ -109,6 +110,20 @@ TEST_F(Rigs, AnInstantiatorMaySetThePropsAnimationAndWhetherASetupPlaysOnStart) 
   EXPECT_THAT(names, ElementsAre("playOnStart", "animation"));
   EXPECT_EQ(rig->AnimationName(), "lift");
   EXPECT_FALSE(object->GetComponent<RigAnimationSetup>()->PlayOnStart);
+}
+
+TEST_F(Rigs, AScalerSizesItsRigOnceToTheElementThatHoldsIt) {
+  const Ref<SceneObject> holder = SceneObject::Create("Holder");
+  const Ref<ui::UIElement> element = holder->AddComponent<ui::UIElement>(Vec2(400, 200));
+  object->SetParent(holder, Keep::Local);
+  const auto scaler = object->AddComponent<UIRigScaler>();
+  scaler->originalParentHeight = 200;  // against its name, it divides the width
+  scaler->originalParentWidth = 400;
+  Run(Time::kFrame);
+  EXPECT_EQ(object->LocalScale(), Vec3(2, 0.5f, 1));
+  element->SetSize({800, 400});
+  Run(Time::kFrame);
+  EXPECT_EQ(object->LocalScale(), Vec3(2, 0.5f, 1));
 }
 
 TEST_F(Rigs, APulseTouchesOnlyItsSlotsAndRestoresTheTint) {
