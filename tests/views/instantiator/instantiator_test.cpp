@@ -24,7 +24,8 @@ class Settable : public Component {
         .Field("on", &Settable::on, SerializeProperty{})
         .Field("tint", &Settable::tint, SerializeProperty{})
         .Field("since", &Settable::since, SerializeProperty{})
-        .Field("name", &Settable::name, SerializeProperty{});
+        .Field("name", &Settable::name, SerializeProperty{})
+        .Field("nested", &Settable::nested, MayBeEmpty(), SerializeProperty{});
   }
 
   int count = 7;
@@ -33,6 +34,7 @@ class Settable : public Component {
   Color tint = Color::White();
   DateTime since;
   std::string name = "plain";
+  Ref<InstantiatorTraits> nested;
 };
 
 class Instantiators : public ViewFixture {
@@ -139,6 +141,24 @@ TEST_F(Instantiators, PlainMembersAreSetFromTheirTextAndKeepTheirValueWhenItDoes
                                                                                        {"#GG0000", "00000000"}}) {
     EXPECT_EQ(InstantiatorBase::ColorToString(InstantiatorBase::StringToColor(text)), expected) << text;
   }
+}
+
+TEST_F(Instantiators, AReferenceToAnotherInstantiatorsCopyMakesThatCopyFirst) {
+  TypeRegistry::Global().Add<Settable>();
+  auto& content = dynamic_cast<TestContent&>(Resources::Library());
+  content.AddTemplate("Parts/Settable", "{Settable: {}}");
+  content.AddTemplate("Parts/Traits", "{InstantiatorTraits: {}}");
+  // The outer one comes to life first, before its sibling has made a copy.
+  Build(R"(
+children:
+  Outer: {Instantiator: {prefab: Parts/Settable, referenceNames: [nested], references: [../Inner]}}
+  Inner: {Instantiator: {prefab: Parts/Traits}}
+)");
+  const Instantiator& inner = Get<Instantiator>("Inner");
+  ASSERT_TRUE(inner.GetInstance());
+  EXPECT_EQ(Get<Instantiator>("Outer").GetInstance<Settable>()->nested.Get(),
+            inner.GetInstance<InstantiatorTraits>().Get());
+  EXPECT_EQ(inner.InstanceTraits()->instantiator.Get(), &inner);
 }
 
 TEST_F(Instantiators, ParametersOfTheWrongShapeAreReported) {
