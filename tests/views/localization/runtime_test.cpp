@@ -131,3 +131,37 @@ TEST(LanguageDetection, TheDeviceGivesTheRegionalCodeWhereThereIsOne) {
 
 }  // namespace
 }  // namespace tobrin::views
+
+namespace tobrin::views {
+namespace {
+
+TEST(SourceTexts, KeysAreTheDigestOfContextAndTextAndTheSameTextIsCollectedOnce) {
+  EXPECT_EQ(SourceInfoKeyGenerator::GetTextHash(""), "D41D8CD98F00B204E9800998ECF8427E");
+  EXPECT_EQ(SourceInfoKeyGenerator::GetTextHash("é"), "66DDCD97CFDEABB2F6FB8A999B4BC76F");  // its UTF-8 bytes
+  EXPECT_EQ(SourceInfoKeyGenerator::GenerateKey("Play", "menu"), SourceInfoKeyGenerator::GenerateKey("menuPlay", ""));
+  EXPECT_EQ(SourceInfoKeyGenerator::GenerateKey("Play", "menu"), "BD466688E97C002A9D09C3B3EC20706C");
+
+  SourceInfoStore store;
+  const std::string key = store.AddSourceInfo({.Text = "Play",
+                                               .Context = "menu",
+                                               .Sources = {"MapView.yaml"},
+                                               .Tags = {{"screen", "map"}, {"kind", "button"}}});
+  EXPECT_EQ(store.AddSourceInfo({.Text = "Play",
+                                 .Context = "menu",
+                                 .SortingValue = "later",
+                                 .Sources = {"MapView.yaml", "IntroView.yaml"},
+                                 .Tags = {{"screen", "title"}}}),
+            key);
+  const SourceInfo& kept = store.GetSourceInfo(key);
+  EXPECT_EQ(kept.Sources, (std::vector<std::string>{"MapView.yaml", "MapView.yaml", "IntroView.yaml"}));
+  EXPECT_EQ(kept.Tags, (std::map<std::string, std::string>{{"kind", "button"}, {"screen", "title"}}));
+  EXPECT_EQ(kept.SortingValue, "");
+  EXPECT_EQ(store.GetAllKeys(), std::vector<std::string>{key});
+  store.RemoveEntry("none");
+  store.RemoveEntry(key);
+  EXPECT_FALSE(store.HasSourceInfo(key));
+  EXPECT_THROW(store.GetSourceInfo(key), KeyError);
+}
+
+}  // namespace
+}  // namespace tobrin::views
