@@ -142,7 +142,7 @@ Routine GameBoard::ActivateRotatorBee(CellAnimation callback, Answer wasBoosterU
   for (const Ref<Hex>& cell : powers) {
     if (callback) co_yield callback(cell);
     if (!cell->piece) continue;
-    if (const Ref<PowerPiece> power = cell->piece->Owner().GetComponent<PowerPiece>()) power->CanBeRotated = true;
+    if (const Ref<PowerPiece> power = cell->piece->Owner().GetComponent<PowerPiece>()) power->SetCanBeRotated(true);
     cell->piece->SetSelected(false);
   }
 }

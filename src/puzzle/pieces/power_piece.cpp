@@ -1,6 +1,7 @@
 #include "puzzle/pieces/power_piece.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
@@ -11,6 +12,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
+#include "puzzle/cosmetic_random.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_constants.h"
@@ -23,14 +25,70 @@ using namespace FiberAnimation;
 
 void PowerPiece::Describe(TypeBuilder<PowerPiece>& type) { type.Base<Piece>(); }
 
-void PowerPiece::OnCreate() { visualRotation = -AngleDegrees(direction); }
+namespace {
+
+constexpr std::array<std::string_view, 3> kIdleActions{"Idle_blink", "Idle_crazy", "Idle_laugh"};
+
+}  // namespace
+
+bool PowerPieceAnimationHelper::ShouldShowCustomIdleAction() {
+  const double now = Time::RealtimeSinceStartup();
+  if (nextTimeBlastPowerIdleAction < 0) {
+    nextTimeBlastPowerIdleAction = now + kSecondsBetweenActions;
+    return false;
+  }
+  if (now <= nextTimeBlastPowerIdleAction) return false;
+  nextTimeBlastPowerIdleAction = now + kSecondsBetweenActions;
+  return true;
+}
+
+std::string PowerPieceAnimationHelper::GetNextIdleAnimationForPowerBee() {
+  if (!ShouldShowCustomIdleAction()) return std::string(kPlainIdle);
+  if (idleActionsForPowerBee.empty()) idleActionsForPowerBee.assign(kIdleActions.begin(), kIdleActions.end());
+  const auto at = static_cast<size_t>(CosmeticRandom().Range(0, static_cast<int>(idleActionsForPowerBee.size())));
+  std::string action = std::move(idleActionsForPowerBee[at]);
+  idleActionsForPowerBee.erase(idleActionsForPowerBee.begin() + static_cast<std::ptrdiff_t>(at));
+  return action;
+}
+
+void PowerPiece::OnCreate() {
+  visualRotation = -AngleDegrees(direction);
+  ShowAxisOnRig();
+}
 
 void PowerPiece::OnSpawned() {
   Piece::OnSpawned();
-  CanBeRotated = false;
+  canBeRotated = false;
   prevDirection = direction;
   effectiveDirection = direction;
   Loop("idle");
+  randomAnimationFiber.Start(PlayRandomAnimationCr());
+}
+
+// The blade of the axis turns; the snack and its aura stay upright. A piece without a rig turns as a whole.
+void PowerPiece::ShowAxisOnRig() {
+  if (!Rig() || !rig->GetSkeleton().FindBone("turn")) return;
+  turnsOnRig = true;
+  axisTurn = rig->OnUpdateLocal.Subscribe([this] {
+    if (Bone* bone = rig->GetSkeleton().FindBone("turn")) {
+      BonePose pose = bone->Data().setup;
+      pose.rotation += visualRotation;
+      bone->SetPose(pose);
+    }
+  });
+}
+
+Routine PowerPiece::PlayRandomAnimationCr() {
+  const auto* idle = HasAnimation("idle") ? RigExtensions::GetAnimation(*Rig(), "idle") : nullptr;
+  const float loop = idle && idle->duration > 0 ? idle->duration : 1.6f;
+  while (true) {
+    co_yield FiberHelper::Wait(loop);
+    if (Selected() || !IsShownInPlay() || (gameBoard && gameBoard->AfterWin)) continue;
+    const std::string next = idleActions.GetNextIdleAnimationForPowerBee();
+    if (next == PowerPieceAnimationHelper::kPlainIdle || !HasAnimation(next)) continue;
+    PlayThenLoop(next, "idle");
+    co_yield FiberHelper::Wait(RigExtensions::GetAnimation(*Rig(), next)->duration);
+  }
 }
 
 void PowerPiece::OnDespawned() {
@@ -56,14 +114,14 @@ void PowerPiece::SetPieceColor(PieceColor color) {
 int PowerPiece::GetPoints(HitCause) const { return GameConstants::kPowerPiecePoints; }
 
 void PowerPiece::DoActionOnPressed() {
-  if (!CanBeRotated) return;
+  if (!canBeRotated) return;
   prevDirection = direction;
   direction = EnsureUpright(Shift(direction, 1));
   effectiveDirection = direction;
 }
 
 void PowerPiece::ResetHitState() {
-  if (!CanBeRotated) effectiveDirection = direction;
+  if (!canBeRotated) effectiveDirection = direction;
 }
 
 Direction PowerPiece::EnsureGoodDirection(std::span<const Direction> usedDirections) {
@@ -121,12 +179,14 @@ void PowerPiece::OnUpdate() {
   float target = -AngleDegrees(effectiveDirection);
   if (effectiveDirection == Direction::Up && AngleDegrees(prevDirection) > 180) target = -360;
   visualRotation += (target - visualRotation) * Time::DeltaTime() * 10;
-  Owner().SetLocalEulerAngles({0, 0, visualRotation});
+  if (!turnsOnRig) Owner().SetLocalEulerAngles({0, 0, visualRotation});
 }
 
 // The fuse hisses for as long as the piece is in the chain.
 Routine PowerPiece::AnimateSelected() {
   PutOutWick();
+  // A little play of its own gives way to the plain idle while it is in the chain.
+  if (Rig() && rig->AnimationName() != "idle") Loop("idle");
   rocketWickAudioSource = PlaySound(&SoundDatabase::rocketWick, 1, true);
   return Piece::AnimateSelected();
 }
@@ -137,6 +197,7 @@ Routine PowerPiece::AnimateUnSelected() {
 }
 
 Routine PowerPiece::AnimateRemoval() {
+  randomAnimationFiber.Terminate();
   EffectManager::SpawnPowerBlast(InFront(), Owner().Layer());
   PlaySound(&SoundDatabase::powerPieceRelease);
   if (HasAnimation(flyAnimation)) {
@@ -145,7 +206,7 @@ Routine PowerPiece::AnimateRemoval() {
   } else {
     co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {0, 0, 0}, {}, 0.1f);
   }
-  CanBeRotated = false;
+  canBeRotated = false;
 }
 
 Routine PowerPiece::AnimateFlyin(Vec3 pos) {

@@ -382,5 +382,32 @@ TEST_F(DressedBoard, EveryRigPlaysItsAnimationsAndReturnsToItsIdle) {
   }
 }
 
+// Between loops of its idle a power piece now and then blinks, goes crazy or laughs, and idles on. Its blade shows the
+// axis; the snack on it stays upright.
+TEST_F(DressedBoard, APowerPieceHasALittlePlayOfItsOwnNowAndThenAndKeepsItsSnackUpright) {
+  Load(kEveryKind);
+  const Ref<PowerPiece> power = First<PowerPiece>(*board, PieceType::PowerPiece);
+  ASSERT_TRUE(power);
+  std::set<std::string> played;
+  std::string last;
+  EXPECT_TRUE(StepUntil(
+      [&] {
+        const std::string now = Playing(*power);
+        if (now != "idle" && now != last) played.insert(now);
+        last = now;
+        return played.size() == 3 && now == "idle";
+      },
+      60));
+  EXPECT_EQ(played, (std::set<std::string>{"Idle_blink", "Idle_crazy", "Idle_laugh"}));
+
+  power->direction = Direction::UpRight;
+  Fiber flight(power->AnimateFlyin(power->Owner().Position()));
+  Wait(1);
+  EXPECT_NEAR(power->Owner().LocalEulerAngles().z, 0, 1e-3) << "the piece itself does not turn";
+  const Bone* turn = power->Rig()->GetSkeleton().FindBone("turn");
+  ASSERT_TRUE(turn);
+  EXPECT_NEAR(turn->Pose().rotation, -60, 1) << "the blade leans to the upper right";
+}
+
 }  // namespace
 }  // namespace tobrin::puzzle
