@@ -1,6 +1,7 @@
 #include "puzzle/types.h"
 
 #include "puzzle/board/game_board.h"
+#include "puzzle/board/tutorial_finger.h"
 #include "puzzle/cells/board_cell_mesh.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/databases/types.h"
@@ -13,7 +14,7 @@ namespace tobrin::puzzle {
 void RegisterPuzzleTypes(TypeRegistry& types) {
   types.Add<PieceType, PieceColor, StartBoosterType, CellType, LimitType, TutorialDismissType, TutorialFaceType,
             TutorialStep, HardLevelParameters, Level::CellInfo, Level>();
-  types.Add<BoardCellMesh, Hex, GameBoard>();
+  types.Add<BoardCellMesh, Hex, GameBoard, TutorialFinger>();
   RegisterPieceTypes(types);
   RegisterSpawnedEffectTypes(types);
   RegisterPuzzleDatabaseTypes(types);

@@ -234,7 +234,13 @@ void GameView::ViewUnload() {
   hasLevel = false;
 }
 
-void GameView::ScreenSizeChanged() { Layout(); }
+void GameView::ScreenSizeChanged() {
+  Layout();
+  if (!hasLevel || !board->BoardIsBuilt() || !board->Tutorial().IsCurrentTutorialStep()) return;
+  // The finger follows the cells to their new places, and the message stays over the board.
+  board->Tutorial().RefreshTutorialStep();
+  PlaceTutorialMessage();
+}
 
 Ref<UIElement> GameView::GetProperReferenceBox() const {
   return orientation == OrientationType::Portrait ? gameBoardSizeReferencePortrait : gameBoardSizeReferenceLandcape;
@@ -412,8 +418,9 @@ void GameView::OnTutorialStepCompleted(const puzzle::TutorialStep& step) { Handl
 
 void GameView::HandleTutorialStepCompleted(const puzzle::TutorialStep* step) {
   if (tutorialMessage) tutorialMessage->Owner().SetActive(false);
-  const bool tapStep = step ? step->dismissType == puzzle::TutorialDismissType::TapToContinue
-                            : board->Tutorial().IsCurrentTutorialStep(puzzle::TutorialDismissType::TapToContinue);
+  constexpr auto kTap = puzzle::TutorialDismissType::TapToContinue;
+  const bool tapStep =
+      puzzle::GameBoardTutorial::IsTutorialStep(step, kTap) || board->Tutorial().IsCurrentTutorialStep(kTap);
   if (tapStep) board->Tutorial().ApplyTutorialStep();
   if (board->Tutorial().IsLastTutorialStep()) StartHotStreakBoostersWhenIdle();
 }

@@ -185,6 +185,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Routine PlayStartingBoosters();
   void InitializeBoosterButtons();
   void OnTutorialStepStarted(const puzzle::TutorialStep& step);
+  // Over the board of the current orientation.
+  void PlaceTutorialMessage();
   // A fresh copy of a booster's animation, on the screen's layer.
   template <class Kind>
   Ref<Kind> MakeBoosterAnimation(const std::shared_ptr<Template>& prefab, bool isFast);

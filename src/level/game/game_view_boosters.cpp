@@ -341,10 +341,15 @@ Routine GameView::PlayStartingBoosters() {
   }
 }
 
+void GameView::PlaceTutorialMessage() {
+  const Ref<UIElement> box = GetProperReferenceBox();
+  if (tutorialMessage && box)
+    tutorialMessage->ResizeBackgroundBlocker(box->Owner().Position().x, box->Owner().Position().y);
+}
+
 void GameView::OnTutorialStepStarted(const puzzle::TutorialStep& step) {
   if (tutorialMessage) {
-    const Ref<UIElement> box = GetProperReferenceBox();
-    if (box) tutorialMessage->ResizeBackgroundBlocker(box->Owner().Position().x, box->Owner().Position().y);
+    PlaceTutorialMessage();
     tutorialMessage->ChangeStep(step, [self = Ref<GameView>(this), step] {
       if (self) self->HandleTutorialStepCompleted(&step);
     });

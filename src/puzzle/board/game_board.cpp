@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/piece_spawner.h"
+#include "puzzle/board/tutorial_finger.h"
 #include "puzzle/cells/board_cell_mesh.h"
 #include "puzzle/effects/decorations.h"
 #include "puzzle/level/hex_grid.h"
@@ -29,6 +30,7 @@ void GameBoard::Describe(TypeBuilder<GameBoard>& type) {
       .Field("cellPrefab", &GameBoard::cellPrefab)
       .Field("maskCell", &GameBoard::maskCell)
       .Field("selectionTrail", &GameBoard::selectionTrail, MayBeEmpty())
+      .Field("tutorialFinger", &GameBoard::tutorialFinger, MayBeEmpty())
       .Field("cellBorderSize", &GameBoard::cellBorderSize)
       .Field("cellColors", &GameBoard::cellColors)
       .Field("borderMaterials", &GameBoard::borderMaterials);
@@ -53,6 +55,7 @@ void GameBoard::Initialize(BoardSetup setupParameters, const Ref<IBoardHost>& bo
   }
   gameBoardPieceSpawner->Init(Ref<GameBoard>(this), pieceLooks);
   gameBoardTutorial = GameBoardTutorial(Ref<GameBoard>(this), tutorialFinger);
+  if (tutorialFinger) tutorialFinger->StopAnimation();  // what the last level's tutorial showed
   larvasLeftForFreePowerBee = GameConstants::kIntervalForFreePowerPieces;
   AfterWin = false;
   gameEvents =

@@ -197,6 +197,8 @@ class GameBoard : public Component {
   bool AfterWin = false;
   // The templates that dress the pieces, read at Initialize; empty in the rule tests, which play the bare kinds.
   std::shared_ptr<const PiecesDatabase> pieceLooks;
+  // The finger of the screen around the board, taken at Initialize; a board without one shows its tutorials unpointed.
+  Ref<TutorialFinger> tutorialFinger;
   // A booster waits for the player. Clearing the flag cancels the wait, except during a tutorial step.
   bool IsSelectingCellToBomb = false;
   bool IsDecidingForExtraMoves = false;
@@ -285,7 +287,6 @@ class GameBoard : public Component {
 
   std::shared_ptr<Template> cellPrefab, maskCell;
   Ref<SimpleTrailMesh> selectionTrail;
-  Ref<TutorialFinger> tutorialFinger;
   float cellBorderSize = 0.33f;
   std::vector<Color> cellColors;                           // three shades, so that no two neighbours share one
   std::vector<std::shared_ptr<Material>> borderMaterials;  // one for each shade

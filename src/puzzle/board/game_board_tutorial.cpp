@@ -4,6 +4,7 @@
 
 #include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/board/tutorial_finger.h"
 
 namespace tobrin::puzzle {
 namespace {
@@ -38,6 +39,7 @@ void GameBoardTutorial::ApplyTutorialStep() {
   if (!gameBoard) return;
   ClearTutorialMask(false);
   currentTutorialChain.clear();
+  StopFinger();
   if (IsLastTutorialStep()) {
     currentTutorialStep.reset();
     return;
@@ -57,14 +59,25 @@ void GameBoardTutorial::RefreshTutorialStep() {
   if (tutorialStepIndex == 0) return;
   currentTutorialChain.clear();
   if (fingerPaused) return;
+  StopFinger();
   currentTutorialStep = Steps()[lastTutorialStepIndex];
   ShowChain();
 }
 
+// The finger slides a little in front of the cells, from the first of the chain to its end.
 void GameBoardTutorial::ShowChain() {
   if (currentTutorialStep->fingerStartIndex < 0) return;
   ConstructChain(gameBoard->BoardCells().at(static_cast<size_t>(currentTutorialStep->fingerStartIndex)),
                  currentTutorialChain);
+  fingerPaused = false;
+  if (!tutorialFinger) return;
+  std::vector<Vec3> path;
+  for (const Ref<Hex>& cell : currentTutorialChain) path.push_back(cell->Position() + Vec3(0, 0, -kFingerDistance));
+  tutorialFinger->StartAnimation(std::move(path));
+}
+
+void GameBoardTutorial::StopFinger() {
+  if (tutorialFinger) tutorialFinger->StopAnimation();
 }
 
 bool GameBoardTutorial::IsCurrentTutorialStep(std::optional<TutorialDismissType> dismissType) const {
@@ -78,10 +91,18 @@ bool GameBoardTutorial::TutorialChainFulfilled(const Cells& draggedCells) const 
   });
 }
 
-void GameBoardTutorial::OnPress(bool pressed) { fingerPaused = pressed; }
+void GameBoardTutorial::OnPress(bool pressed) {
+  fingerPaused = pressed;
+  if (tutorialFinger) tutorialFinger->paused = pressed;
+}
+
+bool GameBoardTutorial::IsTutorialStep(const TutorialStep* step, TutorialDismissType dismissType) {
+  return step && step->dismissType == dismissType;
+}
 
 void GameBoardTutorial::OnResolveDraggedChain() {
   fingerPaused = false;
+  StopFinger();
   if (!currentTutorialStep || currentTutorialStep->activeCells.empty()) return;
   ClearTutorialMask(false);
   gameBoard->TutorialStepCompleted.Raise(*currentTutorialStep);

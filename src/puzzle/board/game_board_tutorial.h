@@ -24,6 +24,8 @@ class GameBoardTutorial {
 
   bool HasTutorial() const { return !Steps().empty(); }
   bool IsCurrentTutorialStep(std::optional<TutorialDismissType> dismissType = {}) const;
+  // Whether there is such a step and it has that type.
+  static bool IsTutorialStep(const TutorialStep* step, TutorialDismissType dismissType);
   // True as soon as the last one has been applied.
   bool IsLastTutorialStep() const { return tutorialStepIndex >= Steps().size(); }
   // The chain that the step asks for, if any.
@@ -38,6 +40,10 @@ class GameBoardTutorial {
  private:
   const std::vector<TutorialStep>& Steps() const;
   void ShowChain();
+  void StopFinger();
+
+  // How far in front of the cells the finger moves.
+  static constexpr float kFingerDistance = 15;
 
   Ref<GameBoard> gameBoard;
   Ref<TutorialFinger> tutorialFinger;
