@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/render/screen.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/game/tutorial_message.h"
@@ -10,6 +11,7 @@
 #include "level/pause/pause_menu_view.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/board/tutorial_finger.h"
 #include "puzzle/cells/hex.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
@@ -151,6 +153,62 @@ TEST_F(InLevelScreen, HotStreakBoostersWaitForTheTutorialAndComeWhenTheBoardIsId
   Open(1);
   Step(2);
   EXPECT_TRUE(game.View()->HotStreakBoostersRan());
+}
+
+// The world rectangle that an object's box of `size` covers around it.
+Rect WorldRect(const SceneObject& object, Vec2 size) {
+  const Vec3 a = object.TransformPoint({-size / 2.f, 0}), b = object.TransformPoint({size / 2.f, 0});
+  return Rect::FromMinMax(glm::min(Vec2(a), Vec2(b)), glm::max(Vec2(a), Vec2(b)));
+}
+
+Rect BoardRect(const puzzle::GameBoard& board) {
+  std::optional<Rect> all;
+  for (const Ref<puzzle::Hex>& cell : board.BoardCells()) {
+    if (cell->Disabled()) continue;
+    const Vec3 at = cell->LocalPosition();
+    const SceneObject& cells = *cell->Owner().Parent();
+    const Vec2 half = Vec2(puzzle::GameBoard::kCellSize, puzzle::GameBoard::kCellSize * 0.8660254f) / 2.f;
+    const Rect own = Rect::FromMinMax(Vec2(cells.TransformPoint(at - Vec3(half, 0))),
+                                      Vec2(cells.TransformPoint(at + Vec3(half, 0))));
+    all = all ? Rect::FromMinMax(glm::min(all->Min(), own.Min()), glm::max(all->Max(), own.Max())) : own;
+  }
+  return all.value_or(Rect{});
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
+}
+
+// The first level's tutorial, upright and turned: the board stays in its box above the bottom bar, the step's panel
+// stays clear of it, and the finger points at the first cell of the step's chain wherever the board has gone.
+TEST_F(InLevelScreen, TheFirstTutorialKeepsItsPanelAndFingerClearOfTheBoardUprightAndTurned) {
+  Screen::SetWindowSize({640, 1136});
+  Open(0);
+  Step(2);
+  GameView& view = *game.View();
+  const puzzle::GameBoard& board = *view.board;
+  ASSERT_TRUE(board.tutorialFinger);
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}, PixelSize{1024, 768}}) {
+    SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
+    Screen::SetWindowSize(screen);
+    Step(3);
+    const Rect onBoard = BoardRect(board);
+    const UIElement& box = *view.GetProperReferenceBox();
+    const Rect inBox = WorldRect(box.Owner(), box.Size());
+    EXPECT_GE(onBoard.Min().y, inBox.Min().y - 1) << "the board reaches below its box, into the bar";
+    EXPECT_LE(onBoard.Max().x, inBox.Max().x + 1);
+    const SceneObject& panel = *view.tutorialMessage->messagePivot;
+    ASSERT_TRUE(panel.IsActiveInHierarchy());
+    EXPECT_FALSE(Overlap(WorldRect(panel, panel.GetComponent<UIElement>()->Size()), onBoard))
+        << "the tutorial's panel lies over the board";
+    const Ref<puzzle::TutorialFinger>& finger = board.tutorialFinger;
+    ASSERT_TRUE(finger->IsAnimating());
+    ASSERT_FALSE(view.board->Tutorial().TutorialChain().empty());
+    const Vec3 first = view.board->Tutorial().TutorialChain().front()->Position();
+    EXPECT_NEAR(glm::distance(Vec2(finger->Owner().Position()), Vec2(first)), 0, 1)
+        << "the finger waits on the first cell";
+  }
+  Screen::SetWindowSize({640, 1136});
 }
 
 TEST_F(InLevelScreen, AQuitEndsTheSessionAndSaysWhetherAMoveWasMade) {

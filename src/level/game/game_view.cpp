@@ -82,6 +82,10 @@ void GameView::Describe(TypeBuilder<GameView>& type) {
       .Field("boosterMessageBlackBackground", &GameView::boosterMessageBlackBackground)
       .Field("boosterMessage", &GameView::boosterMessage)
       .Field("tutorialMessage", &GameView::tutorialMessage, MayBeEmpty())
+      .Field("tutorialMessagePivotPortrait", &GameView::tutorialMessagePivotPortrait, MayBeEmpty())
+      .Field("tutorialMessagePivotLandscape", &GameView::tutorialMessagePivotLandscape, MayBeEmpty())
+      .Field("tutorialFadePortrait", &GameView::tutorialFadePortrait, MayBeEmpty())
+      .Field("tutorialFadeLandscape", &GameView::tutorialFadeLandscape, MayBeEmpty())
       .Field("boosterMessagePivotPortrait", &GameView::boosterMessagePivotPortrait)
       .Field("boosterMessageLabelPortrait", &GameView::boosterMessageLabelPortrait)
       .Field("boosterMessagePivotLandscape", &GameView::boosterMessagePivotLandscape)
@@ -187,6 +191,16 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
                                 {bottomBarLandscape, &bottomBarLandscapeRest}}) {
       if (object) *rest = object->LocalPosition();
     }
+    bottomBarLandscapeTemplateRest = bottomBarLandscapeRest;
+    for (const Ref<SceneObject>& object : {stageLandscape, boosterMessagePivotLandscape, tutorialMessagePivotLandscape,
+                                           tutorialFadeLandscape, busyBeeFlyoutPivotLandscape}) {
+      if (object) landscapeRest.push_back({object, object->LocalPosition(), object->LocalScale()});
+    }
+    if (gameBoardSizeReferenceLandcape) {
+      const Ref<SceneObject> box(&gameBoardSizeReferenceLandcape->Owner());
+      landscapeRest.push_back({box, box->LocalPosition(), box->LocalScale()});
+      landscapeBoxSize = gameBoardSizeReferenceLandcape->Size();
+    }
     restRecorded = true;
   }
 }
@@ -237,9 +251,8 @@ void GameView::ViewUnload() {
 void GameView::ScreenSizeChanged() {
   Layout();
   if (!hasLevel || !board->BoardIsBuilt() || !board->Tutorial().IsCurrentTutorialStep()) return;
-  // The finger follows the cells to their new places, and the message stays over the board.
+  // The finger follows the cells to their new places.
   board->Tutorial().RefreshTutorialStep();
-  PlaceTutorialMessage();
 }
 
 Ref<UIElement> GameView::GetProperReferenceBox() const {
@@ -265,15 +278,18 @@ void GameView::Layout() {
       if (object) object->SetActive(show);
     }
   }
+  const float squeeze = portrait ? 1 : LandscapeSqueeze();
+  if (!portrait) SqueezeLandscape(squeeze);
   if (!portrait && scoreBarLandscape) {
     // On a screen that is only a little wider than tall the bar grows, and stays over the stage.
-    const float scale = std::clamp(2 - ScreenAspect(), 1.f, 1.2f);
+    const float scale = std::clamp(2 - ScreenAspect(), 1.f, 1.2f) * squeeze;
     scoreBarLandscape->SetLocalScale({scale, scale, 1});
-    scoreBarLandscapeRest.x = -350 * scale - 25;
+    scoreBarLandscapeRest.x = -350 * scale - 25 * squeeze;
     Vec3 position = scoreBarLandscape->LocalPosition();
     position.x = scoreBarLandscapeRest.x;
     scoreBarLandscape->SetLocalPosition(position);
   }
+  PlaceTutorialMessage();
   if (boosterMessagePivotPortrait) boosterMessagePivotPortrait->SetActive(portrait);
   if (boosterMessagePivotLandscape) boosterMessagePivotLandscape->SetActive(!portrait);
   boosterMessageLabel = portrait ? boosterMessageLabelPortrait : boosterMessageLabelLandscape;
@@ -303,6 +319,38 @@ void GameView::Layout() {
     SetBoosterButtonAttention(tutorialBoosterType, allowTutorialBooster, allowTutorialBooster);
   } else if (selectedBoosterButton != puzzle::StartBoosterType::None) {
     SetBoosterButtonAttention(selectedBoosterButton, true, false);
+  }
+}
+
+// The landscape layout is made for a screen at least as wide as 16:9, which shows 1000 units on each side of the
+// middle.
+float GameView::LandscapeSqueeze() const {
+  constexpr float kLandscapeHalfWidth = 1000;
+  const Ref<Camera> camera = ViewCamera();
+  const float aspect = ScreenAspect();
+  if (!camera || aspect <= 0) return 1;
+  return std::min(1.f, camera->orthographicSize / aspect / kLandscapeHalfWidth);
+}
+
+// A narrower screen moves everything towards the middle and shrinks it alike, so that the stage, the bars and the
+// board all stay on the screen, side by side.
+void GameView::SqueezeLandscape(float squeeze) {
+  for (const auto& [object, position, scale] : landscapeRest) {
+    if (!object) continue;
+    object->SetLocalPosition({position.x * squeeze, position.y, position.z});
+    object->SetLocalScale({scale.x * squeeze, scale.y * squeeze, scale.z});
+  }
+  if (gameBoardSizeReferenceLandcape && landscapeBoxSize.x > 0) {
+    // The box keeps its size in its own units, so that the board fits it as before, only smaller.
+    gameBoardSizeReferenceLandcape->Owner().SetLocalScale({1, 1, 1});
+    gameBoardSizeReferenceLandcape->SetSize(landscapeBoxSize * squeeze);
+  }
+  bottomBarLandscapeRest.x = bottomBarLandscapeTemplateRest.x * squeeze;
+  if (bottomBarLandscape) {
+    Vec3 position = bottomBarLandscape->LocalPosition();
+    position.x = bottomBarLandscapeRest.x;
+    bottomBarLandscape->SetLocalPosition(position);
+    bottomBarLandscape->SetLocalScale({squeeze, squeeze, 1});
   }
 }
 

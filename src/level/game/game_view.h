@@ -126,6 +126,10 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Ref<SceneObject> boosterMessage;
   Ref<TutorialMessage> tutorialMessage;
   Ref<SceneObject> boosterMessagePivotPortrait, boosterMessagePivotLandscape;
+  // Where the tutorial's panel stands, and what its dimming covers, in each orientation: over the stage in portrait,
+  // under it in landscape, clear of the board.
+  Ref<SceneObject> tutorialMessagePivotPortrait, tutorialMessagePivotLandscape;
+  Ref<SceneObject> tutorialFadePortrait, tutorialFadeLandscape;
   Ref<ui::UILabel> boosterMessageLabelPortrait, boosterMessageLabelLandscape;
   // Radius destroyer first, extra moves second.
   std::vector<Ref<StartBoosterButton>> boosterButtons, boosterButtonsLandscape;
@@ -185,8 +189,11 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Routine PlayStartingBoosters();
   void InitializeBoosterButtons();
   void OnTutorialStepStarted(const puzzle::TutorialStep& step);
-  // Over the board of the current orientation.
+  // In the current orientation.
   void PlaceTutorialMessage();
+  // The share of the landscape layout's width that the screen shows, at most 1.
+  float LandscapeSqueeze() const;
+  void SqueezeLandscape(float squeeze);
   // A fresh copy of a booster's animation, on the screen's layer.
   template <class Kind>
   Ref<Kind> MakeBoosterAnimation(const std::shared_ptr<Template>& prefab, bool isFast);
@@ -204,6 +211,14 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Subscription gameEvents, tutorialStarted, tutorialCompleted;
   Vec3 scoreBarPortraitRest{0}, scoreBarLandscapeRest{0}, bottomBarPortraitRest{0}, bottomBarLandscapeRest{0};
   bool restRecorded = false;
+  // The landscape layout as the template has it, for a screen at least as wide as 16:9; a narrower one squeezes it.
+  struct LandscapeRest {
+    Ref<SceneObject> object;
+    Vec3 position, scale;
+  };
+  std::vector<LandscapeRest> landscapeRest;
+  Vec2 landscapeBoxSize{0};
+  Vec3 bottomBarLandscapeTemplateRest{0};
   bool hasLevel = false;  // a session plays a level on this showing
   bool goalReached = false;
   bool hotStreakBoostersStarted = false;

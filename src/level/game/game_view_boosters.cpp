@@ -342,9 +342,16 @@ Routine GameView::PlayStartingBoosters() {
 }
 
 void GameView::PlaceTutorialMessage() {
+  if (!tutorialMessage) return;
+  const bool portrait = orientation == OrientationType::Portrait;
+  if (tutorialFadePortrait) tutorialFadePortrait->SetActive(portrait);
+  if (tutorialFadeLandscape) tutorialFadeLandscape->SetActive(!portrait);
+  // Over the board's middle in portrait, where the stage is above it; beside the board in landscape.
+  const Ref<SceneObject>& place = portrait ? tutorialMessagePivotPortrait : tutorialMessagePivotLandscape;
+  if (place) tutorialMessage->messagePivot->SetPosition(place->Position());
   const Ref<UIElement> box = GetProperReferenceBox();
-  if (tutorialMessage && box)
-    tutorialMessage->ResizeBackgroundBlocker(box->Owner().Position().x, box->Owner().Position().y);
+  const Vec3 center = portrait || !place ? (box ? box->Owner().Position() : Vec3(0)) : place->Position();
+  tutorialMessage->ResizeBackgroundBlocker(center.x, center.y);
 }
 
 void GameView::OnTutorialStepStarted(const puzzle::TutorialStep& step) {

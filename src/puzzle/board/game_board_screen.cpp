@@ -19,6 +19,8 @@ namespace {
 
 constexpr float kMaxBoardScale = 1.6f;
 constexpr int kMaxIdleTime = 5;
+// How much lower the first level's board sits than the others, room allowing.
+constexpr float kFirstLevelDrop = 80;
 
 Routine PieceEntrance(Ref<Piece> piece, float delay) {
   if (delay > 0) co_yield Wait(delay);
@@ -72,7 +74,8 @@ Vec3 GameBoard::ScaleBoard(const UIElement& referenceBox, bool keepPosition, flo
   Owner().SetLocalScale({scale, scale, 1});
   const Vec2 center = box->Center();
   float offset = -scale * center.y;
-  if (setup.isFirstLevel) offset -= 80;
+  // The first level's board sits lower, as far as its box leaves room: it never reaches into the bar below.
+  if (setup.isFirstLevel) offset -= std::clamp((referenceBox.Size().y - scale * box->height) / 2, 0.f, kFirstLevelDrop);
   if (level->goalType == GoalType::CollectDropPieces && host->ScreenAspect() < 1.9f) {
     Owner().SetLocalScale({scale * 0.93f, scale * 0.93f, 1});
     offset += 27;
