@@ -155,7 +155,7 @@ void GameBoard::ShowPreviewPoints() {
 void GameBoard::Release() {
   OnChainRelease.Raise();
   if (gameBoardTutorial.IsCurrentTutorialStep(TutorialDismissType::ConnectAll) &&
-      !gameBoardTutorial.TutorialChain().empty()) {
+      gameBoardTutorial.TutorialChainCount() > 0) {
     if (gameBoardTutorial.TutorialChainFulfilled(draggedCellChain)) {
       ResolveDraggedChain();
       return;

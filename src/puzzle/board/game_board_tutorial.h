@@ -30,6 +30,7 @@ class GameBoardTutorial {
   bool IsLastTutorialStep() const { return tutorialStepIndex >= Steps().size(); }
   // The chain that the step asks for, if any.
   const Cells& TutorialChain() const { return currentTutorialChain; }
+  int TutorialChainCount() const { return static_cast<int>(currentTutorialChain.size()); }
   bool TutorialChainFulfilled(const Cells& draggedCells) const;
   // Where a new power piece has to land, or -1.
   int GetSpawnBeeIndex() const { return currentTutorialStep ? currentTutorialStep->spawnBeeAtIndex : -1; }
