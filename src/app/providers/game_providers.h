@@ -1,8 +1,13 @@
 #pragma once
 
+#include "ads/interstitial/interstitial_presenter.h"
+#include "analytics/attribution/mobile_measurement_partner.h"
 #include "cloud/delivery/managed_bundles.h"
+#include "cloud/request/targeting_parameters.h"
 #include "platform/debugging/debugging_systems.h"
 #include "platform/session/game_session_manager.h"
+#include "playerdata/settings/user_settings.h"
+#include "progression/main/main_progression.h"
 #include "views/localization/localization_runtime.h"
 
 // The thin pieces that bind the framework's interfaces to this game's managers.
@@ -23,8 +28,32 @@ struct CameraFade final : ICameraFade {
   void FadeIn() override;
 };
 
-// TODO(progression): LevelReleaseManagerProvider, and MainLevels for MainLevelsAdaptorSystemBuilder.
-// TODO(ads): PuzzleTargetingParametersProvider, which also needs progression and attribution.
+// The number on the main map's dot at a level index of the main level database.
+struct LevelReleaseManagerProvider {
+  static int GetHumanNumber(int index);
+};
+
+// What the service may choose the player's configuration by: progress, money spent, ads seen and where they came from.
+class PuzzleTargetingParametersProvider : public cloud::ITargetingParametersProvider {
+ public:
+  PuzzleTargetingParametersProvider(
+      progression::IMainProgression& mainProgression, playerdata::IUserSettings& userSettings,
+      ads::IInterstitialPresenterDataProvider& interstitialPresenterDataProvider,
+      analytics::MobileMeasurementPartner::IPersistableAttributionCache& persistableAttributionCache)
+      : mainProgression(mainProgression),
+        interstitialPresenterDataProvider(interstitialPresenterDataProvider),
+        persistableAttributionCache(persistableAttributionCache),
+        userSettings(userSettings) {}
+
+  virtual bool IsPayingUser() const;
+  Hashtable GetAdditionalTargetingParameters() const override;
+
+ private:
+  progression::IMainProgression& mainProgression;
+  ads::IInterstitialPresenterDataProvider& interstitialPresenterDataProvider;
+  analytics::MobileMeasurementPartner::IPersistableAttributionCache& persistableAttributionCache;
+  playerdata::IUserSettings& userSettings;
+};
 
 // Takes the translations that arrive in the bundle "LocalizedTranslations" into use as soon as they have loaded.
 class LocalizationBundleHandler final : public Object, public cloud::IManagedAssetBundleHandler {
