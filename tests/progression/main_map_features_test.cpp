@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "liveops/feature_world.h"
-#include "progression/hard/hard_levels.h"
-#include "progression_fixture.h"
+#include "hard_levels_world.h"
 
 namespace tobrin::progression {
 namespace {
@@ -12,15 +10,10 @@ namespace {
 using liveops::FeatureWorld;
 using liveops::Record;
 
-// A main map of 70 levels with a level rush, the hard levels and the dummy handler that every game has.
-class MainMapFeaturesTest : public MainMapTest {
+// A level rush beside the hard levels, and the dummy handler that every game has.
+class MainMapFeaturesTest : public HardLevelsWorld {
  protected:
-  MainMapFeaturesTest() {
-    Make(std::string(70, 'L'));
-    hardHandler = std::make_shared<HardLevelsFeatureHandler>(collection);
-    world.manager->RegisterFeatureHandler(hardHandler);
-    activation = std::make_shared<HardLevelsActivation>(*world.manager, hardHandler, *world.game.store, *manager);
-    hardLevels = std::make_shared<HardLevels>(activation);
+  MainMapFeaturesTest() : HardLevelsWorld({std::make_shared<liveops::TestHandler>("level-rush", false)}) {
     repository.Register<IHardLevels>(hardLevels);
   }
 
@@ -32,29 +25,17 @@ class MainMapFeaturesTest : public MainMapTest {
     return ids;
   }
 
-  std::shared_ptr<liveops::TestHandler> rush = std::make_shared<liveops::TestHandler>("level-rush", false);
-  FeatureWorld world{{rush}};
-  std::shared_ptr<HardLevelsFeatureHandler> hardHandler;
-  std::shared_ptr<HardLevelsActivation> activation;
-  std::shared_ptr<HardLevels> hardLevels;
+  const liveops::HandlerPtr rush = world.manager->FindHandler("level-rush");
 };
 
 TEST_F(MainMapFeaturesTest, APlayCountsForMainMapFeaturesAndForHardLevelsOnlyWhereTheyAreHard) {
-  auto hard = Record("hard", "hard-levels", FeatureWorld::kNow - 3600, 0, 0, 0, 3);
-  Hashtable range;
-  range.Set("FromHumanNumber", 50);
-  range.Set("ToHumanNumber", 60);
-  Hashtable meta;
-  meta.Set("LevelDatabaseContext", "main");
-  meta.Set("LevelRange", range);
-  hard->MetaData = meta;
   const auto rushRecord = Record("rush", "level-rush", FeatureWorld::kNow - 60, 0);
-  world.Apply({Record("d", "dummy", FeatureWorld::kNow - 60, 0), rushRecord, hard});
+  world.Apply({Record("d", "dummy", FeatureWorld::kNow - 60, 0), rushRecord, Range("hard", 50, 60)});
   EXPECT_EQ(CountedFor(50), std::vector<std::string>{});  // the dummy runs, but on no map
 
   ASSERT_TRUE(world.manager->ActivateFeature(rush, rushRecord));
   activation->RefreshFeatures();
-  ASSERT_EQ(world.manager->GetActivatedFeatures(*hardHandler).size(), 1u);
+  ASSERT_EQ(world.manager->GetActivatedFeatures(*handler).size(), 1u);
   EXPECT_EQ(CountedFor(49), std::vector<std::string>{"rush"});
   EXPECT_EQ(CountedFor(50), (std::vector<std::string>{"rush", "hard"}));
   EXPECT_EQ(CountedFor(60), (std::vector<std::string>{"rush", "hard"}));
