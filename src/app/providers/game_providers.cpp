@@ -4,6 +4,7 @@
 #include "economy/purchasing/in_app_purchase.h"
 #include "map/views/map_view.h"
 #include "platform/configuration/configuration_manager.h"
+#include "playerdata/settings/user_settings_client_manager.h"
 #include "progression/levels/level_database_collection.h"
 #include "views/localization/localization_constants.h"
 #include "views/localization/translation_loader.h"
@@ -22,6 +23,34 @@ std::shared_ptr<const GameSessionConfig> GameSessionManagerProvider::Configurati
 }
 
 bool GameSessionManagerProvider::IsOnAMap() const { return map::IsAnyMapViewOpen(); }
+
+namespace {
+
+progression::MainProgressionManager::UserSettingsDataProvider SaveGameRecords() {
+  return progression::MainProgressionManager::UserSettingsDataProvider(
+      playerdata::UserSettingsClientManager::Instance());
+}
+
+}  // namespace
+
+void MainProgressionProvider::Describe(TypeBuilder<MainProgressionProvider>& type) {
+  type.FullName("Quorvel.MainProgressionProvider").Base<progression::MainProgressionManager::IDataProvider>();
+}
+
+std::shared_ptr<progression::MainProgressionManager::PersistableState> MainProgressionProvider::GetPersistableState()
+    const {
+  return SaveGameRecords().GetPersistableState();
+}
+
+void MainProgressionProvider::SetPublicFarthestLevelId(int farthestLevelId) {
+  SaveGameRecords().SetPublicFarthestLevelId(farthestLevelId);
+}
+
+void MainProgressionProvider::SaveUserSettings() { SaveGameRecords().SaveUserSettings(); }
+
+std::string MainProgressionProvider::GetPersistedKeyForLevelProxy(const progression::LevelProxy& levelProxy) const {
+  return SaveGameRecords().GetPersistedKeyForLevelProxy(levelProxy);
+}
 
 void CameraFade::Describe(TypeBuilder<CameraFade>& type) { type.Base<ICameraFade>(); }
 

@@ -20,6 +20,17 @@ struct GameSessionManagerProvider final : IGameSessionManagerProvider {
   bool IsOnAMap() const override;
 };
 
+// The main progression's records in the save game. A seed, made before the store, so it finds the store when asked.
+struct MainProgressionProvider final : progression::MainProgressionManager::IDataProvider {
+  static void Describe(TypeBuilder<MainProgressionProvider>& type);
+
+  std::shared_ptr<progression::MainProgressionManager::PersistableState> GetPersistableState() const override;
+  void HandleDeveloperCheated() override {}
+  void SetPublicFarthestLevelId(int farthestLevelId) override;
+  void SaveUserSettings() override;
+  std::string GetPersistedKeyForLevelProxy(const progression::LevelProxy& levelProxy) const override;
+};
+
 // Darkens the screen for the debug console, with the fill in front of all views.
 struct CameraFade final : ICameraFade {
   static void Describe(TypeBuilder<CameraFade>& type);
