@@ -6,6 +6,7 @@
 #include "progression/hard/hard_levels_timer.h"
 #include "progression/hard/hard_levels_view.h"
 #include "progression/levels/level_database_collection.h"
+#include "progression/main/main_levels.h"
 #include "progression/main/main_progression.h"
 #include "progression/release/level_release.h"
 #include "progression/release/level_release_sync_events.h"
@@ -17,7 +18,8 @@ void RegisterProgressionTypes(TypeRegistry& types) {
             DummyLevelMetaData, RewardLevelMetaData, LevelStub, LevelGroupAsset, LevelSequenceAsset, LevelDatabase,
             LevelDatabaseCollection>();
   types.Add<MainLevelDatabase, MainProgressionManager, MainProgressionManager::PersistedLevelContextData,
-            MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase>();
+            MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase,
+            MainLevels>();
   types.Add<GateAsset, GateConfig, GateManager, GateManager::PersistableState, GateDataProvider>();
   types.Add<LevelReleaseFeatureMetaData, LevelReleaseTypeCustomData, LevelReleaseFeatureHandler,
             LevelReleaseFeatureActivation, MainProgressionLevelAmountProvider, LevelReleaseSyncEventProvider,

@@ -35,6 +35,14 @@ std::optional<EventValue> Param(const Instance& event, std::string_view name) {
   return value;
 }
 
+// The milestones that reach the outside services.
+struct TrackedMilestones final : analytics::IExternalAnalyticsListener {
+  void Track(std::string_view eventName, const Any& value) override {
+    tracked.push_back(std::string(eventName) + " " + std::to_string(value.As<int>()));
+  }
+  std::vector<std::string> tracked;
+};
+
 int StoredCoins() {
   return ParseJson(QuorvelPlayerPrefs::GetSecuredString(Store::kLocalPrivateKey))["co"].TryInt().value_or(-1);
 }
@@ -69,6 +77,8 @@ TEST(InventoryTest, ChangesAreCheckedReportedAndSaved) {
 
 TEST(InventoryTest, AnalyticsNameTheCauseAndThePurchase) {
   SaveGame game;
+  const auto milestones = std::make_shared<TrackedMilestones>();
+  game.external.RegisterListener(milestones);
   game.Inventory().Add("Coin", 500, "ShopItemCoinPack1", "session-1", "transaction-1");
   game.Inventory().Add("ExtraMoves", 3, "ShopItemBoosterExtraMoves");
   game.Inventory().Consume("Coin", 100, "ShopItemContinue");
@@ -85,6 +95,7 @@ TEST(InventoryTest, AnalyticsNameTheCauseAndThePurchase) {
   EXPECT_EQ(Param(events[1], "ShopItemProduct"), EventValue(std::string("ShopItemBoosterExtraMoves")));
   EXPECT_EQ(NameOf(events[2]), "coinsUsed");
   EXPECT_EQ(Param(events[2], "AmountUsed"), EventValue(100));
+  EXPECT_THAT(milestones->tracked, ElementsAre("coins_used -100"));  // spent coins only, as the change
 }
 
 struct MergeCase {

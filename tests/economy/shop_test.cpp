@@ -127,14 +127,21 @@ TEST_F(ShopTest, TheHelperWaitsForThePaymentItStarts) {
   save.Inventory().Add("Coin", 150, "start");
   ShopManagerHelper helper(*manager, ConfigGetter<ShopConfig>(configuration), save.Facade());
   std::vector<bool> results;
-  RunToEnd(helper.TryPurchase(100, std::string("ShopItemBoosterExtraMoves"), {},
-                              [&](bool success) { results.push_back(success); }));
+  // What the item brings besides its rewards comes in the step that takes the coins, after the rewards.
+  std::vector<std::string> paid;
+  const auto onPaid = [&] {
+    paid.push_back(std::to_string(save.Inventory().GetAmount("Coin")) + " coins, " +
+                   std::to_string(save.Inventory().GetAmount("ExtraMoves")) + " moves");
+  };
+  const ShopItem moves = *manager->GetShopItem("ShopItemBoosterExtraMoves");
+  RunToEnd(helper.TryPurchase(100, moves, {}, [&](bool success) { results.push_back(success); }, onPaid));
   EXPECT_THAT(results, ElementsAre(true));
   EXPECT_EQ(save.Inventory().GetAmount("ExtraMoves"), 3);
-  RunToEnd(helper.TryPurchase(100, std::string("ShopItemBoosterExtraMoves"), {},
-                              [&](bool success) { results.push_back(success); }));
+  EXPECT_THAT(paid, ElementsAre("50 coins, 3 moves"));
+  RunToEnd(helper.TryPurchase(100, moves, {}, [&](bool success) { results.push_back(success); }, onPaid));
   EXPECT_THAT(results, ElementsAre(true, false));  // 50 left, and the coin shop is not there yet
   EXPECT_EQ(save.Inventory().GetAmount("Coin"), 50);
+  EXPECT_EQ(paid.size(), 1u);
 }
 
 TEST_F(ShopTest, AStorePurchaseDeliversWithItsSessionAndTransaction) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "level/analytics/game_analytics.h"
 #include "level_fixture.h"
+#include "liveops/feature_world.h"
 #include "playerdata/settings/common_settings.h"
 #include "views/localization/localization_system.h"
 
@@ -192,6 +194,30 @@ TEST_F(GameFlowTest, TheFirstLevelOfANewPlayerSkipsTheStartView) {
   EXPECT_EQ(views->shown.front(), "game");
   EXPECT_EQ(session->StartingBoosters, std::vector{StartBoosterType::ExtraMoves});
   EXPECT_TRUE(data->boosters.empty());
+}
+
+TEST_F(GameFlowTest, APlayCountsForTheMainMapFeaturesThatRunWhenItStarts) {
+  const auto rush = std::make_shared<liveops::TestHandler>("level-rush", false);
+  liveops::FeatureWorld world({rush});
+  const auto record = liveops::Record("rush-7", "level-rush", liveops::FeatureWorld::kNow - 60, 0);
+  world.Apply({record, liveops::Record("d", "dummy", liveops::FeatureWorld::kNow - 60, 0)});
+  ASSERT_TRUE(world.manager->ActivateFeature(rush, record));
+  repository.Register<liveops::IFeatureManager>(world.manager);
+  Analytics catalogue(analytics, nullptr);
+
+  views->gameClosing = Won(Main(0).StarThresholds()[0] + 10, 1);
+  views->onPlay = [&] {
+    ASSERT_EQ(session->FeaturesRelatedToSession.size(), 1u);
+    EXPECT_EQ(session->FeaturesRelatedToSession.front()->Id(), "rush-7");
+  };
+  Play(0);
+  ASSERT_EQ(lastData->featuresRelatedToFlow.size(), 1u);  // the dummy instance runs on no map
+  EXPECT_EQ(lastData->featuresRelatedToFlow.front()->Id(), "rush-7");
+  const auto started = analytics.Logged<Analytics::LevelStartedEvent>();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].PlayedFeatureInstanceId.value(), "rush-7");
+  EXPECT_EQ(started[0].PlayedFeatureTypes.value(), "level-rush");
+  EXPECT_EQ(started[0].Context.value(), "main,level-rush");
 }
 
 TEST(MapInitDataTest, EachClosingActionOpensTheMapAtItsPlace) {

@@ -1,11 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "cloud/client.h"
-#include "cloud/sync/cloud_synchronization_handler.h"
-#include "feature_world.h"
-#include "fixtures/platform/running_service.h"
-#include "liveops/composition/feature_manager_system.h"
-#include "views/animation/transition_animation.h"
+#include "liveops/service_world.h"
 
 namespace tobrin::liveops {
 namespace {
@@ -13,45 +8,15 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-struct NoBundles : cloud::IAssetBundleDownloader, cloud::IAvailableAssetBundleHandler {
-  bool IsAssetBundleCached(const std::string&) const override { return false; }
-  Routine DownloadAssetBundle(std::string, std::string, EnumeratorResult<cloud::DownloadResult>,
-                              cloud::ProgressCallback) override {
-    co_return;
-  }
-  cloud::DownloadResult LoadAssetBundle(const std::string&, const std::string&) override { return {}; }
-  const cloud::AssetBundleList& AvailableAssetBundles() const override { return list; }
-  cloud::AssetBundleList list;
-};
-
 // The game's feature framework, as the boot composes it, against the real local service.
-struct FeaturesAgainstTheService : testing::Test {
-  FeaturesAgainstTheService() {
-    server.service.ReplaceDocument("Service/Schedule", ParseJson(R"({
+struct FeaturesAgainstTheService : FeaturesAgainstTheServiceWorld {
+  FeaturesAgainstTheService() : FeaturesAgainstTheServiceWorld({std::make_shared<TestHandler>("rush", false)}) {
+    Schedule(R"({
       "sprint": {"type": "rush", "start": "10m", "lasts": "1h", "maxDuration": "2h"},
-      "elsewhere": {"type": "race"}})")
-                                                           .AsMap());
-    system = FeatureManagerSystemBuilder::Build(game.timeTracker, getters, *client.core.targetingParametersHandler,
-                                                game.analytics, bundles, bundles, game.store, syncPoints,
-                                                game.lifeCycle, client.requests, *client.core.cloudResponseEvents,
-                                                client.synchronizer, std::make_shared<FakeScheduler>());
-    manager = std::dynamic_pointer_cast<FeatureManager>(system.featureManager);
-    manager->RegisterFeatureHandlers({rush});
+      "elsewhere": {"type": "race"}})");
+    rush = std::dynamic_pointer_cast<TestHandler>(manager->FindHandler("rush"));
   }
-  ~FeaturesAgainstTheService() override {
-    FeatureManager::ResetInstance();
-    WallClock::Reset();
-  }
-
-  // A return to the game, and then the map, which hands over what was fetched.
-  void ReturnAndOpenTheMap() {
-    bool isOver = false;
-    const Subscription waiting = client.synchronizer.SynchronizationCompleted.Subscribe([&] { isOver = true; });
-    handler.ApplicationEnterForeground();
-    server.StepUntil([&] { return isOver; });
-    client.synchronizer.Deliver();
-    views::TransitionAnimation::OnAnyTransitionIn.Raise();  // the clouds cover the screen on the way to the map
-  }
+  ~FeaturesAgainstTheService() override { WallClock::Reset(); }
 
   std::vector<std::string> Ids(const FeatureList& list) {
     std::vector<std::string> ids;
@@ -59,24 +24,12 @@ struct FeaturesAgainstTheService : testing::Test {
     return ids;
   }
 
-  FeatureWorld::Registration registration;
-  RunningService server;
-  cloud::Client client;
-  SaveGame game;
-  playerdata::UserSettingsGetterFactory getters{game.store};
-  NoBundles bundles;
-  std::shared_ptr<UIViewManager> views =
-      UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, false, 20, 0.3f);
-  FeatureSyncPoints syncPoints{*views};
-  cloud::CloudSynchronizationHandler handler{client.synchronizer, game.lifeCycle, *client.device.deviceRegistrator};
-  std::shared_ptr<TestHandler> rush = std::make_shared<TestHandler>("rush", false);
-  FeatureManagerSystem system;
-  std::shared_ptr<FeatureManager> manager;
+  std::shared_ptr<TestHandler> rush;
 };
 
 TEST_F(FeaturesAgainstTheService, AScheduledFeatureStartsAndEndsOnServerTimeWhateverTheDeviceClockSays) {
   WallClock::Set(DateTime(2031, 7, 1, 0, 0, 0, DateTimeKind::Utc));  // years ahead of the service
-  ReturnAndOpenTheMap();
+  ReturnToTheGame();
   EXPECT_NEAR(manager->ServerTime(), server.service.Now(), 2);
   EXPECT_THAT(Ids(manager->GetAllCloudUpcomingFeatures()), ElementsAre("sprint"));
   EXPECT_FALSE(manager->CanActivateFeature(*rush));
@@ -84,7 +37,7 @@ TEST_F(FeaturesAgainstTheService, AScheduledFeatureStartsAndEndsOnServerTimeWhat
   // The device's clock is set back a day, while the service's moves on past the start.
   WallClock::Advance(TimeSpan::FromDays(-1));
   server.service.AdvanceClock(15 * 60);
-  ReturnAndOpenTheMap();
+  ReturnToTheGame();
   ASSERT_TRUE(manager->CanActivateFeature(*rush));
   const InstancePtr running = manager->ActivateFeature(manager->FindHandler("rush"));
   ASSERT_TRUE(running);
@@ -93,10 +46,10 @@ TEST_F(FeaturesAgainstTheService, AScheduledFeatureStartsAndEndsOnServerTimeWhat
 
   // Forward on the device by a week changes nothing; the service's end of the round ends it.
   WallClock::Advance(TimeSpan::FromDays(7));
-  ReturnAndOpenTheMap();
+  ReturnToTheGame();
   EXPECT_FALSE(manager->ShouldDeactivateFeature(*rush));
   server.service.AdvanceClock(60 * 60);
-  ReturnAndOpenTheMap();
+  ReturnToTheGame();
   EXPECT_THAT(Ids(manager->GetAllCloudUnavailableFeatures()), ElementsAre("sprint"));  // still listed, as it ran
   ASSERT_TRUE(manager->ShouldDeactivateFeature(*rush));
   manager->DeactivateFeature(*rush);

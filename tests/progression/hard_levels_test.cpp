@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "boot/fibers/fiber.h"
-#include "liveops/feature_world.h"
+#include "hard_levels_world.h"
 #include "progression/hard/hard_levels_system.h"
 #include "progression/hard/hard_levels_timer.h"
-#include "progression_fixture.h"
 #include "views/localization/l.h"
 #include "views/localization/localization_system.h"
 
@@ -13,20 +12,6 @@ namespace {
 
 using liveops::FeatureWorld;
 using liveops::Record;
-
-liveops::FeaturePtr Range(std::string id, int from, int to, int64_t end = 0, int maxDuration = 0,
-                          std::string context = "main", bool infoViews = true) {
-  auto record = Record(std::move(id), "hard-levels", FeatureWorld::kNow - 3600, end, maxDuration, 0, 3);
-  Hashtable range;
-  range.Set("FromHumanNumber", from);
-  range.Set("ToHumanNumber", to);
-  Hashtable meta;
-  meta.Set("LevelDatabaseContext", context);
-  meta.Set("LevelRange", range);
-  meta.Set("ShowInfoViews", infoViews);
-  record->MetaData = meta;
-  return record;
-}
 
 // A flow of the map's popups, as the map's popup manager hands one to each popup in a run.
 struct RecordingPopupFlow final : map::PopupFlow {
@@ -37,15 +22,9 @@ struct RecordingPopupFlow final : map::PopupFlow {
   static inline Nobody nobody;
 };
 
-// A main map of 70 levels, its progression and a feature manager with the hard-levels handler.
-class HardLevelsTest : public MainMapTest {
+class HardLevelsTest : public HardLevelsWorld {
  protected:
   HardLevelsTest() {
-    Make(std::string(70, 'L'));
-    handler = std::make_shared<HardLevelsFeatureHandler>(collection);
-    world.manager->RegisterFeatureHandler(handler);
-    activation = std::make_shared<HardLevelsActivation>(*world.manager, handler, *world.game.store, *manager);
-    hardLevels = std::make_shared<HardLevels>(activation);
     hardLevels->OnHardLevelsChanged.Add(&listener, [this] { ++changes; });
   }
 
@@ -56,10 +35,6 @@ class HardLevelsTest : public MainMapTest {
   LevelProxy Human(int human) const { return Level(human - 1); }
   size_t Active() { return world.manager->GetActivatedFeatures(*handler).size(); }
 
-  FeatureWorld world;
-  std::shared_ptr<HardLevelsFeatureHandler> handler;
-  std::shared_ptr<HardLevelsActivation> activation;
-  std::shared_ptr<HardLevels> hardLevels;
   Object listener;
   int changes = 0;
 };

@@ -1,37 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "cloud/client.h"
-#include "cloud/sync/cloud_synchronization_handler.h"
-#include "fixtures/platform/running_service.h"
-#include "liveops/composition/feature_manager_system.h"
-#include "liveops/feature_world.h"
+#include "liveops/service_world.h"
 #include "progression/release/level_release.h"
 #include "progression_fixture.h"
-#include "views/animation/transition_animation.h"
 
 namespace tobrin::progression {
 namespace {
 
-struct NoBundles : cloud::IAssetBundleDownloader, cloud::IAvailableAssetBundleHandler {
-  bool IsAssetBundleCached(const std::string&) const override { return false; }
-  Routine DownloadAssetBundle(std::string, std::string, EnumeratorResult<cloud::DownloadResult>,
-                              cloud::ProgressCallback) override {
-    co_return;
-  }
-  cloud::DownloadResult LoadAssetBundle(const std::string&, const std::string&) override { return {}; }
-  const cloud::AssetBundleList& AvailableAssetBundles() const override { return list; }
-  cloud::AssetBundleList list;
+struct LevelTypes {
+  LevelTypes() { RegisterLevelTypes(); }
 };
 
 // The level release as the boot composes it, with the feature framework, against the real local service.
-struct LevelReleaseAgainstTheService : ::testing::Test {
-  LevelReleaseAgainstTheService() {
-    features = liveops::FeatureManagerSystemBuilder::Build(
-        game.timeTracker, getters, *client.core.targetingParametersHandler, game.analytics, bundles, bundles,
-        game.store, syncPoints, game.lifeCycle, client.requests, *client.core.cloudResponseEvents, client.synchronizer,
-        std::make_shared<liveops::FakeScheduler>());
-    manager = std::dynamic_pointer_cast<liveops::FeatureManager>(features.featureManager);
-    manager->RegisterFeatureHandlers({});
+struct LevelReleaseAgainstTheService : LevelTypes, liveops::FeaturesAgainstTheServiceWorld {
+  LevelReleaseAgainstTheService() : FeaturesAgainstTheServiceWorld({}) {
     collection->AddShippedDatabase(MakeDatabase(std::string(300, 'L'), 10));
     client_ = LevelReleaseClientSystemBuilder::Build(views);
     registration = LevelReleaseSyncEventsRegistrationSystemBuilder::Build(views, *client_.syncEventTriggerRegistry);
@@ -39,40 +21,13 @@ struct LevelReleaseAgainstTheService : ::testing::Test {
         LevelReleaseSystemBuilder::Build(*manager, *game.store, *client_.levelReleaseSyncEventProvider, collection);
     progression = MainProgressionManager::CreateInstance(gates, data, collection, release.levelAmountProvider);
   }
-  ~LevelReleaseAgainstTheService() override { liveops::FeatureManager::ResetInstance(); }
 
   // A return to the game, the map that hands over what was fetched, and a popup that closes on it.
   void ReturnAndCloseAView() {
-    bool isOver = false;
-    const Subscription waiting = client.synchronizer.SynchronizationCompleted.Subscribe([&] { isOver = true; });
-    handler.ApplicationEnterForeground();
-    server.StepUntil([&] { return isOver; });
-    client.synchronizer.Deliver();
-    views::TransitionAnimation::OnAnyTransitionIn.Raise();
+    ReturnToTheGame();
     views->OnViewWillRelease.Raise(Ref<views::UIView>());
   }
 
-  void Schedule(std::string_view document) {
-    server.service.ReplaceDocument("Service/Schedule", ParseJson(document).AsMap());
-  }
-
-  struct Registration {
-    Registration() {
-      liveops::RegisterFeatureTestTypes();
-      RegisterLevelTypes();
-    }
-  } registration_;
-  RunningService server;
-  cloud::Client client;
-  SaveGame game;
-  playerdata::UserSettingsGetterFactory getters{game.store};
-  NoBundles bundles;
-  std::shared_ptr<views::UIViewManager> views =
-      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, false, 20, 0.3f);
-  liveops::FeatureSyncPoints syncPoints{*views};
-  cloud::CloudSynchronizationHandler handler{client.synchronizer, game.lifeCycle, *client.device.deviceRegistrator};
-  liveops::FeatureManagerSystem features;
-  std::shared_ptr<liveops::FeatureManager> manager;
   FakeAnalytics analytics;
   std::shared_ptr<LevelDatabaseCollection> collection = std::make_shared<LevelDatabaseCollection>(
       nullptr, analytics, std::make_shared<LevelDifficultyModifiersRegistry>());

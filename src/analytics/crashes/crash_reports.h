@@ -180,8 +180,7 @@ class CrashLogDecorator final : public CrashReports::ICrashLogDecorator {
  public:
   static void Describe(TypeBuilder<CrashLogDecorator>& type);
 
-  // The names of the levels started in this run, oldest first.
-  // TODO(level): set this to read GameFlow::LevelPlayedQueue.
+  // The names of the levels started in this run, oldest first; the boot points it at the level flow's record.
   static inline std::function<std::vector<std::string>()> LevelsPlayed;
 
   std::string GetDecoratorName() const override { return "Client"; }

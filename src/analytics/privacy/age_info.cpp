@@ -106,8 +106,9 @@ Routine AgeInfoPlayerConsent::Show() { co_yield ageInfoManager->TryShowPopup(); 
 std::shared_ptr<const AgeInfoConfig> AgeInfoDataProvider::Config() const { return configGetter.Get(); }
 
 void AgeInfoDataProvider::ShowInvalidAgeView(int ageThreshold) {
+  // The title stays in the source language.
   PuzzleGame::DialogViews().ShowMessageBox(
-      views::L::Get("Age check"), Format(views::L::Get("You must be at least {0} years old to play."), ageThreshold),
+      "Unable to continue", Format(views::L::Get("You must be at least {0} to play Tobrin Nom Wick."), ageThreshold),
       views::L::Get("OK"));
 }
 

@@ -1,6 +1,7 @@
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
 #include "analytics/client/basic_event_decorator.h"
+#include "analytics/crashes/crash_reports.h"
 #include "analytics/privacy/age_info.h"
 #include "app/boot/boot.h"
 #include "app/providers/game_providers.h"
@@ -19,6 +20,7 @@
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
+#include "level/flow/game_flow.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
@@ -29,6 +31,7 @@
 #include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "platform/configuration/configuration_manager.h"
+#include "platform/database/database.h"
 #include "platform/debugging/crash_reporter.h"
 #include "platform/device/system_info_helper.h"
 #include "platform/session/game_session_manager.h"
@@ -99,6 +102,10 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
       registrar.Get<IAnalytics>(), ManagerRepository::Find<analytics::IExternalAnalytics>()));
   registrar.repository.Register(registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>());
   registrar.Make<level::LevelSession>(registrar.Get<playerdata::IUserSettings>(), puzzle::GameEventManager::Instance());
+  analytics::CrashLogDecorator::LevelsPlayed = [] {
+    const auto& played = level::GameFlow::LevelPlayedQueue();
+    return std::vector<std::string>(played.begin(), played.end());
+  };
   registrar.Make<LocalizationBundleHandler>(registrar.Get<cloud::IManagedAssetBundleManager>(),
                                             registrar.GetBuildResult<views::ILocalizationRuntime>());
   registrar.Get<IAnalytics>().RegisterDecorator(std::make_shared<analytics::BasicEventDecorator>(
@@ -201,16 +208,16 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
                                         registrar.Get<playerdata::IUserSettings>());
   registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());
   // TODO(features): PresentsManager; popup: it
-  // TODO(analytics): the crash reporter of AppCenterCrashesSystemBuilder in place of the one that never crashed
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
-                                           std::make_shared<CrashReporterNullImplementation>(),
+                                           registrar.GetBuildResult<ICrashReporter>(),
                                            ManagerRepository::Find<IAnalytics>());
   // TODO(notifications): RemoteNotificationManager
   // TODO(support): WhatsNewManager
-  // TODO(progression): the progress database with the booster unlock levels; without it there is no special continue.
   registrar.Make<shop::SpecialContinue::SpecialContinueManager>(
       registrar.Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
-      ManagerRepository::Get<progression::IMainProgression>());
+      ManagerRepository::Get<progression::IMainProgression>(),
+      std::make_shared<const progression::ProgressDatabase>(
+          platform::Database::Get<level::BoosterDatabase>().progress));
   const auto xperiaGamesClub = registrar.Make<map::XperiaGamesClubManager>();
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(std::make_shared<map::XperiaGiftPopupManager>(
       xperiaGamesClub,

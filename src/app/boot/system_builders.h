@@ -46,6 +46,7 @@
 #include "progression/gates/gate_manager.h"
 #include "progression/hard/hard_levels_system.h"
 #include "progression/levels/level_database_collection.h"
+#include "progression/main/main_levels.h"
 #include "progression/main/main_progression.h"
 #include "progression/release/level_release.h"
 #include "puzzle/effects/effect_pool.h"
@@ -114,7 +115,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<progression::LevelReleaseSyncEventsRegistrationSystemBuilder>(),
       &TypeOf<views::LocalizationSystemBuilder>(),
       &TypeOf<support::LocalNotifications::LocalNotificationsSystemBuilder>(),
-      // TODO(progression): MainLevelsAdaptorSystemBuilder
+      &TypeOf<progression::MainLevelsAdaptorSystemBuilder>(),
       &TypeOf<progression::MainLevelsSystemBuilder>(),
       &TypeOf<cloud::ManagedAssetBundleSystemBuilder>(),
       &TypeOf<map::MapPopupsSystemBuilder>(),
@@ -123,7 +124,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<views::ZunderUISystemBuilder>(),
       &TypeOf<views::ZunderUIViewsInitializationSystemBuilder>(),
       // TODO(notifications): PushServiceSystemBuilder
-      // TODO(analytics): PersonalDataSystemBuilder
+      // TODO(personal-data): PersonalDataSystemBuilder
       // TODO(accounts): PersonalPropertiesProviderSystemBuilder
       &TypeOf<shop::Placements::PlacementSystemBuilder>(),
       // TODO(accounts): PlatformAuthenticationSystemBuilder

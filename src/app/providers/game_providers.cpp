@@ -1,8 +1,11 @@
 #include "app/providers/game_providers.h"
 
 #include "boot/managers/manager_repository.h"
+#include "economy/purchasing/in_app_purchase.h"
 #include "map/views/map_view.h"
 #include "platform/configuration/configuration_manager.h"
+#include "playerdata/settings/user_settings_client_manager.h"
+#include "progression/levels/level_database_collection.h"
 #include "views/localization/localization_constants.h"
 #include "views/localization/translation_loader.h"
 #include "views/manager/ui_view_manager.h"
@@ -20,6 +23,34 @@ std::shared_ptr<const GameSessionConfig> GameSessionManagerProvider::Configurati
 }
 
 bool GameSessionManagerProvider::IsOnAMap() const { return map::IsAnyMapViewOpen(); }
+
+namespace {
+
+progression::MainProgressionManager::UserSettingsDataProvider SaveGameRecords() {
+  return progression::MainProgressionManager::UserSettingsDataProvider(
+      playerdata::UserSettingsClientManager::Instance());
+}
+
+}  // namespace
+
+void MainProgressionProvider::Describe(TypeBuilder<MainProgressionProvider>& type) {
+  type.FullName("Quorvel.MainProgressionProvider").Base<progression::MainProgressionManager::IDataProvider>();
+}
+
+std::shared_ptr<progression::MainProgressionManager::PersistableState> MainProgressionProvider::GetPersistableState()
+    const {
+  return SaveGameRecords().GetPersistableState();
+}
+
+void MainProgressionProvider::SetPublicFarthestLevelId(int farthestLevelId) {
+  SaveGameRecords().SetPublicFarthestLevelId(farthestLevelId);
+}
+
+void MainProgressionProvider::SaveUserSettings() { SaveGameRecords().SaveUserSettings(); }
+
+std::string MainProgressionProvider::GetPersistedKeyForLevelProxy(const progression::LevelProxy& levelProxy) const {
+  return SaveGameRecords().GetPersistedKeyForLevelProxy(levelProxy);
+}
 
 void CameraFade::Describe(TypeBuilder<CameraFade>& type) { type.Base<ICameraFade>(); }
 
@@ -46,6 +77,33 @@ void LocalizationBundleHandler::OnStateChanged(cloud::ManagedAssetbundle& manage
   if (newState != cloud::ManagedAssetbundle::State::AWAITING_CONSUMPTION || !managedAssetbundle.Bundle()) return;
   runtime->UpdateTranslations(views::AssetBundleReader(managedAssetbundle.Bundle()));
   managedAssetbundle.ConsumeChanges(true);
+}
+
+int LevelReleaseManagerProvider::GetHumanNumber(int index) {
+  const auto main = progression::CurrentLevelDatabases().GetLevelDatabase(progression::MapIdentifier::Main);
+  if (!main) throw KeyError("There is no main level database");
+  return main->GetHumanNumber(progression::LevelProxy(*main, {index}));
+}
+
+bool PuzzleTargetingParametersProvider::IsPayingUser() const {
+  const auto purchases = userSettings.GetSettings<economy::InAppPurchasePersistableState>();
+  return purchases && purchases->IsPayingUser;
+}
+
+Hashtable PuzzleTargetingParametersProvider::GetAdditionalTargetingParameters() const {
+  Hashtable parameters;
+  parameters.Set("levelId", mainProgression.GetFarthestUnlockedLevelHumanNumber());
+  parameters.Set("isPayingUser", IsPayingUser());
+  parameters.Set("totalInterstitialsShown", interstitialPresenterDataProvider.TotalInterstitialsShown());
+  const analytics::MobileMeasurementPartner::PersistableAttribution& attribution =
+      persistableAttributionCache.GetAttribution();
+  if (!attribution.IsEmpty()) {
+    parameters.Set("adGroup", attribution.Adgroup.value_or(""));
+    parameters.Set("campaign", attribution.Campaign.value_or(""));
+    parameters.Set("creative", attribution.Creative.value_or(""));
+    parameters.Set("clickLabel", attribution.ClickLabel.value_or(""));
+  }
+  return parameters;
 }
 
 }  // namespace tobrin::app

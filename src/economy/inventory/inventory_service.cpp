@@ -123,7 +123,7 @@ void InventoryAnalyticsReporter::HandleInventoryChanged(int totalAmount, const I
       event.ShopItemProduct = tag;
       event.AmountUsed = std::abs(amount);
       analytics.LogEvent(event);
-      // TODO(analytics): track the external event "coins_used" with the change as its value.
+      externalAnalytics.Track("coins_used", Any(amount));
     } else {
       CoinsReceivedEvent event;
       event.TotalAmount = totalAmount;

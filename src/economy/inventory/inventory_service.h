@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analytics/attribution/external_analytics.h"
 #include "base/event.h"
 #include "base/object.h"
 #include "base/ordered_map.h"
@@ -87,12 +88,14 @@ class IInventoryAnalyticsReporter {
 
 class InventoryAnalyticsReporter final : public IInventoryAnalyticsReporter {
  public:
-  explicit InventoryAnalyticsReporter(IAnalytics& analytics) : analytics(analytics) {}
+  InventoryAnalyticsReporter(IAnalytics& analytics, analytics::IExternalAnalytics& externalAnalytics)
+      : analytics(analytics), externalAnalytics(externalAnalytics) {}
   void HandleInventoryChanged(int totalAmount, const ItemChangeInfo& info) override;
   void HandleUnlimitedItemAdded(const ItemChangeInfo& info, int previousTimeLeft) override;
 
  private:
   IAnalytics& analytics;
+  analytics::IExternalAnalytics& externalAnalytics;
 };
 
 class InventoryService final : public Object, public IInventoryService {

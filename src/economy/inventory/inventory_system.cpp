@@ -6,20 +6,21 @@ namespace tobrin::economy {
 
 InventorySystem InventorySystemBuilder::Build(IAnalytics& analytics, ITimeTracker& timeTracker,
                                               playerdata::IUserSettings& userSettings,
-                                              IApplicationLifeCycleEvents& lifeCycle) {
+                                              IApplicationLifeCycleEvents& lifeCycle,
+                                              analytics::IExternalAnalytics& externalAnalytics) {
   // Each boot has its own facade, also a second one in the same process.
   InventoryManager::ResetInstance();
-  return BuildWith(analytics, timeTracker, userSettings, lifeCycle,
+  return BuildWith(analytics, timeTracker, userSettings, lifeCycle, externalAnalytics,
                    Resources::Require<InventoryItemsDefinitions>(InventoryItemsDefinitions::kResourcePath));
 }
 
 InventorySystem InventorySystemBuilder::BuildWith(IAnalytics& analytics, ITimeTracker& timeTracker,
                                                   playerdata::IUserSettings& userSettings,
                                                   IApplicationLifeCycleEvents& lifeCycle,
+                                                  analytics::IExternalAnalytics& externalAnalytics,
                                                   std::shared_ptr<IInventoryItemsDefinitions> definitions) {
   definitions->Initialize();
-  // TODO(analytics): the external-analytics interface for "coins_used", once QuorvelAnalyticsSystemBuilder is there.
-  auto reporter = std::make_shared<InventoryAnalyticsReporter>(analytics);
+  auto reporter = std::make_shared<InventoryAnalyticsReporter>(analytics, externalAnalytics);
   auto syncController = std::make_shared<InventorySettingsSyncController>(userSettings);
   auto service = std::make_shared<InventoryService>(definitions, userSettings, reporter, syncController);
   auto unlimitedService = std::make_shared<UnlimitedItemsService>(*service, timeTracker, reporter);

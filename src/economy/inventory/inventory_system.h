@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analytics/attribution/external_analytics.h"
 #include "boot/composition/system_builder.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/inventory_service.h"
@@ -25,9 +26,11 @@ struct InventorySystem {
 struct InventorySystemBuilder : ISystemBuilder {
   // The item definitions come from the shipped asset unless a test hands its own.
   static InventorySystem Build(IAnalytics& analytics, ITimeTracker& timeTracker,
-                               playerdata::IUserSettings& userSettings, IApplicationLifeCycleEvents& lifeCycle);
+                               playerdata::IUserSettings& userSettings, IApplicationLifeCycleEvents& lifeCycle,
+                               analytics::IExternalAnalytics& externalAnalytics);
   static InventorySystem BuildWith(IAnalytics& analytics, ITimeTracker& timeTracker,
                                    playerdata::IUserSettings& userSettings, IApplicationLifeCycleEvents& lifeCycle,
+                                   analytics::IExternalAnalytics& externalAnalytics,
                                    std::shared_ptr<IInventoryItemsDefinitions> definitions);
 };
 

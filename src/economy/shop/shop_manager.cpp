@@ -112,7 +112,8 @@ std::vector<ShopItem> ShopManager::ShopItemsWithIAPForItems(std::string_view ite
   return matching;
 }
 
-void ShopManager::TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete) {
+void ShopManager::TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete,
+                                std::function<void()> onPaid) {
   if (isSpendingCoins) {
     // Refused, and told so, so that a screen waiting for the answer does not wait for ever.
     if (onComplete) onComplete(false);
@@ -120,7 +121,7 @@ void ShopManager::TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, Pur
   }
   // Taken at once: the payment starts in the pool's next pass, and a second call before it must find it running.
   isSpendingCoins = true;
-  FiberCtrl::Pool().Run(SpendCoins(std::move(shopItem), std::move(context), std::move(onComplete)));
+  FiberCtrl::Pool().Run(SpendCoins(std::move(shopItem), std::move(context), std::move(onComplete), std::move(onPaid)));
 }
 
 void ShopManager::TrySpendCoins(std::string_view shopItemIdentifier, Ref<SceneObject> context,
@@ -137,12 +138,16 @@ void ShopManager::TrySpendCoins(std::string_view shopItemIdentifier, Ref<SceneOb
 
 // The rewards are added in the step that takes the coins, so that the two are stored together; the world hears of
 // the purchase once the coins have been seen to go.
-Routine ShopManager::SpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete) {
+Routine ShopManager::SpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete,
+                                std::function<void()> onPaid) {
   co_yield Fiber::OnExit{[this] { isSpendingCoins = false; }};
   EnumeratorResult<bool> paid;
   co_yield PurchaseForCoins(
       shopItem, context, [paid](bool success) { paid.Set(success); },
-      [this, shopItem] { AddRewards(shopItem, std::nullopt); });
+      [this, shopItem, onPaid] {
+        AddRewards(shopItem, std::nullopt);
+        if (onPaid) onPaid();
+      });
   if (paid.Value()) AnnounceBought(shopItem);
   if (onComplete) onComplete(paid.Value());
 }
@@ -198,7 +203,7 @@ std::optional<std::string_view> ShopManagerHelper::GetShopItemFromBoosterType(st
 bool ShopManagerHelper::ShouldShowRemoveAdsText() const { return configGetter.Get()->ShouldShowRemoveAdsText(); }
 
 Routine ShopManagerHelper::TryPurchase(int price, ShopItem shopItem, Ref<SceneObject> context,
-                                       PurchaseCompleted onComplete) {
+                                       PurchaseCompleted onComplete, std::function<void()> onPaid) {
   if (inventory.Coins() < price) co_yield ShowShop(price);
   if (inventory.Coins() < price) {
     if (onComplete) onComplete(false);
@@ -206,7 +211,8 @@ Routine ShopManagerHelper::TryPurchase(int price, ShopItem shopItem, Ref<SceneOb
   }
   // The payment runs on the pool; this waits for its answer.
   const auto answer = std::make_shared<std::optional<bool>>();
-  shopManager.TrySpendCoins(std::move(shopItem), std::move(context), [answer](bool paid) { *answer = paid; });
+  shopManager.TrySpendCoins(
+      std::move(shopItem), std::move(context), [answer](bool paid) { *answer = paid; }, std::move(onPaid));
   while (!answer->has_value()) co_yield kNextFrame;
   if (onComplete) onComplete(**answer);
 }

@@ -51,8 +51,10 @@ class IShopManager {
   virtual std::vector<ShopItem> ShopItemsWithCustomTag(std::string_view tag) const = 0;
   virtual std::vector<ShopItem> ShopItemsWithIAPForItems(std::string_view itemId) const = 0;
   // Buys for coins, sending the player to the coin shop when they are short. Refused, with `onComplete(false)`, while
-  // another coin payment runs or when there is no such item.
-  virtual void TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete) = 0;
+  // another coin payment runs or when there is no such item. `onPaid` delivers, with the rewards, what else the item
+  // brings, in the step that takes the coins.
+  virtual void TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete,
+                             std::function<void()> onPaid = {}) = 0;
   virtual void TrySpendCoins(std::string_view shopItemIdentifier, Ref<SceneObject> context,
                              PurchaseCompleted onComplete) = 0;
   // Pays the price without delivering. `onPaid` runs in the very step that takes the coins, before they are saved,
@@ -85,7 +87,8 @@ class ShopManager final : public Object, public IShopManager {
                             const std::optional<PurchaseEventData>& purchase) override;
   std::vector<ShopItem> ShopItemsWithCustomTag(std::string_view tag) const override;
   std::vector<ShopItem> ShopItemsWithIAPForItems(std::string_view itemId) const override;
-  void TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete) override;
+  void TrySpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete,
+                     std::function<void()> onPaid = {}) override;
   void TrySpendCoins(std::string_view shopItemIdentifier, Ref<SceneObject> context,
                      PurchaseCompleted onComplete) override;
   Routine PurchaseForCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete,
@@ -96,7 +99,8 @@ class ShopManager final : public Object, public IShopManager {
  private:
   void AddRewards(const ShopItem& shopItem, const std::optional<PurchaseEventData>& purchase);
   void AnnounceBought(const ShopItem& shopItem);
-  Routine SpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete);
+  Routine SpendCoins(ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete,
+                     std::function<void()> onPaid);
 
   static inline std::shared_ptr<ShopManager> instance;
 
@@ -134,7 +138,8 @@ class ShopManagerHelper final : public Object {
   static std::optional<std::string_view> GetShopItemFromBoosterType(std::string_view startBoosterType);
   bool ShouldShowRemoveAdsText() const;
   // Ends when the payment has been answered.
-  Routine TryPurchase(int price, ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete);
+  Routine TryPurchase(int price, ShopItem shopItem, Ref<SceneObject> context, PurchaseCompleted onComplete,
+                      std::function<void()> onPaid = {});
   Routine TryPurchase(int price, std::string shopItemIdentifier, Ref<SceneObject> context,
                       PurchaseCompleted onComplete);
 

@@ -1,5 +1,8 @@
 #include "level/analytics/game_analytics.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "base/type_builder.h"
@@ -87,14 +90,28 @@ void Analytics::BasicContextEvent::Describe(TypeBuilder<BasicContextEvent>& type
 
 Analytics::BasicContextEvent::BasicContextEvent(const LevelSession* session) {
   LevelSessionId = session ? session->SessionId.Id : std::string();
-  // TODO(liveops): the feature instances that the session counts for; until then a play counts for none.
-  PlayedFeatureInstanceId = std::string();
-  PlayedFeatureTypes = std::string();
+  std::vector<std::string> featureIds;
+  std::vector<std::string> featureTypes;
+  if (session) {
+    for (const liveops::InstancePtr& feature : session->FeaturesRelatedToSession) {
+      featureIds.push_back(feature->FeatureData()->Id);
+      featureTypes.push_back(feature->FeatureData()->Type);
+    }
+  }
+  PlayedFeatureInstanceId = Joined(featureIds);
+  PlayedFeatureTypes = Joined(featureTypes);
   if (!session || !session->GetLevelProxy().IsValid()) {
     Context = std::string();
     return;
   }
-  Context = Joined(progression::GetDatabaseContexts(session->GetLevelProxy()));
+  if (featureTypes.empty()) {
+    Context = Joined(progression::GetDatabaseContexts(session->GetLevelProxy()));
+    return;
+  }
+  // A play that counts for features names the main map's contexts only, then the features' types.
+  std::vector<std::string> contexts = progression::GetMainLevelDatabaseContexts(session->GetLevelProxy());
+  std::ranges::copy(featureTypes, std::back_inserter(contexts));
+  Context = Joined(contexts);
 }
 
 void Analytics::BasicLevelEvent::Describe(TypeBuilder<BasicLevelEvent>& type) {

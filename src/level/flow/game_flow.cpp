@@ -17,6 +17,7 @@
 #include "map/views/map_view.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
+#include "progression/main/main_map_features.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "shop/lives/lives_manager.h"
@@ -154,8 +155,11 @@ void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::
   if (gameFlow) return;
   switch (data->levelType) {
     case LevelType::Normal:
-      // TODO(liveops): the activated main-map feature instances that the play counts for.
       gameFlow = std::make_shared<NormalLevelGameFlow>();
+      if (auto* featureManager = ManagerRepository::Find<liveops::IFeatureManager>()) {
+        data->featuresRelatedToFlow =
+            progression::GetAllMainMapActiveFeaturesForLevel(*featureManager, data->levelProxy);
+      }
       break;
     case LevelType::Gate: gameFlow = std::make_shared<GateLevelGameFlow>(); break;
     default:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/type.h"
+#include "liveops/data/feature_data.h"
 #include "progression/levels/level_proxy.h"
 #include "puzzle/level/start_booster_type.h"
 
@@ -31,7 +32,8 @@ struct LevelFlowParameters {
   LevelType levelType = LevelType::None;
   // For the next play; emptied once the session has them.
   std::vector<puzzle::StartBoosterType> boosters;
-  // TODO(liveops): the activated feature instances that the play counts for.
+  // The activated live-feature instances that this play counts for; the session takes a copy.
+  liveops::InstanceList featuresRelatedToFlow;
 };
 
 // The first level of a new player starts without the start view.

@@ -25,6 +25,7 @@
 #include "puzzle/databases/goals_database.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/level/level.h"
+#include "shop/purchase/purchase_views.h"
 #include "ui/controls/indicators.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/ui_widget.h"
@@ -85,15 +86,12 @@ Routine GateHelper::ShowCelebrationViewAndMoveAvatar() {
 }
 
 Routine GateHelper::Purchase() {
-  auto* shop = ManagerRepository::Find<economy::ShopManager>();
-  const auto item = shop ? shop->GetShopItem(economy::ShopItemIdentifier::UnlockLevels) : std::nullopt;
-  if (!item) co_return;
-  // TODO(shop): the purchase progress view of the unlock, once the shop's views are there.
-  EnumeratorResult<bool> bought;
   // The keys are stored in the very step that takes the coins.
-  co_yield shop->PurchaseForCoins(
-      *item, Ref<SceneObject>(), [bought](bool success) { bought.Set(success); }, [] { Gates().UnlockGate(); });
-  if (bought.Value()) co_yield DoUnlockedProgression();
+  const std::function<void()> unlock = [] { Gates().UnlockGate(); };
+  const auto view = views::UIViewManager::Instance().ShowView<shop::Purchase::PurchaseProgressView>(
+      std::string(economy::ShopItemIdentifier::UnlockLevels), unlock);
+  co_yield view.WaitForClose();
+  if (view.ClosingResult().TryAs<int>().value_or(0) == 1) co_yield DoUnlockedProgression();
 }
 
 void GateResultView::Describe(TypeBuilder<GateResultView>& type) {

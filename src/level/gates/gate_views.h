@@ -25,7 +25,7 @@ class GateHelper {
   static Routine DoUnlockedProgression();
   static void StartDoUnlockedProgression();
   static Routine ShowCelebrationViewAndMoveAvatar();
-  // Buys the unlock for coins; a bought unlock opens the gate and plays the progression.
+  // Offers the unlock for coins; a bought unlock opens the gate and plays the progression.
   static Routine Purchase();
 };
 

@@ -57,6 +57,7 @@ void LevelSession::StartNewGame(const LevelFlowParameters& setupParameters,
   level = levelProxy.IsValid() ? std::dynamic_pointer_cast<puzzle::Level>(levelProxy.LevelAsset()) : nullptr;
   LevelId = setupParameters.levelIndex;
   levelType = setupParameters.levelType;
+  FeaturesRelatedToSession = setupParameters.featuresRelatedToFlow;
   IsGateLevel = levelType == LevelType::Gate;
   FreeBeeVideosWatched = 0;
   PaidForFreeGoodie = false;

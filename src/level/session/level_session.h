@@ -108,6 +108,7 @@ class LevelSession final : public Object, public puzzle::IBoardHost {
   int LevelId = 0;
   LevelType levelType = LevelType::None;
   SessionID SessionId;
+  liveops::InstanceList FeaturesRelatedToSession;  // the flow's, as it was when the play began
   bool IsGateLevel = false;
   int MovesLeft = 0;
   int MovesUsed = 0;

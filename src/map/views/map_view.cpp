@@ -39,6 +39,7 @@
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_level_database.h"
 #include "progression/main/main_progression.h"
+#include "progression/release/level_release.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_events.h"
 #include "shop/lives/no_more_lives_view.h"
@@ -374,7 +375,11 @@ void MapView::PooledViewLoad(const views::ViewParameters& parameters) {
   if (!IsMapStreamerInitialized) {
     BaseViewLoad(parameters);
     ScrollPanel().UpdateCellVisibility(true);
-    // TODO(progression): subscribe HandleLevelReleaseActivated to the level-release feature's FeatureActivated.
+    // Newly released levels need a full load, so the map leaves the pool once a release is taken into use.
+    if (auto* release = ManagerRepository::Find<progression::ILevelReleaseFeatureActivation>()) {
+      levelReleaseActivated = release->FeatureActivatedEvent().Subscribe(
+          [this](const liveops::InstancePtr&) { HandleLevelReleaseActivated(); });
+    }
     IsMapStreamerInitialized = true;
     return;
   }

@@ -198,7 +198,7 @@ class MapView final : public MapViewBase,
   void OnFeatureDeactivated(const liveops::InstancePtr& instance);
 
   std::shared_ptr<const PopupResult> popupResult;
-  Subscription newSession, featureDeactivated;
+  Subscription newSession, featureDeactivated, levelReleaseActivated;
   bool dotClicksSubscribedFromPool = false;
 };
 

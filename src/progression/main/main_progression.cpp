@@ -407,10 +407,10 @@ int ProgressDatabase::GetBoosterUnlockingAt(int levelNum) const {
 }
 
 MainLevelsSystem MainLevelsSystemBuilder::Build(std::shared_ptr<IGateManager> gateManager,
-                                                playerdata::IUserSettings& userSettings, IAnalytics& analytics,
+                                                std::shared_ptr<MainProgressionManager::IDataProvider> dataProvider,
+                                                IAnalytics& analytics,
                                                 std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
                                                 std::shared_ptr<ILevelAmountProvider> levelAmountProvider) {
-  auto dataProvider = std::make_shared<MainProgressionManager::UserSettingsDataProvider>(userSettings);
   auto manager = MainProgressionManager::CreateInstance(std::move(gateManager), std::move(dataProvider),
                                                         levelDatabaseCollection, std::move(levelAmountProvider));
   analytics.RegisterDecorator(std::make_shared<MainProgressionBasicEventDecorator>(manager));

@@ -229,8 +229,9 @@ struct MainLevelsSystem {
 };
 
 struct MainLevelsSystemBuilder : ISystemBuilder {
-  // The progression keeps its records in the save game.
-  static MainLevelsSystem Build(std::shared_ptr<IGateManager> gateManager, playerdata::IUserSettings& userSettings,
+  // The progression keeps its records where the data provider says: the game's are in the save game.
+  static MainLevelsSystem Build(std::shared_ptr<IGateManager> gateManager,
+                                std::shared_ptr<MainProgressionManager::IDataProvider> dataProvider,
                                 IAnalytics& analytics,
                                 std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,
                                 std::shared_ptr<ILevelAmountProvider> levelAmountProvider);

@@ -65,6 +65,8 @@ class ILevelReleaseFeatureActivation {
   virtual ~ILevelReleaseFeatureActivation() = default;
   // Ends a run-out instance, or else takes the available one into use.
   virtual void RefreshFeatureState() = 0;
+  // Raised with each instance that a refresh takes into use.
+  virtual Event<const liveops::InstancePtr&>& FeatureActivatedEvent() = 0;
 };
 
 class LevelReleaseFeatureActivation final : public liveops::FeatureActivationBase<LevelReleaseFeatureMetaData>,
@@ -77,6 +79,7 @@ class LevelReleaseFeatureActivation final : public liveops::FeatureActivationBas
 
   bool FeatureEnabled() override { return true; }
   void RefreshFeatureState() override;
+  Event<const liveops::InstancePtr&>& FeatureActivatedEvent() override { return FeatureActivated; }
 
  protected:
   int LocalFeatureDuration() const override { return 0; }

@@ -191,6 +191,7 @@ void PurchaseProgressView::ViewLoad(const views::ViewParameters& parameters) {
     if (!found) throw KeyError("No shop item " + identifier);
     shopItem = *found;
   }
+  onPaid = parameters.Has(1) ? parameters.Get<std::function<void()>>(1) : nullptr;
   const auto metaData = shop.GetMetaDataForShopItem(shopItem);
   title->SetText(L::Get(metaData->Title()));
   description->SetText(L::Get(metaData->Description()));
@@ -233,18 +234,20 @@ void PurchaseProgressView::PurchaseClicked() {
 Routine PurchaseProgressView::PurchaseCurrency() {
   blockInput = true;
   auto& helper = ManagerRepository::Get<economy::ShopManagerHelper>();
-  co_yield helper.TryPurchase(shopItem.CurrencyPrice, shopItem, Ref(&buyButton->Owner()),
-                              [self = Ref(this)](bool success) {
-                                if (!self) return;
-                                self->purchaseResult = success ? 1 : 0;
-                                if (!success) {
-                                  self->blockInput = false;
-                                  return;
-                                }
-                                self->description->SetText(L::Get("Your purchase was successful"));
-                                self->getXCharges->Owner().SetActive(false);
-                                if (!self->IsClosing()) self->Close(1);
-                              });
+  co_yield helper.TryPurchase(
+      shopItem.CurrencyPrice, shopItem, Ref(&buyButton->Owner()),
+      [self = Ref(this)](bool success) {
+        if (!self) return;
+        self->purchaseResult = success ? 1 : 0;
+        if (!success) {
+          self->blockInput = false;
+          return;
+        }
+        self->description->SetText(L::Get("Your purchase was successful"));
+        self->getXCharges->Owner().SetActive(false);
+        if (!self->IsClosing()) self->Close(1);
+      },
+      onPaid);
 }
 
 void PurchaseProgressView::Dismiss() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,7 +85,8 @@ class PurchaseSpecialContinueView final : public PurchaseContinueView {
   std::optional<economy::ShopItem> shopItemSpecial;
 };
 
-// Sells one booster pack or a gate unlock. Closes with 1 when bought, else 0.
+// Sells one booster pack or a gate unlock. Closes with 1 when bought, else 0. An action given after the item runs in
+// the step that takes the coins, for what the item brings besides its rewards (a gate's unlock).
 class PurchaseProgressView final : public views::UIView {
  public:
   static void Describe(TypeBuilder<PurchaseProgressView>& type);
@@ -115,6 +117,7 @@ class PurchaseProgressView final : public views::UIView {
   Ref<SceneObject> iconPivot;
   int purchaseResult = 0;
   economy::ShopItem shopItem;
+  std::function<void()> onPaid;
   bool blockInput = false;
   Ref<views::UIView> currencyOverlay;
   Fiber purchaseFiber;

@@ -1,0 +1,72 @@
+#include <gmock/gmock.h>
+
+#include "app/game.h"
+#include "engine/app/application.h"
+#include "engine/scene/scene.h"
+#include "fixtures/base/fixtures.h"
+#include "level/session/level_session.h"
+#include "map/views/map_view.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/main/main_progression.h"
+#include "progression/release/level_release.h"
+#include "shop/purchase/special_continue.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::app {
+namespace {
+
+// The real game, booted over a fresh data folder.
+struct BootedGame : testing::Test {
+  BootedGame() {
+    boot = StartGame({.dataFolder = data.path});
+    for (int frame = 0; frame < 4; ++frame) Scene::Current().Step();
+  }
+  ~BootedGame() override { Application::Shutdown(); }
+
+  static void StepFrames(int frames) {
+    for (int frame = 0; frame < frames; ++frame) Scene::Current().Step();
+  }
+
+  const TemporaryFolder data;
+  Ref<BootBase> boot;
+};
+
+// The special continue comes on the second loss in a row of a level that is not yet won, from the level at which the
+// piece painter, its bonus, unlocks.
+TEST_F(BootedGame, TheSpecialContinueIsOfferedFromThePiecePaintersLevelOn) {
+  ASSERT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
+  auto& specialContinue = ManagerRepository::Get<shop::SpecialContinue::SpecialContinueManager>();
+  auto& session = ManagerRepository::Get<level::LevelSession>();
+  const auto main = ManagerRepository::Get<progression::IMainProgression>().GetDatabase();
+  const auto offeredAt = [&](int human, int earlierLosses) {
+    level::LevelFlowParameters parameters;
+    parameters.levelIndex = human - 1;
+    parameters.levelProxy = main->GetLevel(parameters.levelIndex);
+    parameters.levelType = level::LevelType::Normal;
+    session.LevelId = parameters.levelIndex;
+    QuorvelPlayerPrefs::SetInt(level::LevelSession::kLastFailedLevelId, parameters.levelIndex);
+    QuorvelPlayerPrefs::SetInt(level::LevelSession::kFailsForSameLevel, earlierLosses);
+    return specialContinue.IsAvailable(parameters);
+  };
+  EXPECT_FALSE(offeredAt(12, 1));  // before the piece painter
+  EXPECT_FALSE(offeredAt(13, 0));  // the first loss
+  EXPECT_TRUE(offeredAt(13, 1));   // the first eligible loss on a device always gets it
+}
+
+// A level release that is taken into use makes the pooled map load afresh next time, with the released levels.
+TEST_F(BootedGame, ALevelReleaseTakesTheMapOutOfItsPool) {
+  ASSERT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
+  auto& viewManager = views::UIViewManager::Instance();
+  viewManager.ShowView<map::MapView>();
+  StepFrames(5);
+  ASSERT_TRUE(viewManager.HasViewInStaticPool(typeid(map::MapView)));
+
+  ManagerRepository::Get<progression::ILevelReleaseFeatureActivation>().FeatureActivatedEvent().Raise(nullptr);
+  EXPECT_TRUE(viewManager.HasViewInStaticPool(typeid(map::MapView)));  // the map on screen stays
+  viewManager.CloseAll();
+  StepFrames(30);
+  EXPECT_FALSE(viewManager.HasViewInStaticPool(typeid(map::MapView)));
+}
+
+}  // namespace
+}  // namespace tobrin::app
