@@ -1,6 +1,9 @@
 #include "level/hud/collect_boxes.h"
 
 #include "boot/fibers/fiber.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene.h"
 #include "level/game/game_background_view.h"
 #include "level/hud/collected_objective.h"
@@ -276,6 +279,36 @@ TEST_F(Flight, AFlightStoppedHalfWayIsGoneAndAKindWithoutAnEntryFails) {
   Step();
   // The object stays, for whoever looks into the failure.
   EXPECT_TRUE(missing);
+}
+
+TEST_F(CollectLevel, TheStartOfTheLevelSlidesTheBoxesInOneAfterAnother) {
+  Open(kCollectLevel);
+  const Ref<SceneObject> widget =
+      Resources::Require<Template>("Level/GoalCollectPieces")->Instantiate(Ref<SceneObject>(&game.View()->Owner()));
+  GoalCollectLarva& goal = *widget->GetComponent<GoalCollectLarva>();
+  goal.InitAsObjective();
+  ASSERT_EQ(goal.buzzlings.size(), 4u);
+  for (size_t i = 0; i < goal.buzzlings.size(); ++i) {
+    const CollectBox& box = *goal.buzzlings[i]->GetComponent<CollectBox>();
+    EXPECT_EQ(box.Owner().name, "box" + std::to_string(i));
+    EXPECT_EQ(box.larva->GetPieceColor(), play.session->GetPieceColor(static_cast<int>(i)));
+    EXPECT_EQ(box.counterLabel->Text(), "15");
+  }
+  EXPECT_GT(widget->LocalPosition().x, static_cast<float>(Screen::Width()));
+  goal.PlayObjectiveAnimation();
+  Step();
+  // Each box takes its turn: after the first has arrived the last is still outside.
+  for (int frame = 0; frame < 30; ++frame) Step();
+  EXPECT_LT(goal.buzzlings.front()->LocalPosition().x, 200);
+  EXPECT_GT(goal.buzzlings.back()->LocalPosition().x, static_cast<float>(Screen::Width()));
+  StepUntil([&] { return !goal.IsAnimating(); });
+  EXPECT_EQ(widget->LocalPosition(), Vec3(0, 0, -1));
+  float left = -1000;
+  for (const Ref<SceneObject>& box : goal.buzzlings) {
+    EXPECT_GT(box->LocalPosition().x, left);
+    EXPECT_LT(box->LocalPosition().x, 200);
+    left = box->LocalPosition().x;
+  }
 }
 
 TEST(CollectedObjectiveKinds, EachSnackColourHasItsFlightAndOtherColoursNone) {

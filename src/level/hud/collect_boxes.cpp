@@ -1,8 +1,11 @@
 #include "level/hud/collect_boxes.h"
 
 #include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
 #include "level/hud/collected_objective.h"
@@ -11,6 +14,7 @@
 #include "puzzle/game_events.h"
 #include "puzzle/level/level.h"
 #include "puzzle/pieces/piece.h"
+#include "ui/layouts/flow_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 
@@ -144,6 +148,67 @@ void CollectBoxRow::AnimateBuzzlingToScoreBar(PieceColor color, const Ref<puzzle
   const Vec3 from = piece->Owner().Position() + kFlightDepth;
   const Vec3 to = (*box)->Owner().Position() + kFlightDepth;
   boot::FiberCtrl::Pool().Run(collectedObjectiveController->AnimateLarvaToScoreBar(color, from, to));
+}
+
+// The objective
+
+void GoalCollectLarva::Describe(TypeBuilder<GoalCollectLarva>& type) {
+  using T = GoalCollectLarva;
+  type.Base<LevelGoalBase>()
+      .FullName("GoalCollectLarva")
+      .Field("shimmer", &T::shimmer, MayBeEmpty())
+      .Field("boxPrefab", &T::boxPrefab)
+      .Field("layout", &T::layout);
+}
+
+void GoalCollectLarva::InitAsObjective() {
+  if (shimmer) shimmer->SetActive(false);
+  const LevelSession& session = Session();
+  const auto& level = session.Level();
+  const Ref<SceneObject> parent(&layout->Owner());
+  for (size_t i = 0; level && i < level->enabledColours.size(); ++i) {
+    const auto slot = static_cast<size_t>(level->enabledColours[i]);
+    if (slot >= level->amountPerColor.size() || level->amountPerColor[slot] <= 0) continue;
+    const PieceColor color = session.GetPieceColor(static_cast<int>(i));
+    const Ref<SceneObject> object = boxPrefab->Instantiate(parent);
+    object->SetLayerRecursively(Owner().Layer());
+    object->SetLocalPosition({0, 0, -3});
+    object->SetLocalScale(Vec3(1));
+    object->name = "box" + std::to_string(i);
+    const Ref<CollectBox> box = object->GetComponent<CollectBox>();
+    box->ShowRemaining(session.GetRemainingToCollect(color));
+    box->larva->SetPieceColor(color);
+    if (const Ref<AnimatedRig> rig = box->larva->Rig()) {
+      rig->State().ClearTracks();
+      rig->SetAnimationName("");
+    }
+    buzzlings.push_back(object);
+  }
+  // Off the screen to the right until the intro brings the boxes in.
+  Vec3 position = Owner().LocalPosition();
+  position.x = static_cast<float>(Screen::Width()) + 500;
+  Owner().SetLocalPosition(position);
+}
+
+void GoalCollectLarva::PlayObjectiveAnimation() { animFiber.Start(Intro()); }
+
+Routine GoalCollectLarva::Intro() {
+  co_yield boot::FiberHelper::Wait(.25f);
+  // The layout has placed the boxes by now: each slides from the right edge to its place.
+  const float outside = static_cast<float>(Screen::Width()) + 200;
+  std::vector<Routine> slides;
+  for (const Ref<SceneObject>& box : buzzlings) {
+    if (!box) continue;
+    const Vec3 destination = box->LocalPosition();
+    box->SetLocalPosition({outside, destination.y, destination.z});
+    box->SetActive(true);
+    slides.push_back(
+        boot::FiberAnimation::MoveLocalTransform(box, {outside, destination.y, destination.z}, destination, {}, .2f));
+    slides.push_back(boot::FiberHelper::Wait(.1f));
+  }
+  Owner().SetLocalPosition({0, 0, -1});
+  for (Routine& slide : slides) co_yield std::move(slide);
+  if (shimmer) shimmer->SetActive(true);
 }
 
 }  // namespace tobrin::level

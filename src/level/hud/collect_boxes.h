@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "base/event.h"
 #include "base/ordered_map.h"
 #include "engine/assets/template.h"
 #include "engine/scene/component.h"
+#include "level/hud/goal_widgets.h"
 #include "puzzle/level/piece_type.h"
 
 namespace tobrin::puzzle {
@@ -14,6 +16,7 @@ class Level;
 class Piece;
 }  // namespace tobrin::puzzle
 namespace tobrin::ui {
+class UIFlowLayout;
 class UILabel;
 class UISprite;
 }  // namespace tobrin::ui
@@ -78,6 +81,23 @@ class CollectBoxRow final : public Component {
   OrderedMap<puzzle::PieceColor, Ref<CollectBox>> boxes;
   OrderedMap<puzzle::PieceColor, int> lastValues;
   Subscription gameEvents;
+};
+
+// The goal of a collect level as the level's start presents it: its boxes slide in from the right one after another.
+class GoalCollectLarva final : public LevelGoalBase {
+ public:
+  static void Describe(TypeBuilder<GoalCollectLarva>& type);
+
+  void InitAsObjective() override;
+  void PlayObjectiveAnimation() override;
+
+  Ref<SceneObject> shimmer;
+  std::shared_ptr<Template> boxPrefab;
+  Ref<ui::UIFlowLayout> layout;
+  std::vector<Ref<SceneObject>> buzzlings;
+
+ private:
+  Routine Intro();
 };
 
 }  // namespace tobrin::level

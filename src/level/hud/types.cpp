@@ -15,7 +15,7 @@ void RegisterHudTypes(TypeRegistry& types) {
             PointsWidget, StarsWidget, ObjectiveSlideInView>();
   types.Add<puzzle::CollectedObjectiveAnimationType, CollectedObjectiveAsset, CollectedObjectiveAnimationAssets,
             CollectedObjectiveAnimationToScoreBar, CollectedObjectiveController, CollectBox, CollectBoxFrozen,
-            CollectBoxRow>();
+            CollectBoxRow, GoalCollectLarva>();
 }
 
 }  // namespace tobrin::level
