@@ -3,75 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "level/analytics/game_analytics.h"
-#include "level_fixture.h"
+#include "level/flow_fixture.h"
 #include "liveops/feature_world.h"
 #include "playerdata/settings/common_settings.h"
-#include "views/localization/localization_system.h"
 
 namespace tobrin::level {
 namespace {
 
 using progression::LevelProxy;
 
-// Screens that close as a test says, recording what the flow showed and where it went.
-class ScriptedViews final : public IGameFlowViews {
- public:
-  Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override {
-    shown.push_back("start");
-    title = data->titleText;
-    while (holdStart) co_yield kNextFrame;
-    closing.Set(startClosing);
-  }
-  Routine PlayLevel(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) override {
-    shown.push_back("game");
-    sessionStateWhilePlaying = ManagerRepository::Get<LevelSession>().State();
-    if (onPlay) onPlay();
-    closing.Set(gameClosing);
-    co_return;
-  }
-  Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override {
-    shown.push_back("result");
-    resultStars = data->numberOfStars;
-    closing.Set(resultClosing);
-    co_return;
-  }
-  Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) override {
-    shown.push_back("failed");
-    closing.Set(resultClosing);
-    co_return;
-  }
-  void TransitionToMap(std::optional<map::MapViewInitData> initData) override {
-    shown.push_back("map");
-    map = initData;
-  }
-
-  bool holdStart = false;
-  Any startClosing = 1;
-  Any gameClosing;
-  Any resultClosing = 0;
-  std::function<void()> onPlay;
-  std::vector<std::string> shown;
-  std::string title;
-  int resultStars = -1;
-  SessionState sessionStateWhilePlaying = SessionState::InActive;
-  std::optional<map::MapViewInitData> map;
-};
-
 class HardFirstLevel final : public progression::ILevelDifficultyModifier {
  public:
   bool IsLevelHard(const LevelProxy& level) const override { return level.Index() == 0; }
 };
 
-class GameFlowTest : public PlayTest {
+class GameFlowTest : public FlowTest {
  protected:
-  GameFlowTest() {
-    views::LocalizationSystemBuilder::Build({});
-    repository.Register(session);
-    repository.Register(saveGame->store);
-    GameFlow::SetViews(views);
-  }
-  ~GameFlowTest() override { GameFlow::SetViews(nullptr); }
-
   void Play(int index, int levelIndex = -2) {
     auto data = std::make_shared<LevelFlowParameters>();
     data->levelProxy = Main(index);
@@ -81,11 +28,8 @@ class GameFlowTest : public PlayTest {
     lastData = data;
   }
 
-  static GameResult Won(int points, int stars) {
-    return {.GameResultType = GameResult::ResultType::Won, .points = points, .stars = stars, .anyMoveMade = true};
-  }
+  static GameResult Won(int points, int stars) { return Result(GameResult::ResultType::Won, points, stars); }
 
-  std::shared_ptr<ScriptedViews> views = std::make_shared<ScriptedViews>();
   std::shared_ptr<LevelFlowParameters> lastData;
   int flowsEnded = 0;
 };
@@ -173,7 +117,7 @@ TEST_F(GameFlowTest, ViewsClosedFromOutsideCountAsDismissed) {
 
 TEST_F(GameFlowTest, ALossShowsTheFailedViewAndCountsTheLoss) {
   views->gameClosing = GameResult{.GameResultType = GameResult::ResultType::Lost};
-  views->resultClosing = static_cast<int>(LevelResultAction::Replay);
+  views->failedClosing = static_cast<int>(LevelResultAction::Replay);
   Play(3);
   EXPECT_EQ(views->shown, (std::vector<std::string>{"start", "game", "failed", "map"}));
   EXPECT_TRUE(views->map->levelToShowAtStartup == Main(3));

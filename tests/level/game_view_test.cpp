@@ -7,7 +7,7 @@
 #include "level/boosters/start_booster_button.h"
 #include "level/game/tutorial_message.h"
 #include "level/hud/score_bar.h"
-#include "level/level_fixture.h"
+#include "level/in_level_screen.h"
 #include "level/pause/pause_menu_view.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/board/game_board.h"
@@ -42,77 +42,6 @@ TEST(ContinueOffer, EachWayOfFailingHasItsShopItemAndADeadBoardHasNone) {
     EXPECT_EQ(GameView::ContinueShopItem(c.state, c.special), c.item) << static_cast<int>(c.state) << c.special;
   }
 }
-
-// Every booster opens at the first level.
-struct AllBoostersOpen final : IBoosterUnlockLevels {
-  int HumanNumberOfMainLevel(int levelIndex) const override { return levelIndex + 1; }
-  int FarthestUnlockedLevelIndex() const override { return 5; }
-  StartBoosterType BoosterUnlockingAt(int) const override { return StartBoosterType::None; }
-  int UnlockLevelForBooster(StartBoosterType) const override { return 0; }
-};
-
-// The in-level screen over the shipped first level, shown by the view manager as the game flow shows it.
-class InLevelScreen : public ViewFixture {
- protected:
-  InLevelScreen() {
-    TypeRegistry::Global().BeginModule(TypeRegistry::kMainModule);
-    RegisterPlayTypes();
-    // The bars format their numbers for the language.
-    views::LocalizationSystemBuilder::Build({});
-    play.repository.Register<LevelSession>(play.session);
-    play.repository.Register<GameMusicManager>(music);
-    play.repository.Register(std::make_shared<BoostManager>(*play.saveGame->store, play.saveGame->Inventory(),
-                                                            *play.events, std::make_shared<AllBoostersOpen>(),
-                                                            std::make_shared<NoBoosterCelebration>()));
-  }
-
-  BoostManager& Boosters() { return ManagerRepository::Get<BoostManager>(); }
-
-  // Steps until it holds, for at most forty seconds: a booster's show takes a few.
-  void StepLongUntil(const std::function<bool()>& isDone) {
-    for (int frame = 0; frame < 2400 && !isDone(); ++frame) Step();
-    ASSERT_TRUE(isDone()) << "It took longer than forty seconds.";
-  }
-
-  // Nothing plays on the board and the player may touch it again.
-  bool Idle() {
-    return !UICamera::InputDisabled() && !game.View()->IsUsingBooster() && !game.View()->board->IsResolving() &&
-           !game.View()->board->IsWaitingForBoosterAcceptance() && !game.View()->IsOpening();
-  }
-
-  SceneObject& Button(StartBoosterType kind) {
-    return game.View()->boosterButtons.at(kind == StartBoosterType::ExtraMoves ? 1 : 0)->Owner();
-  }
-
-  // Starts the level, shows the screen and waits until the opening has ended and the board takes chains. The first
-  // level is a tutorial, the second is not.
-  void Open(int index = 1, std::vector<StartBoosterType> startingBoosters = {}) {
-    data->levelProxy = play.Main(index);
-    data->levelIndex = index;
-    data->levelType = LevelType::Normal;
-    play.session->StartNewGame(*data, startingBoosters, play.session->CreateSessionID(), true);
-    game = Manager().ShowView<GameView>(data);
-    game.View()->Init();
-    StepLongUntil([this] { return game.View()->board->BoardIsBuilt() && !game.View()->IsOpening(); });
-    ASSERT_EQ(play.session->State(), SessionState::Playing);
-  }
-
-  // The victory and the banner take a few seconds.
-  GameResult Result() {
-    for (int frame = 0; frame < 1200 && !game.IsClosed(); ++frame) Step();
-    EXPECT_TRUE(game.IsClosed());
-    return game.ClosingResult().As<GameResult>();
-  }
-
-  Ref<PauseMenuView> Pause() const { return views::UIViewManager::Instance().FindView<PauseMenuView>(); }
-
-  struct Play : PlayTest {
-    void TestBody() override {}
-  } play;
-  std::shared_ptr<GameMusicManager> music = GameMusicManager::CreateInstance(SceneObject::Create("Boot"));
-  std::shared_ptr<LevelFlowParameters> data = std::make_shared<LevelFlowParameters>();
-  views::UIViewStateGeneric<GameView> game;
-};
 
 TEST_F(InLevelScreen, AWonLevelStaysWonWhenTheDeadBoardCheckFailsItAfterwards) {
   data->showLevelAftermath = false;

@@ -1,59 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "level/flow_fixture.h"
 #include "level/gates/gate_level_game_flow.h"
-#include "level_fixture.h"
 #include "playerdata/settings/common_settings.h"
 #include "shop/lives/lives_manager.h"
-#include "views/localization/localization_system.h"
 
 namespace tobrin::level {
 namespace {
 
 using progression::LevelProxy;
-
-// The screens of a quest, closing as the test says.
-class QuestViews final : public IGameFlowViews {
- public:
-  Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override {
-    shown.push_back("start");
-    title = data->titleText;
-    closing.Set(startClosing);
-    co_return;
-  }
-  Routine PlayLevel(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) override {
-    shown.push_back("game");
-    closing.Set(gameClosing);
-    co_return;
-  }
-  Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) override {
-    shown.push_back("result");
-    closing.Set(0);
-    co_return;
-  }
-  Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) override {
-    shown.push_back("failed");
-    closing.Set(failedClosing);
-    co_return;
-  }
-  Routine ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override {
-    shown.push_back("gate result");
-    points = data->points;
-    closing.Set(0);
-    co_return;
-  }
-  void TransitionToMap(std::optional<map::MapViewInitData> initData) override {
-    shown.push_back("map");
-    map = initData;
-  }
-
-  Any startClosing = 1;
-  Any gameClosing;
-  Any failedClosing = 0;
-  std::vector<std::string> shown;
-  std::string title;
-  int points = -1;
-  std::optional<map::MapViewInitData> map;
-};
 
 // A gate at the end of the shipped map whose keys the test counts.
 class QuestGates final : public progression::IGateManager {
@@ -85,16 +40,9 @@ class QuestGates final : public progression::IGateManager {
   int timerResets = 0;
 };
 
-class GateFlowTest : public PlayTest {
+class GateFlowTest : public FlowTest {
  protected:
-  GateFlowTest() {
-    views::LocalizationSystemBuilder::Build({});
-    repository.Register(session);
-    repository.Register(saveGame->store);
-    repository.Register<progression::IGateManager>(questGates);
-    GameFlow::SetViews(questViews);
-  }
-  ~GateFlowTest() override { GameFlow::SetViews(nullptr); }
+  GateFlowTest() { repository.Register<progression::IGateManager>(questGates); }
 
   void PlayQuest() {
     auto data = std::make_shared<LevelFlowParameters>();
@@ -105,32 +53,31 @@ class GateFlowTest : public PlayTest {
   }
 
   static GameResult Result(GameResult::ResultType type, bool moved = true) {
-    return {.GameResultType = type, .points = 2600, .stars = 1, .anyMoveMade = moved};
+    return FlowTest::Result(type, 2600, 1, moved);
   }
 
   std::shared_ptr<QuestGates> questGates =
       std::make_shared<QuestGates>(LevelProxy(progression::MapIdentifier::Main, {5}));
-  std::shared_ptr<QuestViews> questViews = std::make_shared<QuestViews>();
 };
 
 TEST_F(GateFlowTest, AWonQuestIsAKeyAndTheMapOpensTheQuestsAgain) {
-  questViews->gameClosing = Result(GameResult::ResultType::Won);
+  views->gameClosing = Result(GameResult::ResultType::Won);
   PlayQuest();
-  EXPECT_EQ(questViews->title, "Gate Quest!");
-  EXPECT_EQ(questViews->shown, (std::vector<std::string>{"start", "game", "gate result", "map"}));
-  EXPECT_EQ(questViews->points, 2600);
+  EXPECT_EQ(views->title, "Gate Quest!");
+  EXPECT_EQ(views->shown, (std::vector<std::string>{"start", "game", "gate result", "map"}));
+  EXPECT_EQ(views->points, 2600);
   EXPECT_EQ(questGates->keys, 1);
   EXPECT_EQ(questGates->timerResets, 1);
-  ASSERT_TRUE(questViews->map);
-  EXPECT_EQ(questViews->map->lastLevelPlayedType, "Gate");
-  EXPECT_TRUE(questViews->map->didProgress);
-  EXPECT_TRUE(questViews->map->levelToShowAtStartup == LevelProxy::Invalid());
+  ASSERT_TRUE(views->map);
+  EXPECT_EQ(views->map->lastLevelPlayedType, "Gate");
+  EXPECT_TRUE(views->map->didProgress);
+  EXPECT_TRUE(views->map->levelToShowAtStartup == LevelProxy::Invalid());
   EXPECT_EQ(saveGame->store->GetSettings<playerdata::PublicUserSettings>()->LatestUnlockedLevel, 0);
 }
 
 TEST_F(GateFlowTest, TheThirdKeyUnlocksTheLevelBehindTheGate) {
   questGates->keys = 2;
-  questViews->gameClosing = Result(GameResult::ResultType::Won);
+  views->gameClosing = Result(GameResult::ResultType::Won);
   PlayQuest();
   EXPECT_TRUE(questGates->CurrentGateComplete());
   EXPECT_EQ(std::ranges::count(heard, puzzle::GameEventType::LevelUnlocked), 1);
@@ -140,32 +87,32 @@ TEST_F(GateFlowTest, TheThirdKeyUnlocksTheLevelBehindTheGate) {
 TEST_F(GateFlowTest, ALostQuestCostsALifeAndLeadsBackToTheQuestsOrTheMap) {
   for (const auto& [action, type, showsGate] : std::vector<std::tuple<LevelResultAction, std::string, bool>>{
            {LevelResultAction::Replay, "Gate", false}, {LevelResultAction::Dismiss, "None", false}}) {
-    questViews->shown.clear();
-    questViews->gameClosing = Result(GameResult::ResultType::Lost);
-    questViews->failedClosing = static_cast<int>(action);
+    views->shown.clear();
+    views->gameClosing = Result(GameResult::ResultType::Lost);
+    views->failedClosing = static_cast<int>(action);
     PlayQuest();
-    EXPECT_EQ(questViews->shown, (std::vector<std::string>{"start", "game", "failed", "map"}));
-    ASSERT_TRUE(questViews->map);
-    EXPECT_EQ(questViews->map->lastLevelPlayedType, type);
-    EXPECT_EQ(questViews->map->levelToShowAtStartup != LevelProxy::Invalid(), showsGate);
+    EXPECT_EQ(views->shown, (std::vector<std::string>{"start", "game", "failed", "map"}));
+    ASSERT_TRUE(views->map);
+    EXPECT_EQ(views->map->lastLevelPlayedType, type);
+    EXPECT_EQ(views->map->levelToShowAtStartup != LevelProxy::Invalid(), showsGate);
     EXPECT_EQ(questGates->keys, 0);
     EXPECT_EQ(questGates->timerResets, 0);
   }
 }
 
 TEST_F(GateFlowTest, AQuitShowsTheGateAgainAndADismissedStartPlaysNothing) {
-  questViews->gameClosing = Result(GameResult::ResultType::Quit, false);
+  views->gameClosing = Result(GameResult::ResultType::Quit, false);
   PlayQuest();
-  EXPECT_EQ(questViews->shown, (std::vector<std::string>{"start", "game", "map"}));
-  ASSERT_TRUE(questViews->map);
-  EXPECT_TRUE(questViews->map->levelToShowAtStartup == questGates->gate);
+  EXPECT_EQ(views->shown, (std::vector<std::string>{"start", "game", "map"}));
+  ASSERT_TRUE(views->map);
+  EXPECT_TRUE(views->map->levelToShowAtStartup == questGates->gate);
 
-  questViews->shown.clear();
-  questViews->map.reset();
-  questViews->startClosing = 0;
+  views->shown.clear();
+  views->map.reset();
+  views->startClosing = 0;
   PlayQuest();
-  EXPECT_EQ(questViews->shown, std::vector<std::string>{"start"});
-  EXPECT_FALSE(questViews->map);
+  EXPECT_EQ(views->shown, std::vector<std::string>{"start"});
+  EXPECT_FALSE(views->map);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ void AddGameCommands(Driver& driver);
 void AddMapCommands(Driver& driver);
 void AddGateCommands(Driver& driver);
 void AddShopCommands(Driver& driver);
+void AddCollectCommands(Driver& driver);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
 // offline.
@@ -29,6 +30,7 @@ inline void AddExtensions(Driver& driver) {
   AddMapCommands(driver);
   AddGateCommands(driver);
   AddShopCommands(driver);
+  AddCollectCommands(driver);
 }
 
 }  // namespace tobrin::drive

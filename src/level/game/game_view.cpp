@@ -16,14 +16,16 @@
 #include "engine/scene/scene_object.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/start_booster_button.h"
+#include "level/game/game_background_view.h"
 #include "level/game/tutorial_message.h"
+#include "level/hud/collect_boxes.h"
+#include "level/hud/collected_objective.h"
 #include "level/hud/objective_slide_in_view.h"
 #include "level/hud/score_bar.h"
 #include "level/pause/pause_menu_view.h"
 #include "level/screens/aftermath_view.h"
 #include "level/session/level_session.h"
 #include "level/theater/gameplay_theater.h"
-#include "level/theater/level_session_stage.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "platform/database/database.h"
 #include "platform/sound/gameplay_music_controller.h"
@@ -70,8 +72,7 @@ void GameView::Describe(TypeBuilder<GameView>& type) {
       .Field("bottomBarPortrait", &GameView::bottomBarPortrait)
       .Field("scoreBarLandscape", &GameView::scoreBarLandscape)
       .Field("bottomBarLandscape", &GameView::bottomBarLandscape)
-      .Field("stagePortrait", &GameView::stagePortrait)
-      .Field("stageLandscape", &GameView::stageLandscape)
+      .Field("potraitIntroPivot", &GameView::potraitIntroPivot)
       .Field("pauseButtonPortrait", &GameView::pauseButtonPortrait)
       .Field("pauseButtonLandscape", &GameView::pauseButtonLandscape)
       .Field("blackness", &GameView::blackness)
@@ -86,6 +87,9 @@ void GameView::Describe(TypeBuilder<GameView>& type) {
       .Field("tutorialMessagePivotLandscape", &GameView::tutorialMessagePivotLandscape, MayBeEmpty())
       .Field("tutorialFadePortrait", &GameView::tutorialFadePortrait, MayBeEmpty())
       .Field("tutorialFadeLandscape", &GameView::tutorialFadeLandscape, MayBeEmpty())
+      .Field("collectBoxRow", &GameView::collectBoxRow)
+      .Field("collectBoxRowLandscape", &GameView::collectBoxRowLandscape)
+      .Field("collectedObjectiveController", &GameView::collectedObjectiveController)
       .Field("boosterMessagePivotPortrait", &GameView::boosterMessagePivotPortrait)
       .Field("boosterMessageLabelPortrait", &GameView::boosterMessageLabelPortrait)
       .Field("boosterMessagePivotLandscape", &GameView::boosterMessagePivotLandscape)
@@ -170,20 +174,21 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
     for (const Ref<ScoreBar>& bar : {ScoreBarOf(scoreBarPortrait), ScoreBarOf(scoreBarLandscape)}) {
       if (bar) bar->Initialize(level);
     }
+    for (const Ref<CollectBoxRow>& row : {collectBoxRow, collectBoxRowLandscape}) {
+      row->Owner().SetActive(level->goalType == GoalType::CollectPieces);
+      row->Initialize(level, collectedObjectiveController);
+    }
     InitializeBoosterButtons();
+  } else {
+    for (const Ref<CollectBoxRow>& row : {collectBoxRow, collectBoxRowLandscape}) row->Owner().SetActive(false);
   }
   // TODO(achievements): AchievementsManager.BeginGameSession().
   // Cloud data that waited for a screen without a level in play is taken into use now.
   if (auto* cloudData = ManagerRepository::Find<cloud::ICloudSynchronizableDataDistributor>()) cloudData->Deliver();
   puzzle::GameEventManager::Instance().Emit(GameEventType::LevelStarted, Any(data->levelIndex));
-  // The stage stands on the screen itself, one for each orientation's place.
-  theater = Owner().GetComponentInChildren<GameplayTheater>(Inactive::Include);
-  if (theater) {
-    theater->Initialize(std::make_shared<LevelSessionStage>(ManagerRepository::GetShared<LevelSession>(), [] {
-      return map::FirstTimeUserExperienceManager::HasInstance() &&
-             map::FirstTimeUserExperienceManager::Instance().IsRunning;
-    }));
-  }
+  // The background with the stage opens beside the screen, below it.
+  backgroundView = views::UIViewManager::Instance().ShowView<GameBackgroundView>(data).View();
+  theater = backgroundView ? backgroundView->Theater() : nullptr;
   if (!restRecorded) {
     for (auto [object, rest] : {std::pair{scoreBarPortrait, &scoreBarPortraitRest},
                                 {scoreBarLandscape, &scoreBarLandscapeRest},
@@ -192,7 +197,7 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
       if (object) *rest = object->LocalPosition();
     }
     bottomBarLandscapeTemplateRest = bottomBarLandscapeRest;
-    for (const Ref<SceneObject>& object : {stageLandscape, boosterMessagePivotLandscape, tutorialMessagePivotLandscape,
+    for (const Ref<SceneObject>& object : {boosterMessagePivotLandscape, tutorialMessagePivotLandscape,
                                            tutorialFadeLandscape, busyBeeFlyoutPivotLandscape}) {
       if (object) landscapeRest.push_back({object, object->LocalPosition(), object->LocalScale()});
     }
@@ -290,19 +295,14 @@ void GameView::Layout() {
     scoreBarLandscape->SetLocalPosition(position);
   }
   PlaceTutorialMessage();
+  if (const auto level = Session().Level(); hasLevel && level->goalType == GoalType::CollectPieces) {
+    collectBoxRow->Owner().SetActive(portrait);
+    collectBoxRowLandscape->Owner().SetActive(!portrait);
+    (portrait ? collectBoxRow : collectBoxRowLandscape)->UpdateUI(nullptr);
+  }
   if (boosterMessagePivotPortrait) boosterMessagePivotPortrait->SetActive(portrait);
   if (boosterMessagePivotLandscape) boosterMessagePivotLandscape->SetActive(!portrait);
   boosterMessageLabel = portrait ? boosterMessageLabelPortrait : boosterMessageLabelLandscape;
-  if (stagePortrait) stagePortrait->SetActive(portrait);
-  if (stageLandscape) stageLandscape->SetActive(!portrait);
-  if (theater) {
-    const Ref<SceneObject>& place = portrait ? stagePortrait : stageLandscape;
-    if (place && &theater->Owner() != place.Get() && theater->Owner().Parent() != place.Get()) {
-      theater->Owner().SetParent(place, Keep::Local);
-      theater->Owner().SetLocalPosition({0, 0, 0});
-    }
-    if (auto positioner = theater->GetComponent<TheaterPositioner>()) positioner->AdjustSizeAndPosition(ScreenAspect());
-  }
   if (hasLevel && board->BoardIsBuilt()) {
     if (const Ref<UIElement> box = GetProperReferenceBox()) board->ScaleBoard(*box, false, 0);
   }
@@ -384,7 +384,21 @@ Routine GameView::AnimateIn() {
 // The opening
 
 void GameView::Init() {
-  if (hasLevel) initFiber.Start(Opening());
+  if (!hasLevel) return;
+  // The background waits below its place to fly in with the board, unless a tutorial level starts in place.
+  const bool firstTime =
+      map::FirstTimeUserExperienceManager::HasInstance() && map::FirstTimeUserExperienceManager::Instance().IsRunning;
+  const Ref<SceneObject> pivot = backgroundView ? backgroundView->PortraitPivot() : nullptr;
+  backgroundFliesIn = pivot && (firstTime || Session().Level()->tutorialSteps.empty());
+  if (backgroundFliesIn) {
+    portraitPivotOriginalPosition = pivot->LocalPosition();
+    if (firstTime || !potraitIntroPivot) {
+      pivot->SetLocalPosition(portraitPivotOriginalPosition - Vec3(0, 200, 0));
+    } else {
+      pivot->SetPosition(potraitIntroPivot->Position());
+    }
+  }
+  initFiber.Start(Opening());
 }
 
 Routine GameView::Opening() {
@@ -411,7 +425,7 @@ Routine GameView::Opening() {
   }
   {
     InputLock lock;
-    co_yield FiberHelper::RunParallel(AnimateUIIn(), AnimateBoardIn());
+    co_yield FiberHelper::RunParallel(AnimateUIIn(), AnimateBackgroundIn(), AnimateBoardIn());
     if (goalType == GoalType::RemoveWaffles) {
       const bool slow = level->useSlowBuildupAnimations;
       board->HideMaskCells();
@@ -453,6 +467,13 @@ Routine GameView::AnimateUIIn() {
                               {bottomBarLandscape, bottomBarLandscapeRest}}) {
     if (object) object->SetLocalPosition(rest);
   }
+}
+
+Routine GameView::AnimateBackgroundIn() {
+  const Ref<SceneObject> pivot = backgroundView ? backgroundView->PortraitPivot() : nullptr;
+  if (!backgroundFliesIn || !pivot) co_return;
+  co_yield FiberAnimation::MoveLocalTransform(pivot, pivot->LocalPosition(), portraitPivotOriginalPosition,
+                                              Database::Curves().easeIn, .5f);
 }
 
 Routine GameView::AnimateBoardIn() {
@@ -611,6 +632,7 @@ Routine GameView::HandleContinuePurchased(GameOverState state, std::string shopI
 
 void GameView::HandleGameOver() {
   GotoResultView();
+  if (backgroundView) backgroundView->LooseAnimation();
   if (const Ref<SceneObject>& bar = orientation == OrientationType::Portrait ? bottomBarPortrait : bottomBarLandscape)
     bar->SetActive(false);
   Session().End(GameResult::ResultType::Lost);
@@ -677,9 +699,16 @@ Vec2 GameView::CellScreenPosition(const puzzle::GameBoard& onBoard, int cellInde
   return {screen.x, screen.y};
 }
 
-Routine GameView::AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationType, Vec3) {
-  // TODO(score-bar): the flight of a collected objective to the score bar, or to the stage for a waffle.
-  co_return;
+Routine GameView::AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationType type, Vec3 from) {
+  // In front of the board and the bars; a waffle flies a little behind the other flights.
+  constexpr Vec3 kFlightDepth{0, 0, -10};
+  const bool waffle = type == puzzle::CollectedObjectiveAnimationType::Waffle;
+  const Ref<SceneObject> target =
+      waffle ? (theater ? theater->CollectPivot() : nullptr) : ActiveScoreBarAnimationPivot();
+  if (!target || !collectedObjectiveController) co_return;
+  // The board goes on with its move while the picture flies.
+  FiberCtrl::Pool().Run(collectedObjectiveController->AnimatePieceToPosition(
+      type, from + kFlightDepth, target->Position() + kFlightDepth, waffle ? .1f : 0.f));
 }
 
 Routine GameView::ExplainPresents() {

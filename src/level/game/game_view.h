@@ -30,6 +30,9 @@ class UILabel;
 
 namespace tobrin::level {
 
+class CollectBoxRow;
+class GameBackgroundView;
+class CollectedObjectiveController;
 class GameplayTheater;
 class ScoreBar;
 class StartBoosterButton;
@@ -76,6 +79,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   bool IsOpening() const { return !initFiber.IsTerminated(); }
   bool IsEnding() const { return !gameEndFiber.IsTerminated() || IsClosing(); }
   bool HotStreakBoostersRan() const { return hotStreakBoostersStarted; }
+  // The view behind this one, with the stage; opened with it.
+  Ref<GameBackgroundView> BackgroundView() const { return backgroundView; }
   // The score bar of the current orientation, and where collected objectives fly on it.
   Ref<ScoreBar> GetActiveScoreBar() const;
   Ref<SceneObject> ActiveScoreBarAnimationPivot() const;
@@ -117,7 +122,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Ref<UIElement> gameBoardSizeReferenceLandcape;
   Ref<SceneObject> scoreBarPortrait, bottomBarPortrait;
   Ref<SceneObject> scoreBarLandscape, bottomBarLandscape;
-  Ref<SceneObject> stagePortrait, stageLandscape;
+  // Where the background's portrait pivot starts when it flies in at the opening.
+  Ref<SceneObject> potraitIntroPivot;
   Ref<SceneObject> pauseButtonPortrait, pauseButtonLandscape;
   Ref<SceneObject> blackness;
   Ref<SceneObject> busyBeeFlyoutPivotPortrait, busyBeeFlyoutPivotLandscape;
@@ -125,6 +131,9 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Ref<SceneObject> boosterMessageBlackBackground;
   Ref<SceneObject> boosterMessage;
   Ref<TutorialMessage> tutorialMessage;
+  // The goal of a collect level, in the top bar of each orientation.
+  Ref<CollectBoxRow> collectBoxRow, collectBoxRowLandscape;
+  Ref<CollectedObjectiveController> collectedObjectiveController;
   Ref<SceneObject> boosterMessagePivotPortrait, boosterMessagePivotLandscape;
   // Where the tutorial's panel stands, and what its dimming covers, in each orientation: over the stage in portrait,
   // under it in landscape, clear of the board.
@@ -184,6 +193,7 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Routine Opening();
   Routine AnimateUIIn();
   Routine AnimateBoardIn();
+  Routine AnimateBackgroundIn();
   Routine RunHotStreakBoosters();
   Routine Pause();
   Routine PlayStartingBoosters();
@@ -205,7 +215,10 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   void CloseWith(GameResult result);
 
   std::shared_ptr<LevelFlowParameters> data;
+  Ref<GameBackgroundView> backgroundView;
   Ref<GameplayTheater> theater;
+  Vec3 portraitPivotOriginalPosition{0};
+  bool backgroundFliesIn = false;
   Ref<SceneObject> frame;
   OrientationType orientation = OrientationType::Portrait;
   Subscription gameEvents, tutorialStarted, tutorialCompleted;

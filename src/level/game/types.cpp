@@ -1,10 +1,15 @@
 #include "level/game/types.h"
 
+#include "level/game/game_background_view.h"
 #include "level/game/game_view.h"
+#include "level/game/singing_bees.h"
 #include "level/game/tutorial_message.h"
 
 namespace tobrin::level {
 
-void RegisterGameTypes(TypeRegistry& types) { types.Add<BoardTouchArea, GameView, TutorialMessage>(); }
+void RegisterGameTypes(TypeRegistry& types) {
+  types.Add<BoardTouchArea, GameView, TutorialMessage, GameBackgroundView, SingingBuzzling, SingingBuzzlings,
+            SingTest>();
+}
 
 }  // namespace tobrin::level
