@@ -174,15 +174,7 @@ Routine FreeGoodiesView::AnimateCoins(int numCoins, Vec3 spawnPos) {
     if (self && views::UIViewManager::HasInstance()) self->ReleaseOverlay<CurrencyOverlay>();
   }};
   const Vec3 start = (overlay && overlay->icon ? overlay->icon->Position() : spawnPos) - Vec3{0, 0, 1};
-  const Vec3 end = spawnPos - Vec3{0, 0, 1};
-  for (int coin = 0; coin < numCoins; ++coin) {
-    const Ref<SceneObject> object = coinAnimationPrefab->Instantiate();
-    object->SetLayerRecursively(Owner().Layer());
-    if (const Ref<CoinAnimation> flight = object->GetComponent<CoinAnimation>()) {
-      flight->StartAnimation(start, end, {0.5f, 0.5f, 1}, {1, 1, 1});
-    }
-    co_yield boot::FiberHelper::Wait(0.1f);
-  }
+  co_yield SendCoins(coinAnimationPrefab, numCoins, start, spawnPos - Vec3{0, 0, 1}, Owner().Layer());
   co_yield kNextFrame;
 }
 
