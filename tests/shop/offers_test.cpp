@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
-#include "fixtures/progression/main_progression.h"
+#include "fixtures/progression/fake_progression.h"
 #include "fixtures/shop/shop_views.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/progression_fixture.h"
