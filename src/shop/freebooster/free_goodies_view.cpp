@@ -14,6 +14,7 @@
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/shop/shop_view.h"
+#include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -77,7 +78,7 @@ void FreeGoodiesView::ViewLoad(const views::ViewParameters&) {
 }
 
 void FreeGoodiesView::ViewWillAppear() {
-  animatedPivot->SetActive(false);
+  animatedPivot->Owner().SetActive(false);
   coinPrice->SetText(std::to_string(Price()));
   if (FreeBeeAvailable()) {
     if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<CurrencyOverlay>();
@@ -94,8 +95,13 @@ void FreeGoodiesView::ViewDidDisappear() {
 void FreeGoodiesView::ViewDidAppear() { animFiber.Start(AnimateOnScreen()); }
 
 Routine FreeGoodiesView::AnimateOnScreen() {
-  animatedPivot->SetActive(true);
+  animatedPivot->Owner().SetActive(true);
   freeBooster->SetActive(true);
+  {
+    // As while any view comes in, taps wait for the panel.
+    InputLock lock;
+    co_yield animatedPivot->AnimateIn();
+  }
   if (FreeBeeAvailable() && freeBooster->IsActiveInHierarchy()) {
     float waited = 0;
     while (Presenter() && Presenter()->IsRequestingVideo() && waited < 3 && !didDismiss) {
