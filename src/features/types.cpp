@@ -4,6 +4,8 @@
 
 namespace tobrin::features {
 
-void RegisterFeaturesTypes(TypeRegistry& types) { types.Add<CelebrationManager, CelebrationItem, CelebrationView>(); }
+void RegisterFeaturesTypes(TypeRegistry& types) {
+  types.Add<CelebrationManager, CelebrationItem, CelebrationTrophy, CelebrationSongItem, CelebrationView>();
+}
 
 }  // namespace tobrin::features

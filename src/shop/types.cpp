@@ -1,6 +1,7 @@
 #include "shop/types.h"
 
 #include "shop/freebooster/types.h"
+#include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_button.h"
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
@@ -17,7 +18,7 @@ namespace tobrin::shop {
 
 void RegisterShopTypes(TypeRegistry& types) {
   types.Add<LivesConfig, LivesManager, LifeButton, NoMoreLivesView, UnlimitedLivesView, WatchVideoEarnLifeManager,
-            SendLivesAtStartManager>();
+            SendLivesAtStartManager, GetMoreLivesView, AskFriendsForLifeView>();
   FreeBooster::RegisterFreeBoosterTypes(types);
   Placements::RegisterPlacementsTypes(types);
   RegisterOverlayTypes(types);

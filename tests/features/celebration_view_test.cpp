@@ -7,7 +7,10 @@
 #include "base/files.h"
 #include "features/types.h"
 #include "fixtures/economy/save_game.h"
+#include "fixtures/shop/shop_views.h"
 #include "fixtures/ui/ui_fixture.h"
+#include "shop/overlay/currency_overlay.h"
+#include "ui/input/ui_camera.h"
 #include "views/localization/localization_system.h"
 
 namespace tobrin::features {
@@ -71,6 +74,8 @@ TEST_F(CelebrationViewTest, FewItemsStandOneAUnitAndManyOneAKind) {
 
 TEST_F(CelebrationViewTest, KindsWithoutItemsShowNone) {
   EXPECT_THAT(Open(RewardType::GateUnlock, {{"ExtraMoves", 2}}).RewardItems(), IsEmpty());
+  EXPECT_TRUE(root->Find("Panel/GateLocked")) << "the gate's picture shows";
+  Shot("celebration-gate");
   CelebrationView& quest = Open(RewardType::QuestReward, {{"ExtraMoves", 2}});
   EXPECT_THAT(quest.RewardItems(), IsEmpty());
   EXPECT_EQ(quest.description->Text(), "");
@@ -92,6 +97,48 @@ TEST_F(CelebrationViewTest, OkByTouchSlidesThePanelAwayAndClosesWithOne) {
   ASSERT_TRUE(view.IsClosing());
   EXPECT_EQ(view.ClosingResult().As<int>(), 1);
   EXPECT_FALSE(panel->IsActiveSelf());
+}
+
+// A celebration over the coin bar, as on the map: the items were granted before it opened.
+struct CelebrationFlightTest : shop::ShopViewsFixture {
+  CelebrationFlightTest() {
+    static const bool registered = [] {
+      RegisterFeaturesTypes(TypeRegistry::Global());
+      return true;
+    }();
+    (void)registered;
+    Step();
+  }
+};
+
+TEST_F(CelebrationFlightTest, EachUnitFliesIntoTheCoinBarWhoseCountRisesByOneAndInputIsFreeAfterwards) {
+  save.Facade().Add("ExtraMoves", 3, "test", std::nullopt, std::nullopt);
+  save.Facade().SetAmount("Coin", 170, std::nullopt);
+  const auto rewards = std::make_shared<RewardCollection>();
+  rewards->Set("ExtraMoves", 3);
+  rewards->Set("Coins", 70);
+  const auto shown = viewManager->ShowView<CelebrationView>(rewards, RewardType::Pack);
+  Step(60);
+  const Ref<shop::CurrencyOverlay> overlay = viewManager->FindOverlay<shop::CurrencyOverlay>();
+  ASSERT_TRUE(overlay) << "a celebration that delivers items holds the coin bar";
+  ASSERT_EQ(shown.View()->RewardItems().size(), 3u);
+  if (const char* folder = std::getenv("SHOTS")) {
+    WriteFile(std::string(folder) + "/celebration-flight.png", loop.Screenshot().EncodePng(),
+              Durability::SurvivesCrash);
+  }
+  shown.View()->OkClicked();
+  std::vector<std::string> counts;
+  for (int frame = 0; frame < 60 * 10 && !shown.IsClosed(); ++frame) {
+    Step();
+    if (!overlay) break;  // released as the view went
+    if (counts.empty() || counts.back() != overlay->coins->Text()) counts.push_back(overlay->coins->Text());
+  }
+  ASSERT_TRUE(shown.IsClosed());
+  EXPECT_EQ(shown.ClosingResult().As<int>(), 1);
+  // From the coins to the extra moves still to come, one up a landing (the third lands as the coins fly), and back.
+  EXPECT_THAT(counts, ElementsAre("170", "0", "1", "2", "170"));
+  EXPECT_EQ(rewards->At("ExtraMoves"), 0);
+  EXPECT_FALSE(UICamera::InputDisabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "boot/managers/manager_repository.h"
 #include "fixtures/economy/save_game.h"
+#include "fixtures/shop/shop_views.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/overlay/coin_animation.h"
@@ -48,13 +49,7 @@ TEST(CoinBatches, AtMostFiveCoinsFlyAndTheRemainderNeverGoesBelowNothing) {
 
 struct CurrencyOverlayTest : UiFixture {
   CurrencyOverlayTest() {
-    static const bool registered = [] {
-      RegisterSaveGameTypes();
-      RegisterShopTypes(TypeRegistry::Global());
-      views::LocalizationSystemBuilder::Build({});
-      return true;
-    }();
-    (void)registered;
+    RegisterShopTestTypes();
     repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
     Build("template: Views/CurrencyOverlay");
     root->SendMessage("ViewWillAppear");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ads/system/ads_system.h"
+#include "fixtures/platform/fakes.h"
+#include "fixtures/shop/shop_views.h"
 #include "shop/freebooster/free_goodies_view.h"
 
 namespace tobrin::shop::FreeBooster {
@@ -16,6 +19,47 @@ TEST(FreeGoodies, TheResultReadsAsNoBoosterUnlessTheViewGaveOne) {
     EXPECT_FALSE(none.gotFreeBee);
     EXPECT_FALSE(none.paidForFreeBee);
   }
+}
+
+// The popup before a level, without a video to offer: a booster for 30 coins.
+struct FreeGoodiesViewTest : ShopViewsFixture {
+  FreeGoodiesViewTest() {
+    configuration.SetConfig(ads::HVAdConfig{.FreeBeeVideoCurrencyPrice = 30});
+    repository.Register<IConfigurationManager>(std::shared_ptr<IConfigurationManager>(&configuration, [](auto*) {}));
+    Step();
+  }
+
+  views::UIViewStateGeneric<FreeGoodiesView> Open() { return viewManager->ShowView<FreeGoodiesView>(); }
+  Info Result(const views::UIViewState& shown) { return Info::FromResult(shown.ClosingResult()); }
+
+  FakeConfiguration configuration;
+};
+
+TEST_F(FreeGoodiesViewTest, ThePanelComesInAfterTheViewAndUntouchedThePopupClosesWithNothingAfterThreeSeconds) {
+  const auto shown = Open();
+  Step(20);
+  const Ref<SceneObject> panel = shown.View()->animatedPivot ? Ref(&shown.View()->animatedPivot->Owner()) : nullptr;
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->IsActiveSelf());
+  EXPECT_LT(panel->LocalScale().x, 0.99f) << "it grows in once the view is up";
+  EXPECT_FALSE(shown.View()->pivotPlayVideoButton->IsActiveSelf()) << "no video to offer";
+  Step(60 * 2);
+  EXPECT_FALSE(shown.IsClosed());
+  for (int frame = 0; frame < 60 * 3 && !shown.IsClosed(); ++frame) Step();
+  ASSERT_TRUE(shown.IsClosed());
+  EXPECT_FALSE(Result(shown).gotFreeBee);
+}
+
+TEST_F(FreeGoodiesViewTest, WithTheCoinsTheBoosterIsPaidAndThePopupClosesAtOnce) {
+  save.Facade().SetAmount("Coin", 100, std::nullopt);
+  const auto shown = Open();
+  Step(60);
+  shown.View()->OnBuyButtonClick();
+  for (int frame = 0; frame < 60 * 5 && !shown.IsClosed(); ++frame) Step();
+  ASSERT_TRUE(shown.IsClosed());
+  EXPECT_TRUE(Result(shown).gotFreeBee);
+  EXPECT_TRUE(Result(shown).paidForFreeBee);
+  EXPECT_EQ(save.Facade().Coins(), 70);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/shop/shop_views.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "platform/storage/player_prefs.h"
+#include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/lives/unlimited_lives_view.h"
@@ -46,13 +48,7 @@ const DateTime kStart = DateTime::FromUnixSeconds(1'800'000'000);
 // the last one stored, as a restart does.
 struct Game {
   explicit Game(LivesConfig config) {
-    static const bool registered = [] {
-      RegisterSaveGameTypes();
-      RegisterShopTypes(TypeRegistry::Global());
-      views::LocalizationSystemBuilder::Build({});
-      return true;
-    }();
-    (void)registered;
+    RegisterShopTestTypes();
     configuration.SetConfig(config);
     configuration.SetConfig(economy::ShopConfig{});
     shopManager = economy::ShopManager::CreateInstance(screens, *save.store, save.Facade(), noPurchases, noPurchases,
@@ -238,6 +234,24 @@ children:
   std::string Count() { return Get<UILabel>("Count").Text(); }
   std::string Timer() { return Get<UILabel>("Timer").Text(); }
 
+  // The out-of-lives screen over the counter, with no life, `coins` coins and a refill of five for 900.
+  NoMoreLivesView& OpenOutOfLives(int coins) {
+    economy::ShopConfig shop;
+    shop.ShopItems = {{.Type = "ShopItemExtraLives", .CurrencyPrice = 900, .Rewards = {{"Life", 5}}}};
+    game.configuration.SetConfig(shop);
+    repository.Register(game.shopManager);
+    repository.Register(std::make_shared<economy::ShopManagerHelper>(
+        *game.shopManager, ConfigGetter<economy::ShopConfig>(game.configuration), game.save.Facade()));
+    game.SetLives(0);
+    game.save.Facade().SetAmount("Coin", coins, std::nullopt);
+    Build("template: Views/NoMoreLivesView");
+    NoMoreLivesView& view = Get<NoMoreLivesView>();
+    view.LoadedFromPool({});
+    root->SendMessage("ViewWillAppear");
+    Step(30);
+    return view;
+  }
+
   StoppedClock clock;
   ManagerRepository repository;
   Game game{LivesManagerTest::Config()};
@@ -272,21 +286,8 @@ TEST_F(LifeButtonTest, TheCounterShowsTheInventoryAsLivesGoAndComeBack) {
 }
 
 TEST_F(LifeButtonTest, OutOfLivesTheRefillIsBoughtByTouchOnceAndTheCounterFollows) {
-  economy::ShopConfig shop;
-  shop.ShopItems = {{.Type = "ShopItemExtraLives", .CurrencyPrice = 900, .Rewards = {{"Life", 5}}}};
-  game.configuration.SetConfig(shop);
-  const auto helper = std::make_shared<economy::ShopManagerHelper>(
-      *game.shopManager, ConfigGetter<economy::ShopConfig>(game.configuration), game.save.Facade());
-  repository.Register(game.shopManager);
-  repository.Register(helper);
-  game.SetLives(0);
-  game.save.Facade().SetAmount("Coin", 1000, std::nullopt);
   const Ref<SceneObject> counter = root;
-  Build("template: Views/NoMoreLivesView");
-  NoMoreLivesView& view = Get<NoMoreLivesView>();
-  view.LoadedFromPool({});
-  root->SendMessage("ViewWillAppear");
-  Step(30);
+  NoMoreLivesView& view = OpenOutOfLives(1000);
   EXPECT_EQ(Get<UILabel>("Buy/Price").Text(), "900");
   EXPECT_EQ(Get<UILabel>("Timer").Text(), "30:00");
   const Vec3 buy = root->Find("Buy")->Position();
@@ -301,20 +302,7 @@ TEST_F(LifeButtonTest, OutOfLivesTheRefillIsBoughtByTouchOnceAndTheCounterFollow
 }
 
 TEST_F(LifeButtonTest, WithTooFewCoinsTheRefillLeavesEverythingAsItWas) {
-  economy::ShopConfig shop;
-  shop.ShopItems = {{.Type = "ShopItemExtraLives", .CurrencyPrice = 900, .Rewards = {{"Life", 5}}}};
-  game.configuration.SetConfig(shop);
-  const auto helper = std::make_shared<economy::ShopManagerHelper>(
-      *game.shopManager, ConfigGetter<economy::ShopConfig>(game.configuration), game.save.Facade());
-  repository.Register(game.shopManager);
-  repository.Register(helper);
-  game.SetLives(0);
-  game.save.Facade().SetAmount("Coin", 899, std::nullopt);
-  Build("template: Views/NoMoreLivesView");
-  NoMoreLivesView& view = Get<NoMoreLivesView>();
-  view.LoadedFromPool({});
-  root->SendMessage("ViewWillAppear");
-  Step(30);
+  NoMoreLivesView& view = OpenOutOfLives(899);
   const Vec3 buy = root->Find("Buy")->Position();
   Tap({buy.x, buy.y});
   Step(30);
@@ -327,14 +315,40 @@ TEST_F(LifeButtonTest, WithTooFewCoinsTheRefillLeavesEverythingAsItWas) {
   EXPECT_EQ(view.ClosingResult().As<int>(), 0);
 }
 
+// Signed out, and with nobody to ask in this build, the popup of a player with lives shows the count and the time to
+// the next life, and no button that would do nothing.
+TEST_F(LifeButtonTest, WithLivesLeftTheMapsPopupShowsThemAndNoDeadButtons) {
+  game.SetLives(5);
+  game.lives->UseLife();
+  game.lives->UseLife();
+  Build("template: Views/GetMoreLivesView");
+  GetMoreLivesView& view = Get<GetMoreLivesView>();
+  view.LoadedFromPool({});
+  root->SendMessage("ViewWillAppear");
+  Step(2);
+  EXPECT_EQ(Get<UILabel>("Lives/Amount").Text(), "3");
+  EXPECT_EQ(Get<UILabel>("Lives/Timer/Time").Text(), "30:00");
+  EXPECT_FALSE(root->Find("Facebook")->IsActiveSelf());
+  EXPECT_FALSE(root->Find("Apple")->IsActiveSelf());
+  const Vec3 close = root->Find("Close")->Position();
+  Tap({close.x, close.y});
+  Step(30);
+  EXPECT_EQ(view.ClosingResult().As<int>(), 0);
+
+  Build("template: Views/NoMoreLivesView");
+  Get<NoMoreLivesView>().LoadedFromPool({});
+  EXPECT_FALSE(root->Find("AskFriends")->IsActiveSelf());
+  EXPECT_FALSE(root->Find("Connect")->IsActiveSelf());
+}
+
 TEST_F(LivesManagerTest, TheUnlimitedLivesOfferCountsWholeHours) {
   views::LocalizationSystemBuilder::Build({});
   const struct {
     int seconds;
     const char* text;
   } cases[] = {{86400, "Buy 2800 or more coins and receive 24 hours of Unlimited Lives!"},
-               {3600, "Buy 2800 or more coins and receive 1 hours of Unlimited Lives!"},
-               {5400, "Buy 2800 or more coins and receive 1 hours of Unlimited Lives!"}};
+               {3600, "Buy 2800 or more coins and receive 1 hour of Unlimited Lives!"},
+               {5400, "Buy 2800 or more coins and receive 1 hour of Unlimited Lives!"}};
   for (const auto& test : cases) {
     LivesConfig config = Config();
     config.MinCoinsPurchForInfLives = 2800;

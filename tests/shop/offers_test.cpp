@@ -3,20 +3,15 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
-#include "boot/managers/manager_repository.h"
-#include "fixtures/economy/save_game.h"
-#include "fixtures/ui/ui_fixture.h"
+#include "fixtures/progression/fake_progression.h"
+#include "fixtures/shop/shop_views.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/progression_fixture.h"
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
 #include "shop/purchase/special_continue.h"
 #include "shop/rewards/reward_view.h"
-#include "shop/types.h"
 #include "ui/input/ui_camera.h"
-#include "views/localization/localization_system.h"
-#include "views/manager/ui_view_manager.h"
-#include "views/types.h"
 
 namespace tobrin::shop {
 namespace {
@@ -32,28 +27,6 @@ class Databases final : public progression::ILevelDatabaseCollection {
     return map == progression::MapIdentifier::Main ? main : nullptr;
   }
   std::shared_ptr<progression::MainLevelDatabase> main = progression::MakeDatabase("LLLLLLLLLGLLLLL");
-};
-
-class Progress final : public progression::IMainProgression {
- public:
-  int MaxAvailableLevel() const override { return 14; }
-  int MaxAvailableLevelHumanNumber() const override { return 14; }
-  progression::LevelProxy GetFarthestCompletedLevelProxy() const override { return progression::LevelProxy::Invalid(); }
-  int GetFarthestCompletedLevelIndex() const override { return farthest - 1; }
-  int GetFarthestUnlockedLevelIndex() const override { return farthest; }
-  int GetFarthestCompletedLevelHumanNumber() const override { return farthest; }
-  int GetFarthestUnlockedLevelHumanNumber() const override { return farthest + 1; }
-  progression::LevelProxy GetFarthestUnlockedLevelProxy() const override { return progression::LevelProxy::Invalid(); }
-  std::shared_ptr<progression::MainLevelDatabase> GetDatabase() const override { return nullptr; }
-  void Developer_CompleteLevels(int, int, bool) override {}
-  int GetNumberOfStarsInLevel(int) const override { return 0; }
-  void SaveLevelAccomplishments(const progression::LevelProxy&, int, std::optional<int>) override {}
-  void Save() override {}
-  std::shared_ptr<progression::ILevelAccomplishment> GetLevelData(bool, const progression::LevelProxy&) override {
-    return nullptr;
-  }
-
-  int farthest = 0;
 };
 
 struct SpecialContinueTest : testing::Test {
@@ -80,7 +53,7 @@ struct SpecialContinueTest : testing::Test {
 
   FakeConfiguration configuration;
   Databases databases;
-  Progress progress;
+  progression::FakeMainProgression progress;
 };
 
 TEST_F(SpecialContinueTest, TheFirstEligibleLossAlwaysGetsTheOfferAndLaterOnesTheConfiguredChance) {
@@ -111,9 +84,9 @@ TEST_F(SpecialContinueTest, NoOfferBelowThePainterLevelOrBeforeEnoughLossesAndGa
   EXPECT_TRUE(offered(always, Level(5)));
   // Without a session this loss is the first in a row.
   EXPECT_FALSE(offered({.NeedToFailXTimes = 2, .Probability = 100}, Level(7)));
-  progress.farthest = 2;
+  progress.unlocked = 2;
   EXPECT_FALSE(offered(always, Level(12, level::LevelType::Gate)));
-  progress.farthest = 8;
+  progress.unlocked = 8;
   EXPECT_TRUE(offered(always, Level(0, level::LevelType::Gate)));
   EXPECT_TRUE(offered(always, Level(0, level::LevelType::DailyQuest)));
   EXPECT_FALSE(SpecialContinueManager(configuration, databases, progress).IsAvailable(Level(7)))
@@ -141,21 +114,9 @@ TEST(LifeOffers, SendingLivesIsOfferedOnlyStrictlyAfterTheConfiguredPause) {
   WallClock::Reset();
 }
 
-struct RewardViewTest : UiFixture {
+struct RewardViewTest : ShopViewsFixture {
   RewardViewTest() {
-    static const bool registered = [] {
-      RegisterSaveGameTypes();
-      views::RegisterViewsTypes(TypeRegistry::Global());
-      RegisterShopTypes(TypeRegistry::Global());
-      views::LocalizationSystemBuilder::Build({});
-      return true;
-    }();
-    (void)registered;
-    viewManager =
-        views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
-    repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
     repository.Register(save.inventory.inventoryManager);
-    repository.Register<economy::IInventoryService>(save.inventory.inventoryService);
     Step();
   }
 
@@ -163,10 +124,6 @@ struct RewardViewTest : UiFixture {
     return viewManager->ShowView<Rewards::RewardView>(
         Rewards::RewardView::Input{.title = "Rewards", .rewards = std::move(rewards)});
   }
-
-  ManagerRepository repository;
-  std::shared_ptr<views::UIViewManager> viewManager;
-  SaveGame save;
 };
 
 TEST(Rewards, TheFanCountsOneObjectForCoinsAndLivesAndOneForEachUnitOfAnythingElse) {

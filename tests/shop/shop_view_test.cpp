@@ -2,20 +2,15 @@
 
 #include <gmock/gmock.h>
 
-#include "boot/managers/manager_repository.h"
 #include "economy/shop/shop_manager.h"
 #include "fixtures/economy/fake_store.h"
-#include "fixtures/economy/save_game.h"
-#include "fixtures/ui/ui_fixture.h"
+#include "fixtures/shop/shop_views.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/purchase/purchase_views.h"
-#include "shop/types.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
-#include "views/localization/localization_system.h"
 #include "views/manager/ui_view_manager.h"
-#include "views/types.h"
 
 namespace tobrin::shop {
 namespace {
@@ -67,18 +62,8 @@ ShopItem CoinPack(std::string iap, int coins, int save = 0, std::string tag = ""
 }
 
 // The shop with its screens, a save game and a store, over a view manager that shows the baked templates.
-struct ShopTest : UiFixture {
+struct ShopTest : ShopViewsFixture {
   ShopTest() {
-    static const bool registered = [] {
-      RegisterSaveGameTypes();
-      views::RegisterViewsTypes(TypeRegistry::Global());
-      RegisterShopTypes(TypeRegistry::Global());
-      views::LocalizationSystemBuilder::Build({});
-      return true;
-    }();
-    (void)registered;
-    viewManager =
-        views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
     economy::ShopConfig config{
         .ShowInfiniteLifeRibbon = true, .ShowMostPopularSticker = true, .ShowSaveAmountText = true};
     config.ShopItems = {CoinPack("small", 300), CoinPack("big", 400, 20, "mostPopular", 86400),
@@ -96,8 +81,6 @@ struct ShopTest : UiFixture {
     helper = std::make_shared<economy::ShopManagerHelper>(
         *shopManager, ConfigGetter<economy::ShopConfig>(configuration), save.Facade(), viewManager);
     repository.Register<IConfigurationManager>(std::shared_ptr<IConfigurationManager>(&configuration, [](auto*) {}));
-    repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
-    repository.Register<economy::IInventoryService>(save.inventory.inventoryService);
     repository.Register<economy::IShopManager>(shopManager);
     repository.Register(shopManager);
     repository.Register(helper);
@@ -122,9 +105,6 @@ struct ShopTest : UiFixture {
     return shop->gridForShopItems->Owner().Find(name)->GetComponent<Shop::ShopViewItem>();
   }
 
-  ManagerRepository repository;
-  std::shared_ptr<views::UIViewManager> viewManager;
-  SaveGame save;
   FakeConfiguration configuration;
   Store store;
   FakeStore noDeferred;

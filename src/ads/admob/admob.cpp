@@ -141,6 +141,8 @@ Routine AdMobRewardedVideoProvider::ShowVideo(AdGroupContext, std::function<void
   if (completed) completed(video->GainedReward());
 }
 
+void AdMobWrapper::Initialize() { Sdk()->Initialize(&AdMobWrapper::InitializationCompleted); }
+
 AdMobSystem AdMobSystemBuilder::Build(IInterstitialPresenter& interstitialPresenter,
                                       IRewardedVideoPresenter& rewardedVideoPresenter, const AdMobData& adMobData,
                                       std::shared_ptr<IAdAvailabilityProvider> adAvailabilityProvider) {
@@ -150,7 +152,7 @@ AdMobSystem AdMobSystemBuilder::Build(IInterstitialPresenter& interstitialPresen
   const auto videos =
       std::make_shared<AdMobRewardedVideoProvider>(factory, adMobData, std::move(adAvailabilityProvider));
   rewardedVideoPresenter.RegisterRewardedVideoProvider(videos);
-  Sdk()->Initialize([] {});
+  AdMobWrapper().Initialize();
   return {interstitials, videos};
 }
 

@@ -162,6 +162,12 @@ class AdMobRewardedVideoProvider final : public IRewardedVideoProvider, public O
   std::shared_ptr<IRewardedVideo> currentVideo;
 };
 
+// Starts the network's SDK, once at boot; its answer is not looked at.
+struct AdMobWrapper {
+  void Initialize();
+  static void InitializationCompleted() {}
+};
+
 struct AdMobSystem {
   std::shared_ptr<AdMobInterstitialProvider> interstitialProvider;
   std::shared_ptr<AdMobRewardedVideoProvider> rewardedVideoProvider;

@@ -80,6 +80,26 @@ void RewardedVideoCommandHandler::ShowRewardedVideo() {
       rewardedVideoPresenter->ShowRewardedVideo({AdGroupContext::DEBUG, "commandHandler", 0}, [](bool) {}));
 }
 
-void RegisterAdViewTypes(TypeRegistry& types) { types.Add<AdBlockView, AdTesterView, RewardedVideoCommandHandler>(); }
+void InterstitialCommandHandler::Describe(TypeBuilder<InterstitialCommandHandler>& type) {
+  using T = InterstitialCommandHandler;
+  type.Handler("RequestInterstitial", &T::RequestInterstitial, sdk::CommandHandler{"Ads.RequestInterstitial"})
+      .Handler("ShowInterstitial", &T::ShowInterstitial, sdk::CommandHandler{"Ads.ShowInterstitial"});
+}
+
+void InterstitialCommandHandler::InjectDependencies(std::shared_ptr<IInterstitialPresenter> presenter) {
+  interstitialPresenter = std::move(presenter);
+}
+
+void InterstitialCommandHandler::RequestInterstitial() {
+  if (interstitialPresenter) interstitialPresenter->RequestInterstitial();
+}
+
+void InterstitialCommandHandler::ShowInterstitial() {
+  if (interstitialPresenter) FiberCtrl::Pool().Run(interstitialPresenter->ShowInterstitial());
+}
+
+void RegisterAdViewTypes(TypeRegistry& types) {
+  types.Add<AdBlockView, AdTesterView, RewardedVideoCommandHandler, InterstitialCommandHandler>();
+}
 
 }  // namespace tobrin::ads

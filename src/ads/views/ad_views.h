@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/interstitial/interstitial_presenter.h"
 #include "ads/rewarded/rewarded_video_presenter.h"
 #include "views/view/ui_view.h"
 
@@ -35,6 +36,16 @@ struct RewardedVideoCommandHandler {
   static void ShowRewardedVideo();
 
   static inline std::shared_ptr<IRewardedVideoPresenter> rewardedVideoPresenter;
+};
+
+// The developer console's commands for interstitials.
+struct InterstitialCommandHandler {
+  static void Describe(TypeBuilder<InterstitialCommandHandler>& type);
+  static void InjectDependencies(std::shared_ptr<IInterstitialPresenter> presenter);
+  static void RequestInterstitial();
+  static void ShowInterstitial();
+
+  static inline std::shared_ptr<IInterstitialPresenter> interstitialPresenter;
 };
 
 void RegisterAdViewTypes(TypeRegistry& types);

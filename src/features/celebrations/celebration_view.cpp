@@ -1,15 +1,20 @@
 #include "features/celebrations/celebration_view.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/text.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_service.h"
 #include "engine/assets/resources.h"
-#include "engine/assets/template.h"
 #include "engine/scene/scene.h"
+#include "platform/database/database.h"
+#include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
@@ -18,6 +23,10 @@ namespace {
 constexpr std::string_view kPrefabs = "CelebrationPrefabs/";
 // From this many items on, each kind shows once with its amount in place of one object a unit.
 constexpr int kGroupedFrom = 8;
+constexpr float kUnitFlightSeconds = 0.12f;
+constexpr float kShrinkSeconds = 0.2f;
+// Flying things pass in front of what they fly over.
+constexpr Vec3 kInFront{0, 0, 5};
 
 std::shared_ptr<Template> PrefabOf(const std::string& name) {
   if (name.empty()) return nullptr;
@@ -30,19 +39,37 @@ Routine SetObjectActiveStatus(Ref<SceneObject> object, bool status, float waitTi
   if (waitTimePost > 0) co_yield Fiber::Wait{waitTimePost};
 }
 
-bool DeliversItems(RewardType kind) {
-  switch (kind) {
-    case RewardType::BoosterUnlock:
-    case RewardType::LikeUsBooster:
-    case RewardType::Pack:
-    case RewardType::UNUSED_Song:
-    case RewardType::FirstTimeFacebookLogin:
-    case RewardType::NotificationItemsGiven:
-    case RewardType::ChallengeChestOpened:
-    case RewardType::UserSupportAttachments:
-    case RewardType::PiggyBankOfferItems: return true;
-    default: return false;
+Routine PlayParticles(Ref<ParticleSystem> particles) {
+  if (particles) particles->Play();
+  co_return;
+}
+
+bool Has(const RewardCollection& rewards, std::string_view identifier) { return rewards.Contains(identifier); }
+
+// A loose copy of an item's icon, for each unit but the last, which flies as the icon itself.
+Ref<SceneObject> CopyOfIcon(const Ref<SceneObject>& icon, int layer) {
+  const Ref<UISprite> sprite = icon->GetComponentInChildren<UISprite>(Inactive::Include);
+  const Ref<SceneObject> copy = SceneObject::Create(icon->name);
+  copy->SetPosition(icon->Position());
+  copy->SetLocalScale(icon->LocalScale());
+  if (sprite) {
+    const Ref<UISprite> look = copy->AddComponent<UISprite>();
+    look->SetAtlas(sprite->GetAtlas());
+    look->SetSpriteName(sprite->SpriteName());
+    look->SetSize(sprite->Size());
   }
+  copy->SetLayerRecursively(layer);
+  return copy;
+}
+
+std::string OverlayKey(const SceneObject& item) {
+  const Ref<UISprite> sprite = item.GetComponentInChildren<UISprite>(Inactive::Include);
+  return sprite && !sprite->SpriteName().empty() ? sprite->SpriteName() : std::string("none");
+}
+
+int InventoryAmount(const std::string& identifier) {
+  const auto* inventory = ManagerRepository::Find<economy::IInventoryService>();
+  return inventory ? inventory->GetAmount(identifier) : 0;
 }
 
 }  // namespace
@@ -75,6 +102,29 @@ void CelebrationItem::SetCharacterActive() {
   if (character) character->SetActive(true);
 }
 
+void CelebrationTrophy::Describe(TypeBuilder<CelebrationTrophy>& type) {
+  type.Base<CelebrationItem>().Field("rankIcon", &CelebrationTrophy::rankIcon, MayBeEmpty());
+}
+
+// TODO(events): rankIcon shows TournamentManager.GetRankMedalSpriteName(GetCurrentRank()); until the ticket
+// tournament exists the trophy keeps the medal of its template.
+void CelebrationTrophy::Init(const std::vector<Any>&) {}
+
+void CelebrationTrophy::SetItemAmount(int newAmount) {
+  if (itemAmount && newAmount > 0) itemAmount->SetText("#" + std::to_string(newAmount));
+}
+
+void CelebrationSongItem::Describe(TypeBuilder<CelebrationSongItem>& type) {
+  type.Base<CelebrationItem>()
+      .Field("bandName", &CelebrationSongItem::bandName, MayBeEmpty())
+      .Field("songName", &CelebrationSongItem::songName, MayBeEmpty());
+}
+
+void CelebrationSongItem::UpdateUI(const std::string& band, const std::string& song) {
+  if (bandName) bandName->SetText(band);
+  if (songName) songName->SetText(song);
+}
+
 void CelebrationView::Describe(TypeBuilder<CelebrationView>& type) {
   using T = CelebrationView;
   type.Base<views::UIView>()
@@ -82,8 +132,12 @@ void CelebrationView::Describe(TypeBuilder<CelebrationView>& type) {
       .Field("title", &T::title)
       .Field("description", &T::description)
       .Field("okButton", &T::okButton)
+      .Field("particles", &T::particles, MayBeEmpty())
+      .Field("starParticles", &T::starParticles, MayBeEmpty())
+      .Field("starStream", &T::starStream, MayBeEmpty())
       .Field("objPivot", &T::objPivot)
       .Field("characterPivot", &T::characterPivot, MayBeEmpty())
+      .Field("coinAnimationTemplate", &T::coinAnimationTemplate, MayBeEmpty())
       .Field("unlockBoostersElements", &T::unlockBoostersElements, MayBeEmpty())
       .Handler("OkClicked", &T::OkClicked);
 }
@@ -96,7 +150,7 @@ void CelebrationView::ViewLoad(const views::ViewParameters& parameters) {
   otherParameters.assign(parameters.values.begin() + static_cast<ptrdiff_t>(firstOther), parameters.values.end());
   rewardItems.clear();
   rewardSequence.clear();
-  confirmed = false;
+  willGiveCoins = willGiveUnlimitedLives = confirmed = false;
   title->SetText(CelebrationManager::GetTitleFromRewardType(rewardType));
   description->SetText(CelebrationManager::GetDescriptionFromRewardType(rewardType, ""));
   for (const Ref<SceneObject>& element : unlockBoostersElements) {
@@ -105,136 +159,143 @@ void CelebrationView::ViewLoad(const views::ViewParameters& parameters) {
 }
 
 void CelebrationView::ViewWillAppear() {
+  const auto coins = [this] { return Has(*rewards, "Coins") || Has(*rewards, "Coin"); };
   switch (rewardType) {
     case RewardType::BoosterUnlock:
+      Database::Sounds().UnlockFeature.Play();
       StandardItems(true);
       if (!otherParameters.empty() && otherParameters[0].HasValue()) {
         description->SetText(
             CelebrationManager::GetDescriptionFromRewardType(rewardType, otherParameters[0].As<std::string>()));
       }
       break;
-    case RewardType::GateUnlock: {
-      const Ref<SceneObject> locked = PrepareBackgroundItem("GateLocked", true, true);
-      const Ref<SceneObject> unlocked = PrepareBackgroundItem("GateUnlocked", false, true);
-      rewardSequence.push_back(SetObjectActiveStatus(locked, false, 0, 0));
-      rewardSequence.push_back(SetObjectActiveStatus(unlocked, true, 0, 1));
-      break;
-    }
-    case RewardType::PresentOpened: {
-      PrepareItems(false, false);
-      const Ref<SceneObject> present = PrepareBackgroundItem("Present", true, true);
-      rewardSequence.push_back(SetObjectActiveStatus(present, false, 0, 0));
-      if (!rewardItems.empty()) rewardSequence.push_back(SetObjectActiveStatus(rewardItems[0]->icon, true, 0, 0.25f));
-      rewardSequence.push_back(SlidePanel());
-      rewardSequence.push_back(FlyItems(0.2f));
-      break;
-    }
-    case RewardType::VipProgramUnlocked: PrepareBackgroundItem("VipProgramUnlocked", true, true); break;
-    case RewardType::DailyQuestsUnlocked: PrepareBackgroundItem("DailyQuestsUnlocked", true, true); break;
+    case RewardType::LikeUsBooster:
+    case RewardType::PiggyBankOfferItems: StandardItems(false); break;
     case RewardType::Pack:
     case RewardType::NotificationItemsGiven:
     case RewardType::ChallengeChestOpened:
       StandardItems(false);
       UnlimitedLivesStep();
-      if (rewards->Contains("Coins") || rewards->Contains("Coin")) CoinStep();
+      if (coins()) CoinStep();
+      break;
+    case RewardType::UNUSED_Song:
+      StandardItems(false);
+      if (otherParameters.size() >= 3) {
+        description->SetText(Format(L::Get("{0} As performed By: {1}"), otherParameters[2].As<std::string>() + "\n",
+                                    otherParameters[1].As<std::string>()));
+      }
+      break;
+    case RewardType::GateUnlock: {
+      PictureStep("GateLocked");
+      const Ref<SceneObject> unlocked = PrepareBackgroundItem("GateUnlocked", false, true);
+      rewardSequence.push_back(SetObjectActiveStatus(unlocked, true, 0, 1));
+      break;
+    }
+    case RewardType::PresentOpened:
+      ObtainCurrencyOverlay();
+      PrepareItems(false, false);
+      PictureStep("Present");
+      if (!rewardItems.empty()) rewardSequence.push_back(SetObjectActiveStatus(rewardItems[0]->icon, true, 0, 0.25f));
+      rewardSequence.push_back(SlidePanel());
+      QueueItemFlights();
+      targetPos = rewardTargetPos;
+      break;
+    case RewardType::VipProgramUnlocked:
+      Database::Sounds().UnlockFeature.Play();
+      PrepareBackgroundItem("VipProgramUnlocked", true, true);
+      break;
+    case RewardType::DailyQuestsUnlocked:
+      Database::Sounds().UnlockFeature.Play();
+      PrepareBackgroundItem("DailyQuestsUnlocked", true, true);
+      break;
+    case RewardType::TournamentUnlocked:
+      Database::Sounds().UnlockFeature.Play();
+      TrophyStep();
+      break;
+    case RewardType::TournamentEnded:
+      if (!otherParameters.empty()) {
+        // TODO(events): {1} is L.Get of TournamentManager.GetRankAsString(GetCurrentRank()); without the ticket
+        // tournament no rank is known.
+        description->SetText(
+            Format(CelebrationManager::GetDescriptionFromRewardType(rewardType, ""), otherParameters[0].As<int>(), ""));
+      }
+      TrophyStep();
       break;
     case RewardType::FirstTimeFacebookLogin:
       StandardItems(false);
-      if (rewards->Contains("Coins")) CoinStep();
+      if (Has(*rewards, "Coins")) CoinStep();
       break;
     case RewardType::UserSupportAttachments:
       StandardItems(false);
-      if (rewards->Contains("Coins") || rewards->Contains("Coin")) CoinStep();
+      if (coins()) CoinStep();
       break;
-    default:
-      if (DeliversItems(rewardType)) StandardItems(false);
-      break;
+    default: break;
   }
+}
+
+void CelebrationView::ViewDidDisappear() {
+  if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<shop::CurrencyOverlay>();
+  currencyOverlay = nullptr;
+}
+
+void CelebrationView::ObtainCurrencyOverlay() {
+  if (currencyOverlay || !views::UIViewManager::HasInstance()) return;
+  currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
+  if (const Ref<shop::CurrencyOverlay> overlay = Overlay(); overlay && overlay->icon) rewardTargetPos = overlay->icon;
+}
+
+Ref<shop::CurrencyOverlay> CelebrationView::Overlay() const { return currencyOverlay.As<shop::CurrencyOverlay>(); }
+
+int CelebrationView::StillToCome(const std::string& identifier) const {
+  const int* left = rewards->Find(identifier);
+  return left ? *left : 0;
+}
+
+void CelebrationView::StandardItems(bool showCharacter) {
+  ObtainCurrencyOverlay();
+  PrepareItems(true, showCharacter);
+  rewardSequence.push_back(SlidePanel());
+  QueueItemFlights();
+  targetPos = rewardTargetPos;
+}
+
+// The picture shows until the sequence starts, and goes in a burst.
+void CelebrationView::PictureStep(const std::string& name) {
+  const Ref<SceneObject> picture = PrepareBackgroundItem(name, true, true);
+  rewardSequence.push_back(SetObjectActiveStatus(picture, false, 0, 0));
+  rewardSequence.push_back(PlayParticles(particles));
+}
+
+void CelebrationView::TrophyStep() {
+  ObtainCurrencyOverlay();
+  targetPos = rewardTargetPos;
+  PrepareItems(true, false);
+  objPivot->SetActive(false);
+  PictureStep("Trophy");
+  rewardSequence.push_back(SetObjectActiveStatus(objPivot, true, 0, 0.25f));
+  rewardSequence.push_back(SlidePanel());
+  QueueItemFlights();
 }
 
 void CelebrationView::UnlimitedLivesStep() {
-  if (!rewards->Contains("UnlimitedLives")) return;
+  if (!Has(*rewards, "UnlimitedLives")) return;
   const float depth = rewardItems.empty() ? -3 : rewardItems.back()->Owner().LocalPosition().z + 0.1f;
-  const std::shared_ptr<Template> prefab = PrefabOf("UnlimitedLives");
-  if (!prefab) return;
-  const Ref<SceneObject> lives = prefab->Instantiate(objPivot);
-  lives->SetLayerRecursively(Owner().Layer());
-  lives->SetLocalPosition({0, 0, depth});
-  rewardSequence.push_back(FlyUnlimitedLives(lives));
+  const Ref<SceneObject> lives = PrepareItemAtZ("UnlimitedLives", depth, true, false);
+  if (!lives) return;
+  willGiveUnlimitedLives = true;
+  rewardSequence.push_back(FlyUnlimitedLives(lives->GetComponent<CelebrationItem>()));
 }
 
 void CelebrationView::CoinStep() {
-  const std::shared_ptr<Template> prefab = PrefabOf("CoinStack");
-  if (!prefab) return;
-  const Ref<SceneObject> stack = prefab->Instantiate(objPivot);
-  stack->SetLayerRecursively(Owner().Layer());
-  stack->SetLocalPosition({0, 0, -1});
-  const int coins =
-      (rewards->Contains("Coin") ? rewards->At("Coin") : 0) + (rewards->Contains("Coins") ? rewards->At("Coins") : 0);
-  rewardSequence.push_back(FlyCoins(stack, coins));
+  if (!PrepareBackgroundItem("CoinStack", true, false)) return;
+  willGiveCoins = true;
+  rewardSequence.push_back(AnimateCoins(5));
 }
 
-// The coins fly into the counter, which counts up to the balance; without a counter the stack stays with the panel.
-Routine CelebrationView::FlyCoins(Ref<SceneObject> stack, int coins) {
-  const Ref<shop::CurrencyOverlay> overlay = Overlay();
-  if (!overlay || !stack || coins <= 0) co_return;
-  overlay->PauseRefreshingCoins(true);
-  co_yield Fiber::OnExit{[overlay] {
-    if (overlay) overlay->PauseRefreshingCoins(false);
-  }};
-  const Vec3 from = stack->Position();
-  stack->SetActive(false);
-  co_yield overlay->AnimateCoins(coins, from, false);
-}
-
-Ref<shop::CurrencyOverlay> CelebrationView::Overlay() const {
-  if (!views::UIViewManager::HasInstance()) return nullptr;
-  return views::UIViewManager::Instance().FindOverlay<shop::CurrencyOverlay>();
-}
-
-// With the counter on screen each item flies into it, showing its own count there; without one they shrink in place.
-Routine CelebrationView::FlyItems(float seconds) {
-  const Ref<shop::CurrencyOverlay> overlay = Overlay();
-  if (!overlay) {
-    co_yield ShrinkItems(seconds);
-    co_return;
-  }
-  const auto* inventory = ManagerRepository::Find<economy::IInventoryService>();
-  int index = 0;
-  for (const Ref<CelebrationItem>& item : rewardItems) {
-    if (!item || !overlay) continue;
-    const auto metaData = inventory ? inventory->GetItemMetaData(item->RewardName) : nullptr;
-    if (!metaData || metaData->IconSpriteName.empty()) continue;
-    overlay->PrepareDisplayInfo(metaData->IconSpriteName, inventory->GetAmount(item->RewardName));
-    Ref<SceneObject> object = Ref(&item->Owner());
-    object->SetParent(Ref(&Owner()), Keep::World);
-    overlay->AnimateItem(object, true, 1 + 0.2f * static_cast<float>(index++), 1);
-    co_yield overlay->WaitForAnimationToComplete();
-  }
-  if (overlay) overlay->SetDisplayToCoins();
-  co_yield ShrinkItems(seconds);
-}
-
-// To the map's heart, where there is one; elsewhere the sign only shrinks where it is.
-Routine CelebrationView::FlyUnlimitedLives(Ref<SceneObject> lives) {
-  const Ref<SceneObject> button = Scene::Current().Find("HeartButton");
-  const Ref<SceneObject> heart = button ? button->Find("Heart") : nullptr;
-  const AnimationCurve curve = AnimationCurve::EaseInOut(0, 0, 1, 1);
-  if (heart && lives) {
-    const Vec3 back{0, 0, 5};  // nearer than what it flies over
-    FiberCtrl::Pool().Run(
-        FiberAnimation::MoveTransform(lives, lives->Position() - back, heart->Position() - back, curve, 0.12f));
-  }
-  if (lives)
-    co_yield FiberAnimation::ScaleTransform(lives, lives->LocalScale(), Vec3{0.55f, 0.55f, 0.55f}, curve, 0.12f);
-  if (lives) lives->Destroy();
-}
-
-// The items stand on a diagonal, slide away with the panel and, with no coin bar to fly into, shrink where they are.
-void CelebrationView::StandardItems(bool showCharacter) {
-  PrepareItems(true, showCharacter);
-  rewardSequence.push_back(SlidePanel());
-  rewardSequence.push_back(FlyItems(0.2f));
+// The fewer the items, the slower each one goes.
+void CelebrationView::QueueItemFlights() {
+  const float factor = std::pow(0.8f, static_cast<float>(rewardItems.size()));
+  for (const Ref<CelebrationItem>& item : rewardItems) rewardSequence.push_back(AnimateReward(item, factor));
 }
 
 void CelebrationView::PrepareItems(bool makeFirstItemVisible, bool showCharacter) {
@@ -246,27 +307,23 @@ void CelebrationView::PrepareItems(bool makeFirstItemVisible, bool showCharacter
   int index = 0;
   const auto entries = static_cast<int>(rewards->size());
   for (const auto& [identifier, amount] : *rewards) {
-    const std::string name = CelebrationManager::GetNameFromReward(identifier);
-    if (name.empty() || identifier == "Coins" || !PrefabOf(name)) continue;
-    if (total >= kGroupedFrom) {
-      CreateRewardObject(name, entries, showCharacter, depth, index, amount, identifier);
+    const std::shared_ptr<Template> prefab = PrefabOf(CelebrationManager::GetNameFromReward(identifier));
+    if (!prefab || identifier == "Coins") continue;
+    const int objects = total >= kGroupedFrom ? 1 : std::max(0, amount);
+    for (int unit = 0; unit < objects; ++unit) {
+      CreateRewardObject(prefab, total >= kGroupedFrom ? entries : total, showCharacter, depth, index,
+                         total >= kGroupedFrom ? amount : 1, identifier);
       ++index;
       depth += 0.1f;
-    } else {
-      for (int unit = 0; unit < amount; ++unit) {
-        CreateRewardObject(name, total, showCharacter, depth, index, 1, identifier);
-        ++index;
-        depth += 0.1f;
-      }
     }
   }
-  if (!rewardItems.empty()) rewardItems[0]->icon->SetActive(makeFirstItemVisible);
+  if (!rewardItems.empty() && rewardItems[0]->icon) rewardItems[0]->icon->SetActive(makeFirstItemVisible);
 }
 
-Ref<CelebrationItem> CelebrationView::CreateRewardObject(const std::string& name, int itemCount, bool showCharacter,
-                                                         float depth, int index, int amount,
+Ref<CelebrationItem> CelebrationView::CreateRewardObject(const std::shared_ptr<Template>& prefab, int itemCount,
+                                                         bool showCharacter, float depth, int index, int amount,
                                                          const std::string& identifier) {
-  const Ref<SceneObject> object = PrefabOf(name)->Instantiate(objPivot);
+  const Ref<SceneObject> object = prefab->Instantiate(objPivot);
   object->SetLayerRecursively(Owner().Layer());
   const float centre = static_cast<float>(itemCount - 1) * 7.5f;
   const auto step = 15.0f * static_cast<float>(index);
@@ -284,14 +341,20 @@ Ref<CelebrationItem> CelebrationView::CreateRewardObject(const std::string& name
   return item;
 }
 
-Ref<SceneObject> CelebrationView::PrepareBackgroundItem(const std::string& name, bool show, bool slideWithPanel) {
+Ref<SceneObject> CelebrationView::PrepareItemAtZ(const std::string& name, float depth, bool show, bool slideWithPanel) {
   const std::shared_ptr<Template> prefab = PrefabOf(name);
   if (!prefab) return nullptr;
   const Ref<SceneObject> object = prefab->Instantiate(objPivot);
   object->SetLayerRecursively(Owner().Layer());
-  object->SetLocalPosition({0, 0, -1});
+  object->SetLocalPosition({0, 0, depth});
   if (slideWithPanel && objPivot->Parent()) object->SetParent(Ref(objPivot->Parent()), Keep::World);
   object->SetActive(show);
+  return object;
+}
+
+Ref<SceneObject> CelebrationView::PrepareBackgroundItem(const std::string& name, bool show, bool slideWithPanel) {
+  const Ref<SceneObject> object = PrepareItemAtZ(name, -1, show, slideWithPanel);
+  if (!object) return nullptr;
   if (const Ref<CelebrationItem> item = object->GetComponent<CelebrationItem>(); item && !otherParameters.empty()) {
     item->SetAmount(otherParameters[0].As<int>());
     item->Init(otherParameters.size() > 1 ? std::vector<Any>{otherParameters[1]} : std::vector<Any>{Any()});
@@ -302,27 +365,103 @@ Ref<SceneObject> CelebrationView::PrepareBackgroundItem(const std::string& name,
 void CelebrationView::OkClicked() {
   if (confirmed) return;
   confirmed = true;
+  if (starParticles) starParticles->Stop();
   okButton->SetActive(false);
   if (!rewards->empty() && panel->Parent()) objPivot->SetParent(Ref(panel->Parent()), Keep::World);
   FiberCtrl::Pool().Run(OkRoutine());
 }
 
 Routine CelebrationView::OkRoutine() {
+  if (starStream) starStream->Stop();
   for (Routine& step : rewardSequence) co_yield std::move(step);
   rewardSequence.clear();
   co_yield Fiber::Wait{0.25f};
+  if (const Ref<shop::CurrencyOverlay> overlay = Overlay()) overlay->PrepareDisplayInfo("");
   Close(1);
 }
 
 Routine CelebrationView::SlidePanel() {
   const Vec3 from = panel->LocalPosition();
-  co_yield FiberAnimation::MoveLocalTransform(panel, from, from - Vec3{0, 1000, 0},
-                                              AnimationCurve::EaseInOut(0, 0, 1, 1), 0.5f);
+  co_yield FiberAnimation::MoveLocalTransform(panel, from, from - Vec3{0, 1000, 0}, Database::Curves().viewSlideOut,
+                                              0.5f);
   panel->SetActive(false);
 }
 
+// Each unit flies into the coin bar, where the item's count rises by one as it lands. Without a bar to fly into the
+// items only shrink where they stand.
+Routine CelebrationView::AnimateReward(Ref<CelebrationItem> item, float delayFactor) {
+  const Ref<shop::CurrencyOverlay> overlay = Overlay();
+  if (!item || !item->icon) co_return;
+  if (!overlay || !targetPos) {
+    if (item == rewardItems.back()) co_yield ShrinkItems(kShrinkSeconds);
+    co_return;
+  }
+  item->icon->SetActive(true);
+  co_yield Fiber::Wait{0.25f * delayFactor};
+  if (!item || !overlay || !targetPos) co_return;
+  Ref<SceneObject> object = Ref(&item->Owner());
+  object->SetParent(nullptr, Keep::World);
+  const std::string identifier = item->RewardName;
+  const std::string key = OverlayKey(*object);
+  const auto showCount = [overlay, key, identifier, this] {
+    if (overlay) overlay->PrepareDisplayInfo(key, InventoryAmount(identifier) - StillToCome(identifier));
+  };
+  showCount();
+  const bool lastItem = item == rewardItems.back() && !willGiveCoins && !willGiveUnlimitedLives;
+  const AnimationCurve& travel = Database::Curves().RewardTravel;
+  for (int unit = item->Amount() - 1; unit >= 0; --unit) {
+    if (!item || !targetPos) break;
+    const Ref<SceneObject> flying = unit > 0 ? CopyOfIcon(item->icon, Owner().Layer()) : item->icon;
+    std::vector<Routine> parts;
+    parts.push_back(FiberAnimation::MoveTransform(flying, flying->Position() - kInFront,
+                                                  targetPos->Position() - kInFront, travel, kUnitFlightSeconds));
+    parts.push_back(FiberAnimation::ScaleTransform(flying, flying->LocalScale(), Vec3{0.55f, 0.55f, 0.55f}, travel,
+                                                   kUnitFlightSeconds));
+    if (lastItem && unit == 0) parts.push_back(ShrinkItems(kUnitFlightSeconds));
+    item->SetAmount(item->Amount() - 1);
+    if (int* left = rewards->Find(identifier)) --*left;
+    co_yield FiberHelper::RunParallel(std::move(parts));
+    Database::Sounds().boosterReceived.Play();
+    if (flying) flying->Destroy();
+    showCount();
+  }
+  if (object) object->Destroy();
+}
+
+// To the map's heart, where there is one; elsewhere the sign only shrinks where it is.
+Routine CelebrationView::FlyUnlimitedLives(Ref<CelebrationItem> lives) {
+  if (!lives) co_return;
+  const Ref<SceneObject> icon = lives->icon ? lives->icon : Ref(&lives->Owner());
+  const Ref<SceneObject> button = Scene::Current().Find("HeartButton");
+  const Ref<SceneObject> heart = button ? button->Find("Heart") : nullptr;
+  const AnimationCurve& travel = Database::Curves().RewardTravel;
+  std::vector<Routine> parts;
+  if (heart) {
+    parts.push_back(FiberAnimation::MoveTransform(icon, icon->Position() - kInFront, heart->Position() - kInFront,
+                                                  travel, kUnitFlightSeconds));
+  }
+  parts.push_back(
+      FiberAnimation::ScaleTransform(icon, icon->LocalScale(), Vec3{0.55f, 0.55f, 0.55f}, travel, kUnitFlightSeconds));
+  if (!willGiveCoins) parts.push_back(ShrinkItems(kShrinkSeconds));
+  co_yield FiberHelper::RunParallel(std::move(parts));
+  if (icon) icon->Destroy();
+  if (lives) lives->Owner().Destroy();
+}
+
+// Five coins burst from the stack into the coin bar, which then counts up to the balance.
+Routine CelebrationView::AnimateCoins(int coins) {
+  const Ref<shop::CurrencyOverlay> overlay = Overlay();
+  if (!overlay || !targetPos) co_return;
+  overlay->SetDisplayToCoins();
+  co_yield shop::SendCoins(coinAnimationTemplate ? coinAnimationTemplate : overlay->coinAnimationPrefab, coins,
+                           objPivot->Position() - Vec3{0, 0, 3}, targetPos->Position() - Vec3{0, 0, 3},
+                           Owner().Layer());
+  co_yield Fiber::Wait{0.1f};
+  if (overlay) overlay->AnimateCoins(true, 1);
+  co_yield ShrinkItems(kShrinkSeconds);
+}
+
 Routine CelebrationView::ShrinkItems(float seconds) {
-  if (rewardItems.empty()) co_return;
   co_yield FiberAnimation::ScaleTransform(objPivot, objPivot->LocalScale(), Vec3{0, 0, 0},
                                           AnimationCurve::EaseInOut(0, 0, 1, 1), seconds);
 }

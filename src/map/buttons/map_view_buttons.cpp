@@ -40,7 +40,6 @@ int Lives() {
 }
 
 void ShowLivesView() {
-  // TODO(lives): GetMoreLivesView for a player who still has lives.
   if (Lives() >= 1) {
     if (HasView("GetMoreLivesView")) ShowNamedView("GetMoreLivesView");
     return;

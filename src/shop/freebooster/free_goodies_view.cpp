@@ -14,6 +14,7 @@
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/shop/shop_view.h"
+#include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -77,7 +78,7 @@ void FreeGoodiesView::ViewLoad(const views::ViewParameters&) {
 }
 
 void FreeGoodiesView::ViewWillAppear() {
-  animatedPivot->SetActive(false);
+  animatedPivot->Owner().SetActive(false);
   coinPrice->SetText(std::to_string(Price()));
   if (FreeBeeAvailable()) {
     if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<CurrencyOverlay>();
@@ -94,8 +95,13 @@ void FreeGoodiesView::ViewDidDisappear() {
 void FreeGoodiesView::ViewDidAppear() { animFiber.Start(AnimateOnScreen()); }
 
 Routine FreeGoodiesView::AnimateOnScreen() {
-  animatedPivot->SetActive(true);
+  animatedPivot->Owner().SetActive(true);
   freeBooster->SetActive(true);
+  {
+    // As while any view comes in, taps wait for the panel.
+    InputLock lock;
+    co_yield animatedPivot->AnimateIn();
+  }
   if (FreeBeeAvailable() && freeBooster->IsActiveInHierarchy()) {
     float waited = 0;
     while (Presenter() && Presenter()->IsRequestingVideo() && waited < 3 && !didDismiss) {
@@ -174,15 +180,7 @@ Routine FreeGoodiesView::AnimateCoins(int numCoins, Vec3 spawnPos) {
     if (self && views::UIViewManager::HasInstance()) self->ReleaseOverlay<CurrencyOverlay>();
   }};
   const Vec3 start = (overlay && overlay->icon ? overlay->icon->Position() : spawnPos) - Vec3{0, 0, 1};
-  const Vec3 end = spawnPos - Vec3{0, 0, 1};
-  for (int coin = 0; coin < numCoins; ++coin) {
-    const Ref<SceneObject> object = coinAnimationPrefab->Instantiate();
-    object->SetLayerRecursively(Owner().Layer());
-    if (const Ref<CoinAnimation> flight = object->GetComponent<CoinAnimation>()) {
-      flight->StartAnimation(start, end, {0.5f, 0.5f, 1}, {1, 1, 1});
-    }
-    co_yield boot::FiberHelper::Wait(0.1f);
-  }
+  co_yield SendCoins(coinAnimationPrefab, numCoins, start, spawnPos - Vec3{0, 0, 1}, Owner().Layer());
   co_yield kNextFrame;
 }
 

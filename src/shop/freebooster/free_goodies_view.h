@@ -10,6 +10,7 @@
 #include "economy/inventory/inventory_item.h"
 #include "engine/assets/template.h"
 #include "views/view/ui_view.h"
+#include "views/view/view_animator.h"
 
 namespace tobrin::ui {
 class UILabel;
@@ -44,7 +45,8 @@ class FreeGoodiesView final : public views::UIView {
   void OnBuyButtonClick();
   void DismissClicked() { didDismiss = true; }
 
-  Ref<SceneObject> animatedPivot;
+  // The panel, which slides in once the view is up.
+  Ref<views::UIViewAnimator> animatedPivot;
   Ref<SceneObject> freeBooster;
   Ref<SceneObject> pivotPlayVideoButton;
   Ref<SceneObject> pivotLoadingVideoButton;

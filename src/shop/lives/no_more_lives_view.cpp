@@ -7,6 +7,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/shop/shop_manager.h"
+#include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
 #include "shop/overlay/coin_animation.h"
@@ -45,7 +46,9 @@ void NoMoreLivesView::Describe(TypeBuilder<NoMoreLivesView>& type) {
       .Field("connectPivot", &T::connectPivot)
       .Handler("BuyLives", &T::BuyLives)
       .Handler("WatchVideoGetFreeLives", &T::WatchVideoGetFreeLives)
-      .Handler("ButtonCloseClicked", &T::ButtonCloseClicked);
+      .Handler("ButtonCloseClicked", &T::ButtonCloseClicked)
+      .Handler("ButtonAskFriendsClicked", &T::ButtonAskFriendsClicked)
+      .Handler("ButtonSocialClicked", &T::ButtonSocialClicked);
 }
 
 void NoMoreLivesView::ViewLoad(const views::ViewParameters& parameters) {
@@ -53,9 +56,22 @@ void NoMoreLivesView::ViewLoad(const views::ViewParameters& parameters) {
   buying = false;
   DontUpdateWatchVideoButtonAnyMore = false;
   if (ads::IRewardedVideoPresenter* presenter = Presenter()) presenter->RequestVideo();
-  // TODO(accounts): sign-in and asking friends, once accounts and friends exist.
-  Show(askFriendsPivot, false);
-  Show(connectPivot, false);
+  ShowSocialButtons();
+}
+
+// Signed in: asking friends; signed out: signing in, which raises the number of lives. Each shows only where this
+// build can do it.
+void NoMoreLivesView::ShowSocialButtons() {
+  const bool signedIn = SignIn::IsUserLoggedIn();
+  const bool facebook = SignIn::IsLoggedInWithFacebook();
+  bool connect = !signedIn;
+  bool askFriends = signedIn && (!SignIn::IsAppleSignInSupported() || facebook);
+  if (playingTournament) {
+    connect = false;
+    askFriends = askFriends && facebook;
+  }
+  Show(connectPivot, connect && SignIn::CanSignIn());
+  Show(askFriendsPivot, askFriends && SignIn::CanAskFriends());
 }
 
 void NoMoreLivesView::ViewWillAppear() {
@@ -70,6 +86,7 @@ void NoMoreLivesView::ViewGotFocus() {
   if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) {
     overlay->OnCoinButtonClicked = [] { FiberCtrl::Pool().Run(Shop::ShopScreens::ShowShop(0)); };
   }
+  ShowSocialButtons();
 }
 
 void NoMoreLivesView::ViewLostFocus() {
@@ -160,19 +177,19 @@ Routine NoMoreLivesView::AnimateCoins(int numCoins, Vec3 spawnPos) {
   if (IsClosing()) co_return;
   const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>();
   if (!overlay || !overlay->icon) co_return;
-  const Vec3 start = overlay->icon->Position() - Vec3{0, 0, 1};
-  const Vec3 end = spawnPos - Vec3{0, 0, 1};
-  for (int coin = 0; coin < numCoins; ++coin) {
-    const Ref<SceneObject> object = coinAnimationPrefab->Instantiate();
-    object->SetLayerRecursively(Owner().Layer());
-    if (const Ref<CoinAnimation> flight = object->GetComponent<CoinAnimation>()) {
-      flight->StartAnimation(start, end, {0.5f, 0.5f, 1}, {1, 1, 1});
-    }
-    co_yield boot::FiberHelper::Wait(0.1f);
-  }
+  co_yield SendCoins(coinAnimationPrefab, numCoins, overlay->icon->Position() - Vec3{0, 0, 1}, spawnPos - Vec3{0, 0, 1},
+                     Owner().Layer());
   co_yield boot::FiberHelper::Wait(0.1f);
   if (overlay) overlay->AnimateCoins(true, 1);
 }
+
+void NoMoreLivesView::ButtonAskFriendsClicked() {
+  if (!IsClosing()) AskFriendsForLives(playingTournament);
+}
+
+// TODO(accounts): on socialFiber, IAuthenticationControllerFactory::CreateAuthenticationController() and its
+// AuthenticateBasedOnLoginState; close with 0 when it reports Succeeded. Until then its button stays hidden.
+void NoMoreLivesView::ButtonSocialClicked() {}
 
 void NoMoreLivesView::ButtonCloseClicked() {
   if (!IsClosing()) Close(0);

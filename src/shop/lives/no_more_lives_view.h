@@ -28,6 +28,8 @@ class NoMoreLivesView final : public views::UIView {
   void BuyLives();
   void WatchVideoGetFreeLives();
   void ButtonCloseClicked();
+  void ButtonAskFriendsClicked();
+  void ButtonSocialClicked();
   // A flight of coins from the counter to `spawnPos`, which none of the view's own buttons starts.
   Routine AnimateCoins(int numCoins, Vec3 spawnPos);
 
@@ -54,6 +56,7 @@ class NoMoreLivesView final : public views::UIView {
   void ViewWillDisappear() override;
   void ViewDidDisappear() override;
   void OnUpdate() override;
+  void ShowSocialButtons();
   Routine Buy();
   Routine WatchVideo();
 

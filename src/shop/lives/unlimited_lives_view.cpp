@@ -19,8 +19,10 @@ void UnlimitedLivesView::Describe(TypeBuilder<UnlimitedLivesView>& type) {
 }
 
 std::string UnlimitedLivesView::Description(const LivesConfig& config) {
-  return Format(L::Get("Buy {0} or more coins and receive {1} hours of Unlimited Lives!"),
-                config.MinCoinsPurchForInfLives, config.InfiniteLivesDurationInSeconds / 3600);
+  const int hours = config.InfiniteLivesDurationInSeconds / 3600;
+  const char* text = hours == 1 ? L::Source("Buy {0} or more coins and receive {1} hour of Unlimited Lives!")
+                                : L::Source("Buy {0} or more coins and receive {1} hours of Unlimited Lives!");
+  return Format(L::Get(text), config.MinCoinsPurchForInfLives, hours);
 }
 
 void UnlimitedLivesView::ViewLoad(const views::ViewParameters&) {

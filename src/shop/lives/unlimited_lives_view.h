@@ -15,7 +15,8 @@ class UnlimitedLivesView final : public views::UIView {
  public:
   static void Describe(TypeBuilder<UnlimitedLivesView>& type);
 
-  // "Buy 2800 or more coins and receive 24 hours of Unlimited Lives!", in whole hours however long the grant.
+  // "Buy 2800 or more coins and receive 24 hours of Unlimited Lives!", in whole hours however long the
+  // grant; a grant of one hour reads "1 hour".
   static std::string Description(const LivesConfig& config);
 
   void CloseClicked();

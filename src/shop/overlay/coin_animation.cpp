@@ -71,4 +71,21 @@ Routine CoinAnimation::AnimateRotation(Quat rotSource, Quat rotDest) {
       kFlightSeconds, [&object, rotSource, rotDest](float t) { object.SetRotation(Slerp(rotSource, rotDest, t)); });
 }
 
+void SendCoin(const Template& coin, Vec3 from, Vec3 to, int layer) {
+  const Ref<SceneObject> object = coin.Instantiate();
+  object->SetLayerRecursively(layer);
+  if (const Ref<CoinAnimation> flight = object->GetComponent<CoinAnimation>()) {
+    flight->StartAnimation(from, to, {0.5f, 0.5f, 1}, {1, 1, 1});
+  } else {
+    object->Destroy();
+  }
+}
+
+Routine SendCoins(std::shared_ptr<Template> coin, int count, Vec3 from, Vec3 to, int layer) {
+  for (int sent = 0; sent < count; ++sent) {
+    if (coin) SendCoin(*coin, from, to, layer);
+    co_yield boot::FiberHelper::Wait(0.1f);
+  }
+}
+
 }  // namespace tobrin::shop

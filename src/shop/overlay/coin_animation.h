@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "boot/fibers/fiber.h"
+#include "engine/assets/template.h"
 #include "engine/scene/animation_curve.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -40,5 +43,11 @@ class CoinAnimation final : public Component {
   Fiber animFiber;
   Fiber rotationFiber;
 };
+
+// Makes one coin from `coin` at the top of the scene, on `layer`, and sends it from `from` to `to`, growing from half
+// size.
+void SendCoin(const Template& coin, Vec3 from, Vec3 to, int layer);
+// `count` coins, each 0.1 s after the one before; it ends 0.1 s after the last.
+Routine SendCoins(std::shared_ptr<Template> coin, int count, Vec3 from, Vec3 to, int layer);
 
 }  // namespace tobrin::shop

@@ -157,14 +157,7 @@ Routine CurrencyOverlay::AnimateCoinsSpent(int numCoins, Vec3 targetPos) {
 }
 
 void CurrencyOverlay::SendCoin(Vec3 from, Vec3 to) {
-  if (!coinAnimationPrefab) return;
-  const Ref<SceneObject> coin = coinAnimationPrefab->Instantiate();
-  coin->SetLayerRecursively(Owner().Layer());
-  if (const Ref<CoinAnimation> flight = coin->GetComponent<CoinAnimation>()) {
-    flight->StartAnimation(from, to, {0.5f, 0.5f, 1}, {1, 1, 1});
-  } else {
-    coin->Destroy();
-  }
+  if (coinAnimationPrefab) shop::SendCoin(*coinAnimationPrefab, from, to, Owner().Layer());
 }
 
 void CurrencyOverlay::ShowCount(int remaining, bool spent) {

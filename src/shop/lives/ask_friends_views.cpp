@@ -1,0 +1,131 @@
+#include "shop/lives/ask_friends_views.h"
+
+#include "accounts/account/account.h"
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "boot/managers/manager_repository.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::shop {
+namespace {
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+// The requests a friend is asked for: a life, or a life of the ticket tournament.
+enum class RequestType { Life = 0, TournamentLife = 4 };
+
+// TODO(accounts): IAccount::HasValidExternalUser(); until sign-in exists nobody has an outside user.
+bool HasValidExternalUser() { return false; }
+
+// TODO(social): FacebookSelectFriendsAndRequestView with [type, true], and a wait for it to close; until friend
+// requests exist nobody is asked and the ask buttons stay hidden.
+Routine SelectFriendsAndRequest(RequestType) { co_return; }
+
+// TODO(accounts): IAccount::DoLogin("facebook", result); until sign-in exists every login fails.
+Routine DoFacebookLogin(EnumeratorResult<bool> loggedIn) {
+  loggedIn.Set(false);
+  co_return;
+}
+
+}  // namespace
+
+namespace SignIn {
+
+// TODO(accounts): IAccount::IsUserLoggedIn(); until accounts exist the player is signed out.
+bool IsUserLoggedIn() { return false; }
+
+bool IsLoggedInWithFacebook() {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  return account && account->IsLoggedInToPlatform("facebook");
+}
+
+// TODO(accounts): IsPlatformSupported("apple") of the platform sign-in; no device of this build offers it yet.
+bool IsAppleSignInSupported() { return false; }
+
+// TODO(accounts): true once the authentication controllers are published.
+bool CanSignIn() { return false; }
+
+// TODO(social): true once friend requests can be sent.
+bool CanAskFriends() { return false; }
+
+}  // namespace SignIn
+
+void AskFriendsForLives(bool playingTournament) {
+  if (!HasValidExternalUser()) {
+    views::UIViewManager::Instance().ShowView<AskFriendsForLifeView>();
+    return;
+  }
+  FiberCtrl::Pool().Run(SelectFriendsAndRequest(playingTournament ? RequestType::TournamentLife : RequestType::Life));
+}
+
+void GetMoreLivesView::Describe(TypeBuilder<GetMoreLivesView>& type) {
+  using T = GetMoreLivesView;
+  type.Base<views::UIView>()
+      .Field("facebookContainer", &T::facebookContainer)
+      .Field("appleContainer", &T::appleContainer)
+      .Field("askFriendsFbButton", &T::askFriendsFbButton)
+      .Handler("ButtonCloseClicked", &T::ButtonCloseClicked)
+      .Handler("ButtonAskFriendsClicked", &T::ButtonAskFriendsClicked);
+}
+
+void GetMoreLivesView::ViewLoad(const views::ViewParameters& parameters) {
+  playingTournament = parameters.GetOr<bool>(0, false);
+  ShowLoginState();
+}
+
+void GetMoreLivesView::ViewWillAppear() { ShowLoginState(); }
+
+void GetMoreLivesView::ShowLoginState() {
+  const bool facebook = SignIn::IsLoggedInWithFacebook();
+  const bool apple = SignIn::IsAppleSignInSupported() && !facebook;
+  Show(facebookContainer, !apple && SignIn::CanAskFriends());
+  Show(appleContainer, apple && SignIn::CanSignIn());
+  Show(askFriendsFbButton, SignIn::CanAskFriends() && !(playingTournament && !facebook));
+}
+
+void GetMoreLivesView::ButtonCloseClicked() {
+  if (!IsClosing()) Close(0);
+}
+
+void GetMoreLivesView::ButtonAskFriendsClicked() {
+  if (!IsClosing()) AskFriendsForLives(playingTournament);
+}
+
+void AskFriendsForLifeView::Describe(TypeBuilder<AskFriendsForLifeView>& type) {
+  using T = AskFriendsForLifeView;
+  type.Base<views::UIView>()
+      .Field("buttonLogin", &T::buttonLogin)
+      .Field("buttonAsk", &T::buttonAsk)
+      .Field("particles", &T::particles, MayBeEmpty())
+      .Handler("ButtonCloseClicked", &T::ButtonCloseClicked)
+      .Handler("ButtonAskFriendsClicked", &T::ButtonAskFriendsClicked)
+      .Handler("ButtonFacebookLoginClicked", &T::ButtonFacebookLoginClicked);
+}
+
+void AskFriendsForLifeView::ViewWillAppear() {
+  const bool signedIn = SignIn::IsUserLoggedIn();
+  Show(buttonLogin, !signedIn && SignIn::CanSignIn());
+  Show(buttonAsk, signedIn && SignIn::CanAskFriends());
+}
+
+void AskFriendsForLifeView::ButtonAskFriendsClicked() {
+  if (!IsClosing() && animationFiber.IsTerminated()) animationFiber.Start(LoginAndAsk());
+}
+
+void AskFriendsForLifeView::ButtonFacebookLoginClicked() { ButtonAskFriendsClicked(); }
+
+void AskFriendsForLifeView::ButtonCloseClicked() {
+  if (particles) particles->Destroy(0.5f);
+  if (!IsClosing()) Close(0);
+}
+
+Routine AskFriendsForLifeView::LoginAndAsk() {
+  EnumeratorResult<bool> loggedIn;
+  co_yield DoFacebookLogin(loggedIn);
+  if (loggedIn.Value()) co_yield SelectFriendsAndRequest(RequestType::Life);
+  if (!IsClosing()) Close(0);
+}
+
+}  // namespace tobrin::shop
