@@ -55,6 +55,8 @@ TEST_F(AnalyticsTest, AStalledCountCollectorGivesUpAndTheCountsWait) {
   StepForReal([&] { return !analytics->Counter().Uploader().IsUploading(); });
   EXPECT_FALSE(analytics->Counter().Packages().IsEmpty());
   server.ClearFaults();
+  // The short time-out was for the stall only: a busy machine may take longer than that to answer.
+  analytics->Counter().Uploader().requestTimeout = EventsUploader::kRequestTimeout;
   analytics->LogEvent(GameEndedEvent{});
   server.StepUntil([&] { return !analytics->Counter().Uploader().IsUploading() && Idle(); });
   EXPECT_TRUE(analytics->Counter().Packages().IsEmpty());
