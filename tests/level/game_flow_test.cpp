@@ -5,6 +5,7 @@
 #include "level/analytics/game_analytics.h"
 #include "level/flow_fixture.h"
 #include "liveops/feature_world.h"
+#include "map/ftue/first_time_user_experience.h"
 #include "playerdata/settings/common_settings.h"
 
 namespace tobrin::level {
@@ -162,6 +163,36 @@ TEST_F(GameFlowTest, APlayCountsForTheMainMapFeaturesThatRunWhenItStarts) {
   EXPECT_EQ(started[0].PlayedFeatureInstanceId.value(), "rush-7");
   EXPECT_EQ(started[0].PlayedFeatureTypes.value(), "level-rush");
   EXPECT_EQ(started[0].Context.value(), "main,level-rush");
+}
+
+TEST_F(GameFlowTest, ANewPlayersFirstLevelLeadsToTheMapsFirstLook) {
+  map::FirstTimeUserExperienceManager& experience = *map::FirstTimeUserExperienceManager::CreateInstance();
+  const auto firstLevel = [this] {
+    auto data = std::make_shared<NormalGameFlowData>();
+    data->levelProxy = Main(0);
+    data->levelType = LevelType::Normal;
+    data->skipLevelStartupView = true;
+    GameFlow::StartNewGameFlow(data);
+  };
+
+  // Leaving it: the map as everyone sees it, without its first look.
+  experience.IsRunning = true;
+  views->gameClosing = GameResult{.GameResultType = GameResult::ResultType::Quit};
+  firstLevel();
+  EXPECT_EQ(views->shown, (std::vector<std::string>{"game", "map"}));
+  EXPECT_FALSE(experience.IsRunning);
+  EXPECT_TRUE(views->map->levelToShowAtStartup == LevelProxy::Invalid());
+
+  // Winning it: no result view, and after the first look the second level's start view.
+  views->shown.clear();
+  experience.IsRunning = true;
+  views->gameClosing = Won(Main(0).StarThresholds()[0], 1);
+  firstLevel();
+  EXPECT_EQ(views->shown, (std::vector<std::string>{"game", "map"}));
+  EXPECT_TRUE(experience.IsRunning);  // the map runs its first look, and ends it
+  EXPECT_TRUE(views->map->levelToShowAtStartup == Main(1));
+  EXPECT_TRUE(views->map->levelToFocus == Main(0));
+  EXPECT_TRUE(views->map->didProgress);
 }
 
 TEST(MapInitDataTest, EachClosingActionOpensTheMapAtItsPlace) {

@@ -95,6 +95,12 @@ TEST_F(LevelSessionTest, AHardPointsLevelRaisesItsGoalAndStarsOnce) {
   EXPECT_EQ(session->GoalAmount(), level->goalAmount + 500);
   const auto stars = Main(0).StarThresholds();
   EXPECT_EQ(session->StarThresholds(), (std::vector<int>{stars[0] + 500, stars[1] + 500, stars[2] + 500}));
+
+  // Made hard without a hard move limit of its own, a level still has its moves.
+  level->hardLevelParameters = {};
+  Start(0);
+  EXPECT_TRUE(session->IsHard());
+  EXPECT_EQ(session->MovesLeft, level->limit);
 }
 
 TEST_F(LevelSessionTest, ALevelShowsTheSameColoursInEveryPlay) {

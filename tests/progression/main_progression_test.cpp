@@ -165,6 +165,13 @@ TEST_F(MainProgressionTest, EventsCarryTheProgressOfThePlayer) {
   EXPECT_DOUBLE_EQ(event.UserProgressionWithGates.value(), 3.2);
   EXPECT_EQ(MainLevelDatabaseUtility::GetUserProgressAsDecimalString(), "2.2");
 
+  // Gates are numbered from 1 along the map, whatever the human number of the level before them.
+  EXPECT_EQ(MainLevelDatabaseUtility::GetCurrentGateHumanNumber(), -1);
+  gates->currentGate = Level(3);
+  EXPECT_EQ(MainLevelDatabaseUtility::GetCurrentGateHumanNumber(), 1);
+  gates->currentGate = Level(2);
+  EXPECT_EQ(MainLevelDatabaseUtility::GetCurrentGateHumanNumber(), -1);
+
   MainProgressionBasicEventDecorator orphan({});
   orphan.Decorate(event);
   EXPECT_EQ(event.UserProgression.value(), -1);

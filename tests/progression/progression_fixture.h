@@ -83,7 +83,7 @@ class CountingGateManager final : public IGateManager {
   int SecondsUntilNextPlay() const override { return -1; }
   bool AddKey(const std::string&) override { return false; }
   void Developer_SetTimerNow() override {}
-  LevelProxy GetCurrentGate() const override { return LevelProxy::Invalid(); }
+  LevelProxy GetCurrentGate() const override { return currentGate; }
   int GetCurrentGateIndex() const override { return -1; }
   std::string GetFormattedTimeUntilNextPlay() const override { return "00:00:00"; }
   bool IsUserAlreadyAGateKeyGiver(const std::string&) const override { return false; }
@@ -95,6 +95,7 @@ class CountingGateManager final : public IGateManager {
   int updates = 0;
   int keys = 0;
   bool onGate = false;
+  LevelProxy currentGate = LevelProxy::Invalid();
 };
 
 // Makes a release cap of its own.

@@ -111,11 +111,11 @@ Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, Enum
 Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
   const views::UIViewStateGeneric<LevelResultView> state =
       views::UIViewManager::Instance().ShowView<LevelResultView>(std::move(data));
-  // The earned stars leave with the screen change and fly onto the level's dot once the map is there.
+  // Stars that are new leave with the screen change and fly onto the level's dot once the map is there.
   Subscription handOver;
   if (const Ref<LevelResultView> view = state.View()) {
     handOver = view->OnClosed.Subscribe([view] {
-      if (!view || !view->starsPivot) return;
+      if (!view || !view->starsPivot || !view->StarsTravelToMap()) return;
       // Only the stars themselves fly; the sockets behind them stay with the screen.
       for (const Ref<SceneObject>& child : view->starsPivot->ChildRefs()) {
         if (child->SiblingIndex() >= 3) child->SetActive(false);
@@ -263,13 +263,14 @@ Routine NormalLevelGameFlow::DoGameFlow() {
   switch (result.GameResultType) {
     case GameResult::ResultType::Won: {
       const bool didProgress = RecordWin(result);
-      // A new player's first win goes straight on to the map's first look.
+      // A new player's first win goes straight on to the map's first look, which ends at the second level's start.
       if (map::FirstTimeUserExperienceManager::HasInstance() &&
           map::FirstTimeUserExperienceManager::Instance().IsRunning) {
-        const LevelProxy next = levelProxy.NextLevel();
-        const bool nextIsThere = MainProgressionManager::Instance().IsLevelAvailable(next);
+        const LevelProxy first(progression::MapIdentifier::Main, {0});
+        const LevelProxy second = first.NextLevel();
+        const bool secondIsThere = MainProgressionManager::Instance().IsLevelAvailable(second);
         Views().TransitionToMap(
-            map::MapViewInitData{LevelProxy::Invalid(), nextIsThere ? next : levelProxy, "Normal", didProgress});
+            map::MapViewInitData{secondIsThere ? second : LevelProxy::Invalid(), first, "Normal", didProgress});
         break;
       }
       co_yield WaitForLevelResultView(didProgress);
@@ -285,6 +286,10 @@ Routine NormalLevelGameFlow::DoGameFlow() {
       if (result.anyMoveMade) {
         if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
         // TODO(features): HotStreakManager.ResetProgress.
+      }
+      // A new player who leaves the first level sees the map as everyone else does.
+      if (map::FirstTimeUserExperienceManager::HasInstance()) {
+        map::FirstTimeUserExperienceManager::Instance().IsRunning = false;
       }
       Views().TransitionToMap(map::MapViewInitData{LevelProxy::Invalid(), levelProxy, "Normal", false});
       break;
@@ -304,8 +309,8 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
 
   // A next level beyond the release cap is as absent as one past the end.
   const LevelProxy next = levelProxy.NextLevel();
-  if (!progression.IsLevelAvailable(next)) return false;
-  const bool didProgress = farthestUnlocked < next.Index();
+  const bool nextIsThere = progression.IsLevelAvailable(next);
+  const bool didProgress = nextIsThere && farthestUnlocked < next.Index();
   if (didProgress) {
     GameEventManager::Instance().Emit(GameEventType::LevelUnlocked);
     if (Analytics::HasInstance()) {
@@ -319,7 +324,7 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   }
   if (auto* store = ManagerRepository::Find<playerdata::UserSettingsClientManager>()) {
     if (const auto common = store->GetSettings<playerdata::PublicUserSettings>()) {
-      common->LatestUnlockedLevel = std::max(common->LatestUnlockedLevel, next.Index());
+      if (nextIsThere) common->LatestUnlockedLevel = std::max(common->LatestUnlockedLevel, next.Index());
     }
     store->SaveLocalSettings();
   }

@@ -9,6 +9,7 @@
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_source.h"
+#include "engine/effects/particle_system.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
@@ -211,6 +212,19 @@ Routine LevelResultView::AnimatePoints(int target, int numStars) {
   });
 }
 
+int LevelResultView::StarsForPoints(int points, const std::vector<int>& thresholds) {
+  for (int stars = std::min<int>(std::ssize(thresholds), 3); stars > 0; --stars) {
+    if (points >= thresholds[static_cast<size_t>(stars - 1)]) return stars;
+  }
+  return 0;
+}
+
+bool LevelResultView::StarsTravelToMap() const {
+  const auto* session = ManagerRepository::Find<LevelSession>();
+  if (!data || !session || session->levelType != LevelType::Normal) return false;
+  return StarsForPoints(data->previousPoints, session->StarThresholds()) < data->numberOfStars;
+}
+
 void LevelResultView::SkipClicked() {
   if (DirectToMap() && closeFiber.IsTerminated()) StartClose(LevelResultAction::PlayNext);
 }
@@ -255,6 +269,7 @@ void LevelFailedView::Describe(TypeBuilder<LevelFailedView>& type) {
       .Field("buttons", &T::buttons)
       .Field("groundPivot", &T::groundPivot, MayBeEmpty())
       .Field("topClouds", &T::topClouds, MayBeEmpty())
+      .Field("thunders", &T::thunders, MayBeEmpty())
       .Field("rig", &T::rig)
       .Handler("DismissClicked", &T::DismissClicked)
       .Handler("RetryButtonClicked", &T::RetryButtonClicked);
@@ -269,7 +284,7 @@ void LevelFailedView::ViewLoad(const views::ViewParameters& parameters) {
 void LevelFailedView::ViewWillAppear() {
   Emit(GameEventType::LevelFailedViewEntered);
   SetMusic(nullptr);
-  platform::Database::Sounds().levelFailedMusic.Play();
+  levelFailedMusic = platform::Database::Sounds().levelFailedMusic.Play();
   rig->State().SetAnimation(0, "loose_screen_rainnin_umbrella", false);
   // The rain goes on under the umbrella at 9 s, not when the first part ends.
   rig->State().AddAnimation(0, "loose_screen_rainnin_umbrella_idle", true, 9);
@@ -303,7 +318,21 @@ void LevelFailedView::RetryButtonClicked() {
   if (!IsClosing()) Close(static_cast<int>(LevelResultAction::Replay));
 }
 
+Routine LevelFailedView::AnimateOut() {
+  std::vector<Routine> parts;
+  parts.push_back(Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), {}, 0.15f));
+  parts.push_back(views::UIView::AnimateOut());
+  co_yield FiberHelper::RunParallel(std::move(parts));
+  buttons->SetLocalScale(Vec3(1));
+}
+
+void LevelFailedView::OnUpdate() {
+  if (thunders && thunders->Owner().IsActiveInHierarchy() && !thunders->IsPlaying()) thunders->Play();
+}
+
 void LevelFailedView::ViewWillDisappear() {
+  if (levelFailedMusic) levelFailedMusic->Stop();
+  levelFailedMusic = nullptr;
   if (auto* music = ManagerRepository::Find<GameMusicManager>())
     music->SetBackgroundMusic(platform::Database::Sounds().MenuMusic);
 }

@@ -14,6 +14,7 @@
 namespace tobrin::engine {
 class AnimatedRig;
 class AudioSource;
+class ParticleSystem;
 class Template;
 class TrackEntry;
 }  // namespace tobrin::engine
@@ -47,6 +48,11 @@ class LevelResultView final : public views::UIView {
 
   // Only a new best on a level that already had points waits for the player.
   static bool DirectToMap(int previousPoints, int points) { return previousPoints >= points || previousPoints < 1; }
+
+  // The stars that the best before this play gave, against the thresholds of this play.
+  static int StarsForPoints(int points, const std::vector<int>& thresholds);
+  // Stars that are new since the best before this play fly on to the map with the transition.
+  bool StarsTravelToMap() const;
 
   void SkipClicked();
   void DismissClicked() { StartClose(LevelResultAction::Dismiss); }
@@ -109,6 +115,7 @@ class LevelFailedView final : public views::UIView {
   Ref<SceneObject> buttons;
   Ref<SceneObject> groundPivot;
   Ref<SceneObject> topClouds;
+  Ref<ParticleSystem> thunders;
   Ref<AnimatedRig> rig;
 
   std::shared_ptr<LevelFlowParameters> data;
@@ -118,6 +125,12 @@ class LevelFailedView final : public views::UIView {
   void ViewWillAppear() override;
   void ViewWillDisappear() override;
   Routine AnimateIn() override;
+  Routine AnimateOut() override;
+  // The thunder rolls on for as long as the view is up.
+  void OnUpdate() override;
+
+ private:
+  Ref<AudioSource> levelFailedMusic;
 };
 
 }  // namespace tobrin::level

@@ -17,6 +17,7 @@
 #include "platform/configuration/records.h"
 #include "platform/database/database.h"
 #include "platform/sound/sound_database.h"
+#include "playerdata/settings/user_settings.h"
 #include "progression/levels/level_metadata.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/databases/goals_database.h"
@@ -106,7 +107,7 @@ void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {
   if (level) {
     goalType = level->goalType;
     goalAmount = hard ? level->GoalAmountHardMode() : level->goalAmount;
-    goalMoves = hard ? level->MovesAvailableHardMode() : level->MovesAvailable();
+    goalMoves = hard && level->MovesAvailableHardMode() > 0 ? level->MovesAvailableHardMode() : level->MovesAvailable();
     // A level without normal-level metadata has no tutorial to speak of.
     if (const auto metadata = std::dynamic_pointer_cast<progression::NormalLevelMetaData>(levelProxy.LevelMetaData())) {
       tutorialSteps = metadata->numTutorialSteps;
@@ -246,6 +247,16 @@ void LevelStartView::ShowGoalCharacters(platform::GoalType goalType) {
       rig->State().SetAnimation(0, BannerAnimation(goalType), true);
   }
   place(goals.GetCharacterForGoalType(goalType), secondCharacterPivot);
+}
+
+void LevelStartView::ViewWillAppear() {
+  LevelStartViewBase::ViewWillAppear();
+  auto* userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
+  if (!userSettings) return;
+  settingsSynced = userSettings->SettingsSynced.Subscribe([this] {
+    settingsSynced.Cancel();
+    CheckIfCloseButtonEnabled();
+  });
 }
 
 void LevelStartView::CheckIfCloseButtonEnabled() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/event.h"
 #include "level/flow/level_flow_parameters.h"
 #include "views/view/ui_view.h"
 
@@ -77,11 +78,16 @@ class LevelStartView final : public LevelStartViewBase {
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
+  // A synchronised save can move the farthest level on, and with it the close button rule.
+  void ViewWillAppear() override;
+  void ViewWillDisappear() override { settingsSynced.Cancel(); }
 
  private:
   void CheckIfCloseButtonEnabled();
   // Tobrin with the goal's banner, and the friend of the goal beside him.
   void ShowGoalCharacters(platform::GoalType goalType);
+
+  Subscription settingsSynced;
 };
 
 }  // namespace tobrin::level

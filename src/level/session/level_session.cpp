@@ -62,7 +62,10 @@ void LevelSession::StartNewGame(const LevelFlowParameters& setupParameters,
   FreeBeeVideosWatched = 0;
   PaidForFreeGoodie = false;
   if (isGameStart) Points = 0;
-  MovesLeft = !level ? 0 : IsHard() ? level->MovesAvailableHardMode() : level->MovesAvailable();
+  // A level that a live range makes hard without giving it a hard move limit plays its own limit, not none.
+  MovesLeft = !level                                            ? 0
+              : IsHard() && level->MovesAvailableHardMode() > 0 ? level->MovesAvailableHardMode()
+                                                                : level->MovesAvailable();
   SpecialItemsCollected = HoneyDestroyed = SlimeDestroyed = BusyBeeHitBusyBee = ConnectedBusyBees = 0;
   MovesUsed = ExtraMovesAdded = MovesLeftBeforeAftermath = 0;
   StartingBoosters = startingBoosters;

@@ -149,13 +149,17 @@ HardLevelsSystem HardLevelsSystemBuilder::Build(
   auto popups = std::make_shared<HardLevelsPopups>(mainProgression, ConfigGetter<DifficultyConfig>(configuration),
                                                    activation, controllers);
   for (const auto& popup : popups->Popups()) mapPopupManager.RegisterPopupObject(popup);
+  // An instance starts as soon as the schedule offers it, not only once the map next asks for its popups: a level of
+  // the range played before that would miss its hard parameters.
+  auto scheduleArrived = std::make_shared<Subscription>(
+      featureManager.OnFeatureListUpdated.Subscribe([activation] { activation->RefreshFeatures(); }));
   auto timers = std::make_shared<HardLevelsTimerController>(activation, mainProgression);
   auto hardLevels = std::make_shared<HardLevels>(activation);
   difficultyModifiers.Register(std::make_shared<HardLevelsLevelDifficultyModifier>(hardLevels));
   return {.hardLevels = hardLevels,
           .featureTypeHandler = handler,
           .popups = popups,
-          .parts = {activation, controllers, timers}};
+          .parts = {activation, controllers, timers, scheduleArrived}};
 }
 
 }  // namespace tobrin::progression

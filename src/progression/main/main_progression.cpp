@@ -388,9 +388,10 @@ int MainLevelDatabaseUtility::GetHumanNumberFromLevelProxy(const LevelProxy& lev
 
 int MainLevelDatabaseUtility::GetCurrentGateHumanNumber() {
   const auto& progression = MainProgressionManager::Instance();
-  if (!progression.Gates().PlayerOnGate()) return 0;
-  const LevelProxy gate = progression.GetFarthestUnlockedLevelProxy();
-  return gate.IsValid() ? gate.HumanNumber() : 0;
+  const auto database = progression.GetDatabase();
+  const LevelProxy gate = progression.Gates().GetCurrentGate();
+  const int gateIndex = database && gate.IsValid() ? database->GetGateIndex(gate.Index()) : -1;
+  return gateIndex < 0 ? -1 : gateIndex + 1;
 }
 
 int GetHardStars(const LevelProxy& levelProxy) { return MainProgressionManager::Instance().GetHardStars(levelProxy); }

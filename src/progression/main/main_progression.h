@@ -207,7 +207,7 @@ struct MainLevelDatabaseUtility {
   static double GetUserProgressAsDouble();
   static int GetIndexFromHumanNumber(int humanNumber, const Type* metaDataType = nullptr);
   static int GetHumanNumberFromLevelProxy(const LevelProxy& levelProxy);
-  // The human number of the gate that the player stands on, which is that of the level before it; 0 on no gate.
+  // The number of the gate that the player stands on, counted from 1 along the map; -1 on no gate.
   static int GetCurrentGateHumanNumber();
 };
 
