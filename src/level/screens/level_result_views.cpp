@@ -15,6 +15,7 @@
 #include "engine/skeleton/animated_rig.h"
 #include "level/screens/goal_texts.h"
 #include "level/session/level_session.h"
+#include "platform/database/curves_database.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
 #include "platform/sound/sound_database.h"
@@ -31,6 +32,8 @@ using puzzle::GameEventManager;
 using puzzle::GameEventType;
 
 constexpr float kGroundTravel = 1000;
+
+const platform::CurvesDatabase& Curves() { return platform::Database::Curves(); }
 
 void SetMusic(SoundDefinition* music) {
   if (auto* manager = ManagerRepository::Find<GameMusicManager>()) manager->SetBackgroundMusic(music);
@@ -161,7 +164,7 @@ Routine LevelResultView::AnimateIn() {
   co_yield FiberHelper::Wait(0.1f);
   if (groundPivot) {
     const Vec3 from = groundPivot->LocalPosition();
-    co_yield Animation::MoveLocalTransform(groundPivot, from, from + Vec3(0, kGroundTravel, 0), {}, 0.2f);
+    co_yield Animation::MoveLocalTransform(groundPivot, from, from + Vec3(0, kGroundTravel, 0), Curves().easeIn, 0.2f);
   }
   starsAchieved = StarsAchieved(*data);
   pointsFiber.Start(AnimatePoints(data->points, starsAchieved));
@@ -173,6 +176,7 @@ Routine LevelResultView::AnimateIn() {
   }
   if (!DirectToMap()) {
     buttons->SetActive(true);
+    co_yield Animation::ScaleTransform(buttons, Vec3(0), Vec3(1), Curves().easeOutBack, 0.32f);
     co_return;  // the buttons decide
   }
   waitFiber.Start(AutoClose());
@@ -242,7 +246,7 @@ Routine LevelResultView::CloseCr(LevelResultAction action) {
 Routine LevelResultView::AnimateOut() {
   if (animatedOut) co_return;
   pointsFiber.Terminate();
-  co_yield Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), {}, 0.15f);
+  co_yield Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), Curves().easeOut, 0.15f);
   co_yield views::UIView::AnimateOut();
   animatedOut = true;
   buttons->SetLocalScale(Vec3(1));
@@ -298,11 +302,13 @@ Routine LevelFailedView::AnimateIn() {
   parts.push_back(views::UIView::AnimateIn());
   if (groundPivot) {
     const Vec3 from = groundPivot->LocalPosition();
-    parts.push_back(Animation::MoveLocalTransform(groundPivot, from, from + Vec3(0, kGroundTravel, 0), {}, 0.2f));
+    parts.push_back(
+        Animation::MoveLocalTransform(groundPivot, from, from + Vec3(0, kGroundTravel, 0), Curves().easeIn, 0.2f));
   }
   if (topClouds) {
     const Vec3 from = topClouds->LocalPosition();
-    parts.push_back(Animation::MoveLocalTransform(topClouds, from, from - Vec3(0, kGroundTravel, 0), {}, 0.2f));
+    parts.push_back(
+        Animation::MoveLocalTransform(topClouds, from, from - Vec3(0, kGroundTravel, 0), Curves().easeIn, 0.2f));
   }
   co_yield FiberHelper::RunParallel(std::move(parts));
   if (auto* music = ManagerRepository::Find<GameMusicManager>())
@@ -320,7 +326,7 @@ void LevelFailedView::RetryButtonClicked() {
 
 Routine LevelFailedView::AnimateOut() {
   std::vector<Routine> parts;
-  parts.push_back(Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), {}, 0.15f));
+  parts.push_back(Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), Curves().easeOut, 0.15f));
   parts.push_back(views::UIView::AnimateOut());
   co_yield FiberHelper::RunParallel(std::move(parts));
   buttons->SetLocalScale(Vec3(1));
