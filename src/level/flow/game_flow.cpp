@@ -100,9 +100,12 @@ Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters> d
 }
 
 Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  // The clouds cover the change of screen; the level opens once they have drawn back.
+  co_yield views::TransitionAnimation::AnimateIn();
   views::UIViewManager& manager = views::UIViewManager::Instance();
   manager.CloseAll();
   const auto game = manager.ShowView<GameView>(data);
+  co_yield views::TransitionAnimation::AnimateOut(true);
   if (const Ref<GameView> view = game.View()) view->Init();
   co_yield game.WaitForClose();
   closing.Set(game.ClosingResult());
