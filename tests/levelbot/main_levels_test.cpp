@@ -1,8 +1,12 @@
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "base/json.h"
+#include "engine/assets/resources.h"
 #include "levelbot/main_map_stage.h"
 #include "progression/main/main_level_database.h"
 #include "puzzle/level/hex_grid.h"
@@ -137,6 +141,28 @@ TEST_F(MainLevels, EachKeepsTheRulesOfTheMap) {
     }
   }
   EXPECT_EQ(goals.size(), 6u) << "the six goals of the game";
+}
+
+// A live range of hard levels plays each of its levels with the level's hard move limit, so every level that the
+// shipped schedule can make hard needs one.
+TEST_F(MainLevels, EveryLevelThatTheScheduleCanMakeHardHasAHardMoveLimit) {
+  std::ifstream file(Resources::Folder() / "Service" / "Schedule.json");
+  ASSERT_TRUE(file) << "the baked schedule";
+  const Hashtable schedule = ParseJson(std::string(std::istreambuf_iterator<char>(file), {})).AsMap();
+  int ranges = 0;
+  for (const auto& [name, entry] : schedule) {
+    const Hashtable feature = entry.AsMap();
+    if (feature["type"].AsString() != "hard-levels") continue;
+    ++ranges;
+    const Hashtable range = feature["meta"].AsMap()["LevelRange"].AsMap();
+    for (int human = range["FromHumanNumber"].AsInt(); human <= range["ToHumanNumber"].AsInt(); ++human) {
+      const auto level = stage.Asset(human - 1);
+      ASSERT_TRUE(level) << name << ": level " << human;
+      EXPECT_GT(level->hardLevelParameters.limit, 0) << name << ": level " << human;
+      EXPECT_LE(level->hardLevelParameters.limit, level->limit) << name << ": level " << human;
+    }
+  }
+  EXPECT_GT(ranges, 0) << "the schedule offers hard levels";
 }
 
 }  // namespace
