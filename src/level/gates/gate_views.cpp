@@ -237,10 +237,8 @@ void PlayQuestsInfoView::Refresh() {
         }
       }
     }
-    // The goal's own text names the moves; the points to reach go on a line of their own.
-    const std::string goal = base::Format(Database::Get<puzzle::GoalsDatabase>().GetTextForGoalType(GoalType::Gate),
-                                          views::L::FormatNumber(target), moves);
-    levelTarget->SetText(goal + "\n" + base::Format(views::L::Get("Score {0} points"), views::L::FormatNumber(target)));
+    levelTarget->SetText(base::Format(Database::Get<puzzle::GoalsDatabase>().GetTextForGoalType(GoalType::Gate),
+                                      views::L::FormatNumber(target), moves));
   }
 }
 

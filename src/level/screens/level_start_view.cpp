@@ -205,7 +205,8 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
     objectiveLabel->SetText(Format(L::Get("Next Star: {0}"), L::FormatNumber(next)));
   }
   if (data->levelType == LevelType::Gate) {
-    objectiveLabel->SetText(Format(GoalTextPattern(platform::GoalType::Gate), level ? level->goalAmount : 0,
+    objectiveLabel->SetText(Format(GoalTextPattern(platform::GoalType::Gate),
+                                   L::FormatNumber(level ? level->goalAmount : 0),
                                    level ? level->MovesAvailable() : 0));
   }
 
