@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 
 #include "fixtures/economy/save_game.h"
+#include "fixtures/progression/fake_progression.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "level/boosters/boost_manager.h"
 #include "map/doodads/map_power_up_doodad.h"
 #include "map/types.h"
-#include "map_world.h"
 #include "platform/storage/player_prefs.h"
 #include "puzzle/types.h"
 #include "ui/input/ui_camera.h"
@@ -74,7 +74,7 @@ class Doodads : public UiFixture {
 
   SaveGame game;
   std::shared_ptr<puzzle::GameEventManager> events = puzzle::GameEventManager::CreateInstance();
-  std::shared_ptr<FakeProgression> progression = std::make_shared<FakeProgression>();
+  std::shared_ptr<progression::FakeMainProgression> progression = std::make_shared<progression::FakeMainProgression>();
   ManagerRepository repository;
 };
 
