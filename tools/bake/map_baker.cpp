@@ -504,7 +504,7 @@ void BakeMap(Job& job) {
     firstDot = lastDot + 1;
   }
   // Beside the level at which a booster opens, its doodad, on the side of the dot towards the middle of the map.
-  // Scenery that would stand in its way gives it room.
+  // Scenery that would stand on a dot, a gate's barrier or a doodad gives it room.
   std::vector<Element> doodads;
   for (const ContentNode& doodad : map.Find("doodads").Items()) {
     doodad.AllowKeys({"template", "level"});
@@ -515,8 +515,12 @@ void BakeMap(Job& job) {
     const float side = x > width / 2 ? -1.f : 1.f;
     doodads.push_back({doodad["template"].Text(), x + side * 124, dotY[static_cast<size_t>(dot)] + 8, 60, 1, "", 56});
   }
+  std::vector<Element> keepClear = doodads;
+  for (const Element& dot : elements) {
+    keepClear.push_back({dot.prefab, dot.x, dot.y, 42, 1, "", dot.prefab == "GateDot" ? 96.f : 48.f});
+  }
   std::erase_if(decorations, [&](const Element& e) {
-    return std::ranges::any_of(doodads, [&](const Element& d) {
+    return std::ranges::any_of(keepClear, [&](const Element& d) {
       return std::abs(e.x - d.x) < e.halfWidth + d.halfWidth + 8 && std::abs(e.y - d.y) < e.halfHeight + d.halfHeight;
     });
   });
