@@ -35,6 +35,7 @@
 #include "platform/lifecycle/activity_manager.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/sound/game_music_manager.h"
+#include "playerdata/settings/user_settings.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/gates/gate_manager.h"
 #include "progression/levels/level_database_collection.h"
@@ -425,7 +426,10 @@ void MapView::ViewWillAppear() {
     featureDeactivated = features->OnFeatureDeactivated.Subscribe(
         [this](const liveops::InstancePtr& instance) { OnFeatureDeactivated(instance); });
   }
-  // TODO(social, leaderboards, notifications): the login events, CachedCloudScoresChanged, SettingsSynced and
+  if (auto* settings = ManagerRepository::Find<playerdata::IUserSettings>()) {
+    settingsSynced = settings->SettingsSynced.Subscribe([this] { UserSettingsSyncedHandler(); });
+  }
+  // TODO(social, leaderboards, notifications): the login events, CachedCloudScoresChanged and
   // OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
   MarkTexturesForUpdate();
@@ -450,6 +454,13 @@ void MapView::ViewWillDisappear() {
   MapViewBase::ViewWillDisappear();
   newSession.Cancel();
   featureDeactivated.Cancel();
+  settingsSynced.Cancel();
+}
+
+void MapView::UserSettingsSyncedHandler() {
+  // Friends' progress came with the save game.
+  UpdateOtherAvatars(-1);
+  // TODO(events): the level rush's presents go and come back as the synchronised save game has them.
 }
 
 void MapView::OnUpdate() {

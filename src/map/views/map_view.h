@@ -205,9 +205,10 @@ class MapView final : public MapViewBase,
   bool PopupsLetTheStartViewOpen() const;
   static bool FirstTimeExperienceRunning();
   void OnFeatureDeactivated(const liveops::InstancePtr& instance);
+  void UserSettingsSyncedHandler();
 
   std::shared_ptr<const PopupResult> popupResult;
-  Subscription newSession, featureDeactivated, levelReleaseActivated;
+  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced;
   bool dotClicksSubscribedFromPool = false;
 };
 
