@@ -470,7 +470,13 @@ void BakeMap(Job& job) {
       const float distance = band.strip > 0 ? random.Range(40.f, band.strip / 2 - 12) : random.Range(64.f, 120.f);
       const float x = wayAtY(y) + side * distance;
       const ContentNode& thing = scatter[static_cast<size_t>(random.Next(static_cast<int>(scatter.size())))];
-      decorations.push_back(decoration(thing, thing.Text(), std::clamp(x, 40.f, width - 40.f), y, side));
+      const Element placed = decoration(thing, thing.Text(), std::clamp(x, 40.f, width - 40.f), y, side);
+      // Never on top of a landmark or of another small thing.
+      const bool crowded = std::ranges::any_of(decorations, [&](const Element& e) {
+        return std::abs(e.x - placed.x) < e.halfWidth + placed.halfWidth &&
+               std::abs(e.y - placed.y) < e.halfHeight + placed.halfHeight;
+      });
+      if (!crowded) decorations.push_back(placed);
     }
     // Life: on the water beside a strip, moored in the basins, or in the air.
     for (const ContentNode& life : chapter.Find("life").Items()) {
