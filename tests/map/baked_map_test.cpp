@@ -2,8 +2,11 @@
 
 #include "base/content_node.h"
 #include "engine/assets/resources.h"
+#include "level/boosters/booster_database.h"
+#include "level/level_fixture.h"
 #include "map/settings/map_settings.h"
 #include "map/streaming/map_element_window.h"
+#include "platform/database/database.h"
 
 namespace tobrin::map {
 namespace {
@@ -37,6 +40,32 @@ TEST(BakedMainMap, HasADotForEveryLevelAndAGateAfterEachChapter) {
   }
   EXPECT_THAT(gates, testing::ElementsAre(25, 51, 77));
   EXPECT_GT(setup.totalContentSize.y, setup.dotPositions.back().y);
+}
+
+// Each start booster has its doodad beside the dot of the level at which the booster database opens it, so that a
+// change of the levels that the map's description missed shows here.
+TEST(BakedMainMap, PlacesEachBoostersDoodadBesideTheLevelThatOpensIt) {
+  level::RegisterPlayTypes();
+  const auto& boosters = Database::Get<level::BoosterDatabase>();
+  const MapViewSetup setup = BakedMain();
+  using puzzle::StartBoosterType;
+  for (const StartBoosterType kind :
+       {StartBoosterType::ColorDestroyer, StartBoosterType::PiecePainter, StartBoosterType::PowerPieces,
+        StartBoosterType::RadiusDestroyer, StartBoosterType::ExtraMoves}) {
+    const std::string name = "Doodad" + std::string(level::BoosterName(kind));
+    SCOPED_TRACE(name);
+    std::vector<const MapElementData*> placed;
+    for (const MapElementData& data : setup.mapElementData) {
+      if (data.prefabName == name) placed.push_back(&data);
+    }
+    ASSERT_EQ(placed.size(), 1u);
+    // Below the first gate a level's dot index is its own.
+    const int level = boosters.progress.GetUnlockLevelForBooster(static_cast<int>(kind));
+    ASSERT_GE(level, 1);
+    const Vec3 dot = setup.dotPositions.at(static_cast<size_t>(level - 1));
+    EXPECT_NEAR(placed[0]->position.y, dot.y, 20);
+    EXPECT_NEAR(std::abs(placed[0]->position.x - dot.x), 124, 1);
+  }
 }
 
 TEST(BakedMainMap, StreamsOnlyAFewScreensOfIt) {

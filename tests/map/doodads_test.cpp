@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 
 #include "fixtures/economy/save_game.h"
+#include "fixtures/progression/fake_progression.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "level/boosters/boost_manager.h"
 #include "map/doodads/map_power_up_doodad.h"
 #include "map/types.h"
-#include "map_world.h"
 #include "platform/storage/player_prefs.h"
 #include "puzzle/types.h"
 #include "ui/input/ui_camera.h"
@@ -58,13 +58,14 @@ class Doodads : public UiFixture {
 
   // An extra-moves doodad (level 10), standing below `parent`.
   Ref<MapPowerUpDoodad> Doodad(const Ref<SceneObject>& parent = nullptr,
-                               StartBoosterType booster = StartBoosterType::ExtraMoves) {
+                               StartBoosterType booster = StartBoosterType::ExtraMoves, Vec3 bubbleAt = Vec3(0)) {
     const Ref<SceneObject> object = SceneObject::CreateInactive("Doodad", parent);
     const Ref<MapPowerUpDoodad> doodad = object->AddComponent<MapPowerUpDoodad>();
     doodad->powerUpType = booster;
     doodad->questionMarkSlab = SceneObject::Create("Slab", object);
     doodad->questionMarkSlab->SetLocalPosition({0, 20, 0});
     doodad->infoBubble = SceneObject::Create("Bubble", object);
+    doodad->infoBubble->SetLocalPosition(bubbleAt);
     doodad->objectsToReveal = {SceneObject::Create("Booster", object)};
     object->SetActive(true);
     return doodad;
@@ -74,7 +75,7 @@ class Doodads : public UiFixture {
 
   SaveGame game;
   std::shared_ptr<puzzle::GameEventManager> events = puzzle::GameEventManager::CreateInstance();
-  std::shared_ptr<FakeProgression> progression = std::make_shared<FakeProgression>();
+  std::shared_ptr<progression::FakeMainProgression> progression = std::make_shared<progression::FakeMainProgression>();
   ManagerRepository repository;
 };
 
@@ -121,6 +122,19 @@ TEST_F(Doodads, AnArrivalPastTheLevelRevealsAtOnceAndEarlierOnesStayLocked) {
   EXPECT_TRUE(ahead->infoBubble->IsActiveSelf());
   Step(200);
   EXPECT_FALSE(ahead->infoBubble->IsActiveSelf());
+}
+
+// The streamer places a doodad only after it has started: its bubble keeps to the screen where it shows.
+TEST_F(Doodads, TheBubbleShowsBesideTheDoodadAndNoFurtherOutThanTheMapAllows) {
+  Reach(3);
+  for (const auto& [x, bubbleX] : std::vector<std::pair<float, float>>{{40, 40}, {-250, -160}, {300, 160}}) {
+    // Started at the origin, then moved into place.
+    const Ref<MapPowerUpDoodad> placed = Doodad(nullptr, StartBoosterType::ExtraMoves, {0, 170, 0});
+    placed->Owner().SetPosition({x, 500, 0});
+    placed->OnClicked({});
+    EXPECT_FLOAT_EQ(placed->infoBubble->Position().x, bubbleX) << x;
+    EXPECT_FLOAT_EQ(placed->infoBubble->Position().y, 670) << x;
+  }
 }
 
 TEST_F(Doodads, TheDropTakesTheFourLowestUnlockLevelsLowestFirstAndEndsOnTheThirdDot) {

@@ -50,6 +50,28 @@ class LevelDotTest : public UiFixture {
   Progress progress;
 };
 
+// The gate after the fourth level: its barrier shut ahead of the player, swaying once reached, and open once passed.
+TEST_F(LevelDotTest, AGateDotShowsOneOfItsThreeLooks) {
+  Build("template: Map/GateDot");
+  const Ref<GateDot> gate = root->GetComponent<GateDot>();
+  gate->SetLevelId(4);
+  Step();
+  const auto shown = [&] {
+    return std::array{gate->disabledRoot->IsActiveSelf(), gate->enabledRoot->IsActiveSelf(),
+                      gate->completedRoot->IsActiveSelf()};
+  };
+  EXPECT_EQ(shown(), (std::array{true, false, false}));
+  progress.Complete(2, 1000, 1);
+  progress.Complete(3, 1000, 1);
+  progress.manager->Save();
+  gate->UpdateUI();
+  EXPECT_EQ(shown(), (std::array{false, true, false}));
+  progress.Complete(4, 1, 0);  // an opened gate keeps a score
+  progress.manager->Save();
+  gate->UpdateUI();
+  EXPECT_EQ(shown(), (std::array{false, false, true}));
+}
+
 TEST_F(LevelDotTest, ShowsEachLevelAsTheProgressionHasIt) {
   struct Case {
     int levelId;

@@ -40,7 +40,7 @@ class MainMap : public FrameTest {
     RegisterMapTypes(types);
   }
 
-  MapStreamer& Open(Vec2 screen, const MapStreamer::IDataProvider* provider) {
+  MapStreamer& Open(Vec2 screen, const MapStreamer::IDataProvider* provider, int backgroundLayer = 0) {
     Screen::SetWindowSize({static_cast<int>(screen.x), static_cast<int>(screen.y)});
     AddPixelCamera();
     const Ref<SceneObject> object = SceneObject::CreateInactive("Map");
@@ -49,6 +49,7 @@ class MainMap : public FrameTest {
     const Ref<ui::UIScrollablePanel> panel = object->AddComponent<ui::UIScrollablePanel>();
     panel->scrollAxis = ui::UIScrollablePanel::ScrollAxis::Vertical;
     const Ref<MapStreamer> streamer = object->AddComponent<MapStreamer>();
+    streamer->BackgroundLayer = backgroundLayer;
     object->SetActive(true);
     streamer->Initialize(MapIdentifier::Main, collection, provider);
     return *streamer;
@@ -68,6 +69,27 @@ class MainMap : public FrameTest {
   FakeAnalytics analytics;
   MapStreamerCollection collection{nullptr, analytics};
 };
+
+TEST_F(MainMap, ABackgroundLayerTakesEveryTileAndHasACameraOfItsOwn) {
+  const HighestLevel highest(40);
+  MapStreamer& streamer = Open({640, 1136}, &highest, 9);
+  ASSERT_TRUE(Scene::Current().Find("BackgroundCamera"));
+  const auto tilesOnLayer = [&] {
+    int tiles = 0;
+    for (const Ref<MapSegment>& tile :
+         streamer.ScrollPanel().ScrollRoot().GetComponentsInChildren<MapSegment>(Inactive::Include)) {
+      EXPECT_EQ(tile->Owner().Layer(), 9) << tile->Owner().name;
+      ++tiles;
+    }
+    return tiles;
+  };
+  Step(3);
+  EXPECT_GT(tilesOnLayer(), 0);
+  // The tiles of another stretch of the map, made anew or taken back, are on it too.
+  streamer.FocusCameraOnLevel(60);
+  Step(3);
+  EXPECT_GT(tilesOnLayer(), 0);
+}
 
 TEST_F(MainMap, ShowsOnlyTheTilesAndElementsInReachAndClosesTheMapAboveTheHighestLevel) {
   const HighestLevel highest(40);

@@ -9,6 +9,7 @@
 #include "fixtures/engine/frame_fixture.h"
 #include "level/flow/game_flow.h"
 #include "level/level_fixture.h"
+#include "map/bundles/texture_streamer.h"
 #include "map/dots/map_dot.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -44,6 +45,31 @@ class RecordedViews final : public level::IGameFlowViews {
   void TransitionToMap(std::optional<MapViewInitData>) override {}
 
   std::vector<int> started;
+};
+
+// The texture streamer's manager with no bundles listed: it only counts how often the map asks for a pass.
+class TextureRequests final : public TextureStreamerAssetBundleManager::IDataProvider,
+                              public cloud::IAvailableAssetBundleHandler,
+                              public cloud::IAssetBundleDownloader {
+ public:
+  const cloud::AssetBundleList& AvailableAssetBundles() const override { return list; }
+  bool IsAssetBundleCached(const std::string&) const override { return false; }
+  cloud::DownloadResult LoadAssetBundle(const std::string&, const std::string&) override { return {}; }
+  Routine DownloadAssetBundle(std::string, std::string, EnumeratorResult<cloud::DownloadResult>,
+                              cloud::ProgressCallback) override {
+    co_return;
+  }
+  const cloud::IAvailableAssetBundleHandler& GetAssetBundleManager() const override { return *this; }
+  int FarthestCompletedLevelHumanNumber() const override { return 0; }
+  bool PendingDoUpdateAssetBundles() const override { return pending; }
+  void SetPendingDoUpdateAssetBundles(bool value) override {
+    pending = value;
+    if (value) ++raised;
+  }
+
+  cloud::AssetBundleList list;
+  bool pending = false;
+  int raised = 0;
 };
 
 struct CountingDistributor final : cloud::ICloudSynchronizableDataDistributor {
@@ -127,6 +153,16 @@ TEST_F(MainMapView, EachLoadHandsOverWhatTheCloudFetchedAndAimsAtTheLevelToPlay)
   EXPECT_FALSE(view->AllLevelsCompleted());
   Load();
   EXPECT_EQ(distributor->deliveries, 2);
+}
+
+TEST_F(MainMapView, EveryLoadAsksForTheTexturesToBeFetchedAhead) {
+  const auto textures = std::make_shared<TextureRequests>();
+  const auto manager = TextureStreamerAssetBundleManager::CreateInstance(textures, *textures);
+  Load({}, 1);
+  EXPECT_EQ(textures->raised, 1);
+  // Back from the pool, after a level that may have reached a picture's level.
+  Load({}, 1);
+  EXPECT_EQ(textures->raised, 2);
 }
 
 TEST_F(MainMapView, APooledLoadWorksOutWhetherEveryLevelIsDoneAfresh) {

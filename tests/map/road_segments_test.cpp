@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/scene/random.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "map/streaming/types.h"
 
@@ -18,7 +19,11 @@ struct Prop {
 // streamer spawns a road template.
 class Roads : public FrameTest {
  protected:
-  Roads() { RegisterStreamingTypes(TypeRegistry::Global()); }
+  Roads() {
+    RegisterStreamingTypes(TypeRegistry::Global());
+    // The picks and gaps are random: the same draws each run, so that a rare prop cannot miss a short run by chance.
+    engine::Random::Generator() = RandomGenerator(20261228);
+  }
 
   RoadSegment& Make(std::vector<Prop> props, PathDirection direction, bool multiple = true, std::string ids = "",
                     bool enableAll = true) {

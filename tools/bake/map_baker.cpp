@@ -25,6 +25,7 @@ struct Element {
   float x, y, halfHeight;
   float scaleX = 1;
   std::string properties;  // JSON of the template's serialised properties
+  float halfWidth = 50;
 };
 
 std::string Json(const Element& e) {
@@ -325,8 +326,8 @@ class GroundPainter {
 
 void BakeMap(Job& job) {
   const ContentNode map = LoadYaml(job, job.source);
-  map.AllowKeys(
-      {"map", "levelList", "levels", "gates", "width", "dotSpacing", "start", "endPiece", "tiles", "way", "chapters"});
+  map.AllowKeys({"map", "levelList", "levels", "gates", "width", "dotSpacing", "start", "endPiece", "tiles", "way",
+                 "chapters", "doodads"});
   const std::string id = map["map"].Text();
   const int levels = LevelCount(job, map);
   std::vector<int> gates;
@@ -348,7 +349,7 @@ void BakeMap(Job& job) {
   const auto wayX = [&](float step) { return width / 2 + swing * std::sin(step * 2 * kPi / perSwing); };
   std::vector<Element> elements;
   std::vector<std::string> dotPositions;
-  std::vector<float> dotY;
+  std::vector<float> dotY, dotX;
   int level = 0;
   for (int dot = 0; dot < dots; ++dot) {
     const float y = map["start"].Float() + spacing * static_cast<float>(dot);
@@ -362,6 +363,7 @@ void BakeMap(Job& job) {
     }
     dotPositions.push_back(fmt::format("[{:.2f}, {:.2f}, 0]", x, y));
     dotY.push_back(y);
+    dotX.push_back(x);
   }
   const float top = dotY.back() + map["endPiece"]["visibleHeight"].Float() + spacing;
 
@@ -379,7 +381,8 @@ void BakeMap(Job& job) {
         y - middle.y,
         box.height / 2,
         mirror,
-        fmt::format("{{\"Sprite\":\"{}\",\"Width\":{:.1f},\"Height\":{:.1f}}}", sprite, box.width, box.height)};
+        fmt::format("{{\"Sprite\":\"{}\",\"Width\":{:.1f},\"Height\":{:.1f}}}", sprite, box.width, box.height),
+        box.width / 2};
   };
 
   // The way, sampled finely, for the painter; the dots lie on it.
@@ -467,7 +470,13 @@ void BakeMap(Job& job) {
       const float distance = band.strip > 0 ? random.Range(40.f, band.strip / 2 - 12) : random.Range(64.f, 120.f);
       const float x = wayAtY(y) + side * distance;
       const ContentNode& thing = scatter[static_cast<size_t>(random.Next(static_cast<int>(scatter.size())))];
-      decorations.push_back(decoration(thing, thing.Text(), std::clamp(x, 40.f, width - 40.f), y, side));
+      const Element placed = decoration(thing, thing.Text(), std::clamp(x, 40.f, width - 40.f), y, side);
+      // Never on top of a landmark or of another small thing.
+      const bool crowded = std::ranges::any_of(decorations, [&](const Element& e) {
+        return std::abs(e.x - placed.x) < e.halfWidth + placed.halfWidth &&
+               std::abs(e.y - placed.y) < e.halfHeight + placed.halfHeight;
+      });
+      if (!crowded) decorations.push_back(placed);
     }
     // Life: on the water beside a strip, moored in the basins, or in the air.
     for (const ContentNode& life : chapter.Find("life").Items()) {
@@ -500,6 +509,28 @@ void BakeMap(Job& job) {
     bands.push_back(band);
     firstDot = lastDot + 1;
   }
+  // Beside the level at which a booster opens, its doodad, on the side of the dot towards the middle of the map.
+  // Scenery that would stand on a dot, a gate's barrier or a doodad gives it room.
+  std::vector<Element> doodads;
+  for (const ContentNode& doodad : map.Find("doodads").Items()) {
+    doodad.AllowKeys({"template", "level"});
+    const int human = doodad["level"].Int();
+    if (human < 1 || human > levels) doodad["level"].Fail("a doodad stands beside a level of the map");
+    const int dot = human - 1 + static_cast<int>(std::ranges::count_if(gates, [&](int g) { return g < human; }));
+    const float x = dotX[static_cast<size_t>(dot)];
+    const float side = x > width / 2 ? -1.f : 1.f;
+    doodads.push_back({doodad["template"].Text(), x + side * 124, dotY[static_cast<size_t>(dot)] + 8, 60, 1, "", 56});
+  }
+  std::vector<Element> keepClear = doodads;
+  for (const Element& dot : elements) {
+    keepClear.push_back({dot.prefab, dot.x, dot.y, 42, 1, "", dot.prefab == "GateDot" ? 96.f : 48.f});
+  }
+  std::erase_if(decorations, [&](const Element& e) {
+    return std::ranges::any_of(keepClear, [&](const Element& d) {
+      return std::abs(e.x - d.x) < e.halfWidth + d.halfWidth + 8 && std::abs(e.y - d.y) < e.halfHeight + d.halfHeight;
+    });
+  });
+  for (Element& doodad : doodads) decorations.push_back(std::move(doodad));
   std::ranges::stable_sort(decorations, {}, [](const Element& e) { return e.y - e.halfHeight; });
   for (Element& element : decorations) elements.push_back(std::move(element));
 

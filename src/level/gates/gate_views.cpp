@@ -78,11 +78,23 @@ void GateHelper::StartDoUnlockedProgression() { FiberCtrl::Pool().Run(DoUnlocked
 
 Routine GateHelper::ShowCelebrationViewAndMoveAvatar() {
   // The level behind the gate becomes the farthest unlocked one.
-  progression::MainProgressionManager::Instance().Save();
-  // TODO(map): keep the map view and its buttons open, refresh the dots and put the avatar before the new level.
-  views::UIViewManager::Instance().CloseAll();
+  progression::MainProgressionManager& progression = progression::MainProgressionManager::Instance();
+  progression.Save();
+  views::UIViewManager& views = views::UIViewManager::Instance();
+  Ref<IGateMap> map = views.FindView<IGateMap>();
+  views.CloseAll(map ? map->ViewsToKeepOpen() : std::vector<Ref<views::UIView>>{});
+  const int farthest = progression.GetFarthestUnlockedLevelIndex();
+  if (map) {
+    map->UpdateDots();
+    // The avatar waits on the gate while the celebration plays, and this arrival's start-up data is spent.
+    map->UpdatePlayerAvatar(farthest - 1);
+    map->ResetLevelInitializationData();
+  }
   co_yield features::CelebrationManager::Shared()->ShowCelebrationViewCr(features::RewardType::GateUnlock, false, {});
-  // TODO(map): walk the avatar over the gate, then let the map show its remaining popups.
+  map = views.FindView<IGateMap>();
+  if (!map) co_return;
+  co_yield map->MovePlayerAvatar(farthest - 1, farthest);
+  co_yield map->ResolveRemainingPopups();
 }
 
 Routine GateHelper::Purchase() {

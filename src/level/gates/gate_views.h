@@ -19,6 +19,20 @@ class IGateManager;
 
 namespace tobrin::level {
 
+// What the progression past a gate asks of the main map, which implements it: the map stays open under the
+// celebration, and the player's avatar walks on over the gate.
+class IGateMap {
+ public:
+  virtual ~IGateMap() = default;
+  // The map's own view and its button layer, which no gate closes.
+  virtual std::vector<Ref<views::UIView>> ViewsToKeepOpen() = 0;
+  virtual void UpdateDots() = 0;
+  virtual void UpdatePlayerAvatar(int levelIndex) = 0;
+  virtual void ResetLevelInitializationData() = 0;
+  virtual Routine MovePlayerAvatar(int source, int dest) = 0;
+  virtual Routine ResolveRemainingPopups() = 0;
+};
+
 // Plays what follows a completed gate: the celebration, and the map moving the player on past the gate.
 class GateHelper {
  public:

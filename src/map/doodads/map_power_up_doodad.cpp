@@ -21,6 +21,7 @@
 #include "ui/widgets/ui_widget.h"
 #include "views/localization/l.h"
 #include "views/rigs/rig_extensions.h"
+#include "views/view/ui_view.h"
 
 namespace tobrin::map {
 namespace {
@@ -133,10 +134,8 @@ void MapPowerUpDoodad::OnCreate() {
     Owner().SetActive(false);
     return;
   }
-  if (infoBubble) {
-    const Vec3 at = infoBubble->Position();
-    infoBubble->SetPosition({std::clamp(at.x, -MAX_MAP_X_VALUE, MAX_MAP_X_VALUE), at.y, at.z});
-  }
+  // The streamer places the doodad only after this: the bubble is kept on the screen as it shows.
+  if (infoBubble) bubbleRestingPosition = infoBubble->LocalPosition();
   if (character && character->HasSkeleton() && !views::RigExtensions::HasAnimation(*character, idleAnimation)) {
     idleAnimation = std::string(character->AnimationName());
   }
@@ -213,9 +212,20 @@ void MapPowerUpDoodad::OnClicked(const UIEvent&) {
   if (infoFiber.IsTerminated()) infoFiber.Start(ShowInfo());
 }
 
+void MapPowerUpDoodad::ClampInfoBubble() {
+  if (!infoBubble) return;
+  infoBubble->SetLocalPosition(bubbleRestingPosition);
+  // Within that far of the middle of the map's view, or of the world without one.
+  const Ref<views::UIView> view = Owner().GetComponentInParent<views::UIView>();
+  Vec3 at = view ? view->Owner().InverseTransformPoint(infoBubble->Position()) : infoBubble->Position();
+  at.x = std::clamp(at.x, -MAX_MAP_X_VALUE, MAX_MAP_X_VALUE);
+  infoBubble->SetPosition(view ? view->Owner().TransformPoint(at) : at);
+}
+
 Routine MapPowerUpDoodad::ShowInfo() {
   const Ref<SceneObject> bubble = infoBubble;
   if (!bubble) co_return;
+  ClampInfoBubble();
   co_yield boot::Fiber::OnExit{[bubble] {
     if (bubble) bubble->SetActive(false);
   }};

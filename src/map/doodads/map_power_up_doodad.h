@@ -87,11 +87,14 @@ class MapPowerUpDoodad final : public Component {
   void HandleGameEvent(const puzzle::GameEvent& event);
   void OnFirstPlayAnimationCompleted();
   std::string PreferenceName() const;
+  // Keeps the bubble's middle within MAX_MAP_X_VALUE of the map's middle.
+  void ClampInfoBubble();
   Routine ShowInfo();
   Routine UnlockAnimation();
   Routine DropAnimation();
 
   bool canInteractWithDoodads = false;
+  Vec3 bubbleRestingPosition{0};  // the bubble's place on the template, beside the doodad
   boot::Fiber infoFiber;
   boot::Fiber dropFiber;
 };

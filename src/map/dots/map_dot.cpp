@@ -95,6 +95,22 @@ void MapDot::UpdateUI() {
   Show(disabledRoot, !unlocked);
 }
 
+void GateDot::Describe(TypeBuilder<GateDot>& type) {
+  type.FullName("TobrinNomwick.GateDot").Base<MapDot>().Field("completedRoot", &GateDot::completedRoot);
+}
+
+void GateDot::UpdateUI() {
+  MapDot::UpdateUI();
+  const bool completed = IsCompleted();
+  if (completed) {
+    Show(enabledRoot, false);
+    Show(disabledRoot, false);
+  }
+  Show(completedRoot, completed);
+}
+
+void Gate::Describe(TypeBuilder<Gate>& type) { type.FullName("TobrinNomwick.Gate").Base<Component>(); }
+
 void LevelDot::Describe(TypeBuilder<LevelDot>& type) {
   using T = LevelDot;
   type.FullName("TobrinNomwick.LevelDot")
@@ -263,6 +279,6 @@ Routine LevelDot::DropAnimation(Ref<SceneObject> source) {
   if (scalePulsator) scalePulsator->SetEnabled(true);
 }
 
-void RegisterDotTypes(TypeRegistry& types) { types.Add<MapDotBase, MapDot, LevelDot>(); }
+void RegisterDotTypes(TypeRegistry& types) { types.Add<MapDotBase, MapDot, LevelDot, GateDot, Gate>(); }
 
 }  // namespace tobrin::map

@@ -84,6 +84,23 @@ class LevelDot : public MapDot {
   Fiber dropFiber;
 };
 
+// The dot of a gate between two chapters: dimmed ahead of the player, its barrier shut across the way once reached,
+// and open once the gate is passed.
+class GateDot : public MapDot {
+ public:
+  static void Describe(TypeBuilder<GateDot>& type);
+
+  void UpdateUI() override;
+
+  Ref<SceneObject> completedRoot;
+};
+
+// The barrier of a gate on the way; the gate's dot shows it shut or open.
+class Gate final : public Component {
+ public:
+  static void Describe(TypeBuilder<Gate>& type);
+};
+
 // Where one dot of a map lies, for code that keeps its own table of them.
 struct MapDotInfo {
   bool IsCreated = false;

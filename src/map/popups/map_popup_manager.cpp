@@ -261,15 +261,14 @@ Routine MapPopupManager::RunLocation(PopupLocation location, bool willShowLevelS
   }
 }
 
-Routine MapPopupManager::Run(std::shared_ptr<IPopupManagerProvider> runProvider, bool willShowLevelStartView,
-                             int levelUnlockedIndex) {
+markers::OnExit MapPopupManager::BeginRun(std::shared_ptr<IPopupManagerProvider> runProvider) {
   isPopupFlowRunning = true;
   ResetRunStatistics();
-  provider = runProvider;
+  provider = std::move(runProvider);
   const auto runResult = std::make_shared<PopupResult>();
   result = runResult;
   // However the run ends, stopped or broken off by an error included, it leaves its result and no running mark.
-  co_yield boot::Fiber::OnExit{[this, runResult] {
+  return {[this, runResult] {
     runResult->numPopupsShowed = numberOfPopupsShown;
     runResult->startViewBlocked = startViewBlocked;
     runResult->popupsBlocked = popupsBlocked;
@@ -278,7 +277,11 @@ Routine MapPopupManager::Run(std::shared_ptr<IPopupManagerProvider> runProvider,
     ResetRunStatistics();
     isPopupFlowRunning = false;
   }};
+}
 
+Routine MapPopupManager::Run(std::shared_ptr<IPopupManagerProvider> runProvider, bool willShowLevelStartView,
+                             int levelUnlockedIndex) {
+  co_yield BeginRun(runProvider);
   RefreshPopupFlows(levelUnlockedIndex, isNewSession);
   if (isNewSession) {
     co_yield RunLocation(PopupLocation::SessionStart, willShowLevelStartView);
@@ -296,20 +299,7 @@ Routine MapPopupManager::Run(std::shared_ptr<IPopupManagerProvider> runProvider,
 Routine MapPopupManager::RunCustomLocation(std::shared_ptr<IPopupManagerProvider> runProvider,
                                            bool willShowLevelStartView, int levelUnlockedIndex,
                                            PopupLocation location) {
-  isPopupFlowRunning = true;
-  ResetRunStatistics();
-  provider = runProvider;
-  const auto runResult = std::make_shared<PopupResult>();
-  result = runResult;
-  co_yield boot::Fiber::OnExit{[this, runResult] {
-    runResult->numPopupsShowed = numberOfPopupsShown;
-    runResult->startViewBlocked = startViewBlocked;
-    runResult->popupsBlocked = popupsBlocked;
-    runResult->flowBroken = flowBroken;
-    if (result != runResult) return;
-    ResetRunStatistics();
-    isPopupFlowRunning = false;
-  }};
+  co_yield BeginRun(runProvider);
   // Asks the objects afresh, as a run outside a session start would.
   RefreshPopupFlows(levelUnlockedIndex, false);
   co_yield RunLocation(location, willShowLevelStartView);

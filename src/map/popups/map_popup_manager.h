@@ -176,6 +176,8 @@ class MapPopupManager final : public Object, public IMapPopupManager {
   explicit MapPopupManager(PopupSorter popupSorter) : popupSorter(std::move(popupSorter)) {}
 
   void ResetRunStatistics();
+  // Starts the statistics of a run, and gives the exit handler that leaves its result and clears the running mark.
+  markers::OnExit BeginRun(std::shared_ptr<IPopupManagerProvider> runProvider);
   void RefreshPopupFlows(int unlockedLevelIndex, bool newSession);
   std::vector<std::shared_ptr<PopupFlow>> GetPopupFlowsForLocation(PopupLocation location,
                                                                    bool willShowLevelStartView) const;

@@ -19,6 +19,13 @@
 #include "map/tiles/tile_layout.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 
+namespace tobrin::engine {
+class Camera;
+}
+namespace tobrin::views {
+class UIView;
+}
+
 namespace tobrin::map {
 
 class MapDotBase;
@@ -108,6 +115,9 @@ class MapStreamer : public Component, public IMapElementHost {
   Event<MapDotBase&> MapDotClicked;
 
   float preloadMargin = 300;  // how far above and below the window elements stay alive
+  // From 1 on, the render layer of the tiles, which a camera of their own draws below the view; else the view draws
+  // them.
+  int BackgroundLayer = 0;
   std::string mapSegmentNumberFormat = "D3";
 
  protected:
@@ -125,6 +135,8 @@ class MapStreamer : public Component, public IMapElementHost {
   void PlaceEndPiece(const engine::Template& endPiece, Vec2 at);
   void ApplyProperties(SceneObject& instance, const std::string& json) const;
   void OnContentClicked(SceneObject& clicked);
+  static Routine SetUpBackground(Ref<MapStreamer> streamer);
+  void SynchronizeBackgroundCamera();
 
   MapIdentifier mapIdentifier;
   std::shared_ptr<MapSettings> settings;
@@ -147,6 +159,10 @@ class MapStreamer : public Component, public IMapElementHost {
   Ref<SceneObject> tilesRoot;
   std::vector<Ref<MapSegment>> freeTiles;
   std::map<uint32_t, Ref<MapSegment>> shownTiles;
+  Ref<views::UIView> viewOwner;
+  Ref<engine::Camera> backgroundCamera;
+  bool tilesOnBackgroundLayer = false;
+  Subscription screenChanged;
 };
 
 }  // namespace tobrin::map

@@ -25,6 +25,7 @@
 #include "level/title/intro_view.h"
 #include "liveops/data/feature_manager_interface.h"
 #include "map/avatar/main_map_avatar_data.h"
+#include "map/bundles/texture_streamer.h"
 #include "map/dots/map_dot.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -34,6 +35,7 @@
 #include "platform/lifecycle/activity_manager.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/sound/game_music_manager.h"
+#include "playerdata/settings/user_settings.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/gates/gate_manager.h"
 #include "progression/levels/level_database_collection.h"
@@ -91,6 +93,13 @@ Ref<SceneObject> FindObjectNamed(std::string_view name) {
     if (Ref<SceneObject> found = FindObjectNamed(*root, name)) return found;
   }
   return nullptr;
+}
+
+// The texture streamer checks its bundles to fetch ahead against the farthest completed level at its next poll.
+void MarkTexturesForUpdate() {
+  if (auto* textures = TextureStreamerAssetBundleManager::Instance(); textures && textures->DataProvider()) {
+    textures->DataProvider()->SetPendingDoUpdateAssetBundles(true);
+  }
 }
 
 void AllowEveryOrientation() {
@@ -364,7 +373,7 @@ void MapView::ViewLoad(const views::ViewParameters& parameters) {
   } else {
     PooledViewLoad(parameters);
   }
-  // TODO(map-textures): mark the texture streamer's bundles for an update (PendingDoUpdateAssetBundles).
+  MarkTexturesForUpdate();
   // What the cloud fetched since the last screen reaches its owners now.
   if (auto* distributor = ManagerRepository::Find<cloud::ICloudSynchronizableDataDistributor>()) {
     distributor->Deliver();
@@ -417,9 +426,13 @@ void MapView::ViewWillAppear() {
     featureDeactivated = features->OnFeatureDeactivated.Subscribe(
         [this](const liveops::InstancePtr& instance) { OnFeatureDeactivated(instance); });
   }
-  // TODO(social, leaderboards, notifications): the login events, CachedCloudScoresChanged, SettingsSynced and
+  if (auto* settings = ManagerRepository::Find<playerdata::IUserSettings>()) {
+    settingsSynced = settings->SettingsSynced.Subscribe([this] { UserSettingsSyncedHandler(); });
+  }
+  // TODO(social, leaderboards, notifications): the login events, CachedCloudScoresChanged and
   // OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
+  MarkTexturesForUpdate();
   // TODO(events): the level dash's avatar handler over the avatar controller, disposed when the map goes.
   const auto* progression = Progression();
   const int completed = progression ? progression->GetFarthestCompletedLevelHumanNumber() : 0;
@@ -441,6 +454,13 @@ void MapView::ViewWillDisappear() {
   MapViewBase::ViewWillDisappear();
   newSession.Cancel();
   featureDeactivated.Cancel();
+  settingsSynced.Cancel();
+}
+
+void MapView::UserSettingsSyncedHandler() {
+  // Friends' progress came with the save game.
+  UpdateOtherAvatars(-1);
+  // TODO(events): the level rush's presents go and come back as the synchronised save game has them.
 }
 
 void MapView::OnUpdate() {
@@ -593,14 +613,16 @@ Routine MapView::ShowLevelStartView() {
   const auto* progression = Progression();
   if (!progression) co_return;
   const LevelProxy target = levelToShowAtStartup.IsValid() ? levelToShowAtStartup : FarthestUnlockedLevel();
+  const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+  const LevelProxy gate = gates ? gates->GetCurrentGate() : LevelProxy::Invalid();
+  // Back from a quest the player sees the gate's quests; arriving at a gate, what opens it.
+  if (lastLevelPlayedType == "Gate" && gate.IsValid()) {
+    co_yield UIViewManager::Instance().ShowView<level::PlayQuestsInfoView>().WaitForClose();
+    co_return;
+  }
   if (progression::IsGate(target)) {
-    // Back from a quest the player sees the gate's quests; arriving at a gate, what opens it.
-    auto& views = views::UIViewManager::Instance();
-    if (lastLevelPlayedType == "Gate") {
-      co_yield views.ShowView<level::PlayQuestsInfoView>().WaitForClose();
-    } else {
-      co_yield views.ShowView<level::UnlockMoreLevelsView>(target.Index()).WaitForClose();
-    }
+    if (gate.IsValid())
+      co_yield UIViewManager::Instance().ShowView<level::UnlockMoreLevelsView>(gate.Index()).WaitForClose();
     co_return;
   }
   if (!target.IsValid() || !progression::IsLevel(target)) co_return;
@@ -633,10 +655,8 @@ Routine MapView::DotClicked(Ref<MapDotBase> dot) {
   if (!dot->IsUnlocked()) co_return;
   platform::Database::Sounds().buttonTap.Play();
   if (progression::IsGate(level)) {
-    const auto* gates = ManagerRepository::Find<progression::IGateManager>();
-    if (gates && !gates->CurrentGateComplete()) {
-      co_yield views::UIViewManager::Instance().ShowView<level::UnlockMoreLevelsView>(dot->LevelId()).WaitForClose();
-    }
+    // A gate already passed does nothing; the one the player stands at offers its three ways past.
+    if (!dot->IsCompleted()) views::UIViewManager::Instance().ShowView<level::UnlockMoreLevelsView>(dot->LevelId());
     co_return;
   }
   if (!progression::IsLevel(level)) throw InvalidOperationError("LevelProxy is neither gate nor level!");

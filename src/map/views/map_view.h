@@ -8,6 +8,7 @@
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
 #include "engine/scene/animation_curve.h"
+#include "level/gates/gate_views.h"
 #include "liveops/data/feature_data.h"
 #include "map/avatar/map_avatar_controller.h"
 #include "map/buttons/map_view_buttons.h"
@@ -124,7 +125,8 @@ class MapViewBase : public views::UIView {
 class MapView final : public MapViewBase,
                       public MapStreamer::IDataProvider,
                       public IMapViewButtonsHost,
-                      public IDoodadDropMap {
+                      public IDoodadDropMap,
+                      public level::IGateMap {
  public:
   static void Describe(TypeBuilder<MapView>& type);
 
@@ -140,7 +142,7 @@ class MapView final : public MapViewBase,
   class PopupManagerProvider;
 
   void StartNewNormalLevelGame(progression::LevelProxy proxy, int levelId);
-  Routine ResolveRemainingPopups();
+  Routine ResolveRemainingPopups() override;
   bool WillShowLevelStartView() const;
   Routine ShowLevelStartView();
   void ToggleAvatar(bool enabled) override;
@@ -173,6 +175,13 @@ class MapView final : public MapViewBase,
   progression::MapIdentifier MapIdentifierOfStreamer() const override { return progression::MapIdentifier::Main; }
   views::UIViewState ShowNoMoreLivesView() override;
 
+  // The way on past a gate.
+  std::vector<Ref<views::UIView>> ViewsToKeepOpen() override { return {Ref<views::UIView>(this), ButtonView()}; }
+  void UpdateDots() override { MapViewBase::UpdateDots(); }
+  void UpdatePlayerAvatar(int levelIndex) override { MapViewBase::UpdatePlayerAvatar(levelIndex); }
+  void ResetLevelInitializationData() override { MapViewBase::ResetLevelInitializationData(); }
+  Routine MovePlayerAvatar(int source, int dest) override { return MapViewBase::MovePlayerAvatar(source, dest); }
+
   Ref<SceneObject> wakeParticle;
   Ref<PlayerAvatarMapLocation> playerAvatarMapLocation;  // may be empty
   bool IsMapStreamerInitialized = false;
@@ -196,9 +205,10 @@ class MapView final : public MapViewBase,
   bool PopupsLetTheStartViewOpen() const;
   static bool FirstTimeExperienceRunning();
   void OnFeatureDeactivated(const liveops::InstancePtr& instance);
+  void UserSettingsSyncedHandler();
 
   std::shared_ptr<const PopupResult> popupResult;
-  Subscription newSession, featureDeactivated, levelReleaseActivated;
+  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced;
   bool dotClicksSubscribedFromPool = false;
 };
 
