@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "fixtures/base/throws_with.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "platform/storage/player_prefs.h"
 
@@ -55,6 +56,8 @@ TEST_F(Gift, IsGivenOncePerInstallationMarkedBeforeTheBoostersArrive) {
   PopupFlow elsewhere(other);
   other.TryShowPopup(3, elsewhere);
   EXPECT_TRUE(elsewhere.GetPopups().empty());
+
+  EXPECT_THAT([&] { XperiaGiftPopupManager(nullptr, provider); }, ThrowsWith<NullError>("Xperia games club manager"));
 }
 
 }  // namespace

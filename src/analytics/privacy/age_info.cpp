@@ -103,17 +103,18 @@ Routine AgeInfoManager::TryShowPopup() {
 
 Routine AgeInfoPlayerConsent::Show() { co_yield ageInfoManager->TryShowPopup(); }
 
-std::shared_ptr<const AgeInfoConfig> AgeInfoDataProvider::Config() const { return configGetter.Get(); }
+std::shared_ptr<const AgeInfoConfig> AgeInfoManagerProvider::Config() const { return configGetter.Get(); }
 
-void AgeInfoDataProvider::ShowInvalidAgeView(int ageThreshold) {
+void AgeInfoManagerProvider::ShowInvalidAgeView(int countryAgeThreshold) {
   // The title stays in the source language.
   PuzzleGame::DialogViews().ShowMessageBox(
-      "Unable to continue", Format(views::L::Get("You must be at least {0} to play Tobrin Nom Wick."), ageThreshold),
+      "Unable to continue",
+      Format(views::L::Get("You must be at least {0} to play Tobrin Nom Wick."), countryAgeThreshold),
       views::L::Get("OK"));
 }
 
 AgeInfoManagerProviderSystem AgeInfoManagerProviderSystemBuilder::Build(IConfigurationManager& configurationManager) {
-  return {std::make_shared<AgeInfoDataProvider>(configurationManager)};
+  return {std::make_shared<AgeInfoManagerProvider>(configurationManager)};
 }
 
 AgeInfoManagerSystem AgeInfoManagerSystemBuilder::Build(std::shared_ptr<views::IUIViewManager> uiViewManager,

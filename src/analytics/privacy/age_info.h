@@ -85,18 +85,18 @@ class AgeInfoPlayerConsent final : public PlayerConsent::IPlayerConsent {
 };
 
 // The configuration's record, and a message box for too low an age.
-class AgeInfoDataProvider final : public AgeInfoManager::IDataProvider {
+class AgeInfoManagerProvider final : public AgeInfoManager::IDataProvider {
  public:
-  explicit AgeInfoDataProvider(IConfigurationManager& configurationManager) : configGetter(configurationManager) {}
+  explicit AgeInfoManagerProvider(IConfigurationManager& configurationManager) : configGetter(configurationManager) {}
   std::shared_ptr<const AgeInfoConfig> Config() const override;
-  void ShowInvalidAgeView(int ageThreshold) override;
+  void ShowInvalidAgeView(int countryAgeThreshold) override;
 
  private:
   ConfigGetter<AgeInfoConfig> configGetter;
 };
 
 struct AgeInfoManagerProviderSystem {
-  std::shared_ptr<AgeInfoManager::IDataProvider> dataProvider;
+  std::shared_ptr<AgeInfoManager::IDataProvider> AgeInfoProvider;
 };
 
 struct AgeInfoManagerProviderSystemBuilder : ISystemBuilder {

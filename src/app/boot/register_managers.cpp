@@ -219,10 +219,12 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       std::make_shared<const progression::ProgressDatabase>(
           platform::Database::Get<level::BoosterDatabase>().progress));
   const auto xperiaGamesClub = registrar.Make<map::XperiaGamesClubManager>();
-  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(std::make_shared<map::XperiaGiftPopupManager>(
+  const auto xperiaGift = std::make_shared<map::XperiaGiftPopupManager>(
       xperiaGamesClub,
       std::make_shared<map::XperiaGiftPopupManagerProvider>(registrar.Get<economy::IInventoryManager>(),
-                                                            *registrar.GetBuildResult<views::IUIViewManager>())));
+                                                            *registrar.GetBuildResult<views::IUIViewManager>()));
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(xperiaGift);
+  registrar.repository.Register(xperiaGift);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
   // TODO(features): LastLevelCompletedManager, a popup only
@@ -234,7 +236,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       std::make_shared<map::MainTextureStreamerDataProvider>(), registrar.Get<cloud::IAssetBundleDownloader>()));
   registrar.repository.Register(std::make_shared<analytics::AgeInfo::AgeInfoManager>(
       registrar.GetBuildResult<views::IUIViewManager>(), registrar.Get<IAnalytics>(),
-      std::make_shared<analytics::AgeInfo::AgeInfoDataProvider>(registrar.Get<IConfigurationManager>()),
+      std::make_shared<analytics::AgeInfo::AgeInfoManagerProvider>(registrar.Get<IConfigurationManager>()),
       registrar.GetBuildResult<ISystemInfo>()));
   // TODO(features): ReengagementRewardManager; popup: ReengagementRewardPopup
 }

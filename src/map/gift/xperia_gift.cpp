@@ -41,6 +41,12 @@ void XperiaGiftPopupManager::Describe(TypeBuilder<XperiaGiftPopupManager>& type)
   type.FullName("Quorvel.XperiaGamesClub.XperiaGiftPopupManager");
 }
 
+XperiaGiftPopupManager::XperiaGiftPopupManager(std::shared_ptr<XperiaGamesClubManager> manager,
+                                               std::shared_ptr<IXperiaGiftProvider> provider)
+    : manager(std::move(manager)), provider(std::move(provider)) {
+  if (!this->manager) throw NullError("The Xperia gift needs the Xperia games club manager");
+}
+
 void XperiaGiftPopupManager::TryShowPopup(int, PopupFlow& popupFlow) {
   if (!manager || !provider || !manager->IsSonyDevice() || QuorvelPlayerPrefs::GetBool(kRewardedKey)) return;
   popupFlow.AddPopup(ShowPopup(provider));

@@ -62,8 +62,9 @@ class XperiaGiftPopupManager final : public IMapPopup {
   static void Describe(TypeBuilder<XperiaGiftPopupManager>& type);
   static constexpr std::string_view kRewardedKey = "XperiaUserRewarded";
 
-  XperiaGiftPopupManager(std::shared_ptr<XperiaGamesClubManager> manager, std::shared_ptr<IXperiaGiftProvider> provider)
-      : manager(std::move(manager)), provider(std::move(provider)) {}
+  // Without the club's manager there is no telling the device: a NullError.
+  XperiaGiftPopupManager(std::shared_ptr<XperiaGamesClubManager> manager,
+                         std::shared_ptr<IXperiaGiftProvider> provider);
 
   void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
 
