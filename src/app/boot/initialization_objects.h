@@ -76,7 +76,7 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
-      Seed<NoPushNotification>(),  // TODO(notifications): remove when PushServiceSystemBuilder offers the real one
+      Seed<NoPushNotification>(),  // TODO(push-notifications): remove when PushServiceSystemBuilder offers the real one
   };
 }
 

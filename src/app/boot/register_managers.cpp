@@ -88,7 +88,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<puzzle::IEffectPool>();
   registrar.RegisterInRepository<support::LocalNotifications::IScheduler>();
   registrar.RegisterInRepository<analytics::IExternalAnalytics>();
-  // TODO(notifications): IPushNotification as PushServiceManager
+  // TODO(push-notifications): IPushNotification as PushServiceManager
   PuzzleGame::Initialize<PuzzleGameImplementation>();
 }
 
@@ -189,7 +189,7 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   registrar.repository.Register(featureManager);
   // TODO(features): build SpecialOffersSystemBuilder, then its systems for map popups and for side map buttons
   // TODO(features): BadgeManager; DailyQuestManager; popup: DailyQuestUnlockedSessionStartPopup
-  // TODO(notifications): NotificationManager
+  // TODO(reminders): NotificationManager
 }
 
 void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
@@ -211,7 +211,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
                                            registrar.GetBuildResult<ICrashReporter>(),
                                            ManagerRepository::Find<IAnalytics>());
-  // TODO(notifications): RemoteNotificationManager
+  // TODO(push-notifications): RemoteNotificationManager
   // TODO(support): WhatsNewManager
   registrar.Make<shop::SpecialContinue::SpecialContinueManager>(
       registrar.Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),

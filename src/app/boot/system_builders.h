@@ -72,7 +72,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(accounts): AppleSynchronizationSystemBuilder
       &TypeOf<support::AppStoreLauncher::AppStoreLauncherSystemBuilder>(),
       &TypeOf<analytics::AppTracking::AppTrackingSystemBuilder>(),
-      // TODO(notifications): AskForNotificationSystemBuilder
+      // TODO(push-notifications): AskForNotificationSystemBuilder
       &TypeOf<cloud::AssetBundleSystemBuilder>(),
       &TypeOf<cloud::AutomaticAssetBundlesSystemBuilder>(),
       &TypeOf<BuildSupportSystemBuilder>(),
@@ -123,7 +123,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<analytics::MobileMeasurementPartner::MobileMeasurementPartnerSystemBuilder>(),
       &TypeOf<views::ZunderUISystemBuilder>(),
       &TypeOf<views::ZunderUIViewsInitializationSystemBuilder>(),
-      // TODO(notifications): PushServiceSystemBuilder
+      // TODO(push-notifications): PushServiceSystemBuilder
       // TODO(personal-data): PersonalDataSystemBuilder
       // TODO(accounts): PersonalPropertiesProviderSystemBuilder
       &TypeOf<shop::Placements::PlacementSystemBuilder>(),

@@ -416,7 +416,7 @@ Analytics& Analytics::Instance() {
 bool Analytics::HasInstance() { return InstanceSlot() != nullptr; }
 
 void Analytics::SetPushTag(const std::string& key, const std::string& value) {
-  // TODO(notifications): the push SDK's user tag, once the push service is there.
+  // TODO(push-notifications): the push SDK's user tag, once the push service is there.
   pushTags[key] = value;
 }
 

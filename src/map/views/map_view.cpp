@@ -540,7 +540,7 @@ Routine MapView::StartupSequence() {
     co_yield box.WaitForClose();
     if (auto* again = ManagerRepository::Find<economy::UserCareManager>()) again->ResetCrashCheck();
   }
-  // TODO(notifications): the rewards that push notifications brought (RemoteNotificationManager.itemsToGive).
+  // TODO(push-notifications): the rewards that push notifications brought (RemoteNotificationManager.itemsToGive).
 
   if (!FirstTimeExperienceRunning()) {
     co_yield AnimateStarsOnMap();
@@ -555,7 +555,7 @@ Routine MapView::StartupSequence() {
   if (didProgress && completedNumber() == 2) co_yield DropDoodads();
   ToggleAvatar(true);
   askForReviewShown = false;
-  // TODO(notifications): ReviewManager.MarkRun after progress, which sets askForReviewShown.
+  // TODO(review-prompt): ReviewManager.MarkRun after progress, which sets askForReviewShown.
   if (auto* placements = ManagerRepository::Find<shop::Placements::IPlacementRunner>()) {
     co_yield placements->Run(shop::Placements::PlacementIdentifier::PreAnimateAvatar);
   }

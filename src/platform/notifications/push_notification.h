@@ -6,7 +6,8 @@
 
 namespace tobrin::platform {
 
-// TODO(notifications): the rest of this interface, and the PushServiceManager behind it in place of NoPushNotification.
+// TODO(push-notifications): the rest of this interface, and the PushServiceManager behind it in place of
+// NoPushNotification.
 class IPushNotification {
  public:
   virtual ~IPushNotification() = default;
