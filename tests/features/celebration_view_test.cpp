@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "features/celebrations/booster_unlock_celebration.h"
 #include "features/types.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/shop/shop_views.h"
@@ -138,6 +140,29 @@ TEST_F(CelebrationFlightTest, EachUnitFliesIntoTheCoinBarWhoseCountRisesByOneAnd
   // From the coins to the extra moves still to come, one up a landing (the third lands as the coins fly), and back.
   EXPECT_THAT(counts, ElementsAre("170", "0", "1", "2", "170"));
   EXPECT_EQ(rewards->At("ExtraMoves"), 0);
+  EXPECT_FALSE(UICamera::InputDisabled());
+}
+
+TEST_F(CelebrationFlightTest, TheMapsBoosterUnlockOpensTheCelebrationWithTheBoostersLineAndEndsOnOk) {
+  save.Facade().Add("ExtraMoves", 3, "test", std::nullopt, std::nullopt);
+  const auto manager = std::make_shared<CelebrationManager>();
+  BoosterUnlockCelebration celebration(manager);
+  celebration.AddRewardForCelebration("ExtraMoves", 3);
+  bool ended = false;
+  FiberCtrl::Pool().Run([](Routine shown, bool* ended) -> Routine {
+    co_yield std::move(shown);
+    *ended = true;
+  }(celebration.ShowBoosterUnlock("ExtraMoves"), &ended));
+  Step(60);
+  const Ref<CelebrationView> view = viewManager->FindView<CelebrationView>();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->title->Text(), "Booster Unlocked!");
+  EXPECT_EQ(view->description->Text(), "Fizzet's help will give you 5 extra moves.");
+  EXPECT_EQ(view->RewardItems().size(), 3u);
+  view->OkClicked();
+  for (int frame = 0; frame < 60 * 10 && !ended; ++frame) Step();
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(viewManager->FindView<CelebrationView>());
   EXPECT_FALSE(UICamera::InputDisabled());
 }
 

@@ -4,6 +4,7 @@
 #include "fixtures/platform/fakes.h"
 #include "fixtures/shop/shop_views.h"
 #include "shop/freebooster/free_goodies_view.h"
+#include "ui/input/ui_camera.h"
 
 namespace tobrin::shop::FreeBooster {
 namespace {
@@ -60,6 +61,30 @@ TEST_F(FreeGoodiesViewTest, WithTheCoinsTheBoosterIsPaidAndThePopupClosesAtOnce)
   EXPECT_TRUE(Result(shown).gotFreeBee);
   EXPECT_TRUE(Result(shown).paidForFreeBee);
   EXPECT_EQ(save.Facade().Coins(), 70);
+}
+
+TEST_F(FreeGoodiesViewTest, TapsWaitForThePanelToGrowInAndAPopupClosedMeanwhileFreesThem) {
+  save.Facade().SetAmount("Coin", 100, std::nullopt);
+  const auto shown = Open();
+  Step(2);
+  ASSERT_LT(shown.View()->animatedPivot->Owner().LocalScale().x, 0.99f);
+  EXPECT_TRUE(ui::UICamera::InputDisabled()) << "held while the panel grows";
+  shown.View()->OnBuyButtonClick();
+  Step(60);
+  EXPECT_EQ(save.Facade().Coins(), 100) << "a tap before the panel is up buys nothing";
+  EXPECT_FALSE(ui::UICamera::InputDisabled());
+  shown.View()->DismissClicked();
+  for (int frame = 0; frame < 60 && !shown.IsClosed(); ++frame) Step();
+  ASSERT_TRUE(shown.IsClosed());
+
+  const auto again = Open();
+  Step(2);
+  ASSERT_TRUE(ui::UICamera::InputDisabled());
+  again.View()->Close(0);
+  for (int frame = 0; frame < 60 && !again.IsClosed(); ++frame) Step();
+  ASSERT_TRUE(again.IsClosed());
+  EXPECT_FALSE(ui::UICamera::InputDisabled()) << "a popup gone mid-entrance leaves input free";
+  EXPECT_FALSE(Info::FromResult(again.ClosingResult()).gotFreeBee);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/shop/shop_views.h"
 #include "shop/coins/coins_animation_helper.h"
+#include "shop/overlay/currency_overlay.h"
 #include "shop/purchase/purchase_views.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/sprites/ui_sprite.h"
@@ -221,10 +222,17 @@ TEST_F(ShopTest, AContinueThatCannotBePaidLeavesTheOfferOpenAndItsCrossClosesWit
   SetCoins(100);
   const auto offer = Manager().ShowView<Purchase::PurchaseContinueView>(std::string("ShopItemContinue"));
   StepSeconds(1);
+  // The coin bar stands below the level's score bar for as long as the offer is up, the shop over it included.
+  const Ref<CurrencyOverlay> overlay = Manager().FindOverlay<CurrencyOverlay>();
+  ASSERT_TRUE(overlay);
+  const float barY = overlay->coinsButton->Owner().LocalPosition().y;
+  const float drop = overlay->BarOffset().y;
+  EXPECT_LT(drop, 0) << "below the score bar, in portrait";
   offer.View()->PurchaseClicked();
   StepSeconds(1);
   const Ref<Shop::ShopView> shop = Manager().FindView<Shop::ShopView>();
   ASSERT_TRUE(shop);
+  EXPECT_EQ(overlay->coinsButton->Owner().LocalPosition().y, barY);
   shop->ButtonCloseClicked();
   StepSeconds(1);
   EXPECT_FALSE(offer.IsClosed());
@@ -234,6 +242,10 @@ TEST_F(ShopTest, AContinueThatCannotBePaidLeavesTheOfferOpenAndItsCrossClosesWit
   ASSERT_TRUE(offer.IsClosed());
   EXPECT_EQ(offer.ClosingResult().As<int>(), 0);
   EXPECT_EQ(Coins(), 100);
+  if (overlay) {
+    EXPECT_EQ(overlay->BarOffset(), Vec2());
+    EXPECT_FLOAT_EQ(overlay->coinsButton->Owner().LocalPosition().y, barY - drop);
+  }
 }
 
 }  // namespace

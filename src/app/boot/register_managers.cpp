@@ -16,6 +16,7 @@
 #include "economy/inventory/user_care_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
+#include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
@@ -125,7 +126,7 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   const auto boostManager = registrar.Make<level::BoostManager>(
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<economy::IInventoryService>(),
       puzzle::GameEventManager::Instance(), std::make_shared<level::MainMapBoosterUnlockLevels>(),
-      std::make_shared<level::NoBoosterCelebration>());
+      std::make_shared<features::BoosterUnlockCelebration>(features::CelebrationManager::Shared()));
   const auto popups = registrar.GetBuildResult<map::IMapPopupManager>();
   popups->RegisterPopupObject(boostManager);
   popups->RegisterPopupObject(registrar.Make<level::BoostManagerSessionStartPopup>(*boostManager));

@@ -47,9 +47,7 @@ class IBoosterCelebration {
   virtual Routine ShowBoosterUnlock(std::string item) = 0;
 };
 
-// Celebrates nothing.
-// TODO(features): the CelebrationManager's AddRewardForCelebration, GetNameFromReward and ShowCelebrationViewCr for
-// RewardType.BoosterUnlock, without forcing a view change.
+// Celebrates nothing, for screens and tests without the map's celebrations.
 class NoBoosterCelebration final : public IBoosterCelebration {
  public:
   void AddRewardForCelebration(std::string, int) override {}

@@ -10,6 +10,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "progression/main/main_progression.h"
+#include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/overlay/currency_overlay.h"
@@ -41,10 +42,10 @@ int Lives() {
 
 void ShowLivesView() {
   if (Lives() >= 1) {
-    if (HasView("GetMoreLivesView")) ShowNamedView("GetMoreLivesView");
-    return;
+    UIViewManager::Instance().ShowView<shop::GetMoreLivesView>();
+  } else {
+    UIViewManager::Instance().ShowView<shop::NoMoreLivesView>();
   }
-  UIViewManager::Instance().ShowView<shop::NoMoreLivesView>();
 }
 
 void SetActive(const Ref<SceneObject>& object, bool active) {

@@ -231,7 +231,17 @@ void CurrencyOverlay::ViewWillAppear() {
   if (const Ref<ui::UISprite> sprite = IconSprite()) originalSize = sprite->Size();
 }
 
-void CurrencyOverlay::ViewWillDisappear() { animFiber.Terminate(); }
+void CurrencyOverlay::ViewWillDisappear() {
+  animFiber.Terminate();
+  MoveBar({});
+}
+
+void CurrencyOverlay::MoveBar(Vec2 offset) {
+  if (!coinsButton || offset == barOffset) return;
+  SceneObject& bar = coinsButton->Owner();
+  bar.SetLocalPosition(bar.LocalPosition() + Vec3(offset - barOffset, 0));
+  barOffset = offset;
+}
 
 void CurrencyOverlay::OnUpdate() {
   if (backToCoinsIn < 0) return;

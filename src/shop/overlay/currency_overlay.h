@@ -55,6 +55,9 @@ class CurrencyOverlay final : public views::UIView {
   void AnimateCoins(bool updateCoinText, float soundPitch);
   void SetDisplayToCoins() { PrepareDisplayInfo(""); }
   void ShopClicked(const ui::UIEvent& event);
+  // Moves the bar this far from its own place, for a screen whose own top bar it would cover; zero puts it back.
+  void MoveBar(Vec2 offset);
+  Vec2 BarOffset() const { return barOffset; }
 
   Ref<SceneObject> icon;
   Ref<ui::UILabel> coins;
@@ -85,6 +88,7 @@ class CurrencyOverlay final : public views::UIView {
   Vec2 originalSize{};
   // The one pending return to coins, in seconds from now; below zero when none is pending.
   float backToCoinsIn = -1;
+  Vec2 barOffset{};
 };
 
 }  // namespace tobrin::shop

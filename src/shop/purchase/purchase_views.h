@@ -54,6 +54,8 @@ class PurchaseContinueView : public views::UIView {
   void ViewWillAppear() override;
   void ViewWillDisappear() override { animFiber.Terminate(); }
   void ViewDidDisappear() override;
+  void ScreenSizeChanged() override { PlaceCoinBar(); }
+  void PlaceCoinBar();
   Routine Buy(economy::ShopItem item, bool special);
 
   int purchaseResult = 0;
