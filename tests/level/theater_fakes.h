@@ -18,10 +18,11 @@ class FakeSession final : public ITheaterSession {
   puzzle::PieceColor GetPieceColor(int index) const override {
     return level->enabledColours.at(static_cast<size_t>(index));
   }
-  bool IsFirstTimeExperienceRunning() const override { return false; }
+  bool IsFirstTimeExperienceRunning() const override { return firstTime; }
 
   std::shared_ptr<puzzle::Level> level = std::make_shared<puzzle::Level>();
   int points = 0, progress = 0;
+  bool firstTime = false;
 };
 
 }  // namespace tobrin::level

@@ -2,8 +2,11 @@
 #include "fixtures/engine/frame_fixture.h"
 #include "level/theater/theater_scenes.h"
 #include "level/theater_fakes.h"
+#include "level/types.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/pieces/piece.h"
+#include "puzzle/types.h"
+#include "views/types.h"
 
 namespace tobrin::level {
 namespace {
@@ -267,6 +270,42 @@ TEST_F(Theater, ThePointsSandwichGrowsByShareOfTheGoal) {
   session->points = 0;
   Chain(3);
   EXPECT_EQ(std::ranges::count_if(small->sandwich->ChildRefs(), [](auto& layer) { return layer->IsActiveSelf(); }), 8);
+}
+
+TEST_F(Theater, ANewPlayersFirstLevelOpensWithTheBasketAndEndsWithItsTaking) {
+  TypeRegistry& types = TypeRegistry::Global();
+  views::RegisterViewsTypes(types);
+  types.BeginModule(TypeRegistry::kMainModule);
+  puzzle::RegisterPuzzleTypes(types);
+  RegisterLevelTypes(types);
+  theater->basket = Resources::Require<Template>("Theater/Basket");
+  theater->basketPivot = stage;
+  // A returning player's level has no basket, and its intro and outro end at once.
+  EXPECT_FALSE(theater->BasketInstance());
+  Fiber none(theater->FirstLevelStartAnimation());
+  EXPECT_TRUE(none.IsTerminated());
+
+  session->firstTime = true;
+  theater->Initialize(session);
+  const Ref<AnimatedRig> basket = theater->BasketInstance();
+  ASSERT_TRUE(basket);
+  Fiber intro(theater->FirstLevelStartAnimation());
+  EXPECT_EQ(basket->AnimationName(), "basket_open");
+  EXPECT_EQ(tobrin->CharacterRig->AnimationName(), "FTUE_Punch");
+  Wait(1);
+  EXPECT_FALSE(intro.IsTerminated());
+  Wait(.2);
+  EXPECT_TRUE(intro.IsTerminated());
+
+  Fiber outro(theater->FirstLevelEndAnimation());
+  EXPECT_EQ(basket->AnimationName(), "pipwick");
+  EXPECT_EQ(tobrin->CharacterRig->AnimationName(), "FTUE_Reacts_Pipwick");
+  Wait(2.6);
+  EXPECT_FALSE(outro.IsTerminated());
+  Wait(.2);
+  EXPECT_TRUE(outro.IsTerminated());
+  // Tobrin does not go back to his idle after the outro.
+  EXPECT_NE(tobrin->CharacterRig->AnimationName(), "Idle");
 }
 
 }  // namespace

@@ -386,8 +386,7 @@ Routine GameView::AnimateIn() {
 void GameView::Init() {
   if (!hasLevel) return;
   // The background waits below its place to fly in with the board, unless a tutorial level starts in place.
-  const bool firstTime =
-      map::FirstTimeUserExperienceManager::HasInstance() && map::FirstTimeUserExperienceManager::Instance().IsRunning;
+  const bool firstTime = FirstTimeExperienceRunning();
   const Ref<SceneObject> pivot = backgroundView ? backgroundView->PortraitPivot() : nullptr;
   backgroundFliesIn = pivot && (firstTime || Session().Level()->tutorialSteps.empty());
   if (backgroundFliesIn) {
@@ -434,6 +433,8 @@ Routine GameView::Opening() {
       co_yield FiberHelper::Wait(slow ? .5f : .2f);
       board->ShowMaskCells();
     }
+    // A new player's first snacks come out of the basket that Tobrin punches open.
+    if (theater && FirstTimeExperienceRunning()) co_yield theater->FirstLevelStartAnimation();
     co_yield board->PlayPiecesSpawnAnimation();
     co_yield PlayStartingBoosters();
   }
@@ -678,7 +679,24 @@ void GameView::GotoResultView() {
   if (board) board->CancelResolving();
 }
 
-void GameView::CloseWith(GameResult result) { Close(result); }
+void GameView::CloseWith(GameResult result) {
+  closingResultType = result.GameResultType;
+  Close(result);
+}
+
+bool GameView::FirstTimeExperienceRunning() {
+  return map::FirstTimeUserExperienceManager::HasInstance() &&
+         map::FirstTimeUserExperienceManager::Instance().IsRunning;
+}
+
+Routine GameView::AnimateOut() {
+  if (theater && closingResultType && *closingResultType != GameResult::ResultType::Quit &&
+      FirstTimeExperienceRunning()) {
+    InputLock lock;
+    co_yield theater->FirstLevelEndAnimation();
+  }
+  co_yield UIView::AnimateOut();
+}
 
 // The screen's side of the board's host
 

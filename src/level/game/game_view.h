@@ -177,6 +177,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   void ViewUnload() override;
   void ScreenSizeChanged() override;
   Routine AnimateIn() override;
+  // After a new player's first level (not a quit) the friend takes the basket first.
+  Routine AnimateOut() override;
 
  private:
   void OnUpdate() override;
@@ -213,12 +215,14 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   void HandleGameOver();
   void GotoResultView();
   void CloseWith(GameResult result);
+  static bool FirstTimeExperienceRunning();
 
   std::shared_ptr<LevelFlowParameters> data;
   Ref<GameBackgroundView> backgroundView;
   Ref<GameplayTheater> theater;
   Vec3 portraitPivotOriginalPosition{0};
   bool backgroundFliesIn = false;
+  std::optional<GameResult::ResultType> closingResultType;
   Ref<SceneObject> frame;
   OrientationType orientation = OrientationType::Portrait;
   Subscription gameEvents, tutorialStarted, tutorialCompleted;

@@ -10,7 +10,7 @@
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
 #include "progression/main/main_progression.h"
-#include "ui/widgets/ui_widget.h"
+#include "views/animation/small_animations.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/rigs/rig_extensions.h"
@@ -51,7 +51,7 @@ void CinematicView::ViewLoad(const ViewParameters&) {
   }
   firstScene->SetActive(true);
   secondScene->SetActive(false);
-  pageCurl->SetActive(false);
+  pageCurl->Clean();
   skipButton->SetActive(false);
   wakeUpButton->SetActive(true);
 }
@@ -133,27 +133,8 @@ void CinematicView::OnWakeUpCompleted() {
   animFiber.Start(CinematicAnimation());
 }
 
-Routine CinematicView::PageTurn(bool fade) {
-  Database::Sounds().bookPageTurn.Play();
-  const Ref<UIWidget> page = pageCurl->GetComponentInChildren<UIWidget>(Inactive::Include);
-  if (page) page->SetAlpha(1);
-  pageCurl->SetActive(true);
-  const float width = Screen::Width();
-  // The page sweeps from the right edge across the screen.
-  co_yield FiberAnimation::Animate(.45f, Database::Curves().easeInOut, [this, width](float t) {
-    pageCurl->SetLocalPosition({Lerp(width, 0.f, t), 0, -5});
-    pageCurl->SetLocalScale({Lerp(.1f, 1.f, t), 1, 1});
-  });
-  if (fade) {
-    co_yield FiberAnimation::Animate(.25f, [page](float t) {
-      if (page) page->SetAlpha(1 - t);
-    });
-  }
-  pageCurl->SetActive(false);
-}
-
 Routine CinematicView::CinematicAnimation() {
-  co_yield PageTurn(false);
+  co_yield pageCurl->AnimationLogic(false);
   firstScene->SetActive(false);
   secondScene->SetActive(true);
   StartRoutine(HideAndShowMasksDuringAnimation());
@@ -190,7 +171,7 @@ void CinematicView::OnSecondSceneCompleted() {
 Routine CinematicView::WaitForSecondScene() {
   co_yield FiberHelper::Wait(.2f);
   StartRoutine(HideStoryAndWhiteBackground());
-  co_yield PageTurn(true);
+  co_yield pageCurl->AnimationLogic(true);
   secondScene->SetActive(false);
   JumpToGameplay();
 }
@@ -229,6 +210,10 @@ void CinematicView::JumpToGameplay() {
   } else if (!StartFirstMainLevel()) {
     ReportError("The story cannot start the first level: there is no main level database.");
   }
+  AllowLandscapeOrientation();
+}
+
+void CinematicView::AllowLandscapeOrientation() {
   Screen::autorotateToLandscapeLeft = true;
   Screen::autorotateToLandscapeRight = true;
   Screen::SetOrientation(ScreenOrientation::AutoRotation);

@@ -8,6 +8,10 @@
 #include "platform/sound/sound_definition.h"
 #include "views/view/ui_view.h"
 
+namespace tobrin::views {
+class PageCurl;
+}
+
 namespace tobrin::level {
 
 // Starts a new player's first level once the story is over. Tests register their own; without one the story plays
@@ -32,7 +36,7 @@ class CinematicView final : public UIView {
   void StartFirstScene();
   bool IsAlarmRinging() const { return clockAlarm && clockAlarm->IsPlaying(); }
 
-  Ref<SceneObject> pageCurl;
+  Ref<views::PageCurl> pageCurl;
   Ref<SceneObject> firstScene;
   Ref<SceneObject> wakeUpButton;
   Ref<SceneObject> houseElements;
@@ -65,8 +69,8 @@ class CinematicView final : public UIView {
   Routine WaitForSecondScene();
   Routine HideAndShowMasksDuringAnimation();
   Routine HideStoryAndWhiteBackground();
-  Routine PageTurn(bool fade);
   void JumpToGameplay();
+  static void AllowLandscapeOrientation();
 
   Ref<AudioSource> clockAlarm, pombleGasp, tobrinSnoring;
   Fiber animFiber;

@@ -9,6 +9,8 @@
 #include "platform/database/database.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
+#include "puzzle/databases/pieces_database.h"
+#include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/fill_spot.h"
 #include "ui/sprites/ui_sprite.h"
 
@@ -34,15 +36,13 @@ Routine Squash(Ref<SceneObject> target, Vec3 restScale, Vec3 restPosition, Squas
   }
   if (!target) co_return;
   const Vec3 from = target->LocalPosition();
-  co_yield FiberAnimation::Animate(0, LandingWobble(), [target, from](float c) {
+  // The same wobble as a snack that lands on the board.
+  const AnimationCurve& wobble = Database::Get<puzzle::PiecesDatabase>().dropEndWobble;
+  co_yield FiberAnimation::Animate(0, wobble, [target, from](float c) {
     if (!target) return;
     target->SetLocalScale(Vec3(1) + (Vec3(1.4f, .7f, .987f) - Vec3(1)) * c);
     target->SetLocalPosition(from + Vec3(0, -10, 0) * c);
   });
-}
-
-AnimationCurve LandingWobble() {
-  return {{0, 0, 0, 12}, {.09f, 1, 0, 0}, {.2f, -.35f, 0, 0}, {.3f, .12f, 0, 0}, {.4f, 0, 0, 0}};
 }
 
 // Points
@@ -176,15 +176,15 @@ void SpecialTilesTheaterScene::OnRemovedWaffle(int) {
 
 void FreePiecesTheaterScene::Describe(TypeBuilder<FreePiecesTheaterScene>& type) {
   type.Base<GameplayTheaterScene>()
-      .Field("iceballs", &FreePiecesTheaterScene::iceballs)
-      .Field("bucket", &FreePiecesTheaterScene::bucket);
+      .Field("iceBalls", &FreePiecesTheaterScene::iceBalls)
+      .Field("iceBucket", &FreePiecesTheaterScene::iceBucket);
 }
 
 void FreePiecesTheaterScene::Initialize() {
   GameplayTheaterScene::Initialize();
-  for (const Ref<SceneObject>& ball : iceballs) ball->SetActive(false);
-  bucketOriginalScale = bucket->LocalScale();
-  bucketOriginalPosition = bucket->LocalPosition();
+  for (const Ref<SceneObject>& ball : iceBalls) ball->SetActive(false);
+  iceBucketOriginalScale = iceBucket->LocalScale();
+  iceBucketOriginalPosition = iceBucket->LocalPosition();
   waitForBoardFiber.Start(WaitForBoard());
 }
 
@@ -212,7 +212,7 @@ void FreePiecesTheaterScene::CountFrozenPieces(std::vector<Ref<Piece>> pieces) {
     frozenPieces.push_back(piece);
     totalHits += frozen->TurnsLeft();
   }
-  hitsPerStep = iceballs.empty() ? 0 : static_cast<float>(totalHits) / static_cast<float>(iceballs.size());
+  hitsPerStep = iceBalls.empty() ? 0 : static_cast<float>(totalHits) / static_cast<float>(iceBalls.size());
 }
 
 void FreePiecesTheaterScene::OnPieceHit(const Ref<Piece>& piece) {
@@ -231,8 +231,8 @@ void FreePiecesTheaterScene::OnPieceHit(const Ref<Piece>& piece) {
 
   std::vector<Routine> flights;
   float delay = 0;
-  for (size_t j = 0; j < iceballs.size(); ++j) {
-    const Ref<SceneObject>& ball = iceballs[j];
+  for (size_t j = 0; j < iceBalls.size(); ++j) {
+    const Ref<SceneObject>& ball = iceBalls[j];
     if (hitsPerStep * static_cast<float>(j + 1) > static_cast<float>(current) || ball->IsActiveSelf() ||
         std::ranges::find(iceballsToMove, ball) != iceballsToMove.end()) {
       continue;
@@ -256,11 +256,18 @@ void FreePiecesTheaterScene::OnClearedPiece(const Ref<Piece>& piece, int, PieceC
 Routine FreePiecesTheaterScene::IceballFlight(Ref<SceneObject> ball, Vec3 from, float delay, float pitch) {
   if (ball->IsActiveSelf()) co_return;
   const Vec3 rest = ball->LocalPosition();
-  co_yield Fiber::OnExit{[ball, rest] {
-    if (ball) ball->SetLocalPosition(rest);
+  const int stageLayer = Owner().Layer();
+  co_yield Fiber::OnExit{[ball, rest, stageLayer] {
+    if (!ball) return;
+    ball->SetLocalPosition(rest);
+    ball->SetLayerRecursively(stageLayer);
   }};
   from += Vec3(0, 0, -10);
   const Vec3 to = ball->Position() + Vec3(0, 0, -10);
+  // On its way up from the board the ball is drawn with the board's screen, over the board and its bars.
+  if (const Ref<puzzle::GameBoard> board = puzzle::GameBoard::Instance()) {
+    ball->SetLayerRecursively(board->Owner().Layer());
+  }
   const Vec3 scale = ball->LocalScale();
   co_yield FiberHelper::Wait(delay);
   ball->SetActive(true);
@@ -271,7 +278,8 @@ Routine FreePiecesTheaterScene::IceballFlight(Ref<SceneObject> ball, Vec3 from, 
   });
   Database::Sounds().TobrinIceballCounter.Play(pitch);
   PutBucketBack(10);
-  bucketFiber.Start(Squash(bucket, bucketOriginalScale, bucketOriginalPosition, SquashRestore::ScaleAndPositionXY));
+  bucketFiber.Start(
+      Squash(iceBucket, iceBucketOriginalScale, iceBucketOriginalPosition, SquashRestore::ScaleAndPositionXY));
 }
 
 Routine FreePiecesTheaterScene::IceCreamReaction() {
@@ -283,7 +291,7 @@ Routine FreePiecesTheaterScene::IceCreamReaction() {
 }
 
 void FreePiecesTheaterScene::PutBucketBack(float z) {
-  bucket->SetLocalPosition(bucketOriginalPosition + Vec3(0, 0, z));
+  iceBucket->SetLocalPosition(iceBucketOriginalPosition + Vec3(0, 0, z));
 }
 
 void FreePiecesTheaterScene::OnDraggedChain(int piecesOnChain) {
@@ -304,9 +312,7 @@ void CollectPiecesTheaterScene::Describe(TypeBuilder<CollectPiecesTheaterScene>&
       .Field("basketOpen", &CollectPiecesTheaterScene::basketOpen)
       .Field("basketClosed", &CollectPiecesTheaterScene::basketClosed)
       .Field("collectedPieceStartPivot", &CollectPiecesTheaterScene::collectedPieceStartPivot)
-      .Field("collectedPieceTargetPivot", &CollectPiecesTheaterScene::collectedPieceTargetPivot)
-      .Field("flyingPiece", &CollectPiecesTheaterScene::flyingPiece)
-      .Field("pieceSprites", &CollectPiecesTheaterScene::pieceSprites);
+      .Field("collectedPieceTargetPivot", &CollectPiecesTheaterScene::collectedPieceTargetPivot);
 }
 
 void CollectPiecesTheaterScene::OnFirstFrame() {
@@ -321,7 +327,6 @@ void CollectPiecesTheaterScene::OnFirstFrame() {
   basketOriginalScale = basketPivot->LocalScale();
   basketOriginalPosition = basketPivot->LocalPosition();
   basketClosed->SetActive(false);
-  flyingPiece->SetActive(false);
 }
 
 void CollectPiecesTheaterScene::OnClearedPiece(const Ref<Piece>& piece, int remaining, PieceColor color) {
@@ -351,23 +356,10 @@ void CollectPiecesTheaterScene::OnDraggedChain(int piecesOnChain) {
 
 Routine CollectPiecesTheaterScene::Flight(PieceColor color, float delay) {
   co_yield FiberHelper::Wait(delay);
-  const Ref<SceneObject> snack = Clone(*flyingPiece, &Owner());
-  co_yield Fiber::OnExit{[snack] {
-    if (snack) snack->Destroy();
-  }};
-  const auto colour = static_cast<size_t>(color);
-  if (const Ref<UISprite> sprite = snack->GetComponent<UISprite>(); sprite && colour < pieceSprites.size()) {
-    sprite->SetSpriteName(pieceSprites[colour]);
-  }
-  snack->SetActive(true);
-  const Vec3 from = collectedPieceStartPivot->Position(), to = collectedPieceTargetPivot->Position();
-  const Vec3 scale = snack->LocalScale();
-  // Up in an arc, and smaller as it drops into the basket.
-  co_yield FiberAnimation::Animate(.55f, [snack, from, to, scale](float t) {
-    if (!snack) return;
-    snack->SetPosition(Lerp(from, to, t) + Vec3(0, 120 * 4 * t * (1 - t), -1));
-    snack->SetLocalScale(scale * Lerp(1.f, .6f, t * t));
-  });
+  // The snack goes on flying if this move's flights are stopped; only its basket's squash is lost.
+  const Ref<puzzle::SpawnedEffect> snack = puzzle::EffectManager::SpawnCollectedPiece(
+      collectedPieceStartPivot->Position(), Owner().Layer(), color, collectedPieceTargetPivot->Position());
+  if (snack) co_yield snack->WaitUntilFinished();
   basketFiber.Start(
       Squash(basketPivot, basketOriginalScale, basketOriginalPosition, SquashRestore::ScaleAndPositionXY));
 }

@@ -13,8 +13,6 @@ namespace tobrin::level {
 // back however the wobble ends.
 enum class SquashRestore { None, ScaleAndPositionXY, All };
 Routine Squash(Ref<SceneObject> target, Vec3 restScale, Vec3 restPosition, SquashRestore restore);
-// How a prop settles after a landing: down past its rest, and back with a little bounce.
-AnimationCurve LandingWobble();
 
 // Points: a sandwich that grows an ingredient for each share of the goal.
 class PointsTheaterScene final : public GameplayTheaterScene {
@@ -88,8 +86,8 @@ class FreePiecesTheaterScene final : public GameplayTheaterScene {
   void CountFrozenPieces(std::vector<Ref<puzzle::Piece>> pieces);
   int TotalHits() const { return totalHits; }
 
-  std::vector<Ref<SceneObject>> iceballs;
-  Ref<SceneObject> bucket;
+  std::vector<Ref<SceneObject>> iceBalls;
+  Ref<SceneObject> iceBucket;
 
  private:
   Routine WaitForBoard();
@@ -101,7 +99,7 @@ class FreePiecesTheaterScene final : public GameplayTheaterScene {
   std::vector<Ref<SceneObject>> iceballsToMove;
   int totalHits = 0;
   float hitsPerStep = 0;
-  Vec3 bucketOriginalScale{1}, bucketOriginalPosition{0};
+  Vec3 iceBucketOriginalScale{1}, iceBucketOriginalPosition{0};
   Fiber waitForBoardFiber, bucketFiber;
 };
 
@@ -119,9 +117,6 @@ class CollectPiecesTheaterScene final : public GameplayTheaterScene {
 
   Ref<SceneObject> basketPivot, basketOpen, basketClosed;
   Ref<SceneObject> collectedPieceStartPivot, collectedPieceTargetPivot;
-  // A hidden sprite, copied for each snack that flies to the basket and showing that snack's sprite.
-  Ref<SceneObject> flyingPiece;
-  std::vector<std::string> pieceSprites;  // by colour
 
  private:
   void OnFirstFrame() override;

@@ -216,8 +216,8 @@ Routine PageCurl::AnimationLogic(bool fade) {
     co_yield kNextFrame;
   }
   if (fade && !steps.empty()) {
-    const Ref<UIResourceQuad> quad = steps.back()->GetComponentInChildren<UIResourceQuad>();
-    if (!quad) throw InvalidOperationError("A page curl that fades needs a UIResourceQuad in its last frame.");
+    const Ref<UIQuad> quad = steps.back()->GetComponentInChildren<UIQuad>();
+    if (!quad) throw InvalidOperationError("A page curl that fades needs a quad in its last frame.");
     co_yield FiberAnimation::Animate(0.25f, platform::Database::Curves().linearReverse, [quad](float alpha) {
       if (quad) quad->SetAlpha(alpha);
     });
