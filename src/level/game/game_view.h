@@ -177,6 +177,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   void ViewUnload() override;
   void ScreenSizeChanged() override;
   Routine AnimateIn() override;
+  // The board, the background and the bars leave the screen as the level ends.
+  Routine AnimateOut() override;
 
  private:
   void OnUpdate() override;
@@ -194,6 +196,16 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Routine AnimateUIIn();
   Routine AnimateBoardIn();
   Routine AnimateBackgroundIn();
+  // The veil over the level while the free gift is offered.
+  Routine FadeBlackness(float from, float to);
+  // The objective's fanfare, then the level's music.
+  Routine FanfareAndMusicFlow(GoalType goalType);
+  void SetGameMusic(GoalType goalType) const;
+  Routine AnimateBackgroundAndBoardOut();
+  Routine AnimateUIOut();
+  static Routine AnimateElementOut(Ref<SceneObject> targetTransform, Vec3 distance);
+  // Forgets the boosters that were remembered as spent in this level, now that it has ended.
+  static void ClearSavedItems();
   Routine RunHotStreakBoosters();
   Routine Pause();
   Routine PlayStartingBoosters();
