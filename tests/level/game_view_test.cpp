@@ -208,10 +208,13 @@ TEST_F(InLevelScreen, AQuitEndsTheSessionAndSaysWhetherAMoveWasMade) {
 
 // The pause button opens the menu; "Play on" goes back to the level and "Quit" leaves it as a quit.
 TEST_F(InLevelScreen, ThePauseMenuGoesBackToTheLevelOrLeavesIt) {
+  Screen::sleepTimeout = Screen::kSystemSleepTimeout;
   Open();
+  EXPECT_EQ(Screen::sleepTimeout, Screen::kNeverSleep) << "the device stays awake through a level";
   SceneObject& pause = *game.View()->pauseButtonPortrait;
   TapOn(pause);
   StepUntil([this] { return Pause() && !Manager().AnyViewsAnimating(); });
+  EXPECT_EQ(Screen::sleepTimeout, Screen::kSystemSleepTimeout) << "paused, it may sleep again";
   TapOn(*Pause()->Owner().Find("Buttons/Continue"));
   StepUntil([this] { return !Pause(); });
   EXPECT_FALSE(game.IsClosed());

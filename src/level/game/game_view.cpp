@@ -246,6 +246,9 @@ void GameView::ViewWillAppear() {
   Layout();
 }
 
+// The device stays awake through a level; the pause menu hands sleeping back to the system until the next level.
+void GameView::ViewDidAppear() { Screen::sleepTimeout = Screen::kNeverSleep; }
+
 void GameView::ViewWillDisappear() {
   musicFiber.Terminate();
   gameEndFiber.Terminate();
@@ -780,6 +783,7 @@ void GameView::SettingsButtonClicked() {
     return;
   }
   pausing = true;
+  Screen::sleepTimeout = Screen::kSystemSleepTimeout;
   FiberCtrl::Pool().Run(Pause());
 }
 

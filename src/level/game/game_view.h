@@ -173,6 +173,7 @@ class GameView final : public UIView, public puzzle::IBoardHost {
  protected:
   void ViewLoad(const ViewParameters& parameters) override;
   void ViewWillAppear() override;
+  void ViewDidAppear() override;
   void ViewWillDisappear() override;
   void ViewUnload() override;
   void ScreenSizeChanged() override;
