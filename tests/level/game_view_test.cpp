@@ -140,6 +140,62 @@ TEST_F(InLevelScreen, TheFirstTutorialKeepsItsPanelAndFingerClearOfTheBoardUprig
   Screen::SetWindowSize({640, 1136});
 }
 
+// How a level's end leaves the screen: the board sinks and the bars go off the edges, or the screen simply closes.
+class LevelEnding : public InLevelScreen {
+ protected:
+  enum class Ending { Win, Loss, Quit };
+
+  // Ends the opened level and watches the screen until it has gone: whether the board sank below the screen and the
+  // portrait score bar rose off its top.
+  bool BoardAndBarsLeave(Ending ending, LevelType levelType) {
+    data->showLevelAftermath = false;
+    Open();
+    data->levelType = levelType;
+    const Ref<SceneObject> board(&game.View()->board->Owner());
+    const Ref<SceneObject> bar = game.View()->scoreBarPortrait;
+    const float boardRest = board->LocalPosition().y, barRest = bar->LocalPosition().y;
+    switch (ending) {
+      case Ending::Win:
+        play.session->Points = play.session->StarThresholds().at(0);
+        play.Emit(GameEventType::LevelComplete, 1);
+        break;
+      case Ending::Loss: play.Emit(GameEventType::LevelFailed, 1, Any(SessionState::NoMoreMoves)); break;
+      case Ending::Quit: game.View()->GotoMapView(); break;
+    }
+    float lowestBoard = boardRest, highestBar = barRest;
+    for (int frame = 0; frame < 1200 && !game.IsClosed(); ++frame) {
+      Step();
+      if (board) lowestBoard = std::min(lowestBoard, board->LocalPosition().y);
+      if (bar) highestBar = std::max(highestBar, bar->LocalPosition().y);
+    }
+    EXPECT_TRUE(game.IsClosed());
+    const bool sank = lowestBoard < boardRest - static_cast<float>(Screen::Height());
+    const bool rose = highestBar > barRest + 150;
+    EXPECT_EQ(sank, rose) << "the board and the bars leave together";
+    return sank && rose;
+  }
+};
+
+TEST_F(LevelEnding, AWonMainLevelSendsTheBoardAndTheBarsAway) {
+  EXPECT_TRUE(BoardAndBarsLeave(Ending::Win, LevelType::Normal));
+}
+
+TEST_F(LevelEnding, ALostMainLevelSendsTheBoardAndTheBarsAway) {
+  EXPECT_TRUE(BoardAndBarsLeave(Ending::Loss, LevelType::Normal));
+}
+
+TEST_F(LevelEnding, ALostOneLifeChallengeClosesWithoutTheOutAnimations) {
+  EXPECT_FALSE(BoardAndBarsLeave(Ending::Loss, LevelType::OneLifeChallenge));
+}
+
+TEST_F(LevelEnding, AWonDailyQuestClosesWithoutTheOutAnimations) {
+  EXPECT_FALSE(BoardAndBarsLeave(Ending::Win, LevelType::DailyQuest));
+}
+
+TEST_F(LevelEnding, AQuitClosesWithoutTheOutAnimations) {
+  EXPECT_FALSE(BoardAndBarsLeave(Ending::Quit, LevelType::Normal));
+}
+
 TEST_F(InLevelScreen, AQuitEndsTheSessionAndSaysWhetherAMoveWasMade) {
   Open();
   game.View()->GotoMapView();
@@ -152,10 +208,13 @@ TEST_F(InLevelScreen, AQuitEndsTheSessionAndSaysWhetherAMoveWasMade) {
 
 // The pause button opens the menu; "Play on" goes back to the level and "Quit" leaves it as a quit.
 TEST_F(InLevelScreen, ThePauseMenuGoesBackToTheLevelOrLeavesIt) {
+  Screen::sleepTimeout = Screen::kSystemSleepTimeout;
   Open();
+  EXPECT_EQ(Screen::sleepTimeout, Screen::kNeverSleep) << "the device stays awake through a level";
   SceneObject& pause = *game.View()->pauseButtonPortrait;
   TapOn(pause);
   StepUntil([this] { return Pause() && !Manager().AnyViewsAnimating(); });
+  EXPECT_EQ(Screen::sleepTimeout, Screen::kSystemSleepTimeout) << "paused, it may sleep again";
   TapOn(*Pause()->Owner().Find("Buttons/Continue"));
   StepUntil([this] { return !Pause(); });
   EXPECT_FALSE(game.IsClosed());

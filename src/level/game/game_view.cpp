@@ -9,10 +9,12 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronizable.h"
+#include "economy/inventory/user_care_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/start_booster_button.h"
@@ -28,7 +30,9 @@
 #include "level/theater/gameplay_theater.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "platform/database/database.h"
+#include "platform/sound/game_music_manager.h"
 #include "platform/sound/gameplay_music_controller.h"
+#include "platform/sound/sound_database.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
@@ -39,6 +43,7 @@
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
+#include "ui/widgets/ui_widget.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
@@ -53,11 +58,14 @@ Ref<GameView> instance;
 
 constexpr float kBarsOffset = 200;
 constexpr float kLandscapeScoreBarOffset = 2000;
-constexpr float kBarsFlyInSeconds = .35f;
+constexpr float kBarsFlyInSeconds = .5f;
+// How dark the screen goes behind the free gift's offer.
+constexpr float kBlacknessAlpha = .6f;
 
-Routine MoveBy(Ref<SceneObject> object, Vec3 rest, Vec3 offset, float seconds) {
+Routine MoveBack(Ref<SceneObject> object, Vec3 rest, float seconds) {
   if (!object) co_return;
-  co_yield FiberAnimation::MoveLocalTransform(object, rest + offset, rest, Database::Curves().easeOutBack, seconds);
+  co_yield FiberAnimation::MoveLocalTransform(object, object->LocalPosition(), rest, Database::Curves().easeIn,
+                                              seconds);
 }
 
 }  // namespace
@@ -238,6 +246,9 @@ void GameView::ViewWillAppear() {
   Layout();
 }
 
+// The device stays awake through a level; the pause menu hands sleeping back to the system until the next level.
+void GameView::ViewDidAppear() { Screen::sleepTimeout = Screen::kNeverSleep; }
+
 void GameView::ViewWillDisappear() {
   musicFiber.Terminate();
   gameEndFiber.Terminate();
@@ -401,30 +412,43 @@ void GameView::Init() {
 }
 
 Routine GameView::Opening() {
+  // However the opening ends, the board is in sight afterwards.
+  co_yield Fiber::OnExit{[board = board] {
+    if (board) board->Owner().SetActive(true);
+  }};
   {
     InputLock lock;
     while (!board->BoardIsBuilt()) co_yield FiberHelper::WaitForFrames(1);
   }
   BuildFrame();
   Layout();
+  // A board that flies in waits out of sight.
+  if (backgroundFliesIn) board->Owner().SetActive(false);
   const auto level = Session().Level();
   const GoalType goalType = level->goalType;
-  platform::GameplayMusicController music;
+  const bool firstTime = FirstTimeExperienceRunning();
   if (!level->tutorialSteps.empty()) {
-    music.PlayGameplayMusic(goalType);
+    SetGameMusic(goalType);
   } else {
     const auto objective = views::UIViewManager::Instance().ShowView<ObjectiveSlideInView>(data);
-    musicFiber.Start([](platform::GameplayMusicController controller, GoalType goal) -> Routine {
-      co_yield controller.PlayObjectiveMusicAndWait(goal);
-      controller.PlayGameplayMusic(goal);
-    }(music, goalType));
+    musicFiber.Start(FanfareAndMusicFlow(goalType));
     if (theater) theater->OnObjectiveSlideInShown(goalType);
     co_yield objective.WaitForClose();
     if (theater) theater->OnObjectiveSlideInHidden(goalType);
   }
   {
     InputLock lock;
-    co_yield FiberHelper::RunParallel(AnimateUIIn(), AnimateBackgroundIn(), AnimateBoardIn());
+    if (firstTime) {
+      // The very first level comes in piece by piece, with the stage's own welcome.
+      co_yield AnimateBackgroundIn();
+      co_yield AnimateBoardIn();
+      if (theater) co_yield theater->FirstLevelStartAnimation();
+      // The board's own entrance of the pieces, as on every other level.
+      co_yield board->PlayPiecesSpawnAnimation();
+      co_yield AnimateUIIn();
+    } else {
+      co_yield FiberHelper::RunParallel(AnimateUIIn(), AnimateBackgroundIn(), AnimateBoardIn());
+    }
     if (goalType == GoalType::RemoveWaffles) {
       const bool slow = level->useSlowBuildupAnimations;
       board->HideMaskCells();
@@ -433,17 +457,23 @@ Routine GameView::Opening() {
       co_yield FiberHelper::Wait(slow ? .5f : .2f);
       board->ShowMaskCells();
     }
-    // A new player's first snacks come out of the basket that Tobrin punches open.
-    if (theater && FirstTimeExperienceRunning()) co_yield theater->FirstLevelStartAnimation();
-    co_yield board->PlayPiecesSpawnAnimation();
-    co_yield PlayStartingBoosters();
+    if (!firstTime) {
+      co_yield board->PlayPiecesSpawnAnimation();
+      co_yield PlayStartingBoosters();
+    }
   }
   // A game built without the shop, as the level's own tests are, has no offer.
   if (FindRegisteredType(typeid(shop::FreeBooster::FreeGoodiesView))) {
+    co_yield FadeBlackness(0, kBlacknessAlpha);
     const auto offer = UIViewManager::Instance().ShowView<shop::FreeBooster::FreeGoodiesView>();
     co_yield offer.WaitForClose();
     const auto info = shop::FreeBooster::FreeGoodiesView::FreeGoodiesInfo::FromResult(offer.ClosingResult());
-    if (info.gotFreeBee) co_yield PlayFreeBoost(Session().GetRandomFreeBee(info.paidForFreeBee));
+    if (info.gotFreeBee) {
+      co_yield PlayFreeBoost(Session().GetRandomFreeBee(info.paidForFreeBee));
+      puzzle::GameEventManager::Instance().Emit(GameEventType::WatchedFreeBoost);
+    }
+    co_yield FadeBlackness(kBlacknessAlpha, 0);
+    if (blackness) blackness->SetActive(false);
   }
   if (Session().State() == SessionState::Initiating) Session().SetState(SessionState::Playing);
   {
@@ -457,10 +487,10 @@ Routine GameView::Opening() {
 Routine GameView::AnimateUIIn() {
   const bool portrait = orientation == OrientationType::Portrait;
   co_yield FiberHelper::RunParallel(
-      MoveBy(portrait ? scoreBarPortrait : scoreBarLandscape, portrait ? scoreBarPortraitRest : scoreBarLandscapeRest,
-             {0, portrait ? kBarsOffset : kLandscapeScoreBarOffset, 0}, kBarsFlyInSeconds),
-      MoveBy(portrait ? bottomBarPortrait : bottomBarLandscape,
-             portrait ? bottomBarPortraitRest : bottomBarLandscapeRest, {0, -kBarsOffset, 0}, kBarsFlyInSeconds));
+      MoveBack(portrait ? scoreBarPortrait : scoreBarLandscape, portrait ? scoreBarPortraitRest : scoreBarLandscapeRest,
+               kBarsFlyInSeconds),
+      MoveBack(portrait ? bottomBarPortrait : bottomBarLandscape,
+               portrait ? bottomBarPortraitRest : bottomBarLandscapeRest, kBarsFlyInSeconds));
   // The bars of the other orientation are in place for a turn of the screen.
   for (auto [object, rest] : {std::pair{scoreBarPortrait, scoreBarPortraitRest},
                               {scoreBarLandscape, scoreBarLandscapeRest},
@@ -477,10 +507,90 @@ Routine GameView::AnimateBackgroundIn() {
                                               Database::Curves().easeIn, .5f);
 }
 
+// The closing
+
+Routine GameView::AnimateOut() {
+  const auto result = ClosingResult().TryAs<GameResult>();
+  const GameResult::ResultType type = result ? result->GameResultType : GameResult::ResultType::Quit;
+  if (type == GameResult::ResultType::Quit || !hasLevel) co_return;
+  if (FirstTimeExperienceRunning() && theater) {
+    InputLock lock;
+    co_yield theater->FirstLevelEndAnimation();
+  }
+  const LevelType levelType = data->levelType;
+  if (type == GameResult::ResultType::Lost) {
+    if (levelType == LevelType::OneLifeChallenge) co_return;
+    if (backgroundView) backgroundView->LooseAnimation();
+  } else if (levelType != LevelType::Normal && levelType != LevelType::Gate && levelType != LevelType::Tournament) {
+    co_return;
+  }
+  co_yield FiberHelper::RunParallel(AnimateBackgroundAndBoardOut(), AnimateUIOut());
+}
+
+Routine GameView::AnimateBackgroundAndBoardOut() {
+  const Vec3 down(0, -(static_cast<float>(Screen::Height()) + 600), 0);
+  const Ref<SceneObject> portraitPivot = backgroundView ? backgroundView->PortraitPivot() : nullptr;
+  const Ref<SceneObject> landscapePivot = backgroundView ? backgroundView->LandscapePivot() : nullptr;
+  co_yield FiberHelper::RunParallel(AnimateElementOut(Ref<SceneObject>(&board->Owner()), down),
+                                    AnimateElementOut(landscapePivot, down), AnimateElementOut(portraitPivot, down));
+  if (portraitPivot) portraitPivot->SetActive(false);
+}
+
+Routine GameView::AnimateUIOut() {
+  co_yield FiberHelper::RunParallel(AnimateElementOut(scoreBarPortrait, {0, kBarsOffset, 0}),
+                                    AnimateElementOut(scoreBarLandscape, {0, kLandscapeScoreBarOffset, 0}),
+                                    AnimateElementOut(bottomBarPortrait, {0, -kBarsOffset, 0}),
+                                    AnimateElementOut(bottomBarLandscape, {0, -kBarsOffset, 0}));
+}
+
+Routine GameView::AnimateElementOut(Ref<SceneObject> targetTransform, Vec3 distance) {
+  if (!targetTransform) co_return;
+  const Vec3 from = targetTransform->LocalPosition();
+  co_yield FiberAnimation::MoveLocalTransform(targetTransform, from, from + distance, Database::Curves().easeInOutSoft,
+                                              .4f);
+}
+
+Routine GameView::FadeBlackness(float from, float to) {
+  const Ref<ui::UIWidget> veil = blackness ? blackness->GetComponent<ui::UIWidget>() : nullptr;
+  if (!veil) co_return;
+  blackness->SetActive(true);
+  veil->SetAlpha(from);
+  veil->MarkAsChanged();
+  co_yield FiberAnimation::Animate(.1f, [veil, from, to](float t) {
+    if (veil) veil->SetAlpha(Lerp(from, to, t));
+  });
+}
+
+Routine GameView::FanfareAndMusicFlow(GoalType goalType) {
+  co_yield platform::GameplayMusicController().PlayObjectiveMusicAndWait(goalType);
+  SetGameMusic(goalType);
+}
+
+void GameView::SetGameMusic(GoalType goalType) const {
+  if (data->levelType == LevelType::DailyQuest) {
+    if (auto* music = ManagerRepository::Find<GameMusicManager>()) {
+      music->SetBackgroundMusic(platform::Database::Sounds().GameplayMusicDailyQuest);
+      return;
+    }
+  }
+  platform::GameplayMusicController().PlayGameplayMusic(goalType);
+}
+
 Routine GameView::AnimateBoardIn() {
   const Ref<SceneObject> object(&board->Owner());
-  const Vec3 scale = object->LocalScale();
-  co_yield FiberAnimation::ScaleTransform(object, scale * .7f, scale, Database::Curves().easeOutBack, .3f);
+  object->SetActive(true);
+  if (!backgroundFliesIn) co_return;
+  // The board rises from below the screen into its box, fitted anew at every step.
+  const Ref<UIElement> box = GetProperReferenceBox();
+  if (!box) co_return;
+  const Vec3 rest = box->Owner().Position();
+  const Vec3 start = rest - Vec3(0, static_cast<float>(Screen::Height()) + 500, 0);
+  co_yield FiberAnimation::Animate(.5f, Database::Curves().easeIn, [this, object, box, start, rest](float t) {
+    if (!object || !box) return;
+    const Vec3 fit = board->ScaleBoard(*box, true, 0);
+    const Vec3 at = start + (rest - start) * t;
+    object->SetPosition(Vec3(at.x, at.y, rest.z) + fit);
+  });
 }
 
 // Hot-streak boosters come once, after the last tutorial step, when no step shows and the board is idle.
@@ -508,7 +618,7 @@ Routine GameView::RunHotStreakBoosters() {
 
 void GameView::OnUpdate() {
   if (!hasLevel || !board->BoardIsBuilt() || IsEnding()) return;
-  board->UpdateRandomAnimation();
+  if (!tutorialMessage || !tutorialMessage->Owner().IsActiveInHierarchy()) board->UpdateRandomAnimation();
   if (awaitingHotStreak && !board->IsResolving() && !board->IsTouching() &&
       !board->Tutorial().IsCurrentTutorialStep() && Session().State() == SessionState::Playing) {
     awaitingHotStreak = false;
@@ -581,7 +691,7 @@ Routine GameView::GoalAchieved() {
   }
   session.SetState(SessionState::Completed);
   GotoResultView();
-  // TODO(user-care): UserCareManager.ClearSavedItems().
+  ClearSavedItems();
   CloseWith({.GameResultType = GameResult::ResultType::Won,
              .points = session.Points,
              .stars = session.StarsAchieved(),
@@ -633,7 +743,6 @@ Routine GameView::HandleContinuePurchased(GameOverState state, std::string shopI
 
 void GameView::HandleGameOver() {
   GotoResultView();
-  if (backgroundView) backgroundView->LooseAnimation();
   if (const Ref<SceneObject>& bar = orientation == OrientationType::Portrait ? bottomBarPortrait : bottomBarLandscape)
     bar->SetActive(false);
   Session().End(GameResult::ResultType::Lost);
@@ -641,18 +750,28 @@ void GameView::HandleGameOver() {
     Analytics::Instance().LogDebugScreenOrientation();
     Analytics::Instance().LogLevelFailed(Session());
   }
-  // TODO(user-care): ClearSavedItems().
+  ClearSavedItems();
   CloseWith({.GameResultType = GameResult::ResultType::Lost});
 }
 
 void GameView::GotoMapView() {
   if (IsClosing()) return;
   GotoResultView();
+  const bool portrait = orientation == OrientationType::Portrait;
+  for (const Ref<SceneObject>& bar :
+       {portrait ? scoreBarPortrait : scoreBarLandscape, portrait ? bottomBarPortrait : bottomBarLandscape}) {
+    if (bar) bar->SetActive(false);
+  }
   LevelSession& session = Session();
   const GameResult result{.GameResultType = GameResult::ResultType::Quit, .anyMoveMade = session.HasUsedAnyMoves()};
   if (Analytics::HasInstance()) Analytics::Instance().LogLevelAbandoned(session);
   if (session.State() != SessionState::InActive) session.End(result.GameResultType);
+  ClearSavedItems();
   CloseWith(result);
+}
+
+void GameView::ClearSavedItems() {
+  if (auto* userCare = ManagerRepository::Find<economy::UserCareManager>()) userCare->ClearSavedItems();
 }
 
 void GameView::SettingsButtonClicked() {
@@ -661,6 +780,7 @@ void GameView::SettingsButtonClicked() {
     return;
   }
   pausing = true;
+  Screen::sleepTimeout = Screen::kSystemSleepTimeout;
   FiberCtrl::Pool().Run(Pause());
 }
 
@@ -679,23 +799,11 @@ void GameView::GotoResultView() {
   if (board) board->CancelResolving();
 }
 
-void GameView::CloseWith(GameResult result) {
-  closingResultType = result.GameResultType;
-  Close(result);
-}
+void GameView::CloseWith(GameResult result) { Close(result); }
 
 bool GameView::FirstTimeExperienceRunning() {
   return map::FirstTimeUserExperienceManager::HasInstance() &&
          map::FirstTimeUserExperienceManager::Instance().IsRunning;
-}
-
-Routine GameView::AnimateOut() {
-  if (theater && closingResultType && *closingResultType != GameResult::ResultType::Quit &&
-      FirstTimeExperienceRunning()) {
-    InputLock lock;
-    co_yield theater->FirstLevelEndAnimation();
-  }
-  co_yield UIView::AnimateOut();
 }
 
 // The screen's side of the board's host

@@ -173,11 +173,12 @@ class GameView final : public UIView, public puzzle::IBoardHost {
  protected:
   void ViewLoad(const ViewParameters& parameters) override;
   void ViewWillAppear() override;
+  void ViewDidAppear() override;
   void ViewWillDisappear() override;
   void ViewUnload() override;
   void ScreenSizeChanged() override;
   Routine AnimateIn() override;
-  // After a new player's first level (not a quit) the friend takes the basket first.
+  // The board, the background and the bars leave the screen as the level ends.
   Routine AnimateOut() override;
 
  private:
@@ -196,6 +197,16 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Routine AnimateUIIn();
   Routine AnimateBoardIn();
   Routine AnimateBackgroundIn();
+  // The veil over the level while the free gift is offered.
+  Routine FadeBlackness(float from, float to);
+  // The objective's fanfare, then the level's music.
+  Routine FanfareAndMusicFlow(GoalType goalType);
+  void SetGameMusic(GoalType goalType) const;
+  Routine AnimateBackgroundAndBoardOut();
+  Routine AnimateUIOut();
+  static Routine AnimateElementOut(Ref<SceneObject> targetTransform, Vec3 distance);
+  // Forgets the boosters that were remembered as spent in this level, now that it has ended.
+  static void ClearSavedItems();
   Routine RunHotStreakBoosters();
   Routine Pause();
   Routine PlayStartingBoosters();
@@ -222,7 +233,6 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Ref<GameplayTheater> theater;
   Vec3 portraitPivotOriginalPosition{0};
   bool backgroundFliesIn = false;
-  std::optional<GameResult::ResultType> closingResultType;
   Ref<SceneObject> frame;
   OrientationType orientation = OrientationType::Portrait;
   Subscription gameEvents, tutorialStarted, tutorialCompleted;

@@ -33,6 +33,32 @@ void Show(const Ref<ui::UISprite>& sprite, bool shown) {
   if (sprite) sprite->Owner().SetActive(shown);
 }
 
+// The box of the level's i-th colour, under `parent` and on its layer, with its snack standing still.
+Ref<CollectBox> MakeBox(const Template& prefab, const Ref<SceneObject>& parent, size_t i, PieceColor color,
+                        Vec3 localPosition) {
+  const Ref<SceneObject> object = prefab.Instantiate(parent);
+  object->SetLayerRecursively(parent->Layer());
+  object->SetLocalPosition(localPosition);
+  object->SetLocalScale(Vec3(1));
+  object->name = "box" + std::to_string(i);
+  const Ref<CollectBox> box = object->GetComponent<CollectBox>();
+  box->larva->SetPieceColor(color);
+  if (const Ref<AnimatedRig> rig = box->larva->Rig()) {
+    rig->State().ClearTracks();
+    rig->SetAnimationName("");
+  }
+  return box;
+}
+
+// The colours of a collect level that ask for some, by their place in the level's list.
+template <class Each>
+void ForEachCollectedColour(const puzzle::Level& level, Each each) {
+  for (size_t i = 0; i < level.enabledColours.size(); ++i) {
+    const auto slot = static_cast<size_t>(level.enabledColours[i]);
+    if (slot < level.amountPerColor.size() && level.amountPerColor[slot] > 0) each(i);
+  }
+}
+
 }  // namespace
 
 void CollectBox::Describe(TypeBuilder<CollectBox>& type) {
@@ -101,27 +127,14 @@ void CollectBoxRow::Initialize(const std::shared_ptr<puzzle::Level>& level,
   collectedObjectiveController = std::move(controller);
   const LevelSession& session = Session();
   const Ref<SceneObject> row(&Owner());
-  for (size_t i = 0; i < level->enabledColours.size(); ++i) {
-    const auto slot = static_cast<size_t>(level->enabledColours[i]);
-    if (slot >= level->amountPerColor.size() || level->amountPerColor[slot] <= 0) continue;
+  ForEachCollectedColour(*level, [&](size_t i) {
     const PieceColor color = session.GetPieceColor(static_cast<int>(i));
-    const Ref<SceneObject> object = boxPrefab->Instantiate(row);
-    object->SetLayerRecursively(Owner().Layer());
-    object->SetLocalPosition(Vec3(0));
-    object->SetLocalScale(Vec3(1));
-    object->name = "box" + std::to_string(i);
-    const Ref<CollectBox> box = object->GetComponent<CollectBox>();
+    const Ref<CollectBox> box = MakeBox(*boxPrefab, row, i, color, Vec3(0));
     const int remaining = session.GetRemainingToCollect(color);
     box->counterLabel->SetText(std::to_string(remaining));
-    // The snack in the box stands still.
-    box->larva->SetPieceColor(color);
-    if (const Ref<AnimatedRig> rig = box->larva->Rig()) {
-      rig->State().ClearTracks();
-      rig->SetAnimationName("");
-    }
     boxes.Set(color, box);
     lastValues.Set(color, remaining);
-  }
+  });
   UpdateUI(nullptr);
 }
 
@@ -166,23 +179,13 @@ void GoalCollectLarva::InitAsObjective() {
   const LevelSession& session = Session();
   const auto& level = session.Level();
   const Ref<SceneObject> parent(&layout->Owner());
-  for (size_t i = 0; level && i < level->enabledColours.size(); ++i) {
-    const auto slot = static_cast<size_t>(level->enabledColours[i]);
-    if (slot >= level->amountPerColor.size() || level->amountPerColor[slot] <= 0) continue;
-    const PieceColor color = session.GetPieceColor(static_cast<int>(i));
-    const Ref<SceneObject> object = boxPrefab->Instantiate(parent);
-    object->SetLayerRecursively(Owner().Layer());
-    object->SetLocalPosition({0, 0, -3});
-    object->SetLocalScale(Vec3(1));
-    object->name = "box" + std::to_string(i);
-    const Ref<CollectBox> box = object->GetComponent<CollectBox>();
-    box->ShowRemaining(session.GetRemainingToCollect(color));
-    box->larva->SetPieceColor(color);
-    if (const Ref<AnimatedRig> rig = box->larva->Rig()) {
-      rig->State().ClearTracks();
-      rig->SetAnimationName("");
-    }
-    buzzlings.push_back(object);
+  if (level) {
+    ForEachCollectedColour(*level, [&](size_t i) {
+      const PieceColor color = session.GetPieceColor(static_cast<int>(i));
+      const Ref<CollectBox> box = MakeBox(*boxPrefab, parent, i, color, {0, 0, -3});
+      box->ShowRemaining(session.GetRemainingToCollect(color));
+      buzzlings.push_back(Ref<SceneObject>(&box->Owner()));
+    });
   }
   // Off the screen to the right until the intro brings the boxes in.
   Vec3 position = Owner().LocalPosition();

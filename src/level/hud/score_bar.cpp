@@ -110,6 +110,7 @@ void ScoreBar::UpdateUI() {
   const GoalIcon icon = InGameGoalIcon(level->goalType);
   goalTypeIcon->SetAtlas(Resources::Require<ui::UIAtlas>(icon.atlas));
   goalTypeIcon->SetSpriteName(icon.sprite);
+  goalTypeIcon->CorrectAspect(ui::AspectCorrection::Fit);
 }
 
 void ScoreBar::HandleGameEvent(const puzzle::GameEvent& event) {
