@@ -43,7 +43,7 @@ const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelRes
                                                      "PauseMenuView", "ObjectiveSlideInView"};
 
 // Views whose own animation goes on after they have come in, with the seconds it takes.
-const std::map<std::string, double, std::less<>> kSettling{{"IntroView", 2.5}, {"RewardView", 1.2}};
+const std::map<std::string, double, std::less<>> kSettling{{"IntroView", 2.5}, {"RewardView", 2.0}};
 
 // Long enough for any one-off effect, such as the fireworks of a won level.
 constexpr int kEffectFrames = 600;
@@ -167,9 +167,11 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     // A view's effects outlive it for a moment, and would show in the next one's picture.
     for (int frame = 0; frame < kEffectFrames && AnyEffectPlays(); ++frame) driver.Step();
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
-    driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || shown.IsClosed(); }, name + " to come in");
+    // A view that closes as soon as it is in stays a moment on its way out.
+    const auto closing = [&] { return shown.IsClosed() || (shown.View() && shown.View()->IsClosing()); };
+    driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || closing(); }, name + " to come in");
     const auto settling = kSettling.find(name);
-    driver.Wait(settling == kSettling.end() ? 0.5 : settling->second);
+    driver.Wait(closing() ? 0.2 : settling == kSettling.end() ? 0.5 : settling->second);
     driver.SaveScreenshot(folder / (name + ".png"));
   }
   manager.CloseAll();
