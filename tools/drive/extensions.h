@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drive/driver.h"
+#include "progression/levels/level_proxy.h"
 
 namespace tobrin::drive {
 
@@ -15,6 +16,9 @@ void AddMapCommands(Driver& driver);
 void AddGateCommands(Driver& driver);
 void AddShopCommands(Driver& driver);
 void AddCollectCommands(Driver& driver);
+
+// The main level that the map shows with that number.
+progression::LevelProxy MainLevel(int humanNumber);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
 // offline.

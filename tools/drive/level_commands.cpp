@@ -17,7 +17,8 @@ MainProgressionManager& Progression() {
   return MainProgressionManager::Instance();
 }
 
-// The main level that the map shows with that number.
+}  // namespace
+
 LevelProxy MainLevel(int humanNumber) {
   const auto database = Progression().GetDatabase();
   if (!database) throw CommandError("The game has no main level database.");
@@ -28,8 +29,6 @@ LevelProxy MainLevel(int humanNumber) {
   }
   return level;
 }
-
-}  // namespace
 
 void AddLevelCommands(Driver& driver) {
   driver.AddCommand("level N", [&](const Arguments& arguments) {

@@ -2,12 +2,18 @@
 
 #include "base/text.h"
 #include "base/type_registry.h"
+#include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "engine/assets/resources.h"
 #include "engine/render/clip_rect.h"
 #include "engine/scene/scene.h"
+#include "level/flow/game_flow.h"
+#include "level/session/level_session.h"
+#include "puzzle/effects/spawned_effect.h"
+#include "shop/rewards/reward_view.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
+#include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/manager/view_pool.h"
 
@@ -29,6 +35,59 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
     {"PurchaseSpecialContinueView", {"ShopItemContinueResetBombsSpecial"}},
     {"PurchaseProgressView", {"ShopItemBoosterPowerPieces"}},
 };
+
+// The views of a level present the play of a main level, as a player on the third level sees them.
+constexpr int kSampleLevel = 3;
+constexpr int kSamplePoints = 12480;
+const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelResultView", "LevelFailedView",
+                                                     "PauseMenuView", "ObjectiveSlideInView"};
+
+// Views whose own animation goes on after they have come in, with the seconds it takes.
+const std::map<std::string, double, std::less<>> kSettling{{"IntroView", 2.5}, {"RewardView", 2.0}};
+
+// Long enough for any one-off effect, such as the fireworks of a won level.
+constexpr int kEffectFrames = 600;
+
+bool AnyEffectPlays() {
+  return std::ranges::any_of(Scene::Current().FindComponents<puzzle::SpawnedEffect>(),
+                             [](const Ref<puzzle::SpawnedEffect>& effect) { return effect->IsActiveAndEnabled(); });
+}
+
+std::shared_ptr<level::LevelFlowParameters> SampleLevel() {
+  auto data = std::make_shared<level::LevelFlowParameters>();
+  data->levelProxy = MainLevel(kSampleLevel);
+  data->levelIndex = data->levelProxy.Index();
+  data->levelType = level::LevelType::Normal;
+  data->titleText = Format(views::L::Get("Level {0}"), data->levelProxy.DisplayName());
+  data->points = kSamplePoints;
+  data->previousPoints = kSamplePoints;
+  data->numberOfStars = 2;
+  return data;
+}
+
+// The session that the views of a level and the gate's result read, started on the sample level unless a level is
+// being played.
+void StartSampleSession(const level::LevelFlowParameters& data) {
+  auto* session = ManagerRepository::Find<level::LevelSession>();
+  if (!session || level::GameFlow::IsRunning()) return;
+  session->StartNewGame(data, {}, session->CreateSessionID(), true);
+  session->Points = kSamplePoints;
+}
+
+ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<level::LevelFlowParameters>& level) {
+  if (kLevelViews.contains(name)) return ViewParameters(level);
+  if (name == "RewardView") {
+    return ViewParameters(shop::Rewards::RewardView::Input{.title = "Daily Gift",
+                                                           .rewards = {{.ItemId = "Coin", .Amount = 200},
+                                                                       {.ItemId = "ColorDestroyer", .Amount = 1},
+                                                                       {.ItemId = "PiecePainter", .Amount = 2}}});
+  }
+  ViewParameters parameters;
+  if (const auto sample = kSamples.find(name); sample != kSamples.end()) {
+    for (const std::string& text : sample->second) parameters.values.emplace_back(text);
+  }
+  return parameters;
+}
 
 UIViewManager& Manager(Driver& driver) {
   driver.WaitUntil([] { return UIViewManager::HasInstance(); }, "the boot to end");
@@ -100,16 +159,19 @@ void Gallery(Driver& driver, const Arguments& arguments) {
   std::filesystem::create_directories(folder);
   UIViewManager& manager = Manager(driver);
   const views::ViewCatalog catalog;
+  const std::shared_ptr<level::LevelFlowParameters> level = SampleLevel();
+  StartSampleSession(*level);
   for (const auto& [name, path] : catalog.Paths()) {
     manager.CloseAll();
     driver.WaitUntil([&] { return manager.StackCount() == 0 && !manager.IsFading(); }, "the views to close");
-    ViewParameters parameters;
-    if (const auto sample = kSamples.find(name); sample != kSamples.end()) {
-      for (const std::string& text : sample->second) parameters.values.emplace_back(text);
-    }
-    const views::UIViewState shown = Show(manager, name, std::move(parameters));
-    driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || shown.IsClosed(); }, name + " to come in");
-    driver.Wait(0.5);
+    // A view's effects outlive it for a moment, and would show in the next one's picture.
+    for (int frame = 0; frame < kEffectFrames && AnyEffectPlays(); ++frame) driver.Step();
+    const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
+    // A view that closes as soon as it is in stays a moment on its way out.
+    const auto closing = [&] { return shown.IsClosed() || (shown.View() && shown.View()->IsClosing()); };
+    driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || closing(); }, name + " to come in");
+    const auto settling = kSettling.find(name);
+    driver.Wait(closing() ? 0.2 : settling == kSettling.end() ? 0.5 : settling->second);
     driver.SaveScreenshot(folder / (name + ".png"));
   }
   manager.CloseAll();

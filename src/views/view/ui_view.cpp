@@ -34,6 +34,7 @@ void UIView::Describe(TypeBuilder<UIView>& type) {
       .Field("useFixedWidth", &UIView::useFixedWidth)
       .Field("fillToAspect", &UIView::fillToAspect)
       .Field("maxAjustedWidth", &UIView::maxAjustedWidth)
+      .Field("minAdjustedHeight", &UIView::minAdjustedHeight)
       .Field("poolingAmount", &UIView::PoolingAmount)
       .Field("blockOtherViews", &UIView::BlockOtherViews)
       .Field("ignoreFocus", &UIView::IgnoreFocus)
@@ -89,7 +90,10 @@ Vec2 UIView::CalculateViewSizeForScreen(Vec2 screenSize) const {
   const bool screenIsWider = aspect > Aspect(original);
   if (fillToAspect) return screenIsWider ? withWidth(original.x) : withFullHeight;
   if (useFixedWidth || !screenIsWider) return withWidth(original.x);
-  return maxAjustedWidth > 0 ? withWidth(std::min(withFullHeight.x, maxAjustedWidth)) : withFullHeight;
+  if (maxAjustedWidth <= 0) return withFullHeight;
+  // A dialog fills more of a wide screen, and yet keeps the height its content needs on a wider one.
+  const float floor = aspect * std::min(minAdjustedHeight, original.y);
+  return withWidth(std::max(std::min(withFullHeight.x, maxAjustedWidth), floor));
 }
 
 std::shared_ptr<UIViewLayerAnimation> UIView::GetViewLayerAnimation() const {

@@ -106,6 +106,8 @@ class UIView : public Component, public IView, public IScreenSized, public IChec
   bool useFixedWidth = false;
   bool fillToAspect = false;  // shrinks one side to the screen's shape, in place of growing the other
   float maxAjustedWidth = 0;  // on wide screens; 0 is no bound
+  // The height that the bound of the width leaves at the least, on screens wider still; 0 is none.
+  float minAdjustedHeight = 0;
 
  private:
   Ref<UIView> ObtainOverlay(const std::type_info& overlayType);
