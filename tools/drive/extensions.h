@@ -15,6 +15,7 @@ void AddMapCommands(Driver& driver);
 void AddGateCommands(Driver& driver);
 void AddShopCommands(Driver& driver);
 void AddCollectCommands(Driver& driver);
+void AddSettingsCommands(Driver& driver);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
 // offline.
@@ -31,6 +32,7 @@ inline void AddExtensions(Driver& driver) {
   AddGateCommands(driver);
   AddShopCommands(driver);
   AddCollectCommands(driver);
+  AddSettingsCommands(driver);
 }
 
 }  // namespace tobrin::drive
