@@ -16,6 +16,7 @@ void AddGateCommands(Driver& driver);
 void AddShopCommands(Driver& driver);
 void AddCollectCommands(Driver& driver);
 void AddSettingsCommands(Driver& driver);
+void AddBoosterCommands(Driver& driver);
 
 // Starts a service on the driver's clock, adds the commands `service` and `serve`, and returns its port: 0 when
 // offline.
@@ -33,6 +34,7 @@ inline void AddExtensions(Driver& driver) {
   AddShopCommands(driver);
   AddCollectCommands(driver);
   AddSettingsCommands(driver);
+  AddBoosterCommands(driver);
 }
 
 }  // namespace tobrin::drive
