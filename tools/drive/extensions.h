@@ -16,6 +16,8 @@ void AddMapCommands(Driver& driver);
 void AddGateCommands(Driver& driver);
 void AddShopCommands(Driver& driver);
 void AddCollectCommands(Driver& driver);
+void AddSettingsCommands(Driver& driver);
+void AddBoosterCommands(Driver& driver);
 
 // The main level that the map shows with that number.
 progression::LevelProxy MainLevel(int humanNumber);
@@ -35,6 +37,8 @@ inline void AddExtensions(Driver& driver) {
   AddGateCommands(driver);
   AddShopCommands(driver);
   AddCollectCommands(driver);
+  AddSettingsCommands(driver);
+  AddBoosterCommands(driver);
 }
 
 }  // namespace tobrin::drive

@@ -1,6 +1,7 @@
 #include "levelbot/bot_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include <fmt/format.h>
@@ -22,6 +23,8 @@ std::string GoalName(GoalType goal) {
   return value ? std::string(value->name) : std::to_string(static_cast<int>(goal));
 }
 
+bool IsQuestName(std::string_view name) { return name == "gates" || name.starts_with("gate_"); }
+
 }  // namespace
 
 std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::string>& names) {
@@ -34,6 +37,7 @@ std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::
     return *number - 1;
   };
   for (const std::string& name : names) {
+    if (IsQuestName(name)) continue;
     if (name.starts_with("level_")) {
       bool found = false;
       for (int index = 0; index < stage.LevelCount() && !found; ++index) {
@@ -58,11 +62,79 @@ std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::
   return levels;
 }
 
+std::vector<int> SelectQuests(const MainMapStage& stage, const std::vector<std::string>& names) {
+  const std::vector<progression::LevelProxy> quests = stage.GateQuests();
+  std::vector<int> selected;
+  const auto all = [&] {
+    selected.resize(quests.size());
+    std::iota(selected.begin(), selected.end(), 0);
+  };
+  if (names.empty()) all();
+  for (const std::string& name : names) {
+    if (name == "gates") {
+      all();
+    } else if (IsQuestName(name)) {
+      const auto quest = std::ranges::find(quests, name, &progression::LevelProxy::LevelAssetName);
+      if (quest == quests.end()) throw ArgumentError(fmt::format("The main map's gates have no quest named {}.", name));
+      selected.push_back(static_cast<int>(quest - quests.begin()));
+    }
+  }
+  return selected;
+}
+
+namespace {
+
+// How one level fared over all its plays.
+struct Row {
+  int wins = 0;
+  double threeStarRate = 0;
+  double WinRate(int runs) const { return static_cast<double>(wins) / runs; }
+};
+
+// Plays one level or quest options.runs times and prints its line.
+Row PlayRow(const std::string& name, const progression::LevelProxy& proxy, bool hardOnMap, const TableOptions& options,
+            const std::function<BotGame(uint32_t seed)>& play, bool& faultless, std::ostream& out) {
+  const auto level = std::dynamic_pointer_cast<puzzle::Level>(proxy.LevelAsset());
+  std::vector<int> left, used, scores;
+  int threeStars = 0, best = 0, limit = 0;
+  Row row;
+  for (int run = 0; run < options.runs; ++run) {
+    const uint32_t seed = options.firstSeed + static_cast<uint32_t>(run);
+    const BotGame game = play(seed);
+    if (!game.fault.empty()) {
+      faultless = false;
+      out << fmt::format("{}, seed {}: {}\n", name, seed, game.fault);
+    }
+    if (options.eachGame) {
+      out << fmt::format("  {} seed {}: {} in {} moves, {} left, goal {}/{}, {} points, {} at the goal, {} stars\n",
+                         name, seed, game.won ? "won" : "lost", game.movesUsed, game.movesLeft, game.goalProgress,
+                         game.goalAmount, game.points, game.pointsAtGoal, game.stars);
+    }
+    scores.push_back(game.points);
+    limit = game.limit;
+    if (!game.won) continue;
+    ++row.wins;
+    left.push_back(game.movesLeft);
+    used.push_back(game.movesUsed);
+    best = std::max(best, game.points);
+    if (game.stars >= 3) ++threeStars;
+  }
+  const auto stars = proxy.StarThresholds();
+  row.threeStarRate = row.wins ? static_cast<double>(threeStars) / row.wins : 0;
+  out << fmt::format("{:<14} {:<20} {:>5} {:>3}/{:<2} {:>6.1f} {:>6.1f} {:>6.0f}  {:<20} {:>6} {:>4.0f}%\n", name,
+                     level ? GoalName(level->goalType) : "?", fmt::format("{}{}", hardOnMap ? "h" : "", limit),
+                     row.wins, options.runs, Mean(left), Mean(used), Mean(scores),
+                     fmt::format("{} {} {}", stars[0], stars[1], stars[2]), best, 100 * row.threeStarRate);
+  return row;
+}
+
+}  // namespace
+
 bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& out) {
   out << fmt::format("{} plays of each level, seeds from {}, no boosters{}{}\n\n", options.runs, options.firstSeed,
                      options.hard ? ", hard move limits" : "",
                      options.movesOverride ? fmt::format(", {} moves", *options.movesOverride) : "");
-  out << fmt::format("{:<10} {:<20} {:>5} {:>6} {:>6} {:>6} {:>6}  {:<20} {:>5} {:>5}\n", "level", "goal", "moves",
+  out << fmt::format("{:<14} {:<20} {:>5} {:>6} {:>6} {:>6} {:>6}  {:<20} {:>6} {:>5}\n", "level", "goal", "moves",
                      "wins", "left", "used", "score", "stars at", "best", "3*");
   bool faultless = true;
   int easyMet = 0, easyCount = 0, leastMet = 0, starsMet = 0, played = 0;
@@ -70,46 +142,36 @@ bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& 
     const progression::LevelProxy proxy = stage.Level(index);
     const auto level = std::dynamic_pointer_cast<puzzle::Level>(proxy.LevelAsset());
     const bool hard = options.hard && level && level->hardLevelParameters.limit > 0;
-    std::vector<int> left, used, scores;
-    int wins = 0, threeStars = 0, best = 0, limit = 0;
-    for (int run = 0; run < options.runs; ++run) {
-      const uint32_t seed = options.firstSeed + static_cast<uint32_t>(run);
-      const BotGame game = stage.Play(
-          index,
-          {.seed = seed, .hard = hard, .movesOverride = options.movesOverride, .bonusPhase = !options.movesOverride});
-      if (!game.fault.empty()) {
-        faultless = false;
-        out << fmt::format("{}, seed {}: {}\n", stage.LevelName(index), seed, game.fault);
-      }
-      if (options.eachGame) {
-        out << fmt::format("  {} seed {}: {} in {} moves, {} left, goal {}/{}, {} points, {} at the goal, {} stars\n",
-                           stage.LevelName(index), seed, game.won ? "won" : "lost", game.movesUsed, game.movesLeft,
-                           game.goalProgress, game.goalAmount, game.points, game.pointsAtGoal, game.stars);
-      }
-      scores.push_back(game.points);
-      limit = game.limit;
-      if (!game.won) continue;
-      ++wins;
-      left.push_back(game.movesLeft);
-      used.push_back(game.movesUsed);
-      best = std::max(best, game.points);
-      if (game.stars >= 3) ++threeStars;
-    }
-    const auto stars = proxy.StarThresholds();
-    const double winRate = static_cast<double>(wins) / options.runs;
-    const double threeStarRate = wins ? static_cast<double>(threeStars) / wins : 0;
+    const Row row = PlayRow(
+        stage.LevelName(index), proxy, stage.IsHard(index), options,
+        [&](uint32_t seed) {
+          return stage.Play(index, {.seed = seed,
+                                    .hard = hard,
+                                    .movesOverride = options.movesOverride,
+                                    .bonusPhase = !options.movesOverride});
+        },
+        faultless, out);
     ++played;
     if (index < kEasyLevels) {
       ++easyCount;
-      if (winRate >= kEasyWinRate) ++easyMet;
+      if (row.WinRate(options.runs) >= kEasyWinRate) ++easyMet;
     }
-    if (winRate >= kLeastWinRate) ++leastMet;
-    if (wins > 0 && threeStarRate <= kMostThreeStarRate) ++starsMet;
-    out << fmt::format("{:<10} {:<20} {:>5} {:>3}/{:<2} {:>6.1f} {:>6.1f} {:>6.0f}  {:<20} {:>5} {:>4.0f}%\n",
-                       stage.LevelName(index), level ? GoalName(level->goalType) : "?",
-                       fmt::format("{}{}", stage.IsHard(index) ? "h" : "", limit), wins, options.runs, Mean(left),
-                       Mean(used), Mean(scores), fmt::format("{} {} {}", stars[0], stars[1], stars[2]), best,
-                       100 * threeStarRate);
+    if (row.WinRate(options.runs) >= kLeastWinRate) ++leastMet;
+    if (row.wins > 0 && row.threeStarRate <= kMostThreeStarRate) ++starsMet;
+  }
+  // A quest is won at its first star, so its stars are no target of their own.
+  const std::vector<progression::LevelProxy> quests = stage.GateQuests();
+  int questsMet = 0;
+  for (const int index : options.quests) {
+    const progression::LevelProxy& quest = quests.at(static_cast<size_t>(index));
+    const Row row = PlayRow(
+        quest.LevelAssetName(), quest, false, options,
+        [&](uint32_t seed) {
+          return stage.PlayQuest(
+              quest, {.seed = seed, .movesOverride = options.movesOverride, .bonusPhase = !options.movesOverride});
+        },
+        faultless, out);
+    if (row.WinRate(options.runs) >= kLeastWinRate) ++questsMet;
   }
   out << "\nh: the map makes the level hard, and it plays its hard move limit.\n";
   out << fmt::format("won at least {:.0f}% of the plays: {} of the first {} levels\n", 100 * kEasyWinRate, easyMet,
@@ -117,6 +179,10 @@ bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& 
   out << fmt::format("won at least {:.0f}% of the plays: {} of {} levels\n", 100 * kLeastWinRate, leastMet, played);
   out << fmt::format("three stars in at most {:.0f}% of the wins: {} of {} levels\n", 100 * kMostThreeStarRate,
                      starsMet, played);
+  if (!options.quests.empty()) {
+    out << fmt::format("won at least {:.0f}% of the plays: {} of {} gate quests\n", 100 * kLeastWinRate, questsMet,
+                       options.quests.size());
+  }
   return faultless;
 }
 

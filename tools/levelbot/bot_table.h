@@ -24,10 +24,14 @@ struct TableOptions {
   bool hard = false;
   bool eachGame = false;
   std::vector<int> levels;  // indices on the map
+  std::vector<int> quests;  // indices into the gate quests, in the order in which they are played
 };
 
-// Level names ("level_007"), human numbers ("7") and ranges of them ("1-10"); every level when there are none.
+// Level names ("level_007"), human numbers ("7") and ranges of them ("1-10"); every level when there are none. Names
+// of gate quests are left to SelectQuests.
 std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::string>& names);
+// Quest names ("gate_2_quest_1") and "gates" for all of them; every quest when there are no names at all.
+std::vector<int> SelectQuests(const MainMapStage& stage, const std::vector<std::string>& names);
 
 // A row for each level and a summary of the targets. False when a play stopped with a fault.
 bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& out);

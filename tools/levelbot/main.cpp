@@ -22,11 +22,14 @@ int main(int argc, char** argv) try {
   app.add_flag("--hard", options.hard,
                "plays every level that has a hard move limit with it, as a live feature makes levels hard");
   app.add_flag("--games", options.eachGame, "prints every play too");
-  app.add_option("levels", levels, "level names (level_007) or human numbers (7) or ranges (1-10); all when none");
+  app.add_option("levels", levels,
+                 "level names (level_007), human numbers (7), ranges (1-10), gate quests (gate_1_quest_2) or "
+                 "\"gates\"; all when none");
   CLI11_PARSE(app, argc, argv);
 
   levelbot::MainMapStage stage;
   options.levels = levelbot::SelectLevels(stage, levels);
+  options.quests = levelbot::SelectQuests(stage, levels);
   return levelbot::PrintTable(stage, options, std::cout) ? 0 : 1;
 } catch (const std::exception& error) {
   std::cerr << error.what() << '\n';

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/event.h"
 #include "cloud/user/cloud_user.h"
 
 // The player's account as other modules see it.
@@ -24,6 +25,12 @@ class IAccount {
   virtual std::optional<std::vector<cloud::CloudUser>> GetFriendsUsers() const { return std::nullopt; }
   // Whether the outside account signed in is of that kind: "facebook" or "apple".
   virtual bool IsLoggedInToPlatform(std::string_view) const { return false; }
+  // Whether an outside account's session is valid and its cloud user is cached.
+  virtual bool IsUserLoggedIn() const { return false; }
+
+  // Raised after a user has signed in, and after one has signed out.
+  Event<> LoggedIn;
+  Event<> LoggedOut;
 };
 
 // TODO(accounts): the real account, with its cloud device; until then every player is signed out and has no device.

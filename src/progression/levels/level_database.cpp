@@ -8,6 +8,7 @@
 #include "base/type_registry.h"
 #include "core/json/json_serializer.h"
 #include "engine/assets/resources.h"
+#include "platform/device/system_info_helper.h"
 #include "progression/levels/level_proxy.h"
 
 namespace tobrin::platform {
@@ -168,6 +169,11 @@ std::string LevelDatabase::GetAssetName(const MapIdentifier& mapIdentifier) {
 }
 
 int LevelDatabase::GetHumanNumber(const LevelProxy& levelProxy) const { return HumanNumberOf(levelStubs, levelProxy); }
+
+std::string LevelDatabase::AssetBundleFilename() const {
+  if (assetBundleInfo) return assetBundleInfo->Filename;
+  return "LevelDatabase-android-" + platform::SystemInfoHelper::BundleVersion() + ".assetbundle";
+}
 
 int LevelDatabase::GetGateIndex(int entryIndex) const {
   if (!ValidateLevelIndex(entryIndex)) return -1;

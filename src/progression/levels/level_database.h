@@ -3,10 +3,12 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/type.h"
+#include "cloud/delivery/bundle_downloader.h"
 #include "engine/assets/asset.h"
 #include "engine/assets/asset_bundle.h"
 #include "platform/database/goal_type.h"
@@ -159,6 +161,14 @@ class LevelDatabase : public Asset, public ILevelDatabase {
   void SetAssetBundle(std::shared_ptr<AssetBundle> bundle) { assetBundle = std::move(bundle); }
   int GetGateIndex(int entryIndex) const override;
 
+  // Where a downloaded database came from; none for one that ships.
+  const std::optional<cloud::AssetBundleInfo>& GetAssetBundleInfo() const { return assetBundleInfo; }
+  void SetAssetBundleInfo(std::optional<cloud::AssetBundleInfo> info) { assetBundleInfo = std::move(info); }
+  // The bundle's file name; for a shipped database the name that the app's own version would have.
+  std::string AssetBundleFilename() const;
+  // The bundle's address, or empty for a shipped database.
+  std::string AssetBundleURL() const { return assetBundleInfo ? assetBundleInfo->Url : std::string(); }
+
   double GetLevelProgress(const LevelProxy& levelProxy) const;
   const LevelStub* GetGateStubFromIndex(int gateIndex) const;
   // Between the position among the entries that are not of `metaDataType` (a gate when null) and the position among
@@ -184,6 +194,7 @@ class LevelDatabase : public Asset, public ILevelDatabase {
  private:
   std::shared_ptr<const ILevelDifficultyModifier> difficultyModifier;
   std::shared_ptr<AssetBundle> assetBundle;
+  std::optional<cloud::AssetBundleInfo> assetBundleInfo;
   mutable std::map<int, int> nonGateIndexToDotIndexCache;
   mutable std::map<int, int> dotIndexToNonGateIndexCache;
 };

@@ -63,6 +63,7 @@ std::shared_ptr<LevelDatabase> LevelDatabaseCollection::GetLevelDatabase(const M
       const std::string assetName = LevelDatabase::GetAssetName(mapIdentifier);
       if (auto database = entry->GetAssetFromBundle<LevelDatabase>(assetName)) {
         database->SetAssetBundle(entry->Bundle());
+        database->SetAssetBundleInfo(entry->Info());
         cachedBundledLevelDatabases[map] = database;
         OnLevelDatabaseLoaded.Raise(mapIdentifier, database);
         return Prepared(database);
