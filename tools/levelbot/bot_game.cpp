@@ -127,7 +127,11 @@ BotGame PlayLevel(level::LevelSession& session, const progression::LevelProxy& p
     }
     const int movesBefore = session.MovesUsed;
     board->OnPress(true);
-    for (const int index : chain) board->DragOver(board->BoardCells().at(static_cast<size_t>(index)));
+    // As a finger drags it: through each cell's middle, on a screen that is the board's own space.
+    for (const int index : chain) {
+      const Vec3 at = board->BoardCells().at(static_cast<size_t>(index))->Position();
+      board->DragTo({at.x, at.y});
+    }
     board->OnPress(false);
     if (!clock.StepUntil([&] { return !board->IsResolving(); })) {
       game.fault = "a move never came to rest";

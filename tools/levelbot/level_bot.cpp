@@ -168,10 +168,13 @@ struct Search {
     }
     if (chain.size() >= kLongestChain) return;
     const CellFacts& fact = facts[static_cast<size_t>(last)];
+    const puzzle::PieceColor color = puzzle::GetColorFromChain(chain);
     for (size_t k = 0; k < fact.neighbours.size(); ++k) {
       if (budget < 0) return;
       const int next = fact.neighbours[k];
       if (inChain[static_cast<size_t>(next)] || !facts[static_cast<size_t>(next)].valid || !fact.leadsTo[k]) continue;
+      // The finger only picks up what goes with the chain's colour, even past a piece that goes with any.
+      if (!puzzle::PassesColorFilter(*facts[static_cast<size_t>(next)].cell, color)) continue;
       Push(next);
       Extend(next);
       Pop(next);

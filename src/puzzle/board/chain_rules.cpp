@@ -43,6 +43,12 @@ PieceColor GetColorFromChain(const Cells& chain) {
   return PieceColor::Unknown;
 }
 
+bool PassesColorFilter(const Hex& cell, PieceColor filter) {
+  if (filter == PieceColor::Unknown) return true;
+  const Ref<Piece>& piece = cell.piece;
+  return piece && (piece->GetPieceColor() == PieceColor::Unknown || piece->CompatibleWithColor(filter));
+}
+
 bool ChainContainsQueenBee(const Cells& chain) {
   return std::ranges::any_of(chain,
                              [](const Ref<Hex>& cell) { return cell->HasPieceOfType(PieceType::ColorDestroyer); });

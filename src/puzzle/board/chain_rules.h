@@ -16,6 +16,9 @@ bool IsChainLongEnough(const Cells& chain);
 
 // That of the first piece that has one.
 PieceColor GetColorFromChain(const Cells& chain);
+// Whether the finger may pick the cell up while dragging a chain of that colour: any cell under `Unknown`, else one
+// whose piece has no colour or goes with it.
+bool PassesColorFilter(const Hex& cell, PieceColor filter);
 bool ChainContainsQueenBee(const Cells& chain);
 // Power pieces, war bees and colour destroyers, trapped or not.
 std::vector<Ref<Piece>> GetSpecialBeesInChain(const Cells& chain);

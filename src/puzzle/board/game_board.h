@@ -119,6 +119,8 @@ class GameBoard : public Component {
 
   void OnPress(bool pressed);
   void OnDrag(Vec2 delta);
+  // The drag step for the finger at that point of the screen: it picks up the nearest cell that goes with the chain.
+  void DragTo(Vec2 screenPos);
   // The drag step for the cell under the finger, which may be none.
   void DragOver(const Ref<Hex>& cell);
   bool IsTouching() const { return isTouching; }
@@ -223,7 +225,6 @@ class GameBoard : public Component {
   void PlaceStartingPiece(const Ref<Hex>& cell);
   Ref<Piece> Place(const Ref<Piece>& piece, PieceType requestedType, Vec3 position, Direction dir);
 
-  void DragTo(Vec2 screenPos);
   void AddToChain(const Ref<Hex>& cell);
   void RemoveLastFromChain();
   void RefreshPreview();

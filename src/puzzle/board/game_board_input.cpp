@@ -212,11 +212,7 @@ Ref<Hex> GameBoard::GetHexAtScreenPos(Vec2 screenPos, PieceColor colorFilter, fl
   Ref<Hex> best;
   float bestDistance = 9999;
   for (const Ref<Hex>& cell : boardCells) {
-    if (colorFilter != PieceColor::Unknown) {
-      const Ref<Piece>& piece = cell->piece;
-      if (!piece || (piece->GetPieceColor() != PieceColor::Unknown && !piece->CompatibleWithColor(colorFilter)))
-        continue;
-    }
+    if (!PassesColorFilter(*cell, colorFilter)) continue;
     const Vec3 at = cell->Position();
     const float distance = glm::distance(Vec2(at.x, at.y), point);
     if (distance < kCellSize * radius && distance < bestDistance) {

@@ -373,6 +373,22 @@ TEST_F(BoardTest, TwoCellsMakeAMoveWhenOneIsAColourDestroyer) {
   EXPECT_EQ(host->movesUsed, 1);
 }
 
+// A colour destroyer goes with any snack, but the finger keeps to the colour that the chain started with.
+TEST_F(BoardTest, PastAPieceOfAnyColourTheFingerStaysWithTheChainsColour) {
+  Load(Level("rcgr"));
+  ASSERT_TRUE(ArePiecesDragCompatible(At(0, 1)->piece, At(0, 2)->piece));
+  board->OnPress(true);
+  for (const int y : {0, 1, 2}) {
+    const Vec3 at = At(0, y)->Position();
+    board->DragTo({at.x, at.y});
+  }
+  ASSERT_EQ(board->DraggedCellChain().size(), 2u);
+  EXPECT_EQ(board->DraggedCellChain().back(), At(0, 1));
+  board->OnPress(false);
+  WaitForMove();
+  EXPECT_EQ(host->movesUsed, 1);
+}
+
 TEST_F(BoardTest, AWarBeeHitsTheCellsAroundTheEndOfTheChain) {
   Load(Level("rrx"));
   Play({"0,0", "0,1", "0,2"});
