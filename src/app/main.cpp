@@ -29,11 +29,11 @@ int main(int argc, char** argv) {
     const Ref<app::BootBase> boot = app::StartGame(options);
     FrameLoop loop;
     window.Run(loop);
-    if (boot->State() == app::BootState::Failed) throw Error("The game could not start.\n\n" + boot->FailureMessage());
+    if (boot->State() == app::BootState::Failed) throw Error(boot->FailureMessage());
     Application::Shutdown();
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {
-    GameWindow::ShowFatalError(app::kGameTitle, error.what());
+    GameWindow::ShowFatalError(app::kGameTitle, std::string("The game could not start.\n\n") + error.what());
     return EXIT_FAILURE;
   }
 }
