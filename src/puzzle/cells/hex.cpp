@@ -166,6 +166,10 @@ void Hex::SetShowArrow(bool show) {
   Show(basket, show);
 }
 
+void Hex::SetBasketLayer(int layer) {
+  if (basket && basket->IsEnabled() && basket->Owner().IsActiveSelf()) basket->Owner().SetLayer(layer);
+}
+
 void Hex::OnEnable() {
   SetShowBusyBeeForming(false);
   if (highlighted) SetHighlighted(true);
