@@ -98,6 +98,10 @@ class Hex : public Component {
   void ShowHoney();
   void CheckConveyorArrowVisibility();
   void UpdateCellMesh();
+  // Marks the edge through which a portal swallows what its belt carries, and the edge of the cell that it comes out
+  // of.
+  void ShowPortalEntrance(Direction side);
+  void ShowPortalExit(Direction side);
 
   Ref<Piece> piece;
   HitState hitState;
