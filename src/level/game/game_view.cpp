@@ -443,8 +443,8 @@ Routine GameView::Opening() {
       co_yield AnimateBackgroundIn();
       co_yield AnimateBoardIn();
       if (theater) co_yield theater->FirstLevelStartAnimation();
-      // The board's own entrance of the pieces, as on every other level.
-      co_yield board->PlayPiecesSpawnAnimation();
+      // The snacks pop out of the opened basket and fly to their cells.
+      co_yield board->PlayPiecesSpawnAnimationFirstLevel();
       co_yield AnimateUIIn();
     } else {
       co_yield FiberHelper::RunParallel(AnimateUIIn(), AnimateBackgroundIn(), AnimateBoardIn());

@@ -129,7 +129,6 @@ class GameBoard : public Component {
   void ClearSelection();
   // The nearest cell within `radius` cell sizes; with a colour, the nearest whose piece goes with it.
   Ref<Hex> GetHexAtScreenPos(Vec2 screenPos, PieceColor colorFilter, float radius) const;
-  Vec2 ScreenPositionOf(const Hex& cell) const;
 
   // Moves
 
@@ -175,7 +174,10 @@ class GameBoard : public Component {
   // Animations
 
   Routine PlayPiecesSpawnAnimation();
+  // The first level's snacks gather at the stage's spawn point and fly to their cells one after another.
   Routine PlayPiecesSpawnAnimationFirstLevel();
+  // Flies the piece from the stage's spawn point to the cell, and lands it there with a squash.
+  Routine MovePieceToCurrentCell(Ref<Piece> piece, Ref<Hex> targetCell);
   Routine PlayHoneyAttentionAnimation(bool isInitiating, float multiplier);
   Routine PlayVictoryAnimation();
   Routine ResolveGameOverByBombs();
@@ -283,8 +285,9 @@ class GameBoard : public Component {
   Routine TickBombsSoon();
   void TickBombs();
 
-  Routine ResolveBomb(Ref<Hex> hex);
   Routine CountIdleTime();
+  // Seconds between one piece's entrance and the next.
+  float PieceBuildupStep() const;
 
   std::shared_ptr<Template> cellPrefab, maskCell;
   Ref<SimpleTrailMesh> selectionTrail;

@@ -21,6 +21,12 @@ void ConstructChain(const Ref<Hex>& cell, Cells& chain) {
   }
 }
 
+// A cell that is not to be played is shaded, tuft and all: only the cells of the step look as they do in play.
+void SetMasked(const Ref<Hex>& cell, bool masked) {
+  cell->SetMasked(masked);
+  cell->SetGrassEnabled(!masked);
+}
+
 }  // namespace
 
 GameBoardTutorial::GameBoardTutorial(const Ref<GameBoard>& gameBoard, const Ref<TutorialFinger>& tutorialFinger)
@@ -32,7 +38,7 @@ const std::vector<TutorialStep>& GameBoardTutorial::Steps() const {
 }
 
 void GameBoardTutorial::ClearTutorialMask(bool masked) {
-  for (const Ref<Hex>& cell : gameBoard->BoardCells()) cell->SetMasked(masked);
+  for (const Ref<Hex>& cell : gameBoard->BoardCells()) SetMasked(cell, masked);
 }
 
 void GameBoardTutorial::ApplyTutorialStep() {
@@ -48,7 +54,7 @@ void GameBoardTutorial::ApplyTutorialStep() {
   const Cells& cells = gameBoard->BoardCells();
   if (!currentTutorialStep->activeCells.empty()) {
     ClearTutorialMask(true);
-    for (const int index : currentTutorialStep->activeCells) cells.at(static_cast<size_t>(index))->SetMasked(false);
+    for (const int index : currentTutorialStep->activeCells) SetMasked(cells.at(static_cast<size_t>(index)), false);
   }
   ShowChain();
   gameBoard->TutorialStepStarted.Raise(*currentTutorialStep);

@@ -41,6 +41,8 @@ void Hex::Describe(TypeBuilder<Hex>& type) {
       .Field("selectedSprite", &Hex::selectedSprite)
       .Field("conveyerPivot", &Hex::conveyerPivot)
       .Field("conveyorArrowTr", &Hex::conveyorArrowTr, MayBeEmpty())
+      .Field("portalEntrance", &Hex::portalEntrance, MayBeEmpty())
+      .Field("portalExit", &Hex::portalExit, MayBeEmpty())
       .Field("cellMesh", &Hex::cellMesh, MayBeEmpty())
       .Field("grass", &Hex::grass, MayBeEmpty())
       .Field("downLeftGrass", &Hex::downLeftGrass, MayBeEmpty())
@@ -64,7 +66,10 @@ void Hex::SetUp(const Ref<GameBoard>& owningBoard, int indexOnBoard, const Level
   NoJarCollect = info.noJarCollect;
   conveyerBelt = info.cellType == CellType::Conveyor;
   Show(conveyerPivot, conveyerBelt);
-  if (conveyerPivot) conveyerPivot->SetLocalEulerAngles({0, 0, -AngleDegrees(info.direction)});
+  // The tile is drawn running down.
+  if (conveyerPivot) conveyerPivot->SetLocalEulerAngles({0, 0, 180 - AngleDegrees(info.direction)});
+  Show(portalEntrance, false);
+  Show(portalExit, false);
   direction = info.direction;
 }
 
@@ -164,6 +169,10 @@ void Hex::SetShowArrow(bool show) {
   showArrow = show;
   Show(arrow, show);
   Show(basket, show);
+}
+
+void Hex::SetBasketLayer(int layer) {
+  if (basket && basket->IsEnabled() && basket->Owner().IsActiveSelf()) basket->Owner().SetLayer(layer);
 }
 
 void Hex::OnEnable() {
@@ -341,6 +350,24 @@ void Hex::CheckConveyorArrowVisibility() {
   const Vec3 at = conveyorArrowTr->LocalPosition();
   conveyorArrowTr->SetLocalPosition({at.x, at.y, -4});
 }
+
+namespace {
+
+// Both swirls are drawn for a cell's bottom edge, and turn with the edge that they sit on.
+void ShowAtEdge(const Ref<SceneObject>& swirl, Direction side) {
+  if (!swirl) return;
+  constexpr float kEdgeDistance = 34;
+  const float depth = swirl->LocalPosition().z;
+  swirl->SetLocalPosition(Vec3(ToDirVector(side) * kEdgeDistance, depth));
+  swirl->SetLocalEulerAngles({0, 0, 180 - AngleDegrees(side)});
+  swirl->SetActive(true);
+}
+
+}  // namespace
+
+void Hex::ShowPortalEntrance(Direction side) { ShowAtEdge(portalEntrance, side); }
+
+void Hex::ShowPortalExit(Direction side) { ShowAtEdge(portalExit, side); }
 
 void Hex::SetGrassBlades() {
   if (downGrass) downGrass->SetActive(!GetActiveNeighboor(Direction::Down));

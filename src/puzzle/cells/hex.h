@@ -90,6 +90,7 @@ class Hex : public Component {
   // The arrow and the basket where drop pieces leave.
   bool ShowArrow() const { return showArrow; }
   void SetShowArrow(bool show);
+  // Moves a shown basket to another layer of the scene.
   void SetBasketLayer(int layer);
   bool GrassEnabled() const;
   void SetGrassEnabled(bool value);
@@ -97,7 +98,9 @@ class Hex : public Component {
   void ShowHoney();
   void CheckConveyorArrowVisibility();
   void UpdateCellMesh();
-  // Marks the side through which a portal's pieces come in.
+  // Marks the edge through which a portal swallows what its belt carries, and the edge of the cell that it comes out
+  // of.
+  void ShowPortalEntrance(Direction side);
   void ShowPortalExit(Direction side);
 
   Ref<Piece> piece;
@@ -118,9 +121,6 @@ class Hex : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  void HitGround(const HitInfo& info);
-  void CascadeFromHere(const HitInfo& info);
-  void ScoreClearing(const HitInfo& info);
   bool NeedToAddPreviewPointsObstacle(const HitInfo& info) const;
   void SetHoneySprite(int amount);
   Routine PulseHighlight();

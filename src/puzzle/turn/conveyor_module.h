@@ -18,6 +18,13 @@ class ConveyorModule {
   Ref<Hex> GetNextConveyorHex(const Ref<Hex>& cell) const;
   // The side through which contents come out of a portal into the cell.
   static Direction GetFreeEnteringDirection(const Hex& target);
+  // A portal's crossing in local positions: out past the source's edge towards `moveOutDir`, shrinking, then in from
+  // `moveInDir` to the destination, growing back.
+  static Routine MoveTransformAcrossBoard(Ref<SceneObject> transform, Vec3 srcPos, Vec3 destPos, Vec3 moveOutDir,
+                                          Vec3 moveInDir);
+  // The same between two cells: out over the source's belt direction, in over the destination's free side.
+  static Routine MoveTransformAcrossBoard(Ref<SceneObject> transform, Ref<Hex> srcCell, Ref<Hex> destCell,
+                                          bool modifiedDepth, float depthForMovement);
   const std::vector<Cells>& Groups() const { return groups; }
 
  private:

@@ -27,13 +27,14 @@ class FakeHost final : public Component, public IBoardHost {
   Routine AnimateCollectedObjective(CollectedObjectiveAnimationType type, Vec3 from) override;
   Routine ExplainPresents() override;
   Vec3 BusyBeeFlyoutPosition() const override { return {}; }
-  Vec3 PiecesSpawnPosition() const override { return {}; }
+  Vec3 PiecesSpawnPosition() const override { return spawnPosition; }
   Vec3 MovesCounterPosition() const override { return {}; }
   Ref<SceneObject> BoosterMessageBackground() const override { return nullptr; }
   Vec3 ScreenToWorld(Vec2 screenPos) const override { return {screenPos, 0}; }
   float ScreenAspect() const override { return aspect; }
 
   float aspect = 1.5f;
+  Vec3 spawnPosition{};
 
   std::vector<PieceColor> colours{PieceColor::Red, PieceColor::Green, PieceColor::Blue, PieceColor::Yellow};
   SessionState state = SessionState::Initiating;

@@ -25,6 +25,7 @@
 #include "puzzle/pieces/power_piece.h"
 #include "puzzle/pieces/time_bomb.h"
 #include "puzzle/types.h"
+#include "ui/elements/ui_element.h"
 #include "views/animation/trail_mesh.h"
 #include "views/types.h"
 
@@ -75,6 +76,14 @@ class DressedBoard : public FrameTest {
   }
 
   void Load(std::string_view yaml) {
+    Build(yaml);
+    entrance.Start(board->PlayPiecesSpawnAnimation());
+    Wait(2);
+    host->state = SessionState::Playing;
+  }
+
+  // The board with its pieces still hidden, waiting for an entrance.
+  void Build(std::string_view yaml) {
     const auto level = ReadLevel(ContentNode::Decode(BakedYaml(std::string(yaml), "levels/Test.yaml")));
     host = SceneObject::Create("Host")->AddComponent<FakeHost>();
     host->colours = level->enabledColours;
@@ -84,9 +93,6 @@ class DressedBoard : public FrameTest {
     board->Owner().SetLocalScale({0.75f, 0.75f, 1});
     board->pieceLooks = Resources::Require<PiecesDatabase>("Database/PiecesDatabase");
     board->Initialize({.levelAsset = level}, host);
-    entrance.Start(board->PlayPiecesSpawnAnimation());
-    Wait(2);
-    host->state = SessionState::Playing;
   }
 
   Ref<Hex> At(int x, int y) const {
@@ -407,6 +413,102 @@ TEST_F(DressedBoard, APowerPieceHasALittlePlayOfItsOwnNowAndThenAndKeepsItsSnack
   const Bone* turn = power->Rig()->GetSkeleton().FindBone("turn");
   ASSERT_TRUE(turn);
   EXPECT_NEAR(turn->Pose().rotation, -60, 1) << "the blade leans to the upper right";
+}
+
+// The first level's entrance, on a tall screen and on a wide one (height over width).
+class FirstLevelEntrance : public DressedBoard, public testing::WithParamInterface<float> {};
+
+// With SHOTS=DIR, its frames: the snacks pop out at the stage one after another and fly down to their cells.
+TEST_P(FirstLevelEntrance, SnacksFlyFromTheStageToTheirCellsAndTheRestPopsUpInPlace) {
+  const bool portrait = GetParam() >= 1;
+  Build(kEveryKind);
+  host->aspect = GetParam();
+  host->spawnPosition = {480, 1050, -2};
+  struct Flight {
+    Ref<Piece> piece;
+    Ref<Hex> cell;
+    bool gathered = false;  // at the spawn point
+    float aboveStart = 0, belowCell = 0;
+  };
+  std::vector<Flight> flights;
+  std::vector<std::pair<Ref<Piece>, Vec3>> staying;
+  for (const Ref<Piece>& piece : board->GetAllPieces()) {
+    const Ref<Hex> cell = board->FindCellWithPiece(piece);
+    if (piece->Type == PieceType::Normal && cell) {
+      flights.push_back({piece, cell});
+    } else {
+      staying.emplace_back(piece, piece->Owner().LocalPosition());
+    }
+  }
+  ASSERT_GT(flights.size(), 20u);
+  ASSERT_GT(staying.size(), 10u);
+
+  entrance.Start(board->PlayPiecesSpawnAnimationFirstLevel());
+  for (int frame = 0; !entrance.IsTerminated() && frame < 300; ++frame) {
+    Step();
+    if (frame % 6 == 0) Screenshot();
+    for (Flight& flight : flights) {
+      const Vec3 at = flight.piece->Owner().Position();
+      if (glm::distance(Vec2(at), Vec2(host->spawnPosition)) < 0.5f) flight.gathered = true;
+      if (!flight.gathered) continue;
+      flight.aboveStart = std::max(flight.aboveStart, at.y - host->spawnPosition.y);
+      flight.belowCell = std::max(flight.belowCell, flight.cell->Owner().Position().y - at.y);
+    }
+    for (const auto& [piece, place] : staying) ASSERT_EQ(piece->Owner().LocalPosition(), place) << "only snacks fly";
+  }
+  ASSERT_TRUE(entrance.IsTerminated());
+  Screenshot();
+
+  int rising = 0, overshooting = 0;
+  for (const Flight& flight : flights) {
+    EXPECT_TRUE(flight.gathered) << "every snack starts at the stage";
+    EXPECT_EQ(flight.piece->Owner().LocalPosition(), flight.cell->LocalPosition()) << "and rests on its cell";
+    EXPECT_EQ(flight.piece->Owner().LocalScale(), Vec3(1));
+    // A tall screen throws the snacks up before they fall; a wide one lets them swing past their cells and back. The
+    // landing's squash alone sinks a snack less than 8.
+    if (flight.aboveStart > 3) ++rising;
+    if (flight.belowCell > 12) ++overshooting;
+  }
+  EXPECT_EQ(rising, portrait ? static_cast<int>(flights.size()) : 0);
+  EXPECT_EQ(overshooting > static_cast<int>(flights.size()) / 2, !portrait);
+  for (const auto& [piece, place] : staying) EXPECT_EQ(piece->Owner().LocalScale(), Vec3(1)) << "nothing stays hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstLevelEntrance, testing::Values(1.775f, 0.5634f));
+
+// A tutorial step shades the cells that are not to be played, and their tufts of grass go with the rest of them; the
+// cells of the step look as they do in play. Wide screens show no grass at all.
+TEST_F(DressedBoard, ATutorialStepShadesTheOtherCellsTuftsAndAll) {
+  Build(std::string(kEveryKind) + R"(tutorialSteps:
+  - activeCells: ["0,8", "1,8", "2,8"]
+    fingerStart: "0,8"
+  - activeCells: ["0,8", "1,8", "2,8"]
+)");
+  const auto grassShows = [&](bool masked) {
+    int shown = 0;
+    for (const Ref<Hex>& cell : board->BoardCells())
+      if (!cell->Disabled() && cell->Masked() == masked && cell->GrassEnabled()) ++shown;
+    return shown;
+  };
+  board->Tutorial().ApplyTutorialStep();
+  EXPECT_TRUE(At(4, 4)->Masked());
+  EXPECT_FALSE(At(1, 8)->Masked());
+  EXPECT_EQ(grassShows(true), 0);
+  EXPECT_EQ(grassShows(false), 3);
+  // The screen turns: the board is fitted anew, and the shaded cells keep their grass hidden.
+  const Ref<UIElement> box = SceneObject::Create("Box")->AddComponent<UIElement>();
+  box->SetSize({600, 700});
+  board->ScaleBoard(*box, true, 0);
+  EXPECT_EQ(grassShows(true), 0);
+  EXPECT_EQ(grassShows(false), 3);
+  board->Tutorial().OnResolveDraggedChain();
+  EXPECT_EQ(grassShows(false), static_cast<int>(std::ranges::count_if(
+                                   board->BoardCells(), [](const Ref<Hex>& cell) { return !cell->Disabled(); })));
+
+  host->aspect = 0.5634f;
+  board->Tutorial().ApplyTutorialStep();
+  board->Tutorial().OnResolveDraggedChain();
+  EXPECT_EQ(grassShows(false), 0) << "lifting the shade brings no grass to a wide screen";
 }
 
 }  // namespace

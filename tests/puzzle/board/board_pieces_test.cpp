@@ -1,5 +1,6 @@
 #include <set>
 
+#include "fixtures/engine/frames.h"
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/piece_spawner.h"
 #include "puzzle/game_constants.h"
@@ -168,6 +169,47 @@ TEST_F(BoardTest, WhatABeltCarriesOffTheBoardLeavesIt) {
   EXPECT_EQ(static_cast<size_t>(board->Spawner().PiecesWaiting()), waiting);
   EXPECT_NE(At(7, 8)->piece, nullptr);  // filled from above
   EXPECT_EQ(board->GetAllPieces().size(), 81u);
+}
+
+// The left edge is one belt running down, whose bottom cell is a portal to its top one; a slug rides on it.
+const std::string kPortal =
+    "enabledColours: [Red, Yellow, Blue]\nboard: |\n"
+    "  y y b y b y b y b\n  k b y b y b y b y\n  b y b y b y b y b\n"
+    "  y b y b y b y b y\n  b y b y b y b y b\n  y b y b y b y b y\n"
+    "  b y b y b y b y r\n  y b y b y b y b r\n  b y b y b y b y r\n" +
+    SameRows("belts", "2 . . . . . . . .") + "at:\n  \"0,0\": {portal: \"0,8\"}\n";
+
+TEST_F(BoardTest, APortalsSnackLeavesOverTheEdgeAndComesInAtTheFarEnd) {
+  Load(kPortal);
+  const Ref<Hex> portal = At(0, 0), target = At(0, 8);
+  for (const Ref<Piece>& piece : board->GetAllPieces()) piece->Owner().SetLocalScale(Vec3(1));  // as after the entrance
+  const Ref<Piece> rider = portal->piece;
+  const Vec3 rest = rider->Owner().LocalPosition();
+  const float middle = At(0, 4)->LocalPosition().y;
+  float lowest = rest.y, smallest = 1;
+  bool acrossTheBoard = false;
+  Drag({At(8, 0), At(8, 1), At(8, 2)});
+  StepUntil(
+      [&] {
+        const Vec3 at = rider->Owner().LocalPosition();
+        lowest = std::min(lowest, at.y);
+        smallest = std::min(smallest, rider->Owner().LocalScale().x);
+        // A straight slide to the far end would pass the middle of the column.
+        if (std::abs(at.y - middle) < GameBoard::kCellSize) acrossTheBoard = true;
+        return !board->IsResolving();
+      },
+      60);
+  EXPECT_EQ(target->piece, rider);
+  EXPECT_FALSE(acrossTheBoard);
+  EXPECT_LT(lowest, rest.y - GameBoard::kCellSize) << "it leaves over the bottom edge";
+  EXPECT_NEAR(smallest, 0.5f, 0.05f) << "shrinking as it goes";
+  EXPECT_LT(glm::distance(rider->Owner().LocalPosition(), Vec3(Vec2(target->LocalPosition()), rest.z)), 1e-3f)
+      << "it comes to rest on the far cell, at its own depth";
+  EXPECT_EQ(rider->Owner().LocalScale(), Vec3(1));
+  ASSERT_EQ(board->allCoffees.size(), 1u);
+  const Ref<Coffee> slug = board->allCoffees[0];
+  EXPECT_LT(glm::distance(Vec2(slug->Owner().LocalPosition()), Vec2(slug->CurrentCell->LocalPosition())), 1e-3f)
+      << "the slug rode along with its cell";
 }
 
 }  // namespace
