@@ -94,6 +94,18 @@ void AddGameCommands(Driver& driver) {
       throw CommandError("The board took no move from that chain.");
     }
   });
+  // One chain of the bot's, dragged without waiting for the move, so that `shot` and `wait` can follow it frame by frame.
+  driver.AddCommand("botmove", [&](const Arguments&) {
+    WaitForBoard(driver);
+    const Ref<level::GameView> view = Screen();
+    if (view->IsEnding()) throw CommandError("The level is over.");
+    const std::vector<int> chain =
+        levelbot::ChooseChain(*view->board, ManagerRepository::Get<level::LevelSession>(), false);
+    if (chain.empty()) throw CommandError("The bot finds no chain on an open board.");
+    std::vector<Vec2> points;
+    for (const int cell : chain) points.push_back(view->CellScreenPosition(*view->board, cell));
+    driver.Drag(points);
+  });
   driver.AddCommand("autoplay [lose]", [&](const Arguments& arguments) {
     const bool lose = arguments.Count() > 0 && arguments.Text(0) == "lose";
     if (arguments.Count() > 0 && !lose) throw CommandError("autoplay takes nothing, or \"lose\".");
