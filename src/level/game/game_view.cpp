@@ -462,8 +462,9 @@ Routine GameView::Opening() {
       co_yield PlayStartingBoosters();
     }
   }
-  // A game built without the shop, as the level's own tests are, has no offer.
-  if (FindRegisteredType(typeid(shop::FreeBooster::FreeGoodiesView))) {
+  // The offer follows the goal's slide-in, so a tutorial level, which has none and could offer nothing, goes straight
+  // on to its first step. A game built without the shop, as the level's own tests are, has no offer.
+  if (level->tutorialSteps.empty() && FindRegisteredType(typeid(shop::FreeBooster::FreeGoodiesView))) {
     co_yield FadeBlackness(0, kBlacknessAlpha);
     const auto offer = UIViewManager::Instance().ShowView<shop::FreeBooster::FreeGoodiesView>();
     co_yield offer.WaitForClose();
