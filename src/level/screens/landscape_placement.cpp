@@ -16,12 +16,15 @@ void LandscapePlacement::Place(bool landscape) {
   Owner().SetLocalScale(landscape ? Vec3(scale, scale, 1) : upright->scale);
 }
 
-void PlaceForScreen(SceneObject& root) {
-  if (!views::UIViewManager::HasInstance()) return;
-  const bool landscape = views::UIViewManager::Instance().CurrentAspectRatio() < 1;
+void PlaceForOrientation(SceneObject& root, bool landscape) {
   for (const Ref<LandscapePlacement>& placement : root.GetComponentsInChildren<LandscapePlacement>(Inactive::Include)) {
     placement->Place(landscape);
   }
+}
+
+void PlaceForScreen(SceneObject& root) {
+  if (!views::UIViewManager::HasInstance()) return;
+  PlaceForOrientation(root, views::UIViewManager::Instance().CurrentAspectRatio() < 1);
 }
 
 }  // namespace tobrin::level

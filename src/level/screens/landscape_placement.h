@@ -24,7 +24,9 @@ class LandscapePlacement final : public Component {
   std::optional<Rest> upright;
 };
 
-// Places every LandscapePlacement below root for the view manager's present screen.
+// Places every LandscapePlacement below root, inactive ones too.
+void PlaceForOrientation(SceneObject& root, bool landscape);
+// The same for the view manager's present screen, which is landscape when it is wider than tall.
 void PlaceForScreen(SceneObject& root);
 
 }  // namespace tobrin::level
