@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "boot/managers/manager_repository.h"
@@ -7,6 +9,7 @@
 #include "fixtures/engine/frame_fixture.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
+#include "level/screens/landscape_placement.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
 #include "level/types.h"
@@ -145,6 +148,33 @@ TEST_F(Screens, TheFailedViewClosesWithTheFirstChoice) {
   view->RetryButtonClicked();
   view->DismissClicked();
   EXPECT_EQ(view->ClosingResult().As<int>(), static_cast<int>(LevelResultAction::Replay));
+}
+
+// A landscape screen is too low for the cast above the panel: they stand beside it there, clear of the panel, and
+// come back to their upright places after any number of turns.
+TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
+  const auto views = std::vector<std::pair<std::string, Ref<views::UIView>>>{
+      {"LevelStartView", Open<LevelStartView>("LevelStartView")},
+      {"LevelResultView", Open<LevelResultView>("LevelResultView")},
+      {"LevelFailedView", Open<LevelFailedView>("LevelFailedView")}};
+  for (const auto& [name, view] : views) {
+    SCOPED_TRACE(name);
+    const auto placements = view->Owner().GetComponentsInChildren<LandscapePlacement>(Inactive::Include);
+    ASSERT_FALSE(placements.empty());
+    std::vector<Vec3> upright;
+    for (const auto& placement : placements) upright.push_back(placement->Owner().LocalPosition());
+    for (int turn = 0; turn < 2; ++turn) {
+      PlaceForOrientation(view->Owner(), true);
+      for (const auto& placement : placements) {
+        EXPECT_EQ(placement->Owner().LocalPosition(), placement->position);
+        // Beside the panel, whose half width is 280, and below its top.
+        EXPECT_GT(std::abs(placement->Owner().Position().x - view->Owner().Position().x), 280 + 100);
+        EXPECT_LT(placement->Owner().Position().y - view->Owner().Position().y, 0);
+      }
+      PlaceForOrientation(view->Owner(), false);
+      for (size_t i = 0; i < placements.size(); ++i) EXPECT_EQ(placements[i]->Owner().LocalPosition(), upright[i]);
+    }
+  }
 }
 
 // Up to level 29 the shows alternate by the level's number; later ones draw between the kick and the hammer bell.

@@ -92,6 +92,12 @@ TEST_F(Theater, TheStageStretchesOnlyOnScreensTallerThanItsOwn) {
   // A turn to landscape keeps what the portrait screen set.
   positioner->AdjustSizeAndPosition(.5625f);
   EXPECT_NEAR(positioner->parentTransform->LocalScale().y, 1.30303f, 1e-4f);
+  // An upright screen no taller than the stage's own, after a taller one or after landscape, has the stage as it was
+  // made, whatever the landscape layout did to it.
+  positioner->parentTransform->SetLocalScale({.95f, .95f, 1});
+  positioner->AdjustSizeAndPosition(1.2f);
+  EXPECT_EQ(positioner->parentTransform->LocalScale(), Vec3(1));
+  EXPECT_EQ(positioner->foregroundTransform->LocalPosition(), Vec3(0));
 }
 
 TEST_F(Theater, AFriendReactsToTheLengthOfAChainAfterItsDelayAndOnlyFromIdle) {

@@ -43,7 +43,9 @@ const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelRes
                                                      "PauseMenuView", "ObjectiveSlideInView"};
 
 // Views whose own animation goes on after they have come in, with the seconds it takes.
-const std::map<std::string, double, std::less<>> kSettling{{"IntroView", 2.5}, {"RewardView", 2.0}};
+// The goal's banner brings its goal in after it has slid in.
+const std::map<std::string, double, std::less<>> kSettling{
+    {"IntroView", 2.5}, {"RewardView", 2.0}, {"ObjectiveSlideInView", 2.0}};
 
 // Long enough for any one-off effect, such as the fireworks of a won level.
 constexpr int kEffectFrames = 600;

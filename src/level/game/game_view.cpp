@@ -205,6 +205,8 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
       if (object) *rest = object->LocalPosition();
     }
     bottomBarLandscapeTemplateRest = bottomBarLandscapeRest;
+    scoreBarPortraitTemplateRest = scoreBarPortraitRest;
+    bottomBarPortraitTemplateRest = bottomBarPortraitRest;
     for (const Ref<SceneObject>& object : {boosterMessagePivotLandscape, tutorialMessagePivotLandscape,
                                            tutorialFadeLandscape, busyBeeFlyoutPivotLandscape}) {
       if (object) landscapeRest.push_back({object, object->LocalPosition(), object->LocalScale()});
@@ -296,6 +298,7 @@ void GameView::Layout() {
   }
   const float squeeze = portrait ? 1 : LandscapeSqueeze();
   if (!portrait) SqueezeLandscape(squeeze);
+  if (portrait) KeepPortraitBarsAtTheEdges();
   if (!portrait && scoreBarLandscape) {
     // On a screen that is only a little wider than tall the bar grows, and stays over the stage.
     const float scale = std::clamp(2 - ScreenAspect(), 1.f, 1.2f) * squeeze;
@@ -363,6 +366,19 @@ void GameView::SqueezeLandscape(float squeeze) {
     bottomBarLandscape->SetLocalPosition(position);
     bottomBarLandscape->SetLocalScale({squeeze, squeeze, 1});
   }
+}
+
+void GameView::KeepPortraitBarsAtTheEdges() {
+  if (!restRecorded) return;
+  constexpr float kTemplateHalfHeight = 568;
+  const float extra = std::max(0.f, GetElementSize().y / 2 - kTemplateHalfHeight);
+  // A bar that is flying in keeps its way to go.
+  const auto follow = [](const Ref<SceneObject>& bar, Vec3& rest, Vec3 wanted) {
+    if (bar) bar->SetLocalPosition(bar->LocalPosition() + (wanted - rest));
+    rest = wanted;
+  };
+  follow(scoreBarPortrait, scoreBarPortraitRest, scoreBarPortraitTemplateRest + Vec3(0, extra, 0));
+  follow(bottomBarPortrait, bottomBarPortraitRest, bottomBarPortraitTemplateRest - Vec3(0, extra, 0));
 }
 
 void GameView::BuildFrame() {
@@ -462,8 +478,9 @@ Routine GameView::Opening() {
       co_yield PlayStartingBoosters();
     }
   }
-  // A game built without the shop, as the level's own tests are, has no offer.
-  if (FindRegisteredType(typeid(shop::FreeBooster::FreeGoodiesView))) {
+  // The offer follows the goal's slide-in, so a tutorial level, which has none and could offer nothing, goes straight
+  // on to its first step. A game built without the shop, as the level's own tests are, has no offer.
+  if (level->tutorialSteps.empty() && FindRegisteredType(typeid(shop::FreeBooster::FreeGoodiesView))) {
     co_yield FadeBlackness(0, kBlacknessAlpha);
     const auto offer = UIViewManager::Instance().ShowView<shop::FreeBooster::FreeGoodiesView>();
     co_yield offer.WaitForClose();

@@ -217,6 +217,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   // The share of the landscape layout's width that the screen shows, at most 1.
   float LandscapeSqueeze() const;
   void SqueezeLandscape(float squeeze);
+  // A portrait screen taller than the template keeps the bars at its edges; the stage grows into the room.
+  void KeepPortraitBarsAtTheEdges();
   // A fresh copy of a booster's animation, on the screen's layer.
   template <class Kind>
   Ref<Kind> MakeBoosterAnimation(const std::shared_ptr<Template>& prefab, bool isFast);
@@ -245,7 +247,7 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   };
   std::vector<LandscapeRest> landscapeRest;
   Vec2 landscapeBoxSize{0};
-  Vec3 bottomBarLandscapeTemplateRest{0};
+  Vec3 bottomBarLandscapeTemplateRest{0}, scoreBarPortraitTemplateRest{0}, bottomBarPortraitTemplateRest{0};
   bool hasLevel = false;  // a session plays a level on this showing
   bool goalReached = false;
   bool hotStreakBoostersStarted = false;

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
 #include "level/screens/goal_texts.h"
+#include "level/screens/landscape_placement.h"
 #include "level/session/level_session.h"
 #include "platform/database/curves_database.h"
 #include "platform/database/database.h"
@@ -147,11 +148,14 @@ void LevelResultView::ViewLoad(const views::ViewParameters& parameters) {
 
 void LevelResultView::ViewWillAppear() {
   Emit(GameEventType::LevelResultViewEntered);
+  PlaceForScreen(Owner());
   // TODO(social): the friends' leaderboard of the level when the player chooses.
   buttons->SetActive(false);
   if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
   pointsLabel->SetText("0");
 }
+
+void LevelResultView::ScreenSizeChanged() { PlaceForScreen(Owner()); }
 
 Routine LevelResultView::AnimateIn() {
   co_yield views::UIView::AnimateIn();
@@ -287,6 +291,7 @@ void LevelFailedView::ViewLoad(const views::ViewParameters& parameters) {
 
 void LevelFailedView::ViewWillAppear() {
   Emit(GameEventType::LevelFailedViewEntered);
+  PlaceForScreen(Owner());
   SetMusic(nullptr);
   levelFailedMusic = platform::Database::Sounds().levelFailedMusic.Play();
   rig->State().SetAnimation(0, "loose_screen_rainnin_umbrella", false);
@@ -296,6 +301,8 @@ void LevelFailedView::ViewWillAppear() {
   if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
   if (topClouds) topClouds->SetLocalPosition(topClouds->LocalPosition() + Vec3(0, kGroundTravel, 0));
 }
+
+void LevelFailedView::ScreenSizeChanged() { PlaceForScreen(Owner()); }
 
 Routine LevelFailedView::AnimateIn() {
   std::vector<Routine> parts;

@@ -75,6 +75,7 @@ class LevelResultView final : public views::UIView {
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillAppear() override;
+  void ScreenSizeChanged() override;
   void ViewWillDisappear() override;
   Routine AnimateIn() override;
   Routine AnimateOut() override;
@@ -123,6 +124,7 @@ class LevelFailedView final : public views::UIView {
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillAppear() override;
+  void ScreenSizeChanged() override;
   void ViewWillDisappear() override;
   Routine AnimateIn() override;
   Routine AnimateOut() override;

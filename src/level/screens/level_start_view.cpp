@@ -13,6 +13,7 @@
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/screens/goal_texts.h"
+#include "level/screens/landscape_placement.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/records.h"
 #include "platform/database/database.h"
@@ -252,6 +253,7 @@ void LevelStartView::ShowGoalCharacters(platform::GoalType goalType) {
 
 void LevelStartView::ViewWillAppear() {
   LevelStartViewBase::ViewWillAppear();
+  PlaceForScreen(Owner());
   auto* userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
   if (!userSettings) return;
   settingsSynced = userSettings->SettingsSynced.Subscribe([this] {
@@ -259,6 +261,8 @@ void LevelStartView::ViewWillAppear() {
     CheckIfCloseButtonEnabled();
   });
 }
+
+void LevelStartView::ScreenSizeChanged() { PlaceForScreen(Owner()); }
 
 void LevelStartView::CheckIfCloseButtonEnabled() {
   // A player who has only finished the first level goes on to the second.

@@ -81,6 +81,7 @@ class LevelStartView final : public LevelStartViewBase {
   // A synchronised save can move the farthest level on, and with it the close button rule.
   void ViewWillAppear() override;
   void ViewWillDisappear() override { settingsSynced.Cancel(); }
+  void ScreenSizeChanged() override;
 
  private:
   void CheckIfCloseButtonEnabled();

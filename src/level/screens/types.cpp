@@ -2,6 +2,7 @@
 
 #include "base/type_builder.h"
 #include "level/screens/aftermath_view.h"
+#include "level/screens/landscape_placement.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
 #include "level/screens/settings_view.h"
@@ -11,7 +12,7 @@ namespace tobrin::level {
 
 void RegisterScreenTypes(TypeRegistry& types) {
   types.Add<LevelStartViewBase, LevelStartView, LevelResultView, LevelFailedView, AfterMathView>();
-  types.Add<SettingsView, VIPInfoView, VashtorURL>();
+  types.Add<SettingsView, VIPInfoView, VashtorURL, LandscapePlacement>();
 }
 
 }  // namespace tobrin::level

@@ -190,9 +190,21 @@ void TheaterPositioner::AdjustSizeAndPosition() {
   AdjustSizeAndPosition(views::UIViewManager::Instance().CurrentAspectRatio());
 }
 
+void TheaterPositioner::RememberAuthored() {
+  if (authored || !parentTransform || !foregroundTransform) return;
+  authored = Authored{parentTransform->LocalScale(), foregroundTransform->LocalPosition()};
+}
+
 void TheaterPositioner::AdjustSizeAndPosition(float aspectRatio) {
   actualAspectRatio = aspectRatio;
-  if (aspectRatio < 1 || aspectRatio <= baseAspectRatio || baseAspectRatio <= 0) return;
+  RememberAuthored();
+  if (aspectRatio < 1 || baseAspectRatio <= 0) return;
+  if (aspectRatio <= baseAspectRatio) {
+    // A turn from a taller screen, or from landscape, would otherwise leave the stage grown or shrunk.
+    parentTransform->SetLocalScale(authored->scale);
+    foregroundTransform->SetLocalPosition(authored->foreground);
+    return;
+  }
   const float difference = aspectRatio * 100 / baseAspectRatio - 100;
   aspectRatioDiferencePercentage = difference;
   const float scale = 1 + difference / 110;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/event.h"
@@ -115,7 +116,15 @@ class TheaterPositioner final : public Component {
   float baseAspectRatio = 1.5f;
 
  private:
+  void OnCreate() override { RememberAuthored(); }
   void OnFirstFrame() override { AdjustSizeAndPosition(); }
+  void RememberAuthored();
+
+  // The stage as authored, which an upright screen no taller than the stage's own gets back after a turn.
+  struct Authored {
+    Vec3 scale, foreground;
+  };
+  std::optional<Authored> authored;
 };
 
 }  // namespace tobrin::level

@@ -1,0 +1,30 @@
+#include "level/screens/landscape_placement.h"
+
+#include "base/type_builder.h"
+#include "engine/scene/scene_object.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::level {
+
+void LandscapePlacement::Describe(TypeBuilder<LandscapePlacement>& type) {
+  type.Base<Component>().Field("position", &LandscapePlacement::position).Field("scale", &LandscapePlacement::scale);
+}
+
+void LandscapePlacement::Place(bool landscape) {
+  if (!upright) upright = Rest{Owner().LocalPosition(), Owner().LocalScale()};
+  Owner().SetLocalPosition(landscape ? position : upright->position);
+  Owner().SetLocalScale(landscape ? Vec3(scale, scale, 1) : upright->scale);
+}
+
+void PlaceForOrientation(SceneObject& root, bool landscape) {
+  for (const Ref<LandscapePlacement>& placement : root.GetComponentsInChildren<LandscapePlacement>(Inactive::Include)) {
+    placement->Place(landscape);
+  }
+}
+
+void PlaceForScreen(SceneObject& root) {
+  if (!views::UIViewManager::HasInstance()) return;
+  PlaceForOrientation(root, views::UIViewManager::Instance().CurrentAspectRatio() < 1);
+}
+
+}  // namespace tobrin::level
