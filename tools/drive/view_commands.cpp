@@ -7,8 +7,11 @@
 #include "engine/assets/resources.h"
 #include "engine/render/clip_rect.h"
 #include "engine/scene/scene.h"
+#include "features/celebrations/celebration_manager.h"
 #include "level/flow/game_flow.h"
 #include "level/session/level_session.h"
+#include "progression/gates/gate_manager.h"
+#include "progression/main/main_progression.h"
 #include "puzzle/effects/spawned_effect.h"
 #include "shop/rewards/reward_view.h"
 #include "ui/input/ui_camera.h"
@@ -47,6 +50,11 @@ const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelRes
 const std::map<std::string, double, std::less<>> kSettling{
     {"IntroView", 2.5}, {"RewardView", 2.0}, {"ObjectiveSlideInView", 2.0}};
 
+// The gallery's popups come up over the map, as they do in play.
+const std::string kBackdrop{"MapView"};
+constexpr double kMapSettling = 2;
+constexpr int kMapPopups = 4;
+
 // Long enough for any one-off effect, such as the fireworks of a won level.
 constexpr int kEffectFrames = 600;
 
@@ -76,8 +84,34 @@ void StartSampleSession(const level::LevelFlowParameters& data) {
   session->Points = kSamplePoints;
 }
 
+// The gate's views tell of the quests of the gate that the player stands on. A player who has not come so far is
+// taken to the first gate, by winning the levels before it; one who has passed a gate keeps their progress.
+void StandOnFirstGate() {
+  const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+  if (!gates || gates->PlayerOnGate() || !progression::MainProgressionManager::HasInstance()) return;
+  auto& progression = progression::MainProgressionManager::Instance();
+  const auto database = progression.GetDatabase();
+  if (!database) return;
+  for (int index = 0; index < database->NumberOfAvailableLevels(); ++index) {
+    if (!progression::IsGate(database->GetLevel(index))) continue;
+    if (progression.GetFarthestUnlockedLevelIndex() < index) progression.Developer_CompleteLevels(index - 1, 3, true);
+    return;
+  }
+}
+
 ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<level::LevelFlowParameters>& level) {
   if (kLevelViews.contains(name)) return ViewParameters(level);
+  if (name == "CelebrationView") {
+    // The celebration of a bought offer, with the boosters that it brought.
+    auto rewards = std::make_shared<features::RewardCollection>();
+    rewards->Set("ColorDestroyer", 1);
+    rewards->Set("ExtraMoves", 1);
+    rewards->Set("PiecePainter", 1);
+    ViewParameters parameters;
+    parameters.values.emplace_back(rewards);
+    parameters.values.emplace_back(features::RewardType::Pack);
+    return parameters;
+  }
   if (name == "RewardView") {
     return ViewParameters(shop::Rewards::RewardView::Input{.title = "Daily Gift",
                                                            .rewards = {{.ItemId = "Coin", .Amount = 200},
@@ -156,18 +190,62 @@ JsonValue Results() {
   return results;
 }
 
+// The map, with the views that come with it, shown once and kept under every other view of the gallery; none when
+// the game has no map.
+std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, const views::ViewCatalog& catalog) {
+  if (!catalog.Paths().contains(kBackdrop)) return {};
+  Show(manager, kBackdrop, {});
+  driver.WaitUntil([&] { return !manager.AnyViewsAnimating() && !manager.IsFading(); }, "the map to come in");
+  // The popups that the map brings up on its own, an offer say, one after another, are not part of it.
+  std::vector<Ref<UIView>> backdrop;
+  for (int round = 0; round < kMapPopups; ++round) {
+    driver.Wait(kMapSettling);
+    backdrop.clear();
+    for (int index = 0; index < manager.StackCount(); ++index) {
+      const Ref<UIView> view = manager.GetAtIndex(index);
+      if (view->Name().starts_with(kBackdrop)) backdrop.push_back(view);
+    }
+    if (std::cmp_equal(backdrop.size(), manager.StackCount())) break;
+    manager.CloseAll(backdrop);
+  }
+  return backdrop;
+}
+
 void Gallery(Driver& driver, const Arguments& arguments) {
   const std::filesystem::path folder = arguments.Text(0);
   std::filesystem::create_directories(folder);
   UIViewManager& manager = Manager(driver);
   const views::ViewCatalog catalog;
   const std::shared_ptr<level::LevelFlowParameters> level = SampleLevel();
+  manager.CloseAll();
+  driver.WaitUntil([&] { return manager.StackCount() == 0 && !manager.IsFading(); }, "the views to close");
+  StandOnFirstGate();
   StartSampleSession(*level);
+  std::vector<Ref<UIView>> backdrop = ShowBackdrop(driver, manager, catalog);
+  const auto onlyBackdrop = [&] {
+    for (int index = 0; index < manager.StackCount(); ++index) {
+      if (std::ranges::count(backdrop, manager.GetAtIndex(index)) == 0) return false;
+    }
+    return !manager.IsFading();
+  };
   for (const auto& [name, path] : catalog.Paths()) {
-    manager.CloseAll();
-    driver.WaitUntil([&] { return manager.StackCount() == 0 && !manager.IsFading(); }, "the views to close");
+    manager.CloseAll(backdrop);
+    driver.WaitUntil(onlyBackdrop, "the views to close");
+    // A screen that went on to another, as the story goes on to the map, took the map with it.
+    if (manager.StackCount() != static_cast<int>(backdrop.size())) {
+      manager.CloseAll();
+      driver.WaitUntil([&] { return manager.StackCount() == 0 && !manager.IsFading(); }, "the views to close");
+      backdrop = ShowBackdrop(driver, manager, catalog);
+    }
     // A view's effects outlive it for a moment, and would show in the next one's picture.
     for (int frame = 0; frame < kEffectFrames && AnyEffectPlays(); ++frame) driver.Step();
+    const bool inBackdrop =
+        std::ranges::any_of(backdrop, [&](const Ref<UIView>& view) { return view->Name() == name; });
+    if (inBackdrop) {
+      driver.Wait(0.5);
+      driver.SaveScreenshot(folder / (name + ".png"));
+      continue;
+    }
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
     // A view that closes as soon as it is in stays a moment on its way out.
     const auto closing = [&] { return shown.IsClosed() || (shown.View() && shown.View()->IsClosing()); };

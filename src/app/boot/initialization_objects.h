@@ -52,7 +52,9 @@ inline std::vector<Instance> InitializationObjects() {
           .localizationFunction = [](std::string_view text) { return views::L::Get(text); },
           .recordDebugData = true,
           .actionQueueSize = 20,
-          .backQuadAlpha = 0.3f}),
+          // Popups dim what is behind them in the game's deep blue, as deep as the art asks.
+          .backQuadAlpha = 0.72f,
+          .backQuadColor = Color::FromRgb(0x0A2468)}),
       Seed<playerdata::AppFocusChangeEvents>(),
       Seed<playerdata::UserSettingsManagerInitializationObject>(&playerdata::UserSettingsUpgrader::Upgrade),
       Seed<ads::MusicControlProvider>(), Seed<MainProgressionProvider>(),

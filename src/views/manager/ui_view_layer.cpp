@@ -63,7 +63,8 @@ void UIViewLayer::Initialize(UIViewManager& uiViewManager, const Ref<UIView>& ne
   MakeCamera();
   if (view->ShowBackfillQuad()) {
     const Ref<BackfillStyle> style = view->GetComponent<BackfillStyle>();
-    backfillQuad = ColorQuad::Create("[BackFillQuad]", Owner(), (style ? style->color : Color::Black()).WithAlpha(0));
+    backfillQuad =
+        ColorQuad::Create("[BackFillQuad]", Owner(), (style ? style->color : viewManager->BackQuadColor).WithAlpha(0));
   }
   ChangeLayer(layer);
   Adopt(view->Owner());

@@ -151,6 +151,8 @@ class UIViewManager final : public Component, public IViewPresenter {
   Event<> OnFadedToBlack;
 
   float BackQuadAlpha = 0;
+  // The veil's colour when a view has no style of its own.
+  Color BackQuadColor = Color::Black();
 
  private:
   friend class UIViewLayer;

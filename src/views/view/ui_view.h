@@ -121,7 +121,7 @@ class UIView : public Component, public IView, public IScreenSized, public IChec
 
 using IUIView = UIView;
 
-// Beside a view: the look of the veil over the views below it, in place of a faint black.
+// Beside a view: the look of the veil over the views below it, in place of the manager's veil.
 class BackfillStyle : public Component {
  public:
   static void Describe(TypeBuilder<BackfillStyle>& type);

@@ -8,6 +8,7 @@ namespace tobrin::views {
 ZunderUISystem ZunderUISystemBuilder::Build(IAnalytics& analytics, const ZunderUiInitializationData& data) {
   const std::shared_ptr<UIViewManager> manager = UIViewManager::CreateInstance(
       data.localizationFunction, data.recordDebugData, data.actionQueueSize, data.backQuadAlpha);
+  manager->BackQuadColor = data.backQuadColor;
   const auto focus = std::make_shared<FocusChangeEvents>();
   const auto factory = std::make_shared<ViewReporterFactory>(*focus, std::make_shared<const ViewClock>(), analytics);
   const auto reporters = std::make_shared<ViewReporterRepository>(*manager, factory);

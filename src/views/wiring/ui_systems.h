@@ -20,6 +20,8 @@ struct ZunderUiInitializationData {
   bool recordDebugData = true;
   int actionQueueSize = 20;
   float backQuadAlpha = 0.3f;
+  // The colour of the veil under popups; its alpha is the one above.
+  Color backQuadColor = Color::Black();
 };
 
 struct ZunderUISystem {

@@ -3,6 +3,8 @@
 #include "engine/input/input.h"
 #include "fixtures/engine/test_content.h"
 #include "views/dialogs/stock_views.h"
+#include "views/manager/color_quad.h"
+#include "views/manager/ui_view_layer.h"
 #include "views/view_fixture.h"
 
 namespace tobrin {
@@ -117,6 +119,34 @@ TEST_F(ViewManager, CloseAllKeepsTheExceptedAndTheBottomZoneAndClosesTheRestTopF
   EXPECT_TRUE(upper.IsClosed() && lower.IsClosed());
   EXPECT_FALSE(map.IsClosed() || bar.IsClosed());
   EXPECT_EQ(Manager().GetTopLayerView().Get(), map.View().Get());
+}
+
+// The veil under a blocking view: the view's own style, or else the manager's colour at the manager's alpha; a view
+// that lets touches through has none.
+TEST_F(ViewManager, TheVeilTakesTheViewsStyleOrTheManagersColourAndAlpha) {
+  Manager().BackQuadColor = Color::FromRgb(0x0A2468);
+  Manager().BackQuadAlpha = 0.72f;
+  TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
+  Manager().AddNewViewToPool(
+      content.AddTemplate("Styled", "size: [640, 1136]\nUIView: {}\nBackfillStyle: {color: \"#FF000080\"}\n"));
+  AddView("Plain", "{}");
+  AddView("Open", "{blockOtherViews: false}");
+  const UIViewState styled = Manager().ShowView("Styled");
+  const UIViewState plain = Manager().ShowView("Plain");
+  const UIViewState open = Manager().ShowView("Open");
+  StepUntilIdle();
+  const auto veil = [&](const UIViewState& state) -> std::optional<Color> {
+    const Ref<SceneObject> quad = Manager().GetViewLayerWithView(state.View())->Owner().Find("[BackFillQuad]");
+    if (!quad) return std::nullopt;
+    return quad->GetComponent<ColorQuad>()->GetColor();
+  };
+  const auto near = [](std::optional<Color> color, Color expected) {
+    return color && std::abs(color->r - expected.r) < 1e-3f && std::abs(color->g - expected.g) < 1e-3f &&
+           std::abs(color->b - expected.b) < 1e-3f && std::abs(color->a - expected.a) < 1e-3f;
+  };
+  EXPECT_TRUE(near(veil(styled), Color::FromRgb(0xFF0000, 128 / 255.f)));
+  EXPECT_TRUE(near(veil(plain), Color::FromRgb(0x0A2468, 0.72f)));
+  EXPECT_FALSE(veil(open).has_value());
 }
 
 TEST_F(ViewManager, StackQueriesOutsideTheStackGiveNothing) {
