@@ -94,7 +94,8 @@ void AddGameCommands(Driver& driver) {
       throw CommandError("The board took no move from that chain.");
     }
   });
-  // One chain of the bot's, dragged without waiting for the move, so that `shot` and `wait` can follow it frame by frame.
+  // One chain of the bot's, dragged without waiting for the move, so that `shot` and `wait` can follow it frame by
+  // frame.
   driver.AddCommand("botmove", [&](const Arguments&) {
     WaitForBoard(driver);
     const Ref<level::GameView> view = Screen();
