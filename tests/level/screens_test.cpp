@@ -7,6 +7,7 @@
 #include "engine/assets/template.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/level/level_screens.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/screens/landscape_placement.h"
@@ -33,21 +34,9 @@ struct Levels final : IBoosterUnlockLevels {
   int UnlockLevelForBooster(StartBoosterType) const override { return 0; }
 };
 
-class Screens : public FrameTest {
+class Screens : public LevelScreensTest {
  protected:
   Screens() {
-    static const bool registered = [] {
-      TypeRegistry& types = TypeRegistry::Global();
-      RegisterSaveGameTypes();
-      views::RegisterViewsTypes(types);
-      types.BeginModule(TypeRegistry::kMainModule);
-      puzzle::RegisterPuzzleTypes(types);
-      RegisterLevelTypes(types);
-      return true;
-    }();
-    (void)registered;
-    AddPixelCamera();
-    views::LocalizationSystemBuilder::Build({});
     repository.Register(
         std::make_shared<BoostManager>(*game.store, game.Inventory(), *puzzle::GameEventManager::CreateInstance(),
                                        std::make_shared<Levels>(), std::make_shared<NoBoosterCelebration>()));

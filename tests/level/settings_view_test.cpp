@@ -11,6 +11,7 @@
 #include "engine/assets/template.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/level/level_screens.h"
 #include "fixtures/platform/fakes.h"
 #include "level/screens/vip_info_view.h"
 #include "level/types.h"
@@ -74,23 +75,9 @@ struct Databases final : progression::ILevelDatabaseCollection {
   std::shared_ptr<progression::MainLevelDatabase> main = std::make_shared<progression::MainLevelDatabase>();
 };
 
-class Settings : public FrameTest {
+class Settings : public LevelScreensTest {
  protected:
-  Settings() {
-    static const bool registered = [] {
-      TypeRegistry& types = TypeRegistry::Global();
-      RegisterSaveGameTypes();
-      views::RegisterViewsTypes(types);
-      types.BeginModule(TypeRegistry::kMainModule);
-      puzzle::RegisterPuzzleTypes(types);
-      RegisterLevelTypes(types);
-      return true;
-    }();
-    (void)registered;
-    AddPixelCamera();
-    views::LocalizationSystemBuilder::Build({});
-    repository.Register(music);
-  }
+  Settings() { repository.Register(music); }
 
   template <class View>
   Ref<View> Open(std::string_view name) {

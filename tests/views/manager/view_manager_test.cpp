@@ -135,6 +135,8 @@ TEST_F(ViewManager, TheVeilTakesTheViewsStyleOrTheManagersColourAndAlpha) {
   const UIViewState plain = Manager().ShowView("Plain");
   const UIViewState open = Manager().ShowView("Open");
   StepUntilIdle();
+  // The veils fade in over 0.3 s.
+  for (int frame = 0; frame < 30; ++frame) Step();
   const auto veil = [&](const UIViewState& state) -> std::optional<Color> {
     const Ref<SceneObject> quad = Manager().GetViewLayerWithView(state.View())->Owner().Find("[BackFillQuad]");
     if (!quad) return std::nullopt;
