@@ -143,6 +143,24 @@ TEST_F(MainLevels, EachKeepsTheRulesOfTheMap) {
   EXPECT_EQ(goals.size(), 6u) << "the six goals of the game";
 }
 
+// A quest is won at the first star of its gate's stub, while the quests' view announces the level file's goal: the two
+// copies must agree, or the player is told one score and has to reach another.
+TEST_F(MainLevels, EachGateQuestAsksForPointsUpToItsFirstStar) {
+  const std::vector<progression::LevelProxy> quests = stage.GateQuests();
+  EXPECT_EQ(quests.size(), 9u) << "three gates of three quests";
+  for (const progression::LevelProxy& quest : quests) {
+    SCOPED_TRACE(quest.LevelAssetName());
+    const auto level = std::dynamic_pointer_cast<const puzzle::Level>(quest.LevelAsset());
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->goalType, GoalType::Points);
+    const auto stars = quest.StarThresholds();
+    EXPECT_EQ(level->goalAmount, stars[0]);
+    EXPECT_GT(stars[0], 0);
+    EXPECT_LT(stars[0], stars[1]);
+    EXPECT_LT(stars[1], stars[2]);
+  }
+}
+
 // A live range of hard levels plays each of its levels with the level's hard move limit, so every level that the
 // shipped schedule can make hard needs one.
 TEST_F(MainLevels, EveryLevelThatTheScheduleCanMakeHardHasAHardMoveLimit) {
