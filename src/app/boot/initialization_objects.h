@@ -70,10 +70,10 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<ads::CrossPromotionAdAvailabilityProvider>(),
       Seed<cloud::ExpirationConfiguration>(
           cloud::ExpirationConfiguration{.AssetExpirationTime = TimeSpan::FromDays(30)}),
-      // TODO(features): an empty PlacementIdentifier, the special offers' default placement
+      // TODO(special-offers): an empty PlacementIdentifier, the special offers' default placement
       // TODO(cross-promotion): RewardedVideoPlayerTypeSelector
       Seed<SingularForceSKAdNetworkHandling>(),
-      // TODO(features): SpecialOffersRewardInformationProvider
+      // TODO(special-offers): SpecialOffersRewardInformationProvider
       Seed<cloud::GwsCoreSetupData>(cloud::GwsCoreSetupData{.cloudUrl = Constants::CLOUD_URL,
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,
                                                             .defaultRequestTimeoutInSeconds = 30,

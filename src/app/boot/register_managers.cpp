@@ -144,7 +144,7 @@ void RegisterMapManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.Make<map::MapAutomaticAssetBundleManager>(registrar.GetBuildResult<cloud::IExistenceQuerier>(),
                                                       registrar.GetBuildResult<cloud::IDownloadRequestFactory>(),
                                                       registrar.Get<IAnalytics>());
-  // TODO(support): ReviewManager
+  // TODO(review-prompt): ReviewManager
 }
 
 void RegisterSocialManagers([[maybe_unused]] ManagerRegistrar& registrar) {
@@ -161,7 +161,7 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   const auto gateManager = registrar.Narrow<progression::GateManager, progression::IGateManager>();
   registrar.repository.Register<progression::IGateManager>(gateManager);
   registrar.repository.Register(gateManager);
-  // TODO(features): VipManager
+  // TODO(vip): VipManager
   // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
   const auto livesManager = registrar.Make<shop::LivesManager>(
       registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
@@ -173,7 +173,7 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   registrar.repository.Register<progression::IMainProgression>(mainProgression);
   registrar.repository.Register(mainProgression);
   registrar.repository.Register(GameMusicManager::CreateInstance(bootObject));
-  // TODO(features): the PiggyBankManager of PiggyBankSystemBuilder::Build
+  // TODO(piggy-bank): the PiggyBankManager of PiggyBankSystemBuilder::Build
 }
 
 void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
@@ -188,8 +188,8 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   const auto featureManager = registrar.Narrow<liveops::FeatureManager, liveops::IFeatureManager>();
   registrar.repository.Register<liveops::IFeatureManager>(featureManager);
   registrar.repository.Register(featureManager);
-  // TODO(features): build SpecialOffersSystemBuilder, then its systems for map popups and for side map buttons
-  // TODO(features): BadgeManager; DailyQuestManager; popup: DailyQuestUnlockedSessionStartPopup
+  // TODO(special-offers): build SpecialOffersSystemBuilder, then its systems for map popups and for side map buttons
+  // TODO(daily-quests): BadgeManager; DailyQuestManager; popup: DailyQuestUnlockedSessionStartPopup
   // TODO(reminders): NotificationManager
 }
 
@@ -197,23 +197,23 @@ void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(events): make LevelRushManager
   // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
   // TODO(events): make OneLifeChallengeManager, TreasureHuntManager, StarTournamentManager
-  // TODO(features): make HotStreakManager, SurveyManager
+  // TODO(hot-streak): make HotStreakManager; TODO(surveys): SurveyManager
   // TODO(events): the level rush, treasure hunt, one-life challenge, star tournament and level dash handlers, in turn
-  // TODO(features): after them the hot streak handler and the survey handlers
+  // TODO(hot-streak): after them the hot streak handler; TODO(surveys): the survey handlers
   ManagerRepository::Get<liveops::FeatureManager>().RegisterFeatureHandlers({});
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
-  // TODO(features): AchievementsManager
+  // TODO(achievements): AchievementsManager
   registrar.Make<level::GameStatistics>(puzzle::GameEventManager::Instance(),
                                         registrar.Get<playerdata::IUserSettings>());
   registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());
-  // TODO(features): PresentsManager; popup: it
+  // TODO(presents): PresentsManager; popup: it
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
                                            registrar.GetBuildResult<ICrashReporter>(),
                                            ManagerRepository::Find<IAnalytics>());
   // TODO(push-notifications): RemoteNotificationManager
-  // TODO(support): WhatsNewManager
+  // TODO(whats-new): WhatsNewManager
   registrar.Make<shop::SpecialContinue::SpecialContinueManager>(
       registrar.Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
       ManagerRepository::Get<progression::IMainProgression>(),
@@ -228,7 +228,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.repository.Register(xperiaGift);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
-  // TODO(features): LastLevelCompletedManager, a popup only
+  // TODO(last-level-completed): LastLevelCompletedManager, a popup only
   if (const auto progress = registrar.Get<playerdata::IUserSettings>()
                                 .GetSettings<progression::MainProgressionManager::PersistableState>()) {
     progress->EnsureValid();
@@ -239,7 +239,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       registrar.GetBuildResult<views::IUIViewManager>(), registrar.Get<IAnalytics>(),
       std::make_shared<analytics::AgeInfo::AgeInfoManagerProvider>(registrar.Get<IConfigurationManager>()),
       registrar.GetBuildResult<ISystemInfo>()));
-  // TODO(features): ReengagementRewardManager; popup: ReengagementRewardPopup
+  // TODO(reengagement-rewards): ReengagementRewardManager; popup: ReengagementRewardPopup
 }
 
 }  // namespace

@@ -88,10 +88,10 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<cloud::DeviceSynchronizationSystemBuilder>(),
       &TypeOf<DeviceUtilsSystemBuilder>(),
       &TypeOf<puzzle::EffectPoolSystemBuilder>(),
-      // TODO(features): EngagementRewardsSystemBuilder
-      // TODO(features): EngagementRewardsFlowSystemBuilder
-      // TODO(features): EngagementRewardsClientSystemBuilder
-      // TODO(features): EngagementRewardsPlacementSystemBuilder
+      // TODO(engagement-rewards): EngagementRewardsSystemBuilder
+      // TODO(engagement-rewards): EngagementRewardsFlowSystemBuilder
+      // TODO(engagement-rewards): EngagementRewardsClientSystemBuilder
+      // TODO(engagement-rewards): EngagementRewardsPlacementSystemBuilder
       &TypeOf<accounts::ExternalAccountsSynchronizationSystemBuilder>(),
       &TypeOf<analytics::ExternalAnalyticsSystemBuilder>(),
       // TODO(social): FacebookAppRequestsSystemBuilder
@@ -137,7 +137,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(cross-promotion): SideButtonsAreaForCrossPromotionSystemBuilder
       &TypeOf<map::SideMapButtons::SideMapButtonsSystemBuilder>(),
       &TypeOf<analytics::Singular::SingularSystemBuilder>(),
-      // TODO(features): SpecialOffersClientSystemBuilder
+      // TODO(special-offers): SpecialOffersClientSystemBuilder
       &TypeOf<SystemInfoHelperSystemBuilder>(),
       &TypeOf<analytics::QuorvelAnalyticsSystemBuilder>(),
       &TypeOf<cloud::QuorvelGwsApiSystemBuilder>(),

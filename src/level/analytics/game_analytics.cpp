@@ -595,7 +595,7 @@ void Analytics::LogDebugScreenOrientation() {
 }
 
 bool Analytics::IsNormalLevel(const LevelSession& session) {
-  // TODO(features): the daily quest and the tournament managers, whose levels are not normal either.
+  // TODO(daily-quests): the daily quest and the tournament managers, whose levels are not normal either.
   return !session.IsGateLevel && session.levelType != LevelType::DailyQuest &&
          session.levelType != LevelType::Tournament;
 }

@@ -281,14 +281,14 @@ Routine NormalLevelGameFlow::DoGameFlow() {
     }
     case GameResult::ResultType::Lost:
       if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
-      // TODO(features): HotStreakManager.ResetProgress.
+      // TODO(hot-streak): HotStreakManager.ResetProgress.
       co_yield WaitForLevelFailedView();
       break;
     case GameResult::ResultType::Quit:
       // Leaving once points were scored costs a life; leaving untouched does not.
       if (result.anyMoveMade) {
         if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
-        // TODO(features): HotStreakManager.ResetProgress.
+        // TODO(hot-streak): HotStreakManager.ResetProgress.
       }
       // A new player who leaves the first level sees the map as everyone else does.
       if (map::FirstTimeUserExperienceManager::HasInstance()) {
@@ -323,7 +323,7 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
         Analytics::Instance().LogReachedLevel(Session());
       }
     }
-    // TODO(features): HotStreakManager.
+    // TODO(hot-streak): HotStreakManager.
   }
   if (auto* store = ManagerRepository::Find<playerdata::UserSettingsClientManager>()) {
     if (const auto common = store->GetSettings<playerdata::PublicUserSettings>()) {

@@ -628,7 +628,7 @@ void GameView::StartHotStreakBoostersWhenIdle() {
 }
 
 Routine GameView::RunHotStreakBoosters() {
-  // TODO(features): HotStreakManager's bonus boosters for a normal main-map level, each a free fast activation after
+  // TODO(hot-streak): HotStreakManager's bonus boosters for a normal main-map level, each a free fast activation after
   // the hot streak's message; until then a hot streak gives none.
   co_return;
 }
@@ -808,7 +808,7 @@ Routine GameView::Pause() {
   auto menu = views::UIViewManager::Instance().ShowView<PauseMenuView>(data);
   co_yield menu.WaitForClose();
   if (menu.ClosingResult().As<int>() != PauseMenuView::Leave) co_return;
-  // TODO(features): the hot streak's abandon question when leaving would lose its progress; no streak runs yet.
+  // TODO(hot-streak): the hot streak's abandon question when leaving would lose its progress; no streak runs yet.
   GotoMapView();
 }
 

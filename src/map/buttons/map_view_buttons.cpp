@@ -108,7 +108,7 @@ void MapViewButtons::ViewWillAppear() {
 
 void MapViewButtons::Initialize() {
   if (buttonsArea && presentsButton) {
-    // TODO(features): PresentsManager.ArePresentsEnabled; until presents exist their button stays away.
+    // TODO(presents): PresentsManager.ArePresentsEnabled; until presents exist their button stays away.
     buttonsArea->InitButton(presentsButton, static_cast<int>(SideMapButton::AreaSide::Left),
                             GetButtonSize(presentsButton), [](const std::any&) { return false; });
   }
@@ -151,14 +151,14 @@ void MapViewButtons::UpdateButtons() {
   SetActive(inboxButton, inbox);
   SetActive(inboxNotification, false);
 
-  // TODO(features): AchievementsManager's unclaimed missions and the level required for their notification.
+  // TODO(achievements): AchievementsManager's unclaimed missions and the level required for their notification.
   SetActive(achievementsButton, false);
   SetActive(achievementBadge, false);
 
-  // TODO(events): the tournament result; TODO(features): DailyQuestManager.WantAttention.
+  // TODO(events): the tournament result; TODO(daily-quests): DailyQuestManager.WantAttention.
   SetActive(eventsNotification, false);
 
-  // TODO(features): VipManager.IsInUse, IsBonusPending and GetNumberOfPendingBonuses.
+  // TODO(vip): VipManager.IsInUse, IsBonusPending and GetNumberOfPendingBonuses.
   SetActive(vipButton, false);
   SetActive(vipBadge, false);
   LayoutGrid(grid);
@@ -266,10 +266,10 @@ void MapViewButtons::FocusLevelDownClicked(const UIEvent&) {
 
 void MapViewButtons::ShopClicked(const UIEvent&) { FiberCtrl::Pool().Run(ShowShop()); }
 
-// TODO(features): DailyQuestManager.Show().
+// TODO(daily-quests): DailyQuestManager.Show().
 void MapViewButtons::DailyQuestClicked(const UIEvent&) {}
 
-// TODO(features): the VIP programme's views, VipProgramNotSubscriberView then VipProgramSubscriberView.
+// TODO(vip): the VIP programme's views, VipProgramNotSubscriberView then VipProgramSubscriberView.
 void MapViewButtons::VipClicked(const UIEvent&) {}
 
 void MapViewButtons::EventsClicked(const UIEvent&) {

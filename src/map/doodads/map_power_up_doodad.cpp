@@ -65,9 +65,10 @@ int GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType feature) {
   switch (feature) {
     // A feature whose configuration record this build does not ship reads as absent, and opens at no level the player
     // can reach.
-    // TODO(features): "DailyQuestConfig"."LevelRequiredForDailyQuests" + 2, read anew from the configuration manager.
+    // TODO(daily-quests): "DailyQuestConfig"."LevelRequiredForDailyQuests" + 2, read anew from the configuration
+    // manager.
     case FeatureType::DailyQuests: return kNeverUnlocks;
-    // TODO(features): "VipProgramConfig"."LevelRequiredForVip".
+    // TODO(vip): "VipProgramConfig"."LevelRequiredForVip".
     case FeatureType::VIB: return kNeverUnlocks;
     // TODO(events): "TournamentConfig"."LevelNrRequiredForTournament".
     case FeatureType::Tournament: return kNeverUnlocks;

@@ -549,7 +549,7 @@ Routine MapView::StartupSequence() {
   views::TransitionAnimation::Clear();
 
   if (lastLevelPlayedType == "DailyQuest") {
-    // TODO(features): DailyQuestResultView when the player progressed, then DailyQuestManager.Show().
+    // TODO(daily-quests): DailyQuestResultView when the player progressed, then DailyQuestManager.Show().
     co_return;
   }
   if (didProgress && completedNumber() == 2) co_yield DropDoodads();
@@ -678,7 +678,8 @@ void MapView::StartNewNormalLevelGame(LevelProxy proxy, int levelId) {
   parameters->numberOfStars = proxy.Stars();
   parameters->previousPoints = proxy.Points();
   parameters->levelType = level::LevelType::Normal;
-  // TODO(features): the start booster ExtraMoves when the re-engagement reward is active on a level above index 2.
+  // TODO(reengagement-rewards): the start booster ExtraMoves when the re-engagement reward is active on a level above
+  // index 2.
   level::GameFlow::StartNewGameFlow(std::move(parameters));
 }
 

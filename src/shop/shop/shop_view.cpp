@@ -307,7 +307,7 @@ void ShopView::FacebookPlayWithFriendsClicked() {
 }
 
 void ShopView::VipClicked() {
-  // TODO(features): VipProgramNotSubscriberView, then VipProgramSubscriberView for a VIP; loading hides the button.
+  // TODO(vip): VipProgramNotSubscriberView, then VipProgramSubscriberView for a VIP; loading hides the button.
 }
 
 void ShopView::ButtonCloseClicked() {
