@@ -124,6 +124,14 @@ PreferenceValues PreferenceDatabase::Load() {
   } catch (const DamagedDatabaseError& damage) {
     MoveAside(damage);
     return {};
+  } catch (const IoError& error) {
+    // SQLite names no file, and to it a folder that refuses writing is only an input or output error.
+    const auto folder = file.parent_path();
+    const std::string refusal = access(folder.c_str(), W_OK) == 0
+                                    ? ""
+                                    : fmt::format(" The folder {} cannot be written: {}.", folder.string(),
+                                                  std::generic_category().message(errno));
+    throw IoError(fmt::format("{} cannot be read. {}{}", file.string(), error.what(), refusal));
   }
 }
 

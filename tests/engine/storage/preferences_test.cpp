@@ -104,6 +104,22 @@ TEST_F(PreferencesTest, MovesDamagedDatabasesAsideUnchanged) {
   EXPECT_EQ(preferences.GetInt("coins"), 6);
 }
 
+TEST_F(PreferencesTest, ADatabaseThatCannotBeReadStopsTheStartWithItsNameAndIsKept) {
+  preferences.Close();
+  std::filesystem::remove(folder / "preferences.db-wal");
+  std::filesystem::remove(folder / "preferences.db");
+  std::filesystem::create_directory(folder / "preferences.db");  // unreadable for root too
+
+  try {
+    Reopen();
+    ADD_FAILURE() << "opened";
+  } catch (const IoError& error) {
+    EXPECT_THAT(error.what(), HasSubstr((folder / "preferences.db").string() + " cannot be read."));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.db"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "preferences.damaged-1.db"));
+}
+
 // A database whose file was emptied, as a crash can leave a file that was never synced, still has its log.
 TEST_F(PreferencesTest, AnEmptyDatabaseIsMovedAsideWithTheLogThatHoldsItsValues) {
   preferences.SetInt("coins", 5);
