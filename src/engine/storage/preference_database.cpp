@@ -115,10 +115,23 @@ PreferenceDatabase::PreferenceDatabase(const std::filesystem::path& folder)
 PreferenceValues PreferenceDatabase::Load() {
   if (std::error_code error; !std::filesystem::exists(file, error) && !error) return {};
   try {
+    // SQLite takes an empty file for a new database and would overwrite the log beside it, which holds the values.
+    if (std::error_code error; std::filesystem::file_size(file, error) == 0 && !error &&
+                               std::filesystem::file_size(file.string() + "-wal", error) > 0 && !error) {
+      throw DamagedDatabaseError("The preference database is empty beside its log.");
+    }
     return ReadAll();
   } catch (const DamagedDatabaseError& damage) {
     MoveAside(damage);
     return {};
+  } catch (const IoError& error) {
+    // SQLite names no file, and to it a folder that refuses writing is only an input or output error.
+    const auto folder = file.parent_path();
+    const std::string refusal = access(folder.c_str(), W_OK) == 0
+                                    ? ""
+                                    : fmt::format(" The folder {} cannot be written: {}.", folder.string(),
+                                                  std::generic_category().message(errno));
+    throw IoError(fmt::format("{} cannot be read. {}{}", file.string(), error.what(), refusal));
   }
 }
 
@@ -136,8 +149,10 @@ void PreferenceDatabase::Write(const std::set<std::string>& keys, const Preferen
   }
 }
 
+// Folds the log into the database and empties it, so that the database alone holds the values: a log that is damaged
+// later cannot bring back older values over them.
 void PreferenceDatabase::Sync() {
-  if (connection) sqlite3_wal_checkpoint(connection.get(), nullptr);
+  if (connection) sqlite3_wal_checkpoint_v2(connection.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 sqlite3* PreferenceDatabase::Connection() {

@@ -104,6 +104,63 @@ TEST_F(PreferencesTest, MovesDamagedDatabasesAsideUnchanged) {
   EXPECT_EQ(preferences.GetInt("coins"), 6);
 }
 
+TEST_F(PreferencesTest, ADatabaseThatCannotBeReadStopsTheStartWithItsNameAndIsKept) {
+  preferences.Close();
+  std::filesystem::remove(folder / "preferences.db-wal");
+  std::filesystem::remove(folder / "preferences.db");
+  std::filesystem::create_directory(folder / "preferences.db");  // unreadable for root too
+
+  try {
+    Reopen();
+    ADD_FAILURE() << "opened";
+  } catch (const IoError& error) {
+    EXPECT_THAT(error.what(), HasSubstr((folder / "preferences.db").string() + " cannot be read."));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.db"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "preferences.damaged-1.db"));
+}
+
+// A database whose file was emptied, as a crash can leave a file that was never synced, still has its log.
+TEST_F(PreferencesTest, AnEmptyDatabaseIsMovedAsideWithTheLogThatHoldsItsValues) {
+  preferences.SetInt("coins", 5);
+  preferences.Commit();
+  const TemporaryFolder copy;
+  for (const char* name : {"preferences.db", "preferences.db-wal"}) std::filesystem::copy(folder / name, copy / name);
+  const auto log = Content("preferences.db-wal");
+  std::filesystem::resize_file(copy / "preferences.db", 0);
+
+  Preferences copied;
+  copied.Open(copy.path);
+  EXPECT_FALSE(copied.HasKey("coins"));
+  EXPECT_EQ(std::filesystem::file_size(copy / "preferences.damaged-1.db"), 0);
+  std::ifstream aside(copy / "preferences.damaged-1.db-wal", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), log);
+  EXPECT_THAT(diagnostics.Messages(Severity::Warning), ElementsAre(HasSubstr("empty beside its log")));
+}
+
+// What was flushed is in the database alone: a log cut short afterwards, at whichever frame, brings back no older
+// values over it.
+TEST_F(PreferencesTest, AFlushedSaveOutlivesALogCutShort) {
+  constexpr uintmax_t kHeader = 32, kFrame = 24 + 4096;
+  const auto log = folder / "preferences.db-wal";
+  for (uintmax_t frames = 1;; ++frames) {
+    for (int coins = 1; coins <= 20; ++coins) {
+      preferences.SetInt("coins", coins);
+      preferences.SetString("history", std::string(static_cast<size_t>(coins) * 300, 'h'));
+      preferences.Commit();
+    }
+    preferences.Close();
+    const bool cut = std::filesystem::exists(log) && std::filesystem::file_size(log) > kHeader + frames * kFrame;
+    if (cut) std::filesystem::resize_file(log, kHeader + frames * kFrame);
+
+    Reopen();
+    ASSERT_EQ(preferences.GetInt("coins"), 20) << "cut after " << frames << " frames";
+    ASSERT_EQ(preferences.GetString("history").size(), 6000);
+    if (!cut) break;
+  }
+  EXPECT_TRUE(diagnostics.all.empty());
+}
+
 TEST_F(PreferencesTest, AFullDiskLosesNothingAndIsReportedOnce) {
   for (const int coins : {1, 2}) {  // before there is a database, and with one
     diagnostics.all.clear();
