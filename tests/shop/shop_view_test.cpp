@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include "economy/inventory/user_care_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/shop/shop_views.h"
+#include "platform/storage/player_prefs.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/purchase/purchase_views.h"
@@ -215,6 +217,34 @@ TEST_F(ShopTest, TheContinueOfferClosesWithWhatWasBoughtAndIgnoresItsCrossMeanwh
     EXPECT_EQ(offer.ClosingResult().As<int>(), result);
     EXPECT_EQ(Coins(), before - (special ? 600 : 900));
     EXPECT_FALSE(UICamera::InputDisabled());
+  }
+}
+
+struct NoCrash final : ICrashReporter {
+  bool DidCrashInLastSession() const override { return false; }
+};
+
+// The coins of a continue are spent inside the level: a game that dies before the level ends gives them back.
+TEST_F(ShopTest, AContinuesCoinsAreKeptForAGameThatDiesInTheLevel) {
+  repository.Register(std::make_shared<economy::UserCareManager>(save.Facade(), std::make_shared<NoCrash>(), nullptr));
+  SetCoins(2000);
+  for (const auto& [identifier, special] : {std::pair{"ShopItemContinue", false}, {"ShopItemContinueSpecial", true}}) {
+    const auto offer =
+        special ? views::UIViewState(Manager().ShowView<Purchase::PurchaseSpecialContinueView>(std::string(identifier)))
+                : views::UIViewState(Manager().ShowView<Purchase::PurchaseContinueView>(std::string(identifier)));
+    StepSeconds(1);
+    const Ref<Purchase::PurchaseContinueView> view = offer.View().As<Purchase::PurchaseContinueView>();
+    if (special) {
+      view.As<Purchase::PurchaseSpecialContinueView>()->PurchaseClickedSpecial();
+    } else {
+      view->PurchaseClicked();
+    }
+    // Recorded in the frame that takes the coins, before they have flown.
+    Step();
+    Step();
+    EXPECT_EQ(Coins(), special ? 500 : 1100);
+    EXPECT_EQ(QuorvelPlayerPrefs::GetInt(economy::UserCareManager::kCoinsUsedKey), special ? 1500 : 900);
+    StepSeconds(4);
   }
 }
 

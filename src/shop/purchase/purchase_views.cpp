@@ -5,6 +5,7 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
+#include "economy/inventory/user_care_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/overlay/currency_overlay.h"
@@ -126,14 +127,19 @@ Routine PurchaseContinueView::Buy(economy::ShopItem item, bool special) {
   co_yield Fiber::OnExit{[] { CoinsAnimationHelper::PauseCoinsUpdate(false); }};
   auto& helper = ManagerRepository::Get<economy::ShopManagerHelper>();
   const int price = item.CurrencyPrice;
-  co_yield helper.TryPurchase(price, std::move(item), coinSpawnPos, [self = Ref(this), special](bool success) {
+  const auto done = [self = Ref(this), special](bool success) {
     if (!self) return;
     self->purchaseResult = success ? (special ? 2 : 1) : 0;
     if (special || !success) self->blockInput = false;
     if (!success) return;
     SetText(self->description, L::Get("Your purchase was successful"));
     self->DismissView(special ? "buySpecial" : "buyNormal");
-  });
+  };
+  // The coins go in the level: a game that dies before the level ends gives them back at its next start.
+  const auto paid = [price] {
+    if (auto* care = ManagerRepository::Find<economy::UserCareManager>()) care->SaveUsedCoins(price);
+  };
+  co_yield helper.TryPurchase(price, std::move(item), coinSpawnPos, done, paid);
   CoinsAnimationHelper::PauseCoinsUpdate(false);
 }
 

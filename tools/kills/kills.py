@@ -1,0 +1,370 @@
+#!/usr/bin/env python3
+"""Kills the game at random frames of real play and checks, after each restart, that nothing won or paid for is lost
+or doubled.
+
+    tools/kills/kills.py build/debug/bin/drive [--kills 200] [--seed 1] [--jobs 3] [--only NAME] [--keep DIR]
+
+Each kill is one trial on a fresh data folder, in three starts of the game on that folder:
+  1. the setup (a new player's story, levels unlocked, coins given), killed once it has been stored;
+  2. a scenario's steps, cut after a step drawn from the seed, then `wait` a number of frames drawn from the seed,
+     then `kill`; the game's state is dumped after every step and just before the kill;
+  3. a restart that waits for the game to settle and dumps what it has.
+The invariants are checked on the dumps and on the stand-in store's bank statement. A trial that fails keeps its data
+folder and scripts under --keep; the same --seed gives the same kills.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+from dataclasses import dataclass, field
+
+FRAME = 1 / 60
+# The game plays the same way in every trial (which levels the bot wins, which offers open); the kills differ.
+GAME_SEED = 3
+
+
+@dataclass
+class Scenario:
+    name: str
+    setup: list
+    # (command, may the kill come after it, the longest wait in frames after it)
+    steps: list
+    check: object  # check(state before, states played, state after the restart, store) -> list of faults
+    weight: int = 1
+    # How many of the first steps only prepare: the state after them is the one before.
+    begin: int = 0
+
+
+@dataclass
+class Trial:
+    number: int
+    scenario: Scenario
+    cut: int
+    frames: int
+    faults: list = field(default_factory=list)
+    outcome: dict = field(default_factory=dict)
+    folder: str = ""
+
+
+def state(dump):
+    boosters = {}
+    for entry in dump.get("boosters") or []:
+        name, amount = entry.rsplit(" ", 1)
+        boosters[name] = int(amount)
+    return {
+        "unlocked": dump.get("unlocked"),
+        "coins": dump.get("coins"),
+        "lives": dump.get("lives"),
+        "boosters": boosters,
+        "views": dump.get("views"),
+        "moves": dump.get("moves"),
+    }
+
+
+def shown(dumps, view):
+    return any(view in (dump["views"] or []) for dump in dumps)
+
+
+# ---- the scenarios ---------------------------------------------------------------------------------------------------
+
+START_LEVEL_6 = [
+    ("wait 1", False, 0),
+    ("level 6", True, 30),
+    ("until LevelStartView", True, 60),
+    ('tap "Play"', True, 60),
+    ("until FreeGoodiesView", False, 0),
+    ("tap 320 1000", True, 30),
+    ("wait 1", False, 0),
+]
+
+
+def check_win(before, play, final, store):
+    faults = []
+    won = max(d["unlocked"] for d in play) > before["unlocked"] or shown(play, "LevelResultView")
+    if final["unlocked"] not in (before["unlocked"], before["unlocked"] + 1):
+        faults.append(f"unlocked went from {before['unlocked']} to {final['unlocked']}")
+    elif won and final["unlocked"] != before["unlocked"] + 1:
+        faults.append(f"the win was shown, yet the restart has unlocked {final['unlocked']}")
+    if final["coins"] != before["coins"]:
+        faults.append(f"coins went from {before['coins']} to {final['coins']} on a level without purchases")
+    return faults
+
+
+WIN = Scenario(
+    "win",
+    ["onboard", "wait 1", "unlock 6"],
+    START_LEVEL_6
+    + [
+        ("autoplay", True, 600),
+        ("until LevelResultView", True, 300),
+        ("until LevelStartView 20", True, 120),
+    ],
+    check_win,
+    weight=2,
+)
+
+def check_store(before, play, final, store):
+    faults = []
+    if store["owned"]:
+        faults.append(f"paid purchases are still owned, not handed out, after the restart: {store['owned']}")
+    # The purchases are made in order, so the bank statement says which were paid.
+    paid = sum(STORE_AMOUNTS[:store["charges"]])
+    if final["coins"] != before["coins"] + paid:
+        faults.append(f"{store['charges']} purchases paid for {paid} coins, yet coins went from {before['coins']} to "
+                      f"{final['coins']}")
+    # The bigger pack comes with a booster.
+    painters = final["boosters"].get("PiecePainter", 0)
+    if painters != (1 if store["charges"] >= 2 else 0):
+        faults.append(f"{store['charges']} purchases paid, and {painters} piece painters")
+    seen = max(d["coins"] for d in play)
+    if final["coins"] < seen:
+        faults.append(f"{seen} coins were shown, the restart has {final['coins']}")
+    return faults
+
+
+STORE_AMOUNTS = [500, 1300]  # the €0.99 and €2.49 packs, as the shop's catalogue grants them
+
+STORE = Scenario(
+    "store",
+    ["onboard", "wait 1", "give Coin 100", "store buy"],
+    [
+        ("wait 1", False, 0),
+        ("show ShopView", False, 0),
+        ("until ShopView", False, 0),
+        ('tap "€0.99"', True, 300),
+        ("wait 5", True, 60),
+        ('tap "€2.49"', True, 300),
+        ("wait 6", True, 60),
+    ],
+    check_store,
+    weight=2,
+    begin=3,
+)
+
+CONTINUE_PRICE = 900
+
+
+def check_continue(before, play, final, store):
+    faults = []
+    c0 = before["coins"]
+    coins = final["coins"]
+    kept = final["boosters"].get("Continue", 0)
+    if coins not in (c0, c0 - CONTINUE_PRICE):
+        faults.append(f"coins went from {c0} to {coins}; a continue costs {CONTINUE_PRICE}")
+    if coins == c0 and kept:
+        faults.append(f"the coins are all there and {kept} continue is kept too")
+    if final["unlocked"] not in (before["unlocked"], before["unlocked"] + 1):
+        faults.append(f"unlocked went from {before['unlocked']} to {final['unlocked']}")
+    if final["unlocked"] == before["unlocked"] + 1 and coins != c0 - CONTINUE_PRICE:
+        faults.append("the level was won after a continue, yet the continue's coins are back")
+    if coins == c0 - CONTINUE_PRICE and not kept and final["unlocked"] == before["unlocked"]:
+        # Paid, not kept and not won: fine only if the continue's moves had reached the board before the kill.
+        given = any(
+            d["moves"] and d["moves"] > 0 and "PurchaseContinueView" not in (d["views"] or [])
+            for d in play[[i for i, d in enumerate(play) if "PurchaseContinueView" in (d["views"] or [])][-1]:]
+        ) if shown(play, "PurchaseContinueView") else False
+        if not given:
+            faults.append("the continue's coins are gone, and neither its moves nor the continue itself were given")
+    return faults
+
+
+CONTINUE = Scenario(
+    "continue",
+    ["onboard", "wait 1", "unlock 6", "give Coin 1000"],
+    START_LEVEL_6
+    + [
+        ("autoplay lose", False, 0),
+        ("until PurchaseContinueView", True, 60),
+        ("tap Buy", True, 360),
+        ("wait 6", True, 120),
+    ],
+    check_continue,
+    weight=2,
+)
+
+REFILL_PRICE = 900
+
+
+def check_refill(before, play, final, store):
+    pair = (final["coins"], final["lives"])
+    unpaid = (before["coins"], before["lives"])
+    paid = (before["coins"] - REFILL_PRICE, 5)
+    if pair not in (unpaid, paid):
+        return [f"coins and lives are {pair}, neither {unpaid} before the refill nor {paid} after it"]
+    if pair == unpaid and any(d["lives"] == 5 and d["coins"] == paid[0] for d in play[:-1]):
+        return ["the refill was shown as done, yet the restart has the lives empty and the coins back"]
+    return []
+
+
+REFILL = Scenario(
+    "refill",
+    ["onboard"],
+    [
+        ("wait 1", False, 0),
+        ("give Life -5", False, 0),
+        ("give Coin 1000", False, 0),
+        ("show NoMoreLivesView", True, 30),
+        ("until NoMoreLivesView", True, 30),
+        ("tap Buy", True, 240),
+        ("wait 3", True, 60),
+    ],
+    check_refill,
+    begin=3,
+)
+
+GATE_PRICE = 1900
+
+
+def check_gate(before, play, final, store):
+    faults = []
+    c0 = before["coins"]
+    opened = max(d["unlocked"] for d in play)
+    if final["coins"] not in (c0, c0 - GATE_PRICE):
+        faults.append(f"coins went from {c0} to {final['coins']}; the gate costs {GATE_PRICE}")
+    if final["coins"] == c0 - GATE_PRICE and final["unlocked"] < before["unlocked"] + 2:
+        faults.append(f"the gate's coins are gone, yet the restart has unlocked {final['unlocked']}")
+    if final["coins"] == c0 and final["unlocked"] > before["unlocked"] + 1:
+        faults.append(f"the gate is open ({final['unlocked']}) and its coins are back")
+    if final["unlocked"] < opened:
+        faults.append(f"unlocked {opened} was shown, the restart has {final['unlocked']}")
+    if shown(play, "UnlockMoreLevelsView") and final["unlocked"] < before["unlocked"] + 1:
+        faults.append("level 50's win was shown, yet the restart has it not won")
+    return faults
+
+
+GATE = Scenario(
+    "gate",
+    ["onboard", "wait 1", "unlock 50", "give Coin 2000"],
+    [
+        ("wait 1", False, 0),
+        ("level 50", True, 30),
+        ("until LevelStartView", False, 0),
+        ('tap "Play"', True, 30),
+        ("until GameView 40", False, 0),
+        ("autoplay", True, 300),
+        ("until UnlockMoreLevelsView 60", True, 60),
+        ("tap Buy", True, 60),
+        ("until PurchaseProgressView", True, 30),
+        ("tap Buy", True, 300),
+        ("until CelebrationView 20", True, 120),
+        ("tap Ok", True, 120),
+    ],
+    check_gate,
+)
+
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE]
+
+# ---- running ---------------------------------------------------------------------------------------------------------
+
+# The restart settles: any purchase left over is handed out, then the game is dumped.
+RESTART = ["wait 3", "dump", "wait 5", "dump"]
+
+
+def run(drive, folder, name, lines):
+    script = os.path.join(folder, name + ".drive")
+    with open(script, "w") as file:
+        file.write("\n".join(lines) + "\n")
+    done = subprocess.run([drive, "--data", os.path.join(folder, "data"), "--offline", "--seed", str(GAME_SEED), script],
+                          capture_output=True, text=True, timeout=600)
+    dumps = [state(json.loads(line)) for line in done.stdout.splitlines() if line.startswith("{")]
+    return done.returncode, dumps, done.stderr.strip()
+
+
+def store_statement(folder):
+    try:
+        with open(os.path.join(folder, "data", "stand-ins", "billing.json")) as file:
+            values = json.load(file)
+    except (OSError, ValueError):
+        values = {}
+    return {"charges": values.get("charges", 0), "owned": values.get("owned", [])}
+
+
+def play(drive, trial, keep):
+    folder = tempfile.mkdtemp(prefix="tobrin-kill-")
+    trial.folder = folder
+    scenario = trial.scenario
+    try:
+        code, dumps, error = run(drive, folder, "1-setup", scenario.setup + ["wait 1", "dump", "kill"])
+        if code != 0 or not dumps:
+            trial.faults.append(f"the setup failed: {error}")
+            return trial
+        lines = []
+        for command, _, _ in scenario.steps[:trial.cut + 1]:
+            lines += [command, "dump"]
+        lines += [f"wait {trial.frames * FRAME:.6f}", "dump", "kill"]
+        code, played, error = run(drive, folder, "2-play", lines)
+        if code != 0:
+            trial.faults.append(f"the play before the kill failed: {error}")
+            return trial
+        code, final, error = run(drive, folder, "3-restart", RESTART)
+        if code != 0 or len(final) < 2:
+            trial.faults.append(f"the game did not start again: {error}")
+            return trial
+        store = store_statement(folder)
+        trial.outcome = {k: final[-1][k] for k in ("unlocked", "coins", "lives")} | {"charges": store["charges"]}
+        before = played[scenario.begin - 1] if scenario.begin else dumps[-1]
+        trial.faults += scenario.check(before, played[scenario.begin:], final[-1], store)
+        if final[0]["coins"] != final[-1]["coins"] and not store["charges"]:
+            trial.faults.append(f"coins changed while the restarted game stood: {final[0]['coins']} to "
+                                f"{final[-1]['coins']}")
+    except subprocess.TimeoutExpired:
+        trial.faults.append("a start of the game ran for ten minutes")
+    finally:
+        if trial.faults and keep:
+            target = os.path.join(keep, f"{trial.number:03d}-{scenario.name}")
+            shutil.rmtree(target, ignore_errors=True)
+            shutil.copytree(folder, target)
+        shutil.rmtree(folder, ignore_errors=True)
+    return trial
+
+
+def draw(kills, seed, only):
+    rng = random.Random(seed)
+    pool = [s for s in SCENARIOS if not only or s.name in only]
+    weighted = [s for s in pool for _ in range(s.weight)]
+    trials = []
+    for number in range(kills):
+        scenario = weighted[rng.randrange(len(weighted))]
+        cuts = [i for i, step in enumerate(scenario.steps) if step[1]]
+        cut = cuts[rng.randrange(len(cuts))]
+        trials.append(Trial(number, scenario, cut, rng.randrange(scenario.steps[cut][2] + 1)))
+    return trials
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("drive")
+    parser.add_argument("--kills", type=int, default=200)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--only", nargs="*", help="scenarios: " + ", ".join(s.name for s in SCENARIOS))
+    parser.add_argument("--keep", help="where the folders of failed trials go")
+    arguments = parser.parse_args()
+    drive = os.path.abspath(arguments.drive)
+    if arguments.keep:
+        os.makedirs(arguments.keep, exist_ok=True)
+
+    trials = draw(arguments.kills, arguments.seed, arguments.only)
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
+        jobs = [pool.submit(play, drive, trial, arguments.keep) for trial in trials]
+        for job in concurrent.futures.as_completed(jobs):
+            trial = job.result()
+            step = trial.scenario.steps[trial.cut][0]
+            print(f"{trial.number:3d} {trial.scenario.name:8s} after \"{step}\" + {trial.frames:3d} frames: "
+                  f"{'FAULT' if trial.faults else 'ok'} {json.dumps(trial.outcome)}", flush=True)
+            for fault in trial.faults:
+                print(f"      {fault}", flush=True)
+            failed += bool(trial.faults)
+    print(f"{len(trials)} kills, {failed} with faults")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
