@@ -250,26 +250,6 @@ TEST_F(InLevelScreen, TheScreenShowsWithoutALevel) {
 }
 
 // The radius destroyer from the stock: the player picks a cell, Pomble bites, and only then is one taken.
-// A turn of the screen in the middle of a drag lets the chain go, and the next drag starts afresh.
-TEST_F(InLevelScreen, ATurnOfTheScreenLetsADraggedChainGo) {
-  Screen::SetWindowSize({640, 1136});
-  Open();
-  puzzle::GameBoard& board = *game.View()->board;
-  board.OnPress(true);
-  for (const Ref<puzzle::Hex>& cell : board.BoardCells()) {
-    if (board.DraggedCellChain().size() >= 2) break;
-    board.DragOver(cell);
-  }
-  ASSERT_FALSE(board.DraggedCellChain().empty());
-  Screen::SetWindowSize({1136, 640});
-  Step(3);
-  EXPECT_TRUE(board.DraggedCellChain().empty());
-  board.OnPress(false);
-  Step(3);
-  EXPECT_EQ(play.session->MovesUsed, 0);
-  Screen::SetWindowSize({640, 1136});
-}
-
 TEST_F(InLevelScreen, TheRadiusDestroyerBitesThePickedCellAndIsChargedOnce) {
   Boosters().AddBooster(StartBoosterType::RadiusDestroyer, 2);
   Open();

@@ -318,8 +318,6 @@ void GameView::Layout() {
   if (boosterMessagePivotLandscape) boosterMessagePivotLandscape->SetActive(!portrait);
   boosterMessageLabel = portrait ? boosterMessageLabelPortrait : boosterMessageLabelLandscape;
   if (hasLevel && board->BoardIsBuilt()) {
-    // A chain being dragged when the screen turns is let go: its cells are no longer under the finger.
-    board->ClearSelection();
     if (const Ref<UIElement> box = GetProperReferenceBox()) board->ScaleBoard(*box, false, 0);
   }
   if (hasLevel && Session().State() != SessionState::Completed && board->IsWaitingForBoosterAcceptance()) {
