@@ -123,6 +123,11 @@ void Driver::SaveClock() const {
 void Driver::Tap(Vec2 point) { Drag({&point, 1}); }
 
 void Driver::Drag(std::span<const Vec2> points) {
+  DragAndHold(points);
+  LetGo();
+}
+
+void Driver::DragAndHold(std::span<const Vec2> points) {
   Post(PointerMoved{points.front()});
   Post(PointerButton{.down = true});
   for (size_t i = 1; i < points.size(); ++i) {
@@ -132,6 +137,9 @@ void Driver::Drag(std::span<const Vec2> points) {
     }
   }
   for (int frame = 1; frame < kFramesPressed; ++frame) Step();
+}
+
+void Driver::LetGo() {
   Post(PointerButton{.down = false});
   Step();
 }

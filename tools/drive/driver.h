@@ -62,6 +62,9 @@ class Driver : public Object {
   // Real input, over as many frames as a quick finger takes. Points are screen pixels from the bottom-left corner.
   void Tap(Vec2 point);
   void Drag(std::span<const Vec2> points);
+  // A drag that keeps the finger down on its last point, until `LetGo`.
+  void DragAndHold(std::span<const Vec2> points);
+  void LetGo();
   void PressKey(KeyCode key);
 
   Sight Look() const;

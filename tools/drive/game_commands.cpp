@@ -2,6 +2,7 @@
 
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "engine/input/input.h"
 #include "level/flow/game_flow.h"
 #include "level/game/game_view.h"
 #include "level/session/level_session.h"
@@ -69,12 +70,23 @@ int CellIndex(const std::string& name) {
   return puzzle::HexGridUtils::GetIndexFromCoord(GameBoard::kNumY, x, y);
 }
 
-// Drags a finger through the cells' centres and waits until the move has played out.
-void DragChain(Driver& driver, const std::vector<int>& cells) {
+std::vector<Vec2> CellCentres(const std::vector<int>& cells) {
   const Ref<level::GameView> view = Screen();
   std::vector<Vec2> points;
   for (const int cell : cells) points.push_back(view->CellScreenPosition(*view->board, cell));
-  driver.Drag(points);
+  return points;
+}
+
+std::vector<int> CellIndices(const Arguments& arguments) {
+  if (arguments.Count() < 2) throw CommandError("A chain goes through at least two cells.");
+  std::vector<int> cells;
+  for (int i = 0; i < arguments.Count(); ++i) cells.push_back(CellIndex(arguments.Text(i)));
+  return cells;
+}
+
+// Drags a finger through the cells' centres and waits until the move has played out.
+void DragChain(Driver& driver, const std::vector<int>& cells) {
+  driver.Drag(CellCentres(cells));
   driver.Step();
   WaitForBoard(driver);
 }
@@ -83,9 +95,7 @@ void DragChain(Driver& driver, const std::vector<int>& cells) {
 
 void AddGameCommands(Driver& driver) {
   driver.AddCommand("chain CELL CELL ...", [&](const Arguments& arguments) {
-    if (arguments.Count() < 2) throw CommandError("A chain goes through at least two cells.");
-    std::vector<int> cells;
-    for (int i = 0; i < arguments.Count(); ++i) cells.push_back(CellIndex(arguments.Text(i)));
+    const std::vector<int> cells = CellIndices(arguments);
     WaitForBoard(driver);
     if (Screen()->IsEnding()) throw CommandError("The level is over.");
     const int movesBefore = ManagerRepository::Get<level::LevelSession>().MovesUsed;
@@ -93,6 +103,18 @@ void AddGameCommands(Driver& driver) {
     if (ManagerRepository::Get<level::LevelSession>().MovesUsed == movesBefore && !Screen()->IsEnding()) {
       throw CommandError("The board took no move from that chain.");
     }
+  });
+  // A chain that is still being dragged, for `shot` to see, until `release` lets go. The move that follows is not
+  // waited for, so that `shot` and `wait` can follow it frame by frame.
+  driver.AddCommand("hold CELL CELL ...", [&](const Arguments& arguments) {
+    const std::vector<int> cells = CellIndices(arguments);
+    WaitForBoard(driver);
+    if (Screen()->IsEnding()) throw CommandError("The level is over.");
+    driver.DragAndHold(CellCentres(cells));
+  });
+  driver.AddCommand("release", [&](const Arguments&) {
+    if (!Input::GetMouseButton(0)) throw CommandError("No finger is held down; `hold` comes first.");
+    driver.LetGo();
   });
   // One chain of the bot's, dragged without waiting for the move, so that `shot` and `wait` can follow it frame by
   // frame.
