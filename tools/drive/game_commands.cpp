@@ -51,7 +51,7 @@ void WaitForBoard(Driver& driver) {
       "the board to take a chain");
 }
 
-// "x,y" as the level file counts cells: column, then row from the top.
+// "x,y" as the level file counts cells: the column from the left, then the row from the bottom.
 int CellIndex(const std::string& name) {
   const auto comma = name.find(',');
   if (comma == std::string::npos) throw CommandError(fmt::format("A cell is \"x,y\", not \"{}\".", name));
