@@ -5,6 +5,7 @@
 #include "engine/render/screen.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
+#include "level/flow/game_flow.h"
 #include "level/game/tutorial_message.h"
 #include "level/hud/score_bar.h"
 #include "level/in_level_screen.h"
@@ -15,6 +16,7 @@
 #include "puzzle/cells/hex.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
+#include "views/animation/transition_animation.h"
 #include "views/localization/localization_system.h"
 #include "views/view_fixture.h"
 
@@ -247,6 +249,102 @@ TEST_F(InLevelScreen, TheScreenShowsWithoutALevel) {
   play.Emit(GameEventType::TurnResolved);
   Step(2);
   EXPECT_TRUE(Manager().FindView<GameView>());
+}
+
+// Three plain snacks of one colour in a row of neighbours, for a move that clears them.
+std::vector<Ref<puzzle::Hex>> PlainChain(const puzzle::GameBoard& board) {
+  const auto plain = [](const Ref<puzzle::Hex>& cell, puzzle::PieceColor color) {
+    return cell && !cell->Disabled() && cell->HasPieceOfType(puzzle::PieceType::Normal) && !cell->Trapped() &&
+           cell->piece->GetPieceColor() == color;
+  };
+  for (const Ref<puzzle::Hex>& middle : board.BoardCells()) {
+    if (!middle->piece) continue;
+    const puzzle::PieceColor color = middle->piece->GetPieceColor();
+    if (!plain(middle, color)) continue;
+    std::vector<Ref<puzzle::Hex>> ends;
+    for (const Ref<puzzle::Hex>& next : middle->GetActiveNeighboors()) {
+      if (plain(next, color)) ends.push_back(next);
+    }
+    if (ends.size() >= 2) return {ends[0], middle, ends[1]};
+  }
+  return {};
+}
+
+// A turn of the screen in the middle of a drag lets the chain go, and the next drag starts afresh.
+TEST_F(InLevelScreen, ATurnOfTheScreenLetsADraggedChainGo) {
+  Screen::SetWindowSize({640, 1136});
+  Open(2);
+  puzzle::GameBoard& board = *game.View()->board;
+  const std::vector<Ref<puzzle::Hex>> chain = PlainChain(board);
+  ASSERT_EQ(chain.size(), 3u);
+  board.OnPress(true);
+  board.DragOver(chain[0]);
+  board.DragOver(chain[1]);
+  ASSERT_EQ(board.DraggedCellChain().size(), 2u);
+  Screen::SetWindowSize({1136, 640});
+  Step(3);
+  EXPECT_TRUE(board.DraggedCellChain().empty());
+  EXPECT_FALSE(chain[0]->Selected() || chain[1]->Selected()) << "no cell stays lit";
+  board.OnPress(false);
+  Step(3);
+  EXPECT_EQ(play.session->MovesUsed, 0);
+  EXPECT_FALSE(board.IsResolving());
+  Screen::SetWindowSize({640, 1136});
+}
+
+// The screen lays itself out again whenever its size changes, a move under way or not; the move scores as it would
+// have, so leaving the level afterwards still costs a life.
+TEST_F(InLevelScreen, ATurnOfTheScreenDuringAMoveKeepsWhatTheMoveScores) {
+  Screen::SetWindowSize({640, 1136});
+  Open(2);
+  puzzle::GameBoard& board = *game.View()->board;
+  const std::vector<Ref<puzzle::Hex>> chain = PlainChain(board);
+  ASSERT_EQ(chain.size(), 3u);
+  board.OnPress(true);
+  for (const Ref<puzzle::Hex>& cell : chain) board.DragOver(cell);
+  board.OnPress(false);
+  ASSERT_TRUE(board.IsResolving());
+  Screen::SetWindowSize({1136, 640});
+  Step(1);
+  Screen::SetWindowSize({640, 1136});
+  StepLongUntil([this] { return Idle(); });
+  EXPECT_EQ(play.session->MovesUsed, 1);
+  EXPECT_GT(play.session->Points, 0);
+  game.View()->GotoMapView();
+  EXPECT_TRUE(Result().anyMoveMade);
+}
+
+// The screen shows under the clouds with its board built, but its pieces wait for the opening: not a touch reaches the
+// board before, and the screen counts as opening from the start.
+TEST_F(InLevelScreen, TheBoardTakesNoTouchWhileTheCloudsDrawBack) {
+  const Ref<views::TransitionAnimation> clouds = views::TransitionAnimation::Instance();
+  ASSERT_TRUE(clouds);
+  data->levelProxy = play.Main(2);
+  data->levelIndex = 2;
+  data->levelType = LevelType::Normal;
+  play.session->StartNewGame(*data, {}, play.session->CreateSessionID(), true);
+  EnumeratorResult<Any> closing;
+  Fiber flow(GameFlowViews().PlayLevel(data, closing));
+  int framesUnderTheClouds = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    Step();
+    const Ref<GameView> view = Manager().FindView<GameView>();
+    if (!view || !view->board || !view->board->BoardIsBuilt()) continue;
+    if (!clouds->IsRunning) break;
+    ++framesUnderTheClouds;
+    EXPECT_TRUE(view->IsOpening());
+    const Ref<BoardTouchArea> touch = view->Owner().Find("BoardBoxPortrait")->GetComponent<BoardTouchArea>();
+    touch->OnPress(true);
+    EXPECT_FALSE(view->board->IsTouching()) << "at frame " << frame;
+    touch->OnPress(false);
+  }
+  EXPECT_GT(framesUnderTheClouds, 5);
+  const Ref<GameView> view = Manager().FindView<GameView>();
+  ASSERT_TRUE(view);
+  StepLongUntil([&] { return !view->IsOpening(); });
+  view->Owner().Find("BoardBoxPortrait")->GetComponent<BoardTouchArea>()->OnPress(true);
+  EXPECT_TRUE(view->board->IsTouching()) << "once the pieces are in";
+  flow.Terminate();
 }
 
 // The radius destroyer from the stock: the player picks a cell, Pomble bites, and only then is one taken.

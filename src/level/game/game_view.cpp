@@ -124,7 +124,10 @@ void BoardTouchArea::Describe(TypeBuilder<BoardTouchArea>& type) {
 }
 
 void BoardTouchArea::OnPress(bool pressed) {
-  if (board && board->BoardIsBuilt()) board->OnPress(pressed);
+  if (!board || !board->BoardIsBuilt()) return;
+  // Until the opening has brought the pieces in, there is nothing on the board to touch.
+  if (const Ref<GameView> screen = GameView::Instance(); pressed && screen && screen->IsOpening()) return;
+  board->OnPress(pressed);
 }
 
 void BoardTouchArea::OnDrag(Vec2 delta) {
@@ -224,6 +227,7 @@ void GameView::ViewWillAppear() {
   LevelSession& session = Session();
   const auto level = session.Level();
   hasLevel = level != nullptr && session.State() != SessionState::InActive;
+  openingBegun = false;
   if (!hasLevel) {
     Layout();
     return;
@@ -318,6 +322,8 @@ void GameView::Layout() {
   if (boosterMessagePivotLandscape) boosterMessagePivotLandscape->SetActive(!portrait);
   boosterMessageLabel = portrait ? boosterMessageLabelPortrait : boosterMessageLabelLandscape;
   if (hasLevel && board->BoardIsBuilt()) {
+    // A chain being dragged when the screen turns is let go: its cells are no longer under the finger.
+    board->ClearSelection();
     if (const Ref<UIElement> box = GetProperReferenceBox()) board->ScaleBoard(*box, false, 0);
   }
   if (hasLevel && Session().State() != SessionState::Completed && board->IsWaitingForBoosterAcceptance()) {
@@ -424,6 +430,7 @@ void GameView::Init() {
       pivot->SetPosition(potraitIntroPivot->Position());
     }
   }
+  openingBegun = true;
   initFiber.Start(Opening());
 }
 

@@ -76,7 +76,9 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   // The box into which the board is fitted in the current orientation.
   Ref<UIElement> GetProperReferenceBox() const;
   OrientationType Orientation() const { return orientation; }
-  bool IsOpening() const { return !initFiber.IsTerminated(); }
+  // From the showing of a level until its opening has ended: the screen shows under the clouds before the opening
+  // begins, with its board built and its pieces still waiting to come in.
+  bool IsOpening() const { return hasLevel && (!openingBegun || !initFiber.IsTerminated()); }
   bool IsEnding() const { return !gameEndFiber.IsTerminated() || IsClosing(); }
   bool HotStreakBoostersRan() const { return hotStreakBoostersStarted; }
   // The view behind this one, with the stage; opened with it.
@@ -249,6 +251,7 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   Vec2 landscapeBoxSize{0};
   Vec3 bottomBarLandscapeTemplateRest{0}, scoreBarPortraitTemplateRest{0}, bottomBarPortraitTemplateRest{0};
   bool hasLevel = false;  // a session plays a level on this showing
+  bool openingBegun = false;
   bool goalReached = false;
   bool hotStreakBoostersStarted = false;
   bool awaitingHotStreak = false;

@@ -200,6 +200,9 @@ void GameBoard::ClearDragChain() {
 }
 
 void GameBoard::ClearSelection() {
+  // Only a chain under the finger is let go. Without one there is nothing to undo, and the cells' hit states may be
+  // those of a move that is resolving, which a layout in the middle of it must not wipe.
+  if (draggedCellChain.empty() || IsResolving()) return;
   // As going back does, so that whatever a piece did on joining is undone.
   while (!draggedCellChain.empty()) RemoveLastFromChain();
   ClearDragChain();

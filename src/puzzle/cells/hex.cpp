@@ -172,7 +172,8 @@ void Hex::SetShowArrow(bool show) {
 }
 
 void Hex::SetBasketLayer(int layer) {
-  if (basket && basket->IsEnabled() && basket->Owner().IsActiveSelf()) basket->Owner().SetLayer(layer);
+  // Shown or not: a basket that shows later shows where it was sent.
+  if (basket && basket->IsEnabled()) basket->Owner().SetLayer(layer);
 }
 
 void Hex::OnEnable() {
@@ -342,13 +343,15 @@ void Hex::UpdateCellMesh() {
   cellMesh->UpdateGeometry();
 }
 
-// An arrow that points off the playing area would hide under the rim, so it comes forward.
+// An arrow that points off the playing area would hide under the rim, so it comes forward: in front of the rims, but
+// no further than the cell's own waffle and ring, and the snacks that ride the belt a little back from their rest.
 void Hex::CheckConveyorArrowVisibility() {
   UpdateCellMesh();
   if (!conveyorArrowTr || !cellMesh) return;
   if ((cellMesh->SideBits() & (1 << static_cast<int>(direction))) == 0) return;
+  constexpr float kForward = -0.05f;
   const Vec3 at = conveyorArrowTr->LocalPosition();
-  conveyorArrowTr->SetLocalPosition({at.x, at.y, -4});
+  conveyorArrowTr->SetLocalPosition({at.x, at.y, kForward});
 }
 
 namespace {

@@ -90,7 +90,7 @@ class Hex : public Component {
   // The arrow and the basket where drop pieces leave.
   bool ShowArrow() const { return showArrow; }
   void SetShowArrow(bool show);
-  // Moves a shown basket to another layer of the scene.
+  // Moves the basket to another layer of the scene.
   void SetBasketLayer(int layer);
   bool GrassEnabled() const;
   void SetGrassEnabled(bool value);

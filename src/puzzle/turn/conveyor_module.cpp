@@ -53,23 +53,22 @@ Routine BlendDepthTowards(Ref<SceneObject> transform, float depth) {
   });
 }
 
-// A waffle or goo follows its piece: from where the source cell shows it to the middle of the cell that receives it.
-// Through a portal it crosses as the piece does, at `portalDepth` when there is one.
-Routine SlideOverlay(Ref<Hex> source, Ref<Hex> dest, Ref<SceneObject> from, Ref<SceneObject> overlay, bool portal,
-                     std::optional<float> portalDepth) {
-  if (!from || !overlay) co_return;
+// A waffle or goo follows its piece: from where the source cell shows it now, before anything of this step has moved,
+// to the middle of the cell that receives it. Through a portal it crosses as the piece does, at `portalDepth` when
+// there is one. The places are taken at once: the source's own overlay may start moving first, as the receiver of the
+// cell before it.
+Routine SlideOverlay(const Hex& source, const Hex& dest, const Ref<SceneObject>& from, const Ref<SceneObject>& overlay,
+                     bool portal, std::optional<float> portalDepth) {
+  if (!from || !overlay) return {};
   const float depth = portal && portalDepth ? *portalDepth : from->LocalPosition().z;
-  const Vec3 start = WithDepth(dest->Owner().InverseTransformPoint(from->Position()), depth);
+  const Vec3 start = WithDepth(dest.Owner().InverseTransformPoint(from->Position()), depth);
   const Vec3 end(0, 0, depth);
-  if (!portal) {
-    co_yield MoveLocalTransform(overlay, start, end, Curve(&platform::CurvesDatabase::conveyerBeltMove), 0);
-    co_return;
-  }
+  if (!portal) return MoveLocalTransform(overlay, start, end, Curve(&platform::CurvesDatabase::conveyerBeltMove), 0);
   const float crossing = portalDepth.value_or(-1);
-  const Vec3 out = WithDepth(OneCellOn(start, source->direction), crossing);
+  const Vec3 out = WithDepth(OneCellOn(start, source.direction), crossing);
   const Vec3 in =
-      WithDepth(OneCellOn(overlay->LocalPosition(), ConveyorModule::GetFreeEnteringDirection(*dest)), crossing);
-  co_yield ConveyorModule::MoveTransformAcrossBoard(overlay, start, end, out, in);
+      WithDepth(OneCellOn(overlay->LocalPosition(), ConveyorModule::GetFreeEnteringDirection(dest)), crossing);
+  return ConveyorModule::MoveTransformAcrossBoard(overlay, start, end, out, in);
 }
 
 Ref<SceneObject> OwnerOf(const Ref<UISprite>& sprite) { return sprite ? Ref<SceneObject>(&sprite->Owner()) : nullptr; }
@@ -235,14 +234,14 @@ Routine ConveyorModule::MoveConveyorBelt(Cells conveyerCells) const {
     if (move.dest->HoneyAmount() > 0) move.dest->ShowHoney();
     if (move.source->HoneyAmount() > 0) move.source->ShowHoney();
     if (move.honey > 0) {
-      animations.push_back(SlideOverlay(move.source, move.dest, move.source->honey, move.dest->honey, portal, {}));
+      animations.push_back(SlideOverlay(*move.source, *move.dest, move.source->honey, move.dest->honey, portal, {}));
     }
     move.dest->SetTrapped(move.trapped);
     if (const Ref<SceneObject> goo = OwnerOf(move.dest->trappedSprite); move.trapped && goo) {
       trapDepth = goo->LocalPosition().z;
       trapCells.push_back(move.dest);
       animations.push_back(
-          SlideOverlay(move.source, move.dest, OwnerOf(move.source->trappedSprite), goo, portal, -1.2f));
+          SlideOverlay(*move.source, *move.dest, OwnerOf(move.source->trappedSprite), goo, portal, -1.2f));
     }
   }
   co_yield RunParallel(std::move(animations));

@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <set>
 
 #include "engine/assets/resources.h"
@@ -413,6 +414,87 @@ TEST_F(DressedBoard, APowerPieceHasALittlePlayOfItsOwnNowAndThenAndKeepsItsSnack
   const Bone* turn = power->Rig()->GetSkeleton().FindBone("turn");
   ASSERT_TRUE(turn);
   EXPECT_NEAR(turn->Pose().rotation, -60, 1) << "the blade leans to the upper right";
+}
+
+// A loop of belts that carries waffles on two cells in a row. Each waffle sets off from the cell that held it, though
+// the first one's new cell is the second one's old.
+TEST_F(DressedBoard, WafflesOnABeltEachSetOffFromTheCellThatHeldThem) {
+  Load(UnderStripes({"r y b y b y b y b", "r b y b y b y b y", "r y b y b y b y b"}, R"(belts: |
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . 3 . . . .
+  . . . 9 . 2 . . .
+  . . . 8 7 1 . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+waffles: |
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . 2 . . . .
+  . . . . . 1 . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+  . . . . . . . . .
+)"));
+  // Along the loop: the first waffle goes on to the second's cell, and that one to the cell after.
+  const std::vector<Ref<Hex>> loop{At(4, 5), At(5, 4), At(5, 3)};
+  ASSERT_EQ(loop[0]->HoneyAmount(), 2);
+  ASSERT_EQ(loop[1]->HoneyAmount(), 1);
+  std::array<std::optional<Vec3>, 3> setOff;
+  board->OnPress(true);
+  for (const Ref<Hex>& cell : {At(0, 0), At(0, 1), At(0, 2)}) board->DragOver(cell);
+  board->OnPress(false);
+  EXPECT_TRUE(StepUntil(
+      [&] {
+        for (size_t i = 1; i < loop.size(); ++i) {
+          const SceneObject& waffle = *loop[i]->honey;
+          if (!setOff.at(i) && glm::length(Vec2(waffle.LocalPosition())) > 1) setOff.at(i) = waffle.Position();
+        }
+        return !board->IsResolving();
+      },
+      10));
+  for (size_t i = 1; i < loop.size(); ++i) {
+    ASSERT_TRUE(setOff.at(i)) << "the waffle that comes to cell " << i << " slides in";
+    EXPECT_LT(glm::distance(Vec2(*setOff.at(i)), Vec2(loop[i - 1]->Position())), 1) << "from the cell before it";
+    EXPECT_LT(glm::length(Vec2(loop[i]->honey->LocalPosition())), 1e-3f) << "and rests on its own";
+  }
+  EXPECT_EQ(loop[1]->HoneyAmount(), 2);
+  EXPECT_EQ(loop[2]->HoneyAmount(), 1);
+}
+
+// A belt that runs off the board's edge: the tile of its last cell comes forward over the rim, yet the ring of a chain
+// through the cell and the snack that rides onto it stay in sight.
+TEST_F(DressedBoard, ABeltsLastTileAtTheEdgeHidesNeitherTheChainsRingNorTheRider) {
+  Load(UnderStripes({"r y b y b y b y b", "r b y b y b y b y", "r y b y b y b y b"},
+                    SameRows("belts", ". . . . . . . . 2")));
+  const Ref<Hex> edge = At(8, 0);
+  ASSERT_TRUE(edge->IsConveyerBelt());
+  const Ref<SceneObject> tile = edge->Owner().Find("Belt/Tile");
+  const Ref<SceneObject> rim = edge->Owner().Find("Cell");
+  const Ref<SceneObject> ring = edge->Owner().Find("Lit");
+  ASSERT_TRUE(tile && rim && ring && edge->piece);
+  // Smaller z is nearer.
+  EXPECT_LT(tile->Position().z, rim->Position().z) << "over the rim";
+  EXPECT_GT(tile->Position().z, ring->Position().z) << "under the ring";
+  const SceneObject& spawner = *edge->piece->Owner().Parent();
+  EXPECT_GT(tile->Position().z, spawner.TransformPoint({0, 0, 2}).z) << "under a snack riding the belt";
+}
+
+// The basket of a drop-piece cell can be sent to another layer while it is hidden, and shows there.
+TEST_F(DressedBoard, ABasketSentToAnotherLayerShowsThere) {
+  Load(kEveryKind);
+  const Ref<Hex> cell = At(4, 4);
+  const Ref<SceneObject> basket = cell->Owner().Find("Basket");
+  ASSERT_TRUE(basket);
+  ASSERT_FALSE(cell->ShowArrow());
+  cell->SetBasketLayer(12);
+  cell->SetShowArrow(true);
+  EXPECT_TRUE(basket->IsActiveSelf());
+  EXPECT_EQ(basket->Layer(), 12);
 }
 
 // The first level's entrance, on a tall screen and on a wide one (height over width).
