@@ -69,8 +69,13 @@ void GameWindow::Turn(FrameLoop& loop) {
   const auto [steps, secondsEach] = pacer.Advance(TakeElapsedSeconds());
   if (steps == 0) return std::this_thread::sleep_for(std::chrono::duration<double>(pacer.SecondsUntilDue()));
   Screen::SetWindowSize(window.Pixels());
-  for (int step = 0; step < steps && !Application::IsQuitting(); ++step) loop.Step(secondsEach);
+  const Stopwatch::time_point start = Stopwatch::now();
+  int frames = 0;
+  for (; frames < steps && !Application::IsQuitting(); ++frames) loop.Step(secondsEach);
+  const Stopwatch::time_point stepped = Stopwatch::now();
   Show(loop.Picture());
+  const auto seconds = [](Stopwatch::duration span) { return std::chrono::duration<double>(span).count(); };
+  OnShown.Raise({frames, seconds(stepped - start), seconds(Stopwatch::now() - stepped)});
 }
 
 void GameWindow::ShowFatalError(const std::string& title, const std::string& message) {
