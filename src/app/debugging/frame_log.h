@@ -8,8 +8,8 @@
 namespace tobrin::app {
 
 // One line for every picture that the window shows: when it was shown, what its frames and their rasterising cost, its
-// draw calls, the view on top, whether the player could touch it, and the memory that the game holds. The benchmarks
-// read it while the game runs; the player never sees it.
+// draw calls, the view on top, whether the player could touch it, the memory that the game holds and the part of it
+// that its textures take on the card. The benchmarks read it while the game runs; the player never sees it.
 class FrameLog {
  public:
   // Throws IoError.

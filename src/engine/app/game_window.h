@@ -22,6 +22,7 @@ class GameWindow {
   struct TurnCost {
     int frames = 0;
     double stepSeconds = 0, showSeconds = 0;
+    size_t textureBytes = 0;  // on the card, which a driver without one keeps in the process's memory
   };
 
   // Throws DisplayError.
