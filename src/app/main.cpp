@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "app/debugging/frame_log.h"
 #include "app/game.h"
 #include "engine/app/application.h"
 #include "engine/app/game_window.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   commandLine.add_option("--open", options.openUrl, "A link for the game to follow")->type_name("URL");
   commandLine.add_flag("--verbose", options.verbose, "Print the game's log as it runs");
+  std::filesystem::path frameLogFile;
+  // For the benchmarks, so not in the help.
+  commandLine.add_option("--frame-log", frameLogFile, "Write a line about every frame shown")->group("");
   CLI11_PARSE(commandLine, argc, argv);
 
   try {
@@ -28,6 +32,8 @@ int main(int argc, char** argv) {
     GameWindow window(app::kGameTitle, Screen::kDefaultSize);
     const Ref<app::BootBase> boot = app::StartGame(options);
     FrameLoop loop;
+    std::optional<app::FrameLog> frameLog;
+    if (!frameLogFile.empty()) frameLog.emplace(frameLogFile, window, loop);
     window.Run(loop);
     if (boot->State() == app::BootState::Failed) throw Error(boot->FailureMessage());
     Application::Shutdown();

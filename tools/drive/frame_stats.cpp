@@ -1,11 +1,12 @@
 #include "drive/frame_stats.h"
 
 #include <ctime>
-#include <fstream>
 
-#include <unistd.h>
-
+#include "engine/app/application.h"
 #include "fixtures/allocation_counter.h"
+#include "ui/input/ui_camera.h"
+#include "views/animation/transition_animation.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::drive {
 namespace {
@@ -14,12 +15,6 @@ double ThreadMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double ResidentMebibytes() {
-  double totalPages = 0, residentPages = 0;
-  std::ifstream("/proc/self/statm") >> totalPages >> residentPages;
-  return residentPages * sysconf(_SC_PAGESIZE) / (1 << 20);
 }
 
 template <class T>
@@ -32,15 +27,25 @@ T Percentile(std::vector<T>& samples, int percent) {
 
 double ToThreeDecimals(double value) { return std::round(value * 1000) / 1000; }
 
+// A view is up, no change of screen covers it, and nothing holds the input back: the boot's frames and the
+// transitions, behind which the loading hides, are not counted.
+bool PlayerCanTouch() {
+  return UIViewManager::HasInstance() && UIViewManager::Instance().GetTopLayerView() &&
+         !TransitionAnimation::IsUnderway() && !UICamera::InputDisabled();
+}
+
 }  // namespace
 
 void FrameStats::MeasureStep(FrameLoop& loop) {
+  const bool takesInput = PlayerCanTouch();
   const double startTime = ThreadMilliseconds();
   const int64_t startCount = AllocationCount();
   loop.Step();
   const int64_t allocated = AllocationCount() - startCount;
-  milliseconds.push_back(ThreadMilliseconds() - startTime);
+  const double spent = ThreadMilliseconds() - startTime;
+  milliseconds.push_back(spent);
   allocations.push_back(allocated);
+  if (takesInput) longestWithInput = std::max(longestWithInput, spent);
   mostDrawCalls = std::max(mostDrawCalls, loop.Picture().DrawCalls());
 }
 
@@ -48,9 +53,10 @@ Hashtable FrameStats::TakeReport() {
   const Hashtable report{{"frames", milliseconds.size()},
                          {"cpu_ms_p50", ToThreeDecimals(Percentile(milliseconds, 50))},
                          {"cpu_ms_p99", ToThreeDecimals(Percentile(milliseconds, 99))},
+                         {"input_ms_max", ToThreeDecimals(longestWithInput)},
                          {"draw_calls_max", mostDrawCalls},
                          {"allocations_p50", Percentile(allocations, 50)},
-                         {"rss_mib", ToThreeDecimals(ResidentMebibytes())}};
+                         {"rss_mib", ToThreeDecimals(Application::ResidentMebibytes())}};
   *this = {};
   return report;
 }

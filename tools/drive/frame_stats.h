@@ -18,6 +18,7 @@ class FrameStats {
  private:
   std::vector<double> milliseconds;
   std::vector<int64_t> allocations;
+  double longestWithInput = 0;  // of the frames that began with the player free to touch
   int mostDrawCalls = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "level/session/level_session.h"
 #include "levelbot/level_bot.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/game_events.h"
 #include "puzzle/level/hex_grid.h"
 #include "ui/input/ui_camera.h"
 #include "views/manager/ui_view_manager.h"
@@ -19,6 +20,8 @@ using puzzle::GameBoard;
 using puzzle::SessionState;
 
 constexpr int kAutoplayMoveLimit = 400;  // a level that is still open after so many moves is a bot that is stuck
+
+int cascades = 0;  // power pieces that others set off in the last autoplay, for the benchmarks
 
 Ref<level::GameView> Screen() {
   const Ref<level::GameView> view = level::GameView::Instance();
@@ -132,6 +135,9 @@ void AddGameCommands(Driver& driver) {
   driver.AddCommand("autoplay [lose]", [&](const Arguments& arguments) {
     const bool lose = arguments.Count() > 0 && arguments.Text(0) == "lose";
     if (arguments.Count() > 0 && !lose) throw CommandError("autoplay takes nothing, or \"lose\".");
+    cascades = 0;
+    const Subscription counter = puzzle::GameEventManager::Instance().OnGameEvent.Subscribe(
+        [](const puzzle::GameEvent& event) { cascades += event.type == puzzle::GameEventType::PowerPieceCascaded; });
     for (int move = 0; move < kAutoplayMoveLimit; ++move) {
       WaitForBoard(driver);
       const Ref<level::GameView> view = level::GameView::Instance();
@@ -147,6 +153,7 @@ void AddGameCommands(Driver& driver) {
     }
     throw CommandError(fmt::format("The level is still open after {} moves.", kAutoplayMoveLimit));
   });
+  driver.AddDumpKey("cascades", [] { return JsonValue(cascades); });
   driver.AddDumpKey("board", [] {
     const Ref<level::GameView> view = level::GameView::Instance();
     if (!view || !view->board) return JsonValue();

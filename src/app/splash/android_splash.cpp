@@ -66,6 +66,8 @@ Routine AndroidSplash::Show(std::function<void()> splashReady) {
 
   if (Rotation::IsAccelerometerEnabled()) Screen::SetOrientation(ScreenOrientation::AutoRotation);
   Rotation::Initialize();
+  // Nothing shows the picture again, and it is the largest in the game.
+  Resources::Library().StopKeeping(*picture);
   Owner().Destroy();
 }
 
@@ -78,7 +80,8 @@ void AndroidSplash::CreateSplash() {
   const Ref<SceneObject> image = SceneObject::Create("Texture", screen);
   image->SetPosition({0, 0, 10});
   spriteRenderer = image->AddComponent<SpriteRenderer>();
-  spriteRenderer->SetSprite(LoadImage());
+  picture = LoadImage();
+  spriteRenderer->SetSprite(picture);
 }
 
 void AndroidSplash::FitImageToScreen() {

@@ -30,6 +30,7 @@ class AndroidSplash : public Component {
   Color backgroundColor;
   Ref<Camera> splashScreenCamera;
   Ref<SpriteRenderer> spriteRenderer;
+  std::shared_ptr<Texture> picture;
 };
 
 }  // namespace tobrin::app

@@ -1,6 +1,9 @@
 #include "engine/app/application.h"
 
 #include <cstdlib>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
@@ -35,6 +38,12 @@ void Application::OpenDataFolder(const std::filesystem::path& folder) {
 const std::filesystem::path& Application::DataFolder() {
   if (dataFolder.empty()) throw InvalidOperationError("No data folder is open.");
   return dataFolder;
+}
+
+double Application::ResidentMebibytes() {
+  double totalPages = 0, residentPages = 0;
+  std::ifstream("/proc/self/statm") >> totalPages >> residentPages;
+  return residentPages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
 void Application::Quit() { quitting = true; }

@@ -18,6 +18,8 @@ class Application {
   static void OpenDataFolder(const std::filesystem::path& folder);
   // Where the player's files are kept. Throws InvalidOperationError until a folder is open.
   static const std::filesystem::path& DataFolder();
+  // The memory that the process holds in RAM, in MiB.
+  static double ResidentMebibytes();
 
   // Ends the game after this frame.
   static void Quit();

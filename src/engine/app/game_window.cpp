@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include "base/diagnostics.h"
 #include "engine/app/application.h"
@@ -12,6 +13,8 @@
 
 namespace tobrin::engine {
 namespace {
+
+constexpr int kLargestPooledBytes = 1 << 20;
 
 KeyCode ToKeyCode(SDL_Keycode key) {
   switch (key) {
@@ -51,7 +54,10 @@ void OpenInBrowser(const std::string& url) {
 GameWindow::GameWindow(const std::string& title, PixelSize size) : window(GlWindow::Open(title, size)) {
   Screen::SetWindowSize(window.Pixels());
   Screen::dpi *= static_cast<float>(window.Pixels().width) / std::max(window.Points().width, 1);
-  Texture::SetDecodesAhead(true);
+  Texture::SetDecodesAhead(GlDevice::ReadyForCard);
+  // Pictures are unpacked on workers and freed here once they are on the card. The allocator would otherwise raise
+  // its threshold for mapping memory to their size, and keep all that memory in the workers' arenas ever after.
+  mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
   urlOpener = Application::OnOpenURL.Subscribe(OpenInBrowser);
 }
 
@@ -69,8 +75,17 @@ void GameWindow::Turn(FrameLoop& loop) {
   const auto [steps, secondsEach] = pacer.Advance(TakeElapsedSeconds());
   if (steps == 0) return std::this_thread::sleep_for(std::chrono::duration<double>(pacer.SecondsUntilDue()));
   Screen::SetWindowSize(window.Pixels());
-  for (int step = 0; step < steps && !Application::IsQuitting(); ++step) loop.Step(secondsEach);
+  const Stopwatch::time_point start = Stopwatch::now();
+  int frames = 0;
+  for (; frames < steps && !Application::IsQuitting(); ++frames) loop.Step(secondsEach);
+  const Stopwatch::time_point stepped = Stopwatch::now();
   Show(loop.Picture());
+  const auto seconds = [](Stopwatch::duration span) { return std::chrono::duration<double>(span).count(); };
+  if (!OnShown.HasListeners()) return;
+  OnShown.Raise({.frames = frames,
+                 .stepSeconds = seconds(stepped - start),
+                 .showSeconds = seconds(Stopwatch::now() - stepped),
+                 .textureBytes = device.TextureBytes()});
 }
 
 void GameWindow::ShowFatalError(const std::string& title, const std::string& message) {

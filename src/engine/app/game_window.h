@@ -18,6 +18,13 @@ namespace tobrin::engine {
 // The game on the player's screen, in real time: the mouse is the finger, and losing the focus is a pause.
 class GameWindow {
  public:
+  // What a turn that showed a picture cost: its frames, then rasterising and presenting the last of them.
+  struct TurnCost {
+    int frames = 0;
+    double stepSeconds = 0, showSeconds = 0;
+    size_t textureBytes = 0;  // on the card, which a driver without one keeps in the process's memory
+  };
+
   // Throws DisplayError.
   GameWindow(const std::string& title, PixelSize size);
 
@@ -28,6 +35,9 @@ class GameWindow {
 
   // Shows why the game cannot start, on standard error and, where there is a display, in a message box.
   static void ShowFatalError(const std::string& title, const std::string& message);
+
+  // After every turn that showed a picture, for whoever measures the game.
+  Event<const TurnCost&> OnShown;
 
  private:
   using Stopwatch = std::chrono::steady_clock;

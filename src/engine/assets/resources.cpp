@@ -32,12 +32,13 @@ void Resources::SetLibrary(std::shared_ptr<AssetLibrary> library) {
 }
 
 std::vector<std::string> FolderLibrary::Files() const {
-  std::vector<std::string> files;
-  std::error_code missing;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing)) {
-    if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(folder));
-  }
-  std::ranges::sort(files);
+  std::call_once(walked, [this] {
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing)) {
+      if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(folder));
+    }
+    std::ranges::sort(files);
+  });
   return files;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/gl/gl_device.h"
 
+#include <bit>
 #include <cstddef>
 #include <numeric>
 
@@ -84,6 +85,47 @@ void Allocate(PixelSize size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kSmallestMipmap);
 }
 
+// Each pixel the mean of the four beneath it, as the card's own mipmaps are made.
+Image HalfSize(const Image& image) {
+  const int width = image.Width(), height = image.Height();
+  Image half({std::max(1, width / 2), std::max(1, height / 2)});
+  const auto mean = [](Color32 a, Color32 b, Color32 c, Color32 d) {
+    const auto channel = [&](uint8_t Color32::* part) {
+      return static_cast<uint8_t>((a.*part + b.*part + c.*part + d.*part + 2) / 4);
+    };
+    return Color32{channel(&Color32::r), channel(&Color32::g), channel(&Color32::b), channel(&Color32::a)};
+  };
+  for (int y = 0; y < half.Height(); ++y) {
+    const Color32* above = image.Data() + static_cast<size_t>(2 * y) * width;
+    const Color32* below = image.Data() + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * width;
+    Color32* out = half.Data() + static_cast<size_t>(y) * half.Width();
+    for (int x = 0; x < half.Width(); ++x) {
+      const int left = 2 * x, right = std::min(2 * x + 1, width - 1);
+      out[x] = mean(above[left], above[right], below[left], below[right]);
+    }
+  }
+  return half;
+}
+
+// The levels that a texture of that size has on the card: a side cannot halve below one pixel.
+int LevelCount(PixelSize size, bool mipmaps) {
+  const int longest = std::max({size.width, size.height, 1});
+  return mipmaps ? std::min(kSmallestMipmap + 1, static_cast<int>(std::bit_width(static_cast<unsigned>(longest)))) : 1;
+}
+
+// All levels at once, which spares the driver moving the whole picture when a mipmap comes after it. Such a texture
+// keeps its size.
+void AllocateFixed(PixelSize size, int levels) {
+  glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, size.width, size.height);
+}
+
+void UploadLevels(const Texture::Levels& levels, int count) {
+  for (int level = 0; level < std::min(count, static_cast<int>(levels.size())); ++level) {
+    const Image& image = levels[static_cast<size_t>(level)];
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+  }
+}
+
 void Upload(Texture& texture, Texture::Rows rows) {
   Image image = texture.TakeImage(rows);
   Premultiply(image);
@@ -118,6 +160,15 @@ GlDevice::Strategy GlDevice::BestStrategy() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const bool inSoftware = name && (Contains(name, "llvmpipe") || Contains(name, "softpipe"));
   return inSoftware ? Strategy::SimplePrograms : Strategy::FewCalls;
+}
+
+Texture::Levels GlDevice::ReadyForCard(Image image) {
+  Premultiply(image);
+  image.FlipVertically();
+  Texture::Levels levels;
+  levels.push_back(std::move(image));
+  for (int level = 1; level <= kSmallestMipmap; ++level) levels.push_back(HalfSize(levels.back()));
+  return levels;
 }
 
 GlDevice::GlDevice(Strategy strategy) : strategy(strategy) {
@@ -155,6 +206,17 @@ Image GlDevice::Capture(const DrawList& list) {
   return image;
 }
 
+size_t GlDevice::TextureBytes() const {
+  size_t bytes = 0;
+  for (const Uploaded& copy : std::views::values(uploaded)) {
+    const int levels = LevelCount(copy.size, copy.mipmaps);
+    for (int level = 0; level < levels; ++level) {
+      bytes += sizeof(Color32) * std::max(1, copy.size.width >> level) * std::max(1, copy.size.height >> level);
+    }
+  }
+  return bytes;
+}
+
 void GlDevice::ForgetReleasedTextures() {
   std::erase_if(uploaded, [](const auto& entry) {
     if (!entry.second.texture.expired()) return false;
@@ -180,9 +242,19 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture) {
   Texture::Rows changed = texture->TakeChangedRows();
   if (reshaped) changed = {0, texture->Height()};
 
+  if (reshaped && copy.fixedSize) {
+    glDeleteTextures(1, &copy.name);
+    glGenTextures(1, &copy.name);
+    copy.fixedSize = false;
+  }
   if (reshaped || copy.sampling != sampling) {
     glBindTexture(GL_TEXTURE_2D, copy.name);
-    if (reshaped) Allocate(texture->Size());
+    if (reshaped && texture->IsEncoded()) {
+      AllocateFixed(texture->Size(), LevelCount(texture->Size(), texture->mipmaps));
+      copy.fixedSize = true;
+    } else if (reshaped) {
+      Allocate(texture->Size());
+    }
     SetSampling(*texture);
     copy.size = texture->Size();
     copy.mipmaps = texture->mipmaps;
@@ -196,6 +268,12 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.name, 0);
     Rasterize(target->Drawing(), 0, 0);
     glBindTexture(GL_TEXTURE_2D, copy.name);
+  } else if (texture->IsEncoded()) {
+    // Its mipmaps come with it, made on a worker when it was decoded ahead.
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+    const int count = LevelCount(texture->Size(), copy.mipmaps);
+    Guarded([&] { UploadLevels(texture->TakeLevels(ReadyForCard), count); });
+    return;
   } else {
     glBindTexture(GL_TEXTURE_2D, copy.name);
     Guarded([&] { Upload(*texture, changed); });

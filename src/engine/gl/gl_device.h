@@ -21,10 +21,16 @@ class GlDevice {
 
   explicit GlDevice(Strategy strategy = BestStrategy());
 
+  // A compressed texture's picture as the card takes it: alpha multiplied in, the bottom row first, and its mipmaps.
+  // Needs no context, so a worker can do it as soon as the picture is unpacked.
+  static Texture::Levels ReadyForCard(Image image);
+
   // Into the window, with the list's bottom-left corner at the given pixel and black all round. Both throw
   // DisplayError when the driver refuses a shader.
   void Draw(const DrawList& list, int left, int bottom);
   Image Capture(const DrawList& list);
+  // What the textures take on the card, mipmaps included.
+  size_t TextureBytes() const;
 
  private:
   // A texture as the graphics card holds it.
@@ -33,6 +39,7 @@ class GlDevice {
     unsigned name = 0;
     PixelSize size;
     bool mipmaps = false;
+    bool fixedSize = false;  // its storage cannot be made anew
     std::optional<std::pair<TextureWrapMode, FilterMode>> sampling;
   };
 

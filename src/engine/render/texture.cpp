@@ -7,7 +7,7 @@
 namespace tobrin::engine {
 namespace {
 
-bool decodesAhead = false;
+Texture::Readying readiesAhead = nullptr;
 
 }  // namespace
 
@@ -28,8 +28,9 @@ std::shared_ptr<Texture> Texture::FromEncoded(std::string bytes) {
   texture->size = Image::Measure(bytes);
   texture->mipmaps = true;
   texture->encoded = std::make_shared<const std::string>(std::move(bytes));
-  if (decodesAhead) {
-    texture->decoding = std::async(std::launch::async, [file = texture->encoded] { return Image::Decode(*file); });
+  if (readiesAhead) {
+    texture->decoding = std::async(
+        std::launch::async, [file = texture->encoded, ready = readiesAhead] { return ready(Image::Decode(*file)); });
   }
   return texture;
 }
@@ -39,7 +40,7 @@ const std::shared_ptr<Texture>& Texture::White() {
   return white;
 }
 
-void Texture::SetDecodesAhead(bool ahead) { decodesAhead = ahead; }
+void Texture::SetDecodesAhead(Readying ready) { readiesAhead = ready; }
 
 bool Texture::LoadImage(std::string_view bytes) {
   try {
@@ -67,10 +68,15 @@ void Texture::Paste(const Image& part, int x, int y) {
 Image Texture::ToImage() const { return encoded ? Image::Decode(*encoded) : image; }
 
 Image Texture::TakeImage(Rows rows) {
-  if (encoded) return decoding.valid() ? decoding.get() : ToImage();
+  if (encoded) return ToImage();
   Image part({size.width, rows.end - rows.first});
   std::copy_n(image.Data() + rows.first * size.width, part.Height() * size.width, part.Data());
   return part;
+}
+
+Texture::Levels Texture::TakeLevels(Readying ready) {
+  if (decoding.valid()) return decoding.get();
+  return ready(ToImage());
 }
 
 void Texture::MarkChanged(Rows rows) {

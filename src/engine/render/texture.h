@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/math.h"
 #include "base/type.h"
@@ -32,11 +33,16 @@ class Texture : public Asset {
 
   explicit Texture(Image image = Image({1, 1}, {255, 255, 255, 255}));
 
+  // A picture as a graphics device takes it: the whole, then each level of detail half as wide and high as the last.
+  using Levels = std::vector<Image>;
+  using Readying = Levels (*)(Image);
+
   // A mipmapped texture from a PNG or JPEG file that we baked. It stays compressed: only its size is read now.
   static std::shared_ptr<Texture> FromEncoded(std::string bytes);
   static const std::shared_ptr<Texture>& White();
-  // When a window is going to need them, compressed textures are unpacked on a worker as soon as they are made.
-  static void SetDecodesAhead(bool decodesAhead);
+  // When a window is going to need them, compressed textures are unpacked and readied for its device on a worker as
+  // soon as they are made. Null stops that.
+  static void SetDecodesAhead(Readying ready);
 
   PixelSize Size() const { return size; }
   int Width() const { return size.width; }
@@ -53,6 +59,10 @@ class Texture : public Asset {
   // For the graphics device: the rows that changed since it last asked, and a copy of some.
   Rows TakeChangedRows() { return std::exchange(changedRows, {}); }
   Image TakeImage(Rows rows);
+  // Still compressed, it only ever changes whole.
+  bool IsEncoded() const { return encoded != nullptr; }
+  // The whole picture of a compressed texture readied by `ready`, or by the worker when it was decoded ahead.
+  Levels TakeLevels(Readying ready);
 
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
   FilterMode filterMode = FilterMode::Bilinear;
@@ -67,7 +77,7 @@ class Texture : public Asset {
   PixelSize size;
   Image image;
   std::shared_ptr<const std::string> encoded;  // stands in for `image`
-  std::future<Image> decoding;
+  std::future<Levels> decoding;
   Rows changedRows;
 };
 

@@ -106,6 +106,8 @@ void TransitionAnimation::Clear() {
   instance->IsRunning = false;
 }
 
+bool TransitionAnimation::IsUnderway() { return instance && instance->IsRunning; }
+
 void TransitionAnimation::TransitionToView(ViewKey view, ViewParameters initialParameters) {
   const Ref<TransitionAnimation> transition = Instance();
   if (!transition || !transition->transitionFiber.IsTerminated()) return;

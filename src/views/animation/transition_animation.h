@@ -24,6 +24,8 @@ class TransitionAnimation : public Component {
   static Routine AnimateOut(bool clearOnFinish);
   static void AttachElements(std::vector<Ref<SceneObject>>& objectsToAttach);
   static void Clear();
+  // From the clouds' coming in to their clearing, whoever started them.
+  static bool IsUnderway();
   // Covers the screen, closes every view and shows T beneath. Ignored while a switch runs.
   template <std::derived_from<UIView> T, class... Args>
   static void TransitionToView(Args... initialParameters) {

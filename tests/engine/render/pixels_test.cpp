@@ -150,6 +150,37 @@ TEST_F(Pixels, TexturesStandUprightWithoutDarkFringes) {
   EXPECT_THAT(RgbAt(image, 50, 5), IsRgb(0xFFFFFF));
 }
 
+// Red and blue pixels in turn, as a picture file holds them.
+std::string Checkerboard(int side) {
+  Image picture({side, side});
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) picture.At(x, y) = (x + y) % 2 ? Color32{0, 0, 255, 255} : Color32{255, 0, 0, 255};
+  }
+  return picture.EncodePng();
+}
+
+// Its mipmaps are made beside the picture, on a worker when the window decodes ahead: drawn at a quarter of its size,
+// the picture is an even purple, where one without mipmaps would show one of its colours.
+TEST_F(Pixels, APictureDrawnSmallShowsTheMeanOfItsPixels) {
+  for (const bool ahead : {false, true}) {
+    Texture::SetDecodesAhead(ahead ? GlDevice::ReadyForCard : nullptr);
+    const auto quad = AddQuad({42, 42, 16, 16}, Color::White());
+    quad->OwnMaterial().mainTexture = Texture::FromEncoded(Checkerboard(64));
+    const uint32_t middle = Middle();
+    for (const int shift : {16, 8, 0}) EXPECT_NEAR(middle >> shift & 0xFF, shift == 8 ? 0 : 128, 2) << ahead;
+    quad->Owner().Destroy();
+  }
+}
+
+// The card keeps a compressed picture in storage of a fixed size, which a new picture of another size replaces.
+TEST_F(Pixels, APictureGivenAnotherSizeIsDrawnAnew) {
+  const auto texture = Texture::FromEncoded(Checkerboard(8));
+  AddQuad(kEverywhere, Color::White())->OwnMaterial().mainTexture = texture;
+  Screenshot();
+  texture->SetImage(Image({3, 5}, ToColor32(kGreen)));
+  EXPECT_THAT(Middle(), IsRgb(0x00FF00));
+}
+
 TEST_F(Pixels, OneDrawCallTakesEightTextures) {
   const auto shade = [](int i) { return static_cast<uint32_t>(i * 12 << 16); };
   for (int i = 0; i < 20; ++i) {

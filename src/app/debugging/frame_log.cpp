@@ -1,0 +1,38 @@
+#include "app/debugging/frame_log.h"
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "engine/app/application.h"
+#include "ui/input/ui_camera.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::app {
+namespace {
+
+std::string TopViewName() {
+  const Ref<UIView> top = UIViewManager::HasInstance() ? UIViewManager::Instance().GetTopLayerView() : nullptr;
+  return top ? top->Name() : "-";
+}
+
+}  // namespace
+
+FrameLog::FrameLog(const std::filesystem::path& file, GameWindow& window, const FrameLoop& loop)
+    : out(file), loop(loop) {
+  if (!out) throw IoError(fmt::format("The frame log {} cannot be written.", file.string()));
+  out << "shown_us\tframes\tstep_ms\tshow_ms\tdraw_calls\ttop_view\tinput\trss_mib\ttextures_mib" << std::endl;
+  subscription = window.OnShown.Subscribe([this](const GameWindow::TurnCost& cost) { Write(cost); });
+}
+
+void FrameLog::Write(const GameWindow::TurnCost& cost) {
+  const auto shown =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+  out << fmt::format("{}\t{}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{:.1f}\t{:.1f}", shown.count(), cost.frames,
+                     cost.stepSeconds * 1e3, cost.showSeconds * 1e3, loop.Picture().DrawCalls(), TopViewName(),
+                     UICamera::InputDisabled() ? 0 : 1, Application::ResidentMebibytes(),
+                     static_cast<double>(cost.textureBytes) / (1 << 20))
+      << std::endl;
+}
+
+}  // namespace tobrin::app
