@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
@@ -195,12 +197,12 @@ void LivesManager::OnShopItemBought(const economy::ShopItem& item) {
 
 std::string FormatMinutesSeconds(int totalSeconds) {
   totalSeconds = std::max(totalSeconds, 0);
-  return Format("{0:D2}:{1:D2}", totalSeconds / 60, totalSeconds % 60);
+  return fmt::format("{:02}:{:02}", totalSeconds / 60, totalSeconds % 60);
 }
 
 std::string FormatHoursMinutesSeconds(int totalSeconds) {
   totalSeconds = std::max(totalSeconds, 0);
-  return Format("{0:D2}:{1:D2}:{2:D2}", totalSeconds / 3600, totalSeconds / 60 % 60, totalSeconds % 60);
+  return fmt::format("{:02}:{:02}:{:02}", totalSeconds / 3600, totalSeconds / 60 % 60, totalSeconds % 60);
 }
 
 void LivesManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
