@@ -51,11 +51,13 @@ void LivesManager::Describe(TypeBuilder<LivesManager>& type) { (void)type; }
 
 LivesManager::LivesManager(ITimeTracker& timeTracker, economy::IShopManager& shopManager,
                            economy::IInventoryManager& inventoryManager, ConfigGetter<LivesConfig> livesConfigGetter,
-                           std::shared_ptr<support::LocalNotifications::IScheduler> scheduler)
+                           std::shared_ptr<support::LocalNotifications::IScheduler> scheduler,
+                           std::shared_ptr<const accounts::IAccount> account)
     : timeTracker(timeTracker),
       inventoryManager(inventoryManager),
       livesConfigGetter(livesConfigGetter),
-      scheduler(std::move(scheduler)) {
+      scheduler(std::move(scheduler)),
+      account(std::move(account)) {
   InfiniteLivesChanged.Add(this, [] {});
   livesRegenTimerUtc = ReadTimestamp();
   if (livesRegenTimerUtc == DateTime::MinValue()) ResetTimestamp();
@@ -71,10 +73,7 @@ std::shared_ptr<const LivesConfig> LivesManager::Config() const {
   return config ? config : std::make_shared<const LivesConfig>();
 }
 
-bool LivesManager::HasLoggedIntoExternalAccount() const {
-  // TODO(accounts): IAccount::IsUserLoggedIn(); until accounts exist the player is signed out.
-  return false;
-}
+bool LivesManager::HasLoggedIntoExternalAccount() const { return account && account->IsUserLoggedIn(); }
 
 int LivesManager::MaxLives() const {
   const auto config = Config();
