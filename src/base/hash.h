@@ -14,7 +14,6 @@ namespace tobrin::base {
 std::string Md5(std::string_view bytes);
 std::string Sha1(std::string_view bytes);
 std::string Sha256(std::string_view bytes);
-std::string HmacSha1(std::string_view key, std::string_view bytes);
 std::string HmacSha256(std::string_view key, std::string_view bytes);
 
 // Takes the same time wherever the two differ, as a check of a signature or a secret must.

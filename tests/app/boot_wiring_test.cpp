@@ -1,14 +1,20 @@
 #include <gmock/gmock.h>
 
+#include "accounts/account/account.h"
+#include "ads/interstitial/interstitial_presenter.h"
+#include "analytics/client/quorvel_analytics.h"
 #include "app/game.h"
 #include "engine/app/application.h"
 #include "engine/scene/scene.h"
 #include "fixtures/base/fixtures.h"
 #include "level/session/level_session.h"
 #include "map/views/map_view.h"
+#include "platform/session/game_session_manager.h"
 #include "platform/storage/player_prefs.h"
+#include "playerdata/settings/user_settings_client_manager.h"
 #include "progression/main/main_progression.h"
 #include "progression/release/level_release.h"
+#include "puzzle/game_events.h"
 #include "shop/purchase/special_continue.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -66,6 +72,23 @@ TEST_F(BootedGame, ALevelReleaseTakesTheMapOutOfItsPool) {
   viewManager.CloseAll();
   StepFrames(30);
   EXPECT_FALSE(viewManager.HasViewInStaticPool(typeid(map::MapView)));
+}
+
+// What other folders look up by its interface is published under it, and is the object that the boot registered under
+// its class: the event bus, the analytics, the save game, the game sessions, the interstitials, and the account
+// (signed out while there is no sign-in), which the lives ask whether the player is signed in.
+TEST_F(BootedGame, WhatOtherFoldersLookUpIsPublishedUnderItsInterface) {
+  ASSERT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
+  EXPECT_EQ(&ManagerRepository::Get<puzzle::GameEventManager>(), &puzzle::GameEventManager::Instance());
+  EXPECT_EQ(&ManagerRepository::Get<IAnalytics>(), &analytics::QuorvelAnalytics::Instance());
+  EXPECT_EQ(&ManagerRepository::Get<playerdata::IUserSettings>(),
+            ManagerRepository::Find<playerdata::UserSettingsClientManager>());
+  EXPECT_EQ(&ManagerRepository::Get<IGameSessionManager>(), ManagerRepository::Find<GameSessionManager>());
+  EXPECT_EQ(&ManagerRepository::Get<ads::IInterstitialPresenter>(),
+            ManagerRepository::Find<ads::InterstitialPresenter>());
+  const accounts::IAccount& account = ManagerRepository::Get<accounts::IAccount>();
+  EXPECT_EQ(&account, ManagerRepository::Find<accounts::SignedOutAccount>());
+  EXPECT_FALSE(account.IsUserLoggedIn());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/routine_stack.h"
 #include "fixtures/economy/save_game.h"
+#include "fixtures/level/booster_stand_ins.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
 #include "platform/storage/player_prefs.h"

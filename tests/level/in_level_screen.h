@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "fixtures/level/booster_stand_ins.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/game/game_view.h"

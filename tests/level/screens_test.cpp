@@ -7,6 +7,7 @@
 #include "engine/assets/template.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/level/booster_stand_ins.h"
 #include "fixtures/level/level_screens.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"

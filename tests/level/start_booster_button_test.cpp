@@ -4,6 +4,7 @@
 
 #include "boot/managers/manager_repository.h"
 #include "fixtures/economy/save_game.h"
+#include "fixtures/level/booster_stand_ins.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/types.h"

@@ -1,3 +1,5 @@
+#include "accounts/account/account.h"
+#include "accounts/account/authentication_controller.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -11,13 +13,25 @@
 namespace tobrin::level {
 namespace {
 
-class FakeAccount final : public ITitleAccount {
+// Signed out until the test says otherwise; each sign-in flow only counts.
+class FakeAccount final : public accounts::IAccount, public accounts::IAuthenticationControllerFactory {
  public:
+  struct Controller final : accounts::IAuthenticationController {
+    explicit Controller(int& attempts) : attempts(attempts) {}
+    Routine AuthenticateBasedOnLoginState(EnumeratorResult<accounts::AuthenticationResult>) override {
+      ++attempts;
+      co_return;
+    }
+    int& attempts;
+  };
+
+  bool HasValidCloudDevice() const override { return false; }
+  std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
   bool IsUserLoggedIn() const override { return loggedIn; }
-  Routine AuthenticateBasedOnLoginState() override {
-    ++attempts;
-    co_return;
+  std::shared_ptr<accounts::IAuthenticationController> CreateAuthenticationController() override {
+    return std::make_shared<Controller>(attempts);
   }
+
   bool loggedIn = false;
   int attempts = 0;
 };
@@ -73,7 +87,8 @@ TEST_F(Title, TheTitleComesAfterItsDelayOrAtATouchAndTheButtonsHalfASecondLater)
 
 TEST_F(Title, TheConnectButtonShowsOnlyUntilThePlayerIsLoggedIn) {
   const auto account = std::make_shared<FakeAccount>();
-  repository.Register<ITitleAccount>(account);
+  repository.Register<accounts::IAccount>(account);
+  repository.Register<accounts::IAuthenticationControllerFactory>(account);
   const Ref<IntroView> view = Open();
   Wait(2);
   ASSERT_TRUE(view->connectButton->IsActiveSelf());

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "fixtures/economy/save_game.h"
+#include "fixtures/level/booster_stand_ins.h"
 #include "fixtures/progression/fake_progression.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "level/boosters/boost_manager.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "base/type_builder.h"
 #include "cloud/user/cloud_user.h"
 
 // The player's account as other modules see it.
@@ -36,6 +37,8 @@ class IAccount {
 // TODO(accounts): the real account, with its cloud device; until then every player is signed out and has no device.
 class SignedOutAccount final : public IAccount {
  public:
+  static void Describe(TypeBuilder<SignedOutAccount>& type) { type.Base<IAccount>(); }
+
   bool HasValidCloudDevice() const override { return false; }
   std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
 };

@@ -42,13 +42,12 @@ void MusicControlProvider::ResumeMusic() { GameMusicManager::Instance().PauseBac
 
 AdsSystem AdsSystemBuilder::Build(
     std::shared_ptr<IMusicControlProvider> musicControlProvider, IAnalytics& analytics,
-    IConfigurationManager& configurationManager, std::shared_ptr<platform::IInstallTime> installTime,
-    std::shared_ptr<IPayingUserProvider> payingUserProvider,
+    IConfigurationManager& configurationManager, std::shared_ptr<const accounts::IAccount> account,
+    std::shared_ptr<platform::IInstallTime> installTime, std::shared_ptr<IPayingUserProvider> payingUserProvider,
     std::shared_ptr<analytics::MobileMeasurementPartner::IPersistableAttributionCache> persistableAttributionCache) {
-  // TODO(accounts): the player's account, whose cloud device gives the country of the country rules.
   const auto configuration = std::make_shared<AdConfigurationProvider>(
       configurationManager, ConfigGetter<AdConfigContainer>(configurationManager),
-      std::move(persistableAttributionCache), std::make_shared<accounts::SignedOutAccount>());
+      std::move(persistableAttributionCache), std::move(account));
   const auto coolDowns =
       std::make_shared<RewardedVideoCoolDowns>(configuration, std::make_shared<RewardedVideoStoreFactory>());
   const auto videos = std::make_shared<RewardedVideoPresenter>(std::move(musicControlProvider), coolDowns,

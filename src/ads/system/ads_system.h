@@ -91,8 +91,8 @@ struct AdsSystem {
 struct AdsSystemBuilder : ISystemBuilder {
   static AdsSystem Build(
       std::shared_ptr<IMusicControlProvider> musicControlProvider, IAnalytics& analytics,
-      IConfigurationManager& configurationManager, std::shared_ptr<platform::IInstallTime> installTime,
-      std::shared_ptr<IPayingUserProvider> payingUserProvider,
+      IConfigurationManager& configurationManager, std::shared_ptr<const accounts::IAccount> account,
+      std::shared_ptr<platform::IInstallTime> installTime, std::shared_ptr<IPayingUserProvider> payingUserProvider,
       std::shared_ptr<analytics::MobileMeasurementPartner::IPersistableAttributionCache> persistableAttributionCache);
 };
 

@@ -5,23 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "base/enum_name.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "platform/device/activity_android.h"
 
 namespace tobrin::analytics {
 namespace {
-
-std::string TrackingStatusName(TrackingAuthorizationStatus status) {
-  switch (status) {
-    case TrackingAuthorizationStatus::NotSupported: return "NotSupported";
-    case TrackingAuthorizationStatus::NotDetermined: return "NotDetermined";
-    case TrackingAuthorizationStatus::Restricted: return "Restricted";
-    case TrackingAuthorizationStatus::Denied: return "Denied";
-    case TrackingAuthorizationStatus::Authorized: return "Authorized";
-  }
-  return "NotSupported";
-}
 
 // The bridge's -1 for "cannot tell" stays -1.
 OptionalParam<double> Bytes(int64_t count) { return static_cast<double>(count); }
@@ -118,7 +108,7 @@ ClientDeviceEvent ClientDeviceEvent::Of(const ISystemInfo& systemInfo) {
           .OperatingSystemVersion = systemInfo.GetOperatingSystemVersion().ToString(),
           .Store = systemInfo.GetStore(),
           .TimezoneOffset = ClientDeviceEventUtils::GetTimezoneOffset(),
-          .TrackingAuthorizationStatus = TrackingStatusName(SystemInfoHelper::GetTrackingAuthorizationStatus())};
+          .TrackingAuthorizationStatus = EnumName(SystemInfoHelper::GetTrackingAuthorizationStatus())};
 }
 
 void RequiredParamMissing::Describe(TypeBuilder<RequiredParamMissing>& type) {

@@ -1,21 +1,11 @@
 #include "analytics/privacy/app_tracking.h"
 
+#include "base/enum_name.h"
 #include "base/type_builder.h"
 #include "platform/logging/log.h"
 
 namespace tobrin::analytics::AppTracking {
 namespace {
-
-std::string NameOf(TrackingAuthorizationStatus status) {
-  switch (status) {
-    case TrackingAuthorizationStatus::NotSupported: return "NotSupported";
-    case TrackingAuthorizationStatus::NotDetermined: return "NotDetermined";
-    case TrackingAuthorizationStatus::Restricted: return "Restricted";
-    case TrackingAuthorizationStatus::Denied: return "Denied";
-    case TrackingAuthorizationStatus::Authorized: return "Authorized";
-  }
-  return "NotSupported";
-}
 
 struct TrackingAuthorizationCompletedEvent : BasicEvent {
   static void Describe(TypeBuilder<TrackingAuthorizationCompletedEvent>& type) {
@@ -60,12 +50,12 @@ void AdvertisementIdAccessRequester::Request() {
 void AdvertisementIdAccessRequester::OnAuthorizationCompleted() {
   const TrackingAuthorizationStatus status = appTrackingAuthorization->GetAppTrackingAuthorizationStatus();
   if (!IsStatusValid(status)) {
-    Log::Info("AppTracking", "TrackingAuthorizationStatus={} is not valid.", NameOf(status));
+    Log::Info("AppTracking", "TrackingAuthorizationStatus={} is not valid.", EnumName(status));
     return;
   }
   persistableState->DoNotAllowMoreRequests();
   TrackingAuthorizationCompletedEvent event;
-  event.TrackingAuthorizationStatus = NameOf(status);
+  event.TrackingAuthorizationStatus = EnumName(status);
   analytics.LogEvent(std::move(event));
   TrackingAuthorizationStatusChanged.Raise(status);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "accounts/account/account.h"
 #include "ads/admob/admob.h"
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/singular.h"
@@ -23,6 +24,7 @@
 #include "playerdata/focus/app_focus_change_events.h"
 #include "playerdata/settings/user_settings_upgrader.h"
 #include "progression/main/main_progression.h"
+#include "shop/placements/placements.h"
 #include "shop/shop/shop_view.h"
 #include "views/localization/l.h"
 #include "views/wiring/ui_systems.h"
@@ -70,7 +72,7 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<ads::CrossPromotionAdAvailabilityProvider>(),
       Seed<cloud::ExpirationConfiguration>(
           cloud::ExpirationConfiguration{.AssetExpirationTime = TimeSpan::FromDays(30)}),
-      // TODO(special-offers): an empty PlacementIdentifier, the special offers' default placement
+      Seed<shop::Placements::PlacementIdentifier>(""),
       // TODO(cross-promotion): RewardedVideoPlayerTypeSelector
       Seed<SingularForceSKAdNetworkHandling>(),
       // TODO(special-offers): SpecialOffersRewardInformationProvider
@@ -79,6 +81,7 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
       Seed<NoPushNotification>(),  // TODO(push-notifications): remove when PushServiceSystemBuilder offers the real one
+      Seed<accounts::SignedOutAccount>(),  // TODO(accounts): remove when AccountSystemBuilder offers the real one
   };
 }
 

@@ -1,3 +1,4 @@
+#include "accounts/account/account.h"
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
 #include "analytics/client/basic_event_decorator.h"
@@ -72,7 +73,7 @@ struct MainProgressionPlayerState final : IPlayerState {
 };
 
 void RegisterServices(ManagerRegistrar& registrar) {
-  puzzle::GameEventManager::CreateInstance();
+  registrar.repository.Register(puzzle::GameEventManager::CreateInstance());
   // TODO(events): RandomHelper's PortraitList, from the textures "Tournament/portrait-0" to "Tournament/portrait-2"
   registrar.RegisterInRepository<playerdata::ITimingManager, cloud::IRequestFactory,
                                  cloud::ICloudSynchronizableDataDistributor>();
@@ -89,6 +90,8 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<puzzle::IEffectPool>();
   registrar.RegisterInRepository<support::LocalNotifications::IScheduler>();
   registrar.RegisterInRepository<analytics::IExternalAnalytics>();
+  // Lower folders log through the interface, as they find it here.
+  registrar.RegisterInRepository<IAnalytics>();
   // TODO(push-notifications): IPushNotification as PushServiceManager
   PuzzleGame::Initialize<PuzzleGameImplementation>();
 }
@@ -101,7 +104,9 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
                                                      registrar.Get<cloud::IDeviceRegistrator>());
   registrar.repository.Register(std::make_shared<level::Analytics>(
       registrar.Get<IAnalytics>(), ManagerRepository::Find<analytics::IExternalAnalytics>()));
-  registrar.repository.Register(registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>());
+  const auto userSettings = registrar.Narrow<playerdata::UserSettingsClientManager, playerdata::IUserSettings>();
+  registrar.repository.Register(userSettings);
+  registrar.repository.Register<playerdata::IUserSettings>(userSettings);
   registrar.Make<level::LevelSession>(registrar.Get<playerdata::IUserSettings>(), puzzle::GameEventManager::Instance());
   analytics::CrashLogDecorator::LevelsPlayed = [] {
     const auto& played = level::GameFlow::LevelPlayedQueue();
@@ -122,7 +127,9 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   registrar.Make<economy::ShopManagerHelper>(
       *shopManager, ConfigGetter<economy::ShopConfig>(ManagerRepository::Get<IConfigurationManager>()),
       *inventoryManager, registrar.GetBuildResult<views::IUIViewManager>());
-  registrar.repository.Register(registrar.Narrow<GameSessionManager, IGameSessionManager>());
+  const auto gameSessions = registrar.Narrow<GameSessionManager, IGameSessionManager>();
+  registrar.repository.Register(gameSessions);
+  registrar.repository.Register<IGameSessionManager>(gameSessions);
   const auto boostManager = registrar.Make<level::BoostManager>(
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<economy::IInventoryService>(),
       puzzle::GameEventManager::Instance(), std::make_shared<level::MainMapBoosterUnlockLevels>(),
@@ -132,7 +139,7 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   popups->RegisterPopupObject(registrar.Make<level::BoostManagerSessionStartPopup>(*boostManager));
 }
 
-void RegisterMapManagers([[maybe_unused]] ManagerRegistrar& registrar) {
+void RegisterMapManagers(ManagerRegistrar& registrar) {
   const auto levelDatabases =
       registrar.Narrow<progression::LevelDatabaseCollection, progression::ILevelDatabaseCollection>();
   registrar.repository.Register<progression::ILevelDatabaseCollection>(levelDatabases);
@@ -140,21 +147,27 @@ void RegisterMapManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   const auto mapStreamerCollection = registrar.Narrow<map::MapStreamerCollection, map::IMapStreamerCollection>();
   registrar.repository.Register<map::IMapStreamerCollection>(mapStreamerCollection);
   registrar.repository.Register(mapStreamerCollection);
-  // TODO(events): for "OneLifeChallenge", then "TreasureHunt": RegisterLevelDatabaseListener on those two, in turn
+  // The event maps' levels and settings may arrive in bundles of their own.
+  for (const auto& map : {progression::MapIdentifier::OneLifeChallenge, progression::MapIdentifier::TreasureHunt}) {
+    levelDatabases->RegisterLevelDatabaseListener(map.ToString());
+    mapStreamerCollection->RegisterLevelDatabaseListener(map.ToString());
+  }
   registrar.Make<map::MapAutomaticAssetBundleManager>(registrar.GetBuildResult<cloud::IExistenceQuerier>(),
                                                       registrar.GetBuildResult<cloud::IDownloadRequestFactory>(),
                                                       registrar.Get<IAnalytics>());
   // TODO(review-prompt): ReviewManager
 }
 
-void RegisterSocialManagers([[maybe_unused]] ManagerRegistrar& registrar) {
+void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.Make<shop::SendLivesAtStartManager>(registrar.Get<IConfigurationManager>());
-  // TODO(accounts): publish IAccount; AccountViewControllerFactory
+  registrar.RegisterInRepository<accounts::IAccount>();
+  // TODO(accounts): AccountViewControllerFactory
   // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
   // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
   // TODO(accounts): publish IAuthenticationControllerFactory
   registrar.RegisterInRepository<progression::IHardLevels>();
-  // TODO(social): LeaderboardManager; FacebookNotificationManager
+  // TODO(leaderboards): LeaderboardManager
+  // TODO(social): FacebookNotificationManager
 }
 
 void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootObject) {
@@ -167,7 +180,8 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
       registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
       ManagerRepository::Get<economy::InventoryManager>(),
       ConfigGetter<shop::LivesConfig>(ManagerRepository::Get<IConfigurationManager>()),
-      ManagerRepository::GetShared<support::LocalNotifications::IScheduler>());
+      ManagerRepository::GetShared<support::LocalNotifications::IScheduler>(),
+      ManagerRepository::GetShared<accounts::IAccount>());
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(livesManager);
   const auto mainProgression = registrar.Narrow<progression::MainProgressionManager, progression::IMainProgression>();
   registrar.repository.Register<progression::IMainProgression>(mainProgression);
@@ -182,6 +196,7 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   const auto interstitials = registrar.Narrow<ads::InterstitialPresenter, ads::IInterstitialPresenter>();
   registrar.repository.Register(videos);
   registrar.repository.Register(interstitials);
+  registrar.repository.Register<ads::IInterstitialPresenter>(interstitials);
   static const MainProgressionPlayerState progression;
   ads::AdManagerSystemBuilder::Build(registrar.GetBuildResult<ads::IAdConfigurationProvider>(), progression, *videos,
                                      *interstitials);
@@ -210,8 +225,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());
   // TODO(presents): PresentsManager; popup: it
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
-                                           registrar.GetBuildResult<ICrashReporter>(),
-                                           ManagerRepository::Find<IAnalytics>());
+                                           registrar.GetBuildResult<ICrashReporter>(), &registrar.Get<IAnalytics>());
   // TODO(push-notifications): RemoteNotificationManager
   // TODO(whats-new): WhatsNewManager
   registrar.Make<shop::SpecialContinue::SpecialContinueManager>(

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "base/diagnostics.h"
 #include "base/ordered_map.h"
 #include "base/text.h"
@@ -48,7 +50,7 @@ class ManagerWithMetaData : public IManagerWithMetaData<Item, MetaData> {
   std::shared_ptr<MetaData> GetMetaData(const Item& item) const override {
     const std::string name = FormatArgument(item).ToString();
     if (const auto* asset = cachedMetaDataPerItem.Find(name)) return *asset;
-    ReportError(Format("No meta data asset found for '{0}' in folder '{1}'", name, folder));
+    ReportError(fmt::format("No meta data asset found for '{}' in folder '{}'", name, folder));
     return nullptr;
   }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "views/localization/l.h"
@@ -63,7 +65,7 @@ std::string UnlimitedItemMetaData::GetFormattedString(int value) const {
   try {
     return L::FormatSecondsAsColumnSeparated(value, "", TimeFormatOptions::DetailedHoursFormatting);
   } catch (const InvalidOperationError&) {
-    return Format("{0}h{1}m", value / 3600, value % 3600 / 60);
+    return fmt::format("{}h{}m", value / 3600, value % 3600 / 60);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "platform/configuration/configuration_manager.h"
@@ -64,7 +66,7 @@ float ShopItem::CalculatePricePerItem(const IProducts& products) const {
 
 std::string ShopItem::ToString() const {
   std::vector<std::string> rewards;
-  for (const ItemAmount& reward : Rewards) rewards.push_back(Format("{0}x{1}", reward.ItemId, reward.Amount));
+  for (const ItemAmount& reward : Rewards) rewards.push_back(fmt::format("{}x{}", reward.ItemId, reward.Amount));
   return Format(
       "[ShopItem: Type={0}, IAPIdentifier={1}, CurrencyPrice={2}, CustomTag={3}, Rewards={4}, "
       "PartialIAPIdentifier={5}, "

@@ -1,5 +1,7 @@
 #include "economy/shop_items/shop_purchasing.h"
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "platform/storage/local_storage_string.h"
@@ -42,7 +44,7 @@ struct ShopPurchaseCompletedEvent : ShopPurchaseEvent {
 // "Coin x500,ExtraMoves x3", as "{0}x{1}" joined with ",".
 std::string RewardText(const std::vector<GameItem>& gameItems) {
   std::vector<std::string> parts;
-  for (const GameItem& item : gameItems) parts.push_back(Format("{0}x{1}", item.ItemId, item.Amount));
+  for (const GameItem& item : gameItems) parts.push_back(fmt::format("{}x{}", item.ItemId, item.Amount));
   return Join(parts, ",");
 }
 

@@ -43,10 +43,6 @@ std::optional<SystemLanguage> LanguageOf(const std::string& locale) {
 
 std::string NameOf(SystemLanguage language) { return std::string(kLanguages[static_cast<size_t>(language)].name); }
 
-std::optional<SystemLanguage> SystemLanguageNamed(std::string_view name) {
-  return FindLanguage([&](Language language) { return language.name == name; });
-}
-
 // "de_DE.UTF-8" gives "de_DE".
 std::string SystemLocale() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

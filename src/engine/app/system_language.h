@@ -54,9 +54,8 @@ enum class SystemLanguage {
   Unknown
 };
 
-// The name of the enumerator, and back.
+// The name of the enumerator.
 std::string NameOf(SystemLanguage language);
-std::optional<SystemLanguage> SystemLanguageNamed(std::string_view name);
 
 // "de_DE", from the environment.
 std::string SystemLocale();

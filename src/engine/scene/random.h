@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/math.h"
 #include "base/random.h"
 
 namespace tobrin::engine {
@@ -15,8 +14,6 @@ class Random {
   static float Range(float min, float max) { return Generator().Range(min, max); }
   // In [0, 1).
   static float Value() { return Generator().Value(); }
-  static Vec2 InsideUnitCircle();
-  static Vec3 InsideUnitSphere();
 };
 
 }  // namespace tobrin::engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/enum_name.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "base/type_builder.h"
@@ -21,12 +22,6 @@ using progression::MainProgressionManager;
 Analytics*& InstanceSlot() {
   static Analytics* instance = nullptr;
   return instance;
-}
-
-template <class E>
-std::string EnumName(E value) {
-  const EnumValue* found = TypeOf<E>().FindValue(static_cast<int64_t>(value));
-  return found ? found->name : std::string();
 }
 
 std::string Joined(const std::vector<std::string>& parts) {

@@ -29,15 +29,6 @@ class IBoosterUnlockLevels {
   virtual int UnlockLevelForBooster(puzzle::StartBoosterType kind) const = 0;
 };
 
-// Without a main map no level unlocks a booster.
-class NoBoosterUnlockLevels final : public IBoosterUnlockLevels {
- public:
-  int HumanNumberOfMainLevel(int) const override { return -1; }
-  int FarthestUnlockedLevelIndex() const override { return -1; }
-  puzzle::StartBoosterType BoosterUnlockingAt(int) const override { return puzzle::StartBoosterType::None; }
-  int UnlockLevelForBooster(puzzle::StartBoosterType) const override { return 0; }
-};
-
 // The celebration of a reward on the map.
 class IBoosterCelebration {
  public:
@@ -45,13 +36,6 @@ class IBoosterCelebration {
   virtual void AddRewardForCelebration(std::string item, int amount) = 0;
   // Shows the booster-unlock celebration with the kind's display name, and ends when it closes.
   virtual Routine ShowBoosterUnlock(std::string item) = 0;
-};
-
-// Celebrates nothing, for screens and tests without the map's celebrations.
-class NoBoosterCelebration final : public IBoosterCelebration {
- public:
-  void AddRewardForCelebration(std::string, int) override {}
-  Routine ShowBoosterUnlock(std::string) override { return {}; }
 };
 
 // The player's boosters: the stock of each kind, kept by the item store, the unlock of a kind when the player reaches

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
@@ -395,7 +397,7 @@ Routine ExtraMovesBooster::AddMoves(Ref<GameView> gameView) {
   for (int i = 0; i < moves; ++i) {
     Play("one_moves", false);
     if (i < moves - 1) {
-      movesLabel->SetText(Format("+{0}", moves - 1 - i));
+      movesLabel->SetText(fmt::format("+{}", moves - 1 - i));
     } else {
       movesLabel->Owner().SetActive(false);
       Queue("cute_face", false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/enum_name.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
@@ -40,19 +41,6 @@ std::shared_ptr<IGameFlowViews>& ViewsSlot() {
   return views;
 }
 
-std::string NameOf(LevelType type) {
-  switch (type) {
-    case LevelType::Normal: return "Normal";
-    case LevelType::DailyQuest: return "DailyQuest";
-    case LevelType::Gate: return "Gate";
-    case LevelType::Tournament: return "Tournament";
-    case LevelType::TreasureHunt: return "TreasureHunt";
-    case LevelType::OneLifeChallenge: return "OneLifeChallenge";
-    case LevelType::None: break;
-  }
-  return "None";
-}
-
 // The int 0 of a view that was closed from outside reads as that view's "no".
 int ClosingInt(const Any& closing) { return closing.TryAs<int>().value_or(0); }
 
@@ -62,7 +50,7 @@ std::optional<map::MapViewInitData> MapInitDataAfterResult(int action, const Lev
                                                            LevelType levelType, bool didProgress) {
   // A next level that is not there, or not released, is focused as this one.
   const LevelProxy& focus = next == LevelProxy::Invalid() ? level : next;
-  const std::string type = NameOf(levelType);
+  const std::string type = EnumName(levelType);
   switch (static_cast<LevelResultAction>(action)) {
     case LevelResultAction::Dismiss: return map::MapViewInitData{LevelProxy::Invalid(), focus, type, didProgress};
     case LevelResultAction::Replay: return map::MapViewInitData{level, focus, type, didProgress};
@@ -76,8 +64,8 @@ std::optional<map::MapViewInitData> MapInitDataAfterResult(int action, const Lev
 std::optional<map::MapViewInitData> MapInitDataAfterFailure(int action, const LevelProxy& level, LevelType levelType) {
   switch (static_cast<LevelResultAction>(action)) {
     case LevelResultAction::Dismiss:
-      return map::MapViewInitData{LevelProxy::Invalid(), level, NameOf(levelType), false};
-    case LevelResultAction::Replay: return map::MapViewInitData{level, level, NameOf(levelType), false};
+      return map::MapViewInitData{LevelProxy::Invalid(), level, EnumName(levelType), false};
+    case LevelResultAction::Replay: return map::MapViewInitData{level, level, EnumName(levelType), false};
     case LevelResultAction::PlayNext: break;
   }
   return std::nullopt;
@@ -166,8 +154,9 @@ void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::
       break;
     case LevelType::Gate: gameFlow = std::make_shared<GateLevelGameFlow>(); break;
     default:
-      // TODO(events, features): the flows of daily quests, tournaments, the treasure hunt and the one-life challenge.
-      throw ArgumentError("No flow plays levels of type " + NameOf(data->levelType));
+      // TODO(daily-quests): the daily quest's flow.
+      // TODO(events): the flows of tournaments, the treasure hunt and the one-life challenge.
+      throw ArgumentError("No flow plays levels of type " + EnumName(data->levelType));
   }
   gameFlow->StartFlow(std::move(data), std::move(onFlowEndCallback));
 }

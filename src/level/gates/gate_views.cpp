@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accounts/account/account.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
@@ -318,8 +319,8 @@ void AskFriendsForKeysInfoView::Refresh() {
     GateHelper::StartDoUnlockedProgression();
     return;
   }
-  // TODO(accounts): IAccount::IsUserLoggedIn; until sign-in is there the player counts as signed out.
-  notConnectedRoot->SetActive(true);
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  (account && account->IsUserLoggedIn() ? connectedRoot : notConnectedRoot)->SetActive(true);
 }
 
 // TODO(social): the friend selection for key requests.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/enum_name.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber.h"
 #include "boot/fibers/fiber_animation.h"
@@ -36,11 +37,6 @@ using puzzle::CollectedObjectiveAnimationType;
 using puzzle::PieceColor;
 
 namespace {
-
-std::string KindName(CollectedObjectiveAnimationType kind) {
-  const EnumValue* value = TypeOf<CollectedObjectiveAnimationType>().FindValue(static_cast<int64_t>(kind));
-  return value ? value->name : std::to_string(static_cast<int>(kind));
-}
 
 const AnimationCurve& OrDefault(const AnimationCurve& curve, const AnimationCurve& fallback) {
   return curve.IsEmpty() ? fallback : curve;
@@ -79,7 +75,7 @@ const CollectedObjectiveAsset& CollectedObjectiveAnimationAssets::EntryFor(Colle
   for (const CollectedObjectiveAsset& entry : AnimationAssets) {
     if (entry.Type == kind) return entry;
   }
-  throw KeyError("[CollectedObjectiveAnimationAssets] Asset is missing for type: " + KindName(kind));
+  throw KeyError("[CollectedObjectiveAnimationAssets] Asset is missing for type: " + EnumName(kind));
 }
 
 void CollectedObjectiveAnimationAssets::CheckContent() const {

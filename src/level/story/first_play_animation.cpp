@@ -2,10 +2,10 @@
 
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
-#include "boot/managers/manager_repository.h"
 #include "engine/scene/time.h"
 #include "platform/database/database.h"
 #include "ui/input/ui_camera.h"
+#include "views/manager/ui_view_manager.h"
 #include "views/rigs/rig_extensions.h"
 
 namespace tobrin::level {
@@ -114,7 +114,8 @@ void FirstPlayAnimation::SetPipwickAnimation(float targetX, float currentX) {
 }
 
 Routine FirstPlayAnimation::PanCamera() {
-  if (auto* map = ManagerRepository::Find<IMapFocus>()) {
+  const Ref<IMapFocus> map = UIViewManager::HasInstance() ? UIViewManager::Instance().FindView<IMapFocus>() : nullptr;
+  if (map) {
     co_yield map->FocusOnLevel(1, .1f, {});
     co_yield map->FocusOnLevel(cameraFocusLevelIndex, cameraFocusSpeed, Database::Curves().easeIn);
     OnCompleted.Raise();

@@ -9,7 +9,7 @@
 
 namespace tobrin::level {
 
-// The map's camera, as the first run up the map moves it. The map view registers it.
+// The map's camera, as the first run up the map moves it. The main map view is one.
 class IMapFocus {
  public:
   virtual ~IMapFocus() = default;

@@ -1,5 +1,7 @@
 #include "level/title/intro_view.h"
 
+#include "accounts/account/account.h"
+#include "accounts/account/authentication_controller.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
@@ -31,7 +33,7 @@ void IntroView::Describe(TypeBuilder<IntroView>& type) {
 }
 
 bool IntroView::IsUserLoggedIn() {
-  const auto* account = ManagerRepository::Find<ITitleAccount>();
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
   return account && account->IsUserLoggedIn();
 }
 
@@ -72,7 +74,7 @@ Routine IntroView::AnimateTitle(float wait) {
 
 Routine IntroView::AnimateButton(float wait) {
   // Without a way to log in there is nothing to connect.
-  connectButton->SetActive(ManagerRepository::Find<ITitleAccount>() && !IsUserLoggedIn());
+  connectButton->SetActive(ManagerRepository::Find<accounts::IAuthenticationControllerFactory>() && !IsUserLoggedIn());
   co_yield FiberHelper::Wait(wait, FiberHelper::WaitFlag::StopOnMouseDown);
   bottomButtonsPivot->SetActive(true);
   const Vec3 rest = buttonsRestPosition;
@@ -121,9 +123,11 @@ Routine IntroView::StartGameCr() {
 void IntroView::SocialButtonClicked() { connectionFiber.Start(DoSocialLogin()); }
 
 Routine IntroView::DoSocialLogin() {
-  auto* account = ManagerRepository::Find<ITitleAccount>();
-  if (!account) co_return;
-  co_yield account->AuthenticateBasedOnLoginState();
+  auto* signIn = ManagerRepository::Find<accounts::IAuthenticationControllerFactory>();
+  if (!signIn) co_return;
+  // Held by this routine until the flow ends. Its result is not needed: the watch above hides the button.
+  const auto controller = signIn->CreateAuthenticationController();
+  co_yield controller->AuthenticateBasedOnLoginState(EnumeratorResult<accounts::AuthenticationResult>());
 }
 
 void IntroView::ViewWillDisappear() {

@@ -7,15 +7,6 @@
 
 namespace tobrin::level {
 
-// The player's social account, as the title screen offers it. The accounts module registers it.
-class ITitleAccount {
- public:
-  virtual ~ITitleAccount() = default;
-  virtual bool IsUserLoggedIn() const = 0;
-  // Logs out a player who is logged in, and otherwise lets the player choose where to log in.
-  virtual Routine AuthenticateBasedOnLoginState() = 0;
-};
-
 // The title screen of a returning player: the boardwalk, then the game's title, then the buttons.
 class IntroView final : public UIView {
  public:

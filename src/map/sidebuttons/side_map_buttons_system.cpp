@@ -55,12 +55,6 @@ void SideButtonsAreaLifecycleHandler::InitializeComponent(SideButtonsArea& area)
 
 void SideButtonsAreaLifecycleHandler::TeardownComponent(SideButtonsArea& area) { controllers.erase(&area); }
 
-std::shared_ptr<SideButtonsAreaController> SideButtonsAreaLifecycleHandler::ControllerOf(
-    const SideButtonsArea& area) const {
-  const auto found = controllers.find(&area);
-  return found == controllers.end() ? nullptr : found->second;
-}
-
 SideMapButtonSystem SideMapButtonsSystemBuilder::Build() {
   auto registry = std::make_shared<SideMapButtonControllerProviderRegistry>();
   return {registry, std::make_shared<SideButtonsAreaLifecycleHandler>(registry)};

@@ -70,8 +70,6 @@ class SideButtonsAreaLifecycleHandler final : public boot::ComponentLifecycleHan
   static void Describe(TypeBuilder<SideButtonsAreaLifecycleHandler>& type);
   explicit SideButtonsAreaLifecycleHandler(std::shared_ptr<ISideMapButtonControllerProviderRegistry> registry);
 
-  std::shared_ptr<SideButtonsAreaController> ControllerOf(const SideButtonsArea& area) const;
-
  private:
   void InitializeComponent(SideButtonsArea& area) override;
   void TeardownComponent(SideButtonsArea& area) override;

@@ -99,7 +99,6 @@ class MapElementSpawner {
   }
 
   Ref<SceneObject> Instance() const { return state->bundleInstance ? state->bundleInstance : spawnedObject; }
-  bool IsLoading() const { return loadFiber && !loadFiber->IsTerminated(); }
 
  private:
   // What the load routine hands back, shared so that the routine never points into the spawner.
@@ -385,11 +384,6 @@ Ref<SceneObject> MapStreamer::SpawnedObject(size_t element) const {
 }
 
 size_t MapStreamer::SpawnedCount() const { return spawnedObjects.size(); }
-
-size_t MapStreamer::LoadingCount() const {
-  return static_cast<size_t>(
-      std::ranges::count_if(spawnedObjects, [](const auto& entry) { return entry.second->IsLoading(); }));
-}
 
 bool MapStreamer::TryGetDotPosition(int dotIndex, Vec3& position) const {
   position = viewSetup ? DotPosition(*viewSetup, dotIndex) : Vec3(0);

@@ -107,8 +107,6 @@ class MapStreamer : public Component, public IMapElementHost {
   // The instance of an alive element (by its place in the set-up's list), or empty.
   Ref<SceneObject> SpawnedObject(size_t element) const;
   size_t SpawnedCount() const;
-  // Spawned elements that still wait for their bundle.
-  size_t LoadingCount() const;
   // The generated tiles that are in reach now; the others have no object.
   size_t ShownTileCount() const { return shownTiles.size(); }
 

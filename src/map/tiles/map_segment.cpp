@@ -39,8 +39,6 @@ void MapSegment::Describe(TypeBuilder<MapSegment>& type) {
       .Field("mapIdentifier", &MapSegment::mapIdentifier);
 }
 
-int MapSegment::PictureUsers(const std::string& path) { return ShippedPictures().Users(path); }
-
 void MapSegment::OnCreate() {
   UIElement::OnCreate();
   Owner().GetOrAddComponent<ui::UITextureQuad>();

@@ -39,9 +39,6 @@ class MapSegment : public ui::UIElement, public ui::UIScrollablePanel::IScrollVi
   std::string imageName;
   std::string imagePath;  // the resource folder of the map's pictures, ending in "/"
 
-  // How many tiles hold a shipped picture of that resource path now.
-  static int PictureUsers(const std::string& path);
-
  protected:
   void OnCreate() override;
   void OnDisable() override;

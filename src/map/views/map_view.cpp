@@ -429,8 +429,8 @@ void MapView::ViewWillAppear() {
   if (auto* settings = ManagerRepository::Find<playerdata::IUserSettings>()) {
     settingsSynced = settings->SettingsSynced.Subscribe([this] { UserSettingsSyncedHandler(); });
   }
-  // TODO(social, leaderboards, notifications): the login events, CachedCloudScoresChanged and
-  // OnNotificationReceivedWithReward while the map is shown.
+  // TODO(social): the login events while the map is shown; TODO(leaderboards): CachedCloudScoresChanged.
+  // TODO(push-notifications): OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
   MarkTexturesForUpdate();
   // TODO(events): the level dash's avatar handler over the avatar controller, disposed when the map goes.

@@ -9,6 +9,7 @@
 #include "boot/fibers/fiber.h"
 #include "engine/scene/animation_curve.h"
 #include "level/gates/gate_views.h"
+#include "level/story/first_play_animation.h"
 #include "liveops/data/feature_data.h"
 #include "map/avatar/map_avatar_controller.h"
 #include "map/buttons/map_view_buttons.h"
@@ -56,7 +57,6 @@ class MapViewBase : public views::UIView {
   void ResetLevelInitializationData();
   void RefocusCamera();
   void RunStartupSequence();
-  bool IsStartupSequenceRunning() const { return !startupSequenceFiber.IsTerminated(); }
 
   Vec2 CalculateViewSizeForScreen(Vec2 screenSize) const override;
 
@@ -126,7 +126,8 @@ class MapView final : public MapViewBase,
                       public MapStreamer::IDataProvider,
                       public IMapViewButtonsHost,
                       public IDoodadDropMap,
-                      public level::IGateMap {
+                      public level::IGateMap,
+                      public level::IMapFocus {
  public:
   static void Describe(TypeBuilder<MapView>& type);
 
@@ -163,7 +164,7 @@ class MapView final : public MapViewBase,
   views::UIViewState ShowMapButtonView() override;
   std::shared_ptr<const MapAvatarController::IDataRetriever> GetMapAvatarDataRetriever() override;
 
-  // The doodads' drop.
+  // The doodads' drop, and the first run up the map.
   bool ShowDoodads() const override { return showDoodads; }
   void SetShowDoodads(bool show) override { showDoodads = show; }
   Routine FocusOnLevel(int dotIndex, float duration, AnimationCurve curve) override {

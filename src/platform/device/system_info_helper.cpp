@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "base/type_builder.h"
 #include "platform/device/activity_android.h"
 #include "platform/device/version_name.h"
 
@@ -34,6 +35,15 @@ std::string_view AfterLastDot(std::string_view text) {
 }
 
 }  // namespace
+
+void Describe(TypeBuilder<TrackingAuthorizationStatus>& type) {
+  using enum TrackingAuthorizationStatus;
+  type.Values({{"NotSupported", NotSupported},
+               {"NotDetermined", NotDetermined},
+               {"Restricted", Restricted},
+               {"Denied", Denied},
+               {"Authorized", Authorized}});
+}
 
 std::string SystemInfoHelper::Device() { return Facts().device; }
 std::string SystemInfoHelper::Model() { return Facts().model; }

@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "base/namespaces.h"
+#include "base/type.h"
 
 namespace tobrin::platform {
 
 enum class Environment { Development, Production, Unknown };
 enum class PackageType { Local, Inhouse, Store, Unknown };
 enum class TrackingAuthorizationStatus { NotSupported = -1, NotDetermined, Restricted, Denied, Authorized };
+void Describe(TypeBuilder<TrackingAuthorizationStatus>& type);
 
 // Facts about the device and the installed app, for code that is handed no ISystemInfo. None of them fails: off
 // Android the texts are empty. The identity of the device and of the app is kept once it is known.

@@ -4,16 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "base/enum_name.h"
+
 namespace tobrin::platform {
-namespace {
-
-template <class Enum>
-std::string NameOf(Enum value) {
-  const EnumValue* named = TypeOf<Enum>().FindValue(static_cast<int64_t>(value));
-  return named ? named->name : std::to_string(static_cast<int>(value));
-}
-
-}  // namespace
 
 void DeviceTierSelectedEvent::Describe(TypeBuilder<DeviceTierSelectedEvent>& type) {
   using Self = DeviceTierSelectedEvent;
@@ -50,10 +43,10 @@ Tier DeviceTier::ChosenTier() const { return {choice.Tier, DeviceToTierMappingIn
 
 void DeviceTier::Report(const Tier& tier) {
   analytics.LogEvent(
-      DeviceTierSelectedEvent{.Tier = NameOf(tier.CurrentTier),
+      DeviceTierSelectedEvent{.Tier = EnumName(tier.CurrentTier),
                               .RawModel = systemInfo.GetModel(),
                               .Passmark = tier.Passmark,
-                              .MappingInfo = NameOf(tier.MappingInfo),
+                              .MappingInfo = EnumName(tier.MappingInfo),
                               .DatabaseName = tier.DatabaseName,
                               .Threshold = fmt::format("{}, {}", tier.LowerThreshold, tier.UpperThreshold)});
 }

@@ -33,8 +33,10 @@ Routine DoFacebookLogin(EnumeratorResult<bool> loggedIn) {
 
 namespace SignIn {
 
-// TODO(accounts): IAccount::IsUserLoggedIn(); until accounts exist the player is signed out.
-bool IsUserLoggedIn() { return false; }
+bool IsUserLoggedIn() {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  return account && account->IsUserLoggedIn();
+}
 
 bool IsLoggedInWithFacebook() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
@@ -49,11 +51,13 @@ void LivesManager::Describe(TypeBuilder<LivesManager>& type) { (void)type; }
 
 LivesManager::LivesManager(ITimeTracker& timeTracker, economy::IShopManager& shopManager,
                            economy::IInventoryManager& inventoryManager, ConfigGetter<LivesConfig> livesConfigGetter,
-                           std::shared_ptr<support::LocalNotifications::IScheduler> scheduler)
+                           std::shared_ptr<support::LocalNotifications::IScheduler> scheduler,
+                           std::shared_ptr<const accounts::IAccount> account)
     : timeTracker(timeTracker),
       inventoryManager(inventoryManager),
       livesConfigGetter(livesConfigGetter),
-      scheduler(std::move(scheduler)) {
+      scheduler(std::move(scheduler)),
+      account(std::move(account)) {
   InfiniteLivesChanged.Add(this, [] {});
   livesRegenTimerUtc = ReadTimestamp();
   if (livesRegenTimerUtc == DateTime::MinValue()) ResetTimestamp();
@@ -69,10 +73,7 @@ std::shared_ptr<const LivesConfig> LivesManager::Config() const {
   return config ? config : std::make_shared<const LivesConfig>();
 }
 
-bool LivesManager::HasLoggedIntoExternalAccount() const {
-  // TODO(accounts): IAccount::IsUserLoggedIn(); until accounts exist the player is signed out.
-  return false;
-}
+bool LivesManager::HasLoggedIntoExternalAccount() const { return account && account->IsUserLoggedIn(); }
 
 int LivesManager::MaxLives() const {
   const auto config = Config();
@@ -195,12 +196,12 @@ void LivesManager::OnShopItemBought(const economy::ShopItem& item) {
 
 std::string FormatMinutesSeconds(int totalSeconds) {
   totalSeconds = std::max(totalSeconds, 0);
-  return Format("{0:D2}:{1:D2}", totalSeconds / 60, totalSeconds % 60);
+  return fmt::format("{:02}:{:02}", totalSeconds / 60, totalSeconds % 60);
 }
 
 std::string FormatHoursMinutesSeconds(int totalSeconds) {
   totalSeconds = std::max(totalSeconds, 0);
-  return Format("{0:D2}:{1:D2}:{2:D2}", totalSeconds / 3600, totalSeconds / 60 % 60, totalSeconds % 60);
+  return fmt::format("{:02}:{:02}:{:02}", totalSeconds / 3600, totalSeconds / 60 % 60, totalSeconds % 60);
 }
 
 void LivesManager::TryShowPopup(int, map::PopupFlow& popupFlow) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "accounts/account/account.h"
 #include "base/date_time.h"
 #include "base/event.h"
 #include "base/object.h"
@@ -45,10 +46,12 @@ class LivesManager final : public Object, public map::IMapPopup {
   static constexpr std::string_view PREFS_LIVES_MANAGER_MARKED_TIME = "livesManagerMarkedTime";
   static constexpr std::string_view kNotificationId = "lives_regenerated";
 
-  // Starts the regeneration in the shared pool, which steps it first in its next pass. `scheduler` may be null.
+  // Starts the regeneration in the shared pool, which steps it first in its next pass. `scheduler` may be null, and
+  // without an `account` the player counts as signed out.
   LivesManager(ITimeTracker& timeTracker, economy::IShopManager& shopManager,
                economy::IInventoryManager& inventoryManager, ConfigGetter<LivesConfig> livesConfigGetter,
-               std::shared_ptr<support::LocalNotifications::IScheduler> scheduler);
+               std::shared_ptr<support::LocalNotifications::IScheduler> scheduler,
+               std::shared_ptr<const accounts::IAccount> account = nullptr);
 
   Event<> InfiniteLivesChanged;
   Event<bool> InfiniteLivesChangedTournament;
@@ -94,6 +97,7 @@ class LivesManager final : public Object, public map::IMapPopup {
   economy::IInventoryManager& inventoryManager;
   ConfigGetter<LivesConfig> livesConfigGetter;
   std::shared_ptr<support::LocalNotifications::IScheduler> scheduler;
+  std::shared_ptr<const accounts::IAccount> account;
   DateTime livesRegenTimerUtc;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
@@ -195,7 +197,7 @@ std::string RewardAmountText(std::string_view item, int amount) {
   }
   const economy::IInventoryService* inventory = Inventory();
   const auto metaData = inventory ? inventory->GetItemMetaData(item) : nullptr;
-  return WithoutSpaces(metaData ? metaData->GetFormattedString(amount) : Format("x{0}", amount));
+  return WithoutSpaces(metaData ? metaData->GetFormattedString(amount) : fmt::format("x{}", amount));
 }
 
 void RewardGrid::Describe(TypeBuilder<RewardGrid>& type) {
@@ -289,7 +291,7 @@ Ref<RewardItem> RewardItemFactory::ConstructSprite(const std::string& item, int 
   }
   if (reward->amountLabel) {
     reward->amountLabel->SetText(
-        WithoutSpaces(metaData ? metaData->GetFormattedString(amount) : Format("x{0}", amount)));
+        WithoutSpaces(metaData ? metaData->GetFormattedString(amount) : fmt::format("x{}", amount)));
   }
   return reward;
 }

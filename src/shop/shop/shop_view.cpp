@@ -1,5 +1,7 @@
 #include "shop/shop/shop_view.h"
 
+#include <fmt/format.h>
+
 #include "ads/interstitial/interstitial_presenter.h"
 #include "ads/rewarded/rewarded_video_presenter.h"
 #include "ads/system/ads_system.h"
@@ -83,7 +85,7 @@ void ShopViewItem::Initialize(economy::ShopItem item, const std::string& coinFil
   } else if (config->ShowSaveAmountText) {
     Show(saveTitle, true);
     Show(saveAmount, true);
-    saveAmount->SetText(Format("{0}%", shopItem.CurrencyPrice));
+    saveAmount->SetText(fmt::format("{}%", shopItem.CurrencyPrice));
   }
   Show(mostPopularSticker,
        shopItem.CustomTag.find("mostPopular") != std::string::npos && config->ShowMostPopularSticker);
