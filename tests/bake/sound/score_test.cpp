@@ -61,6 +61,12 @@ TEST(Score, SoftAndLoudVoicesComeOutAlike) {
   }
 }
 
+TEST(Score, SilenceStaysSilentWhenLevelled) {
+  Recording silence{.samples = std::vector<float>(2 * Recording::kRate, 0.f)};
+  silence.Level(-16, Recording::Measure::LoudestMoment);
+  for (const float sample : silence.samples) ASSERT_EQ(sample, 0.f);
+}
+
 TEST(Score, ALoopKeepsItsExactLengthAndRingsOnIntoItsStart) {
   // Long enough to be decoded as it plays.
   const Recording recording = Perform(Parse("{step: 1, loop: true, tracks: {Vibraphone: .*12 C4}}"));

@@ -73,6 +73,8 @@ float Recording::Peak() const {
 }
 
 void Recording::Level(float loudness, Measure measure) {
+  // Silence has no loudness to bring anywhere, and a gain found from it would fill the file with NaNs.
+  if (Peak() == 0) return;
   const float gain = std::min(std::pow(10.f, (loudness - Loudness(measure)) / 20), kHighestPeak / Peak());
   for (float& sample : samples) sample *= gain;
 }
