@@ -113,6 +113,12 @@ PreferenceDatabase::PreferenceDatabase(const std::filesystem::path& folder)
     : lock(folder), file(std::filesystem::absolute(folder) / kFileName) {}
 
 PreferenceValues PreferenceDatabase::Load() {
+  // A game that could be played but saved nothing would lose all of it at the end.
+  if (const auto folder = file.parent_path(); access(folder.c_str(), W_OK) != 0) {
+    const int refusal = errno;
+    throw IoError(fmt::format("The data folder {} cannot be written: {}. The game keeps its saved game there.",
+                              folder.string(), std::generic_category().message(refusal)));
+  }
   if (std::error_code error; !std::filesystem::exists(file, error) && !error) return {};
   try {
     // SQLite takes an empty file for a new database and would overwrite the log beside it, which holds the values.
@@ -125,12 +131,11 @@ PreferenceValues PreferenceDatabase::Load() {
     MoveAside(damage);
     return {};
   } catch (const IoError& error) {
-    // SQLite names no file, and to it a folder that refuses writing is only an input or output error.
-    const auto folder = file.parent_path();
-    const std::string refusal = access(folder.c_str(), W_OK) == 0
-                                    ? ""
-                                    : fmt::format(" The folder {} cannot be written: {}.", folder.string(),
-                                                  std::generic_category().message(errno));
+    // SQLite names no file, and to it a file that refuses writing is only an input or output error.
+    const int refused = access(file.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
+    const std::string refusal = refused ? fmt::format(" It cannot be opened for reading and writing: {}.",
+                                                      std::generic_category().message(refused))
+                                        : "";
     throw IoError(fmt::format("{} cannot be read. {}{}", file.string(), error.what(), refusal));
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/storage/preferences.h"
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/files.h"
 #include "fixtures/base/fixtures.h"
 
 namespace tobrin::engine {
@@ -118,6 +120,77 @@ TEST_F(PreferencesTest, ADatabaseThatCannotBeReadStopsTheStartWithItsNameAndIsKe
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.db"));
   EXPECT_FALSE(std::filesystem::exists(folder / "preferences.damaged-1.db"));
+}
+
+// Root may write anywhere, so the refusals are tried by a user who may not.
+void AsAnotherUser() {
+  if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+}
+
+std::string StartError(const std::filesystem::path& folder) {
+  try {
+    Preferences().Open(folder);
+  } catch (const IoError& error) {
+    return error.what();
+  }
+  return "started";
+}
+
+TEST_F(PreferencesTest, AFolderOrDatabaseThatRefusesWritingStopsTheStartWithWhatRefuses) {
+  using enum std::filesystem::perms;
+  preferences.SetInt("coins", 5);
+  preferences.Close();
+  const TemporaryFolder fresh;
+  const auto database = folder / "preferences.db";
+  const struct {
+    std::filesystem::path data;
+    std::filesystem::perms folderMode, databaseMode;
+    std::string message;
+  } cases[] = {
+      {folder.path, all & ~(owner_write | group_write | others_write), all,
+       "The data folder " + folder.path.string() + " cannot be written: Permission denied"},
+      {fresh.path, all & ~(owner_write | group_write | others_write), all,
+       "The data folder " + fresh.path.string() + " cannot be written: Permission denied"},
+      {folder.path, all, owner_read | group_read | others_read, database.string() + " cannot be read."},
+  };
+  for (const auto& [data, folderMode, databaseMode, message] : cases) {
+    std::filesystem::permissions(data, folderMode);
+    std::filesystem::permissions(database, databaseMode);
+    EXPECT_EXIT(
+        {
+          AsAnotherUser();
+          std::fputs(StartError(data).c_str(), stderr);
+          _exit(0);
+        },
+        testing::ExitedWithCode(0),
+        testing::AllOf(HasSubstr(message), HasSubstr(databaseMode == all ? ""
+                                                                         : "It cannot be opened for reading and "
+                                                                           "writing: Permission denied.")));
+    std::filesystem::permissions(data, owner_all);
+    std::filesystem::permissions(database, owner_read | owner_write);
+  }
+  Reopen();
+  EXPECT_EQ(preferences.GetInt("coins"), 5);
+  EXPECT_TRUE(std::filesystem::is_empty(fresh.path));
+}
+
+TEST_F(PreferencesTest, AValueSetAsideIsKeptInAFileOfItsOwnAndDeleted) {
+  preferences.SetString("a1b2", "{\"coins\": 9999}");
+  preferences.SetInt("level", 7);
+  preferences.Commit();
+  EXPECT_EQ(preferences.SetAside("a1b2", "Local/Private Settings"), folder / "damaged/Local_Private_Settings-1.txt");
+  EXPECT_EQ(preferences.SetAside("level", "Local/Private Settings"), folder / "damaged/Local_Private_Settings-2.txt");
+  EXPECT_EQ(preferences.SetAside("absent", "Absent"), std::nullopt);
+  Reopen();
+  EXPECT_FALSE(preferences.HasKey("a1b2"));
+  EXPECT_FALSE(preferences.HasKey("level"));
+  EXPECT_EQ(ReadFile(folder / "damaged/Local_Private_Settings-1.txt"), "{\"coins\": 9999}");
+  EXPECT_EQ(ReadFile(folder / "damaged/Local_Private_Settings-2.txt"), "7");
+
+  Preferences unopened;  // keeps nothing, so it has nowhere to keep it
+  unopened.SetString("a1b2", "x");
+  EXPECT_EQ(unopened.SetAside("a1b2", "Settings"), std::nullopt);
+  EXPECT_FALSE(unopened.HasKey("a1b2"));
 }
 
 // A database whose file was emptied, as a crash can leave a file that was never synced, still has its log.
