@@ -106,6 +106,22 @@ TEST_F(PreferencesTest, MovesDamagedDatabasesAsideUnchanged) {
   EXPECT_EQ(preferences.GetInt("coins"), 6);
 }
 
+TEST_F(PreferencesTest, ALogThatIsNotOneIsMovedAsideAndTheDatabaseKeepsItsValues) {
+  preferences.SetInt("coins", 5);
+  preferences.Flush();
+  for (const char* garbage : {"not a log at all, but as long as a header of one", "7"}) {
+    preferences.Close();
+    WriteFile(folder / "preferences.db-wal", garbage);
+    Reopen();
+    EXPECT_EQ(preferences.GetInt("coins"), 5);
+  }
+  EXPECT_EQ(ReadFile(folder / "preferences.damaged-1.db-wal"), "not a log at all, but as long as a header of one");
+  EXPECT_EQ(ReadFile(folder / "preferences.damaged-2.db-wal"), "7");
+  EXPECT_THAT(diagnostics.Messages(Severity::Warning),
+              ElementsAre(HasSubstr("is not a log of the preference database. It has been moved to"),
+                          HasSubstr("preferences.damaged-2.db-wal")));
+}
+
 TEST_F(PreferencesTest, ADatabaseThatCannotBeReadStopsTheStartWithItsNameAndIsKept) {
   preferences.Close();
   std::filesystem::remove(folder / "preferences.db-wal");
@@ -140,35 +156,38 @@ TEST_F(PreferencesTest, AFolderOrDatabaseThatRefusesWritingStopsTheStartWithWhat
   using enum std::filesystem::perms;
   preferences.SetInt("coins", 5);
   preferences.Close();
+  WriteFile(folder / "preferences.db-wal", "");
   const TemporaryFolder fresh;
   const auto database = folder / "preferences.db";
+  const auto log = folder / "preferences.db-wal";
   const struct {
-    std::filesystem::path data;
-    std::filesystem::perms folderMode, databaseMode;
-    std::string message;
+    std::filesystem::path data, refusing;
+    std::string message, refusal;
   } cases[] = {
-      {folder.path, all & ~(owner_write | group_write | others_write), all,
-       "The data folder " + folder.path.string() + " cannot be written: Permission denied"},
-      {fresh.path, all & ~(owner_write | group_write | others_write), all,
-       "The data folder " + fresh.path.string() + " cannot be written: Permission denied"},
-      {folder.path, all, owner_read | group_read | others_read, database.string() + " cannot be read."},
+      {folder.path, folder.path, "The data folder " + folder.path.string() + " cannot be written: Permission denied",
+       ""},
+      {fresh.path, fresh.path, "The data folder " + fresh.path.string() + " cannot be written: Permission denied", ""},
+      {folder.path, database, database.string() + " cannot be read.",
+       database.string() + " cannot be opened for reading and writing: Permission denied."},
+      {folder.path, log, database.string() + " cannot be read.",
+       log.string() + " cannot be opened for reading and writing: Permission denied."},
   };
-  for (const auto& [data, folderMode, databaseMode, message] : cases) {
-    std::filesystem::permissions(data, folderMode);
-    std::filesystem::permissions(database, databaseMode);
+  for (const auto& [data, refusing, message, refusal] : cases) {
+    std::filesystem::permissions(folder.path, all);
+    const auto readable = owner_read | group_read | others_read;
+    const auto searchable = owner_exec | group_exec | others_exec;
+    std::filesystem::permissions(refusing, std::filesystem::is_directory(refusing) ? readable | searchable : readable);
     EXPECT_EXIT(
         {
           AsAnotherUser();
           std::fputs(StartError(data).c_str(), stderr);
           _exit(0);
         },
-        testing::ExitedWithCode(0),
-        testing::AllOf(HasSubstr(message), HasSubstr(databaseMode == all ? ""
-                                                                         : "It cannot be opened for reading and "
-                                                                           "writing: Permission denied.")));
-    std::filesystem::permissions(data, owner_all);
-    std::filesystem::permissions(database, owner_read | owner_write);
+        testing::ExitedWithCode(0), testing::AllOf(HasSubstr(message), HasSubstr(refusal)))
+        << refusing;
+    std::filesystem::permissions(refusing, owner_all);
   }
+  std::filesystem::permissions(folder.path, owner_all);
   Reopen();
   EXPECT_EQ(preferences.GetInt("coins"), 5);
   EXPECT_TRUE(std::filesystem::is_empty(fresh.path));
