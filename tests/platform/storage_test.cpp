@@ -37,7 +37,10 @@ TEST(PlayerPrefsTest, StoresUnderTheNamesDigestAndSignsValueAndName) {
             "what do ya want 5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
 }
 
-TEST(PlayerPrefsTest, AnEditedOrMovedTextFallsBackToItsDefaultAndIsDeleted) {
+TEST(PlayerPrefsTest, AnEditedOrMovedTextFallsBackToItsDefaultAndIsKeptAsideWithAWarning) {
+  const CapturedDiagnostics diagnostics;
+  const TemporaryFolder data;
+  Preferences::Instance().Open(data.path);
   Prefs::SetSignedString("coins", "100");
   const std::string stored = Prefs::GetString("coins");
   EXPECT_EQ(Prefs::GetSignedString("coins", "0"), "100");
@@ -46,7 +49,12 @@ TEST(PlayerPrefsTest, AnEditedOrMovedTextFallsBackToItsDefaultAndIsDeleted) {
     Prefs::SetString(name, text);
     EXPECT_EQ(Prefs::GetSignedString(name, "0"), "0");
     EXPECT_FALSE(Prefs::HasKey(name));
+    EXPECT_EQ(ReadFile(data / "damaged" / fmt::format("{}-1.txt", name)), text);
   }
+  EXPECT_THAT(
+      diagnostics.Messages(Severity::Warning),
+      testing::ElementsAre(HasSubstr("The saved coins was changed outside the game"), HasSubstr("lives-1.txt")));
+  Preferences::Instance().Close();
 
   Prefs::SetString("plain", "too short");
   EXPECT_EQ(Prefs::TryGetSignedString("plain"), std::nullopt);

@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include "base/diagnostics.h"
+#include "base/text.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
@@ -47,6 +48,29 @@ void PostButton(const SDL_MouseButtonEvent& event) {
 void OpenInBrowser(const std::string& url) {
   const bool isWebOrMail = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
   if (!isWebOrMail || SDL_OpenURL(url.c_str()) != 0) ReportInfo(fmt::format("Nothing here opens {}", url));
+}
+
+// The system's message box does not wrap, and a message that names a deep folder would run off the screen.
+std::string WrapLines(std::string_view text, size_t width = 72) {
+  std::string wrapped;
+  size_t column = 0;
+  for (const std::string& line : Split(text, '\n')) {
+    for (const std::string& word : Split(line, ' ', EmptyPieces::Remove)) {
+      if (column > 0 && column + 1 + word.size() > width) {
+        wrapped += '\n';
+        column = 0;
+      } else if (column > 0) {
+        wrapped += ' ';
+        ++column;
+      }
+      wrapped += word;
+      column += word.size();
+    }
+    wrapped += '\n';
+    column = 0;
+  }
+  if (!wrapped.empty()) wrapped.pop_back();
+  return wrapped;
 }
 
 }  // namespace
@@ -91,7 +115,9 @@ void GameWindow::Turn(FrameLoop& loop) {
 void GameWindow::ShowFatalError(const std::string& title, const std::string& message) {
   fmt::print(stderr, "{}\n", message);
   // Whoever started the game from a terminal has read it already, and a script must not wait for a click.
-  if (!std::getenv("TERM")) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+  if (!std::getenv("TERM")) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), WrapLines(message).c_str(), nullptr);
+  }
 }
 
 void GameWindow::Handle(const SDL_Event& event) {

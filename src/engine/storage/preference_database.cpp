@@ -1,6 +1,9 @@
 #include "engine/storage/preference_database.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -84,8 +87,18 @@ std::filesystem::path UnusedNameForDamaged(const std::filesystem::path& file) {
   std::error_code ignored;
   for (int number = 1;; ++number) {
     auto name = std::filesystem::path(file).replace_extension(fmt::format("damaged-{}.db", number));
-    if (!std::filesystem::exists(name, ignored)) return name;
+    if (!std::filesystem::exists(name, ignored) && !std::filesystem::exists(name.string() + "-wal", ignored))
+      return name;
   }
+}
+
+// SQLite passes over a log that does not start as one of its own, and writes its next log over it.
+bool IsForeignLog(const std::filesystem::path& log) {
+  constexpr std::array<unsigned char, 3> kMagic{0x37, 0x7f, 0x06};
+  std::array<unsigned char, 4> start{};
+  std::ifstream file(log, std::ios::binary);
+  if (!file.read(reinterpret_cast<char*>(start.data()), start.size())) return file.gcount() > 0;
+  return !std::equal(kMagic.begin(), kMagic.end(), start.begin()) || (start[3] != 0x82 && start[3] != 0x83);
 }
 
 int OpenFolder(const std::filesystem::path& folder) {
@@ -113,6 +126,12 @@ PreferenceDatabase::PreferenceDatabase(const std::filesystem::path& folder)
     : lock(folder), file(std::filesystem::absolute(folder) / kFileName) {}
 
 PreferenceValues PreferenceDatabase::Load() {
+  // A game that could be played but saved nothing would lose all of it at the end.
+  if (const auto folder = file.parent_path(); access(folder.c_str(), W_OK) != 0) {
+    const int refusal = errno;
+    throw IoError(fmt::format("The data folder {} cannot be written: {}. The game keeps its saved game there.",
+                              folder.string(), std::generic_category().message(refusal)));
+  }
   if (std::error_code error; !std::filesystem::exists(file, error) && !error) return {};
   try {
     // SQLite takes an empty file for a new database and would overwrite the log beside it, which holds the values.
@@ -120,19 +139,39 @@ PreferenceValues PreferenceDatabase::Load() {
                                std::filesystem::file_size(file.string() + "-wal", error) > 0 && !error) {
       throw DamagedDatabaseError("The preference database is empty beside its log.");
     }
+    if (IsForeignLog(file.string() + "-wal")) MoveLogAside();
     return ReadAll();
   } catch (const DamagedDatabaseError& damage) {
     MoveAside(damage);
     return {};
   } catch (const IoError& error) {
-    // SQLite names no file, and to it a folder that refuses writing is only an input or output error.
-    const auto folder = file.parent_path();
-    const std::string refusal = access(folder.c_str(), W_OK) == 0
-                                    ? ""
-                                    : fmt::format(" The folder {} cannot be written: {}.", folder.string(),
-                                                  std::generic_category().message(errno));
-    throw IoError(fmt::format("{} cannot be read. {}{}", file.string(), error.what(), refusal));
+    throw IoError(fmt::format("{} cannot be read. {}{}", file.string(), error.what(), Refusals()));
   }
+}
+
+// The database goes on without it, as SQLite would, and the log is kept.
+void PreferenceDatabase::MoveLogAside() const {
+  const std::string log = file.string() + "-wal";
+  const std::string aside = UnusedNameForDamaged(file).string() + "-wal";
+  std::error_code error;
+  std::filesystem::rename(log, aside, error);
+  if (error)
+    throw IoError(fmt::format("{} is not a log of the preference database, and cannot be moved aside: {}.", log,
+                              error.message()));
+  ReportWarning(fmt::format("{} is not a log of the preference database. It has been moved to {}.", log, aside));
+}
+
+// SQLite names no file, and to it a file that refuses writing is only an input or output error.
+std::string PreferenceDatabase::Refusals() const {
+  std::string refusals;
+  for (const char* suffix : {"", "-wal"}) {
+    const std::string name = file.string() + suffix;
+    if (access(name.c_str(), F_OK) != 0 || access(name.c_str(), R_OK | W_OK) == 0) continue;
+    const int refused = errno;
+    refusals += fmt::format(" {} cannot be opened for reading and writing: {}.", name,
+                            std::generic_category().message(refused));
+  }
+  return refusals;
 }
 
 void PreferenceDatabase::Write(const std::set<std::string>& keys, const PreferenceValues& values) {

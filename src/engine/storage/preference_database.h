@@ -46,6 +46,8 @@ class PreferenceDatabase {
   PreferenceValues ReadAll();
   void WriteTransaction(const std::set<std::string>& keys, const PreferenceValues& values);
   void MoveAside(const IoError& damage);
+  void MoveLogAside() const;
+  std::string Refusals() const;
 
   FolderLock lock;
   std::filesystem::path file;

@@ -1,14 +1,35 @@
 #include "engine/storage/preferences.h"
 
+#include <cctype>
 #include <utility>
 
 #include "base/diagnostics.h"
+#include "base/files.h"
 #include "engine/storage/preference_database.h"
 
 namespace tobrin::engine {
 namespace {
 
 constexpr int kFramesBetweenRetries = 60;
+
+std::string AsText(const PreferenceValue& value) {
+  return std::visit(
+      [](const auto& held) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::string>) {
+          return held;
+        } else {
+          return fmt::format("{}", held);
+        }
+      },
+      value);
+}
+
+// A label may come from anywhere; in a file name it keeps only what every file system takes.
+std::string FileNameOf(std::string_view label) {
+  std::string name;
+  for (const char c : label) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+  return name.empty() ? std::string("value") : name;
+}
 
 }  // namespace
 
@@ -25,6 +46,7 @@ void Preferences::Open(const std::filesystem::path& dataFolder) {
   auto opened = std::make_unique<PreferenceDatabase>(dataFolder);
   values = opened->Load();
   database = std::move(opened);
+  folder = std::filesystem::absolute(dataFolder);
 }
 
 void Preferences::Close() {
@@ -32,6 +54,7 @@ void Preferences::Close() {
   database.reset();
   values.clear();
   changedKeys.clear();
+  folder.clear();
   failing = false;
 }
 
@@ -73,6 +96,22 @@ void Preferences::DeleteKey(std::string_view key) {
   if (found == values.end()) return;
   changedKeys.emplace(key);
   values.erase(found);
+}
+
+std::optional<std::filesystem::path> Preferences::SetAside(std::string_view key, std::string_view label) {
+  const auto found = values.find(key);
+  if (found == values.end()) return std::nullopt;
+  std::optional<std::filesystem::path> kept;
+  if (!folder.empty()) {
+    std::error_code ignored;  // a folder that cannot be looked into fails the write below, with its reason
+    for (int number = 1; !kept; ++number) {
+      auto file = folder / "damaged" / fmt::format("{}-{}.txt", FileNameOf(label), number);
+      if (!std::filesystem::exists(file, ignored)) kept = std::move(file);
+    }
+    WriteFile(*kept, AsText(found->second));
+  }
+  DeleteKey(key);
+  return kept;
 }
 
 void Preferences::DeleteAll() {

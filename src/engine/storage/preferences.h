@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ class Preferences {
   void SetString(std::string_view key, std::string value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
+  // Deletes a value that its owner refuses, after keeping it in a file of its own in the folder's "damaged" folder,
+  // named after the label: the player's data is never thrown away. Gives that file, or nothing when the value is
+  // absent or the store has no folder. Throws IoError when the file cannot be written, and then deletes nothing.
+  std::optional<std::filesystem::path> SetAside(std::string_view key, std::string_view label);
 
   // Ends each frame. What it has stored survives a kill. A failure is reported as a warning and tried again soon.
   void Commit();
@@ -65,6 +70,7 @@ class Preferences {
   PreferenceValues values;
   std::set<std::string> changedKeys;
   std::unique_ptr<PreferenceDatabase> database;
+  std::filesystem::path folder;
   bool failing = false;
   int framesUntilRetry = 0;
 };

@@ -26,6 +26,19 @@ std::string Signature(std::string_view value, std::string_view name) {
   return ToHex(HmacSha256(Constants::SHARED_GAME_SECRET, std::string(value).append(name)));
 }
 
+// A saved game that was edited by hand is still the player's: it is kept where they or support can find it, and only
+// then deleted, so that the game goes on with the default.
+void SetAsideChanged(std::string_view name) {
+  const std::string_view what = "was changed outside the game and is not used.";
+  try {
+    const auto kept = Preferences::Instance().SetAside(QuorvelPlayerPrefs::HashName(name), name);
+    ReportWarning(kept ? fmt::format("The saved {} {} It has been kept in {}.", name, what, kept->string())
+                       : fmt::format("The saved {} {}", name, what));
+  } catch (const IoError& error) {
+    ReportWarning(fmt::format("The saved {} {} It could not be kept: {}", name, what, error.what()));
+  }
+}
+
 }  // namespace
 
 void QuorvelPlayerPrefs::SetSignedString(std::string_view name, std::string_view value) {
@@ -38,7 +51,7 @@ std::optional<std::string> QuorvelPlayerPrefs::TryGetSignedString(std::string_vi
   const std::string signature = value.substr(value.size() - kSignatureLength);
   value.resize(value.size() - kSignatureLength);
   if (SecretsEqual(signature, Signature(value, name))) return value;
-  DeleteKey(name);
+  SetAsideChanged(name);
   return std::nullopt;
 }
 

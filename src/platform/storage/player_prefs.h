@@ -13,7 +13,8 @@ namespace tobrin::platform {
 // Whatever is set in one frame reaches the disk together at its end. Main thread only.
 class QuorvelPlayerPrefs {
  public:
-  // A text that was changed outside the game, or copied from another name, is deleted and reads as absent.
+  // A text that was changed outside the game, or copied from another name, reads as absent: it is moved out of the
+  // store into the data folder's "damaged" folder, with a warning that says where.
   static void SetSignedString(std::string_view name, std::string_view value);
   static std::optional<std::string> TryGetSignedString(std::string_view name);
   static std::string GetSignedString(std::string_view name, std::string_view defaultValue = {});

@@ -10,6 +10,7 @@
 
 #include "base/files.h"
 #include "base/hash.h"
+#include "engine/app/application.h"
 
 namespace tobrin::sdk {
 namespace {
@@ -50,9 +51,17 @@ DesktopCrashes::DesktopCrashes(const std::filesystem::path& dataFolder)
       }) {
   if (dataFolder.empty()) return;
   marker = dataFolder / "stand-ins" / "crashed";
+  running = dataFolder / "stand-ins" / "running";
   std::error_code failure;
-  crashedLastRun = std::filesystem::exists(marker, failure);
+  crashedLastRun = std::filesystem::exists(marker, failure) || std::filesystem::exists(running, failure);
   std::filesystem::remove(marker, failure);
+  try {
+    WriteFile(running, "");
+  } catch (const IoError& error) {  // a full disk or a folder that refuses writing: only a kill goes unseen
+    ReportWarning(error.what());
+  }
+  // The reporter lives as long as the process, whose statics need not all be freed at its end.
+  quitting = Application::OnQuit.Subscribe([this] { EndRun(); });
   if (!state.values["installId"].IsString()) {
     state.values.Set("installId", NewGuid());
     state.Save();
@@ -63,6 +72,12 @@ DesktopCrashes::DesktopCrashes(const std::filesystem::path& dataFolder)
 DesktopCrashes::~DesktopCrashes() {
   for (const int signal : kFatalSignals) std::signal(signal, SIG_DFL);
   markerPath[0] = 0;
+  EndRun();
+}
+
+void DesktopCrashes::EndRun() const {
+  std::error_code ignored;
+  if (!running.empty()) std::filesystem::remove(running, ignored);
 }
 
 void DesktopCrashes::SetUserId(std::string_view userId) {

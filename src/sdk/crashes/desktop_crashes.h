@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/diagnostics.h"
+#include "base/event.h"
 #include "sdk/crashes/crash_plugin.h"
 #include "sdk/native/stand_in_state.h"
 
@@ -11,8 +12,9 @@ namespace tobrin::sdk {
 
 // The crash reporter of a phone, played by the desktop. A fatal signal, and any failure that reaches the process's
 // diagnostics as an exception, leave the marker stand-ins/crashed, which the next run reads as "crashed in the last
-// run" and removes. Its install id is kept in stand-ins/crashes.json, where "fail": true makes it a phone without the
-// plugin.
+// run" and removes. A run that is killed, or loses its power, dies too: stand-ins/running, which stays until the game
+// quits, tells the next run so. Its install id is kept in stand-ins/crashes.json, where "fail": true makes it a phone
+// without the plugin.
 class DesktopCrashes final : public CrashPlugin {
  public:
   // The first step of the boot. Null when it is told to fail.
@@ -35,10 +37,14 @@ class DesktopCrashes final : public CrashPlugin {
   void MarkCrashed() const;
 
  private:
+  void EndRun() const;
+
   std::filesystem::path marker;
+  std::filesystem::path running;
   StandInState state;
   bool crashedLastRun = false;
   DiagnosticListener failures;
+  Subscription quitting;
 };
 
 }  // namespace tobrin::sdk

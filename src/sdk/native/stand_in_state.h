@@ -8,7 +8,8 @@
 namespace tobrin::sdk {
 
 // What a stand-in remembers between runs. Like the outside world that it stands for, it is no part of the saved game:
-// it lives in <data folder>/stand-ins/<name>.json. Without a data folder it keeps nothing.
+// it lives in <data folder>/stand-ins/<name>.json, and a file there that is not a JSON object is moved aside. Without a
+// data folder it keeps nothing.
 class StandInState {
  public:
   StandInState(const std::filesystem::path& dataFolder, std::string_view name);
@@ -19,6 +20,8 @@ class StandInState {
   Hashtable values;
 
  private:
+  void MoveAside() const;
+
   std::filesystem::path file;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/storage/preferences.h"
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/files.h"
 #include "fixtures/base/fixtures.h"
 
 namespace tobrin::engine {
@@ -104,6 +106,22 @@ TEST_F(PreferencesTest, MovesDamagedDatabasesAsideUnchanged) {
   EXPECT_EQ(preferences.GetInt("coins"), 6);
 }
 
+TEST_F(PreferencesTest, ALogThatIsNotOneIsMovedAsideAndTheDatabaseKeepsItsValues) {
+  preferences.SetInt("coins", 5);
+  preferences.Flush();
+  for (const char* garbage : {"not a log at all, but as long as a header of one", "7"}) {
+    preferences.Close();
+    WriteFile(folder / "preferences.db-wal", garbage);
+    Reopen();
+    EXPECT_EQ(preferences.GetInt("coins"), 5);
+  }
+  EXPECT_EQ(ReadFile(folder / "preferences.damaged-1.db-wal"), "not a log at all, but as long as a header of one");
+  EXPECT_EQ(ReadFile(folder / "preferences.damaged-2.db-wal"), "7");
+  EXPECT_THAT(diagnostics.Messages(Severity::Warning),
+              ElementsAre(HasSubstr("is not a log of the preference database. It has been moved to"),
+                          HasSubstr("preferences.damaged-2.db-wal")));
+}
+
 TEST_F(PreferencesTest, ADatabaseThatCannotBeReadStopsTheStartWithItsNameAndIsKept) {
   preferences.Close();
   std::filesystem::remove(folder / "preferences.db-wal");
@@ -118,6 +136,80 @@ TEST_F(PreferencesTest, ADatabaseThatCannotBeReadStopsTheStartWithItsNameAndIsKe
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.db"));
   EXPECT_FALSE(std::filesystem::exists(folder / "preferences.damaged-1.db"));
+}
+
+// Root may write anywhere, so the refusals are tried by a user who may not.
+void AsAnotherUser() {
+  if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+}
+
+std::string StartError(const std::filesystem::path& folder) {
+  try {
+    Preferences().Open(folder);
+  } catch (const IoError& error) {
+    return error.what();
+  }
+  return "started";
+}
+
+TEST_F(PreferencesTest, AFolderOrDatabaseThatRefusesWritingStopsTheStartWithWhatRefuses) {
+  using enum std::filesystem::perms;
+  preferences.SetInt("coins", 5);
+  preferences.Close();
+  WriteFile(folder / "preferences.db-wal", "");
+  const TemporaryFolder fresh;
+  const auto database = folder / "preferences.db";
+  const auto log = folder / "preferences.db-wal";
+  const struct {
+    std::filesystem::path data, refusing;
+    std::string message, refusal;
+  } cases[] = {
+      {folder.path, folder.path, "The data folder " + folder.path.string() + " cannot be written: Permission denied",
+       ""},
+      {fresh.path, fresh.path, "The data folder " + fresh.path.string() + " cannot be written: Permission denied", ""},
+      {folder.path, database, database.string() + " cannot be read.",
+       database.string() + " cannot be opened for reading and writing: Permission denied."},
+      {folder.path, log, database.string() + " cannot be read.",
+       log.string() + " cannot be opened for reading and writing: Permission denied."},
+  };
+  for (const auto& [data, refusing, message, refusal] : cases) {
+    std::filesystem::permissions(folder.path, all);
+    const auto readable = owner_read | group_read | others_read;
+    const auto searchable = owner_exec | group_exec | others_exec;
+    std::filesystem::permissions(refusing, std::filesystem::is_directory(refusing) ? readable | searchable : readable);
+    EXPECT_EXIT(
+        {
+          AsAnotherUser();
+          std::fputs(StartError(data).c_str(), stderr);
+          _exit(0);
+        },
+        testing::ExitedWithCode(0), testing::AllOf(HasSubstr(message), HasSubstr(refusal)))
+        << refusing;
+    std::filesystem::permissions(refusing, owner_all);
+  }
+  std::filesystem::permissions(folder.path, owner_all);
+  Reopen();
+  EXPECT_EQ(preferences.GetInt("coins"), 5);
+  EXPECT_TRUE(std::filesystem::is_empty(fresh.path));
+}
+
+TEST_F(PreferencesTest, AValueSetAsideIsKeptInAFileOfItsOwnAndDeleted) {
+  preferences.SetString("a1b2", "{\"coins\": 9999}");
+  preferences.SetInt("level", 7);
+  preferences.Commit();
+  EXPECT_EQ(preferences.SetAside("a1b2", "Local/Private Settings"), folder / "damaged/Local_Private_Settings-1.txt");
+  EXPECT_EQ(preferences.SetAside("level", "Local/Private Settings"), folder / "damaged/Local_Private_Settings-2.txt");
+  EXPECT_EQ(preferences.SetAside("absent", "Absent"), std::nullopt);
+  Reopen();
+  EXPECT_FALSE(preferences.HasKey("a1b2"));
+  EXPECT_FALSE(preferences.HasKey("level"));
+  EXPECT_EQ(ReadFile(folder / "damaged/Local_Private_Settings-1.txt"), "{\"coins\": 9999}");
+  EXPECT_EQ(ReadFile(folder / "damaged/Local_Private_Settings-2.txt"), "7");
+
+  Preferences unopened;  // keeps nothing, so it has nowhere to keep it
+  unopened.SetString("a1b2", "x");
+  EXPECT_EQ(unopened.SetAside("a1b2", "Settings"), std::nullopt);
+  EXPECT_FALSE(unopened.HasKey("a1b2"));
 }
 
 // A database whose file was emptied, as a crash can leave a file that was never synced, still has its log.

@@ -1,0 +1,71 @@
+#include <csignal>
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/files.h"
+#include "engine/app/application.h"
+#include "fixtures/base/fixtures.h"
+#include "sdk/crashes/desktop_crashes.h"
+#include "sdk/native/stand_in_state.h"
+
+namespace tobrin::sdk {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// Runs a game's crash reporter in a process of its own, which ends as `end` says.
+template <class End>
+void RunOnce(const std::filesystem::path& folder, End end) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const DesktopCrashes reporter(folder);
+    end();
+    _exit(0);  // as the game's process may, without freeing the reporter
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+TEST(DesktopCrashesTest, ARunThatIsKilledCountsAsACrashAndOneThatEndsDoesNot) {
+  const TemporaryFolder data;
+  const struct {
+    const char* run;
+    void (*end)();
+    bool crashed;
+  } runs[] = {
+      {"quit", [] { engine::Application::OnQuit.Raise(); }, false},
+      {"killed", [] { _exit(0); }, true},
+      {"lost its power", [] { kill(getpid(), SIGKILL); }, true},
+      {"crashed", [] { std::raise(SIGSEGV); }, true},
+  };
+  for (const auto& [run, end, crashed] : runs) {
+    RunOnce(data.path, end);
+    EXPECT_EQ(DesktopCrashes(data.path).DidCrashInLastSession(), crashed) << "after a run that " << run;
+  }
+  EXPECT_FALSE(DesktopCrashes(data.path).DidCrashInLastSession());
+}
+
+TEST(StandInStateTest, AFileThatCannotBeReadIsMovedAsideAndTheStandInStartsAfresh) {
+  const CapturedDiagnostics diagnostics;
+  const TemporaryFolder data;
+  WriteFile(data / "stand-ins/billing.json", R"({"charges": 2, "owned": ["coins_1")");
+  StandInState state(data.path, "billing");
+  EXPECT_TRUE(state.values.empty());
+  EXPECT_EQ(ReadFile(data / "stand-ins/billing.damaged-1.json"), R"({"charges": 2, "owned": ["coins_1")");
+  EXPECT_THAT(diagnostics.Messages(Severity::Warning), ElementsAre(HasSubstr("billing.damaged-1.json")));
+
+  state.values.Set("charges", 0);
+  state.Save();
+  WriteFile(data / "stand-ins/billing.json", "[]");
+  EXPECT_TRUE(StandInState(data.path, "billing").values.empty());
+  EXPECT_TRUE(std::filesystem::exists(data / "stand-ins/billing.damaged-2.json"));
+  EXPECT_EQ(ReadFile(data / "stand-ins/billing.damaged-1.json"), R"({"charges": 2, "owned": ["coins_1")");
+  EXPECT_TRUE(StandInState(data.path, "missing").values.empty());
+  EXPECT_THAT(diagnostics.Messages(Severity::Warning), testing::SizeIs(2));
+}
+
+}  // namespace
+}  // namespace tobrin::sdk
