@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "ui/input/ui_camera.h"
 
 namespace tobrin::drive {
 namespace {
@@ -69,9 +70,30 @@ TEST_F(Drive, SaysWhatIsWrongWithACommand) {
            {"expect \"Hello\"", "not on the screen"},
            {"expect quit true", "quit is false"},
            {"expect luck 7", "no key luck"},
-           {"monkey 5000", "Nothing could be pressed"},
        }) {
     EXPECT_THAT(FailureOf(line), HasSubstr(message));
+  }
+}
+
+// Each dead end that the monkey meets ends its run within a minute of play, with what is on the screen.
+TEST_F(Drive, TheMonkeyFailsAtADeadEnd) {
+  AddPixelCamera();
+  struct Case {
+    std::string name;
+    std::function<void()> arrange;
+    std::string failure;
+  };
+  for (const Case& dead : std::vector<Case>{
+           {"an empty screen", [] {}, "Nothing could be pressed for a minute"},
+           {"a button that does nothing", [] { AddButton("Dead", {320, 568, 0}); },
+            "Nothing answered a touch or the back key for a minute"},
+           {"input that stays blocked", [] { UICamera::DisableInput(); }, "Input stayed blocked for a minute"},
+       }) {
+    SCOPED_TRACE(dead.name);
+    dead.arrange();
+    const int64_t start = Time::FrameCount();
+    EXPECT_THAT(FailureOf("monkey 5000"), HasSubstr(dead.failure));
+    EXPECT_LT(Time::FrameCount() - start, 62 * 60);
   }
 }
 

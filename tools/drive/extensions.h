@@ -19,6 +19,9 @@ void AddCollectCommands(Driver& driver);
 void AddSettingsCommands(Driver& driver);
 void AddBoosterCommands(Driver& driver);
 
+// Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
+std::vector<Vec2> BotChain(bool lose);
+
 // The main level that the map shows with that number.
 progression::LevelProxy MainLevel(int humanNumber);
 

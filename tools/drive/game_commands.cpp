@@ -96,6 +96,16 @@ void DragChain(Driver& driver, const std::vector<int>& cells) {
 
 }  // namespace
 
+std::vector<Vec2> BotChain(bool lose) {
+  const Ref<level::GameView> view = level::GameView::Instance();
+  if (!view || !view->board || !ReadyForInput(*view)) return {};
+  std::vector<Vec2> points;
+  for (const int cell : levelbot::ChooseChain(*view->board, ManagerRepository::Get<level::LevelSession>(), lose)) {
+    points.push_back(view->CellScreenPosition(*view->board, cell));
+  }
+  return points;
+}
+
 void AddGameCommands(Driver& driver) {
   driver.AddCommand("chain CELL CELL ...", [&](const Arguments& arguments) {
     const std::vector<int> cells = CellIndices(arguments);

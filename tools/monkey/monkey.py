@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Lets a random player loose on the game, from a new, a mid-game and an out-of-lives save, and fails on any error that
+the game reports, on input that stays blocked, and on a screen that has no way out.
+
+    tools/monkey/monkey.py build/debug/bin/drive [--seeds 1-50] [--frames 20000] [--saves new mid out] [--jobs 3]
+                           [--service] [--keep DIR]
+
+Each trial is one save and one seed, on a fresh data folder. The save is made by starts of the game of their own; then
+the driver's `monkey` presses, drags, turns the screen and sends the game to the background for that many frames. A
+player who quits the game starts it again, on the same save, until the frames are played. A trial that fails keeps its
+data folder, scripts and output under --keep; the same seed gives the same run.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+
+# Each start of the game after a quit plays on with a chance of its own.
+RESTART_SEED_STEP = 1000
+# A game that quits this often plays too little to count.
+MOST_STARTS = 40
+
+BOOSTERS = ["ColorDestroyer", "PiecePainter", "PowerPieces", "RadiusDestroyer", "ExtraMoves"]
+
+# A save is made by starts of the game, each a list of commands: a new player's story, and levels won.
+SAVES = {
+    # A new player's, made in the first start of the monkey's own.
+    "new": [],
+    # Thirty levels on, with coins and boosters to spend.
+    "mid": [
+        ["onboard", "wait 1", "unlock 30", "kill"],
+        ["until IntroView 20", "give Coin 3000"] + [f"give {booster} 2" for booster in BOOSTERS] + ["wait 1"],
+    ],
+    # Twelve levels on, without a life and with the coins that a player of that far has.
+    "out": [
+        ["onboard", "wait 1", "unlock 12", "kill"],
+        ["until IntroView 20", "give Life -5", "wait 1"],
+    ],
+}
+
+
+# What the monkey's first start does before it plays: a new player answers the age gate and the terms, as the monkey
+# would take hundreds of taps to count up to an age that may play, and begins the story.
+FIRST = {"new": ["onboard"]}
+
+
+@dataclass
+class Trial:
+    save: str
+    seed: int
+    frames: int
+    starts: int = 0
+    seconds: float = 0
+    faults: list = field(default_factory=list)
+    on_top: dict = field(default_factory=dict)  # the frames that each view spent on top
+    unlocked: int = 0  # the farthest level's index at the end
+
+
+def run(drive, folder, name, lines, seed, online):
+    script = os.path.join(folder, name + ".drive")
+    with open(script, "w") as file:
+        file.write("\n".join(lines) + "\n")
+    command = [drive, "--data", os.path.join(folder, "data"), "--seed", str(seed), script]
+    if not online:
+        command.append("--offline")
+    done = subprocess.run(command, capture_output=True, text=True, timeout=3 * 3600,
+                          env=os.environ | {"LC_ALL": "en_US.UTF-8"})
+    with open(os.path.join(folder, name + ".out"), "w") as file:
+        file.write(done.stdout + done.stderr)
+    return done
+
+
+def report(stdout):
+    """The monkey's last line: how long each view was on top, and the frames after which the player quit, if so."""
+    for line in reversed(stdout.splitlines()):
+        if line.startswith("{") and "on_top" in line:
+            return json.loads(line)
+    return {}
+
+
+def play(drive, trial, online, keep):
+    folder = tempfile.mkdtemp(prefix=f"tobrin-monkey-{trial.save}-{trial.seed}-")
+    began = time.monotonic()
+    try:
+        for number, lines in enumerate(SAVES[trial.save]):
+            done = run(drive, folder, f"save-{number + 1}", lines, trial.seed, online)
+            if done.returncode != 0:
+                trial.faults.append(f"the save could not be made: {done.stderr.strip()}")
+                return trial
+        left = trial.frames
+        while left > 0:
+            if trial.starts == MOST_STARTS:
+                trial.faults.append(f"the game quit {MOST_STARTS} times, with {left} frames still to play")
+                return trial
+            seed = trial.seed + RESTART_SEED_STEP * trial.starts
+            trial.starts += 1
+            lines = (FIRST.get(trial.save, []) if trial.starts == 1 else []) + [f"monkey {left}"]
+            done = run(drive, folder, f"monkey-{trial.starts}", lines, seed, online)
+            played = report(done.stdout)
+            trial.unlocked = played.get("unlocked", trial.unlocked)
+            for view, frames in played.get("on_top", {}).items():
+                trial.on_top[view] = trial.on_top.get(view, 0) + frames
+            if done.returncode != 0:
+                trial.faults.append(f"start {trial.starts} (seed {seed}, {left} frames to go): {done.stderr.strip()}")
+                return trial
+            left = left - played["quit_after_frames"] if "quit_after_frames" in played else 0
+    except subprocess.TimeoutExpired:
+        trial.faults.append("a start of the game ran for three hours")
+    finally:
+        trial.seconds = time.monotonic() - began
+        if trial.faults and keep:
+            target = os.path.join(keep, f"{trial.save}-{trial.seed}")
+            shutil.rmtree(target, ignore_errors=True)
+            shutil.copytree(folder, target)
+        shutil.rmtree(folder, ignore_errors=True)
+    return trial
+
+
+def most_on_top(frames, count=4):
+    total = sum(frames.values()) or 1
+    ranked = sorted(frames.items(), key=lambda item: -item[1])[:count]
+    return ", ".join(f"{view or '(none)'} {100 * share / total:.0f}%" for view, share in ranked)
+
+
+def seeds(text):
+    """"1-50", "7", or "3,9,12"."""
+    chosen = []
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        chosen += range(int(first), int(last or first) + 1)
+    return chosen
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("drive")
+    parser.add_argument("--seeds", type=seeds, default=seeds("1-50"))
+    parser.add_argument("--frames", type=int, default=20000)
+    parser.add_argument("--saves", nargs="*", choices=list(SAVES), default=list(SAVES))
+    parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--service", action="store_true", help="play with a service of the driver's own")
+    parser.add_argument("--keep", help="where the folders of failed trials go")
+    arguments = parser.parse_args()
+    drive = os.path.abspath(arguments.drive)
+    if arguments.keep:
+        os.makedirs(arguments.keep, exist_ok=True)
+
+    trials = [Trial(save, seed, arguments.frames) for save in arguments.saves for seed in arguments.seeds]
+    failed = 0
+    on_top = {}
+    began = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
+        jobs = [pool.submit(play, drive, trial, arguments.service, arguments.keep) for trial in trials]
+        for job in concurrent.futures.as_completed(jobs):
+            trial = job.result()
+            print(f"{trial.save:3s} seed {trial.seed:3d}: {'FAULT' if trial.faults else 'ok'} in {trial.starts} "
+                  f"start(s), {trial.seconds:.0f} s, farthest level {trial.unlocked}; on top: {most_on_top(trial.on_top)}", flush=True)
+            for view, frames in trial.on_top.items():
+                on_top[view] = on_top.get(view, 0) + frames
+            for fault in trial.faults:
+                print("      " + fault.replace("\n", "\n      "), flush=True)
+            failed += bool(trial.faults)
+    print(f"On top: {most_on_top(on_top, len(on_top))}")
+    print(f"{len(trials)} trials of {arguments.frames} frames, {failed} with faults, {time.monotonic() - began:.0f} s")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
