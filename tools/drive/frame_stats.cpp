@@ -3,7 +3,14 @@
 #include <ctime>
 #include <fstream>
 
+#include <malloc.h>
 #include <unistd.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define TOBRIN_ASAN_HEAP 1
+#endif
+#endif
 
 #include "fixtures/allocation_counter.h"
 
@@ -34,6 +41,14 @@ double ToThreeDecimals(double value) { return std::round(value * 1000) / 1000; }
 
 }  // namespace
 
+double HeapMebibytes() {
+#ifdef TOBRIN_ASAN_HEAP
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1 << 20);
+#else
+  return static_cast<double>(mallinfo2().uordblks) / (1 << 20);
+#endif
+}
+
 void FrameStats::MeasureStep(FrameLoop& loop) {
   const double startTime = ThreadMilliseconds();
   const int64_t startCount = AllocationCount();
@@ -50,7 +65,8 @@ Hashtable FrameStats::TakeReport() {
                          {"cpu_ms_p99", ToThreeDecimals(Percentile(milliseconds, 99))},
                          {"draw_calls_max", mostDrawCalls},
                          {"allocations_p50", Percentile(allocations, 50)},
-                         {"rss_mib", ToThreeDecimals(ResidentMebibytes())}};
+                         {"rss_mib", ToThreeDecimals(ResidentMebibytes())},
+                         {"heap_mib", ToThreeDecimals(HeapMebibytes())}};
   *this = {};
   return report;
 }
