@@ -105,6 +105,8 @@ TEST_F(Drive, SaysWhenObjectsPileUpSinceItRememberedThem) {
   EXPECT_EQ(FailureOf("steady 5"), "");
   for (int i = 0; i < 4; ++i) SceneObject::Create("Beyond");
   EXPECT_THAT(FailureOf("steady 5"), HasSubstr("objects grew"));
+  EXPECT_EQ(FailureOf("steady 5 fibers"), "");
+  EXPECT_THAT(FailureOf("steady 5 luck"), HasSubstr("no figure luck"));
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ Hashtable Footprint() {
           {"heap_mib", std::round(HeapMebibytes() * 10) / 10}};
 }
 
-// Without a number it remembers the footprint; with one, it fails when a figure has grown by more than that many per
-// cent since.
+// Without a number it remembers the footprint; with one, it fails when a figure (each, or those named) has grown by
+// more than that many per cent since.
 void Steady(Driver& driver, std::optional<Hashtable>& remembered, const Arguments& arguments) {
   const Hashtable now = Footprint();
   if (arguments.Count() == 0) {
@@ -115,18 +115,26 @@ void Steady(Driver& driver, std::optional<Hashtable>& remembered, const Argument
   if (!remembered) throw CommandError("Nothing to compare with: a `steady` without a number remembers the figures.");
   const double allowed = 1 + arguments.Number(0) / 100;
   driver.Print(Hashtable{{"then", *remembered}, {"now", now}});
+  std::vector<std::string> figures;
+  for (int i = 1; i < arguments.Count(); ++i) {
+    if (!now.Contains(arguments.Text(i))) throw CommandError(fmt::format("There is no figure {}.", arguments.Text(i)));
+    figures.push_back(arguments.Text(i));
+  }
   for (const auto& [key, value] : now) {
+    if (!figures.empty() && std::ranges::count(figures, key) == 0) continue;
     const double before = (*remembered)[key].AsDouble();
     if (value.AsDouble() > before * allowed) {
-      throw CommandError(
-          fmt::format("{} grew from {} to {}, by more than {}%.", key, before, value.AsDouble(), arguments.Number(0)));
+      throw CommandError(fmt::format("{} grew from {} to {}, by more than {}%. The fibers: {}", key, before,
+                                     value.AsDouble(), arguments.Number(0), FiberCtrl::ToStringStatic()));
     }
   }
 }
 
 void AddInspection(Driver& driver) {
-  driver.AddCommand("steady [PERCENT]", [&driver, remembered = std::make_shared<std::optional<Hashtable>>()](
-                                            const Arguments& arguments) { Steady(driver, *remembered, arguments); });
+  driver.AddCommand("steady [PERCENT] [FIGURE] ...",
+                    [&driver, remembered = std::make_shared<std::optional<Hashtable>>()](const Arguments& arguments) {
+                      Steady(driver, *remembered, arguments);
+                    });
   driver.AddCommand("expect [no] \"TEXT\"|KEY [VALUE]", std::bind_front(Expect, std::ref(driver)));
   driver.AddCommand("shot FILE.png", [&](const Arguments& arguments) { driver.SaveScreenshot(arguments.Text(0)); });
   driver.AddCommand("dump", [&](auto&) { driver.Print(driver.Dump()); });

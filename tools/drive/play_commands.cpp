@@ -5,6 +5,8 @@
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/screens/level_start_view.h"
+#include "map/views/map_view.h"
+#include "progression/gates/gate_manager.h"
 #include "progression/main/main_progression.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -39,11 +41,13 @@ const std::set<std::string, std::less<>> kPassing{"MapView",      "CinematicView
                                                   "ProgressView", "AfterMathView", "LoadingDialogueView"};
 
 // A level that the bot loses so often needs boosters from the script.
-constexpr int kMostTries = 4;
-// How long the map stays as it is before the player believes that nothing more opens by itself.
-constexpr double kMapSettles = 2;
+constexpr int kMostTries = 6;
+// How long the map stays as it is, once its arrival is over, before the player believes that nothing more opens.
+constexpr double kMapSettles = 1;
 // A player without lives waits for all five to come back.
 constexpr double kFullRefill = 5 * 1200;
+// A player whose next quest is not ready comes back after an hour.
+constexpr double kQuestWait = 3600;
 
 bool Shows(Driver& driver, const Answer& answer) {
   return Locate(driver.Look(), answer.control, answer.byText).has_value();
@@ -51,13 +55,18 @@ bool Shows(Driver& driver, const Answer& answer) {
 
 std::string Quoted(const Answer& answer) { return answer.byText ? "\"" + answer.control + "\"" : answer.control; }
 
-// The map on its own, and nothing opening on it for a while.
+// The map on its own, done with what it does on arrival (stars, doodads, popups, the next start view), and nothing
+// opening on it for a while.
 bool MapIsIdle(Driver& driver) {
+  const auto settled = [] {
+    const auto map = views::UIViewManager::Instance().FindView<map::MapViewBase>();
+    return ViewTakingInput() == "MapViewButtons" && map && !map->IsStartupSequenceRunning();
+  };
   for (int frame = RoundToInt(kMapSettles / Time::kFrame); frame > 0; --frame) {
-    if (ViewTakingInput() != "MapViewButtons") return false;
+    if (!settled()) return false;
     driver.Step();
   }
-  return ViewTakingInput() == "MapViewButtons";
+  return settled();
 }
 
 // On a start view: picks every start booster that the player has, as a second try does.
@@ -71,41 +80,70 @@ void PickBoosters(Driver& driver) {
   }
 }
 
-// Plays on from where the player is, the map or a start view, until level LAST is won and the game waits for the
-// player's next choice: the next level's start view, a gate, or the idle map. The player takes what the map brings
-// up on the way, turns offers down, and waits for lives when they run out.
-void PlayOn(Driver& driver, const Arguments& arguments) {
-  const progression::LevelProxy last = MainLevel(arguments.Int(0));
-  auto& progression = progression::MainProgressionManager::Instance();
-  int playing = -1;
+// What the player is after: done() ends the play once the game waits for the player's next choice (a level's start
+// view, the gate, or the idle map); onGate says whether a gate on the way has its quests played.
+struct Aim {
+  std::string what;
+  std::function<bool()> done;
+  bool playsQuests = false;
+};
+
+int Progress() {
+  const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+  const int keys = gates && gates->PlayerOnGate() ? gates->CurrentGateKeys() : 0;
+  return progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex() * 10 + keys;
+}
+
+bool NextQuestReady() {
+  const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+  return gates && gates->PlayerOnGate() && gates->NextPlayReady();
+}
+
+// Plays from where the player is, level after level and quest after quest, until the aim is reached. The player takes
+// what comes up on the way, turns offers down, tries a lost level again with the start boosters that they have, and
+// waits for lives when they run out and for the next quest when it is not ready.
+void PlayTowards(Driver& driver, const Aim& aim) {
+  int progress = -1;
   int tries = 0;
   for (int frames = RoundToInt(Driver::kPatience / Time::kFrame); frames > 0; --frames) {
     const std::string top = ViewTakingInput();
-    const bool won = last.Stars() > 0;
+    const bool done = aim.done();
     const auto answer = kAnswers.find(top);
     if (top == "GameView") {
       driver.Execute("autoplay");
     } else if (top == "LevelStartView") {
-      if (won) return;
-      const int level = progression.GetFarthestUnlockedLevelIndex();
-      tries = level == playing ? tries + 1 : 1;
-      playing = level;
-      if (tries > kMostTries) {
-        throw CommandError(fmt::format("The bot has lost the level of index {} {} times.", level, kMostTries));
-      }
+      if (done) return;
+      tries = Progress() == progress ? tries + 1 : 1;
+      progress = Progress();
+      if (tries > kMostTries)
+        throw CommandError(fmt::format("The bot has lost {} times on the way to {}.", kMostTries, aim.what));
       if (tries > 1) PickBoosters(driver);
       driver.Execute("tap \"Play\"");
     } else if (answer != kAnswers.end() && Shows(driver, answer->second)) {
       driver.Execute("tap " + Quoted(answer->second));
       if (top == "NoMoreLivesView") driver.SkipTime(kFullRefill);
     } else if (top == "MapViewButtons" && MapIsIdle(driver)) {
-      if (won) return;
+      if (done) return;
       if (driver.Dump("lives").AsInt() < 1) driver.SkipTime(kFullRefill);
-      driver.Execute(fmt::format("dot {}", progression.GetFarthestUnlockedLevelIndex()));
-    } else if (top == "UnlockMoreLevelsView" && won) {
-      return;
+      driver.Execute(
+          fmt::format("dot {}", progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex()));
+    } else if (top == "UnlockMoreLevelsView" && (done || aim.playsQuests)) {
+      if (done) return;
+      driver.Execute("tap \"Play quests\"");
+    } else if (top == "PlayQuestsInfoView" && aim.playsQuests) {
+      if (Shows(driver, {"Go on", true})) {
+        driver.Execute("tap \"Go on\"");
+      } else if (NextQuestReady()) {
+        driver.Execute("tap \"Play\"");
+      } else {
+        // The player comes back when the next quest is ready.
+        driver.SkipTime(kQuestWait);
+        driver.Wait(2);
+      }
+    } else if (top == "GateResultView" && aim.playsQuests) {
+      driver.Execute("tap Continue");
     } else if (!top.empty() && top != "MapViewButtons" && answer == kAnswers.end() && !kPassing.contains(top)) {
-      throw CommandError(fmt::format("On the way to level {}, {} waits for the player.", arguments.Int(0), top));
+      throw CommandError(fmt::format("On the way to {}, {} waits for the player.", aim.what, top));
     } else {
       driver.Step();
       continue;
@@ -113,6 +151,25 @@ void PlayOn(Driver& driver, const Arguments& arguments) {
     frames = RoundToInt(Driver::kPatience / Time::kFrame);
   }
   throw CommandError(fmt::format("Gave up waiting for a view that takes input. {}", WriteJson(driver.Dump())));
+}
+
+// Until level LAST is won; a gate on the way stops the play.
+void PlayOn(Driver& driver, const Arguments& arguments) {
+  const progression::LevelProxy last = MainLevel(arguments.Int(0));
+  PlayTowards(driver, {.what = fmt::format("level {}", arguments.Int(0)), .done = [last] { return last.Stars() > 0; }});
+}
+
+// Until the gate that the player stands at is open, by its quests.
+void PlayQuests(Driver& driver) {
+  const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+  if (!gates || !gates->PlayerOnGate()) throw CommandError("The player stands at no gate.");
+  const int gate = gates->GetCurrentGate().Index();
+  PlayTowards(
+      driver,
+      {.what = "the open gate",
+       .done =
+           [gate] { return progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex() > gate; },
+       .playsQuests = true});
 }
 
 // A new player's start: the age gate answered with AGE (13 when left out), the terms accepted, the story woken, and
@@ -136,6 +193,7 @@ void Onboard(Driver& driver, const Arguments& arguments) {
 void AddPlayCommands(Driver& driver) {
   driver.AddCommand("onboard [AGE]", std::bind_front(Onboard, std::ref(driver)));
   driver.AddCommand("playon LAST", std::bind_front(PlayOn, std::ref(driver)));
+  driver.AddCommand("quests", [&](const Arguments&) { PlayQuests(driver); });
   driver.AddCommand("pickboosters", [&](const Arguments&) {
     driver.Execute("until LevelStartView");
     PickBoosters(driver);
