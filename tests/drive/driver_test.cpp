@@ -118,5 +118,18 @@ TEST_F(Drive, ASteadyFrameAllocatesNothing) {
   EXPECT_EQ(stats["allocations_p50"].AsInt(), 0);
 }
 
+TEST_F(Drive, SaysWhenObjectsPileUpSinceItRememberedThem) {
+  EXPECT_THAT(FailureOf("steady 5"), HasSubstr("Nothing to compare with"));
+  for (int i = 0; i < 100; ++i) SceneObject::Create("Kept");
+  driver.Execute("steady");
+  EXPECT_EQ(ParseJson(output.str())["objects"].AsInt(), Scene::Current().ObjectCount());
+  for (int i = 0; i < 4; ++i) SceneObject::Create("Within");
+  EXPECT_EQ(FailureOf("steady 5"), "");
+  for (int i = 0; i < 4; ++i) SceneObject::Create("Beyond");
+  EXPECT_THAT(FailureOf("steady 5"), HasSubstr("objects grew"));
+  EXPECT_EQ(FailureOf("steady 5 fibers"), "");
+  EXPECT_THAT(FailureOf("steady 5 luck"), HasSubstr("no figure luck"));
+}
+
 }  // namespace
 }  // namespace tobrin::drive

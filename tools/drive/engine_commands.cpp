@@ -20,21 +20,6 @@ Vec2 PointAt(const Arguments& arguments, int index) {
 // Where a label happens to wrap is no business of a script's.
 std::string OnOneLine(std::string_view text) { return Replace(text, "\n", " "); }
 
-// The last of several, which is the one on top. A name may be the end of a path: "Coins/Buy".
-std::optional<Vec2> Locate(const Sight& sight, const std::string& wanted, bool byText) {
-  std::optional<Vec2> found;
-  if (byText) {
-    for (const Sight::Text& text : sight.texts) {
-      if (OnOneLine(text.text) == OnOneLine(wanted)) found = text.position;
-    }
-    return found;
-  }
-  for (const Sight::Button& button : sight.buttons) {
-    if (("/" + (button.object ? button.object->Path() : button.name)).ends_with("/" + wanted)) found = button.position;
-  }
-  return found;
-}
-
 void Tap(Driver& driver, const Arguments& arguments) {
   if (arguments.Count() == 2) return driver.Tap(PointAt(arguments, 0));
   std::optional<Vec2> target;
@@ -112,7 +97,44 @@ void AddDeviceCommands(Driver& driver) {
   });
 }
 
+// What a long run must not pile up: live scene objects, running fibers and the heap in use.
+Hashtable Footprint() {
+  return {{"objects", Scene::Current().ObjectCount()},
+          {"fibers", FiberCtrl::RunningCount()},
+          {"heap_mib", std::round(HeapMebibytes() * 10) / 10}};
+}
+
+// Without a number it remembers the footprint; with one, it fails when a figure (each, or those named) has grown by
+// more than that many per cent since.
+void Steady(Driver& driver, std::optional<Hashtable>& remembered, const Arguments& arguments) {
+  const Hashtable now = Footprint();
+  if (arguments.Count() == 0) {
+    remembered = now;
+    return driver.Print(now);
+  }
+  if (!remembered) throw CommandError("Nothing to compare with: a `steady` without a number remembers the figures.");
+  const double allowed = 1 + arguments.Number(0) / 100;
+  driver.Print(Hashtable{{"then", *remembered}, {"now", now}});
+  std::vector<std::string> figures;
+  for (int i = 1; i < arguments.Count(); ++i) {
+    if (!now.Contains(arguments.Text(i))) throw CommandError(fmt::format("There is no figure {}.", arguments.Text(i)));
+    figures.push_back(arguments.Text(i));
+  }
+  for (const auto& [key, value] : now) {
+    if (!figures.empty() && std::ranges::count(figures, key) == 0) continue;
+    const double before = (*remembered)[key].AsDouble();
+    if (value.AsDouble() > before * allowed) {
+      throw CommandError(fmt::format("{} grew from {} to {}, by more than {}%. The fibers: {}", key, before,
+                                     value.AsDouble(), arguments.Number(0), FiberCtrl::ToStringStatic()));
+    }
+  }
+}
+
 void AddInspection(Driver& driver) {
+  driver.AddCommand("steady [PERCENT] [FIGURE] ...",
+                    [&driver, remembered = std::make_shared<std::optional<Hashtable>>()](const Arguments& arguments) {
+                      Steady(driver, *remembered, arguments);
+                    });
   driver.AddCommand("expect [no] \"TEXT\"|KEY [VALUE]", std::bind_front(Expect, std::ref(driver)));
   driver.AddCommand("shot FILE.png", [&](const Arguments& arguments) { driver.SaveScreenshot(arguments.Text(0)); });
   driver.AddCommand("dump", [&](auto&) { driver.Print(driver.Dump()); });
@@ -134,6 +156,21 @@ void AddInspection(Driver& driver) {
 }
 
 }  // namespace
+
+// The last of several, which is the one on top. A name may be the end of a path: "Coins/Buy".
+std::optional<Vec2> Locate(const Sight& sight, const std::string& wanted, bool byText) {
+  std::optional<Vec2> found;
+  if (byText) {
+    for (const Sight::Text& text : sight.texts) {
+      if (OnOneLine(text.text) == OnOneLine(wanted)) found = text.position;
+    }
+    return found;
+  }
+  for (const Sight::Button& button : sight.buttons) {
+    if (("/" + (button.object ? button.object->Path() : button.name)).ends_with("/" + wanted)) found = button.position;
+  }
+  return found;
+}
 
 void AddEngineCommands(Driver& driver) {
   AddInputCommands(driver);

@@ -22,6 +22,14 @@ void AddBoosterCommands(Driver& driver);
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);
 
+void AddPlayCommands(Driver& driver);
+
+// The view on top while it is in and answers touches; empty while none does.
+std::string ViewTakingInput();
+// Where a player sees that control: the last of several, which is the one on top. A name may be the end of a path,
+// "Coins/Buy"; a text is matched whole.
+std::optional<Vec2> Locate(const Sight& sight, const std::string& wanted, bool byText);
+
 // The main level that the map shows with that number.
 progression::LevelProxy MainLevel(int humanNumber);
 
@@ -42,6 +50,7 @@ inline void AddExtensions(Driver& driver) {
   AddCollectCommands(driver);
   AddSettingsCommands(driver);
   AddBoosterCommands(driver);
+  AddPlayCommands(driver);
 }
 
 }  // namespace tobrin::drive

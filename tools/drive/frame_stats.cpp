@@ -2,6 +2,14 @@
 
 #include <ctime>
 
+#include <malloc.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define TOBRIN_ASAN_HEAP 1
+#endif
+#endif
+
 #include "engine/app/application.h"
 #include "fixtures/allocation_counter.h"
 #include "ui/input/ui_camera.h"
@@ -36,6 +44,14 @@ bool PlayerCanTouch() {
 
 }  // namespace
 
+double HeapMebibytes() {
+#ifdef TOBRIN_ASAN_HEAP
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1 << 20);
+#else
+  return static_cast<double>(mallinfo2().uordblks) / (1 << 20);
+#endif
+}
+
 void FrameStats::MeasureStep(FrameLoop& loop) {
   const bool takesInput = PlayerCanTouch();
   const double startTime = ThreadMilliseconds();
@@ -56,7 +72,8 @@ Hashtable FrameStats::TakeReport() {
                          {"input_ms_max", ToThreeDecimals(longestWithInput)},
                          {"draw_calls_max", mostDrawCalls},
                          {"allocations_p50", Percentile(allocations, 50)},
-                         {"rss_mib", ToThreeDecimals(Application::ResidentMebibytes())}};
+                         {"rss_mib", ToThreeDecimals(Application::ResidentMebibytes())},
+                         {"heap_mib", ToThreeDecimals(HeapMebibytes())}};
   *this = {};
   return report;
 }

@@ -8,6 +8,9 @@
 
 namespace tobrin::drive {
 
+// What the heap holds for the program just now, without what the allocator keeps back for later.
+double HeapMebibytes();
+
 // What frames cost the main thread, building the draw list included.
 class FrameStats {
  public:

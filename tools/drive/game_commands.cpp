@@ -19,7 +19,9 @@ namespace {
 using puzzle::GameBoard;
 using puzzle::SessionState;
 
-constexpr int kAutoplayMoveLimit = 400;  // a level that is still open after so many moves is a bot that is stuck
+constexpr int kAutoplayMoveLimit = 400;
+// A board full of power pieces and bees can take its time to play out once the moves are gone.
+constexpr double kLongestEnding = 120;  // a level that is still open after so many moves is a bot that is stuck
 
 int cascades = 0;  // power pieces that others set off in the last autoplay, for the benchmarks
 
@@ -153,7 +155,8 @@ void AddGameCommands(Driver& driver) {
       const Ref<level::GameView> view = level::GameView::Instance();
       if (!view || view->IsEnding()) {
         // The level ends, or offers to go on (a continue): the player answers that offer.
-        driver.WaitUntil([] { return !level::GameView::Instance() || OfferOnTop(); }, "the level to end");
+        driver.WaitUntil([] { return !level::GameView::Instance() || OfferOnTop(); }, "the level to end",
+                         kLongestEnding);
         return;
       }
       const std::vector<int> chain =

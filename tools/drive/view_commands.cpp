@@ -132,12 +132,7 @@ UIViewManager& Manager(Driver& driver) {
 
 Ref<UIView> TopView() { return UIViewManager::HasInstance() ? UIViewManager::Instance().GetTopLayerView() : nullptr; }
 
-// On top, in, and answering touches.
-bool IsReady(const std::string& viewName) {
-  const Ref<UIView> top = TopView();
-  return top && top->Name() == viewName && !UIViewManager::Instance().AnyViewsAnimating() &&
-         !UIViewManager::Instance().IsFading() && !UICamera::InputDisabled();
-}
+bool IsReady(const std::string& viewName) { return ViewTakingInput() == viewName; }
 
 void Until(Driver& driver, const Arguments& arguments) {
   const std::string& view = arguments.Text(0);
@@ -294,24 +289,19 @@ void AddLabels(Sight& sight) {
   }
 }
 
-// A new player's first minute: the age gate answered with AGE (13 when left out), the terms accepted, and the story
-// begun. Journeys that are about something else start with it.
-void Onboard(Driver& driver, const Arguments& arguments) {
-  const int age = arguments.Count() > 0 ? arguments.Int(0) : 13;
-  if (age < 0 || age > 99) throw CommandError("An age is 0 to 99.");
-  driver.Execute("until AgeInfoView");
-  for (int year = 0; year < age; ++year) driver.Execute("tap Plus");
-  driver.Execute("tap Accept");
-  driver.Execute("until CinematicView");
-}
-
 }  // namespace
+
+std::string ViewTakingInput() {
+  const Ref<UIView> top = TopView();
+  const bool ready = top && !UIViewManager::Instance().AnyViewsAnimating() && !UIViewManager::Instance().IsFading() &&
+                     !UICamera::InputDisabled();
+  return ready ? top->Name() : "";
+}
 
 void AddViewCommands(Driver& driver) {
   driver.OnLook.Add(&driver, AddLabels);
   driver.AddCommand("until VIEW [SECONDS]", std::bind_front(Until, std::ref(driver)));
   driver.AddCommand("show VIEW [\"TEXT\"] ...", std::bind_front(ShowCommand, std::ref(driver)));
-  driver.AddCommand("onboard [AGE]", std::bind_front(Onboard, std::ref(driver)));
   driver.AddCommand("gallery DIR", std::bind_front(Gallery, std::ref(driver)));
   driver.AddDumpKey("results", Results);
   driver.AddDumpKey("views", [] {

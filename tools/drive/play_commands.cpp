@@ -1,0 +1,203 @@
+#include <fmt/format.h>
+
+#include "boot/managers/manager_repository.h"
+#include "drive/extensions.h"
+#include "level/boosters/boost_manager.h"
+#include "level/boosters/start_booster_button.h"
+#include "level/screens/level_start_view.h"
+#include "map/views/map_view.h"
+#include "progression/gates/gate_manager.h"
+#include "progression/main/main_progression.h"
+#include "views/manager/ui_view_manager.h"
+
+// A player's way through the game by real input: a new player's start, and level after level from the map.
+namespace tobrin::drive {
+namespace {
+
+struct Answer {
+  std::string control;
+  bool byText = false;
+};
+
+// The views that come between one level and the next, and what the player taps on each: offers are turned down,
+// celebrations taken, a lost level is tried again and a won one goes on to the next.
+const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView", {"Close"}},
+                                                          {"FreeGoodiesView", {"Dismiss"}},
+                                                          {"CelebrationView", {"Ok"}},
+                                                          {"PurchaseContinueView", {"Close"}},
+                                                          {"PurchaseSpecialContinueView", {"Close"}},
+                                                          {"LevelFailedView", {"Try again", true}},
+                                                          {"LevelResultView", {"Next"}},
+                                                          {"MessageBoxLargeView", {"OK"}},
+                                                          {"GetMoreLivesView", {"Close"}},
+                                                          {"NoMoreLivesView", {"Close"}},
+                                                          {"HardLevelsStartedView", {"Ok"}},
+                                                          {"HardLevelsReminderView", {"Ok"}},
+                                                          {"HardLevelsCompletedView", {"Ok"}},
+                                                          {"HardLevelsExpiredView", {"Ok"}}};
+
+// Views that are on their way somewhere else by themselves.
+const std::set<std::string, std::less<>> kPassing{"MapView",      "CinematicView", "GameBackgroundView",
+                                                  "ProgressView", "AfterMathView", "LoadingDialogueView"};
+
+// A level that the bot loses so often needs boosters from the script.
+constexpr int kMostTries = 6;
+// How long the map stays as it is, once its arrival is over, before the player believes that nothing more opens.
+constexpr double kMapSettles = 1;
+// A player without lives waits for all five to come back.
+constexpr double kFullRefill = 5 * 1200;
+// A player whose next quest is not ready comes back after an hour.
+constexpr double kQuestWait = 3600;
+
+bool Shows(Driver& driver, const Answer& answer) {
+  return Locate(driver.Look(), answer.control, answer.byText).has_value();
+}
+
+std::string Quoted(const Answer& answer) { return answer.byText ? "\"" + answer.control + "\"" : answer.control; }
+
+// The map on its own, done with what it does on arrival (stars, doodads, popups, the next start view), and nothing
+// opening on it for a while.
+bool MapIsIdle(Driver& driver) {
+  const auto settled = [] {
+    const auto map = views::UIViewManager::Instance().FindView<map::MapViewBase>();
+    return ViewTakingInput() == "MapViewButtons" && map && !map->IsStartupSequenceRunning();
+  };
+  for (int frame = RoundToInt(kMapSettles / Time::kFrame); frame > 0; --frame) {
+    if (!settled()) return false;
+    driver.Step();
+  }
+  return settled();
+}
+
+// On a start view: picks every start booster that the player has, as a second try does.
+void PickBoosters(Driver& driver) {
+  const auto view = views::UIViewManager::Instance().FindView<level::LevelStartView>();
+  const auto& boosters = ManagerRepository::Get<level::BoostManager>();
+  for (size_t index = 0; view && index < view->boostButtons.size(); ++index) {
+    const Ref<level::StartBoosterButton>& button = view->boostButtons[index];
+    if (!button->Unlocked() || button->Selected() || boosters.GetNumberOfBoosters(button->BoosterId()) < 1) continue;
+    driver.Execute(fmt::format("tap Booster{}", index));
+  }
+}
+
+// What the player is after: done() ends the play once the game waits for the player's next choice (a level's start
+// view, the gate, or the idle map); onGate says whether a gate on the way has its quests played.
+struct Aim {
+  std::string what;
+  std::function<bool()> done;
+  bool playsQuests = false;
+};
+
+int Progress() {
+  const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+  const int keys = gates && gates->PlayerOnGate() ? gates->CurrentGateKeys() : 0;
+  return progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex() * 10 + keys;
+}
+
+bool NextQuestReady() {
+  const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+  return gates && gates->PlayerOnGate() && gates->NextPlayReady();
+}
+
+// Plays from where the player is, level after level and quest after quest, until the aim is reached. The player takes
+// what comes up on the way, turns offers down, tries a lost level again with the start boosters that they have, and
+// waits for lives when they run out and for the next quest when it is not ready.
+void PlayTowards(Driver& driver, const Aim& aim) {
+  int progress = -1;
+  int tries = 0;
+  for (int frames = RoundToInt(Driver::kPatience / Time::kFrame); frames > 0; --frames) {
+    const std::string top = ViewTakingInput();
+    const bool done = aim.done();
+    const auto answer = kAnswers.find(top);
+    if (top == "GameView") {
+      driver.Execute("autoplay");
+    } else if (top == "LevelStartView") {
+      if (done) return;
+      tries = Progress() == progress ? tries + 1 : 1;
+      progress = Progress();
+      if (tries > kMostTries)
+        throw CommandError(fmt::format("The bot has lost {} times on the way to {}.", kMostTries, aim.what));
+      if (tries > 1) PickBoosters(driver);
+      driver.Execute("tap \"Play\"");
+    } else if (answer != kAnswers.end() && Shows(driver, answer->second)) {
+      driver.Execute("tap " + Quoted(answer->second));
+      if (top == "NoMoreLivesView") driver.SkipTime(kFullRefill);
+    } else if (top == "MapViewButtons" && MapIsIdle(driver)) {
+      if (done) return;
+      if (driver.Dump("lives").AsInt() < 1) driver.SkipTime(kFullRefill);
+      driver.Execute(
+          fmt::format("dot {}", progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex()));
+    } else if (top == "UnlockMoreLevelsView" && (done || aim.playsQuests)) {
+      if (done) return;
+      driver.Execute("tap \"Play quests\"");
+    } else if (top == "PlayQuestsInfoView" && aim.playsQuests) {
+      if (Shows(driver, {"Go on", true})) {
+        driver.Execute("tap \"Go on\"");
+      } else if (NextQuestReady()) {
+        driver.Execute("tap \"Play\"");
+      } else {
+        // The player comes back when the next quest is ready.
+        driver.SkipTime(kQuestWait);
+        driver.Wait(2);
+      }
+    } else if (top == "GateResultView" && aim.playsQuests) {
+      driver.Execute("tap Continue");
+    } else if (!top.empty() && top != "MapViewButtons" && answer == kAnswers.end() && !kPassing.contains(top)) {
+      throw CommandError(fmt::format("On the way to {}, {} waits for the player.", aim.what, top));
+    } else {
+      driver.Step();
+      continue;
+    }
+    frames = RoundToInt(Driver::kPatience / Time::kFrame);
+  }
+  throw CommandError(fmt::format("Gave up waiting for a view that takes input. {}", WriteJson(driver.Dump())));
+}
+
+// Until level LAST is won; a gate on the way stops the play.
+void PlayOn(Driver& driver, const Arguments& arguments) {
+  const progression::LevelProxy last = MainLevel(arguments.Int(0));
+  PlayTowards(driver, {.what = fmt::format("level {}", arguments.Int(0)), .done = [last] { return last.Stars() > 0; }});
+}
+
+// Until the gate that the player stands at is open, by its quests.
+void PlayQuests(Driver& driver) {
+  const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+  if (!gates || !gates->PlayerOnGate()) throw CommandError("The player stands at no gate.");
+  const int gate = gates->GetCurrentGate().Index();
+  PlayTowards(
+      driver,
+      {.what = "the open gate",
+       .done =
+           [gate] { return progression::MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex() > gate; },
+       .playsQuests = true});
+}
+
+// A new player's start: the age gate answered with AGE (13 when left out), the terms accepted, the story woken, and
+// the first two levels played, since the second's start view has no way back to the map. The player ends on the idle
+// map, a start view closed on the way. Journeys that are about something else start with it.
+void Onboard(Driver& driver, const Arguments& arguments) {
+  const int age = arguments.Count() > 0 ? arguments.Int(0) : 13;
+  if (age < 0 || age > 99) throw CommandError("An age is 0 to 99.");
+  driver.Execute("until AgeInfoView");
+  for (int year = 0; year < age; ++year) driver.Execute("tap Plus");
+  driver.Execute("tap Accept");
+  driver.Execute("until CinematicView");
+  driver.Execute("tap WakeUp");
+  driver.Execute("playon 2");
+  if (ViewTakingInput() == "LevelStartView") driver.Execute("tap Close");
+  driver.WaitUntil([&] { return MapIsIdle(driver); }, "the idle map");
+}
+
+}  // namespace
+
+void AddPlayCommands(Driver& driver) {
+  driver.AddCommand("onboard [AGE]", std::bind_front(Onboard, std::ref(driver)));
+  driver.AddCommand("playon LAST", std::bind_front(PlayOn, std::ref(driver)));
+  driver.AddCommand("quests", [&](const Arguments&) { PlayQuests(driver); });
+  driver.AddCommand("pickboosters", [&](const Arguments&) {
+    driver.Execute("until LevelStartView");
+    PickBoosters(driver);
+  });
+}
+
+}  // namespace tobrin::drive
