@@ -57,6 +57,7 @@ class MapViewBase : public views::UIView {
   void ResetLevelInitializationData();
   void RefocusCamera();
   void RunStartupSequence();
+  bool IsStartupSequenceRunning() const { return !startupSequenceFiber.IsTerminated(); }
 
   Vec2 CalculateViewSizeForScreen(Vec2 screenSize) const override;
 
