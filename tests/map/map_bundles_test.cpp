@@ -6,6 +6,7 @@
 #include "bake/yaml.h"
 #include "boot/fibers/fiber.h"
 #include "engine/assets/resources.h"
+#include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/platform/fakes.h"
 #include "map/bundles/map_asset_bundles.h"
@@ -114,8 +115,8 @@ TEST_F(MapBundles, AMissingBundleIsReportedToItsCaller) {
 }
 
 // A bundle folder with one map's settings and set-up, as a feature's theme brings them.
-std::shared_ptr<engine::AssetBundle> ThemeBundle(const std::string& theme) {
-  const auto folder = std::filesystem::temp_directory_path() / ("map_theme_" + theme);
+std::shared_ptr<engine::AssetBundle> ThemeBundle(const TemporaryFolder& scratch, const std::string& theme) {
+  const auto folder = scratch / theme;
   std::filesystem::create_directories(folder);
   std::ofstream(folder / (theme + "mapsettings.map"))
       << bake::ParseYaml("identifier: " + theme + "\nimageFileBaseName: " + theme + "\n", "theme").Encode();
@@ -132,7 +133,8 @@ TEST(MapStreamerCollection, AThemeBundleServesItsMapUntilItIsRemovedAndTheFirstO
   EXPECT_EQ(collection.GetMapSettingsFromMapIdentifier("Main")->imageFileBaseName, "main");
   EXPECT_FALSE(collection.GetMapSettingsFromMapIdentifier("TreasureHunt"));
 
-  const auto first = ThemeBundle("Pirates"), second = ThemeBundle("Jungle");
+  const TemporaryFolder scratch;
+  const auto first = ThemeBundle(scratch, "Pirates"), second = ThemeBundle(scratch, "Jungle");
   collection.AddThemeAssetBundle("TreasureHunt", "Pirates", first);
   collection.AddThemeAssetBundle("TreasureHunt", "Jungle", second);
   ASSERT_TRUE(collection.GetMapSettingsFromMapIdentifier("TreasureHunt"));

@@ -7,6 +7,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/render/mesh_renderer.h"
+#include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "map/streaming/types.h"
 
@@ -27,7 +28,7 @@ class FakeBundles : public cloud::IAvailableAssetBundleHandler,
     for (int i = 0; i < 3; ++i) co_yield kNextFrame;
     cached.insert(url);
     // Each bundle holds a picture named after the last part of its address.
-    const auto folder = std::filesystem::temp_directory_path() / ("texture_bundle_" + std::to_string(made.size()));
+    const auto folder = scratch / ("bundle_" + std::to_string(made.size()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / (url.substr(url.rfind('/') + 1) + ".png"), std::ios::binary)
         << engine::Image({2, 2}, {255, 0, 0, 255}).EncodePng();
@@ -44,6 +45,7 @@ class FakeBundles : public cloud::IAvailableAssetBundleHandler,
   std::set<std::string> cached;
   std::vector<std::string> downloads;
   std::vector<std::shared_ptr<engine::AssetBundle>> made;
+  TemporaryFolder scratch;
   int level = 0;
   bool pending = false;
 };
