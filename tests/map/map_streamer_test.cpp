@@ -16,6 +16,7 @@
 #include "progression/types.h"
 #include "puzzle/types.h"
 #include "ui/elements/ui_element.h"
+#include "ui/widgets/quads.h"
 #include "views/types.h"
 
 namespace tobrin::map {
@@ -153,6 +154,40 @@ TEST_F(MainMap, AJumpAcrossTheMapAppliesOnlyTheNetChangeAndTheLoopedPicturesAreS
   EXPECT_EQ(streamer.SpawnedCount(), 0u);
   streamer.ForceRespawn();
   EXPECT_EQ(streamer.SpawnedCount(), atStart);
+}
+
+TEST_F(MainMap, ATilePictureLeavesMemoryWhenNoTileInReachShowsItAnyMore) {
+  const HighestLevel highest(102);
+  MapStreamer& streamer = Open({640, 1136}, &highest);
+  const auto shownPictures = [&] {
+    std::vector<std::shared_ptr<engine::Texture>> pictures;
+    for (const Ref<MapSegment>& tile : streamer.ScrollPanel().ScrollRoot().GetComponentsInChildren<MapSegment>()) {
+      const Ref<ui::UITextureQuad> quad = tile->GetComponent<ui::UITextureQuad>();
+      if (tile->Showing() != "placeholder" && quad && quad->GetMaterial()) {
+        pictures.push_back(quad->GetMaterial()->mainTexture);
+      }
+    }
+    return pictures;
+  };
+  Step(3);
+  std::vector<std::weak_ptr<engine::Texture>> atStart;
+  for (const auto& picture : shownPictures()) atStart.emplace_back(picture);
+  ASSERT_FALSE(atStart.empty());
+
+  streamer.FocusCameraOnLevel(102);
+  Step(3);
+  const auto showingNow = shownPictures();
+  int gone = 0;
+  for (const std::weak_ptr<engine::Texture>& picture : atStart) {
+    const auto held = picture.lock();
+    if (!held) {
+      ++gone;
+      continue;
+    }
+    // A looped picture that the far end shows too stays.
+    EXPECT_GT(std::ranges::count(showingNow, held), 0) << "a picture that no tile shows is still in memory";
+  }
+  EXPECT_GT(gone, 0);
 }
 
 TEST_F(MainMap, TheDecorationsNameTheirPicturesAndBadPropertyTextsChangeNothing) {

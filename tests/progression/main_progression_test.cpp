@@ -203,6 +203,7 @@ TEST_F(MainProgressionTest, TheShippedMainMapPlaysFromItsFirstLevel) {
   ASSERT_GE(main->NumberOfAvailableLevels(), 5);
   EXPECT_EQ(manager->MaxAvailableLevel(), main->NumberOfAvailableLevels() - 1);
   int levels = 0;
+  std::weak_ptr<puzzle::Level> last;
   for (int index = 0; index < main->NumberOfAvailableLevels(); ++index) {
     const LevelProxy level = main->GetLevel(index);
     // A gate stands between the chapters, with the human number of the level before it.
@@ -217,6 +218,7 @@ TEST_F(MainProgressionTest, TheShippedMainMapPlaysFromItsFirstLevel) {
     EXPECT_LT(thresholds[1], thresholds[2]);
     const auto asset = std::dynamic_pointer_cast<puzzle::Level>(level.LevelAsset());
     ASSERT_NE(asset, nullptr) << index;
+    last = asset;
     EXPECT_EQ(asset->starThresholds, thresholds) << index;
     EXPECT_EQ(puzzle::ValidateLevel(*asset).size(), 0u) << index;
     if (level.GetLevelDifficulty() == LevelDifficulty::Hard) EXPECT_GT(asset->hardLevelParameters.limit, 0);
@@ -228,6 +230,7 @@ TEST_F(MainProgressionTest, TheShippedMainMapPlaysFromItsFirstLevel) {
   LevelStub::UnloadAllLevels();
   EXPECT_FALSE(main->levelStubs[0].IsLoaded());
   EXPECT_EQ(first->goalType, GoalType::Points);  // whoever plays it keeps it
+  EXPECT_TRUE(last.expired()) << "a level that nobody plays any more stays in memory";
 }
 
 }  // namespace

@@ -13,10 +13,14 @@ namespace {
 
 constexpr int kTileQueue = 1000;  // under everything else of the map
 
-// The shipped pictures that tiles show now, by resource path.
+// The shipped pictures that tiles show now, by resource path. A picture lasts only while tiles show it: the whole
+// map's pictures would not fit in memory at once.
 SharedPictures<engine::Texture>& ShippedPictures() {
-  static SharedPictures<engine::Texture> pictures(
-      [](const std::string& path) { return engine::Resources::Load<engine::Texture>(path); });
+  static SharedPictures<engine::Texture> pictures([](const std::string& path) {
+    std::shared_ptr<engine::Texture> texture = engine::Resources::Load<engine::Texture>(path);
+    if (texture) engine::Resources::Library().StopKeeping(*texture);
+    return texture;
+  });
   return pictures;
 }
 

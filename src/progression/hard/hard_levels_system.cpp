@@ -1,5 +1,7 @@
 #include "progression/hard/hard_levels_system.h"
 
+#include <functional>
+
 #include "base/type_builder.h"
 #include "engine/assets/resources.h"
 #include "progression/hard/hard_levels_timer.h"
@@ -8,15 +10,17 @@
 namespace tobrin::progression {
 namespace {
 
+// The view is made as the notice comes up: a notice that the map queues but never reaches leaves nothing behind.
 class HardLevelsViewController final : public IHardLevelsViewController {
  public:
-  HardLevelsViewController(Ref<HardLevelsView> view, views::IViewPresenter& viewPresenter)
-      : view(std::move(view)), viewPresenter(viewPresenter) {}
+  HardLevelsViewController(std::function<Ref<HardLevelsView>()> makeView, views::IViewPresenter& viewPresenter)
+      : makeView(std::move(makeView)), viewPresenter(viewPresenter) {}
 
-  Routine Run() override { return Show(view, &viewPresenter); }
+  Routine Run() override { return Show(makeView, &viewPresenter); }
 
  private:
-  static Routine Show(Ref<HardLevelsView> view, views::IViewPresenter* presenter) {
+  static Routine Show(std::function<Ref<HardLevelsView>()> makeView, views::IViewPresenter* presenter) {
+    const Ref<HardLevelsView> view = makeView();
     if (!view) co_return;
     auto closed = std::make_shared<bool>(false);
     const views::UIViewState state = presenter->ShowViewInstance(view);
@@ -28,7 +32,7 @@ class HardLevelsViewController final : public IHardLevelsViewController {
     while (!*closed && !state.IsClosed()) co_yield kNextFrame;
   }
 
-  Ref<HardLevelsView> view;
+  std::function<Ref<HardLevelsView>()> makeView;
   views::IViewPresenter& viewPresenter;
 };
 
@@ -106,16 +110,20 @@ Ref<HardLevelsView> AssetModel::Create(std::string_view templateName) {
 }
 
 std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsCompletedViewController() {
-  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsCompletedView(), viewPresenter);
+  return std::make_shared<HardLevelsViewController>(
+      [assetModel = assetModel] { return assetModel->CreateHardLevelsCompletedView(); }, viewPresenter);
 }
 std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsExpiredViewController() {
-  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsExpiredView(), viewPresenter);
+  return std::make_shared<HardLevelsViewController>(
+      [assetModel = assetModel] { return assetModel->CreateHardLevelsExpiredView(); }, viewPresenter);
 }
 std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsReminderViewController() {
-  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsReminderView(), viewPresenter);
+  return std::make_shared<HardLevelsViewController>(
+      [assetModel = assetModel] { return assetModel->CreateHardLevelsReminderView(); }, viewPresenter);
 }
 std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsStartedViewController() {
-  return std::make_shared<HardLevelsViewController>(assetModel->CreateHardLevelsStartedView(), viewPresenter);
+  return std::make_shared<HardLevelsViewController>(
+      [assetModel = assetModel] { return assetModel->CreateHardLevelsStartedView(); }, viewPresenter);
 }
 
 HardLevelsPopups::HardLevelsPopups(IMainProgression& mainProgression, ConfigGetter<DifficultyConfig> configGetter,

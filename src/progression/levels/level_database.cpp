@@ -56,7 +56,11 @@ std::shared_ptr<LevelCollectionEntry> LoadShipped(const std::string& assetResour
   }
   const std::filesystem::path path = assetResourcePath.substr(at + kResources.size());
   const std::string resource = std::filesystem::path(path).replace_extension().string();
-  return std::dynamic_pointer_cast<LevelCollectionEntry>(Resources::Library().Load(resource, EntryTypeFor(path)));
+  auto entry = std::dynamic_pointer_cast<LevelCollectionEntry>(Resources::Library().Load(resource, EntryTypeFor(path)));
+  // The stubs hold a level while it is shown or played, and the map lets them all go: a level played once must not
+  // stay in memory for the rest of the run. A group stays, for the stubs in it that proxies reach into.
+  if (entry && !std::dynamic_pointer_cast<LevelGroupAsset>(entry)) Resources::Library().StopKeeping(*entry);
+  return entry;
 }
 
 int HumanNumberOf(const std::vector<LevelStub>& stubs, const LevelProxy& levelProxy) {

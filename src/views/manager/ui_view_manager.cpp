@@ -175,6 +175,9 @@ void UIViewManager::ReleaseView(const Ref<UIView>& view) {
     if (pool->deleteOnUsedOnce) RemoveViewFromPooling(view->GetType().id);
     return;
   }
+  // No pool takes it back: it was made for this one showing (a notice from its template, a progress view), and was
+  // left in the scene after every showing otherwise.
+  view->Owner().Destroy();
 }
 
 }  // namespace tobrin::views

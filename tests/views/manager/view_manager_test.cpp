@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/input.h"
+#include "engine/scene/scene.h"
 #include "fixtures/engine/test_content.h"
 #include "views/dialogs/stock_views.h"
 #include "views/manager/color_quad.h"
@@ -50,6 +51,25 @@ TEST_F(ViewManager, APoolGrowsAsNeededAndKeepsWhatItMadeUnlessItKeepsNone) {
 
   CloseAndWait(Manager().ShowView("Single"));
   EXPECT_EQ(Waiting(), 3);
+}
+
+TEST_F(ViewManager, AViewMadeForOneShowingGoesWhenItClosesAndAPooledOneWaitsInItsPool) {
+  AddView("Note", "{poolingAmount: 1}");
+  TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
+  const auto notice = content.AddTemplate("Notice", "size: [640, 1136]\nUIView: {}\n");
+  int objects = 0;  // after the first showing, which makes the layers
+  for (int showing = 0; showing < 3; ++showing) {
+    const UIViewState own = Manager().ShowViewInstance(notice->Instantiate<UIView>());
+    const UIViewState pooled = Manager().ShowViewInstance(Manager().GetView("Note"));
+    StepUntilIdle();
+    CloseAndWait(own);
+    CloseAndWait(pooled);
+    EXPECT_FALSE(own.View()) << "showing " << showing;
+    EXPECT_TRUE(pooled.View());
+    if (showing == 0) objects = Scene::Current().ObjectCount();
+  }
+  EXPECT_EQ(Scene::Current().ObjectCount(), objects);
+  EXPECT_EQ(Waiting(), 1);
 }
 
 TEST_F(ViewManager, AHandleEndsOnlyWithTheReleaseOfItsOwnShowing) {
