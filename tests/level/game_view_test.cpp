@@ -270,11 +270,19 @@ std::vector<Ref<puzzle::Hex>> PlainChain(const puzzle::GameBoard& board) {
   return {};
 }
 
+// The second level, opened upright, to be turned while it is played.
+class TurnOfTheScreen : public InLevelScreen {
+ protected:
+  puzzle::GameBoard& OpenUpright() {
+    Screen::SetWindowSize({640, 1136});
+    Open(2);
+    return *game.View()->board;
+  }
+};
+
 // A turn of the screen in the middle of a drag lets the chain go, and the next drag starts afresh.
-TEST_F(InLevelScreen, ATurnOfTheScreenLetsADraggedChainGo) {
-  Screen::SetWindowSize({640, 1136});
-  Open(2);
-  puzzle::GameBoard& board = *game.View()->board;
+TEST_F(TurnOfTheScreen, ATurnOfTheScreenLetsADraggedChainGo) {
+  puzzle::GameBoard& board = OpenUpright();
   const std::vector<Ref<puzzle::Hex>> chain = PlainChain(board);
   ASSERT_EQ(chain.size(), 3u);
   board.OnPress(true);
@@ -294,10 +302,8 @@ TEST_F(InLevelScreen, ATurnOfTheScreenLetsADraggedChainGo) {
 
 // The screen lays itself out again whenever its size changes, a move under way or not; the move scores as it would
 // have, so leaving the level afterwards still costs a life.
-TEST_F(InLevelScreen, ATurnOfTheScreenDuringAMoveKeepsWhatTheMoveScores) {
-  Screen::SetWindowSize({640, 1136});
-  Open(2);
-  puzzle::GameBoard& board = *game.View()->board;
+TEST_F(TurnOfTheScreen, ATurnOfTheScreenDuringAMoveKeepsWhatTheMoveScores) {
+  puzzle::GameBoard& board = OpenUpright();
   const std::vector<Ref<puzzle::Hex>> chain = PlainChain(board);
   ASSERT_EQ(chain.size(), 3u);
   board.OnPress(true);

@@ -18,11 +18,13 @@ import concurrent.futures
 import json
 import os
 import random
-import shutil
 import subprocess
 import sys
 import tempfile
 from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from trials import put_away  # noqa: E402
 
 FRAME = 1 / 60
 # The game plays the same way in every trial (which levels the bot wins, which offers open); the kills differ.
@@ -316,11 +318,7 @@ def play(drive, trial, keep):
     except subprocess.TimeoutExpired:
         trial.faults.append("a start of the game ran for ten minutes")
     finally:
-        if trial.faults and keep:
-            target = os.path.join(keep, f"{trial.number:03d}-{scenario.name}")
-            shutil.rmtree(target, ignore_errors=True)
-            shutil.copytree(folder, target)
-        shutil.rmtree(folder, ignore_errors=True)
+        put_away(folder, trial.faults, keep, f"{trial.number:03d}-{scenario.name}")
     return trial
 
 

@@ -15,12 +15,14 @@ import argparse
 import concurrent.futures
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from trials import put_away  # noqa: E402
 
 # Each start of the game after a quit plays on with a chance of its own.
 RESTART_SEED_STEP = 1000
@@ -115,11 +117,7 @@ def play(drive, trial, online, keep):
         trial.faults.append("a start of the game ran for three hours")
     finally:
         trial.seconds = time.monotonic() - began
-        if trial.faults and keep:
-            target = os.path.join(keep, f"{trial.save}-{trial.seed}")
-            shutil.rmtree(target, ignore_errors=True)
-            shutil.copytree(folder, target)
-        shutil.rmtree(folder, ignore_errors=True)
+        put_away(folder, trial.faults, keep, f"{trial.save}-{trial.seed}")
     return trial
 
 
