@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "cloud/sync/cloud_synchronizable.h"
+#include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "level/flow/game_flow.h"
@@ -163,6 +165,19 @@ TEST_F(MainMapView, EveryLoadAsksForTheTexturesToBeFetchedAhead) {
   // Back from the pool, after a level that may have reached a picture's level.
   Load({}, 1);
   EXPECT_EQ(textures->raised, 2);
+}
+
+// The pools that the boot fills take the board's pictures along, which nothing shows before a level: they stay packed
+// at the title, and the map, from which every level opens, unpacks them.
+TEST_F(MainMapView, TheBoardsPicturesWaitPackedUntilTheMapLoads) {
+  Resources::SetLibrary(std::make_shared<FolderLibrary>(Resources::Folder()));
+  Texture::SetDecodesAhead([](Image image) { return Texture::Levels{std::move(image)}; });
+  effects = puzzle::EffectPool::CreateInstance(true);
+  const auto board = Resources::Require<Atlas>("Board");
+  EXPECT_FALSE(board->texture->IsUnpackingAhead());
+  Load();
+  EXPECT_TRUE(board->texture->IsUnpackingAhead());
+  Texture::SetDecodesAhead(nullptr);
 }
 
 TEST_F(MainMapView, APooledLoadWorksOutWhetherEveryLevelIsDoneAfresh) {

@@ -43,10 +43,15 @@ std::vector<std::string> FolderLibrary::Files() const {
 }
 
 std::optional<std::string> FolderLibrary::ReadFile(const std::string& file) const {
+  const std::optional<std::filesystem::path> path = PathOf(file);
+  return path ? TryReadFile(*path) : std::nullopt;
+}
+
+std::optional<std::filesystem::path> FolderLibrary::PathOf(const std::string& file) const {
   // A path can come from a server or a bundle, and must not lead out of the folder.
   const std::filesystem::path path = std::filesystem::path(file).lexically_normal();
   if (path.empty() || path.is_absolute() || *path.begin() == ".." || file.find('\0') != file.npos) return std::nullopt;
-  return TryReadFile(folder / path);
+  return folder / path;
 }
 
 }  // namespace tobrin::engine

@@ -6,12 +6,13 @@
 #include <stb_vorbis.h>
 
 #include "base/diagnostics.h"
+#include "base/files.h"
 #include "base/type_builder.h"
+#include "engine/assets/resources.h"
 
 namespace tobrin::engine {
 namespace {
 
-constexpr float kLongestKeptDecoded = 12;  // seconds
 constexpr int kHighestFrequency = 192'000;
 constexpr int kLongestClip = 1 << 28;  // samples
 
@@ -27,7 +28,13 @@ Number NumberAt(std::string_view bytes, size_t offset) {
   return number;
 }
 
-std::shared_ptr<Asset> LoadClip(const AssetFile& file) { return std::make_shared<AudioClip>(file.bytes); }
+std::shared_ptr<Asset> LoadClip(const AssetFile& file) {
+  auto clip = std::make_shared<AudioClip>(file.bytes);
+  // The game's own files stay where they are, and of all its music one piece plays at a time.
+  const auto* own = dynamic_cast<const FolderLibrary*>(&file.library);
+  if (auto path = own ? own->PathOf(file.path + ".ogg") : std::nullopt) clip->ReadLaterFrom(*std::move(path));
+  return clip;
+}
 
 }  // namespace
 
@@ -73,6 +80,12 @@ AudioClip::AudioClip(std::string vorbis) : encoded(std::move(vorbis)) {
 
 AudioClip::~AudioClip() = default;
 
+void AudioClip::ReadLaterFrom(std::filesystem::path path) {
+  if (!IsStreamed() || stream) return;
+  file = std::move(path);
+  std::string().swap(encoded);
+}
+
 void AudioClip::Read(int64_t first, std::span<AudioFrame> out, bool loop) const {
   std::ranges::fill(out, AudioFrame());
   while (!out.empty()) {
@@ -86,7 +99,8 @@ void AudioClip::Read(int64_t first, std::span<AudioFrame> out, bool loop) const 
 }
 
 void AudioClip::ReadWithin(int first, std::span<AudioFrame> out) const {
-  if (decoded.empty() && Length() > kLongestKeptDecoded) {
+  if (decoded.empty() && IsStreamed()) {
+    if (!stream && encoded.empty() && !file.empty()) encoded = TryReadFile(file).value_or("");
     if (!stream) stream = std::make_unique<Decoder>(*this);
     return stream->Read(first, out);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,12 +35,22 @@ class AudioClip final : public Asset {
   // Fills `out` from sample `first` on. Before and after the clip lies silence or, with `loop`, the clip again.
   void Read(int64_t first, std::span<AudioFrame> out, bool loop) const;
 
+  // Whether it is decoded a piece at a time as it plays.
+  bool IsStreamed() const { return Length() > kLongestKeptDecoded; }
+  // A streamed clip lets go of its file, and reads it from there again when it is first heard.
+  void ReadLaterFrom(std::filesystem::path file);
+  // Whether it holds its file.
+  bool IsInMemory() const { return !encoded.empty(); }
+
  private:
   class Decoder;
 
+  static constexpr float kLongestKeptDecoded = 12;  // seconds
+
   void ReadWithin(int first, std::span<AudioFrame> out) const;
 
-  std::string encoded;
+  mutable std::string encoded;
+  std::filesystem::path file;  // where it is read again
   int frequency = 0;
   int samples = 0;
   mutable std::vector<AudioFrame> decoded;

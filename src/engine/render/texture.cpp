@@ -8,6 +8,8 @@ namespace tobrin::engine {
 namespace {
 
 Texture::Readying readiesAhead = nullptr;
+int deferrals = 0;
+std::vector<std::weak_ptr<Texture>> deferred;
 
 }  // namespace
 
@@ -28,9 +30,10 @@ std::shared_ptr<Texture> Texture::FromEncoded(std::string bytes) {
   texture->size = Image::Measure(bytes);
   texture->mipmaps = true;
   texture->encoded = std::make_shared<const std::string>(std::move(bytes));
-  if (readiesAhead) {
-    texture->decoding = std::async(
-        std::launch::async, [file = texture->encoded, ready = readiesAhead] { return ready(Image::Decode(*file)); });
+  if (deferrals > 0) {
+    deferred.push_back(texture);
+  } else {
+    texture->UnpackAhead();
   }
   return texture;
 }
@@ -41,6 +44,22 @@ const std::shared_ptr<Texture>& Texture::White() {
 }
 
 void Texture::SetDecodesAhead(Readying ready) { readiesAhead = ready; }
+
+Texture::DeferUnpacking::DeferUnpacking() { ++deferrals; }
+
+Texture::DeferUnpacking::~DeferUnpacking() { --deferrals; }
+
+void Texture::UnpackDeferred() {
+  for (const std::weak_ptr<Texture>& waiting : std::exchange(deferred, {})) {
+    if (const std::shared_ptr<Texture> texture = waiting.lock()) texture->UnpackAhead();
+  }
+}
+
+void Texture::UnpackAhead() {
+  if (!readiesAhead || !encoded || decoding.valid() || taken) return;
+  decoding =
+      std::async(std::launch::async, [file = encoded, ready = readiesAhead] { return ready(Image::Decode(*file)); });
+}
 
 bool Texture::LoadImage(std::string_view bytes) {
   try {
@@ -75,6 +94,7 @@ Image Texture::TakeImage(Rows rows) {
 }
 
 Texture::Levels Texture::TakeLevels(Readying ready) {
+  taken = true;
   if (decoding.valid()) return decoding.get();
   return ready(ToImage());
 }

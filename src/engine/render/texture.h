@@ -44,6 +44,22 @@ class Texture : public Asset {
   // soon as they are made. Null stops that.
   static void SetDecodesAhead(Readying ready);
 
+  // While one lives, compressed textures that are made stay compressed until `UnpackDeferred` or until they are first
+  // drawn: for pictures that are loaded long before anything shows them. Main thread only.
+  class DeferUnpacking {
+   public:
+    DeferUnpacking();
+    ~DeferUnpacking();
+    DeferUnpacking(const DeferUnpacking&) = delete;
+    DeferUnpacking& operator=(const DeferUnpacking&) = delete;
+  };
+  // Starts unpacking, on workers, the textures that were made while unpacking was deferred.
+  static void UnpackDeferred();
+  // Starts unpacking it on a worker, unless that has begun, a device has taken it, or no window is going to need it.
+  void UnpackAhead();
+  // Whether its picture is being unpacked or waits, unpacked, for the graphics device.
+  bool IsUnpackingAhead() const { return decoding.valid(); }
+
   PixelSize Size() const { return size; }
   int Width() const { return size.width; }
   int Height() const { return size.height; }
@@ -78,6 +94,7 @@ class Texture : public Asset {
   Image image;
   std::shared_ptr<const std::string> encoded;  // stands in for `image`
   std::future<Levels> decoding;
+  bool taken = false;  // its whole picture went to a graphics device
   Rows changedRows;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "level/story/cinematic_view.h"
 #include "level/story/first_play_animation.h"
 #include "views/manager/ui_view_manager.h"
@@ -47,6 +48,8 @@ void FirstTimeUserExperienceManager::Run() {
   IsRunning = true;
   ForcePortraitOrientation();
   UIViewManager::Instance().ShowView<level::CinematicView>();
+  // The story leads into the first level, whose pictures are unpacked meanwhile.
+  Texture::UnpackDeferred();
 }
 
 void FirstTimeUserExperienceManager::ForcePortraitOrientation() {

@@ -17,6 +17,7 @@
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "level/flow/game_flow.h"
 #include "level/gates/gate_views.h"
@@ -374,6 +375,8 @@ void MapView::ViewLoad(const views::ViewParameters& parameters) {
     PooledViewLoad(parameters);
   }
   MarkTexturesForUpdate();
+  // Behind the change of screen, what the level start view and the levels show is unpacked while the map settles.
+  Texture::UnpackDeferred();
   // What the cloud fetched since the last screen reaches its owners now.
   if (auto* distributor = ManagerRepository::Find<cloud::ICloudSynchronizableDataDistributor>()) {
     distributor->Deliver();

@@ -5,6 +5,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/effects/spawn_pool.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 
 namespace tobrin::puzzle {
@@ -30,6 +31,9 @@ EffectPool::EffectPool(bool preLoadPools) : preLoadPools(preLoadPools) {
   poolObject = SceneObject::Create("[EffectPool]");
   pool = SpawnPool::Create("Effects", poolObject);
   if (!preLoadPools) return;
+  // The pools are filled at boot so that play never waits for a template. The pictures they show are not needed before
+  // a level, and stay packed until the map unpacks them.
+  const Texture::DeferUnpacking packed;
   for (const std::shared_ptr<Template>& effect : EnumerateAllEffects()) CreatePool(effect);
 }
 

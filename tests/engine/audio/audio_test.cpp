@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/time.h"
 #include "fixtures/base/fixtures.h"
@@ -66,6 +67,27 @@ TEST(AudioClip, RefusesWhatIsNoSoundFile) {
   for (const std::string& bytes : {std::string(), std::string("RIFF"), std::string("OggS\0\4", 6)}) {
     EXPECT_THROW(AudioClip{bytes}, FormatError);
   }
+}
+
+// Of the game's own sounds, music is read from its file when it is first heard, and sounds the same as when it is kept.
+TEST(AudioClip, MusicLeavesItsFileWhereItIsUntilHeard) {
+  const auto library = std::make_shared<FolderLibrary>(Resources::Folder());
+  const auto music = library->Load<AudioClip>("Sounds/Music/Drizzle");
+  const auto effect = library->Load<AudioClip>("Sounds/Results/levelFailedMusic");
+  ASSERT_TRUE(music && effect);
+  EXPECT_TRUE(music->IsStreamed());
+  EXPECT_FALSE(music->IsInMemory());
+  EXPECT_FALSE(effect->IsStreamed());
+  EXPECT_TRUE(effect->IsInMemory());
+
+  const AudioClip kept(*library->ReadFile("Sounds/Music/Drizzle.ogg"));
+  std::vector<AudioFrame> heard(4096), expected(4096);
+  music->Read(44100, heard, false);
+  kept.Read(44100, expected, false);
+  EXPECT_TRUE(music->IsInMemory());
+  EXPECT_TRUE(std::ranges::any_of(heard, [](AudioFrame frame) { return frame.left != 0; }));
+  EXPECT_TRUE(std::ranges::equal(heard, expected,
+                                 [](AudioFrame a, AudioFrame b) { return a.left == b.left && a.right == b.right; }));
 }
 
 TEST(AudioDevice, WithoutOneSourcesPlayAllTheSame) {

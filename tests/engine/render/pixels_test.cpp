@@ -172,6 +172,41 @@ TEST_F(Pixels, APictureDrawnSmallShowsTheMeanOfItsPixels) {
   }
 }
 
+// A picture loaded long before it shows waits packed until it is asked for or drawn; once the card has it, no unpacked
+// copy stays behind, and asking again unpacks nothing.
+TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
+  Texture::SetDecodesAhead(GlDevice::ReadyForCard);
+  std::shared_ptr<Texture> asked, drawnFirst;
+  {
+    const Texture::DeferUnpacking deferred;
+    asked = Texture::FromEncoded(Checkerboard(64));
+    drawnFirst = Texture::FromEncoded(Checkerboard(64));
+  }
+  const auto atOnce = Texture::FromEncoded(Checkerboard(64));
+  EXPECT_TRUE(atOnce->IsUnpackingAhead());
+  EXPECT_FALSE(asked->IsUnpackingAhead());
+  EXPECT_FALSE(drawnFirst->IsUnpackingAhead());
+
+  const auto draw = [&](const std::shared_ptr<Texture>& texture) {
+    const auto quad = AddQuad({42, 42, 16, 16}, Color::White());
+    quad->OwnMaterial().mainTexture = texture;
+    const uint32_t middle = Middle();
+    for (const int shift : {16, 8, 0}) EXPECT_NEAR(middle >> shift & 0xFF, shift == 8 ? 0 : 128, 2);
+    quad->Owner().Destroy();
+    EXPECT_FALSE(texture->IsUnpackingAhead());
+  };
+  draw(drawnFirst);
+  Texture::UnpackDeferred();
+  EXPECT_TRUE(asked->IsUnpackingAhead());
+  EXPECT_FALSE(drawnFirst->IsUnpackingAhead());
+  for (const auto& texture : {asked, atOnce, drawnFirst}) {
+    draw(texture);
+    texture->UnpackAhead();
+    EXPECT_FALSE(texture->IsUnpackingAhead());
+  }
+  Texture::SetDecodesAhead(nullptr);
+}
+
 // The card keeps a compressed picture in storage of a fixed size, which a new picture of another size replaces.
 TEST_F(Pixels, APictureGivenAnotherSizeIsDrawnAnew) {
   const auto texture = Texture::FromEncoded(Checkerboard(8));
