@@ -131,5 +131,17 @@ TEST_F(Drive, SaysWhenObjectsPileUpSinceItRememberedThem) {
   EXPECT_THAT(FailureOf("steady 5 luck"), HasSubstr("no figure luck"));
 }
 
+// Half a mebibyte of the driver's own frame samples, a long journey's worth of frames later, is not the game's.
+TEST_F(Drive, TheHeapItWatchesLeavesOutItsOwnFrameSamples) {
+  driver.Wait(1);  // the first frame's own allocations
+  driver.Execute("steady");
+  const double before = ParseJson(output.str())["heap_mib"].AsDouble();
+  output.str("");
+  driver.Wait((1 << 15) * Time::kFrame);
+  driver.Execute("steady 100 heap_mib");
+  const double after = ParseJson(output.str())["now"]["heap_mib"].AsDouble();
+  EXPECT_LT(after - before, 0.2);
+}
+
 }  // namespace
 }  // namespace tobrin::drive

@@ -6,10 +6,13 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/engine/test_content.h"
 #include "fixtures/platform/fakes.h"
 #include "level/types.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/dots/map_dot_base.h"
+#include "map/streaming/map_element_pool.h"
 #include "map/tiles/map_decoration.h"
 #include "map/tiles/map_segment.h"
 #include "map/types.h"
@@ -226,6 +229,77 @@ TEST_F(MainMap, ScrollsFromEndToEndWithEveryTileInSightShowingItsPicture) {
     streamer.Owner().DestroyImmediate();
     Scene::Current().Clear();
   }
+}
+
+// After a tour of the whole map and back, the map holds idle copies only of the templates it shows, and no more of
+// each than it shows; nothing is trimmed while the map moves.
+TEST_F(MainMap, OnceSettledTheMapKeepsIdleCopiesOnlyOfWhatItShows) {
+  const HighestLevel highest(102);
+  MapStreamer& streamer = Open({640, 1136}, &highest);
+  Step(3);
+  const size_t shownAtStart = streamer.SpawnedCount();
+  size_t mostIdle = 0;
+  for (const int dot : {20, 40, 60, 80, 102, 0}) {
+    streamer.FocusCameraOnLevel(dot);
+    Step();
+    mostIdle = std::max(mostIdle, streamer.IdleCopyCount());
+    Step(2);
+  }
+  EXPECT_GT(mostIdle, 0u) << "each jump leaves idle copies";
+  EXPECT_EQ(streamer.SpawnedCount(), shownAtStart);
+  EXPECT_LE(streamer.IdleCopyCount(), streamer.SpawnedCount());
+
+  // A long scroll leaves its copies idle until it has come to rest.
+  ui::UIScrollablePanel& panel = streamer.ScrollPanel();
+  Vec3 far;
+  streamer.TryGetDotPosition(30, far);
+  panel.SetScrollAnimated({panel.ActualScrollOffset().x, -far.y}, 2);
+  size_t idleAtRest = 0;
+  while (panel.IsAnimating()) {
+    Step();
+    idleAtRest = streamer.IdleCopyCount();
+  }
+  Step(2);
+  EXPECT_LT(streamer.IdleCopyCount(), idleAtRest) << "the copies that the scroll passed waited till it stopped";
+  EXPECT_LE(streamer.IdleCopyCount(), streamer.SpawnedCount());
+}
+
+// Of each template the pool keeps as many idle copies as it has out, those put back last, and hands them out again.
+TEST(MapElementPool, KeepsOfEachTemplateAsManyIdleCopiesAsAreOutAndReusesThem) {
+  TestContent& content = TestContent::Install();
+  const auto tree = content.AddTemplate("Test/Tree", "{}");
+  const auto rock = content.AddTemplate("Test/Rock", "{}");
+  const Ref<SceneObject> holder = SceneObject::Create("holder");
+  const Ref<SceneObject> map = SceneObject::Create("map");
+  MapElementPool pool(holder);
+  std::vector<Ref<SceneObject>> trees;
+  for (int i = 0; i < 5; ++i) trees.push_back(pool.Get(*tree, map));
+  const Ref<SceneObject> firstRock = pool.Get(*rock, map);
+  for (int i = 0; i < 3; ++i) pool.Put(*tree, trees[i]);
+  pool.Put(*rock, firstRock);
+  EXPECT_EQ(pool.IdleCount(), 4);
+  EXPECT_EQ(holder->ChildRefs().size(), 4u);
+  const int objects = Scene::Current().ObjectCount();
+
+  pool.Trim();
+  StepFrames();
+  EXPECT_EQ(pool.IdleCount(), 2) << "two trees are out, no rock is";
+  EXPECT_EQ(Scene::Current().ObjectCount(), objects - 2);
+  EXPECT_FALSE(trees[0]);
+  EXPECT_FALSE(firstRock);
+  EXPECT_EQ(pool.OutCount(*tree), 2);
+
+  EXPECT_EQ(pool.Get(*tree, map), trees[2]);
+  EXPECT_EQ(pool.Get(*tree, map), trees[1]);
+  EXPECT_TRUE(trees[1]->IsActiveSelf());
+  EXPECT_EQ(trees[1]->Parent(), map.Get());
+  EXPECT_EQ(Scene::Current().ObjectCount(), objects - 2);
+  EXPECT_EQ(pool.OutCount(*tree), 4);
+
+  // A copy that its users destroyed is out no more.
+  trees[3]->DestroyImmediate();
+  pool.Put(*tree, trees[3]);
+  EXPECT_EQ(pool.OutCount(*tree), 3);
 }
 
 }  // namespace

@@ -97,17 +97,18 @@ void AddDeviceCommands(Driver& driver) {
   });
 }
 
-// What a long run must not pile up: live scene objects, running fibers and the heap in use.
-Hashtable Footprint() {
+// What a long run must not pile up: live scene objects, running fibers and the heap in use, without the driver's own
+// samples of the frames.
+Hashtable Footprint(const Driver& driver) {
   return {{"objects", Scene::Current().ObjectCount()},
           {"fibers", FiberCtrl::RunningCount()},
-          {"heap_mib", std::round(HeapMebibytes() * 10) / 10}};
+          {"heap_mib", std::round(driver.stats.GameHeapMebibytes() * 10) / 10}};
 }
 
 // Without a number it remembers the footprint; with one, it fails when a figure (each, or those named) has grown by
 // more than that many per cent since.
 void Steady(Driver& driver, std::optional<Hashtable>& remembered, const Arguments& arguments) {
-  const Hashtable now = Footprint();
+  const Hashtable now = Footprint(driver);
   if (arguments.Count() == 0) {
     remembered = now;
     return driver.Print(now);

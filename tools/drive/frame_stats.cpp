@@ -42,15 +42,19 @@ bool PlayerCanTouch() {
          !TransitionAnimation::IsUnderway() && !UICamera::InputDisabled();
 }
 
-}  // namespace
-
+// What the heap holds for the program just now, big blocks too, without what the allocator keeps back for later.
 double HeapMebibytes() {
 #ifdef TOBRIN_ASAN_HEAP
   return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1 << 20);
 #else
-  return static_cast<double>(mallinfo2().uordblks) / (1 << 20);
+  // The blocks in use in every thread's arena and those mapped on their own: where a block lands depends on its size
+  // and on the allocator's threshold for mapping, which it raises as it sees big blocks freed.
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
 #endif
 }
+
+}  // namespace
 
 void FrameStats::MeasureStep(FrameLoop& loop) {
   const bool takesInput = PlayerCanTouch();
@@ -65,6 +69,11 @@ void FrameStats::MeasureStep(FrameLoop& loop) {
   mostDrawCalls = std::max(mostDrawCalls, loop.Picture().DrawCalls());
 }
 
+double FrameStats::GameHeapMebibytes() const {
+  const size_t samples = milliseconds.capacity() * sizeof(double) + allocations.capacity() * sizeof(int64_t);
+  return HeapMebibytes() - static_cast<double>(samples) / (1 << 20);
+}
+
 Hashtable FrameStats::TakeReport() {
   const Hashtable report{{"frames", milliseconds.size()},
                          {"cpu_ms_p50", ToThreeDecimals(Percentile(milliseconds, 50))},
@@ -73,7 +82,7 @@ Hashtable FrameStats::TakeReport() {
                          {"draw_calls_max", mostDrawCalls},
                          {"allocations_p50", Percentile(allocations, 50)},
                          {"rss_mib", ToThreeDecimals(Application::ResidentMebibytes())},
-                         {"heap_mib", ToThreeDecimals(HeapMebibytes())}};
+                         {"heap_mib", ToThreeDecimals(GameHeapMebibytes())}};
   *this = {};
   return report;
 }

@@ -8,15 +8,14 @@
 
 namespace tobrin::drive {
 
-// What the heap holds for the program just now, without what the allocator keeps back for later.
-double HeapMebibytes();
-
 // What frames cost the main thread, building the draw list included.
 class FrameStats {
  public:
   void MeasureStep(FrameLoop& loop);
   // On the frames since the last report.
   Hashtable TakeReport();
+  // The heap in use, less what these samples take of it: they grow with every frame between two reports.
+  double GameHeapMebibytes() const;
 
  private:
   std::vector<double> milliseconds;

@@ -49,6 +49,28 @@ int SpawnPool::SpawnedCount() const {
   return std::ranges::count_if(copies, [](const auto& entry) { return entry.first && entry.second.spawned; });
 }
 
+int SpawnPool::IdleCount(const std::shared_ptr<Template>& source) const {
+  const auto waiting = idle.find(source.get());
+  return waiting == idle.end() ? 0 : static_cast<int>(std::ranges::count_if(waiting->second, [](const auto& copy) {
+    return static_cast<bool>(copy);
+  }));
+}
+
+void SpawnPool::TrimIdle(const std::shared_ptr<Template>& source, int keep) {
+  const auto waiting = idle.find(source.get());
+  if (waiting == idle.end()) return;
+  std::vector<Ref<SceneObject>>& copiesWaiting = waiting->second;
+  std::erase_if(copiesWaiting, [](const Ref<SceneObject>& copy) { return !copy; });  // destroyed by their users
+  const auto surplus = std::ssize(copiesWaiting) - std::max(keep, 0);
+  if (surplus <= 0) return;
+  // Copies are taken from the back, so the front holds those that have waited longest.
+  for (auto copy = copiesWaiting.begin(); copy != copiesWaiting.begin() + surplus; ++copy) {
+    copies.erase(*copy);
+    (*copy)->Destroy();
+  }
+  copiesWaiting.erase(copiesWaiting.begin(), copiesWaiting.begin() + surplus);
+}
+
 std::shared_ptr<Template> SpawnPool::TemplateOf(const Ref<SceneObject>& instance) const {
   const auto copy = copies.find(instance);
   return copy == copies.end() ? nullptr : copy->second.source;

@@ -28,6 +28,9 @@ class SpawnPool final : public Component {
 
   bool IsSpawned(const Ref<SceneObject>& instance) const;
   int SpawnedCount() const;
+  int IdleCount(const std::shared_ptr<Template>& source) const;
+  // Destroys the idle copies of the template beyond `keep`, those that have waited longest first.
+  void TrimIdle(const std::shared_ptr<Template>& source, int keep);
   // Null for an object that this pool did not make.
   std::shared_ptr<Template> TemplateOf(const Ref<SceneObject>& instance) const;
 

@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/dots/map_dot_base.h"
+#include "map/streaming/map_element_pool.h"
 #include "map/tiles/map_segment.h"
 #include "map/tiles/tile_layout.h"
 #include "platform/logging/log.h"
@@ -29,38 +30,6 @@ constexpr std::string_view kLogCategory = "MapStreaming";
 constexpr float kTileMargin = 64;
 
 }  // namespace
-
-// The map's own copies of its local templates, handed out and taken back.
-class MapElementPool {
- public:
-  explicit MapElementPool(Ref<SceneObject> holder) : holder(std::move(holder)) {}
-
-  Ref<SceneObject> Get(const engine::Template& prefab, const Ref<SceneObject>& parent) {
-    auto& free = byTemplate[&prefab];
-    while (!free.empty()) {
-      Ref<SceneObject> object = free.back();
-      free.pop_back();
-      if (!object) continue;
-      object->SetParent(parent, Keep::Local);
-      object->SetActive(true);
-      return object;
-    }
-    return prefab.Instantiate(parent);
-  }
-
-  void Put(const engine::Template& prefab, const Ref<SceneObject>& object) {
-    if (!object) return;
-    object->SetActive(false);
-    if (holder) object->SetParent(holder, Keep::Local);
-    byTemplate[&prefab].push_back(object);
-  }
-
-  const Ref<SceneObject>& Holder() const { return holder; }
-
- private:
-  Ref<SceneObject> holder;
-  std::map<const engine::Template*, std::vector<Ref<SceneObject>>> byTemplate;
-};
 
 // One alive element: a copy from the pool, or a fresh one from the element's own bundle.
 class MapElementSpawner {
@@ -95,7 +64,8 @@ class MapElementSpawner {
       if (mapManager) mapManager->ReleaseAssetBundle(BundleName());
       return;
     }
-    if (instance && prefab) mapPanel.pool->Put(*prefab, instance);
+    // Also when its users destroyed the copy: it is out no more.
+    if (const auto taken = std::exchange(prefab, nullptr)) mapPanel.pool->Put(*taken, instance);
   }
 
   Ref<SceneObject> Instance() const { return state->bundleInstance ? state->bundleInstance : spawnedObject; }
@@ -336,6 +306,10 @@ void MapStreamer::OnUpdate() {
   const float scrollY = cachedScrollPanel->ScrollRoot().LocalPosition().y;
   const float height = ui::GetElementSize(Owner()).y;
   window->Update(scrollY, height, preloadMargin);
+  // Once the map rests, the idle copies beyond what the templates in view have out go.
+  const bool settled = lastScrollY == scrollY && !cachedScrollPanel->IsDragging() && !cachedScrollPanel->IsAnimating();
+  if (settled) pool->Trim();
+  lastScrollY = scrollY;
   if (tileChecker) {
     // Tiles only need to be there a little before they come in sight: their small picture shows at once.
     const Vec2 span(-scrollY - height / 2 - kTileMargin, -scrollY + height / 2 + kTileMargin);
@@ -384,6 +358,8 @@ Ref<SceneObject> MapStreamer::SpawnedObject(size_t element) const {
 }
 
 size_t MapStreamer::SpawnedCount() const { return spawnedObjects.size(); }
+
+size_t MapStreamer::IdleCopyCount() const { return pool ? static_cast<size_t>(pool->IdleCount()) : 0; }
 
 bool MapStreamer::TryGetDotPosition(int dotIndex, Vec3& position) const {
   position = viewSetup ? DotPosition(*viewSetup, dotIndex) : Vec3(0);

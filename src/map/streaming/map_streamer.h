@@ -107,6 +107,8 @@ class MapStreamer : public Component, public IMapElementHost {
   // The instance of an alive element (by its place in the set-up's list), or empty.
   Ref<SceneObject> SpawnedObject(size_t element) const;
   size_t SpawnedCount() const;
+  // The pooled copies of local templates that wait for an element to show.
+  size_t IdleCopyCount() const;
   // The generated tiles that are in reach now; the others have no object.
   size_t ShownTileCount() const { return shownTiles.size(); }
 
@@ -149,6 +151,7 @@ class MapStreamer : public Component, public IMapElementHost {
   std::vector<bool> isDotTemplate;  // by element, whether its local template is a level dot
   std::map<size_t, std::unique_ptr<MapElementSpawner>> spawnedObjects;
   std::unique_ptr<MapElementWindow> window;
+  std::optional<float> lastScrollY;  // at the last frame, to tell when the map has settled
   Ref<ui::UIScrollablePanel> cachedScrollPanel;
   // Generated tiles come and go with the window like elements, so a taller map costs no more objects.
   std::vector<TilePlacement> tileLayout;

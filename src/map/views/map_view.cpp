@@ -400,6 +400,8 @@ void MapView::PooledViewLoad(const views::ViewParameters& parameters) {
   // Progress made since the first showing counts: the avatar walk depends on it.
   RecomputeAllLevelsCompleted();
   mapStreamer->HandleMainMapViewBackFromPool();
+  // As on the first load: the level just played, and any other shown since, leave memory with their stubs.
+  progression::LevelStub::UnloadAllLevels();
 }
 
 void MapView::HandleLevelReleaseActivated() {

@@ -12,6 +12,7 @@
 #include "puzzle/board/tutorial_finger.h"
 #include "puzzle/cells/board_cell_mesh.h"
 #include "puzzle/effects/decorations.h"
+#include "puzzle/effects/effect_pool.h"
 #include "puzzle/level/hex_grid.h"
 #include "puzzle/pieces/fill_spot.h"
 #include "puzzle/pieces/monsters.h"
@@ -87,6 +88,8 @@ void GameBoard::OnDestroy() {
   idlePlayerFiber.Terminate();
   resolveFiber.Terminate();
   GrassUpdater::StopUpdating();
+  // The level is over: what its biggest cascades left in the effect pool goes, the prewarmed copies stay.
+  if (EffectPool::HasInstance()) EffectPool::Instance().TrimIdleEffects();
 }
 
 void GameBoard::BuildCells() {

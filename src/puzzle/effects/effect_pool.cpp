@@ -27,6 +27,8 @@ EffectPool& EffectPool::Instance() {
   return *instance;
 }
 
+bool EffectPool::HasInstance() { return instance != nullptr; }
+
 EffectPool::EffectPool(bool preLoadPools) : preLoadPools(preLoadPools) {
   poolObject = SceneObject::Create("[EffectPool]");
   pool = SpawnPool::Create("Effects", poolObject);
@@ -54,6 +56,11 @@ void EffectPool::CreatePool(const std::shared_ptr<Template>& effect) {
   pool->Despawn(probe);
   if (prewarm > 1) pool->Preload(effect, prewarm);
   nameToPrefab[effect->name] = effect;
+  idleToKeep[effect->name] = std::max(prewarm, 1);
+}
+
+void EffectPool::TrimIdleEffects() {
+  for (const auto& [name, effect] : nameToPrefab) pool->TrimIdle(effect, idleToKeep.at(name));
 }
 
 Ref<SpawnedEffect> EffectPool::SpawnEffect(std::string_view name, Vec3 worldPos, int layer,

@@ -50,6 +50,7 @@ class EffectPool final : public Object, public IEffectPool {
   static std::shared_ptr<EffectPool> CreateInstance(bool preLoadPools);
   // Where the boot has made none, one that does not preload.
   static EffectPool& Instance();
+  static bool HasInstance();
 
   explicit EffectPool(bool preLoadPools);
 
@@ -65,6 +66,9 @@ class EffectPool final : public Object, public IEffectPool {
   void TerminateAllRunningEffects() override;
 
   void CreatePool(const std::shared_ptr<Template>& effect);
+  // Destroys the idle copies beyond what each template prewarms (at least one), which the biggest cascades of a
+  // level leave behind; called when a level ends, so that a long run keeps what a level starts with.
+  void TrimIdleEffects();
   static std::vector<std::shared_ptr<Template>> EnumerateAllEffects();
   std::vector<std::string> EnumerateAllPooledEffectNames() const;
 
@@ -80,7 +84,8 @@ class EffectPool final : public Object, public IEffectPool {
   std::vector<Ref<SpawnedEffect>> runningEffects;
   bool preLoadPools;
   std::map<std::string, std::shared_ptr<Template>, std::less<>> nameToPrefab;
-  std::vector<std::string> missing;  // names that have no template, so that none is looked for again
+  std::map<std::string, int, std::less<>> idleToKeep;  // per name: the prewarmed amount, at least one
+  std::vector<std::string> missing;                    // names that have no template, so that none is looked for again
 };
 
 struct EffectPoolSystem {

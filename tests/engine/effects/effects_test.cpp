@@ -90,5 +90,34 @@ TEST(SpawnPool, ReplacesAnIdleCopyThatWasDestroyed) {
   EXPECT_EQ(pool->SpawnedCount(), 1);
 }
 
+// A trim keeps the copies put back last, which are handed out again, and leaves the copies out alone.
+TEST(SpawnPool, ATrimDestroysTheCopiesThatWaitedLongestAndKeepsReusingTheRest) {
+  const auto source = Author("Tenant: {}");
+  const auto other = Author("{}");
+  const auto pool = SpawnPool::Create("pieces", SceneObject::Create("owner"));
+  std::vector<Ref<SceneObject>> out;
+  for (int i = 0; i < 5; ++i) out.push_back(pool->Spawn(source));
+  const auto unrelated = pool->Spawn(other);
+  pool->Despawn(unrelated);
+  for (int i = 0; i < 4; ++i) pool->Despawn(out[i]);
+  const int objects = Scene::Current().ObjectCount();
+
+  pool->TrimIdle(source, 2);
+  StepFrames();
+  EXPECT_EQ(pool->IdleCount(source), 2);
+  EXPECT_EQ(Scene::Current().ObjectCount(), objects - 2);
+  EXPECT_FALSE(out[0]);
+  EXPECT_FALSE(out[1]);
+  EXPECT_TRUE(pool->IsSpawned(out[4]));
+  EXPECT_EQ(pool->IdleCount(other), 1) << "another template's copies stay";
+
+  EXPECT_EQ(pool->Spawn(source), out[3]);
+  EXPECT_EQ(pool->Spawn(source), out[2]);
+  EXPECT_EQ(Scene::Current().ObjectCount(), objects - 2) << "no copy was made while idle ones waited";
+  EXPECT_EQ(pool->SpawnedCount(), 3);
+  pool->TrimIdle(source, 0);
+  EXPECT_EQ(pool->SpawnedCount(), 3);
+}
+
 }  // namespace
 }  // namespace tobrin

@@ -2,7 +2,12 @@
 
 #include "base/routine_stack.h"
 #include "engine/assets/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "fixtures/engine/frame_fixture.h"
 #include "puzzle/effects/effect_manager.h"
+#include "puzzle/types.h"
+#include "views/types.h"
 
 namespace tobrin::puzzle {
 namespace {
@@ -18,6 +23,57 @@ TEST(EffectPool, AnEffectWithoutATemplateShowsNothingAndIsNotWaitedFor) {
   RoutineStack stack;
   stack.Push(pool.WaitForNoEffectWithNamePlaying("NoSuchEffect"));
   EXPECT_FALSE(stack.Step());
+}
+
+class ShippedEffects : public FrameTest {
+ protected:
+  ShippedEffects() {
+    TypeRegistry& types = TypeRegistry::Global();
+    views::RegisterViewsTypes(types);
+    types.BeginModule(TypeRegistry::kMainModule);
+    RegisterPuzzleTypes(types);
+  }
+
+  // The copies of that template that wait in the pool.
+  static int Idle(const EffectPool& pool, std::string_view name) {
+    int idle = 0;
+    for (const Ref<SceneObject>& copy : pool.PoolObject()->ChildRefs()) {
+      if (copy->name == name && !copy->IsActiveSelf()) ++idle;
+    }
+    return idle;
+  }
+};
+
+// A big cascade needs more blasts than the pool prewarms; once the level is over the pool is as it was after the
+// boot, and the next level's blasts are the same copies again.
+TEST_F(ShippedEffects, ALevelsEndTrimsThePoolBackToItsPrewarmedCopiesWhichServeAgain) {
+  EffectPool& pool = *EffectPool::CreateInstance(true);
+  const int prewarmed = Idle(pool, EffectPool::BlastEffect);
+  ASSERT_GT(prewarmed, 1);
+  ASSERT_EQ(Idle(pool, EffectPool::GameMessage), 1);
+  const int afterBoot = Scene::Current().ObjectCount();
+
+  for (int i = 0; i < prewarmed + 6; ++i) EffectManager::SpawnBlast({0, 0, 0}, 0, PieceColor::Red, PieceType::Normal);
+  for (int i = 0; i < 3; ++i) EffectManager::SpawnGameMessage({0, 0, 0}, 0, "Sweet!", "");
+  ASSERT_TRUE(StepUntil([&] { return !pool.AnyEffectsPlaying(); }));
+  EXPECT_EQ(Idle(pool, EffectPool::BlastEffect), prewarmed + 6);
+  EXPECT_EQ(Idle(pool, EffectPool::GameMessage), 3);
+
+  // One still plays as the level ends, and is left alone.
+  EffectManager::SpawnBlast({0, 0, 0}, 0, PieceColor::Red, PieceType::Normal);
+  pool.TrimIdleEffects();
+  Step();
+  EXPECT_EQ(Idle(pool, EffectPool::BlastEffect), prewarmed);
+  EXPECT_EQ(Idle(pool, EffectPool::GameMessage), 1);
+  ASSERT_TRUE(StepUntil([&] { return !pool.AnyEffectsPlaying(); }));
+  EXPECT_EQ(Idle(pool, EffectPool::BlastEffect), prewarmed + 1);
+  pool.TrimIdleEffects();
+  Step();
+  EXPECT_EQ(Scene::Current().ObjectCount(), afterBoot);
+
+  for (int i = 0; i < prewarmed; ++i) EffectManager::SpawnBlast({0, 0, 0}, 0, PieceColor::Blue, PieceType::Normal);
+  EXPECT_EQ(Scene::Current().ObjectCount(), afterBoot) << "the blasts were the waiting copies";
+  EXPECT_EQ(Idle(pool, EffectPool::BlastEffect), 0);
 }
 
 }  // namespace
