@@ -2,8 +2,21 @@
 
 #include "drive/extensions.h"
 #include "map/dots/map_dot_base.h"
+#include "map/views/map_view.h"
+#include "ui/input/ui_camera.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::drive {
+namespace {
+
+// Whether the map is in its arrival: the stars' flight, the popups and the next start view after a level, say.
+bool InArrival() {
+  const auto map =
+      views::UIViewManager::HasInstance() ? views::UIViewManager::Instance().FindView<map::MapViewBase>() : nullptr;
+  return map && map->IsStartupSequenceRunning();
+}
+
+}  // namespace
 
 void AddMapCommands(Driver& driver) {
   // Taps a level dot of the map, found by its level index, where it shows: locked dots have no number to tap.
@@ -19,6 +32,17 @@ void AddMapCommands(Driver& driver) {
     };
     driver.WaitUntil(find, fmt::format("the dot of level index {} to show", wanted), 5);
     driver.Tap(*target);
+  });
+  driver.AddDumpKey("arrival", [] { return JsonValue(InArrival()); });
+  // Until the map has come in and is in its arrival, with nothing else on the way of a finger but the arrival itself.
+  driver.AddCommand("arriving [SECONDS]", [&](const Arguments& arguments) {
+    const double seconds = arguments.Count() > 0 ? arguments.Number(0) : Driver::kPatience;
+    const auto shows = [] {
+      const views::UIViewManager& manager = views::UIViewManager::Instance();
+      return InArrival() && manager.GetTopLayerView().As<map::MapViewButtons>() && !manager.AnyViewsAnimating() &&
+             !manager.IsFading() && !ui::UICamera::InputDisabled();
+    };
+    driver.WaitUntil(shows, "the map to show in its arrival", seconds);
   });
 }
 

@@ -132,6 +132,13 @@ UIViewManager& Manager(Driver& driver) {
 
 Ref<UIView> TopView() { return UIViewManager::HasInstance() ? UIViewManager::Instance().GetTopLayerView() : nullptr; }
 
+// Whether the input camera of the layer that shows the object is on. An overlay is shown on the layer of a view that
+// uses it; an object on no layer has nothing switched off.
+bool TakesTouches(const SceneObject& object) {
+  const Ref<views::UIViewLayer> layer = object.GetComponentInParent<views::UIViewLayer>();
+  return !layer || layer->GetUICamera()->IsEnabled();
+}
+
 bool IsReady(const std::string& viewName) { return ViewTakingInput() == viewName; }
 
 void Until(Driver& driver, const Arguments& arguments) {
@@ -253,7 +260,8 @@ void Gallery(Driver& driver, const Arguments& arguments) {
   driver.Step();
 }
 
-// A view that blocks the others takes every touch: the buttons of the views below it do not answer.
+// A view that blocks the others takes every touch: the buttons of the views below it do not answer. Nor do those of a
+// view whose input is switched off for a while, as the map's is during its arrival.
 void DropBlockedButtons(Sight& sight) {
   if (!UIViewManager::HasInstance()) return;
   const UIViewManager& manager = UIViewManager::Instance();
@@ -264,6 +272,7 @@ void DropBlockedButtons(Sight& sight) {
     break;
   }
   std::erase_if(sight.buttons, [&](const Sight::Button& button) {
+    if (button.object && !TakesTouches(*button.object)) return true;
     const Ref<UIView> view = button.object ? button.object->GetComponentInParent<UIView>() : nullptr;
     for (int index = 0; view && index < lowestAnswering; ++index) {
       if (manager.GetAtIndex(index).Get() == view.Get()) return true;
@@ -294,7 +303,7 @@ void AddLabels(Sight& sight) {
 std::string ViewTakingInput() {
   const Ref<UIView> top = TopView();
   const bool ready = top && !UIViewManager::Instance().AnyViewsAnimating() && !UIViewManager::Instance().IsFading() &&
-                     !UICamera::InputDisabled();
+                     !UICamera::InputDisabled() && TakesTouches(top->Owner());
   return ready ? top->Name() : "";
 }
 

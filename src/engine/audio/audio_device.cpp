@@ -1,9 +1,12 @@
 #include "engine/audio/audio_device.h"
 
+#include <cstdlib>
+
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <SDL.h>
 
 #include "base/diagnostics.h"
 #include "engine/app/application.h"
@@ -15,6 +18,36 @@ namespace {
 constexpr int kBufferFrames = 8192;
 
 std::weak_ptr<AudioDevice> openDevice;
+
+// While it lives, the search for a sound card keeps quiet: the sound library's own log stays off unless the
+// environment asks for it, and the ALSA library, which the sound library loads for itself, does not print each place
+// that it looked in. Whether a card was found, the game says in its own words.
+class QuietDeviceSearch {
+ public:
+  QuietDeviceSearch() {
+    setenv("ALSOFT_LOGLEVEL", "0", false);
+    alsa = SDL_LoadObject("libasound.so.2");
+    setErrorHandler =
+        alsa ? reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler")) : nullptr;
+    if (setErrorHandler) setErrorHandler(&Ignore);
+  }
+  QuietDeviceSearch(const QuietDeviceSearch&) = delete;
+  QuietDeviceSearch& operator=(const QuietDeviceSearch&) = delete;
+  ~QuietDeviceSearch() {
+    if (setErrorHandler) setErrorHandler(nullptr);
+    if (alsa) SDL_UnloadObject(alsa);
+  }
+
+ private:
+  // The shape of ALSA's error handler, which takes a printf format.
+  using ErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+  using SetErrorHandler = int (*)(ErrorHandler);
+
+  static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+
+  void* alsa = nullptr;
+  SetErrorHandler setErrorHandler = nullptr;
+};
 
 int SourceValue(ALuint source, ALenum name) {
   ALint value = 0;
@@ -28,11 +61,15 @@ std::shared_ptr<AudioDevice> AudioDevice::Open() {
   if (auto already = openDevice.lock()) return already;
   // Nothing has a place in space, so headphones get the plain mix too.
   constexpr ALCint kAttributes[] = {ALC_STEREO_SOURCES, 128, ALC_HRTF_SOFT, ALC_FALSE, 0};
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = nullptr;
+  {
+    const QuietDeviceSearch quiet;
+    device = alcOpenDevice(nullptr);
+  }
   ALCcontext* context = device ? alcCreateContext(device, kAttributes) : nullptr;
   if (!context) {
     if (device) alcCloseDevice(device);
-    ReportInfo("There is no sound device, so the game is silent.");
+    ReportWarning("No sound device was found, so the game plays without sound.");
     return nullptr;
   }
   alcMakeContextCurrent(context);

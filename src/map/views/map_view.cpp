@@ -47,6 +47,7 @@
 #include "puzzle/game_events.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/placements/placements.h"
+#include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
@@ -200,9 +201,30 @@ void MapViewBase::RefocusCamera() {
   }
 }
 
+MapViewBase::ArrivalInputLock::ArrivalInputLock(MapViewBase& map) {
+  if (!UIViewManager::HasInstance()) return;
+  const UIViewManager& manager = UIViewManager::Instance();
+  for (const Ref<views::UIView>& view : {Ref<views::UIView>(&map), map.ButtonView()}) {
+    const Ref<views::UIViewLayer> layer = view ? manager.GetViewLayerWithView(view) : nullptr;
+    const Ref<ui::UICamera> input = layer ? layer->GetUICamera() : nullptr;
+    if (!input || !input->IsEnabled()) continue;
+    input->SetEnabled(false);
+    locked.push_back(input);
+  }
+}
+
+MapViewBase::ArrivalInputLock::~ArrivalInputLock() {
+  for (const Ref<ui::UICamera>& input : locked) {
+    if (input) input->SetEnabled(true);
+  }
+}
+
 void MapViewBase::RunStartupSequence() { startupSequenceFiber.Start(StartupSequenceRunner()); }
 
 Routine MapViewBase::StartupSequenceRunner() {
+  // The lock that the appearance took, or one of its own for an arrival that a new session brings.
+  std::optional<ArrivalInputLock> lock = std::exchange(arrivalInputLock, std::nullopt);
+  if (!lock) lock.emplace(*this);
   // The init data serves exactly one sequence, also one that is stopped half way.
   co_yield Fiber::OnExit{[view = Ref<MapViewBase>(this)] {
     if (!view) return;
@@ -266,6 +288,8 @@ void MapViewBase::ViewWillAppear() {
   // TODO(accounts): subscribe UpdateAll to IAccount.FriendsAndSettingsSynced.
   UpdateDots();
   buttonLayerViewState = ShowMapButtonView();
+  // From its first frame on screen, the map waits for its arrival.
+  arrivalInputLock.emplace(*this);
   ScrollPanel().pixelPerfectCamera = ViewCamera();
   // After progress the avatar waits on the level before the new one, for the start-up sequence to walk it on.
   if (didProgress && LastPlayedLevelBelongsToCurrentMap() && !allLevelsCompleted) {
@@ -281,16 +305,20 @@ void MapViewBase::ViewWillAppear() {
 
 void MapViewBase::ViewDidAppear() {
   if (startupSequenceFiber.IsTerminated()) RunStartupSequence();
+  // An arrival that was running already holds a lock of its own.
+  arrivalInputLock.reset();
   InitializeDots();
 }
 
 void MapViewBase::ViewWillDisappear() {
   UnsubscribeDotClicks();
   startupSequenceFiber.Terminate();
+  arrivalInputLock.reset();
 }
 
 void MapViewBase::OnDestroy() {
   startupSequenceFiber.Terminate();
+  arrivalInputLock.reset();
   views::UIView::OnDestroy();
 }
 

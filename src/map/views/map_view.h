@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/event.h"
 #include "base/routine.h"
@@ -23,8 +24,9 @@
 #include "views/view/ui_view.h"
 
 namespace tobrin::ui {
+class UICamera;
 class UIScrollablePanel;
-}
+}  // namespace tobrin::ui
 
 namespace tobrin::map {
 
@@ -115,10 +117,26 @@ class MapViewBase : public views::UIView {
   bool allLevelsCompleted = false;
 
  private:
+  // For as long as it lives, the map and its button layer take no touch: while the arrival pans the camera, opens dots
+  // and flies rewards in, a tap there would open something that the arrival's start view then covers. The views that
+  // open above them meanwhile, the arrival's own popups among them, take their touches as ever.
+  class ArrivalInputLock {
+   public:
+    explicit ArrivalInputLock(MapViewBase& map);
+    ArrivalInputLock(ArrivalInputLock&&) = default;
+    ArrivalInputLock& operator=(ArrivalInputLock&&) = delete;
+    ~ArrivalInputLock();
+
+   private:
+    std::vector<Ref<ui::UICamera>> locked;
+  };
+
   Routine StartupSequenceRunner();
   void OnDotClicked(MapDotBase& dot) { HandleScrollPanelClicked(dot); }
 
   Subscription dotClicks, foreground;
+  // Taken as the map starts to appear, and handed to the arrival that follows.
+  std::optional<ArrivalInputLock> arrivalInputLock;
 };
 
 // The main map of the main levels, map "Main": its start-up sequence, the way into a level from a dot or from the

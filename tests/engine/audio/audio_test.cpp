@@ -90,9 +90,17 @@ TEST(AudioClip, MusicLeavesItsFileWhereItIsUntilHeard) {
                                  [](AudioFrame a, AudioFrame b) { return a.left == b.left && a.right == b.right; }));
 }
 
-TEST(AudioDevice, WithoutOneSourcesPlayAllTheSame) {
-  setenv("ALSOFT_DRIVERS", "none", true);
+TEST(AudioDevice, WithoutOneTheGameSaysSoInOneLineAndSourcesPlayAllTheSame) {
+  // As in a container: the one way out is a card that is not there, which ALSA searches its configuration for.
+  const TemporaryFolder folder;
+  WriteFile(folder / "asound.conf", "pcm.!default { type hw card \"NoSuchCard\" }\n");
+  setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), true);
+  setenv("ALSOFT_DRIVERS", "alsa", true);
+  unsetenv("ALSOFT_LOGLEVEL");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(AudioDevice::Open(), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "warning: No sound device was found, so the game plays without sound.\n");
   const Ref<AudioSource> source = RampSource();
   source->Play();
   EXPECT_TRUE(source->IsPlaying());
