@@ -4,6 +4,7 @@
 
 #include "economy/inventory/user_care_manager.h"
 #include "economy/shop/shop_manager.h"
+#include "engine/render/screen.h"
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/shop/shop_views.h"
 #include "platform/storage/player_prefs.h"
@@ -276,6 +277,31 @@ TEST_F(ShopTest, AContinueThatCannotBePaidLeavesTheOfferOpenAndItsCrossClosesWit
     EXPECT_EQ(overlay->BarOffset(), Vec2());
     EXPECT_FLOAT_EQ(overlay->coinsButton->Owner().LocalPosition().y, barY - drop);
   }
+}
+
+// The score bar stands at the top left of a turned screen, where the coin bar goes beside it rather than below; the
+// bar follows the screen as it turns, and stands in its own place again once the offer has gone.
+TEST_F(ShopTest, TurnedSidewaysTheContinuesCoinBarStandsBesideTheScoreBar) {
+  SetCoins(100);
+  Screen::SetWindowSize({640, 1136});
+  const auto offer = Manager().ShowView<Purchase::PurchaseContinueView>(std::string("ShopItemContinue"));
+  StepSeconds(1);
+  const Ref<CurrencyOverlay> overlay = Manager().FindOverlay<CurrencyOverlay>();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->BarOffset().x, 0);
+  EXPECT_LT(overlay->BarOffset().y, 0);
+  Screen::SetWindowSize({1136, 640});
+  StepSeconds(1);
+  EXPECT_GT(overlay->BarOffset().x, 0) << "beside the score bar, in landscape";
+  EXPECT_EQ(overlay->BarOffset().y, 0);
+  Screen::SetWindowSize({640, 1136});
+  StepSeconds(1);
+  EXPECT_EQ(overlay->BarOffset().x, 0);
+  EXPECT_LT(overlay->BarOffset().y, 0);
+  offer.View()->Dismiss();
+  StepSeconds(1);
+  ASSERT_TRUE(offer.IsClosed());
+  if (overlay) EXPECT_EQ(overlay->BarOffset(), Vec2());
 }
 
 }  // namespace

@@ -82,12 +82,19 @@ void FreeGoodiesView::ViewWillAppear() {
   coinPrice->SetText(std::to_string(Price()));
   if (FreeBeeAvailable()) {
     if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<CurrencyOverlay>();
+    PlaceCoinBar();
   } else {
     pivotPlayVideoButton->SetActive(false);
   }
 }
 
+// The offer comes up over the level, whose score bar the coin bar would hide.
+void FreeGoodiesView::PlaceCoinBar() {
+  if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) overlay->StandClearOfScoreBar();
+}
+
 void FreeGoodiesView::ViewDidDisappear() {
+  if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) overlay->MoveBar({});
   if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<CurrencyOverlay>();
   currencyOverlay = nullptr;
 }

@@ -60,8 +60,10 @@ class FreeGoodiesView final : public views::UIView {
   void ViewDidAppear() override;
   void ViewDidDisappear() override;
   void OnDisable() override { animFiber.Terminate(); }
+  void ScreenSizeChanged() override { PlaceCoinBar(); }
 
  private:
+  void PlaceCoinBar();
   Routine AnimateOnScreen();
   Routine WaitForUserInputAndAnimateOffScreen();
   Routine ShowVideo();

@@ -22,6 +22,10 @@ namespace tobrin::shop {
 namespace {
 
 constexpr std::string_view kCoinSprite = "coin_counter";
+// The level's score bar is 66 high at the top, where the coin bar sits in portrait; a little more keeps the two
+// apart. In landscape the score bar stands at the top left, its points under the coin bar's own place.
+constexpr float kBelowScoreBar = 80;
+constexpr float kBesideScoreBar = 160;
 
 // The names callers show, and the art of this game that stands for each.
 struct ShownSprite {
@@ -241,6 +245,12 @@ void CurrencyOverlay::MoveBar(Vec2 offset) {
   SceneObject& bar = coinsButton->Owner();
   bar.SetLocalPosition(bar.LocalPosition() + Vec3(offset - barOffset, 0));
   barOffset = offset;
+}
+
+void CurrencyOverlay::StandClearOfScoreBar() {
+  const bool portrait =
+      !views::UIViewManager::HasInstance() || views::UIViewManager::Instance().CurrentAspectRatio() >= 1;
+  MoveBar(portrait ? Vec2{0, -kBelowScoreBar} : Vec2{kBesideScoreBar, 0});
 }
 
 void CurrencyOverlay::OnUpdate() {

@@ -57,6 +57,8 @@ class CurrencyOverlay final : public views::UIView {
   void ShopClicked(const ui::UIEvent& event);
   // Moves the bar this far from its own place, for a screen whose own top bar it would cover; zero puts it back.
   void MoveBar(Vec2 offset);
+  // Over a level, whose score bar the coin bar would hide: below it in portrait, beside it in landscape.
+  void StandClearOfScoreBar();
   Vec2 BarOffset() const { return barOffset; }
 
   Ref<SceneObject> icon;

@@ -22,10 +22,6 @@ namespace tobrin::shop::Purchase {
 namespace {
 
 constexpr std::string_view kContinue = "ShopItemContinue";
-// The level's score bar is 66 high at the top, where the coin bar sits in portrait; a little more keeps the two
-// apart. In landscape the score bar stands at the top left and reaches under the left half of the coin bar.
-constexpr float kBelowScoreBar = 80;
-constexpr float kBesideScoreBar = 130;
 constexpr std::string_view kContinueSpecial = "ShopItemContinueSpecial";
 constexpr std::string_view kResetBombs = "ShopItemContinueResetBombs";
 constexpr std::string_view kResetBombsSpecial = "ShopItemContinueResetBombsSpecial";
@@ -100,14 +96,9 @@ void PurchaseContinueView::ViewWillAppear() {
   PlaceCoinBar();
 }
 
-// Over a level the coin bar would hide the level's score bar, which the offer is about: in portrait it stands below
-// the score bar, in landscape beside it.
+// The offer is about the level's score bar, which the coin bar would hide.
 void PurchaseContinueView::PlaceCoinBar() {
-  const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>();
-  if (!overlay) return;
-  const bool portrait =
-      !views::UIViewManager::HasInstance() || views::UIViewManager::Instance().CurrentAspectRatio() >= 1;
-  overlay->MoveBar(portrait ? Vec2{0, -kBelowScoreBar} : Vec2{kBesideScoreBar, 0});
+  if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) overlay->StandClearOfScoreBar();
 }
 
 void PurchaseContinueView::ViewDidDisappear() {
