@@ -1,9 +1,12 @@
 #include "app/game.h"
 
 #include "app/boot/boot.h"
+#include "app/splash/android_splash.h"
 #include "app/types.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "engine/app/application.h"
+#include "engine/app/game_window.h"
+#include "engine/render/screen.h"
 #include "platform/constants/constants.h"
 #include "platform/constants/local_service.h"
 #include "platform/logging/log.h"
@@ -24,6 +27,12 @@ Routine DeliverAfterBoot(Ref<BootBase> boot, std::string url) {
 }
 
 }  // namespace
+
+void PrepareSplash() {
+  GameWindow::DecodeAhead();
+  const sdk::DisplayMetrics display = sdk::DesktopActivity::DisplayOf(Screen::Width(), Screen::Height());
+  AndroidSplash::Prefetch(AndroidDensity::GetDensityQualifier(display.densityDpi));
+}
 
 Ref<BootBase> StartGame(const GameOptions& options) {
   if (options.verbose) {

@@ -18,6 +18,10 @@ struct GameOptions {
   bool verbose = false;
 };
 
+// Before the window opens, which takes a while: starts unpacking the splash's picture for the screen that the window
+// is most likely to give.
+void PrepareSplash();
+
 // Everything that comes before the first frame, for the window and the driver alike. Throws an Error whose message is
 // meant for the player. The boot itself takes the first four frames, and quits the game if it fails.
 Ref<BootBase> StartGame(const GameOptions& options);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
 
   try {
     if (options.dataFolder.empty()) options.dataFolder = Application::DefaultDataFolder();
+    app::PrepareSplash();
     GameWindow window(app::kGameTitle, Screen::kDefaultSize);
     const Ref<app::BootBase> boot = app::StartGame(options);
     FrameLoop loop;

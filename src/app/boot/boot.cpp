@@ -6,6 +6,8 @@
 #include "app/boot/initialization_objects.h"
 #include "app/boot/system_builders.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "level/session/level_session.h"
 #include "level/title/intro_view.h"
 #include "map/ftue/first_time_user_experience.h"
@@ -37,6 +39,20 @@ void Boot::BootCompleted() {
   FiberCtrl::Pool().Run(TryShowAgeDialog());
 }
 
+// The title's pictures take the workers a while to unpack. Asking its template what its root holds plans it, which
+// loads every asset that it names, so they unpack while the managers are registered and the title's first frame a frame
+// later waits for none of them. Showing the title reports whatever is wrong with it.
+void Boot::PrepareFirstScreen(const ManagerRegistrar& registrar) {
+  try {
+    const auto mainProgression = registrar.GetBuildResult<progression::IMainProgression>();
+    if (!mainProgression || mainProgression->GetFarthestUnlockedLevelIndex() < 1) return;
+    firstScreen = Resources::Load<Template>("Views/IntroView");
+    if (firstScreen) firstScreen->FindComponentType(TypeOf<level::IntroView>());
+  } catch (const std::exception&) {
+    firstScreen = nullptr;
+  }
+}
+
 Routine Boot::TryShowAgeDialog() {
   const bool isNewPlayer = ManagerRepository::Get<progression::IMainProgression>().GetFarthestUnlockedLevelIndex() < 1;
 
@@ -57,6 +73,7 @@ Routine Boot::TryShowAgeDialog() {
   } else {
     UIViewManager::Instance().ShowView<level::IntroView>();
   }
+  firstScreen = nullptr;
   co_return;
 }
 

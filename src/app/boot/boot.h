@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/boot/boot_base.h"
+#include "engine/assets/template.h"
 
 namespace tobrin::app {
 
@@ -25,7 +26,10 @@ class Boot : public BootBase {
   void BootCompleted() override;
 
  private:
+  void PrepareFirstScreen(const ManagerRegistrar& registrar);
   Routine TryShowAgeDialog();
+
+  std::shared_ptr<Template> firstScreen;  // until it is shown
 };
 
 // Boots fully, but shows neither the consents nor a first screen.

@@ -260,6 +260,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
 
 void Boot::RegisterManagers(ManagerRegistrar& registrar, const std::shared_ptr<IApplicationLifeCycleEvents>& events) {
   registrar.repository.Register<IApplicationLifeCycleEvents>(events);
+  PrepareFirstScreen(registrar);
   RegisterServices(registrar);
   RegisterPlayerManagers(registrar);
   RegisterMapManagers(registrar);

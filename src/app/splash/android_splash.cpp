@@ -1,6 +1,7 @@
 #include "app/splash/android_splash.h"
 
 #include "app/splash/android_rotation_lock_helper.h"
+#include "engine/app/frame_loop.h"
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
 #include "platform/device/activity_android.h"
@@ -15,17 +16,26 @@ constexpr int kFramesBeforeReady = 3;
 // A layer of its own keeps the picture and the views that boot behind it out of each other's cameras.
 constexpr int kSplashLayer = SceneObject::kLayerCount - 1;
 
-// The picture ships in two densities, and the others take the nearer one.
+std::shared_ptr<Texture>& Prefetched() {
+  static std::shared_ptr<Texture> picture;
+  return picture;
+}
+
 std::shared_ptr<Texture> LoadImage() {
-  const std::string_view density = AndroidDensity::GetDensityQualifier(DeviceUtilsAndroid::GetDensityDpi());
-  const std::string path = density == "ldpi" || density == "mdpi" ? "Splash/mdpi" : "Splash/xhdpi";
+  const std::string path =
+      AndroidSplash::GetImagePath(AndroidDensity::GetDensityQualifier(DeviceUtilsAndroid::GetDensityDpi()));
   Log::Info(LogCategory::kFoundation, "Loading Engine splash screen from: {}", path);
+  std::shared_ptr<Texture> picture;
   try {
-    return Resources::Require<Texture>(path);
+    picture = Resources::Require<Texture>(path);
   } catch (const std::exception& error) {
     Log::Error(LogCategory::kFoundation, "Failed to load engine splash: {}", error.what());
-    return Texture::White();
+    picture = Texture::White();
   }
+  // A picture unpacked for another screen than this is not needed.
+  const std::shared_ptr<Texture> guessed = std::exchange(Prefetched(), nullptr);
+  if (guessed && guessed != picture) Resources::Library().StopKeeping(*guessed);
+  return picture;
 }
 
 // A device may still report the size of its other orientation.
@@ -49,6 +59,17 @@ std::string_view AndroidDensity::GetDensityQualifier(int densityDpi) {
   return "ldpi";
 }
 
+// The picture ships in three densities, and the others take the nearer one. "hdpi" is the game's own window, pixel for
+// pixel; a larger picture would only take longer to unpack before the first frame.
+std::string AndroidSplash::GetImagePath(std::string_view densityQualifier) {
+  if (densityQualifier == "ldpi" || densityQualifier == "mdpi") return "Splash/mdpi";
+  return densityQualifier == "hdpi" ? "Splash/hdpi" : "Splash/xhdpi";
+}
+
+void AndroidSplash::Prefetch(std::string_view densityQualifier) {
+  Prefetched() = Resources::Load<Texture>(GetImagePath(densityQualifier));
+}
+
 Ref<AndroidSplash> AndroidSplash::Create(Color backgroundColor) {
   const Ref<SceneObject> object = SceneObject::Create("AndroidSplash");
   object->SetLayer(kSplashLayer);
@@ -59,7 +80,11 @@ Routine AndroidSplash::Show(std::function<void()> splashReady) {
   Screen::SetOrientation(Rotation::GetScreenOrientation(Screen::Orientation(), Rotation::IsAccelerometerEnabled()));
   CreateSplash();
   FitImageToScreen();
-  for (int frame = 0; frame < kFramesBeforeReady; ++frame) co_yield kNextFrame;
+  for (int frame = 0; frame < kFramesBeforeReady; ++frame) {
+    co_yield kNextFrame;
+    // After the first frame the screen shows the picture, and the frames that follow, the boot's too, show it again.
+    if (frame > 0) FrameLoop::LeaveScreenAsItIs();
+  }
 
   splashReady();
   co_yield kNextFrame;

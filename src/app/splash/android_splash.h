@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/render/camera.h"
@@ -17,6 +18,11 @@ struct AndroidDensity {
 class AndroidSplash : public Component {
  public:
   static Ref<AndroidSplash> Create(Color backgroundColor);
+  // The baked picture for screens of that density, "ldpi" to "xxxhdpi".
+  static std::string GetImagePath(std::string_view densityQualifier);
+  // Starts unpacking the picture for that density before there is a screen to know it by. The splash takes it when its
+  // screen has that density, and lets go of it otherwise.
+  static void Prefetch(std::string_view densityQualifier);
 
   explicit AndroidSplash(Color backgroundColor) : backgroundColor(backgroundColor) {}
 

@@ -21,6 +21,7 @@ FrameLoop::FrameLoop() = default;
 FrameLoop::~FrameLoop() = default;
 
 void FrameLoop::Step(double realSeconds) {
+  leavesScreen = false;
   Input::BeginFrame(SystemOverlay::Claim());
   Guarded(Network::Pump);
   Scene::Current().Step(realSeconds);
@@ -28,6 +29,7 @@ void FrameLoop::Step(double realSeconds) {
   picture.Reset(Screen::Pixels());
   Guarded([&] { renderer.Draw(picture); });
   SystemOverlay::Draw(picture);
+  drewSomethingNew = !leavesScreen;
 
   // Last, because the answer to a system sheet can change preferences too.
   Preferences::Instance().Commit();

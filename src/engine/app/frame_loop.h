@@ -16,16 +16,23 @@ class FrameLoop {
   ~FrameLoop();
 
   void Step(double realSeconds = Time::kFrame);
+  // For a step that changes nothing on the screen: a window need not show its picture, since it shows the last one.
+  static void LeaveScreenAsItIs() { leavesScreen = true; }
 
   const DrawList& Picture() const { return picture; }
+  // False when the last step left the screen as it was.
+  bool DrewSomethingNew() const { return drewSomethingNew; }
   // Rasterises the last frame without a display. Not while a window is open. Throws DisplayError.
   Image Screenshot();
 
  private:
   struct OffscreenDevice;
 
+  static inline bool leavesScreen = false;
+
   SceneRenderer renderer;
   DrawList picture;
+  bool drewSomethingNew = true;
   std::unique_ptr<OffscreenDevice> offscreen;  // made for the first screenshot
 };
 

@@ -14,6 +14,8 @@ constexpr double kLeeway = FramePacer::kStep / 4;
 
 FramePacer::Due FramePacer::Advance(double seconds) {
   owed += seconds;
+  // Until the first step the window has nothing to show.
+  if (!std::exchange(started, true)) owed = std::max(owed, kStep - kLeeway);
   if (owed > (kMostStepsAtOnce + 1) * kStep - kLeeway) {
     return {.steps = 1, .secondsEach = std::exchange(owed, 0)};
   }

@@ -22,6 +22,7 @@ class FramePacer {
 
  private:
   double owed = 0;  // negative after a step that was taken early
+  bool started = false;
 };
 
 }  // namespace tobrin::engine

@@ -78,11 +78,15 @@ std::string WrapLines(std::string_view text, size_t width = 72) {
 GameWindow::GameWindow(const std::string& title, PixelSize size) : window(GlWindow::Open(title, size)) {
   Screen::SetWindowSize(window.Pixels());
   Screen::dpi *= static_cast<float>(window.Pixels().width) / std::max(window.Points().width, 1);
-  Texture::SetDecodesAhead(GlDevice::ReadyForCard);
+  DecodeAhead();
+  urlOpener = Application::OnOpenURL.Subscribe(OpenInBrowser);
+}
+
+void GameWindow::DecodeAhead() {
   // Pictures are unpacked on workers and freed here once they are on the card. The allocator would otherwise raise
   // its threshold for mapping memory to their size, and keep all that memory in the workers' arenas ever after.
   mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
-  urlOpener = Application::OnOpenURL.Subscribe(OpenInBrowser);
+  Texture::SetDecodesAhead(GlDevice::ReadyForCard);
 }
 
 void GameWindow::Run(FrameLoop& loop) {
@@ -101,7 +105,13 @@ void GameWindow::Turn(FrameLoop& loop) {
   Screen::SetWindowSize(window.Pixels());
   const Stopwatch::time_point start = Stopwatch::now();
   int frames = 0;
-  for (; frames < steps && !Application::IsQuitting(); ++frames) loop.Step(secondsEach);
+  bool drewSomethingNew = std::exchange(exposed, false);
+  for (; frames < steps && !Application::IsQuitting(); ++frames) {
+    loop.Step(secondsEach);
+    drewSomethingNew |= loop.DrewSomethingNew();
+  }
+  // Rasterising it again would only show the same.
+  if (!drewSomethingNew && loop.Picture().Size() == shownSize) return;
   const Stopwatch::time_point stepped = Stopwatch::now();
   Show(loop.Picture());
   const auto seconds = [](Stopwatch::duration span) { return std::chrono::duration<double>(span).count(); };
@@ -141,6 +151,7 @@ void GameWindow::Handle(const SDL_Event& event) {
 
 void GameWindow::HandleWindow(const SDL_WindowEvent& event) {
   switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST: unfocused = event.event == SDL_WINDOWEVENT_FOCUS_LOST; break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -167,6 +178,7 @@ void GameWindow::Idle(FrameLoop& loop) {
 
 void GameWindow::Show(const DrawList& picture) {
   const PixelSize outer = window.Pixels(), inner = picture.Size();
+  shownSize = inner;
   device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window.Present();
   Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();

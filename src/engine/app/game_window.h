@@ -28,6 +28,10 @@ class GameWindow {
   // Throws DisplayError.
   GameWindow(const std::string& title, PixelSize size);
 
+  // From now on pictures are unpacked for the window's device as soon as they are loaded. The window does this, and
+  // whatever is loaded before it opens can do it sooner.
+  static void DecodeAhead();
+
   // Plays until the game quits or the window is closed.
   void Run(FrameLoop& loop);
   // One round of that: takes the system's events, runs the frames that are due and shows the last, or else waits.
@@ -57,6 +61,8 @@ class GameWindow {
   Stopwatch::time_point lastTurn = Stopwatch::now();
   bool unfocused = false;
   bool minimised = false;
+  bool exposed = false;  // the system may have lost the picture on the screen
+  PixelSize shownSize;
 };
 
 }  // namespace tobrin::engine

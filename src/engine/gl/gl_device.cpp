@@ -180,6 +180,8 @@ GlDevice::GlDevice(Strategy strategy) : strategy(strategy) {
 
 void GlDevice::Draw(const DrawList& list, int left, int bottom) {
   ForgetReleasedTextures();
+  // The driver compiles while workers may still be unpacking the pictures that the textures wait for.
+  BuildPrograms(list);
   UpdateTextures(list);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   Rasterize(list, left, bottom);
@@ -325,9 +327,30 @@ void GlDevice::Bind(int unit, const DrawList::Batch& batch, int slot) const {
   glBindTexture(GL_TEXTURE_2D, uploaded.at(batch.textures[slot].get()).name);
 }
 
-void GlDevice::UseProgram(std::optional<uint8_t> shader, const DrawList& list, const DrawList::Batch& batch) {
+void GlDevice::BuildPrograms(const DrawList& list) {
+  if (strategy == Strategy::FewCalls) {
+    Program(std::nullopt);
+    return;
+  }
+  const std::span<const DrawList::Vertex> vertices = list.Vertices();
+  const std::span<const uint32_t> indices = list.Indices();
+  for (size_t index = 0; index < indices.size(); index += 3) {
+    const uint8_t shader = vertices[indices[index]].style.shader;
+    if (!compiledShaders[shader]) Program(shader);
+  }
+}
+
+unsigned GlDevice::Program(std::optional<uint8_t> shader) {
   GLuint& program = programs[shader];
-  if (program == 0) program = BuildProgram(shader);
+  if (program == 0) {
+    program = BuildProgram(shader);
+    if (shader) compiledShaders.set(*shader);
+  }
+  return program;
+}
+
+void GlDevice::UseProgram(std::optional<uint8_t> shader, const DrawList& list, const DrawList::Batch& batch) {
+  const GLuint program = Program(shader);
   glUseProgram(program);
   glUniform2f(glGetUniformLocation(program, "size"), list.Size().width, list.Size().height);
   if (batch.timer) glUniform1f(glGetUniformLocation(program, "timer"), Repeat(*batch.timer, 1));

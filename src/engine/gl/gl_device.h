@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -50,11 +51,15 @@ class GlDevice {
   void DrawWhole(const DrawList& list, const DrawList::Batch& batch);
   void DrawInRuns(const DrawList& list, const DrawList::Batch& batch);
   void Bind(int unit, const DrawList::Batch& batch, int slot) const;
+  // Compiles what the list's shaders need and is not compiled yet.
+  void BuildPrograms(const DrawList& list);
   // For one shader, or for all.
+  unsigned Program(std::optional<uint8_t> shader);
   void UseProgram(std::optional<uint8_t> shader, const DrawList& list, const DrawList::Batch& batch);
 
   Strategy strategy;
   std::map<std::optional<uint8_t>, unsigned> programs;
+  std::bitset<256> compiledShaders;  // of those programs, with one shader each
   unsigned framebuffer = 0;
   std::unordered_map<const Texture*, Uploaded> uploaded;
 };

@@ -102,16 +102,19 @@ StorageSizes DesktopActivity::Storage() const {
           .totalInternal = static_cast<int64_t>(space.capacity)};
 }
 
+DisplayMetrics DesktopActivity::Display() const { return DisplayOf(Screen::Width(), Screen::Height()); }
+
 // A phone's screen, however large the window is.
-DisplayMetrics DesktopActivity::Display() const {
-  const float dpi = std::max(1.0f, std::hypot(Screen::Size().x, Screen::Size().y) / kScreenInches);
-  return {.widthPixels = Screen::Width(),
-          .heightPixels = Screen::Height(),
+DisplayMetrics DesktopActivity::DisplayOf(int widthPixels, int heightPixels) {
+  const float dpi =
+      std::max(1.0f, std::hypot(static_cast<float>(widthPixels), static_cast<float>(heightPixels)) / kScreenInches);
+  return {.widthPixels = widthPixels,
+          .heightPixels = heightPixels,
           .xdpi = dpi,
           .ydpi = dpi,
           .densityDpi = static_cast<int>(dpi),
           .density = dpi / kBaselineDpi,
-          .rotation = Screen::Width() > Screen::Height() ? 1 : 0};
+          .rotation = widthPixels > heightPixels ? 1 : 0};
 }
 
 MemoryInfo DesktopActivity::Memory() const {

@@ -26,6 +26,8 @@ class DesktopActivity final : public ActivityPlugin {
 
   StorageSizes Storage() const override;
   DisplayMetrics Display() const override;
+  // Those of a phone's screen of that many pixels.
+  static DisplayMetrics DisplayOf(int widthPixels, int heightPixels);
   MemoryInfo Memory() const override;
   std::optional<int> SystemSetting(std::string_view name) const override;
   void OpenAppSettings() override;

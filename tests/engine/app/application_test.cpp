@@ -27,6 +27,14 @@ TEST(FramePacer, IgnoresJitterAndDoesNotRaceAfterAStall) {
   EXPECT_NEAR(due.secondsEach, 5, 0.01);
 }
 
+TEST(FramePacer, TakesTheFirstStepAtOnceAndTheNextAStepLater) {
+  FramePacer pacer;
+  EXPECT_EQ(pacer.Advance(0).steps, 1);
+  EXPECT_EQ(pacer.Advance(0).steps, 0);
+  EXPECT_NEAR(pacer.SecondsUntilDue(), FramePacer::kStep, 1e-9);
+  EXPECT_EQ(pacer.Advance(FramePacer::kStep).steps, 1);
+}
+
 using LifeCycle = FrameTest;
 
 TEST_F(LifeCycle, SavesEachFrameAndWhatIsSetOnPauseAndQuit) {
