@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/scene/random.h"
+#include "fixtures/allocation_counter.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "map/streaming/types.h"
 
@@ -116,6 +117,25 @@ TEST_F(Roads, ALaneOfOneAtATimeStartsTheNextOnlyOnceTheLastHasArrived) {
   EXPECT_TRUE(path->CurrentRoadElements().front()->Owner().IsActiveSelf());
   Starts(600);
   EXPECT_EQ(most, 1u);
+}
+
+// A lane asks for a prop every frame until one is free: on the idle map, that asking must not allocate.
+TEST_F(Roads, ALaneWaitingForAPropAllocatesNothing) {
+  struct Case {
+    std::vector<Prop> props;
+    std::string ids;
+    bool enableAll;
+  };
+  for (const Case& c :
+       std::vector<Case>{{{{"Leftwards", PathDirection::RightToLeft}}, "", true}, {{{"A"}, {"B"}}, "C; D", false}}) {
+    RoadSegment& segment = Make(c.props, PathDirection::LeftToRight, true, c.ids, c.enableAll);
+    Step(2);
+    const int64_t before = AllocationCount();
+    Step(100);
+    EXPECT_EQ(AllocationCount() - before, 0) << c.ids;
+    EXPECT_TRUE(path->CurrentRoadElements().empty());
+    segment.Owner().DestroyImmediate();
+  }
 }
 
 }  // namespace

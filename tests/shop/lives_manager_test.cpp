@@ -4,6 +4,7 @@
 
 #include "boot/managers/manager_repository.h"
 #include "economy/shop/shop_manager.h"
+#include "fixtures/allocation_counter.h"
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
@@ -283,6 +284,35 @@ TEST_F(LifeButtonTest, TheCounterShowsTheInventoryAsLivesGoAndComeBack) {
   root->SetActive(true);
   EXPECT_TRUE(root->Find("Count")->IsActiveSelf());
   EXPECT_EQ(Count(), "5");
+}
+
+// The timer is asked every frame, and makes its text again only when what it shows has changed.
+TEST_F(LifeButtonTest, AnUnchangedTimerAllocatesNothing) {
+  const auto endUnlimitedLives = [&] {
+    game.save.timeTracker->RemoveTimer(game.save.timeTracker->GetTimer(LivesManager::INFINITE_LIVES_TIME_STAMP));
+  };
+  endUnlimitedLives();
+  const auto allocated = [&](int frames) {
+    const int64_t before = AllocationCount();
+    Step(frames);
+    return AllocationCount() - before;
+  };
+  struct Case {
+    int lives;
+    int unlimitedSeconds;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{{5, 0, "Full"}, {7, 0, "Full"}, {2, 0, "30:00"}, {2, 5405, "01:30:05"}}) {
+    game.SetLives(c.lives);
+    if (c.unlimitedSeconds > 0) game.lives->SetInfiniteLives(c.unlimitedSeconds);
+    Step(2);
+    EXPECT_EQ(Timer(), c.shown);
+    EXPECT_EQ(allocated(30), 0) << c.shown;
+  }
+  WallClock::Advance(TimeSpan::FromSeconds(1));
+  Step();
+  EXPECT_EQ(Timer(), "01:30:04");
+  endUnlimitedLives();
 }
 
 TEST_F(LifeButtonTest, OutOfLivesTheRefillIsBoughtByTouchOnceAndTheCounterFollows) {

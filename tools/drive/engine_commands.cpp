@@ -150,6 +150,7 @@ void AddInspection(Driver& driver) {
     return ArrayList::From(sight.buttons | std::views::transform(&Sight::Button::name));
   });
   driver.AddDumpKey("objects", [] { return Scene::Current().ObjectCount(); });
+  driver.AddDumpKey("allocations", [&] { return driver.stats.MedianAllocations(); });
   driver.AddDumpKey("fibers", FiberCtrl::RunningCount);
   driver.AddDumpKey("screen", [] { return fmt::format("{}x{}", Screen::Width(), Screen::Height()); });
   driver.AddDumpKey("clock", [] { return DateTime::UtcNow().ToString("yyyy-MM-dd HH:mm"); });

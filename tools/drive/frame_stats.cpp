@@ -74,6 +74,11 @@ double FrameStats::GameHeapMebibytes() const {
   return HeapMebibytes() - static_cast<double>(samples) / (1 << 20);
 }
 
+int64_t FrameStats::MedianAllocations() const {
+  std::vector<int64_t> samples = allocations;
+  return Percentile(samples, 50);
+}
+
 Hashtable FrameStats::TakeReport() {
   const Hashtable report{{"frames", milliseconds.size()},
                          {"cpu_ms_p50", ToThreeDecimals(Percentile(milliseconds, 50))},

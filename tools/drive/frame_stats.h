@@ -14,6 +14,8 @@ class FrameStats {
   void MeasureStep(FrameLoop& loop);
   // On the frames since the last report.
   Hashtable TakeReport();
+  // The allocations of the median frame since the last report, which it leaves as it is.
+  int64_t MedianAllocations() const;
   // The heap in use, less what these samples take of it: they grow with every frame between two reports.
   double GameHeapMebibytes() const;
 

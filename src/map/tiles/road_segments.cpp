@@ -143,21 +143,22 @@ void RoadSegment::OnEnable() {
 
 void RoadSegment::OnDisable() {
   roadElements.clear();
+  shuffledElements.clear();
   paths.clear();
 }
 
-std::vector<std::string> RoadSegment::EnabledIdentifiers() const {
-  std::vector<std::string> identifiers;
+void RoadSegment::SetEnabledElementsIdentifiers(std::string value) {
+  enabledElementsIdentifiers = std::move(value);
+  enabledIdentifiers.clear();
   for (const std::string& part : Split(enabledElementsIdentifiers, ID_DELIMITER)) {
     std::string trimmed(Trim(part));
-    if (!trimmed.empty()) identifiers.push_back(std::move(trimmed));
+    if (!trimmed.empty()) enabledIdentifiers.push_back(std::move(trimmed));
   }
-  return identifiers;
 }
 
 bool RoadSegment::CanShowElementInSegment(const RoadElement& element) const {
   if (enableAll || element.generic) return true;
-  return std::ranges::count(EnabledIdentifiers(), element.Identifier) > 0;
+  return std::ranges::count(enabledIdentifiers, element.Identifier) > 0;
 }
 
 bool RoadSegment::IsElementAllowedForDirection(const RoadElement& element, PathDirection direction) {
@@ -166,9 +167,9 @@ bool RoadSegment::IsElementAllowedForDirection(const RoadElement& element, PathD
 
 Ref<RoadElement> RoadSegment::GetRoadElement(PathDirection pathDirection) {
   if (roadElements.empty()) return nullptr;
-  std::vector<Ref<RoadElement>> shuffled = roadElements;
-  core::CollectionExtensions::Shuffle(shuffled);
-  for (auto it = shuffled.rbegin(); it != shuffled.rend(); ++it) {
+  shuffledElements.assign(roadElements.begin(), roadElements.end());
+  core::CollectionExtensions::Shuffle(shuffledElements);
+  for (auto it = shuffledElements.rbegin(); it != shuffledElements.rend(); ++it) {
     const Ref<RoadElement>& element = *it;
     if (!element || !CanShowElementInSegment(*element) || element->Owner().IsActiveSelf()) continue;
     if (IsElementAllowedForDirection(*element, pathDirection)) return element;

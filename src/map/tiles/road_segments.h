@@ -71,7 +71,7 @@ class RoadSegment : public Component {
 
   // A prop that may show here, is hidden and may travel that way; none when there is none.
   Ref<RoadElement> GetRoadElement(PathDirection pathDirection);
-  int ElementsCount() const { return static_cast<int>(EnabledIdentifiers().size()); }
+  int ElementsCount() const { return static_cast<int>(enabledIdentifiers.size()); }
   bool CanShowElementInSegment(const RoadElement& element) const;
   static bool IsElementAllowedForDirection(const RoadElement& element, PathDirection direction);
   void OnRoadElementCompletedPath(RoadElement& element);
@@ -79,7 +79,7 @@ class RoadSegment : public Component {
   bool EnableAll() const { return enableAll; }
   void SetEnableAll(bool value) { enableAll = value; }
   const std::string& EnabledElementsIdentifiers() const { return enabledElementsIdentifiers; }
-  void SetEnabledElementsIdentifiers(std::string value) { enabledElementsIdentifiers = std::move(value); }
+  void SetEnabledElementsIdentifiers(std::string value);
   const std::vector<Ref<RoadElement>>& RoadElements() const { return roadElements; }
   const std::vector<Ref<RoadPath>>& Paths() const { return paths; }
 
@@ -88,12 +88,14 @@ class RoadSegment : public Component {
   void OnDisable() override;
 
  private:
-  std::vector<std::string> EnabledIdentifiers() const;
-
   std::vector<Ref<RoadElement>> roadElements;
+  // The copy that a pick shuffles: kept, so that a lane asking every frame does not allocate every frame.
+  std::vector<Ref<RoadElement>> shuffledElements;
   std::vector<Ref<RoadPath>> paths;
   bool enableAll = true;
   std::string enabledElementsIdentifiers;
+  // enabledElementsIdentifiers split at ID_DELIMITER, trimmed, without the empty parts.
+  std::vector<std::string> enabledIdentifiers;
 };
 
 }  // namespace tobrin::map

@@ -17,6 +17,7 @@ void LifeButton::Describe(TypeBuilder<LifeButton>& type) {
 LivesManager* LifeButton::Manager() { return ManagerRepository::Find<LivesManager>(); }
 
 void LifeButton::OnEnable() {
+  shownCountdown.reset();
   Refresh();
   LivesManager* manager = Manager();
   if (!manager) return;
@@ -46,12 +47,19 @@ void LifeButton::Refresh() {
 void LifeButton::OnUpdate() {
   LivesManager* manager = Manager();
   if (!timerLabel || !manager) return;
+  using enum Countdown::Kind;
+  Countdown now{Full};
   if (manager->HasInfiniteLives()) {
-    timerLabel->SetText(FormatHoursMinutesSeconds(manager->GetTimeLeftForInfiniteLives()));
-  } else if (manager->GetRegenerationTimeLeft() <= 0) {
-    timerLabel->SetText(L::Get("Full"));
-  } else {
-    timerLabel->SetText(manager->GetTimeLeftAsString());
+    now = {Unlimited, manager->GetTimeLeftForInfiniteLives()};
+  } else if (const float left = manager->GetRegenerationTimeLeft(); left > 0) {
+    now = {NextLife, static_cast<int>(left)};
+  }
+  if (now == shownCountdown) return;
+  shownCountdown = now;
+  switch (now.kind) {
+    case Unlimited: timerLabel->SetText(FormatHoursMinutesSeconds(now.seconds)); break;
+    case NextLife: timerLabel->SetText(FormatMinutesSeconds(now.seconds)); break;
+    case Full: timerLabel->SetText(L::Get("Full")); break;
   }
 }
 

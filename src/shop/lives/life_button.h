@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "base/event.h"
 #include "base/ref.h"
 #include "engine/scene/component.h"
@@ -28,8 +30,16 @@ class LifeButton final : public Component {
   // Null before the boot has registered the manager.
   static LivesManager* Manager();
 
+  // What the timer shows: its text is made only when this changes, at most once a second.
+  struct Countdown {
+    enum class Kind { Unlimited, Full, NextLife } kind;
+    int seconds = 0;
+    bool operator==(const Countdown&) const = default;
+  };
+
   Subscription inventoryChanged;
   Subscription infiniteLivesChanged;
+  std::optional<Countdown> shownCountdown;  // none until the first frame after enabling
 };
 
 }  // namespace tobrin::shop
