@@ -191,6 +191,8 @@ Routine MapViewButtons::ShowUI() {
   if (buttonsArea) buttonsArea->Owner().SetActive(true);
   if (!bottomBar) co_return;
   bottomBar->SetActive(true);
+  // Laid out while hidden, the bar's row had no buttons to place side by side.
+  LayoutGrid(bottomBarGrid);
   co_yield boot::FiberAnimation::MoveLocalTransform(bottomBar, bottomBar->LocalPosition(), rest, {}, 0.4f);
 }
 
