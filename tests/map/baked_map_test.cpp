@@ -64,7 +64,12 @@ TEST(BakedMainMap, PlacesEachBoostersDoodadBesideTheLevelThatOpensIt) {
     ASSERT_GE(level, 1);
     const Vec3 dot = setup.dotPositions.at(static_cast<size_t>(level - 1));
     EXPECT_NEAR(placed[0]->position.y, dot.y, 20);
-    EXPECT_NEAR(std::abs(placed[0]->position.x - dot.x), 124, 1);
+    // Towards the middle of the map, past the player's marker, which stands on that side of the level to play a
+    // marker's width (84) from the dot: the doodad's near edge (56 from its centre) is clear of the marker's far one.
+    const float beside = placed[0]->position.x - dot.x;
+    EXPECT_EQ(beside > 0, dot.x <= setup.totalContentSize.x / 2 + .5f);
+    EXPECT_GE(std::abs(beside) - 56, 84 * 1.5f);
+    EXPECT_LE(std::abs(beside), 200);
   }
 }
 

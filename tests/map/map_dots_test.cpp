@@ -146,5 +146,17 @@ TEST_F(LevelDotTest, DotsBelowTheCharacterShowAndTheRestWait) {
   first->DestroyImmediate();
 }
 
+// A dot that was put away while it waited, as the streamer does with what scrolls off, shows when it comes back after
+// the first look.
+TEST_F(LevelDotTest, ADotThatWaitedShowsWhenItComesBackAfterTheFirstLook) {
+  FirstTimeUserExperienceManager& experience = *FirstTimeUserExperienceManager::CreateInstance();
+  experience.IsRunning = true;
+  const Ref<LevelDot> dot = Dot(4);
+  root->SetActive(false);
+  experience.IsRunning = false;
+  root->SetActive(true);
+  EXPECT_TRUE(dot->root->IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace tobrin::map

@@ -30,16 +30,21 @@ TEST_F(ButtonLayer, AStoppedSlideInStillLeavesTheBottomBarInPlace) {
   layer->HideUI();
   EXPECT_FALSE(layer->bottomBar->IsActiveSelf());
   EXPECT_FALSE(layer->ShouldShowAnyButton());
+  layer->UpdateButtons();  // the layer's refresh goes on while its buttons are hidden
 
+  // The bar rests at the foot of the layer, where its layout put it, and comes back there.
+  const Vec3 rest = layer->bottomBar->LocalPosition();
+  ASSERT_LT(rest.y, 0.f);
   boot::Fiber fiber(boot::FiberBucket::Manual);
   fiber.Start(layer->ShowUI());
   fiber.Step();
   Step(5);
   fiber.Step();
-  EXPECT_LT(layer->bottomBar->LocalPosition().y, 0.f);  // on its way up from below
+  EXPECT_LT(layer->bottomBar->LocalPosition().y, rest.y);  // on its way up from below
+  EXPECT_GT(layer->bottomBarGrid->numColums, 1);           // its buttons side by side as it rises
   fiber.Terminate();
   EXPECT_TRUE(layer->bottomBar->IsActiveSelf());
-  EXPECT_EQ(layer->bottomBar->LocalPosition(), Vec3(0));
+  EXPECT_EQ(layer->bottomBar->LocalPosition(), rest);
   EXPECT_TRUE(layer->ShouldShowAnyButton());
   EXPECT_TRUE(layer->LifeButton()->Owner().IsActiveSelf());
 }

@@ -30,7 +30,7 @@ std::span<const Baker> Bakers() {
       {.folder = "levels", .extension = ".yaml", .bake = BakeLevel},
       {.folder = "levels", .extension = ".yaml", .bake = BakeLevelDatabase, .byFolder = true},
       {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},
-      {.folder = "maps", .extension = ".yaml", .version = 12, .bake = BakeMap},
+      {.folder = "maps", .extension = ".yaml", .version = 13, .bake = BakeMap},
       {.folder = "configuration", .extension = ".yaml", .bake = BakeConfiguration, .byFolder = true},
       {.folder = "service", .extension = ".yaml", .bake = BakeServiceDocument},
       {.folder = "text", .extension = ".json", .bake = CopyFile},

@@ -509,8 +509,10 @@ void BakeMap(Job& job) {
     bands.push_back(band);
     firstDot = lastDot + 1;
   }
-  // Beside the level at which a booster opens, its doodad, on the side of the dot towards the middle of the map.
-  // Scenery that would stand on a dot, a gate's barrier or a doodad gives it room.
+  // Beside the level at which a booster opens, its doodad, on the side of the dot towards the middle of the map. The
+  // player's marker stands on that side too when the level is the one to play, its width away from the dot's centre:
+  // the doodad stands past it, so that both show. Scenery that would stand on a dot, a gate's barrier or a doodad
+  // gives it room.
   std::vector<Element> doodads;
   for (const ContentNode& doodad : map.Find("doodads").Items()) {
     doodad.AllowKeys({"template", "level"});
@@ -518,8 +520,12 @@ void BakeMap(Job& job) {
     if (human < 1 || human > levels) doodad["level"].Fail("a doodad stands beside a level of the map");
     const int dot = human - 1 + static_cast<int>(std::ranges::count_if(gates, [&](int g) { return g < human; }));
     const float x = dotX[static_cast<size_t>(dot)];
-    const float side = x > width / 2 ? -1.f : 1.f;
-    doodads.push_back({doodad["template"].Text(), x + side * 124, dotY[static_cast<size_t>(dot)] + 8, 60, 1, "", 56});
+    // A dot on the middle line has its marker on the right, as a dot left of it has.
+    const float side = x > width / 2 + 0.5f ? -1.f : 1.f;
+    constexpr float kMarkerWidth = 84, kHalfWidth = 56, kGap = 8;
+    const float offset = kMarkerWidth * 1.5f + kGap + kHalfWidth;
+    doodads.push_back(
+        {doodad["template"].Text(), x + side * offset, dotY[static_cast<size_t>(dot)] + 8, 60, 1, "", kHalfWidth});
   }
   std::vector<Element> keepClear = doodads;
   for (const Element& dot : elements) {

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include "drive/extensions.h"
+#include "engine/scene/scene.h"
+#include "map/dots/map_dot.h"
 #include "map/dots/map_dot_base.h"
 #include "map/views/map_view.h"
 #include "ui/input/ui_camera.h"
@@ -14,6 +16,13 @@ bool InArrival() {
   const auto map =
       views::UIViewManager::HasInstance() ? views::UIViewManager::Instance().FindView<map::MapViewBase>() : nullptr;
   return map && map->IsStartupSequenceRunning();
+}
+
+// The level dots on the map whose look is hidden: while the first look runs, those the character has not reached yet.
+int HiddenDots() {
+  const auto dots = Scene::Current().FindComponents<map::LevelDot>();
+  return static_cast<int>(std::ranges::count_if(
+      dots, [](const Ref<map::LevelDot>& dot) { return dot->root && !dot->root->IsActiveSelf(); }));
 }
 
 }  // namespace
@@ -34,6 +43,7 @@ void AddMapCommands(Driver& driver) {
     driver.Tap(*target);
   });
   driver.AddDumpKey("arrival", [] { return JsonValue(InArrival()); });
+  driver.AddDumpKey("hiddendots", [] { return JsonValue(HiddenDots()); });
   // Until the map has come in and is in its arrival, with nothing else on the way of a finger but the arrival itself.
   driver.AddCommand("arriving [SECONDS]", [&](const Arguments& arguments) {
     const double seconds = arguments.Count() > 0 ? arguments.Number(0) : Driver::kPatience;

@@ -174,22 +174,26 @@ Routine MapViewButtons::UpdateButtonsLoop() {
 
 Routine MapViewButtons::ShowUI() {
   const Ref<MapViewButtons> self = this;
-  co_yield boot::Fiber::OnExit{[self] {
+  // The bar rests where the layer's layout put it, at the foot of the screen.
+  const Vec3 rest = bottomBar ? bottomBar->LocalPosition() : Vec3(0);
+  co_yield boot::Fiber::OnExit{[self, rest] {
     if (!self) return;
     self->shouldShowAnyButton = true;
     if (self->bottomBar) {
       self->bottomBar->SetActive(true);
-      self->bottomBar->SetLocalPosition({});
+      self->bottomBar->SetLocalPosition(rest);
     }
   }};
-  if (bottomBar) bottomBar->SetLocalPosition(bottomBar->LocalPosition() + Vec3{0, -200, 0});
+  if (bottomBar) bottomBar->SetLocalPosition(rest + Vec3{0, -200, 0});
   shouldShowAnyButton = true;
   if (lifeButton) lifeButton->Owner().SetActive(true);
   if (currencyOverlay) currencyOverlay->Owner().SetActive(true);
   if (buttonsArea) buttonsArea->Owner().SetActive(true);
   if (!bottomBar) co_return;
   bottomBar->SetActive(true);
-  co_yield boot::FiberAnimation::MoveLocalTransform(bottomBar, bottomBar->LocalPosition(), {}, {}, 0.4f);
+  // Laid out while hidden, the bar's row had no buttons to place side by side.
+  LayoutGrid(bottomBarGrid);
+  co_yield boot::FiberAnimation::MoveLocalTransform(bottomBar, bottomBar->LocalPosition(), rest, {}, 0.4f);
 }
 
 void MapViewButtons::HideUI() {

@@ -217,7 +217,11 @@ void LevelDot::SetPulsating(bool pulsate) {
 }
 
 void LevelDot::OnEnable() {
-  if (!FirstTimeExperienceRunning()) return;
+  // A dot that hid for a first look that has since ended shows again when it comes back.
+  if (!FirstTimeExperienceRunning()) {
+    root->SetActive(true);
+    return;
+  }
   root->SetActive(false);
   if (scalePulsator) scalePulsator->SetEnabled(false);
   level::FirstPlayAnimation::OnLevelDotReached.Add(this, &LevelDot::OnLevelDotReached);

@@ -75,10 +75,12 @@ Routine FirstTimeUserExperienceManager::RunMapLevelsAnimation(int cameraFocusLev
       instance ? instance->GetComponent<level::FirstPlayAnimation>() : nullptr;
   const Ref<IFirstPlayMap> map = MainMap();
   const Ref<SceneObject> root = map ? Ref<SceneObject>(map->SpawnedContentRoot()) : nullptr;
-  // Without its template, or without a map to run on, the first look has no run and the map goes on at once.
+  // Without its template, or without a map to run on, the first look has no run and the map goes on at once. It
+  // still ends as a run would, so that the dots and doodads that hid for it show again.
   if (!animation || !root) {
     if (instance) instance->Destroy();
     IsRunning = false;
+    level::FirstPlayAnimation::OnCompleted.Raise();
     co_return;
   }
   co_yield boot::Fiber::OnExit{[instance] {

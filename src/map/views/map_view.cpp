@@ -392,6 +392,12 @@ std::shared_ptr<const MapAvatarController::IDataRetriever> MapView::GetMapAvatar
 
 SceneObject& MapView::DoodadRoot() { return *mapStreamer->SpawnedContentRoot(); }
 
+Vec3 MapView::FirstPlayDotPosition(int dotIndex) const {
+  Vec3 position(0);
+  mapStreamer->TryGetDotPosition(dotIndex, position);
+  return position;
+}
+
 views::UIViewState MapView::ShowNoMoreLivesView() {
   return UIViewManager::Instance().ShowView<shop::NoMoreLivesView>();
 }

@@ -146,7 +146,8 @@ class MapView final : public MapViewBase,
                       public IMapViewButtonsHost,
                       public IDoodadDropMap,
                       public level::IGateMap,
-                      public level::IMapFocus {
+                      public level::IMapFocus,
+                      public IFirstPlayMap {
  public:
   static void Describe(TypeBuilder<MapView>& type);
 
@@ -191,6 +192,8 @@ class MapView final : public MapViewBase,
   }
   using MapViewBase::FocusOnLevel;
   SceneObject& DoodadRoot() override;
+  Vec3 FirstPlayDotPosition(int dotIndex) const override;
+  SceneObject& SpawnedContentRoot() override { return DoodadRoot(); }
   const MapStreamer::IDataProvider* GetMapStreamerDataProvider() const override { return this; }
   progression::MapIdentifier MapIdentifierOfStreamer() const override { return progression::MapIdentifier::Main; }
   views::UIViewState ShowNoMoreLivesView() override;
