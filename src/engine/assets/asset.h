@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct AssetFile {
 struct AssetFormat {
   std::string_view extension;
   std::shared_ptr<Asset> (*load)(const AssetFile& file) = nullptr;
+  // In place of `load` for a file of the game's own folder, for a format that reads no more of it than it needs. Null
+  // when the file cannot be read.
+  std::shared_ptr<Asset> (*open)(const std::filesystem::path& file) = nullptr;
 };
 
 // A component or a data asset that can tell more about its content than the types of its fields do: that a sprite is in

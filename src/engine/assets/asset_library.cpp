@@ -37,6 +37,13 @@ std::shared_ptr<Asset> AssetLibrary::Load(std::string_view path, const Type& typ
   if (const auto known = slot.asset.lock()) return format || Instance::Of(known).CastTo(type) ? known : nullptr;
 
   const Nested nested(nesting);
+  if (const auto* folder = dynamic_cast<const FolderLibrary*>(this); folder && format && format->open) {
+    const auto file = folder->PathOf(std::string(path).append(format->extension));
+    if (const std::shared_ptr<Asset> asset = file ? format->open(*file) : nullptr) {
+      Keep(asset, path, slot);
+      return asset;
+    }
+  }
   for (const std::string_view extension : ExtensionsOf(type)) {
     std::optional<std::string> bytes = ReadFile(std::string(path).append(extension));
     if (!bytes) continue;

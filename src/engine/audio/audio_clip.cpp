@@ -1,6 +1,8 @@
 #include "engine/audio/audio_clip.h"
 
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -8,7 +10,6 @@
 #include "base/diagnostics.h"
 #include "base/files.h"
 #include "base/type_builder.h"
-#include "engine/assets/resources.h"
 
 namespace tobrin::engine {
 namespace {
@@ -20,6 +21,8 @@ constexpr int kLongestClip = 1 << 28;  // samples
 // stands at fixed places in the file's first and last page.
 constexpr std::string_view kPageStart("OggS\0", 5), kLastPageStart("OggS\0\4", 6);
 constexpr size_t kFrequencyOffset = 40, kSampleCountOffset = 6;
+// A page holds at most 255 segments of 255 bytes after its header, so the last one starts within this of the end.
+constexpr size_t kHeadSize = 64, kTailSize = 27 + 255 + 255 * 255 + 1;
 
 template <class Number>
 Number NumberAt(std::string_view bytes, size_t offset) {
@@ -28,12 +31,15 @@ Number NumberAt(std::string_view bytes, size_t offset) {
   return number;
 }
 
-std::shared_ptr<Asset> LoadClip(const AssetFile& file) {
-  auto clip = std::make_shared<AudioClip>(file.bytes);
-  // The game's own files stay where they are, and of all its music one piece plays at a time.
-  const auto* own = dynamic_cast<const FolderLibrary*>(&file.library);
-  if (auto path = own ? own->PathOf(file.path + ".ogg") : std::nullopt) clip->ReadLaterFrom(*std::move(path));
-  return clip;
+std::shared_ptr<Asset> LoadClip(const AssetFile& file) { return std::make_shared<AudioClip>(file.bytes); }
+
+std::shared_ptr<Asset> OpenClip(const std::filesystem::path& file) { return AudioClip::Open(file); }
+
+// Null when the file cannot be read to the end.
+std::optional<std::string> ReadPart(std::FILE* file, long offset, size_t size) {
+  std::string bytes(size, '\0');
+  if (std::fseek(file, offset, SEEK_SET) != 0 || std::fread(bytes.data(), 1, size, file) != size) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -60,18 +66,43 @@ class AudioClip::Decoder {
   int next = 0;
 };
 
-void AudioClip::Describe(TypeBuilder<AudioClip>& type) { type.Base<Asset>().Mark(AssetFormat{".ogg", &LoadClip}); }
+void AudioClip::Describe(TypeBuilder<AudioClip>& type) {
+  type.Base<Asset>().Mark(AssetFormat{".ogg", &LoadClip, &OpenClip});
+}
 
 AudioClip::AudioClip(std::vector<AudioFrame> frames, int frequency)
     : frequency(frequency), samples(static_cast<int>(frames.size())), decoded(std::move(frames)) {
   if (samples == 0 || frequency <= 0) throw ArgumentError("A clip needs samples and a frequency.");
 }
 
-AudioClip::AudioClip(std::string vorbis) : encoded(std::move(vorbis)) {
-  const size_t lastPage = encoded.rfind(kLastPageStart);
-  if (!encoded.starts_with(kPageStart) || lastPage == std::string::npos) throw FormatError("Not a whole sound file.");
-  const int64_t count = NumberAt<int64_t>(encoded, lastPage + kSampleCountOffset);
-  frequency = NumberAt<int32_t>(encoded, kFrequencyOffset);
+AudioClip::AudioClip(std::string vorbis) : encoded(std::move(vorbis)) { ReadHeader(encoded, encoded); }
+
+AudioClip::AudioClip(std::filesystem::path file, std::string_view head, std::string_view tail) : file(std::move(file)) {
+  ReadHeader(head, tail);
+}
+
+// The game's own files stay where they are, and of all its music one piece plays at a time.
+std::shared_ptr<AudioClip> AudioClip::Open(const std::filesystem::path& path) {
+  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
+  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
+  const long size = std::ftell(file.get());
+  if (size < 0) return nullptr;
+  if (static_cast<size_t>(size) > kHeadSize + kTailSize) {
+    const auto head = ReadPart(file.get(), 0, kHeadSize);
+    const auto tail = ReadPart(file.get(), size - static_cast<long>(kTailSize), kTailSize);
+    if (!head || !tail) return nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip(path, *head, *tail));
+    if (clip->IsStreamed()) return clip;
+  }
+  auto whole = TryReadFile(path);
+  return whole ? std::make_shared<AudioClip>(*std::move(whole)) : nullptr;
+}
+
+void AudioClip::ReadHeader(std::string_view head, std::string_view tail) {
+  const size_t lastPage = tail.rfind(kLastPageStart);
+  if (!head.starts_with(kPageStart) || lastPage == std::string::npos) throw FormatError("Not a whole sound file.");
+  const auto count = NumberAt<int64_t>(tail, lastPage + kSampleCountOffset);
+  frequency = NumberAt<int32_t>(head, kFrequencyOffset);
   if (count <= 0 || count > kLongestClip || frequency <= 0 || frequency > kHighestFrequency) {
     throw FormatError("The sound file is damaged.");
   }
@@ -79,12 +110,6 @@ AudioClip::AudioClip(std::string vorbis) : encoded(std::move(vorbis)) {
 }
 
 AudioClip::~AudioClip() = default;
-
-void AudioClip::ReadLaterFrom(std::filesystem::path path) {
-  if (!IsStreamed() || stream) return;
-  file = std::move(path);
-  std::string().swap(encoded);
-}
 
 void AudioClip::Read(int64_t first, std::span<AudioFrame> out, bool loop) const {
   std::ranges::fill(out, AudioFrame());

@@ -26,6 +26,9 @@ class AudioClip final : public Asset {
   AudioClip(std::vector<AudioFrame> frames, int frequency);
   // From the bytes of an Ogg Vorbis file. Throws FormatError.
   explicit AudioClip(std::string vorbis);
+  // From an Ogg Vorbis file, of which a streamed clip reads only its first and last page until it is heard. Null when
+  // the file cannot be read; throws FormatError.
+  static std::shared_ptr<AudioClip> Open(const std::filesystem::path& file);
   ~AudioClip() override;
 
   int Frequency() const { return frequency; }
@@ -37,8 +40,6 @@ class AudioClip final : public Asset {
 
   // Whether it is decoded a piece at a time as it plays.
   bool IsStreamed() const { return Length() > kLongestKeptDecoded; }
-  // A streamed clip lets go of its file, and reads it from there again when it is first heard.
-  void ReadLaterFrom(std::filesystem::path file);
   // Whether it holds its file.
   bool IsInMemory() const { return !encoded.empty(); }
 
@@ -47,6 +48,9 @@ class AudioClip final : public Asset {
 
   static constexpr float kLongestKeptDecoded = 12;  // seconds
 
+  AudioClip(std::filesystem::path file, std::string_view head, std::string_view tail);
+  // The frequency and length, from the file's start and from an end of it that holds its whole last page.
+  void ReadHeader(std::string_view head, std::string_view tail);
   void ReadWithin(int first, std::span<AudioFrame> out) const;
 
   mutable std::string encoded;

@@ -56,7 +56,8 @@ DesktopCrashes::DesktopCrashes(const std::filesystem::path& dataFolder)
   crashedLastRun = std::filesystem::exists(marker, failure) || std::filesystem::exists(running, failure);
   std::filesystem::remove(marker, failure);
   try {
-    WriteFile(running, "");
+    // A power cut that takes the marker with it takes the run too, which the next start then cannot tell from a quit.
+    WriteFile(running, "", Durability::SurvivesCrash);
   } catch (const IoError& error) {  // a full disk or a folder that refuses writing: only a kill goes unseen
     ReportWarning(error.what());
   }

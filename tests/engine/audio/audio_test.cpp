@@ -90,6 +90,29 @@ TEST(AudioClip, MusicLeavesItsFileWhereItIsUntilHeard) {
                                  [](AudioFrame a, AudioFrame b) { return a.left == b.left && a.right == b.right; }));
 }
 
+// Music is known from the first and the last page of its file, and is then what the whole file makes of it.
+TEST(AudioClip, OpenedFromItsFileIsWhatItsBytesMake) {
+  const FolderLibrary library(Resources::Folder());
+  for (const std::string name : {"Sounds/Music/Drizzle", "Sounds/Results/levelFailedMusic"}) {
+    SCOPED_TRACE(name);
+    const auto opened = AudioClip::Open(*library.PathOf(name + ".ogg"));
+    const AudioClip whole(*library.ReadFile(name + ".ogg"));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Frequency(), whole.Frequency());
+    EXPECT_EQ(opened->Samples(), whole.Samples());
+    EXPECT_EQ(opened->IsInMemory(), !whole.IsStreamed());
+  }
+
+  const TemporaryFolder folder;
+  const std::string music = *library.ReadFile("Sounds/Music/Drizzle.ogg");
+  WriteFile(folder / "Cut.ogg", music.substr(0, music.size() / 2));
+  WriteFile(folder / "Short.ogg", music.substr(0, 100));
+  const auto damaged = std::make_shared<FolderLibrary>(folder.path);
+  EXPECT_THROW(damaged->Load<AudioClip>("Cut"), FormatError);
+  EXPECT_THROW(damaged->Load<AudioClip>("Short"), FormatError);
+  EXPECT_EQ(damaged->Load<AudioClip>("Missing"), nullptr);
+}
+
 TEST(AudioDevice, WithoutOneTheGameSaysSoInOneLineAndSourcesPlayAllTheSame) {
   // As in a container: the one way out is a card that is not there, which ALSA searches its configuration for.
   const TemporaryFolder folder;
