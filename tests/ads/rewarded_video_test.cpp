@@ -4,6 +4,7 @@
 #include "ads_fixture.h"
 #include "base/routine_stack.h"
 #include "engine/scene/time.h"
+#include "fixtures/allocation_counter.h"
 #include "fixtures/engine/frames.h"
 
 namespace tobrin::ads {
@@ -126,6 +127,32 @@ TEST_F(RewardedVideos, TimeLeftShowsHoursOnlyWhenThereAreAny) {
     coolDowns.VideoWasCompleted("Debug");
     EXPECT_EQ(coolDowns.GetTimeLeftString("Debug"), text);
   }
+}
+
+// The out-of-lives popup asks every frame; a store per context is made once and reads what a new one would.
+TEST_F(RewardedVideos, AskingEveryFrameAllocatesNothingAndReadsTheSameStore) {
+  configuration.SetConfig(
+      AdConfigContainer{.Default = Entry("Default", {Rule("OutOfLives", 0, 1), Rule("LivesPopup", 300, 1)})});
+  presenter->RegisterRewardedVideoProvider(std::make_shared<TestVideos>(0, "AdMob"));
+  const auto allocated = [&] {
+    const int64_t before = AllocationCount();
+    for (int frame = 0; frame < 100; ++frame) {
+      EXPECT_TRUE(presenter->CanShowRewardedVideo("OutOfLives"));
+      EXPECT_FALSE(presenter->IsInCooldown("LivesPopup"));
+    }
+    return AllocationCount() - before;
+  };
+  ASSERT_TRUE(presenter->CanShowRewardedVideo("OutOfLives"));
+  ASSERT_FALSE(presenter->IsInCooldown("LivesPopup"));
+  EXPECT_EQ(allocated(), 0);
+
+  EXPECT_EQ(Show("LivesPopup"), true);
+  WallClock::Advance(TimeSpan::FromSeconds(60));
+  RewardedVideoCoolDowns fresh(provider, std::make_shared<RewardedVideoStoreFactory>());
+  EXPECT_EQ(fresh.GetTimeLeftString("LivesPopup"), "04:00");
+  EXPECT_EQ(presenter->GetTimeLeftString("LivesPopup"), "04:00");
+  fresh.VideoWasCompleted("LivesPopup");
+  EXPECT_EQ(presenter->GetTimeLeftString("LivesPopup"), "05:00");
 }
 
 TEST_F(RewardedVideos, AFetchThatFindsNothingEndsWithoutAnAnswer) {

@@ -76,12 +76,20 @@ bool RewardedVideoCoolDowns::IsPlacementEnabled(const std::string& placement) {
   return rule && rule->IsActive;
 }
 
+platform::ILocalStorageString& RewardedVideoCoolDowns::Store(const std::string& placement) {
+  auto found = stores.find(placement);
+  if (found == stores.end()) {
+    found = stores.emplace(placement, rewardedVideoStoreFactory->CreatePlayerPrefsSecuredString(placement)).first;
+  }
+  return *found->second;
+}
+
 void RewardedVideoCoolDowns::VideoWasCompleted(const std::string& placement) {
-  rewardedVideoStoreFactory->CreatePlayerPrefsSecuredString(placement)->Save(DateTime::UtcNow().ToString(kDateFormat));
+  Store(placement).Save(DateTime::UtcNow().ToString(kDateFormat));
 }
 
 DateTime RewardedVideoCoolDowns::LastCompletion(const std::string& placement) {
-  const std::string stored = rewardedVideoStoreFactory->CreatePlayerPrefsSecuredString(placement)->Load();
+  const std::string stored = Store(placement).Load();
   if (stored.empty()) return DateTime::MinValue();
   // A value that no longer reads is treated as never: a cool-down must not lock a context for good.
   return DateTime::TryParseExact(stored, kDateFormat).value_or(DateTime::MinValue());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,9 +118,12 @@ class RewardedVideoCoolDowns final : public IRewardedVideoCoolDowns {
 
  private:
   DateTime LastCompletion(const std::string& placement);
+  // Made on first use and kept: screens ask for their cool-down every frame.
+  platform::ILocalStorageString& Store(const std::string& placement);
 
   std::shared_ptr<IAdConfigurationProvider> adConfigurationProvider;
   std::shared_ptr<IRewardedVideoStoreFactory> rewardedVideoStoreFactory;
+  std::map<std::string, std::shared_ptr<platform::ILocalStorageString>, std::less<>> stores;
 };
 
 class RewardedVideoAnalytics final : public IRewardedVideoAnalytics {
