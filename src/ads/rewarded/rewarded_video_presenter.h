@@ -117,13 +117,17 @@ class RewardedVideoCoolDowns final : public IRewardedVideoCoolDowns {
   int SecondsLeft(const std::string& placement);
 
  private:
-  DateTime LastCompletion(const std::string& placement);
-  // Made on first use and kept: screens ask for their cool-down every frame.
-  platform::ILocalStorageString& Store(const std::string& placement);
+  // Screens ask for their cool-down every frame: a context's store is made and read on first use, and from then on
+  // this is the only writer of its value.
+  struct Placement {
+    std::shared_ptr<platform::ILocalStorageString> store;
+    DateTime lastCompletion;
+  };
+  Placement& PlacementOf(const std::string& placement);
 
   std::shared_ptr<IAdConfigurationProvider> adConfigurationProvider;
   std::shared_ptr<IRewardedVideoStoreFactory> rewardedVideoStoreFactory;
-  std::map<std::string, std::shared_ptr<platform::ILocalStorageString>, std::less<>> stores;
+  std::map<std::string, Placement, std::less<>> placements;
 };
 
 class RewardedVideoAnalytics final : public IRewardedVideoAnalytics {
