@@ -4,6 +4,7 @@
 #include "ads_fixture.h"
 #include "base/routine_stack.h"
 #include "engine/scene/time.h"
+#include "fixtures/allocation_counter.h"
 #include "fixtures/engine/frames.h"
 
 namespace tobrin::ads {
@@ -126,6 +127,33 @@ TEST_F(RewardedVideos, TimeLeftShowsHoursOnlyWhenThereAreAny) {
     coolDowns.VideoWasCompleted("Debug");
     EXPECT_EQ(coolDowns.GetTimeLeftString("Debug"), text);
   }
+}
+
+// The out-of-lives popup asks every frame, with the cool-down running or not; what is saved reads the same after a
+// restart.
+TEST_F(RewardedVideos, AskingEveryFrameAllocatesNothingAndTheStampOutlivesTheGame) {
+  configuration.SetConfig(
+      AdConfigContainer{.Default = Entry("Default", {Rule("OutOfLives", 0, 1), Rule("LivesPopup", 300, 1)})});
+  presenter->RegisterRewardedVideoProvider(std::make_shared<TestVideos>(0, "AdMob"));
+  const auto allocated = [&](bool coolingDown) {
+    const int64_t before = AllocationCount();
+    for (int frame = 0; frame < 100; ++frame) {
+      EXPECT_TRUE(presenter->CanShowRewardedVideo("OutOfLives"));
+      EXPECT_EQ(presenter->IsInCooldown("LivesPopup"), coolingDown);
+      EXPECT_EQ(presenter->GetTimeLeftString("LivesPopup").empty(), !coolingDown);
+    }
+    return AllocationCount() - before;
+  };
+  ASSERT_TRUE(presenter->CanShowRewardedVideo("OutOfLives"));
+  ASSERT_FALSE(presenter->IsInCooldown("LivesPopup"));
+  EXPECT_EQ(allocated(false), 0);
+
+  EXPECT_EQ(Show("LivesPopup"), true);
+  WallClock::Advance(TimeSpan::FromSeconds(60));
+  EXPECT_EQ(allocated(true), 0);
+  EXPECT_EQ(presenter->GetTimeLeftString("LivesPopup"), "04:00");
+  RewardedVideoCoolDowns restarted(provider, std::make_shared<RewardedVideoStoreFactory>());
+  EXPECT_EQ(restarted.GetTimeLeftString("LivesPopup"), "04:00");
 }
 
 TEST_F(RewardedVideos, AFetchThatFindsNothingEndsWithoutAnAnswer) {

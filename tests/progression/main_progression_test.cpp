@@ -35,6 +35,24 @@ TEST_F(MainProgressionTest, TheReleaseCapHoldsThePlayerBack) {
   EXPECT_FALSE(manager->IsLevelAvailable(Level(20)));
 }
 
+TEST_F(MainProgressionTest, TheFarthestUnlockedIndexIsTheIndexOfTheFarthestUnlockedLevel) {
+  Make("LLGLLL", 3);
+  struct Case {
+    int won;  // entries 0 .. won - 1
+    int releasedLevels;
+    int unlocked;
+  };
+  // Wins only grow from one case to the next: the save is shared.
+  for (const Case& c : std::vector<Case>{{0, 0, 0}, {2, 0, 2}, {4, 0, 3}, {4, 4, 4}, {6, 5, 5}}) {
+    SCOPED_TRACE(c.won);
+    for (int index = 0; index < c.won; ++index) Complete(index, 100, 1);
+    amount->amount = c.releasedLevels;
+    manager->Save();
+    EXPECT_EQ(manager->GetFarthestUnlockedLevelIndex(), std::max(0, manager->GetFarthestUnlockedLevelProxy().Index()));
+    EXPECT_EQ(manager->GetFarthestUnlockedLevelIndex(), c.unlocked);
+  }
+}
+
 TEST_F(MainProgressionTest, LevelsCompletedBeyondALoweredCapCountOnlyUpToIt) {
   Make(std::string(20, 'L'));
   for (int index = 0; index < 15; ++index) Complete(index, 100, 1);

@@ -48,6 +48,13 @@ struct RewardedVideoCompletedEvent : RewardedVideoBasicEvent {
   }
 };
 
+// Empty when no video was ever completed.
+DateTime CompletionFrom(const std::string& stored) {
+  if (stored.empty()) return DateTime::MinValue();
+  // A value that no longer reads is treated as never: a cool-down must not lock a context for good.
+  return DateTime::TryParseExact(stored, kDateFormat).value_or(DateTime::MinValue());
+}
+
 template <class T>
 T EventOf(const RewardedVideoParameters& data, const std::string& adProvider) {
   T event;
@@ -76,21 +83,27 @@ bool RewardedVideoCoolDowns::IsPlacementEnabled(const std::string& placement) {
   return rule && rule->IsActive;
 }
 
-void RewardedVideoCoolDowns::VideoWasCompleted(const std::string& placement) {
-  rewardedVideoStoreFactory->CreatePlayerPrefsSecuredString(placement)->Save(DateTime::UtcNow().ToString(kDateFormat));
+RewardedVideoCoolDowns::Placement& RewardedVideoCoolDowns::PlacementOf(const std::string& placement) {
+  auto found = placements.find(placement);
+  if (found == placements.end()) {
+    auto store = rewardedVideoStoreFactory->CreatePlayerPrefsSecuredString(placement);
+    const DateTime lastCompletion = CompletionFrom(store->Load());
+    found = placements.emplace(placement, Placement{std::move(store), lastCompletion}).first;
+  }
+  return found->second;
 }
 
-DateTime RewardedVideoCoolDowns::LastCompletion(const std::string& placement) {
-  const std::string stored = rewardedVideoStoreFactory->CreatePlayerPrefsSecuredString(placement)->Load();
-  if (stored.empty()) return DateTime::MinValue();
-  // A value that no longer reads is treated as never: a cool-down must not lock a context for good.
-  return DateTime::TryParseExact(stored, kDateFormat).value_or(DateTime::MinValue());
+void RewardedVideoCoolDowns::VideoWasCompleted(const std::string& placement) {
+  Placement& stamped = PlacementOf(placement);
+  const std::string now = DateTime::UtcNow().ToString(kDateFormat);
+  stamped.store->Save(now);
+  stamped.lastCompletion = CompletionFrom(now);
 }
 
 int RewardedVideoCoolDowns::SecondsLeft(const std::string& placement) {
   const auto rule = adConfigurationProvider->GetRewardedVideoPlacementConfig(placement);
   if (!rule) return 0;
-  const double elapsed = (DateTime::UtcNow() - LastCompletion(placement)).TotalSeconds();
+  const double elapsed = (DateTime::UtcNow() - PlacementOf(placement).lastCompletion).TotalSeconds();
   const double left = std::trunc(rule->CoolDownInSeconds - elapsed);
   return static_cast<int>(std::clamp(left, static_cast<double>(std::numeric_limits<int>::min()),
                                      static_cast<double>(std::numeric_limits<int>::max())));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,10 +117,17 @@ class RewardedVideoCoolDowns final : public IRewardedVideoCoolDowns {
   int SecondsLeft(const std::string& placement);
 
  private:
-  DateTime LastCompletion(const std::string& placement);
+  // Screens ask for their cool-down every frame: a context's store is made and read on first use, and from then on
+  // this is the only writer of its value.
+  struct Placement {
+    std::shared_ptr<platform::ILocalStorageString> store;
+    DateTime lastCompletion;
+  };
+  Placement& PlacementOf(const std::string& placement);
 
   std::shared_ptr<IAdConfigurationProvider> adConfigurationProvider;
   std::shared_ptr<IRewardedVideoStoreFactory> rewardedVideoStoreFactory;
+  std::map<std::string, Placement, std::less<>> placements;
 };
 
 class RewardedVideoAnalytics final : public IRewardedVideoAnalytics {

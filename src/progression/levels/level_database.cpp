@@ -198,20 +198,28 @@ const LevelStub* LevelDatabase::GetGateStubFromIndex(int gateIndex) const {
 }
 
 int LevelDatabase::NonGateIndexToDotIndex(const LevelProxy& levelProxy, const Type* metaDataType) const {
-  const Type& kind = metaDataType ? *metaDataType : TypeOf<GateMetaData>();
-  int n = levelProxy.Index();
-  if (const auto cached = nonGateIndexToDotIndexCache.find(n); cached != nonGateIndexToDotIndexCache.end()) {
+  const int index = levelProxy.Index();
+  if (index < 0 || nonGateIndexToDotIndexCache.contains(index)) return NonGateIndexToDotIndex(index, metaDataType);
+  const auto collection = levelProxy.LevelCollection();
+  return CountDotIndex(index, collection ? collection->LevelStubs() : levelStubs, metaDataType);
+}
+
+int LevelDatabase::NonGateIndexToDotIndex(int index, const Type* metaDataType) const {
+  if (const auto cached = nonGateIndexToDotIndexCache.find(index); cached != nonGateIndexToDotIndexCache.end()) {
     return cached->second;
   }
-  if (n < 0) return n;
-  const int key = n;
-  const auto collection = levelProxy.LevelCollection();
-  const std::vector<LevelStub>& stubs = collection ? collection->LevelStubs() : levelStubs;
+  if (index < 0) return index;
+  return CountDotIndex(index, levelStubs, metaDataType);
+}
+
+int LevelDatabase::CountDotIndex(int index, const std::vector<LevelStub>& stubs, const Type* metaDataType) const {
+  const Type& kind = metaDataType ? *metaDataType : TypeOf<GateMetaData>();
+  int n = index;
   for (int p = 0; p < static_cast<int>(stubs.size()); ++p) {
     if (HasKind(stubs[p].MetaData(), kind)) ++n;
     if (p == n) break;
   }
-  nonGateIndexToDotIndexCache[key] = n;
+  nonGateIndexToDotIndexCache[index] = n;
   return n;
 }
 

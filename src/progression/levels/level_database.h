@@ -174,6 +174,8 @@ class LevelDatabase : public Asset, public ILevelDatabase {
   // Between the position among the entries that are not of `metaDataType` (a gate when null) and the position among
   // all of them. Both answers are cached by index alone.
   int NonGateIndexToDotIndex(const LevelProxy& levelProxy, const Type* metaDataType = nullptr) const;
+  // The same for an entry of this database's own list, without building a proxy for it.
+  int NonGateIndexToDotIndex(int index, const Type* metaDataType = nullptr) const;
   int DotIndexToNonGateIndex(const LevelProxy& levelProxy, const Type* metaDataType = nullptr) const;
   LevelDifficulty GetLevelDifficulty(int levelId) const;
   int GetRewardAssetIndex(const LevelProxy& levelProxy) const;
@@ -195,6 +197,8 @@ class LevelDatabase : public Asset, public ILevelDatabase {
   std::shared_ptr<const ILevelDifficultyModifier> difficultyModifier;
   std::shared_ptr<AssetBundle> assetBundle;
   std::optional<cloud::AssetBundleInfo> assetBundleInfo;
+  int CountDotIndex(int index, const std::vector<LevelStub>& stubs, const Type* metaDataType) const;
+
   mutable std::map<int, int> nonGateIndexToDotIndexCache;
   mutable std::map<int, int> dotIndexToNonGateIndexCache;
 };

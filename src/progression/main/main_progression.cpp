@@ -174,7 +174,7 @@ int MainProgressionManager::MaxAvailableLevel() const {
   const auto database = GetDatabase();
   if (!database) return -1;
   const int human = MaxAvailableLevelHumanNumber();
-  const int dot = database->NonGateIndexToDotIndex(database->GetLevel(human - 1));
+  const int dot = database->NonGateIndexToDotIndex(std::max(human - 1, LevelProxy::INVALID_INDEX));
   return std::min(database->NumberOfAvailableLevels() - 1, dot);
 }
 
@@ -195,8 +195,15 @@ LevelProxy MainProgressionManager::GetFarthestUnlockedLevelProxy() const {
   return IsLevelAvailable(next) ? next : completed;
 }
 
+// The index of GetFarthestUnlockedLevelProxy(), worked out on the main list itself: the out-of-lives popup and the ad
+// rules ask for it every frame.
 int MainProgressionManager::GetFarthestUnlockedLevelIndex() const {
-  return std::max(0, GetFarthestUnlockedLevelProxy().Index());
+  const auto database = GetDatabase();
+  if (!database) return 0;
+  const int completed = State()->FarthestCompletedLevelId();
+  if (completed < 0) return 0;
+  const int next = completed + 1;
+  return database->ValidateLevelIndex(next) && next <= MaxAvailableLevel() ? next : completed;
 }
 
 int MainProgressionManager::GetFarthestCompletedLevelHumanNumber() const {
