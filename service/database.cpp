@@ -79,6 +79,15 @@ void Database::Transaction(FunctionRef<void()> work) {
   }
 }
 
+int64_t Database::HeapBytes() const {
+  int64_t total = 0;
+  for (const int kind : {SQLITE_DBSTATUS_CACHE_USED, SQLITE_DBSTATUS_SCHEMA_USED, SQLITE_DBSTATUS_STMT_USED}) {
+    int current = 0, highest = 0;
+    if (sqlite3_db_status(connection.get(), kind, &current, &highest, false) == SQLITE_OK) total += current;
+  }
+  return total;
+}
+
 void Database::Check(int result) const {
   if (result == SQLITE_OK || result == SQLITE_DONE) return;
   throw IoError(fmt::format("The service's database reports: {}.", sqlite3_errmsg(connection.get())));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -33,6 +34,9 @@ class Database {
 
   // Undoes all of `work` when it throws.
   void Transaction(FunctionRef<void()> work);
+
+  // The heap that SQLite holds for this connection: its page cache, schema and prepared statements. From any thread.
+  int64_t HeapBytes() const;
 
  private:
   void Check(int result) const;

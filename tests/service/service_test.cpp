@@ -186,5 +186,18 @@ TEST_F(ServiceTest, SortsTheScheduleByTimeAndVersion) {
   EXPECT_THAT(Scheduled("unavailable", {"weekly-0", "weekly-x"}), ElementsAre("weekly-0"));
 }
 
+TEST(Database, ReportsTheHeapItsConnectionHolds) {
+  TemporaryFolder folder;
+  Database database(folder / "records.db");
+  const int64_t empty = database.HeapBytes();
+  EXPECT_GT(empty, 0);
+  database.Run("CREATE TABLE records (id INTEGER PRIMARY KEY, body TEXT)");
+  database.Transaction([&] {
+    for (int id = 0; id < 2000; ++id) database.Run("INSERT INTO records (body) VALUES (?)", {std::string(200, 'x')});
+  });
+  // The pages of about 400 KB of rows, cached.
+  EXPECT_GT(database.HeapBytes(), empty + 200'000);
+}
+
 }  // namespace
 }  // namespace tobrin::service

@@ -71,7 +71,8 @@ void FrameStats::MeasureStep(FrameLoop& loop) {
 
 double FrameStats::GameHeapMebibytes() const {
   const size_t samples = milliseconds.capacity() * sizeof(double) + allocations.capacity() * sizeof(int64_t);
-  return HeapMebibytes() - static_cast<double>(samples) / (1 << 20);
+  const int64_t service = serviceHeapBytes ? serviceHeapBytes() : 0;
+  return HeapMebibytes() - static_cast<double>(samples + service) / (1 << 20);
 }
 
 int64_t FrameStats::MedianAllocations() const {
@@ -88,7 +89,10 @@ Hashtable FrameStats::TakeReport() {
                          {"allocations_p50", Percentile(allocations, 50)},
                          {"rss_mib", ToThreeDecimals(Application::ResidentMebibytes())},
                          {"heap_mib", ToThreeDecimals(GameHeapMebibytes())}};
-  *this = {};
+  milliseconds = {};
+  allocations = {};
+  longestWithInput = 0;
+  mostDrawCalls = 0;
   return report;
 }
 

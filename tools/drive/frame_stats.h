@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/json.h"
@@ -16,8 +17,12 @@ class FrameStats {
   Hashtable TakeReport();
   // The allocations of the median frame since the last report, which it leaves as it is.
   int64_t MedianAllocations() const;
-  // The heap in use, less what these samples take of it: they grow with every frame between two reports.
+  // The heap in use, less what these samples take of it (they grow with every frame between two reports) and less
+  // what `serviceHeapBytes` reports.
   double GameHeapMebibytes() const;
+
+  // The heap that the stand-in service holds in this process, which in the real game is a process of its own.
+  std::function<int64_t()> serviceHeapBytes;
 
  private:
   std::vector<double> milliseconds;

@@ -15,6 +15,7 @@ int StartService(Driver& driver) {
       .clock = [] { return DateTime::UtcNow().ToUnixSeconds(); },
   });
 
+  driver.stats.serviceHeapBytes = [server] { return server->service.database.HeapBytes(); };
   driver.AddCommand("service up|down", [server](const Arguments& arguments) {
     const std::string& state = arguments.Text(0);
     if (state != "up" && state != "down") throw CommandError("The service is either up or down.");

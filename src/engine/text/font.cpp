@@ -69,12 +69,12 @@ std::optional<CharacterInfo> Font::GetCharacterInfo(char32_t character, int pixe
 float Font::LineHeight() { return Faces().front()->LineHeight() * fontSize; }
 float Font::Ascent() { return Faces().front()->Ascent() * fontSize; }
 
-const std::vector<std::unique_ptr<FontFace>>& Font::Faces() {
+const std::vector<std::shared_ptr<FontFace>>& Font::Faces() {
   if (!faces.empty()) return faces;
   const auto file = FindInstalledFont(face);
   if (!file) throw IoError(fmt::format("The font {} is not installed.", face));
-  faces.push_back(std::make_unique<FontFace>(*file));
-  if (const auto fallback = FindInstalledFont(fallbackFace)) faces.push_back(std::make_unique<FontFace>(*fallback));
+  faces.push_back(FontFace::Open(*file));
+  if (const auto fallback = FindInstalledFont(fallbackFace)) faces.push_back(FontFace::Open(*fallback));
   return faces;
 }
 

@@ -64,13 +64,13 @@ class Font : public Asset {
     int top = 0, height = 0, usedWidth = 0;
   };
 
-  const std::vector<std::unique_ptr<FontFace>>& Faces();
+  const std::vector<std::shared_ptr<FontFace>>& Faces();
   std::optional<CharacterInfo> Rasterize(char32_t character, int pixelSize, float strokePixels);
   Rect Store(const Image& glyph);
   Shelf* FindShelf(int width, int height);
   void MakeRoom();
 
-  std::vector<std::unique_ptr<FontFace>> faces;
+  std::vector<std::shared_ptr<FontFace>> faces;
   std::shared_ptr<Texture> texture;
   std::vector<Shelf> shelves;
   // By stroke, size and character. Here `uv` is in pixels from the texture's top, so that it stays true as that grows.

@@ -1,5 +1,7 @@
 #include "engine/text/font_face.h"
 
+#include <map>
+
 #include <fmt/format.h>
 #include <freetype/freetype.h>
 #include <freetype/ftstroke.h>
@@ -45,13 +47,26 @@ std::optional<std::filesystem::path> FindInstalledFont(std::string_view fileName
   return std::nullopt;
 }
 
+std::shared_ptr<FontFace> FontFace::Open(const std::filesystem::path& file) {
+  thread_local std::map<std::filesystem::path, std::weak_ptr<FontFace>> open;
+  std::weak_ptr<FontFace>& known = open[file];
+  std::shared_ptr<FontFace> opened = known.lock();
+  if (!opened) known = opened = std::make_shared<FontFace>(file);
+  return opened;
+}
+
 FontFace::FontFace(const std::filesystem::path& file) {
-  FT_Library started = nullptr;
-  if (FT_Init_FreeType(&started) != 0) throw IoError("The font rasteriser could not be started.");
-  library = {started, FT_Done_FreeType};
+  // One rasteriser for the faces of a thread; the last face to close stops it.
+  thread_local std::weak_ptr<FT_LibraryRec_> running;
+  library = running.lock();
+  if (!library) {
+    FT_Library started = nullptr;
+    if (FT_Init_FreeType(&started) != 0) throw IoError("The font rasteriser could not be started.");
+    running = library = {started, FT_Done_FreeType};
+  }
 
   FT_Face opened = nullptr;
-  if (FT_New_Face(started, file.c_str(), 0, &opened) == 0) face = {opened, FT_Done_Face};
+  if (FT_New_Face(library.get(), file.c_str(), 0, &opened) == 0) face = {opened, FT_Done_Face};
   if (!face || !FT_IS_SCALABLE(opened)) throw IoError(fmt::format("{} is not a vector font.", file.string()));
 }
 

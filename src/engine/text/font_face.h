@@ -16,7 +16,7 @@ namespace tobrin::engine {
 // Where the system keeps the font file of that name.
 std::optional<std::filesystem::path> FindInstalledFont(std::string_view fileName);
 
-// A font file, opened.
+// A font file, opened. FreeType objects are not thread-safe, so faces are shared only on the thread that opened them.
 class FontFace {
  public:
   struct Glyph {
@@ -24,6 +24,10 @@ class FontFace {
     Vec2 bottomLeft;
     float advance = 0;
   };
+
+  // The face of that file that this thread has open, or a newly opened one: fonts that use one file share its face.
+  // Throws IoError.
+  static std::shared_ptr<FontFace> Open(const std::filesystem::path& file);
 
   // Throws IoError.
   explicit FontFace(const std::filesystem::path& file);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/texture.h"
+#include "engine/text/font_face.h"
 
 namespace tobrin {
 namespace {
@@ -41,6 +42,36 @@ TEST(Font, FallsBackOnItsSecondFace) {
   EXPECT_FALSE(font.GetCharacterInfo(0x10FFFD, 32));
   EXPECT_GT(font.GetCharacterInfo(' ', 32).value().advance, 0);
   EXPECT_THROW(Font("Missing.otf").LineHeight(), IoError);
+}
+
+TEST(Font, FontsOfOneFileShareItsFaceAndBothRender) {
+  const auto file = engine::FindInstalledFont(Font::kDefaultFace).value();
+  const std::shared_ptr<engine::FontFace> face = engine::FontFace::Open(file);
+  EXPECT_EQ(engine::FontFace::Open(file), face);
+  const std::weak_ptr<engine::FontFace> watched = face;
+  {
+    auto first = std::make_unique<Font>(), second = std::make_unique<Font>();
+    const std::vector<uint8_t> shape = Shape(*first, 'g', 40);
+    EXPECT_EQ(watched.use_count(), 2);  // here and in the first font
+    EXPECT_EQ(Shape(*second, 'g', 40), shape);
+    EXPECT_EQ(watched.use_count(), 3);
+    first.reset();
+    EXPECT_EQ(Shape(*second, 'W', 30), Shape(*std::make_unique<Font>(), 'W', 30));
+  }
+  EXPECT_EQ(watched.use_count(), 1);
+}
+
+TEST(Font, AFaceClosesWithItsLastFont) {
+  const auto file = engine::FindInstalledFont(Font::kDefaultFace).value();
+  std::weak_ptr<engine::FontFace> watched;
+  {
+    Font font;
+    font.LineHeight();
+    watched = engine::FontFace::Open(file);
+  }
+  EXPECT_TRUE(watched.expired());
+  Font reopened;
+  EXPECT_GT(reopened.LineHeight(), 0);
 }
 
 }  // namespace
