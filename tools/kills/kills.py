@@ -8,7 +8,8 @@ Each kill is one trial on a fresh data folder, in three starts of the game on th
   1. the setup (a new player's story, levels unlocked, coins given), killed once it has been stored;
   2. a scenario's steps, cut after a step drawn from the seed, then `wait` a number of frames drawn from the seed,
      then `kill`; the game's state is dumped after every step and just before the kill;
-  3. a restart that waits for the game to settle and dumps what it has.
+  3. a restart that waits for the game to settle and dumps what it has; where the scenario's result shows on the map,
+     it then goes to the map and dumps what the player sees there.
 The invariants are checked on the dumps and on the stand-in store's bank statement. A trial that fails keeps its data
 folder and scripts under --keep; the same --seed gives the same kills.
 """
@@ -41,6 +42,8 @@ class Scenario:
     weight: int = 1
     # How many of the first steps only prepare: the state after them is the one before.
     begin: int = 0
+    # What the restart does before its last dump (None: it stays at the title).
+    restart: list = None
 
 
 @dataclass
@@ -258,6 +261,8 @@ GATE = Scenario(
         ("tap Ok", True, 120),
     ],
     check_gate,
+    # The gate shows on the map: the restart goes there, where a bought gate must stand open.
+    restart=['tap "Play"', "wait 8", "dump"],
 )
 
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE]
@@ -304,7 +309,7 @@ def play(drive, trial, keep):
         if code != 0:
             trial.faults.append(f"the play before the kill failed: {error}")
             return trial
-        code, final, error = run(drive, folder, "3-restart", RESTART)
+        code, final, error = run(drive, folder, "3-restart", RESTART + (scenario.restart or []))
         if code != 0 or len(final) < 2:
             trial.faults.append(f"the game did not start again: {error}")
             return trial

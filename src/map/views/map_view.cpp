@@ -593,6 +593,16 @@ Routine MapView::StartupSequence() {
   }
   if (didProgress && completedNumber() == 2) co_yield DropDoodads();
   ToggleAvatar(true);
+  // A gate that is complete while the player still stands on it lost its celebration to an ending of the game (its
+  // keys are stored before the progression saves): it plays now, and moves the player on past the gate. The
+  // progression's first step moves the farthest unlocked level past the gate, so nothing plays it a second time,
+  // and it ends with the popups and the start view that this arrival would have shown. Back from a gate quest, the
+  // quests view that this arrival opens plays it instead.
+  if (const auto* gates = ManagerRepository::Find<progression::IGateManager>();
+      lastLevelPlayedType != "Gate" && gates && gates->PlayerOnGate() && gates->CurrentGateComplete()) {
+    co_yield level::GateHelper::DoUnlockedProgression();
+    co_return;
+  }
   askForReviewShown = false;
   // TODO(review-prompt): ReviewManager.MarkRun after progress, which sets askForReviewShown.
   if (auto* placements = ManagerRepository::Find<shop::Placements::IPlacementRunner>()) {
