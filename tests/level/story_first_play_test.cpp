@@ -2,6 +2,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/puzzle/board_types.h"
 #include "level/story/first_play_animation.h"
 #include "level/types.h"
 #include "puzzle/types.h"
@@ -38,9 +39,7 @@ class FirstPlayRun : public FrameTest {
  protected:
   FirstPlayRun() {
     TypeRegistry& types = TypeRegistry::Global();
-    views::RegisterViewsTypes(types);
-    types.BeginModule(TypeRegistry::kMainModule);
-    puzzle::RegisterPuzzleTypes(types);
+    puzzle::RegisterBoardTypes(types);
     RegisterLevelTypes(types);
   }
 };

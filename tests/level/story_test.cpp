@@ -2,6 +2,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/puzzle/board_types.h"
 #include "level/story/cinematic_view.h"
 #include "level/types.h"
 #include "platform/sound/game_music_manager.h"
@@ -21,9 +22,7 @@ class Story : public FrameTest {
  protected:
   Story() {
     TypeRegistry& types = TypeRegistry::Global();
-    views::RegisterViewsTypes(types);
-    types.BeginModule(TypeRegistry::kMainModule);
-    puzzle::RegisterPuzzleTypes(types);
+    puzzle::RegisterBoardTypes(types);
     RegisterLevelTypes(types);
     repository.Register<IFirstLevelStarter>(firstLevel);
     AddPixelCamera();

@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 #include "engine/render/screen.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/puzzle/board_types.h"
 #include "level/theater/theater_scenes.h"
 #include "level/theater_fakes.h"
 #include "level/types.h"
@@ -15,9 +16,7 @@ class Stage : public FrameTest {
  protected:
   Stage() {
     TypeRegistry& types = TypeRegistry::Global();
-    views::RegisterViewsTypes(types);
-    types.BeginModule(TypeRegistry::kMainModule);
-    puzzle::RegisterPuzzleTypes(types);
+    puzzle::RegisterBoardTypes(types);
     RegisterLevelTypes(types);
   }
 };

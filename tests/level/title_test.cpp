@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/puzzle/board_types.h"
 #include "level/title/intro_view.h"
 #include "level/types.h"
 #include "platform/sound/game_music_manager.h"
@@ -40,9 +41,7 @@ class Title : public FrameTest {
  protected:
   Title() {
     TypeRegistry& types = TypeRegistry::Global();
-    views::RegisterViewsTypes(types);
-    types.BeginModule(TypeRegistry::kMainModule);
-    puzzle::RegisterPuzzleTypes(types);
+    puzzle::RegisterBoardTypes(types);
     RegisterLevelTypes(types);
     AddPixelCamera();
   }

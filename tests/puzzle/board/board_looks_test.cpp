@@ -12,6 +12,7 @@
 #include "engine/skeleton/skeleton.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/engine/test_content.h"
+#include "fixtures/puzzle/board_types.h"
 #include "platform/database/database.h"
 #include "puzzle/board/board_fixture.h"
 #include "puzzle/board/piece_spawner.h"
@@ -61,10 +62,7 @@ fill: |
 class DressedBoard : public FrameTest {
  protected:
   DressedBoard() {
-    TypeRegistry& types = TypeRegistry::Global();
-    views::RegisterViewsTypes(types);
-    types.BeginModule(TypeRegistry::kMainModule);
-    RegisterPuzzleTypes(types);
+    RegisterBoardTypes();
     Screen::SetWindowSize({640, 1136});
     Random::Generator().Seed(7);
     AddPixelCamera();

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/engine/test_content.h"
+#include "fixtures/puzzle/board_types.h"
 #include "puzzle/cosmetic_random.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/decorations.h"
@@ -18,12 +19,7 @@ namespace {
 
 class EffectKinds : public FrameTest {
  protected:
-  EffectKinds() {
-    TypeRegistry& types = TypeRegistry::Global();
-    views::RegisterViewsTypes(types);
-    types.BeginModule(TypeRegistry::kMainModule);
-    RegisterPuzzleTypes(types);
-  }
+  EffectKinds() { RegisterBoardTypes(); }
 };
 
 TEST_F(EffectKinds, AnAddedMoveWithNoBoardToFlyToIsDoneAtOnce) {

@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/puzzle/board_types.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/types.h"
 #include "views/types.h"
@@ -27,12 +28,7 @@ TEST(EffectPool, AnEffectWithoutATemplateShowsNothingAndIsNotWaitedFor) {
 
 class ShippedEffects : public FrameTest {
  protected:
-  ShippedEffects() {
-    TypeRegistry& types = TypeRegistry::Global();
-    views::RegisterViewsTypes(types);
-    types.BeginModule(TypeRegistry::kMainModule);
-    RegisterPuzzleTypes(types);
-  }
+  ShippedEffects() { RegisterBoardTypes(); }
 
   // The copies of that template that wait in the pool.
   static int Idle(const EffectPool& pool, std::string_view name) {
