@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
       .add_option("--constants", options.constantsFile,
                   "Hosts, ids and secrets to use instead of the built-in ones, as NAME = value lines")
       ->type_name("FILE")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::Validator(CLI::ExistingFile).description(""));  // else the help says FILE:FILE
   commandLine.add_option("--open", options.openUrl, "A link for the game to follow")->type_name("URL");
   commandLine.add_flag("--verbose", options.verbose, "Print the game's log as it runs");
   std::filesystem::path frameLogFile;

@@ -527,12 +527,6 @@ TEST(InAppProductTest, IdentifiersPricesAndFallbacks) {
   EXPECT_EQ(product.GetParsedLocalPrice(), 0);
 }
 
-}  // namespace
-}  // namespace tobrin::economy
-
-namespace tobrin::economy {
-namespace {
-
 // The engine's own parts over the development store, without the builder's play store.
 struct DevelopmentStoreTest : testing::Test {
   DevelopmentStoreTest() {
@@ -608,12 +602,6 @@ TEST_F(DevelopmentStoreTest, AStoreSuccessWithoutAnEntryGivesNothing) {
   development.eventListener->TriggerPurchaseSucceededEvent(*products.GetProductFromIdentifier(Full("coins")));
   EXPECT_THAT(ready, SizeIs(1));
 }
-
-}  // namespace
-}  // namespace tobrin::economy
-
-namespace tobrin::economy {
-namespace {
 
 TEST_F(DevelopmentStoreTest, AStoppedPurchaseEndsItsSessionButKeepsItsEntry) {
   EnumeratorResult<PurchaseResult> result;

@@ -167,12 +167,6 @@ TEST_F(LevelSessionTest, TheSessionKeepsItsLevelWhenTheMapUnloadsTheLevels) {
   EXPECT_EQ(session->Level()->goalType, GoalType::Points);
 }
 
-}  // namespace
-}  // namespace tobrin::level
-
-namespace tobrin::level {
-namespace {
-
 TEST(AftermathTest, BonusPiecesRarelyRepeatTheirKind) {
   EXPECT_EQ(Aftermath::GetRandomIndexForBoosterType(0, 0, -1), 0);
   EXPECT_EQ(Aftermath::GetRandomIndexForBoosterType(2, 2, 1), 0);

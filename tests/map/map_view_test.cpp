@@ -265,12 +265,6 @@ TEST_F(MainMapView, TheStarsOfAWinLandOnTheirSocketsOfThePlayedDot) {
   for (int i = 0; i < stars; ++i) EXPECT_TRUE(dot->stars[static_cast<size_t>(i)]->IsActiveSelf()) << i;
 }
 
-}  // namespace
-}  // namespace tobrin::map
-
-namespace tobrin::map {
-namespace {
-
 TEST_F(MainMapView, ATapOnAnOpenDotOffersItsLevelAndALockedOneDoesNothing) {
   Load();
   Step(3);

@@ -205,12 +205,6 @@ TEST(GateRecordTest, MergeKeepsTheLaterGateOrTheMoreKeys) {
   }
 }
 
-}  // namespace
-}  // namespace tobrin::progression
-
-namespace tobrin::progression {
-namespace {
-
 // The gates that ship: each entry holds three quests of the goal Points, played in turn.
 TEST_F(GateManagerTest, TheShippedGatesHoldThreePointsQuestsEach) {
   MakeGates(3);

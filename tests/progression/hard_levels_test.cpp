@@ -210,12 +210,6 @@ TEST(HardLevelsHandlerTest, MergesAndUpgrades) {
   EXPECT_EQ(record->EndUnixTime, 1);
 }
 
-}  // namespace
-}  // namespace tobrin::progression
-
-namespace tobrin::progression {
-namespace {
-
 TEST_F(HardLevelsTest, TheTimerCountsDownToTheEndAndThenSaysEnded) {
   views::LocalizationSystemBuilder::Build({});
   HardLevelsTimerController timers(activation, *manager);

@@ -35,7 +35,6 @@ class EventsPool : public Object {
   // From the file name, which is a UTC file time.
   DateTime CreationTime() const { return creationTime; }
   const std::string& Filename() const { return filename; }
-  const std::filesystem::path& FilePath() const { return filePath; }
 
   void Add(std::string_view eventData);
   void Append(std::string_view text);

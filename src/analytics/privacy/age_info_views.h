@@ -68,7 +68,6 @@ class AgeInfoView final : public UserConsentView {
   static constexpr int maxAge = 100;
   std::string GetViewName() const override { return "AgeInfoView"; }
 
-  int SelectedAge() const { return selectedAge; }
   void OnValueIncrement(int value);
 
   Ref<ui::UILabel> labelAge;

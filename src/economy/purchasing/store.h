@@ -94,7 +94,6 @@ class ProductUpdater final : public Object {
 
   ProductUpdater(IStoreRequestFactory& requestFactory, IProducts& products, Timeout timeout)
       : requestFactory(requestFactory), products(products), timeout(std::move(timeout)) {}
-  bool IsUpdating() const { return updating; }
   Routine UpdateProducts(EnumeratorResult<Result> result);
   Routine EnsureStoreProductsIsReceived(float maxWaitTime, EnumeratorResult<Result> result);
 

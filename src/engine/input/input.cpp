@@ -109,7 +109,6 @@ bool Input::GetKeyUp(KeyCode key) { return game.keys.wentUp.test(static_cast<siz
 const std::string& Input::InputString() { return game.typed; }
 
 void Input::Post(InputEvent event) { pending.push_back(std::move(event)); }
-bool Input::HasPendingEvents() { return !pending.empty(); }
 
 void Input::ReleaseAll() {
   pending.clear();

@@ -107,7 +107,6 @@ class Input {
 
   // Takes effect at the start of a frame: the next one, unless that would hide an earlier event from the game.
   static void Post(InputEvent event);
-  static bool HasPendingEvents();
   // Lets go of everything, since a window that lost the focus will not hear of it.
   static void ReleaseAll();
 

@@ -70,7 +70,6 @@ class Texture : public Asset {
   // Overwrites the part whose top-left corner is (x, y).
   void Paste(const Image& part, int x, int y);
   Image ToImage() const;
-  std::string EncodeToPng() const { return ToImage().EncodePng(); }
 
   // For the graphics device: the rows that changed since it last asked, and a copy of some.
   Rows TakeChangedRows() { return std::exchange(changedRows, {}); }

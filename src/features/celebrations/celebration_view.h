@@ -77,7 +77,6 @@ class CelebrationView final : public views::UIView {
   void OkClicked();
 
   RewardType Kind() const { return rewardType; }
-  const std::vector<Any>& OtherParameters() const { return otherParameters; }
   const std::vector<Ref<CelebrationItem>>& RewardItems() const { return rewardItems; }
 
   Ref<SceneObject> panel;

@@ -32,7 +32,6 @@ class StartBoosterButton : public Component {
   void SetExtraAttention(bool value);
   void EnableFreeBoosterMark(bool enable);
   bool Unlocked() const { return unlocked; }
-  void SetUnlocked(bool value) { unlocked = value; }
   puzzle::StartBoosterType BoosterId() const { return boosterId; }
   void SetBoosterId(puzzle::StartBoosterType value) { boosterId = value; }
 

@@ -114,7 +114,6 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   const std::vector<Ref<StartBoosterButton>>& ActiveBoosterButtons() const;
   // A booster from a button is being used or bought.
   bool IsUsingBooster() const { return !animationFiber.IsTerminated(); }
-  puzzle::StartBoosterType SelectedBoosterButton() const { return selectedBoosterButton; }
 
   // Raised when a booster from the stock or the shop was really used.
   Event<> InGameBoosterUsed;

@@ -84,7 +84,6 @@ class FreePiecesTheaterScene final : public GameplayTheaterScene {
   void OnAfterMathStarted() override;
   // Counts the frozen snacks of a board, as the scene does once the board is built.
   void CountFrozenPieces(std::vector<Ref<puzzle::Piece>> pieces);
-  int TotalHits() const { return totalHits; }
 
   std::vector<Ref<SceneObject>> iceBalls;
   Ref<SceneObject> iceBucket;

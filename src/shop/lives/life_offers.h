@@ -23,7 +23,6 @@ class WatchVideoEarnLifeManager final : public Object {
   // Empty while the mirrored cool-down is not running.
   std::string GetTimeLeftString() const;
   void VideoWasShown();
-  DateTime LastVideoShown() const { return lastVideoShown; }
 
  private:
   Routine Refresh();

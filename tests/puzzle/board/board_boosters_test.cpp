@@ -86,12 +86,6 @@ TEST_F(BoardTest, BoostersTurnSnacksIntoSpecialPieces) {
   EXPECT_EQ(board->GetAllPieces().size(), 81u);
 }
 
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
-
 TEST_F(BoardTest, AWonMoveEndsAfterTheWinAndTheLeftoverPowerPiecesFire) {
   Load(R"(
 board: |

@@ -117,12 +117,6 @@ TEST_F(BoardTest, AChainClearedMidDragLeavesNoPaintOrMarkBehind) {
   }
 }
 
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
-
 const std::string kBelts = UnderStripes({"r y b y b y b y b", "r b y b y b y b y", "r y b y b y b y b"}, R"(belts: |
   . . . . . . . 3 9
   . . . . . . . . .
@@ -212,12 +206,6 @@ TEST_F(BoardTest, APortalsSnackLeavesOverTheEdgeAndComesInAtTheFarEnd) {
       << "the slug rode along with its cell";
 }
 
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
-
 std::string GolemLevel(int spawnWebAmount) {
   return "spawnWebAmount: " + std::to_string(spawnWebAmount) + R"(
 board: |
@@ -257,12 +245,6 @@ TEST_F(BoardTest, AStainThatNoMonsterRefreshesDriesUpInTwoMoves) {
   Play({"0,0", "0,1", "0,2"});
   EXPECT_FALSE(under->HasPieceOfType(PieceType::StompMonsterObstacle));
 }
-
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
 
 std::string MonsterLevel(char monster, char other) {
   std::string level = R"(
@@ -326,12 +308,6 @@ TEST_F(BoardTest, ASlugChasedOffBySplashAloneLeavesItsGoo) {
   EXPECT_TRUE(home->Trapped());
 }
 
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
-
 TEST_F(BoardTest, AFridgeShootsItsPieceIntoTheCellBeforeItsDoor) {
   Load(R"(
 board: |
@@ -353,12 +329,6 @@ at:
   EXPECT_TRUE(At(4, 4)->HasPieceOfType(PieceType::Fridge));  // no hit touches it
   EXPECT_EQ(board->GetAllPieces().size(), 81u);
 }
-
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
 
 TEST_F(BoardTest, TheLastPieceOfAGoalIsCriticalNearItsEnd) {
   Load(Level("rfr", ".3.", ".r."));

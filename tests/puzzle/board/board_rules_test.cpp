@@ -264,12 +264,6 @@ TEST_F(BoardTest, ABoardWithoutAChainIsRecoloured) {
   EXPECT_EQ(At(1, 0)->piece->GetPieceColor(), At(0, 0)->piece->GetPieceColor());
 }
 
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
-
 const std::string kBombs = UnderStripes({"r g b g b g b g t", "r b g b g b g b g", "r g b g b g b g b"}, R"(bombTime: 2
 )",
                                         "gb");
@@ -331,12 +325,6 @@ colours: |
   EXPECT_THAT(EventTypes(), Contains(GameEventType::ClearedBombsInOneMove));
   EXPECT_EQ(PointsGiven(), 600 + GameConstants::kPointsForBombs);
 }
-
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
 
 std::string Level(std::string_view column0, std::string_view more = "") {
   // Stripes of blue and yellow; the first column from the bottom is given, and `more` places single pieces.
@@ -411,12 +399,6 @@ TEST_F(BoardTest, AColourDestroyerThatAWarBeeSetsOffTakesTheChainsColour) {
   EXPECT_EQ(std::ranges::count(cleared, PieceColor::Red), 0);
 }
 
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
-
 TEST_F(BoardTest, MaskCellsCoverTheHolesAndTheRingAroundTheBoardOnce) {
   Load(R"(
 board: |
@@ -441,12 +423,6 @@ board: |
   EXPECT_EQ(coords.size(), 10u + 10 + 9 + 9 + 1);
 }
 
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
-
 TEST_F(BoardTest, TheBoardFitsItsBoxAndIsCentredInIt) {
   Load(kStripes);
   const Ref<UIElement> box = SceneObject::Create("Box")->AddComponent<UIElement>();
@@ -461,12 +437,6 @@ TEST_F(BoardTest, TheBoardFitsItsBoxAndIsCentredInIt) {
   EXPECT_FLOAT_EQ(board->Owner().LocalScale().x, 1.6f);  // never larger
 }
 
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
-
 TEST_F(BoardTest, ABoardSetUpAgainStartsAfreshAndHearsEachEventOnce) {
   const std::string yaml = UnderStripes({"r g b g b g b g b", "R b g b g b g b g", "r g b g b g b g b"}, "", "gb");
   Load(yaml);
@@ -478,12 +448,6 @@ TEST_F(BoardTest, ABoardSetUpAgainStartsAfreshAndHearsEachEventOnce) {
   Play({"0,0", "0,1", "0,2"});
   EXPECT_EQ(board->turnState.numPowerPiecesCascadedThisTurn, 1);
 }
-
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
 
 const std::string kTutorial =
     UnderStripes({"r g b g b g b g b", "r b g b g b g b g", "r g b g b g b g b"}, R"(tutorialSteps:
@@ -543,12 +507,6 @@ TEST_F(BoardTest, TheFingerPointsAtTheNearestCellThatGoesWithTheChain) {
   EXPECT_EQ(host->movesUsed, 1);
 }
 
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
-
 TEST_F(BoardTest, ATutorialChainOfTwoIsAMove) {
   std::string level = kTutorial;
   level.replace(level.find(R"(fingerStart: "0,0")"), 18, R"(fingerStart: "0,1")");
@@ -558,12 +516,6 @@ TEST_F(BoardTest, ATutorialChainOfTwoIsAMove) {
   Play({"0,1", "0,2"});
   EXPECT_EQ(host->movesUsed, 1);
 }
-
-}  // namespace
-}  // namespace tobrin::puzzle
-
-namespace tobrin::puzzle {
-namespace {
 
 TEST_F(BoardTest, MuffinsAloneMakeNoChain) {
   Load(UnderChocolate({"o o o o o o m o m", "o o o o o o m o c", "r r r o o o m o m"}));

@@ -129,12 +129,6 @@ TEST(LanguageDetection, TheDeviceGivesTheRegionalCodeWhereThereIsOne) {
   }
 }
 
-}  // namespace
-}  // namespace tobrin::views
-
-namespace tobrin::views {
-namespace {
-
 TEST(SourceTexts, KeysAreTheDigestOfContextAndTextAndTheSameTextIsCollectedOnce) {
   EXPECT_EQ(SourceInfoKeyGenerator::GetTextHash(""), "D41D8CD98F00B204E9800998ECF8427E");
   EXPECT_EQ(SourceInfoKeyGenerator::GetTextHash("é"), "66DDCD97CFDEABB2F6FB8A999B4BC76F");  // its UTF-8 bytes
