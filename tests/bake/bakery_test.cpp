@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "bake/scratch_content.h"
 #include "base/files.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/atlas.h"
@@ -19,16 +20,10 @@ using testing::HasSubstr;
 using testing::StartsWith;
 using testing::UnorderedElementsAre;
 
-class BakeTest : public testing::Test {
+class BakeTest : public testing::Test, protected ScratchContent {
  protected:
-  void Put(const std::string& file, std::string_view text) {
-    WriteFile(options.content / file, text, Durability::SurvivesCrash);
-  }
   void PutSvg(const std::string& file, const std::string& body) { Put(file, "<svg>\n" + body + "\n</svg>"); }
   bool Has(const std::string& output) const { return std::filesystem::exists(options.output / output); }
-
-  TemporaryFolder folder;
-  BakeOptions options{folder / "content", folder / "out", folder / "cache"};
 };
 
 TEST_F(BakeTest, RunsOnlyTheJobsWhoseInputsChangedAndRemovesWhatIsLeftOver) {

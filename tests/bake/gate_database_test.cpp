@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "bake/bakery.h"
+#include "bake/scratch_content.h"
 #include "base/files.h"
 #include "fixtures/base/fixtures.h"
 
@@ -10,11 +11,8 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-class GateDatabaseTest : public testing::Test {
+class GateDatabaseTest : public testing::Test, protected ScratchContent {
  protected:
-  void Put(const std::string& file, std::string_view text) {
-    WriteFile(options.content / file, text, Durability::SurvivesCrash);
-  }
   void PutLevels(int count) {
     Put("levels/main/_database.yaml", "map: Main\n");
     for (int level = 1; level <= count; ++level) {
@@ -23,9 +21,6 @@ class GateDatabaseTest : public testing::Test {
     }
   }
   std::string Database() const { return ReadFile(options.output / "LevelDatabases/Mainleveldatabase.data"); }
-
-  TemporaryFolder folder;
-  BakeOptions options{folder / "content", folder / "out", folder / "cache"};
 };
 
 TEST_F(GateDatabaseTest, AGateStandsAfterItsLevelOnceTheMapHasIt) {

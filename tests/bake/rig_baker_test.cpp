@@ -2,6 +2,7 @@
 
 #include "bake/bakery.h"
 #include "bake/rigs/skeleton_writer.h"
+#include "bake/scratch_content.h"
 #include "base/files.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_reader.h"
@@ -26,23 +27,19 @@ animations:
   _nudge: {lid.move: '0 0 0, .5 40 0 linear, 1 0 0 linear', events: .5 top}
 )";
 
-class RigBaker : public testing::Test {
+class RigBaker : public testing::Test, protected ScratchContent {
  protected:
   RigBaker() {
-    Write("art/Box/parts.svg", R"(<svg><rect data-sprite="box" data-box="0 -20 10 20" width="1" height="1"/>
+    Put("art/Box/parts.svg", R"(<svg><rect data-sprite="box" data-box="0 -20 10 20" width="1" height="1"/>
                                        <rect data-sprite="lid" data-box="0 -24 10 4" width="1" height="1"/></svg>)");
-    Write("rigs/Box.yaml", kBox);
-  }
-
-  void Write(const std::string& file, std::string_view text) {
-    WriteFile(folder / "content" / file, text, Durability::SurvivesCrash);
+    Put("rigs/Box.yaml", kBox);
   }
 
   // As the game would read it.
   std::shared_ptr<SkeletonData> Baked(const std::string& yaml) {
-    Write("rigs/Test.yaml", yaml);
+    Put("rigs/Test.yaml", yaml);
     std::string bytes;
-    WithJob({.content = folder / "content", .cache = folder / "cache"}, Bakers().front(), [&](Job& job) {
+    WithJob({.content = options.content, .cache = options.cache}, Bakers().front(), [&](Job& job) {
       RigArt art(job);
       bytes = WriteSkeleton(BuildRig(job, art, "Test"));
     });
@@ -56,8 +53,6 @@ class RigBaker : public testing::Test {
     skeleton.CollectQuads(quads);
     return quads;
   }
-
-  TemporaryFolder folder;
 };
 
 TEST_F(RigBaker, PartsStayWhereTheyWereDrawnAndPlayedAnimationsAreSplicedIn) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "bake/bakery.h"
+#include "bake/scratch_content.h"
 #include "bake/yaml.h"
 #include "base/files.h"
 #include "base/hash.h"
@@ -57,11 +58,9 @@ children:
 }
 
 TEST(TranslationKeys, TheBakeListsKeysAndTranslationsInOneOrder) {
-  TemporaryFolder folder;
-  const BakeOptions options{folder / "content", folder / "out", folder / "cache"};
-  const auto put = [&](const std::string& file, std::string_view text) {
-    WriteFile(options.content / file, text, Durability::SurvivesCrash);
-  };
+  const ScratchContent content;
+  const auto put = [&](const std::string& file, std::string_view text) { content.Put(file, text); };
+  const BakeOptions& options = content.options;
   put("templates/Views/Box.yaml", "title: Notice\nchildren: {Ok: {template: UI/Button, title: OK}}");
   put("templates/_Draft.yaml", "title: Unfinished");
   put("../src/views/box.cpp", R"(L::Get("Notice"); L::Get("Later", "Button");)");
