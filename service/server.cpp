@@ -39,6 +39,9 @@ Server::Server(Settings settings)
   http->set_payload_max_length(kLargestBody).set_tcp_nodelay(true);
   // An idle connection would hold a worker, and hold up the end.
   http->set_keep_alive_max_count(1);
+  // One game talks to a service, so a few workers serve it; the library would start one for every core, and each
+  // keeps freed memory of its own for its next request.
+  http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   // The library's own choice would let two services share a port.
   http->set_socket_options([](int socket) {
     const int yes = 1;

@@ -39,6 +39,7 @@ struct Fault {
 class Server {
  public:
   static constexpr size_t kLargestBody = 8 << 20;
+  static constexpr size_t kWorkers = 4;
 
   // On the port of this data folder's last run, so that stored addresses stay good, or else on any that is free.
   explicit Server(Settings settings);

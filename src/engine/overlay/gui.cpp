@@ -28,6 +28,10 @@ Vec3 OutlinePoint(Rect area, float radius, float outset, int index) {
 }  // namespace
 
 void Gui::Begin(DrawList& target) {
+  if (!std::exchange(askedForText, false)) {
+    regular.reset();
+    bold.reset();
+  }
   list = &target;
   opacity = 1;
   claimed = {};
@@ -132,6 +136,13 @@ void Gui::DrawText(Rect area, std::string_view text, const GuiTextStyle& style) 
     baseline += lineHeight;
   }
   Flush(Material(Shader::Font, font.MainTexture()));
+}
+
+Font& Gui::FontOf(const GuiTextStyle& style) {
+  askedForText = true;
+  std::optional<Font>& font = style.bold ? bold : regular;
+  if (!font) font.emplace(style.bold ? "Mplus2-Bold.otf" : "Mplus2-Medium.otf");
+  return *font;
 }
 
 void Gui::Flush(const Material& material) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,12 +70,14 @@ class Gui {
   std::vector<Line> Wrap(std::string_view text, float width, const GuiTextStyle& style);
   void DrawText(Rect area, std::string_view text, const GuiTextStyle& style);
   void Flush(const Material& material);
-  Font& FontOf(const GuiTextStyle& style) { return style.bold ? bold : regular; }
+  Font& FontOf(const GuiTextStyle& style);
 
   DrawList* list = nullptr;
   Mesh mesh;
-  Font regular{"Mplus2-Medium.otf"};
-  Font bold{"Mplus2-Bold.otf"};
+  // The overlay is empty most of the time: its fonts, with their faces and glyphs, are made when a text is first asked
+  // for, and go at the end of the first frame that asks for none.
+  std::optional<Font> regular, bold;
+  bool askedForText = false;
   Vec2 pressPosition;
   Rect claimed;
   std::vector<Shown> shown;

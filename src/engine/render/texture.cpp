@@ -1,6 +1,9 @@
 #include "engine/render/texture.h"
 
+#include <fmt/format.h>
+
 #include "base/error.h"
+#include "base/files.h"
 #include "base/type_builder.h"
 #include "engine/render/draw_list.h"
 
@@ -20,16 +23,35 @@ void Describe(TypeBuilder<TextureWrapMode>& type) {
 
 void Texture::Describe(TypeBuilder<Texture>& type) {
   type.Base<Asset>().Mark(
-      AssetFormat{".png", [](const AssetFile& file) -> std::shared_ptr<Asset> { return FromEncoded(file.bytes); }});
+      AssetFormat{.extension = ".png",
+                  .load = [](const AssetFile& file) -> std::shared_ptr<Asset> { return FromEncoded(file.bytes); },
+                  .open = [](const std::filesystem::path& file) -> std::shared_ptr<Asset> { return FromFile(file); }});
 }
 
 Texture::Texture(Image image) { SetImage(std::move(image)); }
 
+Image Texture::Packed::Decode() const {
+  if (file.empty()) return Image::Decode(bytes);
+  const std::optional<std::string> read = TryReadFile(file);
+  if (!read) throw IoError(fmt::format("The picture {} can no longer be read.", file.string()));
+  return Image::Decode(*read);
+}
+
 std::shared_ptr<Texture> Texture::FromEncoded(std::string bytes) {
+  const PixelSize size = Image::Measure(bytes);
+  return FromPacked(size, {.bytes = std::move(bytes)});
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
+  const std::optional<std::string> bytes = TryReadFile(file);
+  return bytes ? FromPacked(Image::Measure(*bytes), {.file = file}) : nullptr;
+}
+
+std::shared_ptr<Texture> Texture::FromPacked(PixelSize size, Packed packed) {
   auto texture = std::make_shared<Texture>(Image());
-  texture->size = Image::Measure(bytes);
+  texture->size = size;
   texture->mipmaps = true;
-  texture->encoded = std::make_shared<const std::string>(std::move(bytes));
+  texture->encoded = std::make_shared<const Packed>(std::move(packed));
   if (deferrals > 0) {
     deferred.push_back(texture);
   } else {
@@ -58,7 +80,7 @@ void Texture::UnpackDeferred() {
 void Texture::UnpackAhead() {
   if (!readiesAhead || !encoded || decoding.valid() || taken) return;
   decoding =
-      std::async(std::launch::async, [file = encoded, ready = readiesAhead] { return ready(Image::Decode(*file)); });
+      std::async(std::launch::async, [packed = encoded, ready = readiesAhead] { return ready(packed->Decode()); });
 }
 
 bool Texture::LoadImage(std::string_view bytes) {
@@ -84,7 +106,7 @@ void Texture::Paste(const Image& part, int x, int y) {
   MarkChanged({y, y + part.Height()});
 }
 
-Image Texture::ToImage() const { return encoded ? Image::Decode(*encoded) : image; }
+Image Texture::ToImage() const { return encoded ? encoded->Decode() : image; }
 
 Image Texture::TakeImage(Rows rows) {
   if (encoded) return ToImage();

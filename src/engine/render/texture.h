@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -39,6 +40,10 @@ class Texture : public Asset {
 
   // A mipmapped texture from a PNG or JPEG file that we baked. It stays compressed: only its size is read now.
   static std::shared_ptr<Texture> FromEncoded(std::string bytes);
+  // The same for a file of the game's own folder, which stays as it is while the game runs: the compressed bytes are
+  // read again whenever the picture is unpacked, so that they take no memory while the picture waits or once the
+  // graphics card has it. Null when the file cannot be read; throws FormatError when it is no PNG or JPEG.
+  static std::shared_ptr<Texture> FromFile(const std::filesystem::path& file);
   static const std::shared_ptr<Texture>& White();
   // When a window is going to need them, compressed textures are unpacked and readied for its device on a worker as
   // soon as they are made. Null stops that.
@@ -89,9 +94,19 @@ class Texture : public Asset {
   void MarkChanged(Rows rows);
 
  private:
+  // The compressed picture, in memory or in a file.
+  struct Packed {
+    std::string bytes;
+    std::filesystem::path file;
+
+    Image Decode() const;
+  };
+
+  static std::shared_ptr<Texture> FromPacked(PixelSize size, Packed packed);
+
   PixelSize size;
   Image image;
-  std::shared_ptr<const std::string> encoded;  // stands in for `image`
+  std::shared_ptr<const Packed> encoded;  // stands in for `image`
   std::future<Levels> decoding;
   bool taken = false;  // its whole picture went to a graphics device
   Rows changedRows;

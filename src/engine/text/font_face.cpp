@@ -1,6 +1,7 @@
 #include "engine/text/font_face.h"
 
 #include <map>
+#include <mutex>
 
 #include <fmt/format.h>
 #include <freetype/freetype.h>
@@ -38,13 +39,19 @@ void Widen(FT_Library library, FT_Glyph& outline, float pixels) {
 
 std::optional<std::filesystem::path> FindInstalledFont(std::string_view fileName) {
   namespace fs = std::filesystem;
+  // Walking the font folders takes milliseconds, and fonts are made again whenever the overlay shows text anew.
+  static std::mutex guard;
+  static std::map<std::string, std::optional<fs::path>, std::less<>> found;
+  const std::scoped_lock lock(guard);
+  if (const auto known = found.find(fileName); known != found.end()) return known->second;
+  std::optional<fs::path>& path = found[std::string(fileName)];
   for (const char* folder : {"/usr/share/fonts/opentype/mplus", "/usr/share/fonts", "/usr/local/share/fonts"}) {
     std::error_code error;
     for (fs::recursive_directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
-      if (file->path().filename() == fileName) return file->path();
+      if (file->path().filename() == fileName) return path = file->path();
     }
   }
-  return std::nullopt;
+  return path;
 }
 
 std::shared_ptr<FontFace> FontFace::Open(const std::filesystem::path& file) {

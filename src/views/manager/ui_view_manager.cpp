@@ -172,7 +172,14 @@ void UIViewManager::ReleaseView(const Ref<UIView>& view) {
     const auto found = pools.find(key);
     const std::shared_ptr<ViewPool> pool = found == pools.end() ? nullptr : found->second;
     if (!pool || !pool->Release(view)) continue;
-    if (pool->deleteOnUsedOnce) RemoveViewFromPooling(view->GetType().id);
+    if (pool->deleteOnUsedOnce) {
+      RemoveViewFromPooling(view->GetType().id);
+    } else if (pool->HoldsNone() && std::holds_alternative<std::type_index>(key)) {
+      // A view of the game's own that keeps no copies is read again for its next showing, which makes its copy anyway:
+      // its template would otherwise stay for the rest of the run.
+      Resources::Library().StopKeeping(*pool->prefab);
+      pools.erase(found);
+    }
     return;
   }
   // No pool takes it back: it was made for this one showing (a notice from its template, a progress view), and was

@@ -18,6 +18,8 @@ class ViewPool {
   // False for a view that was not obtained here.
   bool Release(const Ref<UIView>& view);
   bool IsInUse() const { return !used.empty(); }
+  // No copy of the view is on show or waits.
+  bool HoldsNone() const { return used.empty() && available.empty(); }
   void DestroyAll();
 
   std::shared_ptr<Template> prefab;

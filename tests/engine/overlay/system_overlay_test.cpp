@@ -1,6 +1,7 @@
 #include "engine/overlay/system_overlay.h"
 
 #include "engine/input/screen_keyboard.h"
+#include "engine/text/font_face.h"
 #include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin {
@@ -41,6 +42,28 @@ TEST_F(Overlay, SheetsTakeAllInputAndAnswerInTurn) {
   EXPECT_THAT(answers, testing::ElementsAre(1, std::nullopt));
   Press({10, 10});
   EXPECT_TRUE(Input::GetMouseButton(0));
+}
+
+// The overlay's fonts and their faces last only while it shows text, and a sheet shown again looks as it did.
+TEST_F(Overlay, FontsGoWithTheLastTextAndComeBackForTheNext) {
+  const auto openFace = [] {
+    return std::weak_ptr<FontFace>(FontFace::Open(FindInstalledFont("Mplus2-Medium.otf").value()));
+  };
+  const Sheet sheet{.title = "Bag of coins", .message = "Buy 120 coins for $1.99?", .buttons = {"Buy"}};
+  const auto showAndShoot = [&] {
+    const auto shown = SystemOverlay::Show(sheet);
+    Wait(0.5);
+    Image shot = Screenshot();
+    EXPECT_FALSE(openFace().expired());
+    SystemOverlay::Dismiss(shown);
+    return shot;
+  };
+  EXPECT_TRUE(openFace().expired());
+  const Image first = showAndShoot();
+  Step(2);
+  EXPECT_TRUE(openFace().expired());
+  EXPECT_TRUE(SystemOverlay::OnShow().empty());
+  EXPECT_EQ(showAndShoot(), first);
 }
 
 TEST_F(Overlay, TheKeyboardEditsByCharacter) {

@@ -1,8 +1,11 @@
+#include "base/files.h"
+#include "engine/assets/resources.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_window.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin {
@@ -284,6 +287,33 @@ TEST(Screen, ALockedOrientationTakesTheMiddleOfAWindowOfTheOtherShape) {
   EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
   EXPECT_EQ(Screen::Pixels(), (PixelSize{640, 1136}));
   EXPECT_EQ(Screen::Origin(), Vec2(680, 0));
+}
+
+// A shipped picture keeps no bytes in memory: each unpacking, ahead on a worker or when drawn, reads its file anew.
+TEST_F(Pixels, APictureOfTheGamesFolderIsReadFromItsFileWhenUnpacked) {
+  const TemporaryFolder folder;
+  const auto write = [&](Color color) { WriteFile(folder / "Tile.png", Image({4, 4}, ToColor32(color)).EncodePng()); };
+  write(kRed);
+  const auto library = std::make_shared<FolderLibrary>(folder.path);
+  const std::shared_ptr<Texture> texture = library->Load<Texture>("Tile");
+  ASSERT_TRUE(texture);
+  EXPECT_TRUE(texture->IsEncoded());
+  EXPECT_EQ(texture->Size(), (PixelSize{4, 4}));
+
+  write(kBlue);
+  EXPECT_EQ(texture->ToImage(), Image({4, 4}, ToColor32(kBlue)));
+  write(kGreen);
+  Texture::SetDecodesAhead(GlDevice::ReadyForCard);
+  texture->UnpackAhead();
+  AddQuad(kEverywhere, Color::White())->OwnMaterial().mainTexture = texture;
+  EXPECT_THAT(Middle(), IsRgb(0x00FF00));
+  Texture::SetDecodesAhead(nullptr);
+
+  std::filesystem::remove(folder / "Tile.png");
+  EXPECT_THROW(texture->ToImage(), IoError);
+  EXPECT_FALSE(Texture::FromFile(folder / "Tile.png"));
+  WriteFile(folder / "Tile.png", "<html>");
+  EXPECT_THROW(Texture::FromFile(folder / "Tile.png"), FormatError);
 }
 
 TEST(Texture, KeepsItsPictureWhenGivenADamagedFile) {

@@ -72,6 +72,25 @@ TEST_F(ViewManager, AViewMadeForOneShowingGoesWhenItClosesAndAPooledOneWaitsInIt
   EXPECT_EQ(Waiting(), 1);
 }
 
+// A view of the game's own that keeps no copies lets its template go with its last showing, and reads it again for the
+// next. One added from elsewhere keeps its template, which could not be read again.
+TEST_F(ViewManager, AViewThatKeepsNoCopiesReadsItsTemplateAgainForItsNextShowing) {
+  AddView("Single", "{poolingAmount: 0}");
+  for (int showing = 0; showing < 2; ++showing) {
+    const auto lower = Manager().ShowView<MessageBoxView>("Quit?", "See you soon.", "Stay", "Quit");
+    const auto upper = Manager().ShowView<MessageBoxView>("Saved", "Your game is safe.", "OK");
+    StepUntilIdle();
+    const std::weak_ptr<Template> read = Resources::Load<Template>("Views/MessageBoxView");
+    ASSERT_FALSE(read.expired());
+    CloseAndWait(upper);
+    EXPECT_FALSE(read.expired()) << "showing " << showing;
+    CloseAndWait(lower);
+    EXPECT_TRUE(read.expired()) << "showing " << showing;
+    CloseAndWait(Manager().ShowView("Single"));
+  }
+  EXPECT_EQ(Manager().GetViewsInDynamicPool().size(), 1);
+}
+
 TEST_F(ViewManager, AHandleEndsOnlyWithTheReleaseOfItsOwnShowing) {
   AddView("Note", "{poolingAmount: 1}");
   const UIViewState first = Manager().ShowView("Note");
