@@ -1,15 +1,22 @@
 #include "app/game.h"
 
+#include <mutex>
+
 #include "app/boot/boot.h"
 #include "app/splash/android_splash.h"
 #include "app/types.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "engine/app/application.h"
 #include "engine/app/game_window.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/render/screen.h"
+#include "level/title/intro_view.h"
 #include "platform/constants/constants.h"
 #include "platform/constants/local_service.h"
+#include "platform/database/database.h"
 #include "platform/logging/log.h"
+#include "puzzle/effects/effect_pool.h"
 #include "sdk/activity/desktop_activity.h"
 #include "sdk/ads/desktop_ads.h"
 #include "sdk/attribution/desktop_attribution.h"
@@ -26,6 +33,14 @@ Routine DeliverAfterBoot(Ref<BootBase> boot, std::string url) {
   sdk::DesktopActivity::DeliverIntent(url);
 }
 
+// What fails is read again where it is needed, and reported there.
+void ReadAhead(void (*read)()) {
+  try {
+    read();
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 void PrepareSplash() {
@@ -34,13 +49,26 @@ void PrepareSplash() {
   AndroidSplash::Prefetch(AndroidDensity::GetDensityQualifier(display.densityDpi));
 }
 
+void LoadAhead() {
+  static std::once_flag loaded;
+  std::call_once(loaded, [] {
+    RegisterGameTypes(TypeRegistry::Global());
+    TypeRegistry::Global().Freeze();
+    ReadAhead([] { platform::Database::Instance(); });
+    // Asking a template what its root holds plans it, which loads every asset that it names.
+    ReadAhead([] {
+      if (const auto title = Resources::Load<Template>("Views/IntroView")) title->Has(TypeOf<level::IntroView>());
+    });
+    ReadAhead(puzzle::EffectPool::PlanAllEffects);
+  });
+}
+
 Ref<BootBase> StartGame(const GameOptions& options) {
   if (options.verbose) {
     SetPrintedSeverity(Severity::Info);
     Log::Shared().AddTransport(std::make_shared<EngineDebugTransport>());
   }
-  RegisterGameTypes(TypeRegistry::Global());
-  TypeRegistry::Global().Freeze();
+  LoadAhead();
   Application::OpenDataFolder(options.dataFolder);
   if (options.servicePort != 0) UseLocalService(options.servicePort, options.dataFolder / "service");
   if (!options.constantsFile.empty()) Constants::Load(options.constantsFile);

@@ -22,6 +22,12 @@ struct GameOptions {
 // is most likely to give.
 void PrepareSplash();
 
+// Most of what the boot reads needs no screen, and can be read while the window opens: the types, the sound and data
+// tables, and the first screen, which the title and the story share, so that its pictures start unpacking. The game
+// runs it on a worker beside the window's opening, while nothing else touches the types or the assets; StartGame runs
+// it when nothing did. What fails here is read again by the boot, which reports it.
+void LoadAhead();
+
 // Everything that comes before the first frame, for the window and the driver alike. Throws an Error whose message is
 // meant for the player. The boot itself takes the first four frames, and quits the game if it fails.
 Ref<BootBase> StartGame(const GameOptions& options);

@@ -1,3 +1,5 @@
+#include <future>
+
 #include <CLI/CLI.hpp>
 
 #include "app/debugging/frame_log.h"
@@ -30,7 +32,10 @@ int main(int argc, char** argv) {
   try {
     if (options.dataFolder.empty()) options.dataFolder = Application::DefaultDataFolder();
     app::PrepareSplash();
+    // The window takes a while to open.
+    std::future<void> loading = std::async(std::launch::async, app::LoadAhead);
     GameWindow window(app::kGameTitle, Screen::kDefaultSize);
+    loading.get();
     const Ref<app::BootBase> boot = app::StartGame(options);
     FrameLoop loop;
     std::optional<app::FrameLog> frameLog;

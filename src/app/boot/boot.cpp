@@ -39,9 +39,9 @@ void Boot::BootCompleted() {
   FiberCtrl::Pool().Run(TryShowAgeDialog());
 }
 
-// The title's pictures take the workers a while to unpack. Asking its template what its root holds plans it, which
-// loads every asset that it names, so they unpack while the managers are registered and the title's first frame a frame
-// later waits for none of them. Showing the title reports whatever is wrong with it.
+// The title's pictures take the workers a while to unpack, and began to while the window opened (LoadAhead). The
+// planned template holds them until the title shows, even should a view that closes before it let go of unused assets.
+// Showing the title reports whatever is wrong with it.
 void Boot::PrepareFirstScreen(const ManagerRegistrar& registrar) {
   try {
     const auto mainProgression = registrar.GetBuildResult<progression::IMainProgression>();

@@ -24,6 +24,12 @@ FramePacer::Due FramePacer::Advance(double seconds) {
   return {.steps = steps};
 }
 
+FramePacer::Due FramePacer::StepEarly() {
+  if (owed - kStep < -kMostStepsAtOnce * kStep - kLeeway) return {.steps = 0};
+  owed -= kStep;
+  return {.steps = 1};
+}
+
 double FramePacer::SecondsUntilDue() const { return std::max(0.0, kStep - kLeeway - owed); }
 
 }  // namespace tobrin::engine

@@ -18,6 +18,8 @@ class FramePacer {
 
   // Takes the real time since the last call.
   Due Advance(double seconds);
+  // A step now, ahead of the clock, which the steps after it make up for; none once it is kMostStepsAtOnce ahead.
+  Due StepEarly();
   double SecondsUntilDue() const;
 
  private:

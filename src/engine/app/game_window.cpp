@@ -75,7 +75,11 @@ std::string WrapLines(std::string_view text, size_t width = 72) {
 
 }  // namespace
 
-GameWindow::GameWindow(const std::string& title, PixelSize size) : window(GlWindow::Open(title, size)) {
+// The sound card is looked for while the window opens.
+GameWindow::GameWindow(const std::string& title, PixelSize size) : GameWindow(title, size, AudioDevice::OpenAhead()) {}
+
+GameWindow::GameWindow(const std::string& title, PixelSize size, std::future<std::shared_ptr<AudioDevice>> audio)
+    : window(GlWindow::Open(title, size)), audio(audio.get()) {
   Screen::SetWindowSize(window.Pixels());
   Screen::dpi *= static_cast<float>(window.Pixels().width) / std::max(window.Points().width, 1);
   DecodeAhead();
@@ -100,18 +104,21 @@ void GameWindow::Turn(FrameLoop& loop) {
   Application::SetPaused(unfocused || minimised);
   if (Application::IsPaused()) return Idle(loop);
 
-  const auto [steps, secondsEach] = pacer.Advance(TakeElapsedSeconds());
-  if (steps == 0) return std::this_thread::sleep_for(std::chrono::duration<double>(pacer.SecondsUntilDue()));
+  FramePacer::Due due = pacer.Advance(TakeElapsedSeconds());
+  // Frames that show nothing new, such as the boot's behind the splash, need not wait for the display.
+  if (due.steps == 0 && pictureKept) due = pacer.StepEarly();
+  if (due.steps == 0) return std::this_thread::sleep_for(std::chrono::duration<double>(pacer.SecondsUntilDue()));
   Screen::SetWindowSize(window.Pixels());
   const Stopwatch::time_point start = Stopwatch::now();
   int frames = 0;
   bool drewSomethingNew = std::exchange(exposed, false);
-  for (; frames < steps && !Application::IsQuitting(); ++frames) {
-    loop.Step(secondsEach);
+  for (; frames < due.steps && !Application::IsQuitting(); ++frames) {
+    loop.Step(due.secondsEach);
     drewSomethingNew |= loop.DrewSomethingNew();
   }
   // Rasterising it again would only show the same.
-  if (!drewSomethingNew && loop.Picture().Size() == shownSize) return;
+  pictureKept = !drewSomethingNew && loop.Picture().Size() == shownSize;
+  if (pictureKept) return;
   const Stopwatch::time_point stepped = Stopwatch::now();
   Show(loop.Picture());
   const auto seconds = [](Stopwatch::duration span) { return std::chrono::duration<double>(span).count(); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <future>
 #include <string>
 
 #include "base/event.h"
@@ -46,6 +47,8 @@ class GameWindow {
  private:
   using Stopwatch = std::chrono::steady_clock;
 
+  GameWindow(const std::string& title, PixelSize size, std::future<std::shared_ptr<AudioDevice>> audio);
+
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_WindowEvent& event);
   void MovePointer(int x, int y) const;
@@ -55,13 +58,14 @@ class GameWindow {
 
   GlWindow window;
   GlDevice device;
-  std::shared_ptr<AudioDevice> audio = AudioDevice::Open();
+  std::shared_ptr<AudioDevice> audio;
   FramePacer pacer;
   Subscription urlOpener;
   Stopwatch::time_point lastTurn = Stopwatch::now();
   bool unfocused = false;
   bool minimised = false;
-  bool exposed = false;  // the system may have lost the picture on the screen
+  bool exposed = false;      // the system may have lost the picture on the screen
+  bool pictureKept = false;  // the last turn's frames left it as it was
   PixelSize shownSize;
 };
 

@@ -12,7 +12,8 @@
 
 namespace tobrin::engine {
 
-// Baked files by name, and the assets made from them: the game's own resources, or those of a bundle. Main thread only.
+// Baked files by name, and the assets made from them: the game's own resources, or those of a bundle. Main thread only,
+// but for the loading ahead while the window opens, when the main thread leaves the assets alone.
 class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
  public:
   virtual ~AssetLibrary() = default;

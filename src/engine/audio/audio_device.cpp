@@ -25,7 +25,7 @@ std::weak_ptr<AudioDevice> openDevice;
 class QuietDeviceSearch {
  public:
   QuietDeviceSearch() {
-    setenv("ALSOFT_LOGLEVEL", "0", false);
+    QuietLibraryLog();
     alsa = SDL_LoadObject("libasound.so.2");
     setErrorHandler =
         alsa ? reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler")) : nullptr;
@@ -37,6 +37,9 @@ class QuietDeviceSearch {
     if (setErrorHandler) setErrorHandler(nullptr);
     if (alsa) SDL_UnloadObject(alsa);
   }
+
+  // Changes nothing once the variable is set, so a search on a worker leaves the environment alone after this.
+  static void QuietLibraryLog() { setenv("ALSOFT_LOGLEVEL", "0", false); }
 
  private:
   // The shape of ALSA's error handler, which takes a printf format.
@@ -77,6 +80,12 @@ std::shared_ptr<AudioDevice> AudioDevice::Open() {
   Application::OnPause.Add(opened.get(), &AudioDevice::SetPaused);
   openDevice = opened;
   return opened;
+}
+
+std::future<std::shared_ptr<AudioDevice>> AudioDevice::OpenAhead() {
+  // Changing the environment is not safe while another thread may read it, as the window's libraries do.
+  QuietDeviceSearch::QuietLibraryLog();
+  return std::async(std::launch::async, Open);
 }
 
 AudioDevice::~AudioDevice() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <future>
 #include <memory>
 
 #include "base/object.h"
@@ -14,6 +15,8 @@ class AudioDevice final : public Object {
  public:
   // Null when the machine has none. It falls silent while the game is in the background.
   static std::shared_ptr<AudioDevice> Open();
+  // The same on a worker, for the search takes a while: the window opens meanwhile. Main thread.
+  static std::future<std::shared_ptr<AudioDevice>> OpenAhead();
 
   AudioDevice(const AudioDevice&) = delete;
   ~AudioDevice() override;

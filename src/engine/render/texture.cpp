@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include <atomic>
+
 #include <fmt/format.h>
 
 #include "base/error.h"
@@ -10,7 +12,8 @@
 namespace tobrin::engine {
 namespace {
 
-Texture::Readying readiesAhead = nullptr;
+// Set on the main thread while a worker may already be making textures.
+std::atomic<Texture::Readying> readiesAhead = nullptr;
 int deferrals = 0;
 std::vector<std::weak_ptr<Texture>> deferred;
 
@@ -78,9 +81,9 @@ void Texture::UnpackDeferred() {
 }
 
 void Texture::UnpackAhead() {
-  if (!readiesAhead || !encoded || decoding.valid() || taken) return;
-  decoding =
-      std::async(std::launch::async, [packed = encoded, ready = readiesAhead] { return ready(packed->Decode()); });
+  const Readying ready = readiesAhead;
+  if (!ready || !encoded || decoding.valid() || taken) return;
+  decoding = std::async(std::launch::async, [packed = encoded, ready] { return ready(packed->Decode()); });
 }
 
 bool Texture::LoadImage(std::string_view bytes) {

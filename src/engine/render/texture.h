@@ -50,7 +50,8 @@ class Texture : public Asset {
   static void SetDecodesAhead(Readying ready);
 
   // While one lives, compressed textures that are made stay compressed until `UnpackDeferred` or until they are first
-  // drawn: for pictures that are loaded long before anything shows them. Main thread only.
+  // drawn: for pictures that are loaded long before anything shows them. Main thread only, or a thread that loads
+  // assets while the main thread leaves them alone.
   class DeferUnpacking {
    public:
     DeferUnpacking();

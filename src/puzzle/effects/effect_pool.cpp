@@ -43,6 +43,11 @@ std::vector<std::shared_ptr<Template>> EffectPool::EnumerateAllEffects() {
   return Resources::LoadAll<Template>(kEffectsFolder);
 }
 
+void EffectPool::PlanAllEffects() {
+  const Texture::DeferUnpacking packed;
+  for (const std::shared_ptr<Template>& effect : EnumerateAllEffects()) effect->Has(TypeOf<SpawnedEffect>());
+}
+
 std::vector<std::string> EffectPool::EnumerateAllPooledEffectNames() const {
   std::vector<std::string> names;
   for (const auto& [name, effect] : nameToPrefab) names.push_back(name);

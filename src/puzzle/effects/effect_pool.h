@@ -66,6 +66,9 @@ class EffectPool final : public Object, public IEffectPool {
   void TerminateAllRunningEffects() override;
 
   void CreatePool(const std::shared_ptr<Template>& effect);
+  // Loads every template and plans its copies, which loads what they show, so that the pools are quick to fill. Their
+  // pictures wait packed, as those of the pools do, until the map or the story unpacks them.
+  static void PlanAllEffects();
   // Destroys the idle copies beyond what each template prewarms (at least one), which the biggest cascades of a
   // level leave behind; called when a level ends, so that a long run keeps what a level starts with.
   void TrimIdleEffects();

@@ -35,6 +35,17 @@ TEST(FramePacer, TakesTheFirstStepAtOnceAndTheNextAStepLater) {
   EXPECT_EQ(pacer.Advance(FramePacer::kStep).steps, 1);
 }
 
+// Frames that show nothing new need not wait for the display, but the clock is not left behind for long.
+TEST(FramePacer, StepsEarlyUpToFourStepsAheadWhichTheClockThenMakesUpFor) {
+  FramePacer pacer;
+  EXPECT_EQ(pacer.Advance(0).steps, 1);
+  for (int early = 0; early < FramePacer::kMostStepsAtOnce; ++early) EXPECT_EQ(pacer.StepEarly().steps, 1) << early;
+  EXPECT_EQ(pacer.StepEarly().steps, 0);
+  EXPECT_EQ(pacer.Advance(FramePacer::kMostStepsAtOnce * FramePacer::kStep).steps, 0);
+  EXPECT_EQ(pacer.Advance(FramePacer::kStep).steps, 1);
+  EXPECT_EQ(pacer.Advance(FramePacer::kStep).steps, 1);
+}
+
 using LifeCycle = FrameTest;
 
 TEST_F(LifeCycle, SavesEachFrameAndWhatIsSetOnPauseAndQuit) {
