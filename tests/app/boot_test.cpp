@@ -1,8 +1,13 @@
 #include "app/boot/boot.h"
 
+#include <future>
+
 #include "app/boot/initialization_objects.h"
 #include "app/game.h"
 #include "engine/app/application.h"
+#include "engine/assets/atlas.h"
+#include "engine/assets/resources.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "fixtures/base/fixtures.h"
 #include "platform/configuration/configuration_manager.h"
@@ -49,6 +54,26 @@ TEST(Boot, BuildsBehindTheSplashAndCompletesInTheFourthFrame) {
   EXPECT_FALSE(Scene::Current().Find("AndroidSplash"));
   EXPECT_TRUE(ManagerRepository::Get<GameSessionManager>().HasPendingSessionForRecipient(this));
   Application::Shutdown();
+  EXPECT_THAT(diagnostics.Messages(), testing::IsEmpty());
+}
+
+// What the window's opening leaves time for: the title's pictures start unpacking on the worker that reads them, and
+// the board's, which the effect pools take along and nothing shows before a level, stay packed.
+TEST(Boot, ReadsAheadOnAWorkerAndUnpacksOnlyWhatTheTitleShows) {
+  Texture::SetDecodesAhead([](Image image) { return Texture::Levels{std::move(image)}; });
+  std::async(std::launch::async, LoadAhead).get();
+  EXPECT_TRUE(Resources::Require<Texture>("Stage/StageBackdrop")->IsUnpackingAhead());
+  EXPECT_TRUE(Resources::Require<Texture>("Stage/Deck")->IsUnpackingAhead());
+  EXPECT_FALSE(Resources::Require<Atlas>("Board")->texture->IsUnpackingAhead());
+
+  const TemporaryFolder data;
+  const CapturedDiagnostics diagnostics;
+  const Ref<BootBase> boot = StartGame({.dataFolder = data.path});
+  Step(4);
+  EXPECT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
+  EXPECT_FALSE(Resources::Require<Atlas>("Board")->texture->IsUnpackingAhead()) << "until the map or the story";
+  Application::Shutdown();
+  Texture::SetDecodesAhead(nullptr);
   EXPECT_THAT(diagnostics.Messages(), testing::IsEmpty());
 }
 
