@@ -70,6 +70,8 @@ Routine Boot::TryShowAgeDialog() {
 
   if (isNewPlayer) {
     map::FirstTimeUserExperienceManager::Instance().Run();
+    // The title was read ahead for the pictures that the story has taken now; it comes at a later start.
+    if (const auto title = Resources::Load<Template>("Views/IntroView")) Resources::Library().StopKeeping(*title);
   } else {
     UIViewManager::Instance().ShowView<level::IntroView>();
   }
