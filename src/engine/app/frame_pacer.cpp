@@ -19,7 +19,8 @@ FramePacer::Due FramePacer::Advance(double seconds) {
   if (owed > (kMostStepsAtOnce + 1) * kStep - kLeeway) {
     return {.steps = 1, .secondsEach = std::exchange(owed, 0)};
   }
-  const int steps = static_cast<int>((owed + kLeeway) / kStep);
+  // None while steps taken early are still being made up for.
+  const int steps = std::max(0, static_cast<int>((owed + kLeeway) / kStep));
   owed -= steps * kStep;
   return {.steps = steps};
 }

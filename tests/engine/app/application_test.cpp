@@ -46,6 +46,22 @@ TEST(FramePacer, StepsEarlyUpToFourStepsAheadWhichTheClockThenMakesUpFor) {
   EXPECT_EQ(pacer.Advance(FramePacer::kStep).steps, 1);
 }
 
+// The window asks the clock before each early step, while nothing new shows: the clock owes no steps then, and must not
+// hand back the early ones as a negative count, which would let the game run ahead for as long as nothing new shows.
+TEST(FramePacer, StaysAtMostFourStepsAheadWhenAskedBetweenEarlySteps) {
+  FramePacer pacer;
+  EXPECT_EQ(pacer.Advance(0).steps, 1);
+  int early = 0;
+  for (int turn = 0; turn < 20; ++turn) {
+    const int due = pacer.Advance(0).steps;
+    EXPECT_EQ(due, 0) << turn;
+    if (due == 0) early += pacer.StepEarly().steps;
+  }
+  EXPECT_EQ(early, FramePacer::kMostStepsAtOnce);
+  EXPECT_EQ(pacer.Advance(FramePacer::kMostStepsAtOnce * FramePacer::kStep).steps, 0);
+  EXPECT_EQ(pacer.Advance(FramePacer::kStep).steps, 1);
+}
+
 using LifeCycle = FrameTest;
 
 TEST_F(LifeCycle, SavesEachFrameAndWhatIsSetOnPauseAndQuit) {
