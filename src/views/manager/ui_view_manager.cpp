@@ -145,7 +145,10 @@ std::shared_ptr<ViewPool> UIViewManager::FindPool(const ViewKey& key) {
   if (const auto* id = std::get_if<std::type_index>(&key); id && !pools.contains(key)) {
     if (!catalog) catalog.emplace();
     const Type* type = FindType(*id);
-    if (const auto path = type ? catalog->FindPath(*type) : std::nullopt) AddViewFromResources(*path, false);
+    if (const auto path = type ? catalog->FindPath(*type) : std::nullopt) {
+      AddViewFromResources(*path, false);
+      if (const auto added = pools.find(key); added != pools.end()) added->second->foundInCatalog = true;
+    }
   }
   const auto found = pools.find(key);
   return found == pools.end() ? nullptr : found->second;
@@ -174,11 +177,11 @@ void UIViewManager::ReleaseView(const Ref<UIView>& view) {
     if (!pool || !pool->Release(view)) continue;
     if (pool->deleteOnUsedOnce) {
       RemoveViewFromPooling(view->GetType().id);
-    } else if (pool->HoldsNone() && std::holds_alternative<std::type_index>(key)) {
+    } else if (pool->foundInCatalog && pool->HoldsNone()) {
       // A view of the game's own that keeps no copies is read again for its next showing, which makes its copy anyway:
-      // its template would otherwise stay for the rest of the run.
+      // its template would otherwise stay for the rest of the run. Its unloading may have shown views of its own.
       Resources::Library().StopKeeping(*pool->prefab);
-      pools.erase(found);
+      if (const auto again = pools.find(key); again != pools.end() && again->second == pool) pools.erase(again);
     }
     return;
   }

@@ -24,6 +24,8 @@ class ViewPool {
 
   std::shared_ptr<Template> prefab;
   bool deleteOnUsedOnce = false;
+  // Registered by the manager itself from the catalog, which finds the same template again.
+  bool foundInCatalog = false;
 
  private:
   void MakeInstance();

@@ -91,6 +91,16 @@ TEST_F(ViewManager, AViewThatKeepsNoCopiesReadsItsTemplateAgainForItsNextShowing
   EXPECT_EQ(Manager().GetViewsInDynamicPool().size(), 1);
 }
 
+TEST_F(ViewManager, AViewRegisteredByHandKeepsItsTemplate) {
+  Manager().AddViewFromResources("Views/MessageBoxView", false);
+  const std::weak_ptr<Template> read = Resources::Load<Template>("Views/MessageBoxView");
+  for (int showing = 0; showing < 2; ++showing) {
+    CloseAndWait(Manager().ShowView<MessageBoxView>("Saved", "Your game is safe.", "OK"));
+    EXPECT_FALSE(read.expired()) << "showing " << showing;
+    EXPECT_TRUE(Manager().HasViewInStaticPool(typeid(MessageBoxView)));
+  }
+}
+
 TEST_F(ViewManager, AHandleEndsOnlyWithTheReleaseOfItsOwnShowing) {
   AddView("Note", "{poolingAmount: 1}");
   const UIViewState first = Manager().ShowView("Note");
