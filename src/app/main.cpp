@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "engine/app/application.h"
 #include "engine/app/game_window.h"
+#include "engine/audio/audio_device.h"
 #include "engine/render/screen.h"
 
 using namespace tobrin;
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
 
   try {
     if (options.dataFolder.empty()) options.dataFolder = Application::DefaultDataFolder();
+    AudioDevice::PrepareEnvironment();
     app::PrepareSplash();
     // The window takes a while to open.
     std::future<void> loading = std::async(std::launch::async, app::LoadAhead);

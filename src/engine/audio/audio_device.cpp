@@ -83,10 +83,12 @@ std::shared_ptr<AudioDevice> AudioDevice::Open() {
 }
 
 std::future<std::shared_ptr<AudioDevice>> AudioDevice::OpenAhead() {
-  // Changing the environment is not safe while another thread may read it, as the window's libraries do.
-  QuietDeviceSearch::QuietLibraryLog();
+  // The search sets the environment too, which is safe only when it is set already: the window's libraries read it.
+  PrepareEnvironment();
   return std::async(std::launch::async, Open);
 }
+
+void AudioDevice::PrepareEnvironment() { QuietDeviceSearch::QuietLibraryLog(); }
 
 AudioDevice::~AudioDevice() {
   ALCcontext* context = alcGetCurrentContext();

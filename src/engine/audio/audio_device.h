@@ -17,6 +17,9 @@ class AudioDevice final : public Object {
   static std::shared_ptr<AudioDevice> Open();
   // The same on a worker, for the search takes a while: the window opens meanwhile. Main thread.
   static std::future<std::shared_ptr<AudioDevice>> OpenAhead();
+  // Sets what the sound library reads from the environment, which is only safe while no other thread runs: a program
+  // that starts threads before it opens the device calls this first.
+  static void PrepareEnvironment();
 
   AudioDevice(const AudioDevice&) = delete;
   ~AudioDevice() override;
