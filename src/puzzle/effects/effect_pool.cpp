@@ -7,14 +7,23 @@
 #include "engine/effects/spawn_pool.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
+#include "platform/assets/settings_assets.h"
 
 namespace tobrin::puzzle {
 namespace {
 
-constexpr std::string_view kEffectsFolder = "Effects/";
-constexpr float kPlacementInWorldZ = -10;
-
 std::shared_ptr<EffectPool> instance;
+
+// Where the effect templates are and how far in front of the board they show: the shipped settings, or their defaults
+// in content that has none.
+const platform::EffectPoolSettings& Settings() {
+  static const platform::EffectPoolSettings defaults;
+  try {
+    return platform::EffectPoolSettings::Instance();
+  } catch (const KeyError&) {
+    return defaults;
+  }
+}
 
 }  // namespace
 
@@ -29,7 +38,10 @@ EffectPool& EffectPool::Instance() {
 
 bool EffectPool::HasInstance() { return instance != nullptr; }
 
-EffectPool::EffectPool(bool preLoadPools) : preLoadPools(preLoadPools) {
+EffectPool::EffectPool(bool preLoadPools)
+    : preLoadPools(preLoadPools),
+      effectsFolder(Settings().EffectPrefabFolderResourcePath()),
+      placementInWorldZ(Settings().placementInWorldZ) {
   poolObject = SceneObject::Create("[EffectPool]");
   pool = SpawnPool::Create("Effects", poolObject);
   if (!preLoadPools) return;
@@ -40,7 +52,7 @@ EffectPool::EffectPool(bool preLoadPools) : preLoadPools(preLoadPools) {
 }
 
 std::vector<std::shared_ptr<Template>> EffectPool::EnumerateAllEffects() {
-  return Resources::LoadAll<Template>(kEffectsFolder);
+  return Resources::LoadAll<Template>(Settings().EffectPrefabFolderResourcePath());
 }
 
 void EffectPool::PlanAllEffects() {
@@ -72,7 +84,7 @@ Ref<SpawnedEffect> EffectPool::SpawnEffect(std::string_view name, Vec3 worldPos,
                                            EffectParameters parameters) {
   auto found = nameToPrefab.find(name);
   if (found == nameToPrefab.end() && !preLoadPools && std::ranges::find(missing, name) == missing.end()) {
-    if (const auto effect = Resources::Load<Template>(std::string(kEffectsFolder).append(name))) {
+    if (const auto effect = Resources::Load<Template>(effectsFolder + std::string(name))) {
       CreatePool(effect);
       found = nameToPrefab.find(name);
     } else {
@@ -87,7 +99,7 @@ Ref<SpawnedEffect> EffectPool::SpawnEffect(std::string_view name, Vec3 worldPos,
 
 Ref<SpawnedEffect> EffectPool::SpawnEffect(const std::shared_ptr<Template>& source, Vec3 worldPos, int layer,
                                            EffectParameters parameters) {
-  const float z = kPlacementInWorldZ - 0.1f * static_cast<float>(spawnedEffectsCounter);
+  const float z = placementInWorldZ - 0.1f * static_cast<float>(spawnedEffectsCounter);
   const Ref<SceneObject> object = pool->Spawn(source);
   object->SetPosition({worldPos.x, worldPos.y, z});
   object->SetLocalEulerAngles({0, 0, 0});

@@ -84,6 +84,8 @@ class EffectPool final : public Object, public IEffectPool {
   std::map<std::string, int, std::less<>> spawnCounterPerName;
   std::vector<Ref<SpawnedEffect>> runningEffects;
   bool preLoadPools;
+  std::string effectsFolder;  // as the resources know it, "Effects/"
+  float placementInWorldZ;
   std::map<std::string, std::shared_ptr<Template>, std::less<>> nameToPrefab;
   std::map<std::string, int, std::less<>> idleToKeep;  // per name: the prewarmed amount, at least one
   std::vector<std::string> missing;                    // names that have no template, so that none is looked for again

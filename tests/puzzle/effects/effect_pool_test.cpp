@@ -1,11 +1,14 @@
 #include "puzzle/effects/effect_pool.h"
 
+#include <gmock/gmock.h>
+
 #include "base/routine_stack.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/puzzle/board_types.h"
+#include "platform/assets/settings_assets.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/types.h"
 #include "views/types.h"
@@ -70,6 +73,26 @@ TEST_F(ShippedEffects, ALevelsEndTrimsThePoolBackToItsPrewarmedCopiesWhichServeA
   for (int i = 0; i < prewarmed; ++i) EffectManager::SpawnBlast({0, 0, 0}, 0, PieceColor::Blue, PieceType::Normal);
   EXPECT_EQ(Scene::Current().ObjectCount(), afterBoot) << "the blasts were the waiting copies";
   EXPECT_EQ(Idle(pool, EffectPool::BlastEffect), 0);
+}
+
+// The shipped settings say where the templates are and how far in front of the board the effects show; each live
+// effect lies a tenth nearer than the one before it.
+TEST_F(ShippedEffects, EffectsShowAtTheSettingsDepthEachNearerThanTheOneBefore) {
+  const auto settings = std::make_shared<platform::EffectPoolSettings>();
+  settings->placementInWorldZ = -20;
+  platform::EffectPoolSettings::SetInstance(settings);
+  EffectPool& pool = *EffectPool::CreateInstance(false);
+  std::vector<float> depths;
+  for (int i = 0; i < 3; ++i) {
+    const Ref<SpawnedEffect> blast = pool.SpawnEffect(EffectPool::BlastEffect, {0, 0, 0}, 0);
+    ASSERT_TRUE(blast);
+    depths.push_back(blast->Owner().Position().z);
+  }
+  EXPECT_THAT(depths, testing::ElementsAre(testing::FloatEq(-20), testing::FloatEq(-20.1f), testing::FloatEq(-20.2f)));
+
+  settings->effectPrefabsFolderAssetPath = "Assets/Resources/Elsewhere/";
+  EXPECT_TRUE(EffectPool::EnumerateAllEffects().empty());
+  EXPECT_FALSE(EffectPool(false).SpawnEffect(EffectPool::BlastEffect, {0, 0, 0}, 0));
 }
 
 }  // namespace
