@@ -138,8 +138,4 @@ void EffectPool::TerminateAllRunningEffects() {
   }
 }
 
-void EffectPool::Forget(SpawnedEffect& effect) {
-  std::erase_if(runningEffects, [&](const auto& e) { return e.Get() == &effect; });
-}
-
 }  // namespace tobrin::puzzle

@@ -78,8 +78,6 @@ class EffectPool final : public Object, public IEffectPool {
   Event<std::string_view, Ref<SpawnedEffect>> EffectSpawned;
 
  private:
-  void Forget(SpawnedEffect& effect);
-
   Ref<SceneObject> poolObject;
   Ref<SpawnPool> pool;
   int spawnedEffectsCounter = 0;
