@@ -191,7 +191,6 @@ DateTime DateTime::ParseExact(std::string_view text, std::string_view format) {
 int DateTime::Year() const { return static_cast<int>(CalendarDate(ticks).year()); }
 int DateTime::Month() const { return static_cast<unsigned>(CalendarDate(ticks).month()); }
 int DateTime::Day() const { return static_cast<unsigned>(CalendarDate(ticks).day()); }
-int DateTime::DayOfYear() const { return (*this - DateTime(Year(), 1, 1)).Days() + 1; }
 DayOfWeek DateTime::DayOfWeek() const { return static_cast<base::DayOfWeek>((ticks / TimeSpan::kTicksPerDay + 1) % 7); }
 
 int64_t DateTime::ToUnixSeconds() const {

@@ -34,7 +34,6 @@ struct TimeSpan {
   constexpr int Seconds() const { return ticks / kTicksPerSecond % 60; }
   constexpr int Milliseconds() const { return ticks / kTicksPerMillisecond % 1000; }
 
-  constexpr double TotalDays() const { return static_cast<double>(ticks) / kTicksPerDay; }
   constexpr double TotalHours() const { return static_cast<double>(ticks) / kTicksPerHour; }
   constexpr double TotalMinutes() const { return static_cast<double>(ticks) / kTicksPerMinute; }
   constexpr double TotalSeconds() const { return static_cast<double>(ticks) / kTicksPerSecond; }
@@ -89,7 +88,6 @@ class DateTime {
   int Minute() const { return TimeOfDay().Minutes(); }
   int Second() const { return TimeOfDay().Seconds(); }
   int Millisecond() const { return TimeOfDay().Milliseconds(); }
-  int DayOfYear() const;
   base::DayOfWeek DayOfWeek() const;
   TimeSpan TimeOfDay() const { return {ticks % TimeSpan::kTicksPerDay}; }
   // Midnight at the start of the day.
@@ -99,12 +97,10 @@ class DateTime {
 
   DateTime AddMilliseconds(double count) const { return *this + TimeSpan::FromMilliseconds(count); }
   DateTime AddSeconds(double count) const { return *this + TimeSpan::FromSeconds(count); }
-  DateTime AddMinutes(double count) const { return *this + TimeSpan::FromMinutes(count); }
   DateTime AddHours(double count) const { return *this + TimeSpan::FromHours(count); }
   DateTime AddDays(double count) const { return *this + TimeSpan::FromDays(count); }
   // A day that the month lacks becomes its last.
   DateTime AddMonths(int count) const;
-  DateTime AddYears(int count) const { return AddMonths(count * 12); }
 
   DateTime WithKind(DateTimeKind newKind) const { return DateTime(ticks, newKind); }
   // An unspecified kind counts as the opposite of the one asked for.

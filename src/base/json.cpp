@@ -99,7 +99,6 @@ void ArrayList::RemoveAt(size_t index) {
 
 void ArrayList::Add(JsonValue value) { elements->push_back(std::move(value)); }
 void ArrayList::Clear() { elements->clear(); }
-void ArrayList::Reserve(size_t count) { elements->reserve(count); }
 bool ArrayList::Contains(const JsonValue& value) const { return std::find(begin(), end(), value) != end(); }
 
 ArrayList ArrayList::Clone() const { return From(*elements | std::views::transform(&JsonValue::Clone)); }

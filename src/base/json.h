@@ -82,7 +82,6 @@ class ArrayList {
 
   void Add(JsonValue value);
   void Clear();
-  void Reserve(size_t count);
   bool Contains(const JsonValue& value) const;
 
   // A deep copy.

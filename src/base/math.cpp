@@ -37,10 +37,6 @@ float MoveTowards(float current, float target, float maxDelta) {
   return std::abs(target - current) <= maxDelta ? target : current + std::copysign(maxDelta, target - current);
 }
 
-bool Approximately(float a, float b) {
-  return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::min());
-}
-
 Vec2 Normalized(Vec2 vector) { return NormalizedOrZero(vector); }
 Vec3 Normalized(Vec3 vector) { return NormalizedOrZero(vector); }
 

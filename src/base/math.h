@@ -101,7 +101,6 @@ int TruncateToInt(double value);
 // `value` wrapped into [0, length).
 float Repeat(float value, float length);
 float MoveTowards(float current, float target, float maxDelta);
-bool Approximately(float a, float b);
 
 // The unit vector, or zero for a vector too short to have a direction.
 Vec2 Normalized(Vec2 vector);

@@ -244,7 +244,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return ToUpper(a
 
 std::optional<int> TryParseInt(std::string_view text) { return TryParseNumber<int>(text); }
 std::optional<int64_t> TryParseLong(std::string_view text) { return TryParseNumber<int64_t>(text); }
-std::optional<float> TryParseFloat(std::string_view text) { return TryParseNumber<float>(text); }
 std::optional<double> TryParseDouble(std::string_view text) { return TryParseNumber<double>(text); }
 
 std::optional<bool> TryParseBool(std::string_view text) {
@@ -256,7 +255,6 @@ std::optional<bool> TryParseBool(std::string_view text) {
 int ParseInt(std::string_view text) { return ParseNumber<int>(text); }
 int64_t ParseLong(std::string_view text) { return ParseNumber<int64_t>(text); }
 float ParseFloat(std::string_view text) { return ParseNumber<float>(text); }
-double ParseDouble(std::string_view text) { return ParseNumber<double>(text); }
 
 std::string ToText(double number) { return GeneralForm(number, 15); }
 std::string ToText(float number) { return GeneralForm(number, 7); }

@@ -52,14 +52,12 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // The whole text must be the number, but for a sign and white space around it. `Parse...` throws FormatError.
 std::optional<int> TryParseInt(std::string_view text);
 std::optional<int64_t> TryParseLong(std::string_view text);
-std::optional<float> TryParseFloat(std::string_view text);
 std::optional<double> TryParseDouble(std::string_view text);
 // "true" or "false", in any case.
 std::optional<bool> TryParseBool(std::string_view text);
 int ParseInt(std::string_view text);
 int64_t ParseLong(std::string_view text);
 float ParseFloat(std::string_view text);
-double ParseDouble(std::string_view text);
 
 // At most 15 significant digits, 7 for a float: "1", "0.5", "1E+20", "NaN".
 std::string ToText(double number);

@@ -30,7 +30,6 @@ class AudioSource final : public Component {
   float Volume() const { return settings.volume; }
   float Pitch() const { return settings.pitch; }
   bool Loops() const { return settings.loop; }
-  bool IsMuted() const { return muted; }
   void SetVolume(float volume);
   void SetPitch(float pitch);
   void SetLoop(bool loop);

@@ -65,11 +65,6 @@ Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
   return {Divide(screen.x - area.x, area.width), Divide(screen.y - area.y, area.height), screen.z};
 }
 
-Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
-  const Rect area = PixelArea();
-  return {area.Min() + Vec2(viewport) * area.Size(), viewport.z};
-}
-
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
   return Owner().Position() + Owner().Rotation() * Vec3((Vec2(viewport) * 2.f - 1.f) * HalfExtent(), viewport.z);
 }

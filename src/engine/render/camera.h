@@ -60,7 +60,6 @@ class Camera : public Component {
   Vec3 WorldToViewportPoint(Vec3 world) const { return ScreenToViewportPoint(WorldToScreenPoint(world)); }
   Vec3 ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
   Vec3 ScreenToViewportPoint(Vec3 screen) const;
-  Vec3 ViewportToScreenPoint(Vec3 viewport) const;
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
   // From the near plane.
   Ray ScreenPointToRay(Vec2 screen) const;

@@ -51,8 +51,6 @@ void Component::SetEnabled(bool enable) {
   Refresh();
 }
 
-void Component::DestroyComponent() { Scene::Current().DestroyLater(this, 0); }
-
 void Component::DestroyComponentImmediate() {
   if (dying || Owner().dying) return;
   const auto self = SharedFrom(*this);

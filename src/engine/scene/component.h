@@ -52,8 +52,7 @@ class Component : public Object {
   // From OnEnable to OnDisable.
   bool IsActiveAndEnabled() const { return running; }
 
-  // Takes this component alone off its object, at the end of the frame or at once.
-  void DestroyComponent();
+  // Takes this component alone off its object at once.
   void DestroyComponentImmediate();
 
   template <class T>

@@ -89,9 +89,7 @@ class SceneObject final : public Object {
   const Mat4& LocalToWorld() const;
   Mat4 WorldToLocal() const;
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorld() * Vec4(local, 1); }
-  Vec3 TransformVector(Vec3 local) const { return LocalToWorld() * Vec4(local, 0); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal() * Vec4(world, 1); }
-  Vec3 InverseTransformVector(Vec3 world) const { return WorldToLocal() * Vec4(world, 0); }
   // Changes whenever LocalToWorld does, for those who cache what they derive from it.
   uint32_t TransformVersion() const;
 

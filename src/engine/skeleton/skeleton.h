@@ -77,7 +77,6 @@ class Skeleton {
   void SetColor(Color value);
 
   // What a skin lacks comes from the default skin, which an empty name selects alone. Unknown names throw a KeyError.
-  const Skin* GetSkin() const { return skin; }
   void SetSkin(std::string_view name);
   // An empty attachment name clears the slot.
   void SetAttachment(std::string_view slotName, std::string_view attachmentName);

@@ -56,11 +56,7 @@ class MapAvatar : public Component {
   void ClearAllAdditionalIcons();
 
   const std::optional<cloud::CloudUser>& CloudUser() const { return cloudUser; }
-  void SetCloudUser(std::optional<cloud::CloudUser> user) { cloudUser = std::move(user); }
   const std::optional<std::string>& DeviceId() const { return deviceId; }
-  void SetDeviceId(std::optional<std::string> id) { deviceId = std::move(id); }
-  // Whether a picture of someone is shown, rather than the empty frame.
-  bool ShowsPortrait() const { return showsPortrait; }
 
  protected:
   void OnCreate() override;

@@ -95,7 +95,6 @@ class MapAvatarController final : public Component {
   Ref<MapAvatar> PlayerAvatar() const { return player; }
   const std::vector<Ref<SceneObject>>& OtherAvatars() const { return otherAvatars; }
   std::shared_ptr<const IDataRetriever> Retriever() const { return retriever; }
-  Ref<SceneObject> Flash() const { return flash; }
 
  private:
   void SetAnimating(const MapAvatar& avatar, bool animating);
@@ -135,7 +134,6 @@ class PlayerAvatarMapLocation final : public Component {
 
   bool IsVisible() const { return isVisible; }
   bool IsAnimatedIn() const { return isAnimatedIn; }
-  bool IsFocusing() const { return !focusFiber.IsTerminated(); }
 
  private:
   void OnCreate() override;

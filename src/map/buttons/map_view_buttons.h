@@ -61,7 +61,6 @@ class MapViewButtons final : public views::UIView {
   Ref<SideButtonsArea> ButtonsArea() const { return buttonsArea; }
   Ref<shop::LifeButton> LifeButton() const { return lifeButton; }
   IMapViewButtonsHost* MapView() const { return mapView.Get(); }
-  void SetMapView(Ref<IMapViewButtonsHost> view) { mapView = std::move(view); }
   bool ShouldShowAnyButton() const { return shouldShowAnyButton; }
   Vec2 GetButtonSize(const Ref<SceneObject>& button);
   const std::vector<Ref<SceneObject>>& InstantiatedSideButtons() const { return instantiatedSideButtons; }

@@ -22,7 +22,6 @@ class XperiaGamesClubManager : public Object {
 
   bool IsSonyDevice() const;
   bool IsXperiaGamesClubBuild() const { return isXperiaGamesClubBuild; }
-  void SetIsXperiaGamesClubBuild(bool value) { isXperiaGamesClubBuild = value; }
 
   // The attribution's preinstall marker in the game's own files; a club build carries it.
   static constexpr std::string_view kPreinstallMarker = "Attribution/preinstall";

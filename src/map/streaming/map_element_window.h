@@ -60,7 +60,6 @@ class MapElementWindow {
   void RemoveAllSpawnFilters() { filter = nullptr; }
   bool disableSpawning = false;
 
-  bool IsSpawned(size_t element) const { return spawned.at(element); }
   size_t SpawnedCount() const { return spawnedCount; }
   bool IsBaseVisible(size_t element) const { return visibility.empty() || visibility.at(element); }
 

@@ -319,10 +319,6 @@ void MapStreamer::OnUpdate() {
 
 bool MapStreamer::DisableSpawning() const { return window && window->disableSpawning; }
 
-void MapStreamer::SetDisableSpawning(bool disable) {
-  if (window) window->disableSpawning = disable;
-}
-
 void MapStreamer::Spawn(size_t element, const MapElementData& data) {
   auto spawner = std::make_unique<MapElementSpawner>(*this, data);
   MapElementSpawner& spawned = *spawner;

@@ -81,9 +81,7 @@ class MapStreamer : public Component, public IMapElementHost {
   ui::UIScrollablePanel& ScrollPanel();
   // Others put their own objects (avatars, markers) here so that they scroll with the map.
   Ref<SceneObject> SpawnedContentRoot() const { return spawnedContentRoot; }
-  void SetSpawnedContentRoot(Ref<SceneObject> root) { spawnedContentRoot = std::move(root); }
   bool DisableSpawning() const;
-  void SetDisableSpawning(bool disable);
   Vec2 TotalContentSize() const { return totalContentSize; }
   const std::shared_ptr<MapSettings>& Settings() const { return settings; }
   const std::shared_ptr<MapViewSetup>& ViewSetup() const { return viewSetup; }

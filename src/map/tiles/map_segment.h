@@ -23,9 +23,7 @@ class MapSegment : public ui::UIElement, public ui::UIScrollablePanel::IScrollVi
   bool ElementIsVisible() const override;
   void SetElementIsVisible(bool visible) override;
 
-  const std::shared_ptr<MapSettings>& GetMapSettings() const { return mapSettings; }
   void SetMapSettings(std::shared_ptr<MapSettings> settings) { mapSettings = std::move(settings); }
-  const MapIdentifier& GetMapIdentifier() const { return mapIdentifier; }
   void SetMapIdentifier(MapIdentifier id) { mapIdentifier = std::move(id); }
 
   // Starts loading both pictures; a load that still runs starts over, and pictures already there stay.

@@ -51,11 +51,6 @@ const ProviderEntry* SettingsProviderRegistry::Find(const Type& type) const {
   return found == entries.end() ? nullptr : &*found;
 }
 
-const ProviderEntry* SettingsProviderRegistry::FindByName(std::string_view name) const {
-  const auto found = std::ranges::find(entries, name, &ProviderEntry::name);
-  return found == entries.end() ? nullptr : &*found;
-}
-
 void SettingsProviderRegistry::AddMergeDependency(const Type& provider, const Type& dependency) {
   const auto found = std::ranges::find(entries, &provider, &ProviderEntry::type);
   if (found == entries.end() || !Find(dependency)) {

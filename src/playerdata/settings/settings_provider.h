@@ -62,7 +62,6 @@ class SettingsProviderRegistry {
 
   const std::vector<ProviderEntry>& Entries() const { return entries; }
   const ProviderEntry* Find(const Type& type) const;
-  const ProviderEntry* FindByName(std::string_view name) const;
   // The next merge of `provider` waits for `dependency` too. ArgumentError when either is no provider.
   void AddMergeDependency(const Type& provider, const Type& dependency);
 

@@ -46,8 +46,6 @@ const Type* KindOf(PieceType type) {
 
 }  // namespace
 
-bool CanSpawnKind(PieceType type) { return KindOf(type) != nullptr; }
-
 void GameBoardPieceSpawner::Init(const Ref<GameBoard>& gameBoard, std::shared_ptr<const PiecesDatabase> pieceLooks) {
   board = gameBoard;
   looks = std::move(pieceLooks);

@@ -19,7 +19,6 @@ class InputField : public Component {
   UILabel& Label();
   // The placeholder: what the label showed when it was first looked at.
   const std::string& DefaultValue();
-  void SetDefaultValue(std::string text) { defaultValue = std::move(text); }
 
   const std::string& Text();
   // Cut to the character limit.

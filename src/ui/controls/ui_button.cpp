@@ -64,11 +64,6 @@ void UIButton::CheckContent() const {
   throw KeyError(fmt::format("nothing on '{}' has the handler '{}'", receiver->name, methodName));
 }
 
-void UIButton::SetPayload(Any value) {
-  id = value.HeldType() == typeid(int) ? value.As<int>() : -1;
-  payload = std::move(value);
-}
-
 void UIButton::SetReceiver(MethodReference method) {
   receiver = method.receiver;
   methodName = std::move(method.message);

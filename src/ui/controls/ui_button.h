@@ -42,7 +42,6 @@ class UIButton : public Component, public ICheckedContent {
 
   // An ID of 0 or more is the payload; setting an int as the payload sets the ID.
   Any Payload() const { return id >= 0 ? Any(id) : payload; }
-  void SetPayload(Any value);
   int PayloadAsInt() const { return id; }
 
   MethodReference Receiver() const { return {receiver, methodName}; }

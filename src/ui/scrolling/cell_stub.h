@@ -54,7 +54,6 @@ class CellEditor : public Component {
   static void Describe(TypeBuilder<CellEditor>& type);
 
   bool Exists() const { return Owner().IsActiveSelf(); }
-  void SetExists(bool exists) { Owner().SetActive(exists); }
 
   Ref<SceneObject> board;
 };

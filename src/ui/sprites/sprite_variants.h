@@ -15,10 +15,7 @@ class UIFilledSprite : public UISprite {
 
   float FillAmount() const { return fillAmount; }
   void SetFillAmount(float amount) { Change(fillAmount, Clamp01(amount)); }
-  FillDirection GetFillDirection() const { return fillDirection; }
-  void SetFillDirection(FillDirection direction) { Change(fillDirection, direction); }
   bool Invert() const { return invert; }
-  void SetInvert(bool value) { Change(invert, value); }
 
  protected:
   void OnFill(MeshData& data) override;
@@ -41,7 +38,6 @@ class UITaperedSprite : public UISprite {
   static void Describe(TypeBuilder<UITaperedSprite>& type);
 
   float TaperAmount() const { return taperAmount; }
-  void SetTaperAmount(float amount) { Change(taperAmount, amount); }
 
  protected:
   void OnFill(MeshData& data) override;

@@ -97,11 +97,6 @@ Rect UIAtlas::ToPixels(Rect rect) const {
   return UIMath::ConvertToPixels(rect, texture->Width(), texture->Height(), true);
 }
 
-void UIAtlas::SetPixelSize(float size) {
-  size = std::clamp(size, 0.25f, 4.f);
-  if (std::exchange(Effective().pixelSize, size) != size) Effective().MarkAsDirty();
-}
-
 void UIAtlas::SetReplacement(std::shared_ptr<UIAtlas> atlas) {
   if (atlas.get() == this) atlas = nullptr;
   if (atlas == replacement) return;

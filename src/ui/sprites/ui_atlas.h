@@ -61,7 +61,6 @@ class UIAtlas : public Asset {
 
   // The size of a pixel in widget units, from 0.25 to 4.
   float PixelSize() const { return Effective().pixelSize; }
-  void SetPixelSize(float size);
 
   const std::shared_ptr<UIAtlas>& Replacement() const { return replacement; }
   void SetReplacement(std::shared_ptr<UIAtlas> atlas);

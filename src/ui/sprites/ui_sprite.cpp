@@ -130,11 +130,6 @@ Rect UISprite::OuterUV() const { return atlas && GetSprite() ? atlas->ToTexCoord
 
 Rect UISprite::InnerUV() const { return atlas && GetSprite() ? atlas->ToTexCoords(sprite->inner) : Rect(); }
 
-void UISprite::SetMaterialIndex(int index) {
-  if (index != materialIndex) MarkMaterialsDirty();
-  Change(materialIndex, index);
-}
-
 std::shared_ptr<Material> UISprite::GetMaterial() const {
   return atlas ? atlas->SpriteMaterial(materialIndex) : nullptr;
 }

@@ -41,17 +41,13 @@ class UISprite : public UIWidget, public ICheckedContent {
   Rect InnerUV() const;
 
   bool Mirrored() const { return mirrored; }
-  void SetMirrored(bool value) { Change(mirrored, value); }
   bool MirroredVertically() const { return mirroredVertically; }
-  void SetMirroredVertically(bool value) { Change(mirroredVertically, value); }
   // Only for a sprite without borders.
   bool KeepAspect() const { return keepAspect; }
   void SetKeepAspect(bool value) { Change(keepAspect, value); }
   // Scales the borders.
   float PixelSizeFactor() const { return pixelSize; }
-  void SetPixelSizeFactor(float value) { Change(pixelSize, value); }
   int MaterialIndex() const { return materialIndex; }
-  void SetMaterialIndex(int index);
 
   // Which of the nine parts are drawn. Corners go with the top and the bottom; left and right count without `sides`.
   struct Parts {
@@ -59,8 +55,6 @@ class UISprite : public UIWidget, public ICheckedContent {
 
     bool center = true, bottom = true, top = true, sides = true, left = false, right = false;
   };
-  Parts FilledParts() const { return parts; }
-  void SetFilledParts(Parts value) { Change(parts, value); }
 
   std::shared_ptr<Material> GetMaterial() const override;
   Vec2 PivotOffset() const override;

@@ -12,12 +12,6 @@ void UISpriteAnimation::Describe(TypeBuilder<UISpriteAnimation>& type) {
       .Field("sprite", &UISpriteAnimation::sprite, MayBeEmpty());
 }
 
-void UISpriteAnimation::SetNamePrefix(std::string prefix) {
-  if (prefix == namePrefix) return;
-  namePrefix = std::move(prefix);
-  RebuildSpriteList();
-}
-
 void UISpriteAnimation::RebuildSpriteList() {
   if (!sprite) sprite = GetComponent<UISprite>();
   spriteNames.clear();

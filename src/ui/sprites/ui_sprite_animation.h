@@ -13,7 +13,6 @@ class UISpriteAnimation : public Component {
   static void Describe(TypeBuilder<UISpriteAnimation>& type);
 
   const std::string& NamePrefix() const { return namePrefix; }
-  void SetNamePrefix(std::string prefix);
   void RebuildSpriteList();
 
   int framesPerSecond = 30;  // at 0, a picture each frame

@@ -172,10 +172,6 @@ void UILabel::ApplyStyle() {
   MarkAsChanged();
 }
 
-void UILabel::ChangeEffectColor(Color& field, Color value) {
-  if (std::exchange(field, value) != value && effectStyle != Effect::None) MarkAsChanged();
-}
-
 PrintOptions UILabel::MakeOptions() const {
   return {.rect = GetArea(),
           .colorTop = color,

@@ -43,14 +43,10 @@ class UILabel : public UIWidget {
   float TextHeight() const { return textHeight; }
   void SetTextHeight(float height) { Change(textHeight, height); }
   bool MultiLine() const { return multiLine; }
-  void SetMultiLine(bool wraps) { Change(multiLine, wraps); }
   bool FitText() const { return fitText; }
-  void SetFitText(bool fits) { Change(fitText, fits); }
   // The element takes the size of the text, up to `MaxSize` on each axis where that is not 0.
   bool AutoSize() const { return autoSize; }
-  void SetAutoSize(bool follows) { Change(autoSize, follows); }
   Vec2 MaxSize() const { return maxSize; }
-  void SetMaxSize(Vec2 size) { Change(maxSize, size); }
   float LineWidth() const { return Size().x; }
   Rect GetArea() const;
   // Of a text on one line, without drawing it.
@@ -60,25 +56,19 @@ class UILabel : public UIWidget {
   Effect EffectStyle() const { return effectStyle; }
   void SetEffectStyle(Effect effect) { Change(effectStyle, effect); }
   Color EffectColor() const { return effectColor; }
-  void SetEffectColor(Color shadow) { ChangeEffectColor(effectColor, shadow); }
   Color StrokeColor() const { return strokeColor; }
-  void SetStrokeColor(Color stroke) { ChangeEffectColor(strokeColor, stroke); }
   bool UseGradient() const { return useGradient; }
   void SetUseGradient(bool on) { Change(useGradient, on); }
   Color GradientColorEnd() const { return gradientColorEnd; }
-  void SetGradientColorEnd(Color bottom) { Change(gradientColorEnd, bottom); }
   bool Italic() const { return italic; }
   void SetItalic(bool on) { Change(italic, on); }
   bool SupportEncoding() const { return supportEncoding; }
-  void SetSupportEncoding(bool on) { Change(supportEncoding, on); }
   bool ApplyEffectsToEmbeddedSprites() const { return applyEffectsToEmbeddedSprites; }
-  void SetApplyEffectsToEmbeddedSprites(bool on) { Change(applyEffectsToEmbeddedSprites, on); }
 
   // The typewriter: a progress below 1 rises by itself.
   float TypingProgress() const { return typingProgress; }
   void SetTypingProgress(float progress) { Change(typingProgress, progress); }
   int TypingLookahead() const { return typingLookahead; }
-  void SetTypingLookahead(int characters) { Change(typingLookahead, std::max(characters, -1)); }
 
   std::shared_ptr<Material> GetMaterial() const override { return GetMaterials(0); }
   std::shared_ptr<Material> GetMaterials(int index) const override;
@@ -103,7 +93,6 @@ class UILabel : public UIWidget {
   void OnUpdate() override;
 
   void ApplyStyle();
-  void ChangeEffectColor(Color& field, Color value);
   PrintOptions MakeOptions() const;
   TextEffects MakeEffects() const;
   // The text with its sprites' characters, until the next call.

@@ -36,7 +36,6 @@ class UITaperModifier : public UIWidgetModifier {
   static void Describe(TypeBuilder<UITaperModifier>& type);
 
   float Height() const { return height; }
-  void SetHeight(float value) { Change(height, value); }
 
  private:
   void Modify(MeshData& data) override { Taper(data.verts, height); }
@@ -50,9 +49,7 @@ class UICurveModifier : public UIWidgetModifier {
   static void Describe(TypeBuilder<UICurveModifier>& type);
 
   float Height() const { return height; }
-  void SetHeight(float value) { Change(height, value); }
   float Width() const { return width; }
-  void SetWidth(float value) { Change(width, value); }
 
  private:
   void Modify(MeshData& data) override;
@@ -68,7 +65,6 @@ class UIDissolveModifier : public UIWidgetModifier {
   float Progress() const { return progress; }
   void SetProgress(float value) { Change(progress, value); }
   float DissolveWidth() const { return dissolveWidth; }
-  void SetDissolveWidth(float value) { Change(dissolveWidth, value); }
 
  private:
   void Modify(MeshData& data) override;
@@ -82,9 +78,7 @@ class UIFillModifier : public UIWidgetModifier {
   static void Describe(TypeBuilder<UIFillModifier>& type);
 
   float FillAmount() const { return fillAmount; }
-  void SetFillAmount(float value) { Change(fillAmount, value); }
   float FillAmountVertical() const { return fillAmountVertical; }
-  void SetFillAmountVertical(float value) { Change(fillAmountVertical, value); }
 
  private:
   void Modify(MeshData& data) override;
@@ -99,15 +93,11 @@ class UIShadowModifier : public UIWidgetModifier {
 
   // To the right and down.
   Vec2 Shadow() const { return shadow; }
-  void SetShadow(Vec2 offset) { Change(shadow, offset); }
   Color ShadowColor() const { return shadowColor; }
-  void SetShadowColor(Color value) { Change(shadowColor, value); }
   bool ShadowEnabled() const { return !IsZero(shadow); }
 
   float Stroke() const { return stroke; }
-  void SetStroke(float width) { Change(stroke, width); }
   Color StrokeColor() const { return strokeColor; }
-  void SetStrokeColor(Color value) { Change(strokeColor, value); }
   bool StrokeEnabled() const { return stroke != 0; }
 
  private:
@@ -128,11 +118,8 @@ class UIGradient : public UIWidgetModifier {
   static void Describe(TypeBuilder<UIGradient>& type);
 
   Color Color1() const { return color1; }
-  void SetColor1(Color value) { Change(color1, value); }
   Color Color2() const { return color2; }
-  void SetColor2(Color value) { Change(color2, value); }
   GradientDirection Direction() const { return direction; }
-  void SetDirection(GradientDirection value) { Change(direction, value); }
 
  private:
   void Modify(MeshData& data) override;

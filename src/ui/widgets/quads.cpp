@@ -88,11 +88,6 @@ void UIResourceQuad::SetTextureResource(std::string path) {
   MarkAsChanged();
 }
 
-void UIResourceQuad::SetShader(Shader newShader) {
-  shader = newShader;
-  if (material) material->shader = shader;
-}
-
 void UIResourceQuad::CheckContent() const {
   if (!textureResourcePath.empty() && !LoadTexture())
     throw KeyError("there is no texture '" + textureResourcePath + "'");

@@ -14,11 +14,8 @@ class UIQuad : public UIWidget {
   static void Describe(TypeBuilder<UIQuad>& type);
 
   bool KeepAspect() const { return keepAspect; }
-  void SetKeepAspect(bool value) { Change(keepAspect, value); }
   bool MirrorX() const { return mirrorX; }
-  void SetMirrorX(bool value) { Change(mirrorX, value); }
   bool MirrorY() const { return mirrorY; }
-  void SetMirrorY(bool value) { Change(mirrorY, value); }
 
   void CorrectAspect(AspectCorrection correction = AspectCorrection::Fit) override;
 
@@ -44,9 +41,7 @@ class UITextureQuad : public UIQuad {
 
   // A tiled quad ignores aspect and mirroring, and needs a texture that repeats.
   TileMode Tiling() const { return tiling; }
-  void SetTiling(TileMode mode) { Change(tiling, mode); }
   Vec2 RepeatSize() const { return repeatSize; }
-  void SetRepeatSize(Vec2 units) { Change(repeatSize, units); }
   Vec2 RepeatOffset() const { return repeatOffset; }
   void SetRepeatOffset(Vec2 texCoords) { Change(repeatOffset, texCoords); }
 
@@ -70,8 +65,6 @@ class UIResourceQuad : public UIQuad, public ICheckedContent {
 
   const std::string& TextureResource() const { return textureResourcePath; }
   void SetTextureResource(std::string path);
-  Shader GetShader() const { return shader; }
-  void SetShader(Shader newShader);
 
   std::shared_ptr<Material> GetMaterial() const override { return material; }
   void CheckContent() const override;

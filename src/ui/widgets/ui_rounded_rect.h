@@ -10,9 +10,7 @@ class UIRoundedRect : public UIWidget {
   static void Describe(TypeBuilder<UIRoundedRect>& type);
 
   float CornerSize() const { return cornerSize; }
-  void SetCornerSize(float size) { Change(cornerSize, size); }
   int CornerSegments() const { return cornerSegments; }
-  void SetCornerSegments(int count) { Change(cornerSegments, count); }
 
   std::shared_ptr<Material> GetMaterial() const override;
 

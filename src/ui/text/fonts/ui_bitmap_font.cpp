@@ -47,17 +47,6 @@ float UIBitmapFont::GetAscentFromFontSize(float fontSize) {
 
 float UIBitmapFont::Size() { return Effective().defaultSize > 0 ? Effective().defaultSize : Table().charSize; }
 
-void UIBitmapFont::SetAtlas(std::shared_ptr<UIAtlas> newAtlas) {
-  if (replacement) return replacement->SetAtlas(std::move(newAtlas));
-  if (atlas == newAtlas) return;
-  if (!newAtlas) {
-    material = atlas->SpriteMaterial();
-    TakeRegionFromSprite();
-  }
-  sprite = nullptr;
-  Change(atlas, std::move(newAtlas));
-}
-
 std::shared_ptr<const UIAtlas::Sprite> UIBitmapFont::GetSprite() {
   if (replacement) return replacement->GetSprite();
   if (sprite || !atlas || table.spriteName.empty()) return sprite;
@@ -76,10 +65,6 @@ std::shared_ptr<const UIAtlas::Sprite> UIBitmapFont::GetSprite() {
 Rect UIBitmapFont::UvRect() {
   Effective().TakeRegionFromSprite();
   return Effective().uvRect;
-}
-
-void UIBitmapFont::SetUvRect(Rect region) {
-  if (!GetSprite()) Change(Effective().uvRect, region);
 }
 
 void UIBitmapFont::SetReplacement(std::shared_ptr<UIBitmapFont> font) {

@@ -38,17 +38,10 @@ class UIBitmapFont : public UIFont {
   BMFont& Table() { return Effective().table; }
 
   const std::shared_ptr<UIAtlas>& GetAtlas() { return Effective().atlas; }
-  // Without an atlas it keeps the last one's material and region.
-  void SetAtlas(std::shared_ptr<UIAtlas> newAtlas);
   // By the table's sprite name, or else the font's own name. Null when there is none.
   std::shared_ptr<const UIAtlas::Sprite> GetSprite();
-  void SetSpriteName(std::string spriteName) { Change(Table().spriteName, std::move(spriteName)); }
   // The glyphs' region of the texture. Only a font without a sprite can be given one.
   Rect UvRect();
-  void SetUvRect(Rect region);
-
-  const Adjustments& GetAdjustments() { return Effective().adjustments; }
-  void SetAdjustments(Adjustments changed) { Change(Effective().adjustments, changed); }
 
   const std::shared_ptr<UIBitmapFont>& Replacement() const { return replacement; }
   void SetReplacement(std::shared_ptr<UIBitmapFont> font);

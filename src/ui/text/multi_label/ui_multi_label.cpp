@@ -66,16 +66,6 @@ void UIMultiLabel::SetText(std::string newText) {
   UpdateLabels();
 }
 
-void UIMultiLabel::SetTextSize(float size) {
-  textSize = size;
-  UpdateLabels();
-}
-
-void UIMultiLabel::SetPivot(UIPivot newPivot) {
-  pivot = newPivot;
-  UpdateLabelPositions();
-}
-
 void UIMultiLabel::RefreshStyles() {
   for (const LabelLine& line : labelLines) {
     for (const auto& [label, tags] : line.labels) {

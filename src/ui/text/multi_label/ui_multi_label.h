@@ -42,9 +42,7 @@ class UIMultiLabel : public Component {
   const std::string& Text() const { return text; }
   void SetText(std::string newText);
   float TextSize() const { return textSize; }
-  void SetTextSize(float size);
   UIPivot Pivot() const { return pivot; }
-  void SetPivot(UIPivot newPivot);
 
   Vec2 Size() const { return GetElementSize(*this); }
   std::span<const LabelLine> LabelLines() const { return labelLines; }
