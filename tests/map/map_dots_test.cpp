@@ -143,6 +143,9 @@ TEST_F(LevelDotTest, DotsBelowTheCharacterShowAndTheRestWait) {
   EXPECT_FALSE(above->root->IsActiveSelf());
   level::FirstPlayAnimation::OnCompleted.Raise();
   EXPECT_TRUE(above->root->IsActiveSelf());
+  // Neither dropped, and either may be the level to play later: both pulse again.
+  EXPECT_TRUE(below->scalePulsator->IsEnabled());
+  EXPECT_TRUE(above->scalePulsator->IsEnabled());
   first->DestroyImmediate();
 }
 
@@ -156,6 +159,7 @@ TEST_F(LevelDotTest, ADotThatWaitedShowsWhenItComesBackAfterTheFirstLook) {
   experience.IsRunning = false;
   root->SetActive(true);
   EXPECT_TRUE(dot->root->IsActiveSelf());
+  EXPECT_TRUE(dot->scalePulsator->IsEnabled());
 }
 
 }  // namespace

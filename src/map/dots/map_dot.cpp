@@ -220,6 +220,7 @@ void LevelDot::OnEnable() {
   // A dot that hid for a first look that has since ended shows again when it comes back.
   if (!FirstTimeExperienceRunning()) {
     root->SetActive(true);
+    if (scalePulsator) scalePulsator->SetEnabled(true);
     return;
   }
   root->SetActive(false);
@@ -244,7 +245,11 @@ void LevelDot::OnLevelDotReached(int levelIndex, Ref<SceneObject> source) {
   if (levelId == levelIndex) dropFiber.Start(DropAnimation(std::move(source)));
 }
 
-void LevelDot::OnFirstPlayCompleted() { root->SetActive(true); }
+// Dots that the character passed without a drop pulse again too, should they be the level to play.
+void LevelDot::OnFirstPlayCompleted() {
+  root->SetActive(true);
+  if (scalePulsator) scalePulsator->SetEnabled(true);
+}
 
 Routine LevelDot::DropAnimation(Ref<SceneObject> source) {
   const Vec3 rest(0);
