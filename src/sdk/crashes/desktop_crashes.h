@@ -12,9 +12,9 @@ namespace tobrin::sdk {
 
 // The crash reporter of a phone, played by the desktop. A fatal signal, and any failure that reaches the process's
 // diagnostics as an exception, leave the marker stand-ins/crashed, which the next run reads as "crashed in the last
-// run" and removes. A run that is killed, or loses its power, dies too: stand-ins/running, which stays until the game
-// quits, tells the next run so. Its install id is kept in stand-ins/crashes.json, where "fail": true makes it a phone
-// without the plugin.
+// run" and removes. A run that is killed dies too: stand-ins/running, which stays until the game quits, tells the next
+// run so (unless a power cut takes the marker within the run's first seconds). Its install id is kept in
+// stand-ins/crashes.json, where "fail": true makes it a phone without the plugin.
 class DesktopCrashes final : public CrashPlugin {
  public:
   // The first step of the boot. Null when it is told to fail.
