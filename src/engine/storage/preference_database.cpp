@@ -132,6 +132,9 @@ PreferenceValues PreferenceDatabase::Load() {
     throw IoError(fmt::format("The data folder {} cannot be written: {}. The game keeps its saved game there.",
                               folder.string(), std::generic_category().message(refusal)));
   }
+  // SQLite reads a database or log that it may not write, and every save after it would fail.
+  if (const auto refusals = Refusals(); !refusals.empty())
+    throw IoError(fmt::format("The saved game cannot be written.{}", refusals));
   if (std::error_code error; !std::filesystem::exists(file, error) && !error) return {};
   try {
     // SQLite takes an empty file for a new database and would overwrite the log beside it, which holds the values.
@@ -145,7 +148,7 @@ PreferenceValues PreferenceDatabase::Load() {
     MoveAside(damage);
     return {};
   } catch (const IoError& error) {
-    throw IoError(fmt::format("{} cannot be read. {}{}", file.string(), error.what(), Refusals()));
+    throw IoError(fmt::format("{} cannot be read. {}", file.string(), error.what()));
   }
 }
 
@@ -161,7 +164,8 @@ void PreferenceDatabase::MoveLogAside() const {
   ReportWarning(fmt::format("{} is not a log of the preference database. It has been moved to {}.", log, aside));
 }
 
-// SQLite names no file, and to it a file that refuses writing is only an input or output error.
+// The files that SQLite writes. Exclusive locking keeps the log's index in memory, so a shared-memory file beside them
+// is never opened.
 std::string PreferenceDatabase::Refusals() const {
   std::string refusals;
   for (const char* suffix : {"", "-wal"}) {

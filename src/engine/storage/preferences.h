@@ -34,7 +34,7 @@ class Preferences {
   ~Preferences();
 
   // Takes the folder for this process and replaces all values by the stored ones. A damaged database is moved aside.
-  // Throws DataFolderInUseError, or IoError when a database is there but cannot be read.
+  // Throws DataFolderInUseError, or IoError when the folder or the database in it cannot be read and written.
   void Open(const std::filesystem::path& dataFolder);
   // Flushes, forgets all values and gives the folder back.
   void Close();

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,18 +139,31 @@ TEST_F(PreferencesTest, ADatabaseThatCannotBeReadStopsTheStartWithItsNameAndIsKe
   EXPECT_FALSE(std::filesystem::exists(folder / "preferences.damaged-1.db"));
 }
 
-// Root may write anywhere, so the refusals are tried by a user who may not.
-void AsAnotherUser() {
-  if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+// A player's data folder is their own. Root may write anywhere, so it hands the folder to a user who is not root and
+// becomes that user: the refusals below then come the same for both.
+void AsTheFoldersUnprivilegedOwner(const std::filesystem::path& folder) {
+  if (geteuid() != 0) return;
+  constexpr uid_t kNobody = 65534;
+  if (lchown(folder.c_str(), kNobody, kNobody) != 0) _exit(2);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) _exit(2);
+  }
+  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
 }
 
-std::string StartError(const std::filesystem::path& folder) {
+// Either the start stops and says why, or a change made after it is there at the next start.
+std::string StartAndPlay(const std::filesystem::path& folder) {
   try {
-    Preferences().Open(folder);
+    Preferences preferences;
+    preferences.Open(folder);
+    preferences.SetInt("coins", 6);
+    preferences.Commit();
+    preferences.Close();
+    preferences.Open(folder);
+    return fmt::format("started, and a restart has {} coins", preferences.GetInt("coins"));
   } catch (const IoError& error) {
     return error.what();
   }
-  return "started";
 }
 
 TEST_F(PreferencesTest, AFolderOrDatabaseThatRefusesWritingStopsTheStartWithWhatRefuses) {
@@ -157,39 +171,41 @@ TEST_F(PreferencesTest, AFolderOrDatabaseThatRefusesWritingStopsTheStartWithWhat
   preferences.SetInt("coins", 5);
   preferences.Close();
   WriteFile(folder / "preferences.db-wal", "");
+  WriteFile(folder / "preferences.db-shm", "");
   const TemporaryFolder fresh;
   const auto database = folder / "preferences.db";
   const auto log = folder / "preferences.db-wal";
+  const auto shared = folder / "preferences.db-shm";
+  const auto denied = [](const std::filesystem::path& refusing) {
+    return "The saved game cannot be written. " + refusing.string() +
+           " cannot be opened for reading and writing: Permission denied.";
+  };
   const struct {
     std::filesystem::path data, refusing;
-    std::string message, refusal;
+    std::string outcome;
   } cases[] = {
-      {folder.path, folder.path, "The data folder " + folder.path.string() + " cannot be written: Permission denied",
-       ""},
-      {fresh.path, fresh.path, "The data folder " + fresh.path.string() + " cannot be written: Permission denied", ""},
-      {folder.path, database, database.string() + " cannot be read.",
-       database.string() + " cannot be opened for reading and writing: Permission denied."},
-      {folder.path, log, database.string() + " cannot be read.",
-       log.string() + " cannot be opened for reading and writing: Permission denied."},
+      {folder.path, folder.path, "The data folder " + folder.path.string() + " cannot be written: Permission denied"},
+      {fresh.path, fresh.path, "The data folder " + fresh.path.string() + " cannot be written: Permission denied"},
+      {folder.path, database, denied(database)},
+      {folder.path, log, denied(log)},
+      {folder.path, shared, "started, and a restart has 6 coins"},  // a file that the database does without
   };
-  for (const auto& [data, refusing, message, refusal] : cases) {
-    std::filesystem::permissions(folder.path, all);
+  for (const auto& [data, refusing, outcome] : cases) {
     const auto readable = owner_read | group_read | others_read;
     const auto searchable = owner_exec | group_exec | others_exec;
     std::filesystem::permissions(refusing, std::filesystem::is_directory(refusing) ? readable | searchable : readable);
     EXPECT_EXIT(
         {
-          AsAnotherUser();
-          std::fputs(StartError(data).c_str(), stderr);
+          AsTheFoldersUnprivilegedOwner(data);
+          std::fputs(StartAndPlay(data).c_str(), stderr);
           _exit(0);
         },
-        testing::ExitedWithCode(0), testing::AllOf(HasSubstr(message), HasSubstr(refusal)))
+        testing::ExitedWithCode(0), HasSubstr(outcome))
         << refusing;
     std::filesystem::permissions(refusing, owner_all);
   }
-  std::filesystem::permissions(folder.path, owner_all);
   Reopen();
-  EXPECT_EQ(preferences.GetInt("coins"), 5);
+  EXPECT_EQ(preferences.GetInt("coins"), 6);
   EXPECT_TRUE(std::filesystem::is_empty(fresh.path));
 }
 
