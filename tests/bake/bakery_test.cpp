@@ -85,6 +85,19 @@ TEST_F(BakeTest, PacksSpritesAtTwiceTheirSizeWithBordersAndCleanEdges) {
   }
 }
 
+TEST_F(BakeTest, APictureWithoutASeeThroughPixelIsWrittenWithoutAlphaSoThatTheGameKnowsItHidesWhatIsBehind) {
+  PutSvg("art/Kit/pictures.svg", R"(
+    <rect data-texture="Wall" data-box="16 8" x="-8" y="-4" width="16" height="8" fill="#336699"/>
+    <circle data-texture="Ball" r="5" fill="#336699"/>)");
+  ASSERT_THAT(Bake(options).errors, ElementsAre());
+  const auto library = std::make_shared<FolderLibrary>(options.output);
+  const auto wall = library->Load<Texture>("Kit/Wall"), ball = library->Load<Texture>("Kit/Ball");
+  EXPECT_TRUE(wall->IsOpaque());
+  EXPECT_FALSE(ball->IsOpaque());
+  const Image picture = wall->ToImage();
+  EXPECT_EQ(picture.At(picture.Width() / 2, picture.Height() / 2), (Color32{0x33, 0x66, 0x99, 255}));
+}
+
 TEST_F(BakeTest, MakesAnArchiveOfEachBundleFolder) {
   Put("bundles/Winter/text/Greeting.txt", "Brr");
   Bake(options);

@@ -23,14 +23,14 @@ void BakeLevel(Job& job) { job.Write("Levels/" + job.resource + ".level", LoadYa
 
 std::span<const Baker> Bakers() {
   static const Baker bakers[] = {
-      {.folder = "art", .extension = ".svg", .bake = BakeArt, .byFolder = true},
+      {.folder = "art", .extension = ".svg", .version = 2, .bake = BakeArt, .byFolder = true},
       {.folder = "sounds", .extension = ".yaml", .version = 2, .bake = BakeSounds},
       {.folder = "templates", .extension = ".yaml", .bake = BakeTemplate},
       {.folder = "data", .extension = ".yaml", .bake = BakeData},
       {.folder = "levels", .extension = ".yaml", .bake = BakeLevel},
       {.folder = "levels", .extension = ".yaml", .bake = BakeLevelDatabase, .byFolder = true},
       {.folder = "rigs", .extension = ".yaml", .bake = BakeRig},
-      {.folder = "maps", .extension = ".yaml", .version = 13, .bake = BakeMap},
+      {.folder = "maps", .extension = ".yaml", .version = 14, .bake = BakeMap},
       {.folder = "configuration", .extension = ".yaml", .bake = BakeConfiguration, .byFolder = true},
       {.folder = "service", .extension = ".yaml", .bake = BakeServiceDocument},
       {.folder = "text", .extension = ".json", .bake = CopyFile},

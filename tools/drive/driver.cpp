@@ -11,6 +11,9 @@
 #include "core/random/random_helper.h"
 #include "core/tools/thread_enumerator.h"
 #include "engine/app/application.h"
+#include "engine/app/game_window.h"
+#include "engine/gl/gl_device.h"
+#include "engine/gl/gl_window.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/random.h"
 
@@ -33,7 +36,18 @@ int FramesIn(double seconds) { return RoundToInt(seconds / Time::kFrame); }
 
 }  // namespace
 
+// A real window that shows every frame, as the game's own does, for measuring what rasterising costs.
+struct Driver::Window {
+  GlWindow window;
+  GlDevice device;
+
+  explicit Window(PixelSize size) : window(GlWindow::Open("Tobrin Nomwick, driven", size)) {
+    GameWindow::DecodeAhead();
+  }
+};
+
 Driver::Driver(DriveOptions options, std::ostream& output) : options(std::move(options)), output(output) {
+  if (this->options.window) window = std::make_unique<Window>(this->options.size);
   Screen::SetWindowSize(this->options.size);
   Random::Generator().Seed(this->options.seed);
   RandomHelper::SetMainSeed(static_cast<int>(this->options.seed));
@@ -41,6 +55,8 @@ Driver::Driver(DriveOptions options, std::ostream& output) : options(std::move(o
   WallClock::Set(StartOfTheClock(this->options.dataFolder));
   WallClock::SetUtcOffset({});
 }
+
+Driver::~Driver() = default;
 
 void Driver::AddCommand(std::string usage, Action action) {
   const std::vector<std::string> words = Split(usage, ' ');
@@ -95,6 +111,7 @@ void Driver::Step() {
   if (Application::IsPaused() || Application::IsQuitting()) return SkipTime(Time::kFrame);
   AdvanceWallClock(Time::kFrame);
   stats.MeasureStep(loop);
+  if (window) Show();
   // Every answer takes one frame, however long it really takes.
   if (!Network::WaitUntilIdle(kLongestRequest)) throw CommandError("A web request got no answer.");
   CheckForErrors();
@@ -170,7 +187,42 @@ JsonValue Driver::Dump(const std::string& key) const {
 
 void Driver::SaveScreenshot(const std::filesystem::path& file) {
   if (loop.Picture().Size() != Screen::Pixels()) Step();
-  WriteFile(file, loop.Screenshot().EncodePng(), Durability::SurvivesCrash);
+  const Image shot = window ? window->device.Capture(loop.Picture()) : loop.Screenshot();
+  WriteFile(file, shot.EncodePng(), Durability::SurvivesCrash);
+}
+
+void Driver::ComparePictures() {
+  if (loop.Picture().Size() != Screen::Pixels()) Step();
+  const Image lean = window ? window->device.Capture(loop.Picture()) : loop.Screenshot();
+  const Image plain = window ? window->device.Capture(loop.DrawPlainly()) : loop.PlainScreenshot();
+  int differing = 0;
+  std::optional<std::pair<int, int>> first;
+  for (int y = 0; y < lean.Height(); ++y) {
+    for (int x = 0; x < lean.Width(); ++x) {
+      const Color32 a = lean.At(x, y), b = plain.At(x, y);
+      const auto apart = [](uint8_t p, uint8_t q) { return std::abs(int{p} - int{q}) > 1; };
+      if (!apart(a.r, b.r) && !apart(a.g, b.g) && !apart(a.b, b.b)) continue;
+      ++differing;
+      if (!first) first = {x, y};
+    }
+  }
+  if (differing == 0) return;
+  const Color32 a = lean.At(first->first, first->second), b = plain.At(first->first, first->second);
+  throw CommandError(
+      fmt::format("{} pixels differ from the plain drawing's, the first at {}, {} from the top: {:02X}{:02X}{:02X} "
+                  "instead of {:02X}{:02X}{:02X}.",
+                  differing, first->first, first->second, a.r, a.g, a.b, b.r, b.g, b.b));
+}
+
+// Rasterised and presented, the time that the game's frame log calls the show. What the window's system says is
+// dropped: the script alone plays.
+void Driver::Show() {
+  const auto start = std::chrono::steady_clock::now();
+  const PixelSize outer = window->window.Pixels(), inner = loop.Picture().Size();
+  window->device.Draw(loop.Picture(), (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
+  window->window.Present();
+  stats.MeasureShow(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  window->window.DropEvents();
 }
 
 void Driver::Print(const JsonValue& value) { output << WriteJson(value) << std::endl; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -26,6 +27,7 @@ struct DriveOptions {
   PixelSize size = Screen::kDefaultSize;
   int64_t seed = 1;
   bool offline = false;
+  bool window = false;  // every frame is also rasterised and shown in a real window, and its time measured
 };
 
 // Plays the game on a stepped clock, a command at a time. It knows no command itself: each module of the game adds its
@@ -38,6 +40,7 @@ class Driver : public Object {
 
   // Sets the screen, the chance and the clock, which goes on from where the data folder's last run left it.
   Driver(DriveOptions options, std::ostream& output);
+  ~Driver() override;
 
   // The usage starts with the name and decides how many arguments it takes: "until VIEW [SECONDS]", "drag X Y X Y ...".
   void AddCommand(std::string usage, Action action);
@@ -71,6 +74,8 @@ class Driver : public Object {
   Hashtable Dump() const;
   JsonValue Dump(const std::string& key) const;
   void SaveScreenshot(const std::filesystem::path& file);
+  // Fails when the frame's picture differs from that of its plain drawing by more than one level of a channel.
+  void ComparePictures();
   void Print(const JsonValue& value);
 
   const DriveOptions options;
@@ -84,10 +89,14 @@ class Driver : public Object {
     Action action;
   };
 
+  struct Window;
+
   void Post(InputEvent event);
   void Hear(const Diagnostic& diagnostic);
+  void Show();
 
   std::ostream& output;
+  std::unique_ptr<Window> window;
   std::map<std::string, Command> commands;
   OrderedMap<std::string, std::function<JsonValue()>> dumpKeys;
 

@@ -138,6 +138,7 @@ void AddInspection(Driver& driver) {
                     });
   driver.AddCommand("expect [no] \"TEXT\"|KEY [VALUE]", std::bind_front(Expect, std::ref(driver)));
   driver.AddCommand("shot FILE.png", [&](const Arguments& arguments) { driver.SaveScreenshot(arguments.Text(0)); });
+  driver.AddCommand("compare", [&](auto&) { driver.ComparePictures(); });
   driver.AddCommand("dump", [&](auto&) { driver.Print(driver.Dump()); });
   driver.AddCommand("stats", [&](auto&) { driver.Print(driver.stats.TakeReport()); });
 

@@ -65,12 +65,17 @@ void FrameStats::MeasureStep(FrameLoop& loop) {
   const double spent = ThreadMilliseconds() - startTime;
   milliseconds.push_back(spent);
   allocations.push_back(allocated);
+  screensShaded.push_back(loop.Picture().ScreensShaded());
   if (takesInput) longestWithInput = std::max(longestWithInput, spent);
   mostDrawCalls = std::max(mostDrawCalls, loop.Picture().DrawCalls());
 }
 
+void FrameStats::MeasureShow(double spent) { showMilliseconds.push_back(spent); }
+
 double FrameStats::GameHeapMebibytes() const {
-  const size_t samples = milliseconds.capacity() * sizeof(double) + allocations.capacity() * sizeof(int64_t);
+  const size_t samples =
+      (milliseconds.capacity() + screensShaded.capacity() + showMilliseconds.capacity()) * sizeof(double) +
+      allocations.capacity() * sizeof(int64_t);
   const int64_t service = serviceHeapBytes ? serviceHeapBytes() : 0;
   return HeapMebibytes() - static_cast<double>(samples + service) / (1 << 20);
 }
@@ -81,16 +86,25 @@ int64_t FrameStats::MedianAllocations() const {
 }
 
 Hashtable FrameStats::TakeReport() {
-  const Hashtable report{{"frames", milliseconds.size()},
-                         {"cpu_ms_p50", ToThreeDecimals(Percentile(milliseconds, 50))},
-                         {"cpu_ms_p99", ToThreeDecimals(Percentile(milliseconds, 99))},
-                         {"input_ms_max", ToThreeDecimals(longestWithInput)},
-                         {"draw_calls_max", mostDrawCalls},
-                         {"allocations_p50", Percentile(allocations, 50)},
-                         {"rss_mib", ToThreeDecimals(Application::ResidentMebibytes())},
-                         {"heap_mib", ToThreeDecimals(GameHeapMebibytes())}};
+  const auto twoDecimals = [](double value) { return std::round(value * 100) / 100; };
+  Hashtable report{{"frames", milliseconds.size()},
+                   {"cpu_ms_p50", ToThreeDecimals(Percentile(milliseconds, 50))},
+                   {"cpu_ms_p99", ToThreeDecimals(Percentile(milliseconds, 99))},
+                   {"input_ms_max", ToThreeDecimals(longestWithInput)},
+                   {"draw_calls_max", mostDrawCalls},
+                   {"allocations_p50", Percentile(allocations, 50)},
+                   {"rss_mib", ToThreeDecimals(Application::ResidentMebibytes())},
+                   {"heap_mib", ToThreeDecimals(GameHeapMebibytes())},
+                   {"screens_p50", twoDecimals(Percentile(screensShaded, 50))},
+                   {"screens_max", twoDecimals(screensShaded.empty() ? 0 : std::ranges::max(screensShaded))}};
+  if (!showMilliseconds.empty()) {
+    report.Set("show_ms_p50", ToThreeDecimals(Percentile(showMilliseconds, 50)));
+    report.Set("show_ms_p99", ToThreeDecimals(Percentile(showMilliseconds, 99)));
+  }
   milliseconds = {};
   allocations = {};
+  screensShaded = {};
+  showMilliseconds = {};
   longestWithInput = 0;
   mostDrawCalls = 0;
   return report;

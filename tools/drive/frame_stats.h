@@ -13,6 +13,8 @@ namespace tobrin::drive {
 class FrameStats {
  public:
   void MeasureStep(FrameLoop& loop);
+  // Rasterising and presenting the frame just stepped, where there is a window.
+  void MeasureShow(double milliseconds);
   // On the frames since the last report.
   Hashtable TakeReport();
   // The allocations of the median frame since the last report, which it leaves as it is.
@@ -27,6 +29,8 @@ class FrameStats {
  private:
   std::vector<double> milliseconds;
   std::vector<int64_t> allocations;
+  std::vector<double> screensShaded;  // the pixels of each frame's draw list, in screens' worth
+  std::vector<double> showMilliseconds;
   double longestWithInput = 0;  // of the frames that began with the player free to touch
   int mostDrawCalls = 0;
 };

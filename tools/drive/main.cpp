@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   commandLine.add_option("--size", readSize, "The screen, in pixels")->type_name("WxH");
   commandLine.add_option("--seed", options.seed, "The same seed and script give the same run");
   commandLine.add_flag("--offline", options.offline, "Start no service");
+  // For the benchmarks, so not in the help.
+  commandLine.add_flag("--window", options.window, "Also show every frame in a window, and time that")->group("");
   commandLine.add_option("SCRIPT", scriptFile, "One command a line; standard input without it")
       ->check(CLI::ExistingFile);
   CLI11_PARSE(commandLine, argc, argv);

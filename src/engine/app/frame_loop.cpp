@@ -29,6 +29,7 @@ void FrameLoop::Step(double realSeconds) {
   picture.Reset(Screen::Pixels());
   Guarded([&] { renderer.Draw(picture); });
   SystemOverlay::Draw(picture);
+  picture.Finish();
   drewSomethingNew = !leavesScreen;
 
   // Last, because the answer to a system sheet can change preferences too.
@@ -38,6 +39,20 @@ void FrameLoop::Step(double realSeconds) {
 Image FrameLoop::Screenshot() {
   if (!offscreen) offscreen = std::make_unique<OffscreenDevice>();
   return offscreen->device.Capture(picture);
+}
+
+// Drawing changes nothing in the scene, so the frame can be drawn twice.
+const DrawList& FrameLoop::DrawPlainly() {
+  plainPicture.Reset(picture.Size());
+  Guarded([&] { renderer.Draw(plainPicture); });
+  SystemOverlay::Draw(plainPicture);
+  return plainPicture;
+}
+
+Image FrameLoop::PlainScreenshot() {
+  DrawPlainly();
+  if (!offscreen) offscreen = std::make_unique<OffscreenDevice>();
+  return offscreen->device.Capture(plainPicture);
 }
 
 }  // namespace tobrin::engine

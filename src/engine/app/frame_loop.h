@@ -24,6 +24,10 @@ class FrameLoop {
   bool DrewSomethingNew() const { return drewSomethingNew; }
   // Rasterises the last frame without a display. Not while a window is open. Throws DisplayError.
   Image Screenshot();
+  // The last frame drawn again as a plain list, which shows what its picture must look like.
+  const DrawList& DrawPlainly();
+  // The same, rasterised as `Screenshot` does.
+  Image PlainScreenshot();
 
  private:
   struct OffscreenDevice;
@@ -32,6 +36,7 @@ class FrameLoop {
 
   SceneRenderer renderer;
   DrawList picture;
+  DrawList plainPicture{DrawList::Drawing::Plain};
   bool drewSomethingNew = true;
   std::unique_ptr<OffscreenDevice> offscreen;  // made for the first screenshot
 };

@@ -63,6 +63,11 @@ PixelSize GlWindow::Points() const {
 
 void GlWindow::Present() const { SDL_GL_SwapWindow(Handle()); }
 
+void GlWindow::DropEvents() const {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 void GlWindow::StartVideo(const char* driver) {
   if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

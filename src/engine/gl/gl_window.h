@@ -27,6 +27,8 @@ class GlWindow {
   PixelSize Pixels() const;
   PixelSize Points() const;
   void Present() const;
+  // Takes the system's events for the window and ignores them, for a window that a script plays.
+  void DropEvents() const;
   SDL_Window* Handle() const { return window.get(); }
 
  private:

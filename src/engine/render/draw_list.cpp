@@ -1,5 +1,10 @@
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -29,6 +34,121 @@ void Project(std::span<const Vertex> source, const Mat4& toPixels, const Materia
   }
 }
 
+double TwiceTheArea(std::span<const Vec2> corners) {
+  double sum = 0;
+  for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+    sum += static_cast<double>(corners[j].x) * corners[i].y - static_cast<double>(corners[i].x) * corners[j].y;
+  }
+  return std::abs(sum);
+}
+
+// Cuts a convex polygon with one side of the scissor, keeping where `inside` holds; `cross` finds where an edge
+// crosses that side.
+template <class Inside, class Cross>
+int CutPolygon(const Vec2* in, int count, Vec2* out, Inside inside, Cross cross) {
+  int kept = 0;
+  for (int i = 0, j = count - 1; i < count; j = i++) {
+    const bool now = inside(in[i]), before = inside(in[j]);
+    if (now != before) out[kept++] = cross(in[j], in[i]);
+    if (now) out[kept++] = in[i];
+  }
+  return kept;
+}
+
+// The pixels of a triangle inside the scissor. Most lie inside whole, which is quick; the rest are cut to it.
+double PixelsInside(Vec2 a, Vec2 b, Vec2 c, PixelRect scissor) {
+  const float left = static_cast<float>(scissor.left), right = static_cast<float>(scissor.right);
+  const float bottom = static_cast<float>(scissor.bottom), top = static_cast<float>(scissor.top);
+  const std::array<Vec2, 3> corners{a, b, c};
+  const float lowX = std::min({a.x, b.x, c.x}), highX = std::max({a.x, b.x, c.x});
+  const float lowY = std::min({a.y, b.y, c.y}), highY = std::max({a.y, b.y, c.y});
+  if (lowX >= left && highX <= right && lowY >= bottom && highY <= top) return TwiceTheArea(corners) / 2;
+  if (!(highX > left && lowX < right && highY > bottom && lowY < top)) return 0;  // a position that is no number too
+
+  // Each side of the scissor adds a corner at most.
+  std::array<Vec2, 8> polygon{a, b, c}, spare;
+  int count = 3;
+  const auto atX = [](float x) {
+    return [x](Vec2 p, Vec2 q) { return Vec2(x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)); };
+  };
+  const auto atY = [](float y) {
+    return [y](Vec2 p, Vec2 q) { return Vec2(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y); };
+  };
+  count = CutPolygon(polygon.data(), count, spare.data(), [&](Vec2 p) { return p.x >= left; }, atX(left));
+  count = CutPolygon(spare.data(), count, polygon.data(), [&](Vec2 p) { return p.x <= right; }, atX(right));
+  count = CutPolygon(polygon.data(), count, spare.data(), [&](Vec2 p) { return p.y >= bottom; }, atY(bottom));
+  count = CutPolygon(spare.data(), count, polygon.data(), [&](Vec2 p) { return p.y <= top; }, atY(top));
+  return count < 3 ? 0 : TwiceTheArea(std::span(polygon.data(), count)) / 2;
+}
+
+// Whether a shader draws nothing where the vertex colours are transparent: all but those that ignore the colour.
+bool FadesWithTheColour(Shader shader) {
+  return shader != Shader::Opaque && shader != Shader::MaskOverlay && shader != Shader::MaskBlobUncolored;
+}
+
+// The pixels whose middles lie inside [low, high]: those that a triangle there may cover.
+std::pair<int, int> PixelsTouched(float low, float high) {
+  return {CeilToInt(low - 0.5f), FloorToInt(high - 0.5f) + 1};
+}
+
+// The pixels whose middles lie strictly inside (low, high): those that a rectangle there surely covers.
+std::pair<int, int> PixelsCovered(float low, float high) {
+  return {FloorToInt(low - 0.5f) + 1, CeilToInt(high - 0.5f)};
+}
+
+// The rectangle that four vertices make when they are the corners of one on the screen, and its two triangles cover it.
+std::optional<Rect> RectangleOf(std::span<const DrawList::Vertex> corners, std::span<const uint32_t> triangles,
+                                uint32_t first) {
+  if (corners.size() != 4 || triangles.size() != 6) return std::nullopt;
+  float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
+  for (const DrawList::Vertex& corner : corners) {
+    left = std::min(left, corner.x), right = std::max(right, corner.x);
+    bottom = std::min(bottom, corner.y), top = std::max(top, corner.y);
+  }
+  // Each corner by its place: 1 for the right, 2 for the top.
+  std::array<int, 4> place{};
+  int seen = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const DrawList::Vertex& corner = corners[i];
+    if ((corner.x != left && corner.x != right) || (corner.y != bottom && corner.y != top)) return std::nullopt;
+    place[i] = (corner.x == right) + 2 * (corner.y == top);
+    seen |= 1 << place[i];
+  }
+  if (seen != 15 || !(right > left && top > bottom)) return std::nullopt;
+  // Two triangles cover it when each leaves out another corner, and those two are opposite.
+  std::array<int, 2> leftOut{};
+  for (size_t i = 0; i < 2; ++i) {
+    unsigned used = 0;
+    for (size_t j = 0; j < 3; ++j) used |= 1u << place[triangles[3 * i + j] - first];
+    if (std::popcount(used) != 3) return std::nullopt;
+    leftOut[i] = std::countr_zero(~used & 15u);
+  }
+  if ((leftOut[0] ^ leftOut[1]) != 3) return std::nullopt;
+  return Rect{left, bottom, right - left, top - bottom};
+}
+
+// Whether the picture and the colour are spread over the rectangle in a way that a smaller one can repeat: the same
+// colour at every corner, and texture coordinates that change evenly, so that the two triangles agree.
+bool IsEvenlySpread(std::span<const DrawList::Vertex> corners, Rect rectangle) {
+  const auto at = [&](float x, float y) -> const DrawList::Vertex& {
+    return *std::ranges::find_if(corners,
+                                 [&](const DrawList::Vertex& corner) { return corner.x == x && corner.y == y; });
+  };
+  const DrawList::Vertex &a = at(rectangle.x, rectangle.y), &b = at(rectangle.XMax(), rectangle.y);
+  const DrawList::Vertex &c = at(rectangle.x, rectangle.YMax()), &d = at(rectangle.XMax(), rectangle.YMax());
+  if (!std::ranges::all_of(corners, [&](const DrawList::Vertex& corner) { return corner.color == a.color; }))
+    return false;
+  const float tolerance = 1e-6f * (1 + std::abs(a.u) + std::abs(a.v) + std::abs(d.u) + std::abs(d.v));
+  return std::abs(a.u + d.u - b.u - c.u) <= tolerance && std::abs(a.v + d.v - b.v - c.v) <= tolerance;
+}
+
+// Whether every pixel that it draws is opaque: the texture alone, or an opaque texture in opaque colours.
+bool DrawsOpaquely(const Material& material, const Texture& texture, std::span<const DrawList::Vertex> corners) {
+  if (material.shader == Shader::Opaque) return true;
+  if (material.shader != Shader::TransparentColored || !texture.IsOpaque()) return false;
+  return std::ranges::all_of(corners, [](const DrawList::Vertex& corner) { return corner.color.a == 255; });
+}
+
 }  // namespace
 
 PixelRect PixelRect::Rounded(Rect rect) {
@@ -55,6 +175,8 @@ void DrawList::Reset(PixelSize newSize) {
   size = newSize;
   vertexCount = indexCount = 0;
   batches.clear();
+  shadedPixels = 0;
+  pieces.clear();
 }
 
 void DrawList::Clear(PixelRect area, Color color) {
@@ -67,6 +189,10 @@ void DrawList::Add(const Mesh& mesh, int subMesh, const Mat4& toPixels, const Ma
 
 void DrawList::Add(const MeshPart& part, const Mat4& toPixels, const Material& material, PixelRect scissor) {
   if (part.triangles.empty() || scissor.IsEmpty()) return;
+  if (!IsPlain() && FadesWithTheColour(material.shader) &&
+      std::ranges::all_of(part.vertices, [](const engine::Vertex& vertex) { return vertex.color.a == 0; })) {
+    return;
+  }
 
   const std::shared_ptr<Texture>& texture = material.mainTexture ? material.mainTexture : Texture::White();
   const Vertex::Style style{.textureSlot = static_cast<uint8_t>(BatchFor(material, texture, scissor)),
@@ -75,10 +201,144 @@ void DrawList::Add(const MeshPart& part, const Mat4& toPixels, const Material& m
   const uint32_t shift = static_cast<uint32_t>(vertexCount) - part.firstVertex;
   Project(part.vertices, toPixels, material, style, Extend(vertices, vertexCount, part.vertices.size()));
 
-  uint32_t* out = Extend(indices, indexCount, part.triangles.size());
+  uint32_t* const first = Extend(indices, indexCount, part.triangles.size());
+  uint32_t* out = first;
   for (const int* in = part.triangles.data(), *last = in + part.triangles.size(); in != last; ++in)
     *out++ = *in + shift;
   batches.back().indexCount += part.triangles.size();
+
+  const auto at = [&](uint32_t index) { return Vec2(vertices[index].x, vertices[index].y); };
+  double pixels = 0;
+  for (const uint32_t* corner = first; corner + 2 < out; corner += 3) {
+    pixels += PixelsInside(at(corner[0]), at(corner[1]), at(corner[2]), scissor);
+  }
+  shadedPixels += pixels;
+  if (IsPlain()) return;
+
+  const std::span<const Vertex> projected(vertices.data() + (vertexCount - part.vertices.size()), part.vertices.size());
+  float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+  for (const Vertex& vertex : projected) {
+    left = std::min(left, vertex.x), right = std::max(right, vertex.x);
+    bottom = std::min(bottom, vertex.y), top = std::max(top, vertex.y);
+  }
+  // A position that is no number leaves the piece as it is, and makes it hide nothing.
+  if (!(left <= right && bottom <= top)) return;
+  const auto [fromX, toX] = PixelsTouched(left, right);
+  const auto [fromY, toY] = PixelsTouched(bottom, top);
+  Piece& piece = pieces.emplace_back(Piece{.firstIndex = static_cast<size_t>(first - indices.data()),
+                                           .indexCount = part.triangles.size(),
+                                           .batch = batches.size() - 1,
+                                           .touched = PixelRect{fromX, fromY, toX, toY}.Intersection(scissor),
+                                           .pixels = pixels});
+  const std::optional<Rect> rectangle =
+      RectangleOf(projected, {first, part.triangles.size()}, static_cast<uint32_t>(vertexCount - projected.size()));
+  if (rectangle && DrawsOpaquely(material, *texture, projected)) {
+    const auto [coverFromX, coverToX] = PixelsCovered(rectangle->x, rectangle->XMax());
+    const auto [coverFromY, coverToY] = PixelsCovered(rectangle->y, rectangle->YMax());
+    const PixelRect hides = PixelRect{coverFromX, coverFromY, coverToX, coverToY}.Intersection(scissor);
+    if (!hides.IsEmpty()) piece.hides = hides;
+  }
+  if (rectangle && IsEvenlySpread(projected, *rectangle)) {
+    piece.cuttable = rectangle;
+    piece.firstVertex = vertexCount - projected.size();
+  }
+}
+
+void DrawList::Finish() {
+  if (IsPlain() || pieces.empty()) return;
+  // From the nearest back: a piece is dropped when what was drawn after it hides it whole.
+  constexpr size_t kMostHiders = 24;  // past that, looking costs more than it saves
+  hidden.clear();
+  bool dropped = false;
+  size_t next = pieces.size();
+  for (size_t batch = batches.size(); batch-- > 0;) {
+    for (; next > 0 && pieces[next - 1].batch == batch; --next) {
+      Piece& piece = pieces[next - 1];
+      if (IsHidden(piece.touched)) {
+        piece.indexCount = 0;
+        shadedPixels -= piece.pixels;
+        dropped = true;
+        continue;
+      }
+      if (piece.cuttable && !hidden.empty()) CutToWhatIsSeen(piece);
+      if (piece.hides && hidden.size() < kMostHiders) hidden.push_back(*piece.hides);
+    }
+    if (batches[batch].clearFirst && hidden.size() < kMostHiders) hidden.push_back(batches[batch].scissor);
+  }
+  if (!dropped) return;
+
+  // The triangles that are left move up, and each batch's run with them.
+  size_t written = 0;
+  auto piece = pieces.begin();
+  for (size_t batch = 0; batch < batches.size(); ++batch) {
+    batches[batch].firstIndex = written;
+    for (; piece != pieces.end() && piece->batch == batch; ++piece) {
+      std::copy_n(indices.begin() + static_cast<ptrdiff_t>(piece->firstIndex), piece->indexCount,
+                  indices.begin() + static_cast<ptrdiff_t>(written));
+      piece->firstIndex = written;
+      written += piece->indexCount;
+    }
+    batches[batch].indexCount = written - batches[batch].firstIndex;
+  }
+  indexCount = written;
+}
+
+void DrawList::CutToWhatIsSeen(Piece& piece) {
+  PixelRect seen{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (const PixelRect& part : unseen) {
+    seen = {std::min(seen.left, part.left), std::min(seen.bottom, part.bottom), std::max(seen.right, part.right),
+            std::max(seen.top, part.top)};
+  }
+  if (seen == piece.touched) return;
+  // The edges go between pixels, so the same pixels of what is left are drawn, with the same colours.
+  const Rect whole = *piece.cuttable;
+  const float left = std::max(whole.x, static_cast<float>(seen.left));
+  const float right = std::min(whole.XMax(), static_cast<float>(seen.right));
+  const float bottom = std::max(whole.y, static_cast<float>(seen.bottom));
+  const float top = std::min(whole.YMax(), static_cast<float>(seen.top));
+  const std::span<Vertex> corners(vertices.data() + piece.firstVertex, 4);
+  const auto at = [&](float x, float y) {
+    return *std::ranges::find_if(corners, [&](const Vertex& corner) { return corner.x == x && corner.y == y; });
+  };
+  const Vertex origin = at(whole.x, whole.y), across = at(whole.XMax(), whole.y), up = at(whole.x, whole.YMax());
+  for (Vertex& corner : corners) {
+    corner.x = corner.x == whole.x ? left : right;
+    corner.y = corner.y == whole.y ? bottom : top;
+    const float s = (corner.x - whole.x) / whole.width, t = (corner.y - whole.y) / whole.height;
+    corner.u = origin.u + s * (across.u - origin.u) + t * (up.u - origin.u);
+    corner.v = origin.v + s * (across.v - origin.v) + t * (up.v - origin.v);
+  }
+  const double pixels = (static_cast<double>(right) - left) * (static_cast<double>(top) - bottom);
+  shadedPixels += pixels - piece.pixels;
+  piece.pixels = pixels;
+  piece.touched = seen;
+  piece.cuttable.reset();
+}
+
+bool DrawList::IsHidden(PixelRect area) {
+  constexpr size_t kMostPiecesSeen = 64;  // of an area that many hiders cut up: it is taken as seen
+  if (area.IsEmpty()) return true;
+  if (hidden.empty()) return false;
+  // What is still seen of the area: each hider takes its part out of every piece of it.
+  unseen.assign(1, area);
+  for (const PixelRect& hider : hidden) {
+    spare.clear();
+    for (const PixelRect& rest : unseen) {
+      const PixelRect overlap = rest.Intersection(hider);
+      if (overlap.IsEmpty()) {
+        spare.push_back(rest);
+        continue;
+      }
+      if (rest.bottom < overlap.bottom) spare.push_back({rest.left, rest.bottom, rest.right, overlap.bottom});
+      if (overlap.top < rest.top) spare.push_back({rest.left, overlap.top, rest.right, rest.top});
+      if (rest.left < overlap.left) spare.push_back({rest.left, overlap.bottom, overlap.left, overlap.top});
+      if (overlap.right < rest.right) spare.push_back({overlap.right, overlap.bottom, rest.right, overlap.top});
+    }
+    unseen.swap(spare);
+    if (unseen.empty()) return true;
+    if (unseen.size() > kMostPiecesSeen) return false;
+  }
+  return false;
 }
 
 PixelRect DrawList::CheapestScissor(PixelRect covered, PixelRect wanted) const {
@@ -89,6 +349,11 @@ PixelRect DrawList::CheapestScissor(PixelRect covered, PixelRect wanted) const {
 
 int DrawList::DrawCalls() const {
   return static_cast<int>(std::ranges::count_if(batches, [](const Batch& batch) { return batch.indexCount > 0; }));
+}
+
+double DrawList::ScreensShaded() const {
+  const double screen = static_cast<double>(size.width) * size.height;
+  return screen > 0 ? shadedPixels / screen : 0;
 }
 
 int DrawList::BatchFor(const Material& material, const std::shared_ptr<Texture>& texture, PixelRect scissor) {

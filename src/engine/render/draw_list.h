@@ -35,6 +35,12 @@ class DrawList {
  public:
   static constexpr int kTexturesPerBatch = 8;
 
+  // A lean list leaves out what cannot be seen and spares the card what it can; a plain one draws every piece whole,
+  // blended, far to near. Both must give the same picture, which is how the lean one is checked.
+  enum class Drawing { Lean, Plain };
+
+  explicit DrawList(Drawing drawing = Drawing::Lean) : drawing(drawing) {}
+
   struct Vertex {
     float x, y, u, v;
     Color32 color;
@@ -71,25 +77,54 @@ class DrawList {
   void Add(const MeshPart& part, const Mat4& toPixels, const Material& material, PixelRect scissor);
   // A scissor that cuts `covered` as `wanted` does: the present one where that will do, which spares a draw call.
   PixelRect CheapestScissor(PixelRect covered, PixelRect wanted) const;
+  // Once everything is added: a lean list drops the pieces that opaque ones in front of them, or a clear after them,
+  // hide whole. Adding starts again only after a `Reset`.
+  void Finish();
 
+  bool IsPlain() const { return drawing == Drawing::Plain; }
   PixelSize Size() const { return size; }
   PixelRect Area() const { return {0, 0, size.width, size.height}; }
   std::span<const Vertex> Vertices() const { return {vertices.data(), vertexCount}; }
   std::span<const uint32_t> Indices() const { return {indices.data(), indexCount}; }
   std::span<const Batch> Batches() const { return batches; }
   int DrawCalls() const;
+  // The pixels that its triangles cover inside their scissors, each as often as it is drawn over: what the graphics
+  // card shades. In screens' worth, so that a picture drawn once over is 1.
+  double ShadedPixels() const { return shadedPixels; }
+  double ScreensShaded() const;
 
  private:
   // The slot of the material's texture in the last batch, which is a new one when the old one can't take it.
+  // What one `Add` put in, for `Finish` to keep or drop.
+  struct Piece {
+    size_t firstIndex, indexCount;
+    size_t batch;
+    PixelRect touched;               // every pixel whose middle it might cover, inside its scissor
+    std::optional<PixelRect> hides;  // the pixels that it makes opaque, when it is an opaque rectangle
+    double pixels;
+    // Of a rectangle in one colour whose picture is stretched evenly across it, which can be cut to what is seen.
+    std::optional<Rect> cuttable;
+    size_t firstVertex = 0;
+  };
+
   int BatchFor(const Material& material, const std::shared_ptr<Texture>& texture, PixelRect scissor);
   Batch& StartBatch(PixelRect scissor);
+  // Whether the union of `hidden` holds every pixel of `area`. If not, `unseen` holds the rest.
+  bool IsHidden(PixelRect area);
+  // Cuts a rectangle to the part of it that `unseen` leaves.
+  void CutToWhatIsSeen(Piece& piece);
 
+  Drawing drawing;
   PixelSize size;
   // Kept at their largest size so far, which spares initialising what is about to be overwritten.
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   size_t vertexCount = 0, indexCount = 0;
   std::vector<Batch> batches;
+  double shadedPixels = 0;
+  std::vector<Piece> pieces;
+  // For `Finish`, kept for their memory.
+  std::vector<PixelRect> hidden, unseen, spare;
 };
 
 }  // namespace tobrin::engine

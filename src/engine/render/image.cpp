@@ -41,6 +41,25 @@ PixelSize Image::Measure(std::string_view bytes) {
   return size;
 }
 
+bool Image::IsOpaqueByFormat(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xD8")) return true;
+  constexpr size_t kSignature = 8, kColourType = 25;
+  enum : uint8_t { kGrey = 0, kColour = 2, kPalette = 3 };
+  if (!bytes.starts_with("\x89PNG") || bytes.size() <= kColourType) return false;
+  const auto colourType = static_cast<uint8_t>(bytes[kColourType]);
+  if (colourType != kGrey && colourType != kColour && colourType != kPalette) return false;
+  // A transparent colour comes in a chunk of its own before the pixels.
+  for (size_t at = kSignature; at + 8 <= bytes.size();) {
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])); };
+    const uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    const std::string_view kind = bytes.substr(at + 4, 4);
+    if (kind == "tRNS") return false;
+    if (kind == "IDAT") return true;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return false;
+}
+
 Image Image::Decode(std::string_view bytes) {
   PixelSize size = Measure(bytes);
   const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> decoded(

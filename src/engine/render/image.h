@@ -27,6 +27,8 @@ class Image {
   // PNG or JPEG. Both throw FormatError for anything else, for a damaged file and for one beyond `kMaxSide`.
   static Image Decode(std::string_view bytes);
   static PixelSize Measure(std::string_view bytes);
+  // Whether the file's format leaves no pixel see-through: a JPEG, or a PNG without alpha or a transparent colour.
+  static bool IsOpaqueByFormat(std::string_view bytes);
   std::string EncodePng() const;
 
   PixelSize Size() const { return size; }

@@ -36,7 +36,13 @@ void SceneRenderer::Draw(DrawList& screen) {
     if (!cameras[i] || !cameras[i]->IsActiveAndEnabled()) continue;
     const std::shared_ptr<Camera> camera = SharedFrom(*cameras[i]);
     const std::shared_ptr<RenderTexture> target = camera->targetTexture;
-    DrawCamera(*camera, target ? target->Redraw() : screen, !target && i < firstSeen);
+    if (!target) {
+      DrawCamera(*camera, screen, i < firstSeen);
+      continue;
+    }
+    DrawList& drawing = target->Redraw();
+    DrawCamera(*camera, drawing, false);
+    drawing.Finish();
   }
 }
 

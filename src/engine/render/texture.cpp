@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <fmt/format.h>
@@ -42,12 +43,14 @@ Image Texture::Packed::Decode() const {
 
 std::shared_ptr<Texture> Texture::FromEncoded(std::string bytes) {
   const PixelSize size = Image::Measure(bytes);
-  return FromPacked(size, {.bytes = std::move(bytes)});
+  const bool opaque = Image::IsOpaqueByFormat(bytes);
+  return FromPacked(size, {.bytes = std::move(bytes), .opaque = opaque});
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
   const std::optional<std::string> bytes = TryReadFile(file);
-  return bytes ? FromPacked(Image::Measure(*bytes), {.file = file}) : nullptr;
+  return bytes ? FromPacked(Image::Measure(*bytes), {.file = file, .opaque = Image::IsOpaqueByFormat(*bytes)})
+               : nullptr;
 }
 
 std::shared_ptr<Texture> Texture::FromPacked(PixelSize size, Packed packed) {
@@ -101,6 +104,7 @@ void Texture::SetImage(Image newImage) {
   encoded.reset();
   decoding = {};
   changedRows = {0, size.height};
+  opaque.reset();
 }
 
 void Texture::Paste(const Image& part, int x, int y) {
@@ -110,6 +114,19 @@ void Texture::Paste(const Image& part, int x, int y) {
 }
 
 Image Texture::ToImage() const { return encoded ? encoded->Decode() : image; }
+
+bool Texture::IsOpaque() const {
+  // Plain colours and gradients are small; looking at a big picture every time it changes would cost more than it
+  // saves.
+  constexpr int kLargestLookedAt = 4096;
+  if (encoded) return encoded->opaque;
+  if (!opaque) {
+    const int pixels = image.Width() * image.Height();
+    opaque = pixels > 0 && pixels <= kLargestLookedAt && image.Size() == size &&
+             std::all_of(image.Data(), image.Data() + pixels, [](Color32 pixel) { return pixel.a == 255; });
+  }
+  return *opaque;
+}
 
 Image Texture::TakeImage(Rows rows) {
   if (encoded) return ToImage();
@@ -125,6 +142,7 @@ Texture::Levels Texture::TakeLevels(Readying ready) {
 }
 
 void Texture::MarkChanged(Rows rows) {
+  opaque.reset();
   if (changedRows.first < changedRows.end) {
     rows = {std::min(rows.first, changedRows.first), std::max(rows.end, changedRows.end)};
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,9 @@ class Texture : public Asset {
   // Overwrites the part whose top-left corner is (x, y).
   void Paste(const Image& part, int x, int y);
   Image ToImage() const;
+  // Whether every pixel of it is opaque, so that it hides what is behind it. A compressed picture is known by its
+  // format; a large one that is not is not looked at, and counts as see-through.
+  bool IsOpaque() const;
 
   // For the graphics device: the rows that changed since it last asked, and a copy of some.
   Rows TakeChangedRows() { return std::exchange(changedRows, {}); }
@@ -99,6 +103,7 @@ class Texture : public Asset {
   struct Packed {
     std::string bytes;
     std::filesystem::path file;
+    bool opaque = false;  // by the file's format
 
     Image Decode() const;
   };
@@ -111,6 +116,7 @@ class Texture : public Asset {
   std::future<Levels> decoding;
   bool taken = false;  // its whole picture went to a graphics device
   Rows changedRows;
+  mutable std::optional<bool> opaque;  // known once asked, until the picture changes
 };
 
 // What a camera draws into instead of the screen. It keeps the camera's last drawing, which the graphics device

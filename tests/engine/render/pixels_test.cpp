@@ -5,6 +5,7 @@
 #include "engine/render/clip_rect.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
 
@@ -325,6 +326,131 @@ TEST(Texture, KeepsItsPictureWhenGivenADamagedFile) {
     EXPECT_FALSE(texture.LoadImage(bytes));
   }
   EXPECT_EQ(texture.ToImage(), picture);
+}
+
+}  // namespace
+}  // namespace tobrin
+
+namespace tobrin {
+namespace {
+
+// Ends every object but the camera's, for the next case of a table.
+void RemoveAllBut(const Ref<Camera>& camera) {
+  for (const auto& root : Scene::Current().Roots()) {
+    if (root.get() != &camera->Owner()) root->Destroy();
+  }
+}
+
+// What the card shades: each triangle's area inside its scissor, as often as it is drawn over.
+TEST_F(Pixels, TheDrawListCountsThePixelsThatItsTrianglesCoverInsideTheirScissors) {
+  struct Case {
+    std::string what;
+    std::function<void()> add;
+    double pixels;
+  };
+  const std::vector<Case> cases{
+      {"inside", [] { AddQuad({10, 10, 20, 30}, kRed); }, 600},
+      {"twice over", [] { AddQuad({10, 10, 20, 30}, kRed), AddQuad({10, 10, 20, 30}, kGreen.WithAlpha(0.5f), -1); },
+       1200},
+      {"half off the screen", [] { AddQuad({-10, 90, 20, 20}, kRed); }, 100},
+      {"cut by a clip",
+       [] {
+         const Ref<ClipRect> clip = SceneObject::Create("Clip")->AddComponent<ClipRect>();
+         clip->center = {50, 50};
+         clip->size = {20, 20};
+         AddQuad(kEverywhere, kRed, 0, &clip->Owner());
+       },
+       400},
+      {"turned across a corner",
+       [] {
+         // A square turned by 45 degrees around the corner of the screen: a quarter of it is inside.
+         const auto quad = AddQuad({-10, -10, 20, 20}, kRed);
+         quad->Owner().SetLocalRotation(FromEuler({0, 0, 45}));
+       },
+       100},
+      {"off the screen", [] { AddQuad({200, 200, 10, 10}, kRed); }, 0},
+  };
+  for (const auto& [what, add, pixels] : cases) {
+    SCOPED_TRACE(what);
+    add();
+    Step();
+    EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels, 0.01);
+    EXPECT_NEAR(loop.Picture().ScreensShaded(), pixels / 10000, 1e-6);
+    RemoveAllBut(camera);
+    Step();
+  }
+}
+
+// A lean list leaves out what cannot be seen, and must show what the plain drawing of the same frame shows.
+TEST_F(Pixels, WhatOpaquePiecesInFrontOrALaterClearHideWholeIsLeftOut) {
+  struct Case {
+    std::string what;
+    std::function<void()> add;
+    double pixels;  // of the lean list; the plain one draws every piece
+  };
+  const auto opaque = [](Rect area, float z, Shader shader = Shader::TransparentColored) {
+    const auto quad = AddQuad(area, kGreen, z);
+    quad->OwnMaterial().shader = shader;
+    quad->OwnMaterial().mainTexture = Plain(kGreen);
+    quad->OwnMaterial().renderQueue = Material::kTransparentQueue;  // with the others, whatever the shader
+    return quad;
+  };
+  const std::vector<Case> cases{
+      {"behind an opaque quad", [&] { AddQuad({20, 20, 10, 10}, kRed, 1), opaque({10, 10, 40, 40}, 0); }, 1600},
+      {"behind two that meet off the pixel grid",
+       [&] { AddQuad({20, 20, 10, 10}, kRed, 1), opaque({10, 10, 40, 15.3f}, 0), opaque({10, 25.3f, 40, 24.7f}, 0); },
+       1600},
+      {"behind a quad of the opaque shader, whatever its colour",
+       [&] {
+         AddQuad({20, 20, 10, 10}, kRed, 1);
+         opaque({10, 10, 40, 40}, 0, Shader::Opaque)->mesh.SetColors(std::vector(4, Color::White().WithAlpha(0)));
+       },
+       1600},
+      {"only partly behind, and cut to what is seen",
+       [&] { AddQuad({20, 20, 10, 10}, kRed, 1), opaque({21, 10, 40, 40}, 0); }, 1610},
+      {"behind a see-through one",
+       [&] { AddQuad({20, 20, 10, 10}, kRed, 1), AddQuad({10, 10, 40, 40}, kBlue.WithAlpha(0.5f), 0); }, 1700},
+      {"behind a picture with holes",
+       [&] {
+         AddQuad({20, 20, 10, 10}, kRed, 1);
+         AddQuad({10, 10, 40, 40}, Color::White(), 0)->OwnMaterial().mainTexture =
+             std::make_shared<Texture>(Image({2, 1}, {0, 255, 0, 0}));
+       },
+       1700},
+      {"in front of an opaque one", [&] { AddQuad({20, 20, 10, 10}, kRed, -1), opaque({10, 10, 40, 40}, 0); }, 1700},
+      {"behind one that a clip cuts",
+       [&] {
+         const Ref<ClipRect> clip = SceneObject::Create("Clip")->AddComponent<ClipRect>();
+         clip->center = {30, 30};
+         clip->size = {20, 8};
+         AddQuad({20, 20, 10, 10}, kRed, 1);
+         opaque({10, 10, 40, 40}, 0)->Owner().SetParent(&clip->Owner());
+       },
+       220},
+      {"wholly transparent", [&] { AddQuad({20, 20, 10, 10}, kRed.WithAlpha(0), 0); }, 0},
+      {"under a camera that clears the screen after it",
+       [&] {
+         AddQuad({20, 20, 10, 10}, kRed, 1);
+         const auto later = AddPixelCamera();
+         later->depth = 1;
+         later->clearFlags = CameraClearFlags::SolidColor;
+         later->cullingMask = 0;
+         later->rect = {0, 0, 0.5f, 1};
+       },
+       0},
+  };
+  for (const auto& [what, add, pixels] : cases) {
+    SCOPED_TRACE(what);
+    add();
+    const Image lean = Screenshot();
+    EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels, 0.01);
+    const Image plain = loop.PlainScreenshot();
+    for (int y = 0; y < 100; y += 3) {
+      for (int x = 0; x < 100; x += 3) ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
+    }
+    RemoveAllBut(camera);
+    Step();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "bake/art/picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -58,8 +59,32 @@ std::string Picture::ToPng() const {
     return CAIRO_STATUS_SUCCESS;
   };
   std::string bytes;
+  // A picture without a see-through pixel is written without alpha, by which the game knows that it hides what is
+  // behind it.
+  if (IsOpaque()) {
+    const Picture copy(cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width(), Height()));
+    const Pen pen(cairo_create(copy.surface.get()), cairo_destroy);
+    cairo_set_source_surface(pen.get(), surface.get(), 0, 0);
+    cairo_set_operator(pen.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(pen.get());
+    cairo_surface_flush(copy.surface.get());
+    Check(cairo_surface_write_to_png_stream(copy.surface.get(), write, &bytes));
+    return bytes;
+  }
   Check(cairo_surface_write_to_png_stream(surface.get(), write, &bytes));
   return bytes;
+}
+
+bool Picture::IsOpaque() const {
+  cairo_surface_flush(surface.get());
+  if (cairo_image_surface_get_format(surface.get()) == CAIRO_FORMAT_RGB24) return true;
+  const auto* row = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  for (int y = 0; y < Height(); ++y, row += stride) {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(row);
+    if (!std::all_of(pixels, pixels + Width(), [](uint32_t pixel) { return pixel >> 24 == 0xFF; })) return false;
+  }
+  return Width() > 0 && Height() > 0;
 }
 
 Rect Picture::Covered() const {

@@ -18,6 +18,8 @@ class Picture {
   Picture(int width, int height);
   static Picture FromPng(std::string_view bytes);
   std::string ToPng() const;
+  // No pixel of it is see-through.
+  bool IsOpaque() const;
 
   int Width() const { return cairo_image_surface_get_width(surface.get()); }
   int Height() const { return cairo_image_surface_get_height(surface.get()); }
