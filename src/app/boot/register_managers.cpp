@@ -17,6 +17,9 @@
 #include "economy/inventory/user_care_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
+#include "events/leaderboards/leaderboard_manager.h"
+#include "events/tournament/tournament_cloud_manager.h"
+#include "events/tournament/tournament_manager.h"
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "level/analytics/game_analytics.h"
@@ -161,12 +164,18 @@ void RegisterMapManagers(ManagerRegistrar& registrar) {
 void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.Make<shop::SendLivesAtStartManager>(registrar.Get<IConfigurationManager>());
   registrar.RegisterInRepository<accounts::IAccount>();
+  // TODO(accounts): the real account knows its device; the stand-in reads the registration's.
+  if (auto* signedOut = ManagerRepository::Find<accounts::SignedOutAccount>()) {
+    signedOut->UseDeviceCache(registrar.GetBuildResult<cloud::IDeviceCache>());
+  }
   // TODO(accounts): AccountViewControllerFactory
   // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
   // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
   // TODO(accounts): publish IAuthenticationControllerFactory
   registrar.RegisterInRepository<progression::IHardLevels>();
-  // TODO(leaderboards): LeaderboardManager
+  registrar.Make<events::LeaderboardManager>(ManagerRepository::GetShared<accounts::IAccount>(),
+                                             registrar.Get<cloud::IRequestFactory>(),
+                                             registrar.GetBuildResult<cloud::IUserEvents>());
   // TODO(social): FacebookNotificationManager
 }
 
@@ -175,7 +184,18 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   registrar.repository.Register<progression::IGateManager>(gateManager);
   registrar.repository.Register(gateManager);
   // TODO(vip): VipManager
-  // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
+  const auto tournamentCloud = registrar.Make<events::TournamentCloudManager>(
+      ManagerRepository::GetShared<accounts::IAccount>(), registrar.Get<cloud::IRequestFactory>());
+  registrar.Make<events::TournamentManager>(
+      registrar.Get<playerdata::ITimingManager>(),
+      ConfigGetter<events::TournamentConfig>(ManagerRepository::Get<IConfigurationManager>()),
+      puzzle::GameEventManager::Instance(), *features::CelebrationManager::Shared(), *tournamentCloud,
+      ManagerRepository::Get<economy::IInventoryManager>(), registrar.Get<playerdata::IUserSettings>());
+  // The tournament's levels and map may arrive in a bundle of their own.
+  const std::string tournamentMap = progression::MapIdentifier::Tournament.ToString();
+  ManagerRepository::Get<progression::ILevelDatabaseCollection>().RegisterLevelDatabaseListener(tournamentMap);
+  ManagerRepository::Get<map::IMapStreamerCollection>().RegisterLevelDatabaseListener(tournamentMap);
+  // TODO(events): the tournament's popups, it and then TournamentManagerSessionStartPopup, once its screen is there
   const auto livesManager = registrar.Make<shop::LivesManager>(
       registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
       ManagerRepository::Get<economy::InventoryManager>(),
