@@ -13,10 +13,13 @@
 #include "cloud/delivery/managed_bundles.h"
 #include "cloud/request/cloud_request.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
+#include "core/random/random_helper.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/user_care_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
+#include "engine/assets/resources.h"
+#include "engine/render/texture.h"
 #include "events/leaderboards/leaderboard_manager.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
@@ -77,7 +80,12 @@ struct MainProgressionPlayerState final : IPlayerState {
 
 void RegisterServices(ManagerRegistrar& registrar) {
   registrar.repository.Register(puzzle::GameEventManager::CreateInstance());
-  // TODO(events): RandomHelper's PortraitList, from the textures "Tournament/portrait-0" to "Tournament/portrait-2"
+  // Competitors without a picture of their own show one of these.
+  std::vector<std::shared_ptr<Texture>> portraits;
+  for (const char* name : {"Tournament/portrait-0", "Tournament/portrait-1", "Tournament/portrait-2"}) {
+    portraits.push_back(Resources::Require<Texture>(name));
+  }
+  core::RandomHelper::SetPortraitList(std::move(portraits));
   registrar.RegisterInRepository<playerdata::ITimingManager, cloud::IRequestFactory,
                                  cloud::ICloudSynchronizableDataDistributor>();
   registrar.RegisterInRepository<IConfigurationManager>();
