@@ -5,11 +5,13 @@
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
-#include "events/types.h"
+#include "features/celebrations/celebration_view.h"
+#include "features/types.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/level/level_screens.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
+#include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_font_style.h"
 #include "ui/text/ui_label.h"
 #include "views/instantiator/instantiator.h"
@@ -26,8 +28,6 @@ struct Account final : accounts::IAccount {
 class TournamentLeaderboardViewTest : public level::LevelScreensTest {
  protected:
   TournamentLeaderboardViewTest() {
-    static const bool registered = (RegisterEventsTypes(TypeRegistry::Global()), true);
-    (void)registered;
     repository.Register<accounts::IAccount>(account);
     repository.Register(client);
   }
@@ -110,7 +110,21 @@ TEST_F(TournamentLeaderboardViewTest, WithoutATournamentTheListIsEmptyAndSaysSo)
   const Ref<TournamentLeaderboardView> view = Open();
   view->Owner().BroadcastMessage("ViewWillAppear");
   EXPECT_TRUE(Rows(view).empty());
+  EXPECT_FALSE(view->myItemObjectInstantiator->Owner().IsActiveSelf());
   EXPECT_EQ(view->subtitle->Text(), "No such rank. Leaderboard");
+}
+
+TEST_F(TournamentLeaderboardViewTest, TheEndsTrophyWearsTheMedalOfTheRankItIsGiven) {
+  static const bool registered = (features::RegisterFeaturesTypes(TypeRegistry::Global()), true);
+  (void)registered;
+  const std::pair<const char*, const char*> kRanks[] = {
+      {"Gold", "MedalGold"}, {"Silver", "MedalSilver"}, {"Bronze", "MedalBronze"}, {"None", "MedalBronze"}};
+  for (const auto& [rank, medal] : kRanks) {
+    const Ref<features::CelebrationTrophy> trophy =
+        Resources::Require<Template>("CelebrationPrefabs/Trophy")->Instantiate<features::CelebrationTrophy>();
+    trophy->Init({Any(std::string(rank))});
+    EXPECT_EQ(trophy->rankIcon->SpriteName(), medal) << rank;
+  }
 }
 
 }  // namespace

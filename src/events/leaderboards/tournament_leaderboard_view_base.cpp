@@ -62,7 +62,12 @@ void TournamentLeaderboardViewBase::FocusOn(int index, const Ref<ui::UIElement>&
 
 void TournamentLeaderboardViewBase::EndTable() {
   itemList->EndAdding();
-  if (HasFocus()) itemList->SetScrollToItem(focusIndex);
+  if (HasFocus()) {
+    itemList->SetScrollToItem(focusIndex);
+  } else if (myItemObjectInstantiator) {
+    // A player who is not in the standings has no row to pin.
+    myItemObjectInstantiator->Owner().SetActive(false);
+  }
 }
 
 }  // namespace tobrin::events

@@ -186,6 +186,13 @@ std::string TournamentManager::GetRankAsString(TournamentRank rank) {
   return views::L::Get(RankName(rank));
 }
 
+TournamentRank TournamentManager::RankFromName(std::string_view name) {
+  for (const TournamentRank rank : {TournamentRank::Bronze, TournamentRank::Silver, TournamentRank::Gold}) {
+    if (name == RankName(rank)) return rank;
+  }
+  return TournamentRank::None;
+}
+
 std::string TournamentManager::GetRankMedalSpriteName(TournamentRank rank) {
   if (rank == TournamentRank::Gold) return "MedalGold";
   if (rank == TournamentRank::Silver) return "MedalSilver";

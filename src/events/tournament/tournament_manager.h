@@ -99,6 +99,8 @@ class TournamentManager final : public Object, public map::IMapPopup {
   bool IsTournamentRankUnlocked(TournamentRank rank) const;
   TournamentRank GetCurrentRank() const;
   static std::string GetRankAsString(TournamentRank rank);
+  // From "Bronze", "Silver" or "Gold"; None for anything else.
+  static TournamentRank RankFromName(std::string_view name);
   static std::string GetRankMedalSpriteName(TournamentRank rank);
 
   // Prizes.
