@@ -13,6 +13,8 @@ void AddEndpoints(Service& service) {
   AddScheduleEndpoints(service);
   AddAnalyticsEndpoints(service);
   AddLegalEndpoints(service);
+  AddTournamentEndpoints(service);
+  AddLeaderboardEndpoints(service);
 }
 
 }  // namespace tobrin::service

@@ -14,5 +14,7 @@ void AddFileEndpoints(Service& service);
 void AddScheduleEndpoints(Service& service);
 void AddAnalyticsEndpoints(Service& service);
 void AddLegalEndpoints(Service& service);
+void AddTournamentEndpoints(Service& service);
+void AddLeaderboardEndpoints(Service& service);
 
 }  // namespace tobrin::service

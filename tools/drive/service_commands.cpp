@@ -16,8 +16,14 @@ int StartService(Driver& driver) {
   });
 
   driver.stats.serviceHeapBytes = [server] { return server->service.database.HeapBytes(); };
-  driver.AddCommand("service up|down", [server](const Arguments& arguments) {
+  driver.AddCommand("service up|down|skip [SECONDS]", [server](const Arguments& arguments) {
     const std::string& state = arguments.Text(0);
+    // Moves the service's clock alone, so that the game's and the service's times part.
+    if (state == "skip") {
+      if (arguments.Count() < 2) throw CommandError("Skip how many seconds?");
+      server->service.AdvanceClock(static_cast<int64_t>(arguments.Number(1)));
+      return;
+    }
     if (state != "up" && state != "down") throw CommandError("The service is either up or down.");
     server->ClearFaults();
     if (state == "down") server->AddFault({.kind = service::Fault::Kind::Fail});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "base/event.h"
 #include "base/type_builder.h"
+#include "cloud/device/cloud_device.h"
 #include "cloud/user/cloud_user.h"
 
 // The player's account as other modules see it.
@@ -34,13 +36,28 @@ class IAccount {
   Event<> LoggedOut;
 };
 
-// TODO(accounts): the real account, with its cloud device; until then every player is signed out and has no device.
+// TODO(accounts): the real account, with its users; until then every player is signed out. The device registers
+// without a sign-in, so its record is the registration's, once the boot has handed that over.
 class SignedOutAccount final : public IAccount {
  public:
   static void Describe(TypeBuilder<SignedOutAccount>& type) { type.Base<IAccount>(); }
 
-  bool HasValidCloudDevice() const override { return false; }
-  std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
+  void UseDeviceCache(std::shared_ptr<const cloud::IDeviceCache> cache) { deviceCache = std::move(cache); }
+
+  bool HasValidCloudDevice() const override { return Device().has_value(); }
+  std::optional<std::string> CloudDeviceCountryCode() const override {
+    const auto device = Device();
+    return device ? device->CountryCode : std::nullopt;
+  }
+  std::optional<std::string> GetCloudDeviceId() const override {
+    const auto device = Device();
+    return device ? std::optional(device->CloudId) : std::nullopt;
+  }
+
+ private:
+  std::optional<cloud::CloudDevice> Device() const { return deviceCache ? deviceCache->GetDevice() : std::nullopt; }
+
+  std::shared_ptr<const cloud::IDeviceCache> deviceCache;
 };
 
 }  // namespace tobrin::accounts

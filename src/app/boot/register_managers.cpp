@@ -13,10 +13,16 @@
 #include "cloud/delivery/managed_bundles.h"
 #include "cloud/request/cloud_request.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
+#include "core/random/random_helper.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/user_care_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
+#include "engine/assets/resources.h"
+#include "engine/render/texture.h"
+#include "events/leaderboards/leaderboard_manager.h"
+#include "events/tournament/tournament_cloud_manager.h"
+#include "events/tournament/tournament_manager.h"
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "level/analytics/game_analytics.h"
@@ -74,7 +80,12 @@ struct MainProgressionPlayerState final : IPlayerState {
 
 void RegisterServices(ManagerRegistrar& registrar) {
   registrar.repository.Register(puzzle::GameEventManager::CreateInstance());
-  // TODO(events): RandomHelper's PortraitList, from the textures "Tournament/portrait-0" to "Tournament/portrait-2"
+  // Competitors without a picture of their own show one of these.
+  std::vector<std::shared_ptr<Texture>> portraits;
+  for (const char* name : {"Tournament/portrait-0", "Tournament/portrait-1", "Tournament/portrait-2"}) {
+    portraits.push_back(Resources::Require<Texture>(name));
+  }
+  core::RandomHelper::SetPortraitList(std::move(portraits));
   registrar.RegisterInRepository<playerdata::ITimingManager, cloud::IRequestFactory,
                                  cloud::ICloudSynchronizableDataDistributor>();
   registrar.RegisterInRepository<IConfigurationManager>();
@@ -161,12 +172,18 @@ void RegisterMapManagers(ManagerRegistrar& registrar) {
 void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.Make<shop::SendLivesAtStartManager>(registrar.Get<IConfigurationManager>());
   registrar.RegisterInRepository<accounts::IAccount>();
+  // TODO(accounts): the real account knows its device; the stand-in reads the registration's.
+  if (auto* signedOut = ManagerRepository::Find<accounts::SignedOutAccount>()) {
+    signedOut->UseDeviceCache(registrar.GetBuildResult<cloud::IDeviceCache>());
+  }
   // TODO(accounts): AccountViewControllerFactory
   // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
   // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
   // TODO(accounts): publish IAuthenticationControllerFactory
   registrar.RegisterInRepository<progression::IHardLevels>();
-  // TODO(leaderboards): LeaderboardManager
+  registrar.Make<events::LeaderboardManager>(ManagerRepository::GetShared<accounts::IAccount>(),
+                                             registrar.Get<cloud::IRequestFactory>(),
+                                             registrar.GetBuildResult<cloud::IUserEvents>());
   // TODO(social): FacebookNotificationManager
 }
 
@@ -175,7 +192,18 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   registrar.repository.Register<progression::IGateManager>(gateManager);
   registrar.repository.Register(gateManager);
   // TODO(vip): VipManager
-  // TODO(events): TournamentCloudManager; TournamentManager; popups: it, then TournamentManagerSessionStartPopup
+  const auto tournamentCloud = registrar.Make<events::TournamentCloudManager>(
+      ManagerRepository::GetShared<accounts::IAccount>(), registrar.Get<cloud::IRequestFactory>());
+  registrar.Make<events::TournamentManager>(
+      registrar.Get<playerdata::ITimingManager>(),
+      ConfigGetter<events::TournamentConfig>(ManagerRepository::Get<IConfigurationManager>()),
+      puzzle::GameEventManager::Instance(), *features::CelebrationManager::Shared(), *tournamentCloud,
+      ManagerRepository::Get<economy::IInventoryManager>(), registrar.Get<playerdata::IUserSettings>());
+  // The tournament's levels and map may arrive in a bundle of their own.
+  const std::string tournamentMap = progression::MapIdentifier::Tournament.ToString();
+  ManagerRepository::Get<progression::ILevelDatabaseCollection>().RegisterLevelDatabaseListener(tournamentMap);
+  ManagerRepository::Get<map::IMapStreamerCollection>().RegisterLevelDatabaseListener(tournamentMap);
+  // TODO(events): the tournament's popups, it and then TournamentManagerSessionStartPopup, once its screen is there
   const auto livesManager = registrar.Make<shop::LivesManager>(
       registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
       ManagerRepository::Get<economy::InventoryManager>(),

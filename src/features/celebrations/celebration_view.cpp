@@ -11,6 +11,7 @@
 #include "economy/inventory/inventory_service.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/scene.h"
+#include "events/tournament/tournament_manager.h"
 #include "platform/database/database.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
@@ -106,9 +107,12 @@ void CelebrationTrophy::Describe(TypeBuilder<CelebrationTrophy>& type) {
   type.Base<CelebrationItem>().Field("rankIcon", &CelebrationTrophy::rankIcon, MayBeEmpty());
 }
 
-// TODO(events): rankIcon shows TournamentManager.GetRankMedalSpriteName(GetCurrentRank()); until the ticket
-// tournament exists the trophy keeps the medal of its template.
-void CelebrationTrophy::Init(const std::vector<Any>&) {}
+// The rank comes with the celebration, since the tournament has been cleared by the time that it shows.
+void CelebrationTrophy::Init(const std::vector<Any>& parameters) {
+  if (!rankIcon || parameters.empty() || !parameters[0].Is<std::string>()) return;
+  rankIcon->SetSpriteName(events::TournamentManager::GetRankMedalSpriteName(
+      events::TournamentManager::RankFromName(parameters[0].As<std::string>())));
+}
 
 void CelebrationTrophy::SetItemAmount(int newAmount) {
   if (itemAmount && newAmount > 0) itemAmount->SetText("#" + std::to_string(newAmount));
@@ -214,10 +218,13 @@ void CelebrationView::ViewWillAppear() {
       break;
     case RewardType::TournamentEnded:
       if (!otherParameters.empty()) {
-        // TODO(events): {1} is L.Get of TournamentManager.GetRankAsString(GetCurrentRank()); without the ticket
-        // tournament no rank is known.
-        description->SetText(
-            Format(CelebrationManager::GetDescriptionFromRewardType(rewardType, ""), otherParameters[0].As<int>(), ""));
+        const std::string rank =
+            otherParameters.size() > 1 && otherParameters[1].Is<std::string>()
+                ? events::TournamentManager::GetRankAsString(
+                      events::TournamentManager::RankFromName(otherParameters[1].As<std::string>()))
+                : "";
+        description->SetText(Format(CelebrationManager::GetDescriptionFromRewardType(rewardType, ""),
+                                    otherParameters[0].As<int>(), rank));
       }
       TrophyStep();
       break;

@@ -7,6 +7,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
+#include "events/leaderboards/leaderboard_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/game/game_view.h"
 #include "level/gates/gate_level_game_flow.h"
@@ -296,7 +297,13 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   const int farthestUnlocked = progression.GetFarthestUnlockedLevelIndex();
   // Through the progression, so that hard stars and the gate's record follow the win too.
   progression.SaveLevelAccomplishments(levelProxy, result.points, result.stars);
-  // TODO(leaderboards): SubmitScore, and GotFirstPlaceOnHighscore at the first of several places.
+  if (auto* leaderboards = ManagerRepository::Find<events::LeaderboardManager>()) {
+    leaderboards->SubmitScore(result.points, levelProxy.Index());
+    if (leaderboards->GetNumberOfScores(levelProxy.Index()) > 1 &&
+        leaderboards->GetPlacement(levelProxy.Index()) == 1) {
+      GameEventManager::Instance().Emit(GameEventType::GotFirstPlaceOnHighscore, Any(levelProxy.Index()), 1);
+    }
+  }
   GameEventManager::Instance().Emit(GameEventType::TotalScoreInLevel, Any(data->levelIndex), result.points);
 
   // A next level beyond the release cap is as absent as one past the end.

@@ -64,6 +64,8 @@ void LevelResultView::Describe(TypeBuilder<LevelResultView>& type) {
       .Field("hideUntilAnimated", &T::hideUntilAnimated)
       .Field("buttons", &T::buttons)
       .Field("groundPivot", &T::groundPivot, MayBeEmpty())
+      .Field("leaderBoards", &T::leaderBoards)
+      .Field("leaderboardPivot", &T::leaderboardPivot, MayBeEmpty())
       .Field("fireworksPivot", &T::fireworksPivot)
       .Field("kickAnimation", &T::kickAnimation)
       .Field("hammerBell1StarAnimation", &T::hammerBell1StarAnimation)
@@ -149,7 +151,9 @@ void LevelResultView::ViewLoad(const views::ViewParameters& parameters) {
 void LevelResultView::ViewWillAppear() {
   Emit(GameEventType::LevelResultViewEntered);
   PlaceForScreen(Owner());
-  // TODO(social): the friends' leaderboard of the level when the player chooses.
+  if (!DirectToMap(data->previousPoints, data->points)) {
+    leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
+  }
   buttons->SetActive(false);
   if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
   pointsLabel->SetText("0");
@@ -256,7 +260,12 @@ Routine LevelResultView::AnimateOut() {
   buttons->SetLocalScale(Vec3(1));
 }
 
+void LevelResultView::ViewDidAppear() {
+  if (leaderboard) leaderboard->Initialize(data->levelIndex);
+}
+
 void LevelResultView::ViewWillDisappear() {
+  if (leaderboard) leaderboard->StopFibers();
   closeFiber.Terminate();
   waitFiber.Terminate();
   if (backgroundMusic) backgroundMusic->Stop();
@@ -276,6 +285,8 @@ void LevelFailedView::Describe(TypeBuilder<LevelFailedView>& type) {
       .Field("hideUntilAnimated", &T::hideUntilAnimated)
       .Field("buttons", &T::buttons)
       .Field("groundPivot", &T::groundPivot, MayBeEmpty())
+      .Field("leaderBoards", &T::leaderBoards)
+      .Field("leaderboardPivot", &T::leaderboardPivot, MayBeEmpty())
       .Field("topClouds", &T::topClouds, MayBeEmpty())
       .Field("thunders", &T::thunders, MayBeEmpty())
       .Field("rig", &T::rig)
@@ -297,7 +308,7 @@ void LevelFailedView::ViewWillAppear() {
   rig->State().SetAnimation(0, "loose_screen_rainnin_umbrella", false);
   // The rain goes on under the umbrella at 9 s, not when the first part ends.
   rig->State().AddAnimation(0, "loose_screen_rainnin_umbrella_idle", true, 9);
-  // TODO(social): the friends' leaderboard of the level.
+  leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
   if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
   if (topClouds) topClouds->SetLocalPosition(topClouds->LocalPosition() + Vec3(0, kGroundTravel, 0));
 }
@@ -343,7 +354,12 @@ void LevelFailedView::OnUpdate() {
   if (thunders && thunders->Owner().IsActiveInHierarchy() && !thunders->IsPlaying()) thunders->Play();
 }
 
+void LevelFailedView::ViewDidAppear() {
+  if (leaderboard) leaderboard->Initialize(data->levelIndex);
+}
+
 void LevelFailedView::ViewWillDisappear() {
+  if (leaderboard) leaderboard->StopFibers();
   if (levelFailedMusic) levelFailedMusic->Stop();
   levelFailedMusic = nullptr;
   if (auto* music = ManagerRepository::Find<GameMusicManager>())

@@ -9,6 +9,7 @@
 #include "boot/fibers/fiber.h"
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
+#include "level/screens/level_score_list_base.h"
 #include "views/view/ui_view.h"
 
 namespace tobrin::engine {
@@ -64,6 +65,9 @@ class LevelResultView final : public views::UIView {
   std::vector<Ref<SceneObject>> hideUntilAnimated;
   Ref<SceneObject> buttons;
   Ref<SceneObject> groundPivot;
+  // The strips of scores that this screen can show, by the kind of level, and where the chosen one goes.
+  std::vector<std::shared_ptr<Template>> leaderBoards;
+  Ref<SceneObject> leaderboardPivot;
   Ref<SceneObject> fireworksPivot;
   std::shared_ptr<Template> kickAnimation, hammerBell1StarAnimation, hammerBell2StarsAnimation,
       hammerBell3StarsAnimation;
@@ -76,6 +80,7 @@ class LevelResultView final : public views::UIView {
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillAppear() override;
   void ScreenSizeChanged() override;
+  void ViewDidAppear() override;
   void ViewWillDisappear() override;
   Routine AnimateIn() override;
   Routine AnimateOut() override;
@@ -98,6 +103,7 @@ class LevelResultView final : public views::UIView {
   std::shared_ptr<TrackEntry> intro;
   std::string introName;
   Ref<AudioSource> backgroundMusic;
+  Ref<LevelScoreListBase> leaderboard;
   Fiber closeFiber{FiberBucket::Update};
   Fiber pointsFiber{FiberBucket::Update};
   Fiber waitFiber{FiberBucket::Update};  // the automatic way on to the map
@@ -115,6 +121,9 @@ class LevelFailedView final : public views::UIView {
   std::vector<Ref<SceneObject>> hideUntilAnimated;
   Ref<SceneObject> buttons;
   Ref<SceneObject> groundPivot;
+  // The strips of scores that this screen can show, by the kind of level, and where the chosen one goes.
+  std::vector<std::shared_ptr<Template>> leaderBoards;
+  Ref<SceneObject> leaderboardPivot;
   Ref<SceneObject> topClouds;
   Ref<ParticleSystem> thunders;
   Ref<AnimatedRig> rig;
@@ -125,6 +134,7 @@ class LevelFailedView final : public views::UIView {
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillAppear() override;
   void ScreenSizeChanged() override;
+  void ViewDidAppear() override;
   void ViewWillDisappear() override;
   Routine AnimateIn() override;
   Routine AnimateOut() override;
@@ -133,6 +143,7 @@ class LevelFailedView final : public views::UIView {
 
  private:
   Ref<AudioSource> levelFailedMusic;
+  Ref<LevelScoreListBase> leaderboard;
 };
 
 }  // namespace tobrin::level

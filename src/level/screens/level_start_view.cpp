@@ -181,6 +181,7 @@ void LevelStartView::Describe(TypeBuilder<LevelStartView>& type) {
       .Field("starsPivot", &T::starsPivot)
       .Field("dailyQuestPivot", &T::dailyQuestPivot, MayBeEmpty())
       .Field("leaderboardPivot", &T::leaderboardPivot, MayBeEmpty())
+      .Field("leaderBoards", &T::leaderBoards)
       .Field("hotStreakRigPivot", &T::hotStreakRigPivot, MayBeEmpty())
       .Field("tobrinPivot", &T::tobrinPivot, MayBeEmpty())
       .Field("secondCharacterPivot", &T::secondCharacterPivot, MayBeEmpty())
@@ -218,9 +219,18 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
   SetActive(dailyQuestPivot, dailyQuest);
   titleLabel->Owner().SetActive(!dailyQuest);
   if (level) ShowGoalCharacters(level->goalType);
-  // TODO(social): the friends' leaderboard of the level under leaderboardPivot.
+  leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
   // TODO(hot-streak): the hot-streak badge under hotStreakRigPivot.
   CheckIfCloseButtonEnabled();
+}
+
+void LevelStartView::ViewDidAppear() {
+  if (leaderboard) leaderboard->Initialize(data->levelIndex);
+}
+
+void LevelStartView::ViewWillDisappear() {
+  settingsSynced.Cancel();
+  if (leaderboard) leaderboard->StopFibers();
 }
 
 std::string_view LevelStartView::BannerAnimation(platform::GoalType goalType) {

@@ -6,6 +6,7 @@
 
 #include "base/event.h"
 #include "level/flow/level_flow_parameters.h"
+#include "level/screens/level_score_list_base.h"
 #include "views/view/ui_view.h"
 
 namespace tobrin::ui {
@@ -70,6 +71,8 @@ class LevelStartView final : public LevelStartViewBase {
   Ref<SceneObject> starsPivot;
   Ref<SceneObject> dailyQuestPivot;
   Ref<SceneObject> leaderboardPivot;
+  // The strips of scores that this screen can show, by the kind of level.
+  std::vector<std::shared_ptr<Template>> leaderBoards;
   Ref<SceneObject> hotStreakRigPivot;
   Ref<SceneObject> tobrinPivot;
   Ref<SceneObject> secondCharacterPivot;
@@ -80,7 +83,8 @@ class LevelStartView final : public LevelStartViewBase {
   void ViewLoad(const views::ViewParameters& parameters) override;
   // A synchronised save can move the farthest level on, and with it the close button rule.
   void ViewWillAppear() override;
-  void ViewWillDisappear() override { settingsSynced.Cancel(); }
+  void ViewDidAppear() override;
+  void ViewWillDisappear() override;
   void ScreenSizeChanged() override;
 
  private:
@@ -89,6 +93,7 @@ class LevelStartView final : public LevelStartViewBase {
   void ShowGoalCharacters(platform::GoalType goalType);
 
   Subscription settingsSynced;
+  Ref<LevelScoreListBase> leaderboard;
 };
 
 }  // namespace tobrin::level

@@ -4,6 +4,7 @@
 #include "level/screens/aftermath_view.h"
 #include "level/screens/landscape_placement.h"
 #include "level/screens/level_result_views.h"
+#include "level/screens/level_score_list_base.h"
 #include "level/screens/level_start_view.h"
 #include "level/screens/settings_view.h"
 #include "level/screens/vip_info_view.h"
@@ -12,7 +13,7 @@ namespace tobrin::level {
 
 void RegisterScreenTypes(TypeRegistry& types) {
   types.Add<LevelStartViewBase, LevelStartView, LevelResultView, LevelFailedView, AfterMathView>();
-  types.Add<SettingsView, VIPInfoView, VashtorURL, LandscapePlacement>();
+  types.Add<SettingsView, VIPInfoView, VashtorURL, LandscapePlacement, LevelScoreListBase>();
 }
 
 }  // namespace tobrin::level

@@ -86,9 +86,26 @@ void TournamentManagerPersistableState::Describe(TypeBuilder<TournamentManagerPe
   using T = TournamentManagerPersistableState;
   type.Base<IPersistableState>()
       .Mark(SettingsProvider{"tu", false})
+      .Json("tu", &T::TournamentUnlocked)
+      .Json("li", &T::Lives)
       .Json("bt", &T::BronzeTickets)
       .Json("st", &T::SilverTickets)
       .Json("gt", &T::GoldTickets);
+}
+
+void TournamentManagerPersistableState::MergeFromOther(const TournamentManagerPersistableState& newest,
+                                                       const TournamentManagerPersistableState*) {
+  TournamentUnlocked = std::max(TournamentUnlocked, newest.TournamentUnlocked);
+  Lives = std::max(Lives, newest.Lives);
+  BronzeTickets = std::max(BronzeTickets, newest.BronzeTickets);
+  SilverTickets = std::max(SilverTickets, newest.SilverTickets);
+  GoldTickets = std::max(GoldTickets, newest.GoldTickets);
+}
+
+bool TournamentManagerPersistableState::DataEqual(const TournamentManagerPersistableState& other) const {
+  return TournamentUnlocked == other.TournamentUnlocked && Lives == other.Lives &&
+         BronzeTickets == other.BronzeTickets && SilverTickets == other.SilverTickets &&
+         GoldTickets == other.GoldTickets;
 }
 
 }  // namespace tobrin::playerdata

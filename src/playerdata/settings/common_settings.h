@@ -76,12 +76,17 @@ struct BoostManagerPersistableState final : IPersistableStateOf<BoostManagerPers
   OrderedMap<std::string, int> NeedAttention;
 };
 
-// The ticket tournament's provider ("tu"). As with boosters, its ticket counts live in the inventory at run time.
+// The ticket tournament's provider ("tu"): whether it has been opened to the player, and its own lives. As with
+// boosters, its ticket counts live in the inventory at run time, which merges them.
 struct TournamentManagerPersistableState final : IPersistableStateOf<TournamentManagerPersistableState> {
   static void Describe(TypeBuilder<TournamentManagerPersistableState>& type);
-  // TODO(events): the tournament's lives, unlock and their merge; the tickets are merged by the inventory.
-  void MergeFromOther(const TournamentManagerPersistableState&, const TournamentManagerPersistableState*) override {}
+  // Each member becomes the larger of the two.
+  void MergeFromOther(const TournamentManagerPersistableState& newest,
+                      const TournamentManagerPersistableState* last) override;
+  bool DataEqual(const TournamentManagerPersistableState& other) const;
 
+  int TournamentUnlocked = 0;  // 1 once the unlock popup has been decided on
+  int Lives = 3;
   int BronzeTickets = 0;
   int SilverTickets = 0;
   int GoldTickets = 0;

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
+#include "events/tournament/tournament_manager.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/unlimited_lives_view.h"
@@ -153,7 +154,7 @@ void LivesManager::FillLives() {
 }
 
 void LivesManager::FillTournamentLives() {
-  // TODO(events): raise TournamentManager's lives to TournamentConfig.LifeRegenerationMaxCount.
+  if (auto* tournament = ManagerRepository::Find<events::TournamentManager>()) tournament->FillLives();
 }
 
 void LivesManager::FillAllLives() {

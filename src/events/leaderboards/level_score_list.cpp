@@ -1,0 +1,248 @@
+#include "events/leaderboards/level_score_list.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "boot/managers/manager_repository.h"
+#include "playerdata/settings/common_settings.h"
+#include "playerdata/settings/user_settings.h"
+#include "shop/lives/ask_friends_views.h"
+#include "ui/controls/ui_button.h"
+#include "ui/elements/ui_element.h"
+#include "ui/scrolling/list_panels.h"
+#include "ui/text/ui_label.h"
+#include "ui/widgets/quads.h"
+#include "views/localization/l.h"
+
+namespace tobrin::events {
+namespace {
+
+// Invite tiles follow the fifth entry and the last.
+constexpr int kInviteAfter = 5;
+constexpr int kNameLength = 15;
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+std::optional<std::string> OwnUserId() {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  const auto user = account ? account->GetCloudUser() : std::nullopt;
+  return user ? std::optional(user->CloudId) : std::nullopt;
+}
+
+}  // namespace
+
+void LevelScoreItem::Describe(TypeBuilder<LevelScoreItem>& type) {
+  using T = LevelScoreItem;
+  type.Base<Component>()
+      .Field("scoreLabel", &T::scoreLabel)
+      .Field("nameLabel", &T::nameLabel)
+      .Field("rankLabel", &T::rankLabel, MayBeEmpty())
+      .Field("portraitQuad", &T::portraitQuad)
+      .Field("loadingPivot", &T::loadingPivot)
+      .Field("numberOneRoot", &T::numberOneRoot)
+      .Field("meRoot", &T::meRoot)
+      .Field("meFrame", &T::meFrame)
+      .Field("lifeIcon", &T::lifeIcon, MayBeEmpty())
+      .Field("vipCrown", &T::vipCrown)
+      .Handler("PortraitClicked", &T::PortraitClicked);
+}
+
+bool LevelScoreItem::IsMine() const {
+  const auto own = OwnUserId();
+  return cloudUser && own && cloudUser->CloudId == *own;
+}
+
+void LevelScoreItem::Initialize(const CloudScore& score, int rank) {
+  cloudScore = score;
+  cloudUser.reset();
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  // Without a friends list no entry has a user, not even the player's own.
+  if (const auto friends = account ? account->GetFriendsUsers() : std::nullopt) {
+    const auto found = std::ranges::find(*friends, score.UserId, &cloud::CloudUser::CloudId);
+    if (found != friends->end()) {
+      cloudUser = *found;
+    } else if (const auto own = account->GetCloudUser(); own && own->CloudId == score.UserId) {
+      cloudUser = own;
+    }
+  }
+  portraitLoaded = false;
+  UpdateStats(rank);
+  vipCrown->SetActive(false);
+  if (IsMine()) {
+    const auto* settings = ManagerRepository::Find<playerdata::IUserSettings>();
+    const auto publicSettings = settings ? settings->GetSettings<playerdata::PublicUserSettings>() : nullptr;
+    vipCrown->SetActive(publicSettings && publicSettings->UserIsVip);
+  }
+  // TODO(social): a friend's crown from IFriendsCache.GetFriendsSettings(), read as PublicUserSettings.
+}
+
+void LevelScoreItem::UpdateStats(int rank) {
+  numberOneRoot->SetActive(rank < 2);
+  meRoot->SetActive(IsMine());
+  meFrame->SetActive(IsMine());
+  scoreLabel->SetText(views::L::FormatNumber(cloudScore.Score));
+  const std::string name = cloudUser ? cloudUser->GetFirstName(kNameLength) : "Unknown";
+  nameLabel->SetText(fmt::format("{}. {}", rank, name));
+  if (rankLabel) rankLabel->SetText("");
+  ToggleLifeIcon();
+}
+
+void LevelScoreItem::ToggleLifeIcon() {
+  if (lifeIcon && IsMine()) lifeIcon->SetActive(false);
+}
+
+void LevelScoreItem::AppearInPanel() {
+  // TODO(social): load the owner's picture through IPortraitLoader.LoadPortrait; until then none is loading.
+  UpdateSpinner();
+  if (cloudUser) ToggleLifeIcon();
+}
+
+void LevelScoreItem::UpdateSpinner() { loadingPivot->SetActive(cloudUser.has_value() && isPortraitLoading); }
+
+void LevelScoreItem::PortraitClicked() {
+  if (cloudUser && OwnUserId() && !IsMine()) FriendPortraitClicked.Raise(*this, *cloudUser);
+}
+
+void LevelScoreList::Describe(TypeBuilder<LevelScoreList>& type) {
+  using T = LevelScoreList;
+  type.Base<level::LevelScoreListBase>()
+      .Field("entryPrefab", &T::entryPrefab)
+      .Field("inviteTilePrefab", &T::inviteTilePrefab)
+      .Field("loadingPivot", &T::loadingPivot)
+      .Field("connectingErrorPivot", &T::connectingErrorPivot)
+      .Field("playWithFriendsPivot", &T::playWithFriendsPivot)
+      .Field("noScoresYet", &T::noScoresYet)
+      .Field("connectionErrorLabel", &T::connectionErrorLabel)
+      .Field("noScoresYetInviteButton", &T::noScoresYetInviteButton)
+      .Handler("FacebookPlayWithFriendsClicked", &T::FacebookPlayWithFriendsClicked)
+      .Handler("ButtonAskOther", &T::ButtonAskOther);
+}
+
+ui::UIListPanel& LevelScoreList::Panel() const { return *Owner().GetComponent<ui::UIListPanel>(); }
+
+bool LevelScoreList::HasValidCloudUser() const { return cloudClient && cloudClient->GetCloudUser().has_value(); }
+
+bool LevelScoreList::IsPlayWithFriendsAvailable() const {
+  if (!shop::SignIn::CanSignIn()) return false;
+  if (shop::SignIn::IsAppleSignInSupported()) return cloudClient && cloudClient->IsLoggedInToPlatform("facebook");
+  return true;
+}
+
+void LevelScoreList::OnCreate() {
+  level::LevelScoreListBase::OnCreate();
+  SetActive(connectingErrorPivot, false);
+  SetActive(noScoresYet, false);
+  SetActive(loadingPivot, HasValidCloudUser());
+  SetActive(playWithFriendsPivot, !HasValidCloudUser() && IsPlayWithFriendsAvailable());
+}
+
+void LevelScoreList::OnEnable() { fiber = Fiber(FiberBucket::Manual); }
+
+void LevelScoreList::OnUpdate() {
+  if (!fiber.IsTerminated()) fiber.Step();
+}
+
+void LevelScoreList::OnDestroy() { StopFibers(); }
+
+void LevelScoreList::Initialize(int levelId) {
+  levelID = levelId;
+  if (HasValidCloudUser()) fiber.Start(UpdateScores());
+}
+
+void LevelScoreList::StopFibers() {
+  fiber.Terminate();
+  if (loginFiber) loginFiber->Terminate();
+  if (inviteOthersFiber) inviteOthersFiber->Terminate();
+  SetActive(playWithFriendsPivot, false);
+}
+
+Routine LevelScoreList::UpdateScores() {
+  auto* manager = ManagerRepository::Find<LeaderboardManager>();
+  if (!manager) co_return;
+  if (auto* cached = manager->GetCachedCloudScores(levelID); cached && !cached->empty()) {
+    ShowScores(cached);
+    SetActive(loadingPivot, false);
+  } else {
+    SetActive(loadingPivot, true);
+    SetActive(connectingErrorPivot, false);
+    SetActive(noScoresYet, false);
+  }
+  co_yield manager->UpdateCachedCloudScoresCr(levelID);
+  SetActive(loadingPivot, false);
+  ShowScores(manager->GetCachedCloudScores(levelID));
+}
+
+void LevelScoreList::ShowScores(LeaderboardManager::ScoreList* scores) {
+  if (!scores) {
+    SetActive(connectingErrorPivot, true);
+    SetActive(noScoresYet, false);
+    connectionErrorLabel->SetText(views::L::Get("Something went wrong!"));
+    return;
+  }
+  ui::UIListPanel& panel = Panel();
+  panel.BeginAdding();
+  if (scores->empty()) {
+    SetActive(noScoresYet, true);
+    SetActive(noScoresYetInviteButton, IsPlayWithFriendsAvailable() && shop::SignIn::CanAskFriends());
+    panel.EndAdding();
+    return;
+  }
+  // The player comes first among equal scores, in the manager's list too.
+  if (const auto own = OwnUserId()) {
+    const auto mine = std::ranges::find(*scores, *own, &CloudScore::UserId);
+    if (mine != scores->end()) {
+      const auto first = std::ranges::find(*scores, mine->Score, &CloudScore::Score);
+      if (first < mine) std::iter_swap(first, mine);
+    }
+  }
+  SetActive(connectingErrorPivot, false);
+  SetActive(noScoresYet, false);
+  int target = 0;
+  const bool invites = IsPlayWithFriendsAvailable() && shop::SignIn::CanAskFriends();
+  for (size_t index = 0; index < scores->size(); ++index) {
+    const CloudScore& score = (*scores)[index];
+    const Ref<LevelScoreItem> item = entryPrefab->Instantiate<LevelScoreItem>(panel.ScrollRoot());
+    item->Owner().SetActive(true);
+    panel.AddToContent(item->Owner().GetComponent<ui::UIElement>());
+    item->Initialize(score, static_cast<int>(index) + 1);
+    if (index == 0 || score.UserId == OwnUserId()) target = static_cast<int>(index);
+    const bool last = index + 1 == scores->size();
+    if ((index + 1 == kInviteAfter || last) && invites) {
+      const Ref<SceneObject> tile = inviteTilePrefab->Instantiate(panel.ScrollRoot());
+      if (const auto button = tile->GetComponent<ui::UIButton>()) {
+        button->receiver = Ref(&Owner());
+        button->methodName = "ButtonAskOther";
+      }
+      panel.AddToContent(tile->GetComponent<ui::UIElement>());
+    }
+    item->AppearInPanel();
+  }
+  panel.EndAdding();
+  panel.SetScrollToItem(target);
+}
+
+void LevelScoreList::FacebookPlayWithFriendsClicked() { loginFiber.emplace(DoFacebookLogin(), FiberBucket::Update); }
+
+// TODO(accounts): IAccount.DoLogin("facebook") and, once signed in, the refresh in this fiber.
+Routine LevelScoreList::DoFacebookLogin() {
+  SetActive(playWithFriendsPivot, !HasValidCloudUser() && IsPlayWithFriendsAvailable());
+  co_return;
+}
+
+void LevelScoreList::ButtonAskOther() {
+  inviteOthersFiber.emplace(HandleLevelScoreListInviteFriendsClickedCr(), FiberBucket::Update);
+}
+
+Routine LevelScoreList::HandleLevelScoreListInviteFriendsClickedCr() {
+  if (processingInviteRequest) co_return;
+  co_yield Fiber::OnExit{[self = Ref(this)] {
+    if (self) self->processingInviteRequest = false;
+  }};
+  processingInviteRequest = true;
+  // TODO(social): send an invite through ISendableAppRequestFactory and IAppRequestSender, and wait for it.
+}
+
+}  // namespace tobrin::events

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/event.h"
+#include "base/object.h"
+#include "base/ordered_map.h"
+#include "base/routine.h"
+#include "economy/inventory/inventory_manager.h"
+#include "events/leaderboards/leaderboard_scores.h"
+#include "events/tournament/tournament_cloud_manager.h"
+#include "events/tournament/tournament_rank.h"
+#include "features/celebrations/celebration_manager.h"
+#include "level/boosters/boost_manager.h"
+#include "map/popups/map_popup_manager.h"
+#include "platform/configuration/configuration_manager.h"
+#include "playerdata/settings/common_settings.h"
+#include "playerdata/settings/user_settings.h"
+#include "playerdata/timing/time_stamp_manager.h"
+#include "puzzle/game_events.h"
+
+namespace tobrin::events {
+
+// One band of places and what it wins.
+struct TournamentPrizeConfig {
+  static void Describe(TypeBuilder<TournamentPrizeConfig>& type);
+
+  int RankTo = 0;  // for display only
+  int RankFrom = 0;
+  int ColorDestroyer = 0;
+  int PiecePainter = 0;
+  int PowerPieces = 0;
+  int RadiusDestroyer = 0;
+  int ExtraMoves = 0;
+  int TicketBronze = 0;
+  int TicketSilver = 0;
+  int TicketGold = 0;
+};
+
+struct TournamentRankConfig {
+  static void Describe(TypeBuilder<TournamentRankConfig>& type);
+  std::vector<TournamentPrizeConfig> Prizes;
+};
+
+// Read under "TournamentConfig".
+struct TournamentConfig {
+  static void Describe(TypeBuilder<TournamentConfig>& type);
+  // Bronze is element 0, silver 1, gold 2; a list too short is an error.
+  const TournamentRankConfig& GetRankConfig(TournamentRank rank) const;
+
+  int LevelNrRequiredForTournament = 15;  // farthest unlocked main level, counted from 1
+  int LevelNrRequiredForSilverTournament = 30;
+  int LevelNrRequiredForGoldTournament = 55;
+  int LifeRegenerationTime = 1200;  // seconds for one life
+  int LifeRegenerationMaxCount = 5;
+  std::vector<TournamentRankConfig> Ranks;
+};
+
+// A prize as it is handed out: the eight items, in this order, 0 included.
+using TournamentReward = OrderedMap<std::string, int>;
+
+// The rules of the ticket tournament around its cloud client: unlocked ranks, tickets, the tournament's own lives,
+// the score whose submit has not gone through, prizes, the one-time unlock popup and the end of a tournament.
+class TournamentManager final : public Object, public map::IMapPopup {
+ public:
+  static void Describe(TypeBuilder<TournamentManager>& type);
+  using PersistableState = playerdata::TournamentManagerPersistableState;
+
+  static constexpr std::string_view LIVES_TIME_STAMP = "TournamentManagerLivesTimeStamp";
+  static constexpr std::string_view PREFS_UNSUBMITTED_SCORE = "TournamentManagerUnsubmittedScore";
+  static constexpr int AMOUNT_OF_LEVELS = 6;
+  static constexpr int kUnlockTickets = 3;
+
+  // The boot registers the map "Tournament" with the level databases and the map streamers beside it.
+  TournamentManager(playerdata::ITimingManager& timeStampManager, ConfigGetter<TournamentConfig> configGetter,
+                    puzzle::GameEventManager& gameEventManager, features::CelebrationManager& celebrationManager,
+                    TournamentCloudManager& cloudManager, economy::IInventoryManager& inventoryManager,
+                    playerdata::IUserSettings& userSettings);
+
+  std::shared_ptr<PersistableState> State() const;
+  std::shared_ptr<const TournamentConfig> Config() const;
+  TournamentCloudManager& CloudManager() const { return cloudManager; }
+
+  // Tickets, which are inventory items.
+  static std::string_view TicketItem(TournamentRank rank);
+  int GetTicketsForRank(TournamentRank rank) const;
+  void SetTicketsForRank(TournamentRank rank, int amount);
+  int GetItemAmount(std::string_view item) const;
+  bool HasTicketsForTournament(int neededAmount, TournamentRank rank) const;
+  void AddRankTicketsToUser(TournamentRank rank, int amount);
+  void RemoveRankTicketFromUser(int amount, TournamentRank rank);
+  static TournamentRank GetRankFromShopItem(std::string_view description);
+
+  // Ranks.
+  bool IsTournamentRankUnlocked(TournamentRank rank) const;
+  TournamentRank GetCurrentRank() const;
+  static std::string GetRankAsString(TournamentRank rank);
+  // From "Bronze", "Silver" or "Gold"; None for anything else.
+  static TournamentRank RankFromName(std::string_view name);
+  static std::string GetRankMedalSpriteName(TournamentRank rank);
+
+  // Prizes.
+  TournamentReward GetRewardForPosition(TournamentRank rank, int position) const;
+  // By "1", "2-3" and so on, in configuration order.
+  OrderedMap<std::string, TournamentReward> GetRewardsForTournamentRank(TournamentRank rank) const;
+
+  // Lives, which are the tournament's own and not items.
+  int GetNumberOfLives() const;
+  void SetLives(int amount);
+  void ReceiveLives(int amount);
+  void UseLife();
+  bool LivesAreRegenerating() const;
+  int GetSecondsUntilLifeHasRegenerated() const;
+  void OnTimerDone(const std::string& timer);
+  void OnLivesChanged() { LivesChanged.Raise(true); }
+  // Tops the lives up to the maximum; never lowers them.
+  void FillLives();
+  Event<bool> LivesChanged;
+
+  // The won score whose submit has not gone through yet.
+  std::optional<LocalScore> PersistedUnsubmittedScore() const;
+  void SetPersistedUnsubmittedScore(const std::optional<LocalScore>& score);
+
+  std::string GetTotalScoreForTournament() const;
+  std::string GetTimeRemainingForTournamentAsString() const;
+  // Pays the final place's prize, or explains that another device claimed it, and frees the player for the next one.
+  Routine EndTournament(bool giveRewards);
+  void NotifyUserWhenTournamentIsJoinable();
+  bool UserWillBeNotifiedWhenTournamentIsJoinable = false;
+  void Save();
+  void DeveloperReset();
+
+  // The unlock popup.
+  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  bool ShouldShowPopup();
+  Routine ShowPopup();
+  bool GetPersistedTournamentUnlocked() const;
+  void SetPersistedTournamentUnlocked();
+
+  // Set by the tournament's level flow while one of its levels is played.
+  bool PlayingTournamentLevel = false;
+  int PlayingDotId = 0;
+
+ private:
+  void StartRegenerationIfNeeded();
+  void StartTimer(int seconds);
+  // Hands out the prize's items and notes them for the celebration.
+  void GrantReward(const TournamentReward& reward);
+
+  playerdata::ITimingManager& timeStampManager;
+  ConfigGetter<TournamentConfig> configGetter;
+  puzzle::GameEventManager& gameEventManager;
+  features::CelebrationManager& celebrationManager;
+  TournamentCloudManager& cloudManager;
+  economy::IInventoryManager& inventoryManager;
+  playerdata::IUserSettings& userSettings;
+  bool timerRanOut = false;
+};
+
+// Offers the unlock popup when a session starts, not only after a level is unlocked.
+class TournamentManagerSessionStartPopup final : public Object, public map::IMapPopup {
+ public:
+  static void Describe(TypeBuilder<TournamentManagerSessionStartPopup>& type);
+  explicit TournamentManagerSessionStartPopup(TournamentManager& manager) : manager(manager) {}
+  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+
+ private:
+  TournamentManager& manager;
+};
+
+}  // namespace tobrin::events

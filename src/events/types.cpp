@@ -1,0 +1,21 @@
+#include "events/types.h"
+
+#include "events/leaderboards/leaderboard_item_base.h"
+#include "events/leaderboards/leaderboard_scores.h"
+#include "events/leaderboards/level_score_list.h"
+#include "events/leaderboards/tournament_leaderboard_view_base.h"
+#include "events/tournament/tournament_cloud_manager.h"
+#include "events/tournament/tournament_leaderboard_view.h"
+#include "events/tournament/tournament_manager.h"
+
+namespace tobrin::events {
+
+void RegisterEventsTypes(TypeRegistry& types) {
+  types.Add<LocalScore, CloudScore, TextLabelColors, LeaderboardItemBase, TournamentLeaderboardViewBase>();
+  types.Add<LevelScoreItem, LevelScoreList>();
+  types.Add<TournamentCloudManager, TournamentEntry, TournamentState>();
+  types.Add<TournamentPrizeConfig, TournamentRankConfig, TournamentConfig, TournamentManager,
+            TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView>();
+}
+
+}  // namespace tobrin::events
