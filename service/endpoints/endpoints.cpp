@@ -13,6 +13,7 @@ void AddEndpoints(Service& service) {
   AddScheduleEndpoints(service);
   AddAnalyticsEndpoints(service);
   AddLegalEndpoints(service);
+  AddCrossPromotionEndpoints(service);
 }
 
 }  // namespace tobrin::service

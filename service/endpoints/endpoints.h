@@ -14,5 +14,6 @@ void AddFileEndpoints(Service& service);
 void AddScheduleEndpoints(Service& service);
 void AddAnalyticsEndpoints(Service& service);
 void AddLegalEndpoints(Service& service);
+void AddCrossPromotionEndpoints(Service& service);
 
 }  // namespace tobrin::service
