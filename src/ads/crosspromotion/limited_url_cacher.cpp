@@ -43,6 +43,10 @@ AssetRules VideoRules(int durationMilliseconds) {
           [durationMilliseconds](std::string_view bytes) { return CheckVideo(bytes, durationMilliseconds); }, ".ogv"};
 }
 
+fs::path CacheFileOf(const fs::path& folder, const std::string& url) {
+  return engine::Application::DataFolder() / "cache" / folder / (core::Md5Utilities::CreateMd5(url) + ExtensionOf(url));
+}
+
 bool IsFetchable(std::string_view url) { return url.starts_with("https://") && url.size() <= kLongestUrl; }
 
 Routine DownloadChecked(std::string url, fs::path file, AssetRules rules,
@@ -126,7 +130,7 @@ LimitedUrlCacher::LimitedUrlCacher(fs::path folder, int cacheLimit, AssetRules r
                                    std::shared_ptr<platform::ILocalStorageObject<LimitedUrlCacherData>> storage,
                                    const core::IQuorvelDateTime& dateTimeGetter,
                                    std::shared_ptr<RejectedAssets> rejected)
-    : shared(std::make_shared<Shared>(Shared{.folder = engine::Application::DataFolder() / "cache" / folder,
+    : shared(std::make_shared<Shared>(Shared{.folder = std::move(folder),
                                              .cacheLimit = cacheLimit,
                                              .rules = std::move(rules),
                                              .storage = std::move(storage),

@@ -39,6 +39,10 @@ AssetRules PictureRules();
 AssetRules IconRules();
 AssetRules VideoRules(int durationMilliseconds);
 
+// The file of a URL in a folder of the data folder's cache, "CrossPromotion/Texture": the digest of the URL, and its
+// extension.
+std::filesystem::path CacheFileOf(const std::filesystem::path& folder, const std::string& url);
+
 // Whether a URL may be fetched at all: HTTPS, and no longer than 2,000 characters.
 bool IsFetchable(std::string_view url);
 
