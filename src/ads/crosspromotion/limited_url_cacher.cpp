@@ -102,9 +102,7 @@ struct LimitedUrlCacher::Shared {
   }
   void Save() { storage->Save(Index()); }
 
-  fs::path PathOf(const std::string& url) const {
-    return folder / (core::Md5Utilities::CreateMd5(url) + ExtensionOf(url));
-  }
+  fs::path PathOf(const std::string& url) const { return CacheFileOf(folder, url); }
 
   void Touch(const std::string& url) {
     Index().CacheTimeStamps.insert_or_assign(url, dateTimeGetter.UtcNow());

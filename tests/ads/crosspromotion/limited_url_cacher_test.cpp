@@ -101,6 +101,7 @@ TEST_F(LimitedCaches, OnlyFilesThatPassTheirCheckAreKept) {
   Ensure(*videos, Url("Crumbkin_portrait.ogv"), VideoRules(9000));
   Ensure(*videos, Url("Crumbkin_landscape.ogv"));
   EXPECT_TRUE(videos->IsCached(Url("Crumbkin_landscape.ogv")));
+  EXPECT_TRUE(videos->GetCachePath(Url("Crumbkin_landscape.ogv")).string().starts_with((data / "cache").string()));
   EXPECT_EQ(Rejections(), 5u);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "cache")) {
     EXPECT_NE(entry.path().extension(), ".part") << entry.path();
