@@ -15,6 +15,7 @@ void AddEndpoints(Service& service) {
   AddLegalEndpoints(service);
   AddTournamentEndpoints(service);
   AddLeaderboardEndpoints(service);
+  AddCrossPromotionEndpoints(service);
 }
 
 }  // namespace tobrin::service

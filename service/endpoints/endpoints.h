@@ -16,5 +16,6 @@ void AddAnalyticsEndpoints(Service& service);
 void AddLegalEndpoints(Service& service);
 void AddTournamentEndpoints(Service& service);
 void AddLeaderboardEndpoints(Service& service);
+void AddCrossPromotionEndpoints(Service& service);
 
 }  // namespace tobrin::service

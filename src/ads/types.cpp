@@ -2,6 +2,7 @@
 
 #include "ads/admob/admob.h"
 #include "ads/configuration/ad_configuration.h"
+#include "ads/crosspromotion/cross_promotion_data.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "ads/system/ad_manager_analytics.h"
 #include "ads/system/ads_system.h"
@@ -14,6 +15,13 @@ void RegisterAdsTypes(TypeRegistry& types) {
             RewardedVideoConfiguration, AdConfiguration, AdConfigContainer, InterstitialProviderManagerData, HVAdConfig,
             ExtraAdConfig, MusicControlProvider, AdMob::AdMobData, AdMob::AdAvailabilityProvider>();
   types.Add<CrossPromotionAdAvailabilityProvider, BlackScreenEvent>();
+  {
+    using namespace CrossPromotion;
+    types.Add<CrossPromotionAdCreative::Resolution, CrossPromotionAdCreative, CrossPromotionImageAdCreative,
+              CrossPromotionVideoAdCreative, CrossPromotionImageAssetMetaData, CrossPromotionVideoAssetMetaData,
+              CrossPromotionAdMetaData, CrossPromotionAvailableApp, CrossPromotionClientConfiguration, HubGameData,
+              CrossPromotionGeneralData, CrossPromotionAdRetrieverData, RequestState>();
+  }
   RegisterAdViewTypes(types);
 }
 

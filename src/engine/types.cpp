@@ -8,6 +8,7 @@
 #include "engine/skeleton/types.h"
 #include "engine/text/types.h"
 #include "engine/types.h"
+#include "engine/video/types.h"
 
 namespace tobrin::engine {
 
@@ -21,6 +22,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
   RegisterTextTypes(types);
   RegisterEffectTypes(types);
   RegisterSkeletonTypes(types);
+  RegisterVideoTypes(types);
 }
 
 }  // namespace tobrin::engine

@@ -6,7 +6,9 @@
 
 #include "base/files.h"
 #include "engine/app/application.h"
+#include "engine/overlay/system_overlay.h"
 #include "fixtures/base/fixtures.h"
+#include "sdk/activity/desktop_activity.h"
 #include "sdk/crashes/desktop_crashes.h"
 #include "sdk/native/stand_in_state.h"
 
@@ -65,6 +67,28 @@ TEST(StandInStateTest, AFileThatCannotBeReadIsMovedAsideAndTheStandInStartsAfres
   EXPECT_EQ(ReadFile(data / "stand-ins/billing.damaged-1.json"), R"({"charges": 2, "owned": ["coins_1")");
   EXPECT_TRUE(StandInState(data.path, "missing").values.empty());
   EXPECT_THAT(diagnostics.Messages(Severity::Warning), testing::SizeIs(2));
+}
+
+// A store link shows the stand-in's store page; installing from it makes the app one that the phone has, for good.
+TEST(DesktopActivityTest, TheStorePageInstallsTheApp) {
+  TemporaryFolder folder;
+  const auto activity = DesktopActivity::Install(folder.path);
+  Application::OpenURL("https://example.invalid/page");
+  EXPECT_EQ(SystemOverlay::CurrentSheet(), nullptr);
+  for (const int button : {0, 1}) {
+    Application::OpenURL("market://details?id=com.vashtor.flapwell");
+    const auto sheet = SystemOverlay::CurrentSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title, "The store page of com.vashtor.flapwell would open");
+    EXPECT_EQ(sheet->standInNote, "No store opens on this computer");
+    EXPECT_THAT(sheet->buttons, ElementsAre("Close", "Install"));
+    EXPECT_FALSE(activity->IsPackageInstalled("com.vashtor.flapwell"));
+    sheet->onAnswer(button);
+    SystemOverlay::Dismiss(sheet);
+  }
+  EXPECT_TRUE(activity->IsPackageInstalled("com.vashtor.flapwell"));
+  EXPECT_FALSE(activity->IsPackageInstalled("com.vashtor.crumbkin"));
+  EXPECT_TRUE(DesktopActivity(folder.path, "").IsPackageInstalled("com.vashtor.flapwell"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "bake/art/art_baker.h"
 #include "bake/baker.h"
+#include "bake/clips/clip_baker.h"
 #include "bake/configuration_baker.h"
 #include "bake/level_database_baker.h"
 #include "bake/map_baker.h"
@@ -37,6 +38,7 @@ std::span<const Baker> Bakers() {
       {.folder = "text", .extension = ".csv", .bake = CopyFile},
       {.folder = "text", .extension = ".txt", .bake = CopyFile},
       {.folder = "translations", .extension = ".yaml", .bake = BakeTranslations, .byFolder = true},
+      {.folder = "crosspromotion", .extension = ".yaml", .bake = BakeClip},
   };
   return bakers;
 }

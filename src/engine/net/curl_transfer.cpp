@@ -57,7 +57,11 @@ std::string EncodeForm(const std::vector<FormPart>& form) {
 }
 
 size_t ReceiveBody(char* bytes, size_t, size_t count, TransferState* state) {
-  if (state->response.body.size() + count > kMaxBodyBytes) return 0;
+  const size_t limit = state->request.maxBytes > 0 ? std::min(state->request.maxBytes, kMaxBodyBytes) : kMaxBodyBytes;
+  if (state->response.body.size() + count > limit) {
+    state->response.tooLong = true;
+    return 0;
+  }
   state->response.body.append(bytes, count);
   return count;
 }
@@ -185,7 +189,8 @@ void CurlTransfer::Finish(CURLcode result) {
   } else {
     // Half a body is worse than none.
     state->response = {.networkError = errorText[0] ? errorText : curl_easy_strerror(result),
-                       .timedOut = result == CURLE_OPERATION_TIMEDOUT};
+                       .timedOut = result == CURLE_OPERATION_TIMEDOUT,
+                       .tooLong = state->response.tooLong};
   }
   state->finished = true;
 }

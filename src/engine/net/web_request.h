@@ -34,6 +34,8 @@ class WebRequest : public AsyncOperation {
   std::optional<std::string> Error() const;
   bool IsNetworkError() const { return !response.networkError.empty(); }
   bool TimedOut() const { return response.timedOut; }
+  // It was cut off at the request's `maxBytes`.
+  bool WasTooLong() const { return response.tooLong; }
   int StatusCode() const { return response.statusCode; }
   // The bytes of the body, whatever the status.
   const std::string& Text() const { return response.body; }

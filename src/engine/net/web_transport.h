@@ -37,6 +37,8 @@ struct OutgoingRequest {
   std::vector<FormPart> form = {};
   // Real time for the whole transfer; zero for no limit. A transfer that stalls for a minute fails in any case.
   std::chrono::milliseconds timeout = {};
+  // An answer longer than this fails as a network error; zero keeps the engine's own limit.
+  size_t maxBytes = 0;
 };
 
 // What came back: an answer of any status, or the reason why there is none.
@@ -46,6 +48,7 @@ struct IncomingResponse {
   std::string body = {};
   std::string networkError = {};
   bool timedOut = false;
+  bool tooLong = false;  // the answer went past the request's `maxBytes`
 };
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };

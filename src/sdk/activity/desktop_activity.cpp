@@ -23,6 +23,7 @@ constexpr int64_t kLowMemoryBytes = 128 << 20;
 constexpr std::string_view kGranted = "granted";
 constexpr std::string_view kRefusedOnce = "refused once";
 constexpr std::string_view kRefused = "refused";
+constexpr std::string_view kStoreLink = "market://details?id=";
 
 std::string Digest(std::string_view seed, std::string_view purpose) {
   return ToHex(Md5(fmt::format("{}:{}", purpose, seed)));
@@ -92,6 +93,7 @@ DesktopActivity::DesktopActivity(const std::filesystem::path& dataFolder, std::s
   Application::OnPause.Add(this, [](bool paused) {
     if (!paused) TellNow("onResume");
   });
+  Application::OnOpenURL.Add(this, [this](const std::string& url) { ShowStorePage(url); });
 }
 
 StorageSizes DesktopActivity::Storage() const {
@@ -153,6 +155,26 @@ void DesktopActivity::LaunchOtherApp(std::string_view packageName, std::string_v
                        .message = Trim(fmt::format("{}\n{}", packageName, url)),
                        .buttons = {"OK"},
                        .standInNote = "No program is started."});
+}
+
+void DesktopActivity::InstallPackage(const std::string& packageName) {
+  ArrayList installed = state.values["installedPackages"].TryList().value_or(ArrayList());
+  if (installed.Contains(packageName)) return;
+  installed.Add(packageName);
+  state.values.Set("installedPackages", installed);
+  state.Save();
+}
+
+void DesktopActivity::ShowStorePage(const std::string& url) {
+  if (!url.starts_with(kStoreLink)) return;
+  const std::string packageName = url.substr(kStoreLink.size());
+  const auto onAnswer = [self = SharedFrom(*this), packageName](std::optional<int> button) {
+    if (button == 1) self->InstallPackage(packageName);
+  };
+  SystemOverlay::Show({.title = fmt::format("The store page of {} would open", packageName),
+                       .buttons = {"Close", "Install"},
+                       .standInNote = "No store opens on this computer",
+                       .onAnswer = onAnswer});
 }
 
 void DesktopActivity::RequestPermissions(const std::vector<std::string>& permissions, int) {

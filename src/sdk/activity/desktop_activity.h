@@ -12,7 +12,8 @@ namespace tobrin::sdk {
 
 // The activity of a phone, played by the desktop: the window's focus is its life cycle, the environment its locale, and
 // sheets on the system overlay its dialogs. Its identifiers and permissions are kept in stand-ins/activity.json, where
-// a list "installedPackages" can name the other apps that it has.
+// a list "installedPackages" can name the other apps that it has. A link to the store page of an app
+// ("market://details?id=" and its package) shows that page as a sheet, whose "Install" adds the app to that list.
 class DesktopActivity final : public ActivityPlugin {
  public:
   static constexpr std::string_view kPackageName = "com.vashtor.tobrinnomwick";
@@ -34,6 +35,7 @@ class DesktopActivity final : public ActivityPlugin {
 
   bool IsPackageInstalled(std::string_view packageName) const override;
   void LaunchOtherApp(std::string_view packageName, std::string_view url) override;
+  void InstallPackage(const std::string& packageName);
 
   // As on a phone, the second refusal is final until the app's settings lift it.
   void RequestPermissions(const std::vector<std::string>& permissions, int requestCode) override;
@@ -44,6 +46,7 @@ class DesktopActivity final : public ActivityPlugin {
   static void DeliverIntent(const std::string& url);
 
  private:
+  void ShowStorePage(const std::string& url);
   std::string PermissionState(std::string_view permission) const;
   void SetPermissionState(const std::string& permission, std::string_view value);
   void AnswerPermissions(const std::vector<std::string>& permissions, bool granted);

@@ -24,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(data + 1, data + size);
   service.Handle({.path = path, .body = text});
   service.Handle({.method = "GET", .path = "/bundles/" + text});
+  service.Handle({.method = "GET", .path = "/crosspromotion/" + text});
+
+  // The cross-promotion ad server has a door of its own.
+  constexpr std::array kAdServerPaths{"/api/ad/config-v3", "/api/ad/interstitial/request-v3",
+                                      "/api/ad/rewarded/request-v3"};
+  const std::string adPath = kAdServerPaths[data[0] % kAdServerPaths.size()];
+  service.Handle({.path = adPath,
+                  .headers = {{"x-quorvel-secret-id", "quorvel"},
+                              {"x-client", "true"},
+                              {"x-quorvel-signature", ToHex(HmacSha256("xy", adPath + text))}},
+                  .body = text});
 
   Hashtable body = ParseJson(text).TryMap().value_or(Hashtable{{"device", Hashtable{{"uid", "ab"}}}});
   body.Set("nonceValue", nonce);

@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "bake/art/art_baker.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_data.h"
 
+typedef struct _cairo cairo_t;
+
 namespace tobrin::bake {
+
+class Picture;
 
 // The sprites of content/art/ by paths such as "Cast/Tobrin/head". A folder is rendered when first asked for.
 class RigArt {
@@ -29,5 +34,8 @@ void BakeRig(Job& job);
 
 // A PNG for people: a row of frames for each of these animations, or for all when none is named.
 std::string RigSheet(Job& job, const std::string& rig, const std::vector<std::string>& animations, int frames);
+
+// Draws one attachment of a posed skeleton, with its slot's alpha but not its tint, in the pen's units.
+void DrawQuad(cairo_t* pen, const SkeletonQuad& quad, const Picture& picture);
 
 }  // namespace tobrin::bake

@@ -47,8 +47,10 @@ Strip Film(Skeleton& skeleton, const AnimationData& animation, int frames) {
   return strip;
 }
 
+}  // namespace
+
 // Shows the slot's alpha, but not its tint.
-void Draw(cairo_t* pen, const SkeletonQuad& quad, const Picture& picture) {
+void DrawQuad(cairo_t* pen, const SkeletonQuad& quad, const Picture& picture) {
   const Vec2 origin = quad.corners[1];
   const Vec2 right = (quad.corners[2] - origin) / static_cast<float>(picture.Width());
   const Vec2 down = (quad.corners[0] - origin) / static_cast<float>(picture.Height());
@@ -61,8 +63,6 @@ void Draw(cairo_t* pen, const SkeletonQuad& quad, const Picture& picture) {
   cairo_paint_with_alpha(pen, quad.color.a);
   cairo_restore(pen);
 }
-
-}  // namespace
 
 std::string RigSheet(Job& job, const std::string& rig, const std::vector<std::string>& animations, int frames) {
   // The sheet shows what the game would read. With no textures here, an image's `uv.x` numbers its picture.
@@ -102,7 +102,8 @@ std::string RigSheet(Job& job, const std::string& rig, const std::vector<std::st
       cairo_show_text(pen, (i == 0 ? strip.name : fmt::format("{:.2f} s", strip.frames[i].time)).c_str());
       cairo_scale(pen, strip.zoom, -strip.zoom);
       cairo_translate(pen, -strip.min.x, -strip.max.y);
-      for (const SkeletonQuad& quad : strip.frames[i].quads) Draw(pen, quad, pictures[RoundToInt(quad.image->uv.x)]);
+      for (const SkeletonQuad& quad : strip.frames[i].quads)
+        DrawQuad(pen, quad, pictures[RoundToInt(quad.image->uv.x)]);
       cairo_restore(pen);
     }
     cairo_translate(pen, 0, strip.Height());

@@ -1,0 +1,167 @@
+#include "ads/crosspromotion/limited_url_cacher.h"
+
+#include <cctype>
+
+#include "ads/crosspromotion/asset_check.h"
+#include "base/files.h"
+#include "core/files/digests.h"
+#include "engine/app/application.h"
+#include "engine/net/web_request.h"
+#include "platform/logging/log.h"
+
+namespace tobrin::ads::CrossPromotion {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kLogCategory = "CrossPromotion";
+constexpr std::chrono::seconds kDownloadTime{30};
+
+// ".png" of "https://host/a/b.png?v=2"; nothing for what looks like no short extension.
+std::string ExtensionOf(std::string_view url) {
+  const std::string_view path = url.substr(0, url.find_first_of("?#"));
+  const size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return "";
+  const std::string_view extension = path.substr(dot + 1);
+  const bool isShort = !extension.empty() && extension.size() <= 5 &&
+                       std::ranges::all_of(extension, [](unsigned char letter) { return std::isalnum(letter); });
+  return isShort ? "." + std::string(extension) : "";
+}
+
+}  // namespace
+
+AssetRules PictureRules() {
+  return {kLargestPictureBytes, [](std::string_view bytes) { return CheckPicture(bytes, kLargestPictureSide); }};
+}
+
+AssetRules IconRules() {
+  return {kLargestIconBytes, [](std::string_view bytes) { return CheckPicture(bytes, kLargestIconSide); }};
+}
+
+AssetRules VideoRules(int durationMilliseconds) {
+  return {kLargestVideoBytes,
+          [durationMilliseconds](std::string_view bytes) { return CheckVideo(bytes, durationMilliseconds); }, ".ogv"};
+}
+
+fs::path CacheFileOf(const fs::path& folder, const std::string& url) {
+  return engine::Application::DataFolder() / "cache" / folder / (core::Md5Utilities::CreateMd5(url) + ExtensionOf(url));
+}
+
+bool IsFetchable(std::string_view url) { return url.starts_with("https://") && url.size() <= kLongestUrl; }
+
+Routine DownloadChecked(std::string url, fs::path file, AssetRules rules,
+                        EnumeratorResult<std::optional<DownloadFailure>> failure) {
+  if (!IsFetchable(url) || !url.ends_with(rules.urlEnding)) {
+    co_return failure.Set(DownloadFailure{"The URL is not HTTPS, too long or of another kind.", true});
+  }
+  const auto request = engine::WebRequest::Send({.url = url, .timeout = kDownloadTime, .maxBytes = rules.maxBytes});
+  co_yield request;
+  if (request->WasTooLong()) co_return failure.Set(DownloadFailure{"The file is larger than its limit.", true});
+  if (const auto error = request->Error()) co_return failure.Set(DownloadFailure{"The download failed: " + *error});
+  if (auto why = rules.check ? rules.check(request->Text()) : std::nullopt) {
+    co_return failure.Set(DownloadFailure{*std::move(why), true});
+  }
+  fs::path part = file;
+  part += ".part";
+  try {
+    fs::create_directories(file.parent_path());
+    WriteFile(part, request->Text(), Durability::SurvivesCrash);
+    fs::rename(part, file);
+    failure.Set(std::nullopt);
+  } catch (const std::exception& error) {
+    std::error_code ignored;
+    fs::remove(part, ignored);
+    failure.Set(DownloadFailure{std::string("The file could not be written: ") + error.what()});
+  }
+}
+
+void RejectedAssets::Bar(const std::string& url, const std::string& reason) {
+  if (!barred.insert(url).second) return;
+  Log::Info(kLogCategory, "Rejected {}: {}", url, reason);
+  analytics.LogEvent(platform::ClientErrorEvent{
+      .errorName = std::string("CrossPromotionAssetRejected"), .data0 = url.substr(0, 200), .data1 = reason});
+}
+
+void LimitedUrlCacherData::Describe(TypeBuilder<LimitedUrlCacherData>& type) {
+  type.Json("CacheTimeStamps", &LimitedUrlCacherData::CacheTimeStamps);
+}
+
+// What the cache and its download share, so that a download outlives neither.
+struct LimitedUrlCacher::Shared {
+  fs::path folder;
+  int cacheLimit = 0;
+  AssetRules rules;
+  std::shared_ptr<platform::ILocalStorageObject<LimitedUrlCacherData>> storage;
+  const core::IQuorvelDateTime& dateTimeGetter;
+  std::shared_ptr<RejectedAssets> rejected;
+  std::optional<LimitedUrlCacherData> cachedStorageData;
+
+  LimitedUrlCacherData& Index() {
+    if (!cachedStorageData) cachedStorageData = storage->Load();
+    return *cachedStorageData;
+  }
+  void Save() { storage->Save(Index()); }
+
+  fs::path PathOf(const std::string& url) const { return CacheFileOf(folder, url); }
+
+  void Touch(const std::string& url) {
+    Index().CacheTimeStamps.insert_or_assign(url, dateTimeGetter.UtcNow());
+    Save();
+  }
+
+  // The least recently ensured entry goes, with its file.
+  void EvictOne() {
+    auto& stamps = Index().CacheTimeStamps;
+    if (stamps.empty()) return;
+    auto oldest = stamps.begin();
+    for (auto entry = stamps.begin(); entry != stamps.end(); ++entry) {
+      if (entry->second < oldest->second) oldest = entry;
+    }
+    std::error_code ignored;
+    fs::remove(PathOf(oldest->first), ignored);
+    stamps.erase(oldest);
+    Save();
+  }
+};
+
+LimitedUrlCacher::LimitedUrlCacher(fs::path folder, int cacheLimit, AssetRules rules,
+                                   std::shared_ptr<platform::ILocalStorageObject<LimitedUrlCacherData>> storage,
+                                   const core::IQuorvelDateTime& dateTimeGetter,
+                                   std::shared_ptr<RejectedAssets> rejected)
+    : shared(std::make_shared<Shared>(Shared{.folder = std::move(folder),
+                                             .cacheLimit = cacheLimit,
+                                             .rules = std::move(rules),
+                                             .storage = std::move(storage),
+                                             .dateTimeGetter = dateTimeGetter,
+                                             .rejected = rejected})),
+      rejected(std::move(rejected)) {}
+
+LimitedUrlCacher::~LimitedUrlCacher() { cacheFiber.Terminate(); }
+
+const LimitedUrlCacherData& LimitedUrlCacher::Index() { return shared->Index(); }
+
+bool LimitedUrlCacher::IsCached(const std::string& url) const {
+  std::error_code ignored;
+  return fs::is_regular_file(GetCachePath(url), ignored);
+}
+
+fs::path LimitedUrlCacher::GetCachePath(const std::string& url) const { return shared->PathOf(url); }
+
+void LimitedUrlCacher::EnsureAssetIsCached(const std::string& url, std::optional<AssetRules> rules) {
+  if (IsCached(url)) return shared->Touch(url);
+  if (rejected->IsBarred(url) || !cacheFiber.IsTerminated()) return;
+  cacheFiber.Start(Download(shared, url, rules ? *std::move(rules) : shared->rules));
+}
+
+Routine LimitedUrlCacher::Download(std::shared_ptr<Shared> shared, std::string url, AssetRules rules) {
+  if (static_cast<int>(shared->Index().CacheTimeStamps.size()) >= shared->cacheLimit) shared->EvictOne();
+  EnumeratorResult<std::optional<DownloadFailure>> failure;
+  co_yield DownloadChecked(url, shared->PathOf(url), std::move(rules), failure);
+  if (const auto& why = failure.Value()) {
+    if (why->refused) shared->rejected->Bar(url, why->reason);
+    co_return;
+  }
+  shared->Touch(url);
+}
+
+}  // namespace tobrin::ads::CrossPromotion

@@ -1,0 +1,124 @@
+#include "ads/crosspromotion/limited_url_cacher.h"
+
+#include <gmock/gmock.h>
+
+#include "ads/crosspromotion/cross_promotion_data.h"
+#include "base/files.h"
+#include "engine/app/application.h"
+#include "fixtures/platform/fakes.h"
+#include "fixtures/platform/running_service.h"
+#include "platform/constants/constants.h"
+#include "platform/storage/local_storage_string.h"
+
+namespace tobrin::ads::CrossPromotion {
+namespace {
+
+struct StepClock : core::IQuorvelDateTime {
+  DateTime UtcNow() const override { return now; }
+  DateTime now = DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc);
+};
+
+// The caches of the ads' files, fetching what the local ad server serves.
+struct LimitedCaches : testing::Test {
+  static std::string Url(const std::string& file) {
+    return Constants::Get("CROSS_PROMOTION_AD_SERVER") + "/crosspromotion/" + file;
+  }
+
+  std::shared_ptr<LimitedUrlCacher> MakeCache(std::string folder, int limit, AssetRules rules) {
+    return std::make_shared<LimitedUrlCacher>(
+        std::move(folder), limit, std::move(rules),
+        std::make_shared<platform::LocalStorageJSONObject<LimitedUrlCacherData>>(platform::PlayerPrefsSignedString(
+            std::string(StorageKeys::kDomain), std::string(StorageKeys::kTextureCacher))),
+        clock, rejected);
+  }
+
+  // Ensures it, and waits for its download.
+  void Ensure(ILimitedUrlCacher& cache, const std::string& url, std::optional<AssetRules> rules = std::nullopt) {
+    clock.now = clock.now.AddSeconds(1);
+    cache.EnsureAssetIsCached(url, std::move(rules));
+    service.StepUntil([&] { return cache.IsCached(url) || cache.IsRejected(url) || ++frames % 60 == 0; });
+  }
+
+  std::vector<std::string> Indexed(LimitedUrlCacher& cache) {
+    std::vector<std::string> urls;
+    for (const auto& [url, time] : cache.Index().CacheTimeStamps) urls.push_back(url);
+    return urls;
+  }
+
+  size_t Rejections() { return analytics.Logged<platform::ClientErrorEvent>().size(); }
+
+  RunningService service;
+  TemporaryFolder data;
+  bool opened = (engine::Application::OpenDataFolder(data.path), true);
+  StepClock clock;
+  FakeAnalytics analytics;
+  std::shared_ptr<RejectedAssets> rejected = std::make_shared<RejectedAssets>(analytics);
+  std::shared_ptr<LimitedUrlCacher> pictures = MakeCache("CrossPromotion/Texture", 2, PictureRules());
+  int frames = 0;
+};
+
+TEST_F(LimitedCaches, TheLeastRecentlyUsedFileMakesRoomForANewOne) {
+  const std::string crumbkin = Url("Crumbkin_portrait.png"), flapwell = Url("Flapwell_portrait.png"),
+                    pier = Url("PebblePier_portrait.png");
+  Ensure(*pictures, crumbkin);
+  Ensure(*pictures, flapwell);
+  ASSERT_TRUE(pictures->IsCached(crumbkin) && pictures->IsCached(flapwell));
+  const int downloads = service.RequestCount("/crosspromotion/");
+  Ensure(*pictures, crumbkin);  // present: it becomes the latest, and nothing is fetched
+  EXPECT_EQ(service.RequestCount("/crosspromotion/"), downloads);
+  Ensure(*pictures, pier);
+  EXPECT_TRUE(pictures->IsCached(pier));
+  EXPECT_FALSE(pictures->IsCached(flapwell));
+  EXPECT_FALSE(std::filesystem::exists(pictures->GetCachePath(flapwell)));
+  EXPECT_THAT(Indexed(*pictures), testing::UnorderedElementsAre(crumbkin, pier));
+  EXPECT_EQ(pictures->GetCachePath(pier).extension(), ".png");
+  EXPECT_EQ(Rejections(), 0u);
+
+  // One download at a time: the second of a frame waits for a later ensure.
+  pictures->EnsureAssetIsCached(Url("Crumbkin_landscape.png"));
+  pictures->EnsureAssetIsCached(Url("Flapwell_landscape.png"));
+  service.StepUntil([&] { return pictures->IsCached(Url("Crumbkin_landscape.png")); });
+  EXPECT_FALSE(pictures->IsCached(Url("Flapwell_landscape.png")));
+}
+
+TEST_F(LimitedCaches, OnlyFilesThatPassTheirCheckAreKept) {
+  service.AddFault({.kind = service::Fault::Kind::Answer, .path = "/crosspromotion/page.png", .body = "<html>hi"});
+  const std::string page = Url("page.png");
+  Ensure(*pictures, page);
+  Ensure(*pictures, page);  // barred for the run, and reported once
+  EXPECT_EQ(service.RequestCount("/crosspromotion/page.png"), 1);
+  EXPECT_FALSE(pictures->IsCached(page));
+  EXPECT_TRUE(pictures->IsRejected(page));
+  ASSERT_EQ(Rejections(), 1u);
+  EXPECT_EQ(*analytics.Logged<platform::ClientErrorEvent>()[0].errorName, "CrossPromotionAssetRejected");
+
+  // Larger than its limit, the wrong kind of URL, or a film that is not as long as its ad says.
+  const auto icons = MakeCache("CrossPromotion/Texture", 5, IconRules());
+  Ensure(*icons, Url("Crumbkin_portrait.png"));  // 110 KB, but 540x960: too large a side for an icon
+  Ensure(*icons, Url("Flapwell_landscape.png"), AssetRules{.maxBytes = 1000});
+  Ensure(*icons, "http://127.0.0.1/icon.png");
+  const auto videos = MakeCache("CrossPromotion/Video", 2, VideoRules(15000));
+  Ensure(*videos, Url("Crumbkin_portrait.ogv"), VideoRules(9000));
+  Ensure(*videos, Url("Crumbkin_landscape.ogv"));
+  EXPECT_TRUE(videos->IsCached(Url("Crumbkin_landscape.ogv")));
+  EXPECT_TRUE(videos->GetCachePath(Url("Crumbkin_landscape.ogv")).string().starts_with((data / "cache").string()));
+  EXPECT_EQ(Rejections(), 5u);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "cache")) {
+    EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+  }
+}
+
+TEST_F(LimitedCaches, AServerThatFailsIsAskedAgainLater) {
+  service.AddFault({.kind = service::Fault::Kind::Fail, .path = "/crosspromotion/"});
+  const std::string url = Url("Flapwell_portrait.png");
+  Ensure(*pictures, url);
+  EXPECT_FALSE(pictures->IsCached(url));
+  EXPECT_FALSE(pictures->IsRejected(url));
+  service.ClearFaults();
+  Ensure(*pictures, url);
+  EXPECT_TRUE(pictures->IsCached(url));
+  EXPECT_EQ(Rejections(), 0u);
+}
+
+}  // namespace
+}  // namespace tobrin::ads::CrossPromotion
