@@ -4,6 +4,7 @@
 #include "events/featuremaps/feature_map_config.h"
 #include "events/onelifechallenge/one_life_challenge_config.h"
 #include "events/treasurehunt/treasure_hunt_config.h"
+#include "events/treasurehunt/treasure_hunt_manager.h"
 
 namespace tobrin::events {
 
@@ -11,6 +12,8 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<TieredLevelDatabase, TreasureHuntLevelDatabase, TreasureHuntLevelGroup,
             TreasureHuntLevelGroup::TreasureHuntLevelGroupMetaData, OneLifeChallengeLevelDatabase>();
   types.Add<FeatureMapConfig, TreasureHuntConfig, OneLifeChallengeConfig>();
+  types.Add<TreasureHuntInstanceCustomData, TreasureHuntTypeCustomData, TreasureHuntMetaData, TreasureHuntManager,
+            TreasureHuntStartPopup, TreasureHuntSessionStartPopup, TreasureHuntEndPopup>();
 }
 
 }  // namespace tobrin::events
