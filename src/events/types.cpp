@@ -4,7 +4,9 @@
 #include "events/featuremaps/feature_map_config.h"
 #include "events/onelifechallenge/one_life_challenge_config.h"
 #include "events/treasurehunt/treasure_hunt_config.h"
+#include "events/treasurehunt/treasure_hunt_game_flow.h"
 #include "events/treasurehunt/treasure_hunt_manager.h"
+#include "events/treasurehunt/treasure_hunt_map.h"
 
 namespace tobrin::events {
 
@@ -14,6 +16,8 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<FeatureMapConfig, TreasureHuntConfig, OneLifeChallengeConfig>();
   types.Add<TreasureHuntInstanceCustomData, TreasureHuntTypeCustomData, TreasureHuntMetaData, TreasureHuntManager,
             TreasureHuntStartPopup, TreasureHuntSessionStartPopup, TreasureHuntEndPopup>();
+  types.Add<TreasureHuntGameFlow, TreasureHuntMapView, TreasureHuntMapDot, TreasureHuntLevelDot, TreasureHuntChest,
+            TreasureHuntMapButtonView, TreasureHuntMapButton>();
 }
 
 }  // namespace tobrin::events

@@ -5,12 +5,26 @@
 #include <string>
 #include <string_view>
 
+#include "boot/managers/manager_repository.h"
+#include "liveops/data/feature_manager_interface.h"
 #include "progression/levels/level_database.h"
 #include "progression/levels/level_proxy.h"
 
 // The level databases of the live events that have maps of their own. Neither keeps results per level: a level counts
 // as completed when its feature's progress has reached it.
 namespace tobrin::events {
+
+// The registered handler of that class, looked up anew each time through the feature manager of the repository; null
+// without one.
+template <class T>
+std::shared_ptr<T> FindFeatureHandler() {
+  auto* features = ManagerRepository::Find<liveops::IFeatureManager>();
+  if (!features) return nullptr;
+  for (const liveops::HandlerPtr& handler : features->GetAllFeatureHandlers()) {
+    if (auto typed = std::dynamic_pointer_cast<T>(handler)) return typed;
+  }
+  return nullptr;
+}
 
 // What a feature map's database asks of its feature's handler.
 class IFeatureMapProgress {

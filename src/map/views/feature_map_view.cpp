@@ -4,6 +4,7 @@
 #include "boot/managers/manager_repository.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "progression/levels/level_database_collection.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::map {
 
@@ -22,5 +23,12 @@ progression::ILevelDatabaseCollection& FeatureMapView::LevelDatabaseCollection()
 }
 
 IMapStreamerCollection& FeatureMapView::MapStreamerCollection() { return CurrentMapStreamerCollection(); }
+
+void FeatureMapView::OnUpdate() {
+  const Ref<views::UIView> buttons = ButtonView();
+  if (buttons && views::UIViewManager::Instance().IsEscapeKeyDownAndAvailable(buttons->Owner().Layer())) {
+    OnAndroidBackButton();
+  }
+}
 
 }  // namespace tobrin::map

@@ -22,6 +22,10 @@ class FeatureMapView : public MapViewBase {
 
   progression::ILevelDatabaseCollection& LevelDatabaseCollection();
   IMapStreamerCollection& MapStreamerCollection() override;
+
+ protected:
+  // The back key, while the map's button layer is the top of its layer.
+  void OnUpdate() override;
 };
 
 }  // namespace tobrin::map
