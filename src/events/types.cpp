@@ -7,6 +7,13 @@
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_leaderboard_view.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/featuremaps/feature_level_databases.h"
+#include "events/featuremaps/feature_map_config.h"
+#include "events/onelifechallenge/one_life_challenge_config.h"
+#include "events/treasurehunt/treasure_hunt_config.h"
+#include "events/treasurehunt/treasure_hunt_game_flow.h"
+#include "events/treasurehunt/treasure_hunt_manager.h"
+#include "events/treasurehunt/treasure_hunt_map.h"
 
 namespace tobrin::events {
 
@@ -16,6 +23,13 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<TournamentCloudManager, TournamentEntry, TournamentState>();
   types.Add<TournamentPrizeConfig, TournamentRankConfig, TournamentConfig, TournamentManager,
             TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView>();
+  types.Add<TieredLevelDatabase, TreasureHuntLevelDatabase, TreasureHuntLevelGroup,
+            TreasureHuntLevelGroup::TreasureHuntLevelGroupMetaData, OneLifeChallengeLevelDatabase>();
+  types.Add<FeatureMapConfig, TreasureHuntConfig, OneLifeChallengeConfig>();
+  types.Add<TreasureHuntInstanceCustomData, TreasureHuntTypeCustomData, TreasureHuntMetaData, TreasureHuntManager,
+            TreasureHuntStartPopup, TreasureHuntSessionStartPopup, TreasureHuntEndPopup>();
+  types.Add<TreasureHuntGameFlow, TreasureHuntMapView, TreasureHuntMapDot, TreasureHuntLevelDot, TreasureHuntChest,
+            TreasureHuntMapButtonView, TreasureHuntMapButton>();
 }
 
 }  // namespace tobrin::events

@@ -14,9 +14,9 @@
 namespace tobrin::progression {
 
 void RegisterProgressionTypes(TypeRegistry& types) {
-  types.Add<LevelDifficulty, LevelCollectionEntry, LevelAssetBase, LevelMetaData, NormalLevelMetaData, GateMetaData,
-            DummyLevelMetaData, RewardLevelMetaData, LevelStub, LevelGroupAsset, LevelSequenceAsset, LevelDatabase,
-            LevelDatabaseCollection>();
+  types.Add<LevelDifficulty, LevelCollectionEntry, LevelAssetBase, RewardLevelAsset, LevelMetaData, NormalLevelMetaData,
+            GateMetaData, DummyLevelMetaData, RewardLevelMetaData, LevelStub, LevelGroupAsset, LevelSequenceAsset,
+            LevelDatabase, LevelDatabaseCollection>();
   types.Add<MainLevelDatabase, MainProgressionManager, MainProgressionManager::PersistedLevelContextData,
             MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase,
             MainLevels>();

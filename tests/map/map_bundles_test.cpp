@@ -131,7 +131,8 @@ TEST(MapStreamerCollection, AThemeBundleServesItsMapUntilItIsRemovedAndTheFirstO
   MapStreamerCollection collection(nullptr, analytics);
   ASSERT_TRUE(collection.GetMapSettingsFromMapIdentifier("Main"));
   EXPECT_EQ(collection.GetMapSettingsFromMapIdentifier("Main")->imageFileBaseName, "main");
-  EXPECT_FALSE(collection.GetMapSettingsFromMapIdentifier("TreasureHunt"));
+  ASSERT_TRUE(collection.GetMapSettingsFromMapIdentifier("TreasureHunt"));
+  EXPECT_EQ(collection.GetMapSettingsFromMapIdentifier("TreasureHunt")->imageFileBaseName, "treasurehunt");
 
   const TemporaryFolder scratch;
   const auto first = ThemeBundle(scratch, "Pirates"), second = ThemeBundle(scratch, "Jungle");
@@ -144,10 +145,15 @@ TEST(MapStreamerCollection, AThemeBundleServesItsMapUntilItIsRemovedAndTheFirstO
   EXPECT_EQ(setup->assetBundle.lock(), first);
   EXPECT_EQ(setup->totalContentSize, Vec2(640, 2000));
 
+  // The content template stays the shipped island's: a theme brings none.
+  EXPECT_TRUE(collection.GetMapRuntimeRoot("TreasureHunt"));
+
+  // Removed, the shipped island is back.
   collection.RemoveThemeAssetBundle("TreasureHunt");
-  EXPECT_FALSE(collection.GetMapSettingsFromMapIdentifier("TreasureHunt"));
-  EXPECT_FALSE(collection.GetMapViewSetupFromMapIdentifier("TreasureHunt"));
-  EXPECT_THROW(collection.GetMapRuntimeRoot("TreasureHunt"), KeyError) << "a theme brings no content template";
+  EXPECT_EQ(collection.GetMapSettingsFromMapIdentifier("TreasureHunt")->imageFileBaseName, "treasurehunt");
+  ASSERT_TRUE(collection.GetMapViewSetupFromMapIdentifier("TreasureHunt"));
+  EXPECT_EQ(collection.GetMapViewSetupFromMapIdentifier("TreasureHunt")->totalContentSize.x, 720);
+  EXPECT_THROW(collection.GetMapRuntimeRoot("Jungle"), KeyError) << "a map without shipped settings has none";
   EXPECT_TRUE(collection.GetMapRuntimeRoot("Main"));
   EXPECT_THROW(MapStreamerCollection(nullptr, analytics), InvalidOperationError) << "one a process";
 }

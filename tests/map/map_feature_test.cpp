@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "fixtures/liveops/mock_features.h"
 #include "liveops/types.h"
 #include "map/features/map_feature_handler.h"
 #include "map/features/types.h"
@@ -11,55 +12,10 @@ using liveops::FeaturePtr;
 using liveops::HandlerPtr;
 using liveops::IFeatureTypeHandler;
 using liveops::InstancePtr;
+using liveops::MockFeatures;
 using testing::_;
 using testing::NiceMock;
 using testing::Return;
-
-class MockFeatures : public liveops::IFeatureManager {
- public:
-  MOCK_METHOD(int, ServerTime, (), (const, override));
-  MOCK_METHOD(InstancePtr, GetActivatedFeature, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(InstancePtr, GetActivatedFeature, (const IFeatureTypeHandler&, const std::string&), (override));
-  MOCK_METHOD(FeaturePtr, GetAvailableFeature, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(liveops::InstanceList, GetActivatedFeatures, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(liveops::FeatureList, GetAllCloudUpcomingFeatures, (), (const, override));
-  MOCK_METHOD(int, GetStabilizedTimeLeftToFeatureDurationEnd, (const liveops::ActivatedFeatureInstanceData&),
-              (const, override));
-  MOCK_METHOD(int, GetStabilizedTimeLeftToFeatureDurationEnd, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(int, GetTimeLeftToFeatureStart, (const liveops::FeatureData&), (const, override));
-  MOCK_METHOD(int, GetStabilizedTimeLeftToFeatureActivationWindowClose, (const liveops::FeatureData&),
-              (const, override));
-  MOCK_METHOD(liveops::FeatureList, GetAvailableFeatures, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(bool, CanActivateFeature, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(bool, CanActivateFeature, (const IFeatureTypeHandler&, const FeaturePtr&), (override));
-  MOCK_METHOD(bool, CanActivateLocalFeature, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(bool, HasActiveFeature, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(FeaturePtr, GetFeature, (const IFeatureTypeHandler&), (const, override));
-  MOCK_METHOD(FeaturePtr, GetFeature, (const IFeatureTypeHandler&, const std::string&), (const, override));
-  MOCK_METHOD(liveops::FeatureList, GetFeatures, (const IFeatureTypeHandler&), (const, override));
-  MOCK_METHOD(InstancePtr, ActivateFeature, (const HandlerPtr&), (override));
-  MOCK_METHOD(InstancePtr, ActivateFeature, (const HandlerPtr&, const FeaturePtr&), (override));
-  MOCK_METHOD(InstancePtr, ActivateLocalFeature, (const HandlerPtr&, int), (override));
-  MOCK_METHOD(InstancePtr, ActivateLocalFeature, (const HandlerPtr&, int, Hashtable), (override));
-  MOCK_METHOD(bool, ShouldDeactivateFeature, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(bool, ShouldDeactivateFeature, (const IFeatureTypeHandler&, const InstancePtr&), (override));
-  MOCK_METHOD(void, DeactivateFeature, (const IFeatureTypeHandler&), (override));
-  MOCK_METHOD(void, DeactivateFeature, (const IFeatureTypeHandler&, const InstancePtr&), (override));
-  MOCK_METHOD(std::shared_ptr<liveops::FeatureTypeCustomData>, GetFeatureTypeCustomData, (const IFeatureTypeHandler&),
-              (const, override));
-  MOCK_METHOD(std::shared_ptr<Texture>, LoadTextureFromCache, (const HandlerPtr&, const std::string&), (override));
-  MOCK_METHOD(liveops::InstanceList, GetAllActivatedFeatures, (), (override));
-  MOCK_METHOD(const std::vector<HandlerPtr>&, GetAllFeatureHandlers, (), (const, override));
-  MOCK_METHOD(void, UpgradeOutdatedMetaData, (const HandlerPtr&), (override));
-  MOCK_METHOD(liveops::InstanceList, GetAllActivatedFeaturesUnfiltered, (), (const, override));
-  MOCK_METHOD(cloud::DownloadResult, LoadAssetBundleFromCache, (const std::string&), (override));
-  MOCK_METHOD(void, RegisterFeatureHandlers, (const std::vector<HandlerPtr>&), (override));
-  MOCK_METHOD(void, RegisterFeatureHandler, (const HandlerPtr&), (override));
-
- protected:
-  MOCK_METHOD(std::shared_ptr<void>, GetFeatureInstanceMetaData, (const liveops::FeatureData&, const base::Type&),
-              (override));
-};
 
 // The feature's own screens: the start and reminder views answer `join`, and every call is noted in order.
 struct FakeProvider : IMapFeatureProvider {

@@ -46,6 +46,8 @@ struct Baker {
   void (*bake)(Job& job) = nullptr;
   // The source is then each folder that holds such files, not each file.
   bool byFolder = false;
+  // With byFolder, every folder above such a folder is a source too, for a source that gathers nested folders.
+  bool withParents = false;
 };
 
 // Every baker; a new kind of content adds its row in bakers.cpp.

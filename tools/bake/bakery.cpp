@@ -147,6 +147,12 @@ std::vector<Source> FindSources(const fs::path& content, const fs::path& root, s
       } else if (entry->is_regular_file() && entry->path().extension() == baker.extension) {
         const fs::path file = entry->path().lexically_relative(folder);
         found.insert(baker.byFolder ? file.parent_path() : file);
+        if (baker.byFolder && baker.withParents) {
+          for (fs::path parent = file.parent_path(); parent.has_parent_path();) {
+            parent = parent.parent_path();
+            found.insert(parent);
+          }
+        }
       }
     }
     for (const fs::path& path : found) {

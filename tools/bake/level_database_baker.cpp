@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -48,14 +50,164 @@ std::map<int, std::string> GatesOf(Job& job, const std::string& map) {
   return gates;
 }
 
+// The stub of a playable level at `index` of its collection, with the human number `index + 1`.
+std::string LevelStubOf(Job& job, const std::filesystem::path& file, int index) {
+  const ContentNode level = LoadYaml(job, file);
+  const std::string goalType = level.Find("goalType").Text("Points");
+  const auto steps = level.Find("tutorialSteps").Items().size();
+  const auto stars = StarThresholds(level);
+  const std::string path = (file.parent_path().lexically_relative("levels") / file.stem()).string();
+  return fmt::format(
+      "  - {{metaClassType: QuorvelModules.PuzzleGame.LevelDatabases.NormalLevelMetaData, metaDataAsJson: {}, "
+      "assetResourcePath: {}, humanNumber: {}, index: {}, starThresholds: [{}, {}, {}]}}\n",
+      Quoted(fmt::format(R"({{"goalType":"{}","numTutorialSteps":{}}})", goalType, steps)),
+      Quoted("Assets/[Database]/Resources/Levels/" + path + ".level"), index + 1, index, stars[0], stars[1], stars[2]);
+}
+
+// The stub of an entry that is a data asset of its own, such as a group.
+std::string EntryStubOf(std::string_view metaClass, std::string_view metaJson, const std::string& resource, int index) {
+  return fmt::format(
+      "  - {{metaClassType: {}, metaDataAsJson: {}, assetResourcePath: {}, humanNumber: {}, index: {}, "
+      "starThresholds: [1, 2, 3]}}\n",
+      metaClass, Quoted(metaJson), Quoted("Assets/[Database]/Resources/" + resource + ".data"), index + 1, index);
+}
+
+// What a level asks the player to know: its goal, the pieces on its board, and the waffle, belts and coffee that it
+// lays over it.
+std::set<std::string> DemandsOf(const ContentNode& level) {
+  std::set<std::string> demands{"goal " + level.Find("goalType").Text("Points")};
+  const auto any = [&](std::string_view picture, std::string_view ignored) {
+    const ContentNode node = level.Find(picture);
+    if (!node) return false;
+    return std::ranges::any_of(node.Text(), [&](char c) {
+      return !std::isspace(static_cast<unsigned char>(c)) && ignored.find(c) == std::string_view::npos;
+    });
+  };
+  if (const ContentNode board = level.Find("board")) {
+    for (const char c : board.Text()) {
+      if (std::isspace(static_cast<unsigned char>(c)) || std::string_view("._#rgbyp").find(c) != std::string_view::npos)
+        continue;
+      demands.insert(std::string_view("RGBYP").find(c) != std::string_view::npos ? std::string("power piece")
+                                                                                 : fmt::format("piece '{}'", c));
+    }
+  }
+  if (any("waffles", ".")) demands.insert("waffle");
+  if (any("belts", ".")) demands.insert("belts");
+  if (any("traps", ".")) demands.insert("coffee traps");
+  return demands;
+}
+
+// Everything that the main map's first `levels` levels have shown the player.
+std::set<std::string> TaughtByMainLevel(Job& job, int levels) {
+  std::set<std::string> taught;
+  int human = 0;
+  for (const std::filesystem::path& file : job.List("levels/main", ".yaml")) {
+    if (file.filename().string().starts_with('_')) continue;
+    if (++human > levels) break;
+    taught.merge(DemandsOf(LoadYaml(job, file)));
+  }
+  return taught;
+}
+
+// A nested database: the one-life challenge's groups of levels, or the treasure hunt's tiers of groups, each group a
+// folder of levels beside `_database.yaml` that ends with the chest. Every group is as long as the first, and no level
+// holds what the main map has not shown by the feature's `LevelRequired`.
+void BakeNestedDatabase(Job& job, const ContentNode& database, const std::string& map) {
+  const bool tiered = static_cast<bool>(database.Find("tiers"));
+  if (tiered == static_cast<bool>(database.Find("groups"))) database.Fail("a nested database has tiers or groups");
+  const ContentNode config = database["config"];
+  const ContentNode levelRequired = LoadYaml(job, "configuration/" + config.Text() + ".yaml")["LevelRequired"];
+  const std::set<std::string> taught = TaughtByMainLevel(job, levelRequired.Int());
+  const std::string folder = std::filesystem::path(job.source).lexically_relative("levels").string();
+  const std::string chest = "Levels/" + folder + "/Chest";
+  if (tiered) job.Write(chest + ".data", ParseYaml("class: RewardLevelAsset\n", chest).Encode());
+
+  std::optional<int> firstLength;
+  std::string content;
+  // One group: its stubs, in the order of the file names, and the chest after them on a treasure map.
+  const auto bakeGroup = [&](const ContentNode& name) {
+    std::string stubs;
+    int index = 0;
+    for (const std::filesystem::path& file : job.List(job.source / name.Text(), ".yaml")) {
+      if (file.filename().string().starts_with('_')) continue;
+      const ContentNode level = LoadYaml(job, file);
+      if (level.Find("tutorialSteps")) level["tutorialSteps"].Fail("a feature's level has no tutorial");
+      for (const std::string& demand : DemandsOf(level)) {
+        if (!taught.contains(demand)) {
+          level.Fail(fmt::format("the main map has not shown the {} by level {}, which {} requires", demand,
+                                 levelRequired.Int(), config.Text()));
+        }
+      }
+      stubs += LevelStubOf(job, file, index++);
+      content += job.Read(file);
+    }
+    if (index == 0) name.Fail("a group needs at least one level");
+    if (tiered)
+      stubs += EntryStubOf("QuorvelModules.PuzzleGame.LevelDatabases.RewardLevelMetaData", "{}", chest, index++);
+    if (!firstLength) firstLength = index;
+    if (index != *firstLength) {
+      name.Fail(fmt::format("every group has as many entries as the first, {}; this one has {}", *firstLength, index));
+    }
+    return stubs;
+  };
+  // A group asset of its own, at `resource`.
+  const auto writeGroup = [&](const std::string& resource, std::string_view asset, const std::string& stubs) {
+    job.Write(resource + ".data",
+              ParseYaml(fmt::format("class: {}\nlevelStubs:\n{}", asset, stubs), database.File()).Encode());
+  };
+
+  std::string stubs;
+  std::string difficulties;
+  int entries = 0;
+  if (tiered) {
+    for (const ContentNode& tier : database["tiers"].Items()) {
+      if (tier.Items().empty()) tier.Fail("a tier needs at least one group");
+      const std::string tierResource = fmt::format("Levels/{}/tier_{}", folder, entries);
+      std::string groupStubs;
+      int group = 0;
+      for (const ContentNode& name : tier.Items()) {
+        const std::string groupResource = fmt::format("Levels/{}/{}", folder, name.Text());
+        writeGroup(groupResource, "TreasureHuntLevelGroup", bakeGroup(name));
+        groupStubs += EntryStubOf(
+            "QuorvelModules.PuzzleGame.TreasureHunt.TreasureHuntLevelGroup."
+            "TreasureHuntLevelGroupMetaData",
+            "{}", groupResource, group++);
+      }
+      writeGroup(tierResource, "LevelSequenceAsset", groupStubs);
+      stubs += EntryStubOf("QuorvelModules.PuzzleGame.LevelDatabases.DummyLevelMetaData", "{}", tierResource, entries);
+      difficulties += entries++ ? ", Normal" : "Normal";
+    }
+  } else {
+    const auto& groups = database["groups"].Items();
+    if (groups.empty()) database["groups"].Fail("a database of groups needs at least one");
+    for (const ContentNode& name : groups) {
+      const std::string groupResource = fmt::format("Levels/{}/{}", folder, name.Text());
+      writeGroup(groupResource, "LevelSequenceAsset", bakeGroup(name));
+      // The first entry says how long every group is.
+      const std::string meta =
+          entries == 0 ? fmt::format(R"({{"gateIndex":0,"levelCount":{}}})", *firstLength) : std::string("{}");
+      stubs += EntryStubOf(entries == 0 ? "QuorvelModules.PuzzleGame.LevelDatabases.GateMetaData"
+                                        : "QuorvelModules.PuzzleGame.LevelDatabases.DummyLevelMetaData",
+                           meta, groupResource, entries);
+      difficulties += entries++ ? ", Normal" : "Normal";
+    }
+  }
+  const std::string text = fmt::format(
+      "class: {}LevelDatabase\nloopingStartIndex: 0\nloopingEndIndex: {}\ngatesQuant: 0\nnumberOfEntries: {}\n"
+      "contentHash: {}\nlevelDifficultyList: [{}]\nlevelStubs:\n{}",
+      map, entries - 1, entries, ToHex(Md5(content)), difficulties, stubs);
+  job.Write("LevelDatabases/" + map + "leveldatabase.data", ParseYaml(text, database.File()).Encode());
+}
+
 }  // namespace
 
 void BakeLevelDatabase(Job& job) {
   const std::filesystem::path databaseFile = job.source / "_database.yaml";
   if (!job.Exists(databaseFile)) return;
   const ContentNode database = LoadYaml(job, databaseFile);
-  database.AllowKeys({"map", "hard"});
+  database.AllowKeys({"map", "hard", "config", "tiers", "groups"});
   const std::string map = database["map"].Text();
+  if (database.Find("config")) return BakeNestedDatabase(job, database, map);
   std::set<std::string> hard;
   for (const ContentNode& name : database.Find("hard").Items()) hard.insert(name.Text());
 

@@ -35,12 +35,28 @@ std::string Json(const Element& e) {
       e.prefab, e.x, e.y, e.y + e.halfHeight, e.y - e.halfHeight, e.scaleX, e.properties);
 }
 
+int CountLevels(Job& job, const std::filesystem::path& folder) {
+  const auto files = job.List(folder, ".yaml");
+  return static_cast<int>(
+      std::ranges::count_if(files, [](const auto& f) { return !f.filename().string().starts_with("_"); }));
+}
+
+// The dots of a map: a level list's levels, or, for a nested database, the levels of its first group and the chest
+// that ends a treasure map, since every group has as many.
 int LevelCount(Job& job, const ContentNode& description) {
   const std::string folder = "levels/" + description["levelList"].Text();
-  const auto files = job.List(folder, ".yaml");
-  const auto listed =
-      std::ranges::count_if(files, [](const auto& f) { return !f.filename().string().starts_with("_"); });
-  return std::max(static_cast<int>(listed), description.Find("levels").Int(0));
+  int listed = CountLevels(job, folder);
+  if (const std::string file = folder + "/_database.yaml"; job.Exists(file)) {
+    const ContentNode database = LoadYaml(job, file);
+    if (const ContentNode tiers = database.Find("tiers"); tiers && !tiers.Items().empty()) {
+      const auto& first = tiers.Items().front().Items();
+      if (first.empty()) tiers.Items().front().Fail("a tier needs at least one group");
+      listed = CountLevels(job, folder + "/" + first.front().Text()) + 1;
+    } else if (const ContentNode groups = database.Find("groups"); groups && !groups.Items().empty()) {
+      listed = CountLevels(job, folder + "/" + groups.Items().front().Text());
+    }
+  }
+  return std::max(listed, description.Find("levels").Int(0));
 }
 
 // The pictures of the atlas "Map", by name, with where their origin lies in them.
@@ -327,9 +343,12 @@ class GroundPainter {
 void BakeMap(Job& job) {
   const ContentNode map = LoadYaml(job, job.source);
   map.AllowKeys({"map", "levelList", "levels", "gates", "width", "dotSpacing", "start", "endPiece", "tiles", "way",
-                 "chapters", "doodads"});
+                 "chapters", "doodads", "dot", "chest"});
   const std::string id = map["map"].Text();
   const int levels = LevelCount(job, map);
+  // The templates of a level's dot and of the chest that a treasure map ends with, as the map's root names them.
+  const std::string dotTemplate = map.Find("dot").Text("LevelDot");
+  const std::string chestTemplate = map.Find("chest").Text("");
   std::vector<int> gates;
   for (const ContentNode& gate : map.Find("gates").Items()) {
     if (gate.Int() <= 0 || gate.Int() >= levels) gate.Fail("a gate comes after a level of the map");
@@ -358,7 +377,8 @@ void BakeMap(Job& job) {
     if (gate) {
       elements.push_back({"GateDot", x, y, 60, 1, fmt::format("{{\"LevelId\":\"{}\"}}", dot)});
     } else {
-      elements.push_back({"LevelDot", x, y, 60, 1, fmt::format("{{\"LevelId\":\"{}\"}}", dot)});
+      const std::string& prefab = !chestTemplate.empty() && dot == dots - 1 ? chestTemplate : dotTemplate;
+      elements.push_back({prefab, x, y, 60, 1, fmt::format("{{\"LevelId\":\"{}\"}}", dot)});
       ++level;
     }
     dotPositions.push_back(fmt::format("[{:.2f}, {:.2f}, 0]", x, y));
@@ -400,7 +420,9 @@ void BakeMap(Job& job) {
   for (size_t c = 0; c < chapters.size(); ++c) {
     const ContentNode& chapter = chapters[c];
     chapter.AllowKeys({"name", "until", "ground", "strip", "rim", "platforms", "basins", "edge", "landmarks", "scatter",
-                       "life", "lanes"});
+                       "life", "lanes", "ordered"});
+    // A short map tells a story in its landmarks: they then come in the order of the list.
+    const bool ordered = chapter.Find("ordered").Bool(false);
     const int until = std::min(chapter["until"].Int(), levels);
     int lastDot = until - 1 + static_cast<int>(std::ranges::count_if(gates, [&](int g) { return g < until; }));
     lastDot = std::min(lastDot, dots - 1);
@@ -441,7 +463,10 @@ void BakeMap(Job& job) {
       if (band.strip > 0 && !platforms) x = wayAt + away * (band.strip / 2 - 80);
       // Each round through the landmarks in another order, never the same one twice running, so that no stretch
       // repeats the one before it.
-      if (turn % landmarks.size() == 0) {
+      if (ordered && order.empty()) {
+        order.resize(landmarks.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+      } else if (!ordered && turn % landmarks.size() == 0) {
         const size_t last = order.empty() ? landmarks.size() : order.back();
         order.resize(landmarks.size());
         std::iota(order.begin(), order.end(), size_t{0});

@@ -132,7 +132,19 @@ void GameFlowViews::TransitionToMap(std::optional<map::MapViewInitData> initData
   views::TransitionAnimation::TransitionToView<map::MapView>(std::move(initData));
 }
 
+void IGameFlowViews::TransitionToFeatureMap(views::ViewKey mapView, std::optional<map::MapViewInitData> initData) {
+  views::TransitionAnimation::TransitionToView(std::move(mapView), views::ViewParameters(std::move(initData)));
+}
+
 void GameFlow::Describe(TypeBuilder<GameFlow>& type) { type.FullName("TobrinNomwick.GameFlow"); }
+
+void GameFlow::SetFlowFactory(LevelType levelType, FlowFactory factory) {
+  if (factory) {
+    flowFactories[levelType] = std::move(factory);
+  } else {
+    flowFactories.erase(levelType);
+  }
+}
 
 void GameFlow::SetViews(std::shared_ptr<IGameFlowViews> views) {
   ViewsSlot() = views ? std::move(views) : std::make_shared<GameFlowViews>();
@@ -154,10 +166,15 @@ void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::
       }
       break;
     case LevelType::Gate: gameFlow = std::make_shared<GateLevelGameFlow>(); break;
-    default:
+    default: {
       // TODO(daily-quests): the daily quest's flow.
-      // TODO(events): the flows of tournaments, the treasure hunt and the one-life challenge.
-      throw ArgumentError("No flow plays levels of type " + EnumName(data->levelType));
+      // TODO(events): the tournament's flow.
+      const auto factory = flowFactories.find(data->levelType);
+      if (factory == flowFactories.end()) {
+        throw ArgumentError("No flow plays levels of type " + EnumName(data->levelType));
+      }
+      gameFlow = factory->second(*data);
+    }
   }
   gameFlow->StartFlow(std::move(data), std::move(onFlowEndCallback));
 }
@@ -226,10 +243,15 @@ Routine GameFlow::WaitForLevelResultView(bool didProgress) {
                                                  didProgress));
 }
 
-Routine GameFlow::WaitForLevelFailedView() {
+Routine GameFlow::WaitForLevelFailedView(std::optional<views::ViewKey> featureMap) {
   EnumeratorResult<Any> closing;
   co_yield Views().ShowLevelFailedView(data, closing);
-  Views().TransitionToMap(MapInitDataAfterFailure(ClosingInt(closing.Value()), levelProxy, data->levelType));
+  auto initData = MapInitDataAfterFailure(ClosingInt(closing.Value()), levelProxy, data->levelType);
+  if (featureMap) {
+    Views().TransitionToFeatureMap(std::move(*featureMap), std::move(initData));
+  } else {
+    Views().TransitionToMap(std::move(initData));
+  }
 }
 
 void NormalLevelGameFlow::Describe(TypeBuilder<NormalLevelGameFlow>& type) {

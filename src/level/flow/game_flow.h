@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "boot/fibers/fiber.h"
 #include "level/flow/level_flow_parameters.h"
 #include "map/views/map_view_init_data.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
 
@@ -34,6 +37,8 @@ class IGameFlowViews {
   virtual Routine ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing);
   // Null asks for the map without a level to show.
   virtual void TransitionToMap(std::optional<map::MapViewInitData> initData) = 0;
+  // The same for the map of a live event, which is that view.
+  virtual void TransitionToFeatureMap(views::ViewKey mapView, std::optional<map::MapViewInitData> initData);
 };
 
 // The screens of the game: after a level, the main map comes in behind the clouds of the screen transition.
@@ -50,6 +55,12 @@ class GameFlowViews final : public IGameFlowViews {
 class GameFlow : public Object {
  public:
   static void Describe(TypeBuilder<GameFlow>& type);
+
+  // What plays the levels of a live event's own map: a new flow, with the event's instance among the data's related
+  // features.
+  using FlowFactory = std::function<std::shared_ptr<GameFlow>(LevelFlowParameters& data)>;
+  // The event's module sets it at boot; an empty one takes it away.
+  static void SetFlowFactory(LevelType levelType, FlowFactory factory);
 
   // The only way into a level. A request while a flow runs is dropped, and its callback never called.
   static void StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::function<void()> onFlowEndCallback = {});
@@ -71,7 +82,8 @@ class GameFlow : public Object {
   Routine WaitForLevelStartView(EnumeratorResult<bool> started);
   Routine WaitForLevelPlayed(EnumeratorResult<GameResult> result);
   Routine WaitForLevelResultView(bool didProgress);
-  Routine WaitForLevelFailedView();
+  // Back to the main map, or to that feature map.
+  Routine WaitForLevelFailedView(std::optional<views::ViewKey> featureMap = std::nullopt);
   void StartGame();
 
   static IGameFlowViews& Views();
@@ -87,6 +99,7 @@ class GameFlow : public Object {
   Routine Run();
 
   static inline std::shared_ptr<GameFlow> gameFlow;
+  static inline std::map<LevelType, FlowFactory> flowFactories;
   static inline std::deque<std::string> levelPlayedQueue;
 };
 

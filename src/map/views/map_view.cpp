@@ -30,6 +30,7 @@
 #include "map/dots/map_dot.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/streaming/map_streamer_collection.h"
+#include "map/views/feature_map_view.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
@@ -826,6 +827,6 @@ bool IsAnyMapViewOpen() {
   return views::UIViewManager::HasInstance() && views::UIViewManager::Instance().FindView<MapViewBase>();
 }
 
-void RegisterViewTypes(TypeRegistry& types) { types.Add<MapViewBase, MapView>(); }
+void RegisterViewTypes(TypeRegistry& types) { types.Add<MapViewBase, MapView, FeatureMapView>(); }
 
 }  // namespace tobrin::map

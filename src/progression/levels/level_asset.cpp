@@ -10,4 +10,8 @@ void LevelCollectionEntry::Describe(TypeBuilder<LevelCollectionEntry>& type) {
 
 void LevelAssetBase::Describe(TypeBuilder<LevelAssetBase>& type) { type.Base<LevelCollectionEntry>(); }
 
+void RewardLevelAsset::Describe(TypeBuilder<RewardLevelAsset>& type) {
+  type.FullName("QuorvelModules.PuzzleGame.LevelDatabases.RewardLevelAsset").Base<LevelCollectionEntry>();
+}
+
 }  // namespace tobrin::progression

@@ -21,4 +21,10 @@ class LevelAssetBase : public LevelCollectionEntry {
   static void Describe(TypeBuilder<LevelAssetBase>& type);
 };
 
+// An entry that is reached rather than played, such as the chest at the end of a treasure map.
+class RewardLevelAsset : public LevelCollectionEntry {
+ public:
+  static void Describe(TypeBuilder<RewardLevelAsset>& type);
+};
+
 }  // namespace tobrin::progression

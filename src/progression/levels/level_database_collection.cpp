@@ -1,6 +1,12 @@
 #include "progression/levels/level_database_collection.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "base/content_node.h"
 #include "base/type_builder.h"
+#include "base/type_registry.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 
@@ -18,7 +24,17 @@ LevelDatabaseCollection::LevelDatabaseCollection(std::shared_ptr<cloud::IManaged
     : assetBundleManager(std::move(assetBundleManager)),
       analytics(analytics),
       levelDifficultyModifier(std::move(levelDifficultyModifier)) {
-  for (auto& database : Resources::LoadAll<LevelDatabase>(kShippedFolder)) AddShippedDatabase(std::move(database));
+  AssetLibrary& library = Resources::Library();
+  for (std::filesystem::path file : library.Files()) {
+    if (file.parent_path() != kShippedFolder || file.extension() != ".data") continue;
+    // A database of a kind that the registered types do not know, a live event's in a test of the levels alone, is
+    // left out; the game registers them all, and its content test loads every database.
+    const std::optional<std::string> bytes = library.ReadFile(file.string());
+    if (!bytes || !TypeRegistry::Global().Find(ContentNode::Decode(*bytes).Find("class").Text(""))) continue;
+    if (auto database = library.Load<LevelDatabase>(file.replace_extension().string())) {
+      AddShippedDatabase(std::move(database));
+    }
+  }
 }
 
 void LevelDatabaseCollection::AddShippedDatabase(std::shared_ptr<LevelDatabase> database) {
@@ -53,7 +69,7 @@ std::shared_ptr<LevelDatabase> LevelDatabaseCollection::Prepared(std::shared_ptr
 std::shared_ptr<LevelDatabase> LevelDatabaseCollection::GetLevelDatabase(const MapIdentifier& mapIdentifier) {
   if (!mapIdentifier.ID) return nullptr;
   const std::string& map = *mapIdentifier.ID;
-  // TODO(events): themed databases of the treasure hunt, once it installs its theme bundles.
+  if (auto themed = ThemedDatabase(map)) return Prepared(std::move(themed));
   if (const auto cached = cachedBundledLevelDatabases.find(map); cached != cachedBundledLevelDatabases.end()) {
     return Prepared(cached->second);
   }
@@ -75,6 +91,37 @@ std::shared_ptr<LevelDatabase> LevelDatabaseCollection::GetLevelDatabase(const M
   }
   const auto shipped = cachedResourceLevelDatabases.find(map);
   return shipped == cachedResourceLevelDatabases.end() ? nullptr : Prepared(shipped->second);
+}
+
+void LevelDatabaseCollection::AddThemeAssetBundle(const MapIdentifier& mapIdentifier,
+                                                  const MapIdentifier& themeMapIdentifier,
+                                                  std::shared_ptr<AssetBundle> bundle) {
+  if (!bundle || !mapIdentifier.ID) return;
+  themes.try_emplace(*mapIdentifier.ID, Theme{.themeMapIdentifier = themeMapIdentifier, .bundle = std::move(bundle)});
+}
+
+void LevelDatabaseCollection::RemoveThemeAssetBundle(const MapIdentifier& mapIdentifier) {
+  themes.erase(mapIdentifier.ToString());
+}
+
+std::shared_ptr<LevelDatabase> LevelDatabaseCollection::ThemedDatabase(const std::string& map) {
+  auto found = themes.find(map);
+  if (found == themes.end()) {
+    found = std::ranges::find_if(themes, [&](const auto& theme) { return theme.second.themeMapIdentifier.ID == map; });
+  }
+  if (found == themes.end()) return nullptr;
+  Theme& theme = found->second;
+  if (!theme.database) {
+    const std::string assetName = LevelDatabase::GetAssetName(theme.themeMapIdentifier);
+    theme.database = theme.bundle->LoadAsset<LevelDatabase>(assetName);
+    if (!theme.database) {
+      analytics.LogEvent(ClientErrorEvent{.errorName = "[LevelDatabaseCollection] Cant find themed level database",
+                                          .data0 = assetName});
+      return nullptr;
+    }
+    theme.database->SetAssetBundle(theme.bundle);
+  }
+  return theme.database;
 }
 
 LevelDatabaseSystem LevelDatabaseSystemBuilder::Build(

@@ -21,6 +21,11 @@ class ILevelDatabaseCollection {
   virtual void UpdateLevelDatabasesIfAvailable() = 0;
   // The current database of the map, or null.
   virtual std::shared_ptr<LevelDatabase> GetLevelDatabase(const MapIdentifier& mapIdentifier) = 0;
+  // A feature's theme for a map: the bundle's database of the theme's name stands in for the map's own, and answers to
+  // its own name too, which its levels carry. The first registration stays until it is removed. A collection without
+  // themes ignores both.
+  virtual void AddThemeAssetBundle(const MapIdentifier&, const MapIdentifier&, std::shared_ptr<AssetBundle>) {}
+  virtual void RemoveThemeAssetBundle(const MapIdentifier&) {}
 
   template <class T>
   std::shared_ptr<T> GetLevelDatabase(const MapIdentifier& mapIdentifier) {
@@ -42,6 +47,9 @@ class LevelDatabaseCollection final : public ILevelDatabaseCollection, public cl
   void UpdateLevelDatabasesIfAvailable() override;
   using ILevelDatabaseCollection::GetLevelDatabase;
   std::shared_ptr<LevelDatabase> GetLevelDatabase(const MapIdentifier& mapIdentifier) override;
+  void AddThemeAssetBundle(const MapIdentifier& mapIdentifier, const MapIdentifier& themeMapIdentifier,
+                           std::shared_ptr<AssetBundle> bundle) override;
+  void RemoveThemeAssetBundle(const MapIdentifier& mapIdentifier) override;
   void OnStateChanged(cloud::ManagedAssetbundle& entry, cloud::ManagedAssetbundle::State newState) override;
 
   // A database handed in by a test or a tool, as if it had shipped.
@@ -52,7 +60,16 @@ class LevelDatabaseCollection final : public ILevelDatabaseCollection, public cl
 
  private:
   std::shared_ptr<LevelDatabase> Prepared(std::shared_ptr<LevelDatabase> database) const;
+  // The theme's database for a map or for the theme's own name; null when none is registered or the bundle lacks it.
+  std::shared_ptr<LevelDatabase> ThemedDatabase(const std::string& map);
 
+  struct Theme {
+    MapIdentifier themeMapIdentifier;
+    std::shared_ptr<AssetBundle> bundle;
+    std::shared_ptr<LevelDatabase> database;  // once loaded
+  };
+
+  std::map<std::string, Theme> themes;  // by the map that each stands in for
   std::map<std::string, std::shared_ptr<LevelDatabase>> cachedResourceLevelDatabases;
   std::map<std::string, std::shared_ptr<LevelDatabase>> cachedBundledLevelDatabases;
   std::map<std::string, std::shared_ptr<cloud::ManagedAssetbundle>> managedLevelDatabaseBundles;
