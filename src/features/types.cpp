@@ -1,11 +1,24 @@
 #include "features/types.h"
 
 #include "features/celebrations/celebration_view.h"
+#include "features/offers/piggy_bank.h"
+#include "features/offers/special_offer_view.h"
+#include "features/offers/special_offers.h"
 
 namespace tobrin::features {
 
 void RegisterFeaturesTypes(TypeRegistry& types) {
   types.Add<CelebrationManager, CelebrationItem, CelebrationTrophy, CelebrationSongItem, CelebrationView>();
+  types.Add<PiggyBankConfig, PiggyBankPersistableState, PiggyBankBasicEvent, PiggyBankContentClaimedEvent,
+            PiggyBankContentPurchasedEvent, PiggyBankManager>();
+  types.Add<SpecialOfferCustomData, SpecialOfferInstanceCustomData, SpecialOfferTypeEnum, SpecialOfferTemplate,
+            SpecialOfferOverview, SpecialOfferNewPrice, SpecialOfferOldPrice, SpecialOfferDiscount, SpecialOfferTimer,
+            SpecialOfferBuyNow, SpecialOfferRewards, SpecialOfferMetaData, SpecialOffersConfig, SpecialOffersHandler>();
+  types.Add<SpecialOffersRewardInformationProvider, SpecialOffersSorter, FlowStartedReason, DeactivationReason,
+            SpecialOfferBasicEvent, SpecialOfferPurchaseBasicEvent, SpecialOfferActivatedEvent,
+            SpecialOfferFlowStartedEvent, SpecialOfferDeactivatedEvent, SpecialOfferBuyStartedEvent,
+            SpecialOfferBuyPurchasedEvent, SpecialOfferBuyAbortedEvent, SpecialOfferSelectorNoOfferAvailableEvent,
+            RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout>();
 }
 
 }  // namespace tobrin::features

@@ -25,6 +25,7 @@
 #include "events/tournament/tournament_manager.h"
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
+#include "features/offers/piggy_bank.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
@@ -215,7 +216,15 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   registrar.repository.Register<progression::IMainProgression>(mainProgression);
   registrar.repository.Register(mainProgression);
   registrar.repository.Register(GameMusicManager::CreateInstance(bootObject));
-  // TODO(piggy-bank): the PiggyBankManager of PiggyBankSystemBuilder::Build
+  const auto piggyBankProvider = std::make_shared<features::PiggyBankProvider>(
+      registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>(),
+      ManagerRepository::Get<economy::ShopManager>(), ManagerRepository::Get<economy::IProducts>(),
+      ManagerRepository::Get<economy::InventoryManager>());
+  const features::PiggyBankSystem piggyBank = features::PiggyBankSystemBuilder::Build(
+      *mainProgression, piggyBankProvider, registrar.GetBuildResult<views::IUIViewManager>().get(),
+      ManagerRepository::Get<economy::IPurchaseFlowFactory>(), &ManagerRepository::Get<economy::ShopManager>(),
+      registrar.Get<IAnalytics>());
+  registrar.repository.Register(piggyBank.Manager);
 }
 
 void RegisterAdsAndOffers(ManagerRegistrar& registrar) {

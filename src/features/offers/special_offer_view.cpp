@@ -1,0 +1,241 @@
+#include "features/offers/special_offer_view.h"
+
+#include "base/error.h"
+#include "base/type_builder.h"
+#include "boot/fibers/ui_safe_timer.h"
+#include "core/json/json_serializer.h"
+#include "engine/assets/resources.h"
+#include "shop/rewards/reward_view.h"
+
+namespace tobrin::features {
+namespace {
+
+void SetupLabel(const Ref<ui::UILabel>& label, const LabelConfigDTO& config) {
+  if (!label) return;
+  SceneObject& object = label->Owner();
+  if (!config.showLabel) {
+    object.SetActive(false);
+    return;
+  }
+  object.SetActive(true);
+  if (!config.text.empty()) label->SetText(config.text);
+  if (const auto& style = label->FontStyle()) label->SetFontStyle(DeriveFontStyle(*style, config));
+}
+
+void ShowOnly(const Ref<SceneObject>& shown, const Ref<SceneObject>& hidden) {
+  if (hidden) hidden->SetActive(false);
+  if (shown) shown->SetActive(true);
+}
+
+template <class T>
+Ref<T> Instantiate(std::string_view path) {
+  return Resources::Require<Template>(std::string(path))->Instantiate<T>();
+}
+
+bool HasOutline(ui::TextEffect effect) {
+  return effect == ui::TextEffect::Outline || effect == ui::TextEffect::ShadowAndOutline;
+}
+
+bool HasShadow(ui::TextEffect effect) {
+  return effect == ui::TextEffect::Shadow || effect == ui::TextEffect::ShadowAndOutline;
+}
+
+}  // namespace
+
+std::shared_ptr<ui::UIFontStyle> DeriveFontStyle(const ui::UIFontStyle& current, const LabelConfigDTO& config) {
+  auto style = std::make_shared<ui::UIFontStyle>(current);
+  style->startColor = config.overrideColor ? config.labelColor : current.startColor;
+  style->gradient = false;
+  bool outline = HasOutline(current.effect);
+  if (config.overrideStrokeColor) {
+    style->strokeColor = config.strokeColor;
+    style->strokeSize = {4, 4};
+    outline = true;
+  }
+  bool shadow = HasShadow(current.effect);
+  if (config.enableShadow) {
+    style->shadowColor = Color::Black();
+    style->shadowSize = {5, 5};
+    shadow = true;
+  }
+  style->effect = outline && shadow ? ui::TextEffect::ShadowAndOutline
+                  : outline         ? ui::TextEffect::Outline
+                  : shadow          ? ui::TextEffect::Shadow
+                                    : ui::TextEffect::None;
+  return style;
+}
+
+void SpecialOfferView::Describe(TypeBuilder<SpecialOfferView>& type) {
+  using T = SpecialOfferView;
+  type.FullName("QuorvelModules.SpecialOffers.Views.SpecialOfferView")
+      .Base<views::UIView>()
+      .Field("buyNow", &T::buyNow, MayBeEmpty())
+      .Field("priceNewIapPivot", &T::priceNewIapPivot)
+      .Field("priceNewCoinsPivot", &T::priceNewCoinsPivot)
+      .Field("priceOldIapPivot", &T::priceOldIapPivot)
+      .Field("priceOldCoinsPivot", &T::priceOldCoinsPivot)
+      .Field("priceReductionLabel1", &T::priceReductionLabel1)
+      .Field("priceReductionLabel2", &T::priceReductionLabel2)
+      .Field("dismissButton", &T::dismissButton)
+      .Field("rewardLayoutPivot", &T::rewardLayoutPivot)
+      .Field("texture", &T::texture)
+      .Field("timeLeft", &T::timeLeft)
+      .Handler("AcceptButtonClicked", &T::AcceptButtonClicked)
+      .Handler("DismissButtonClicked", &T::DismissButtonClicked);
+}
+
+void SpecialOfferView::SetTexture(std::shared_ptr<Texture> picture) {
+  if (picture) texture->SetTexture(std::move(picture));
+}
+
+void SpecialOfferView::SetTimeLeft(const std::string& text) { timeLeft->SetText(text); }
+
+void SpecialOfferView::SetRewardContent(Ref<SceneObject> rewardLayout) {
+  if (!rewardLayout) return;
+  if (!rewardLayout->GetComponent<RewardLayout>()) throw ArgumentError("An offer's reward content is a RewardLayout");
+  rewardLayout->SetParent(rewardLayoutPivot, Keep::Local);
+  rewardLayout->SetLocalPosition({0, 0, 0});
+  rewardLayout->SetLayerRecursively(rewardLayoutPivot->Layer());
+}
+
+void SpecialOfferView::SetVisibilityOnDismissButton(bool visible) { dismissButton->SetActive(visible); }
+
+void SpecialOfferView::SetupPrice(const LabelConfigDTO& config, const Ref<SceneObject>& iapPivot,
+                                  const Ref<SceneObject>& coinsPivot) {
+  Ref<SceneObject> shown;
+  switch (config.offerType) {
+    case SpecialOfferTypeEnum::IAP:
+      shown = iapPivot;
+      ShowOnly(iapPivot, coinsPivot);
+      break;
+    case SpecialOfferTypeEnum::Coins:
+      shown = coinsPivot;
+      ShowOnly(coinsPivot, iapPivot);
+      break;
+    case SpecialOfferTypeEnum::Free:
+      iapPivot->SetActive(false);
+      coinsPivot->SetActive(false);
+      return;
+  }
+  SetupLabel(shown->GetComponentInChildren<ui::UILabel>(Inactive::Include), config);
+}
+
+void SpecialOfferView::SetupNewPrice(const LabelConfigDTO& config) {
+  SetupPrice(config, priceNewIapPivot, priceNewCoinsPivot);
+}
+
+void SpecialOfferView::SetupOldPrice(const LabelConfigDTO& config) {
+  SetupPrice(config, priceOldIapPivot, priceOldCoinsPivot);
+}
+
+void SpecialOfferView::SetupReductionLabels(const LabelConfigDTO& first, const LabelConfigDTO& second) {
+  SetupLabel(priceReductionLabel1, first);
+  SetupLabel(priceReductionLabel2, second);
+}
+
+void SpecialOfferView::SetupBuyNow(const LabelConfigDTO& config) { SetupLabel(buyNow, config); }
+
+void SpecialOfferView::SetupTimer(const LabelConfigDTO& config) { SetupLabel(timeLeft, config); }
+
+void SpecialOfferView::StartTimeLeftUpdates(std::function<std::string()> timeLeftText) {
+  boot::UISafeTimer(
+      Ref<Object>(&Owner()),
+      [label = timeLeft, text = std::move(timeLeftText)] {
+        if (label) label->SetText(text());
+      },
+      0.1F)
+      .Run();
+}
+
+Ref<SpecialOfferView> TemplateAssetFactory::CreateSpecialOfferPricePositionToTheRightView() const {
+  return Instantiate<SpecialOfferView>(kToTheRight);
+}
+
+Ref<SpecialOfferView> TemplateAssetFactory::CreateSpecialOfferPricePositionOnBuyButtonView() const {
+  return Instantiate<SpecialOfferView>(kOnBuyButton);
+}
+
+Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutBoostersAndCoins() const {
+  return Instantiate<RewardLayout>(kBoostersAndCoins);
+}
+
+Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutBoostersOnly() const {
+  return Instantiate<RewardLayout>(kBoostersOnly);
+}
+
+Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutCoinsOnly() const {
+  return Instantiate<RewardLayout>(kCoinsOnly);
+}
+
+Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutFeatureSpecificItemsOnly() const {
+  return Instantiate<RewardLayout>(kFeatureSpecificItemsOnly);
+}
+
+ISpecialOfferView& SpecialOfferViewFactory::CreateView(const ISpecialOffer& offer, int offerTemplate) {
+  Ref<SpecialOfferView> view;
+  switch (static_cast<SpecialOfferTemplate>(offerTemplate)) {
+    case SpecialOfferTemplate::PricePositionOnBuyButton:
+      view = templates->CreateSpecialOfferPricePositionOnBuyButtonView();
+      break;
+    case SpecialOfferTemplate::PricePositionToTheRight:
+      view = templates->CreateSpecialOfferPricePositionToTheRightView();
+      break;
+    default: throw InvalidOperationError("No view exists for template =" + std::to_string(offerTemplate));
+  }
+  view->Owner().name = "SpecialOfferView_" + offer.GetAnalyticsId();
+  return *view;
+}
+
+void RewardLayout::Describe(TypeBuilder<RewardLayout>& type) {
+  type.FullName("QuorvelModules.SpecialOffers.RewardLayout")
+      .Base<Component>()
+      .Field("grid", &RewardLayout::grid, MayBeEmpty())
+      .Field("coins", &RewardLayout::coins, MayBeEmpty());
+}
+
+void RewardLayout::SetupGrid(int columns) {
+  if (!grid) throw InvalidOperationError("This reward layout has no grid");
+  grid->numColums = columns;
+}
+
+void RewardLayout::DoLayout(const std::vector<economy::ItemAmount>& rewards,
+                            const IRewardInformationProvider& information) {
+  if (information.AnyCoinItem(rewards)) {
+    if (!coins) throw InvalidOperationError("This reward layout has no coins label");
+    coins->SetText(information.GetFormattedCoinsAmount(rewards));
+  }
+  for (const economy::ItemAmount& reward : rewards) {
+    if (information.IsCoinItem(reward)) continue;
+    if (!grid) throw InvalidOperationError("This reward layout has no grid");
+    const Ref<shop::Rewards::RewardItem> item = shop::Rewards::RewardItemFactory::CreateBoosterItem(reward);
+    if (!item) continue;
+    item->Owner().SetParent(Ref<SceneObject>(&grid->Owner()), Keep::Local);
+    item->Owner().SetLayerRecursively(grid->Owner().Layer());
+  }
+}
+
+Ref<SceneObject> RewardLayoutCreator::Create(const std::vector<economy::ItemAmount>& rewards) {
+  const bool anyCoins = information.AnyCoinItem(rewards);
+  const bool anyBoosters = information.AnyBoosterItems(rewards);
+  Ref<RewardLayout> layout;
+  int limit = 4;
+  if (anyCoins && anyBoosters) {
+    layout = templates->CreateRewardLayoutBoostersAndCoins();
+    limit = 2;
+  } else if (anyBoosters) {
+    layout = templates->CreateRewardLayoutBoostersOnly();
+  } else if (anyCoins) {
+    layout = templates->CreateRewardLayoutCoinsOnly();
+  } else if (information.AnyFeatureSpecificItem(rewards)) {
+    layout = templates->CreateRewardLayoutFeatureSpecificItemsOnly();
+  } else {
+    throw InvalidOperationError("Reward combination is not supported. Reward=" + JsonSerializer::Encode(rewards, true));
+  }
+  if (anyBoosters || !anyCoins) {
+    layout->SetupGrid(information.GetAmountOfNonCoinsItems(rewards) > limit ? 3 : 2);
+  }
+  layout->DoLayout(rewards, information);
+  return Ref<SceneObject>(&layout->Owner());
+}
+
+}  // namespace tobrin::features

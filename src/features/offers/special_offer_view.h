@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/template.h"
+#include "features/offers/special_offer_flow.h"
+#include "ui/layouts/box_layouts.h"
+#include "ui/text/ui_label.h"
+#include "ui/widgets/quads.h"
+#include "views/view/ui_view.h"
+
+// The offer popup, in one of two templates, and the reward layout that shows its contents.
+namespace tobrin::features {
+
+// A copy of the label's style with only its fill, gradient, outline and shadow changed by the config.
+std::shared_ptr<ui::UIFontStyle> DeriveFontStyle(const ui::UIFontStyle& current, const LabelConfigDTO& config);
+
+class SpecialOfferView final : public views::UIView, public ISpecialOfferView {
+ public:
+  static void Describe(TypeBuilder<SpecialOfferView>& type);
+
+  views::UIView& AsView() override { return *this; }
+  void SetTexture(std::shared_ptr<Texture> texture) override;
+  void SetTimeLeft(const std::string& text) override;
+  void SetRewardContent(Ref<SceneObject> rewardLayout) override;
+  void SetVisibilityOnDismissButton(bool visible) override;
+  void SetupNewPrice(const LabelConfigDTO& config) override;
+  void SetupOldPrice(const LabelConfigDTO& config) override;
+  void SetupReductionLabels(const LabelConfigDTO& first, const LabelConfigDTO& second) override;
+  void SetupBuyNow(const LabelConfigDTO& config) override;
+  void SetupTimer(const LabelConfigDTO& config) override;
+  void StartTimeLeftUpdates(std::function<std::string()> timeLeft) override;
+
+  void AcceptButtonClicked() { OnAcceptButtonClicked.Raise(); }
+  void DismissButtonClicked() { OnDismissButtonClicked.Raise(); }
+
+  Ref<ui::UILabel> buyNow;  // the template may leave it out
+  Ref<SceneObject> priceNewIapPivot, priceNewCoinsPivot, priceOldIapPivot, priceOldCoinsPivot;
+  Ref<ui::UILabel> priceReductionLabel1, priceReductionLabel2;
+  Ref<SceneObject> dismissButton;
+  Ref<SceneObject> rewardLayoutPivot;
+  Ref<ui::UITextureQuad> texture;
+  Ref<ui::UILabel> timeLeft;
+
+ private:
+  void SetupPrice(const LabelConfigDTO& config, const Ref<SceneObject>& iapPivot, const Ref<SceneObject>& coinsPivot);
+};
+
+// Loads the offer templates from the shipped resources.
+class TemplateAssetFactory {
+ public:
+  static constexpr std::string_view kToTheRight = "SpecialOffers/SpecialOfferPricePositionToTheRightView";
+  static constexpr std::string_view kOnBuyButton = "SpecialOffers/SpecialOfferPricePositionOnBuyButtonView";
+  static constexpr std::string_view kBoostersAndCoins = "SpecialOffers/RewardLayoutBoostersAndCoins";
+  static constexpr std::string_view kBoostersOnly = "SpecialOffers/RewardLayoutBoostersOnly";
+  static constexpr std::string_view kCoinsOnly = "SpecialOffers/RewardLayoutCoinsOnly";
+  static constexpr std::string_view kFeatureSpecificItemsOnly = "SpecialOffers/RewardLayoutFeatureSpecificItemsOnly";
+
+  Ref<SpecialOfferView> CreateSpecialOfferPricePositionToTheRightView() const;
+  Ref<SpecialOfferView> CreateSpecialOfferPricePositionOnBuyButtonView() const;
+  Ref<class RewardLayout> CreateRewardLayoutBoostersAndCoins() const;
+  Ref<class RewardLayout> CreateRewardLayoutBoostersOnly() const;
+  Ref<class RewardLayout> CreateRewardLayoutCoinsOnly() const;
+  Ref<class RewardLayout> CreateRewardLayoutFeatureSpecificItemsOnly() const;
+};
+
+class SpecialOfferViewFactory final : public ISpecialOfferViewFactory {
+ public:
+  explicit SpecialOfferViewFactory(std::shared_ptr<TemplateAssetFactory> templates) : templates(std::move(templates)) {}
+  ISpecialOfferView& CreateView(const ISpecialOffer& offer, int offerTemplate) override;
+
+ private:
+  std::shared_ptr<TemplateAssetFactory> templates;
+};
+
+// The contents of an offer: the coins as one amount, every other item as an icon with its amount in a grid.
+class RewardLayout final : public Component {
+ public:
+  static void Describe(TypeBuilder<RewardLayout>& type);
+  void DoLayout(const std::vector<economy::ItemAmount>& rewards, const IRewardInformationProvider& information);
+  void SetupGrid(int columns);
+
+  Ref<ui::UIGridLayout> grid;  // each may be left out by a template that does not need it
+  Ref<ui::UILabel> coins;
+};
+
+class RewardLayoutCreator final : public IRewardLayoutCreator {
+ public:
+  RewardLayoutCreator(const IRewardInformationProvider& information, std::shared_ptr<TemplateAssetFactory> templates)
+      : information(information), templates(std::move(templates)) {}
+  Ref<SceneObject> Create(const std::vector<economy::ItemAmount>& rewards) override;
+
+ private:
+  const IRewardInformationProvider& information;
+  std::shared_ptr<TemplateAssetFactory> templates;
+};
+
+}  // namespace tobrin::features
