@@ -1,11 +1,22 @@
 #include "features/types.h"
 
 #include "features/celebrations/celebration_view.h"
+#include "features/dailyquests/badge_manager.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "features/presents/presents_manager.h"
+#include "features/vip/vip_manager.h"
+#include "features/whatsnew/whats_new_manager.h"
 
 namespace tobrin::features {
 
 void RegisterFeaturesTypes(TypeRegistry& types) {
   types.Add<CelebrationManager, CelebrationItem, CelebrationTrophy, CelebrationSongItem, CelebrationView>();
+  types.Add<TournamentRank, DailyQuestDotViewType, DailyQuestInfo, DailyQuestConfig, DailyQuestManager,
+            DailyQuestManager::PersistableState, DailyQuestManager::PersistedFriendsCompletedQuestWrapper,
+            DailyQuestUnlockedSessionStartPopup, BadgeManager>();
+  types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup>();
+  types.Add<PresentsConfig, PresentsManager, PresentsManager::PersistableState, GotPresentsView>();
+  types.Add<WhatsNewConfig, WhatsNewManager, WhatsNewView>();
 }
 
 }  // namespace tobrin::features
