@@ -72,7 +72,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   Application::OpenDataFolder(options.dataFolder);
   if (options.servicePort != 0) UseLocalService(options.servicePort, options.dataFolder / "service");
   if (!options.constantsFile.empty()) Constants::Load(options.constantsFile);
-  sdk::DesktopActivity::Install(Application::DataFolder(), options.deviceSeed);
+  sdk::DesktopActivity::Install(Application::DataFolder(), options.deviceSeed, Constants::Get("STAND_IN_VERSION_NAME"));
   sdk::DesktopCrashes::Install(Application::DataFolder());
   sdk::DesktopDeepLinks::Install(Application::DataFolder());
   sdk::DesktopNotifications::Install(Application::DataFolder());

@@ -4,6 +4,11 @@
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
+#include "features/dailyquests/badge_manager.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "features/presents/presents_manager.h"
+#include "features/vip/vip_manager.h"
+#include "features/whatsnew/whats_new_manager.h"
 
 namespace tobrin::features {
 
@@ -19,6 +24,12 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             SpecialOfferFlowStartedEvent, SpecialOfferDeactivatedEvent, SpecialOfferBuyStartedEvent,
             SpecialOfferBuyPurchasedEvent, SpecialOfferBuyAbortedEvent, SpecialOfferSelectorNoOfferAvailableEvent,
             RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout>();
+  types.Add<TournamentRank, DailyQuestDotViewType, DailyQuestInfo, DailyQuestConfig, DailyQuestManager,
+            DailyQuestManager::PersistableState, DailyQuestManager::PersistedFriendsCompletedQuestWrapper,
+            DailyQuestUnlockedSessionStartPopup, BadgeManager>();
+  types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup>();
+  types.Add<PresentsConfig, PresentsManager, PresentsManager::PersistableState, GotPresentsView>();
+  types.Add<WhatsNewConfig, WhatsNewManager, WhatsNewView>();
 }
 
 }  // namespace tobrin::features

@@ -13,6 +13,7 @@
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"
+#include "map/sidebuttons/presents_button.h"
 #include "map/sidebuttons/side_buttons_area.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/types.h"
@@ -26,7 +27,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterViewTypes(types);
   RegisterGiftTypes(types);
   RegisterFeatureTypes(types);
-  types.Add<FirstTimeUserExperienceManager>();
+  types.Add<FirstTimeUserExperienceManager, PresentsButton>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
             LiveVersionUpdateManager>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();

@@ -19,6 +19,7 @@ void AddCollectCommands(Driver& driver);
 void AddSettingsCommands(Driver& driver);
 void AddBoosterCommands(Driver& driver);
 void AddTournamentCommands(Driver& driver);
+void AddMetaCommands(Driver& driver);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);
@@ -52,6 +53,7 @@ inline void AddExtensions(Driver& driver) {
   AddSettingsCommands(driver);
   AddBoosterCommands(driver);
   AddTournamentCommands(driver);
+  AddMetaCommands(driver);
   AddPlayCommands(driver);
 }
 

@@ -3,6 +3,7 @@
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "engine/input/input.h"
+#include "features/presents/presents_manager.h"
 #include "level/flow/game_flow.h"
 #include "level/game/game_view.h"
 #include "level/session/level_session.h"
@@ -47,9 +48,17 @@ bool OfferOnTop() {
   return top && !top->GetComponent<level::GameView>() && !manager.AnyViewsAnimating() && !UICamera::InputDisabled();
 }
 
-void WaitForBoard(Driver& driver) {
+// The explanation of the first present collected, which the bot's player taps away as it comes.
+bool PresentsExplainedOnTop() {
+  if (!OfferOnTop()) return false;
+  const Ref<views::UIView> top = views::UIViewManager::Instance().GetTopLayerView();
+  return top && top->GetComponent<features::GotPresentsView>() && !top->IsClosing();
+}
+
+void WaitForBoard(Driver& driver, bool takesExplanations = false) {
   driver.WaitUntil(
-      [] {
+      [&driver, takesExplanations] {
+        if (takesExplanations && PresentsExplainedOnTop()) driver.Execute("tap Ok");
         const Ref<level::GameView> view = level::GameView::Instance();
         return view && view->board && (ReadyForInput(*view) || view->IsEnding());
       },
@@ -151,7 +160,7 @@ void AddGameCommands(Driver& driver) {
     const Subscription counter = puzzle::GameEventManager::Instance().OnGameEvent.Subscribe(
         [](const puzzle::GameEvent& event) { cascades += event.type == puzzle::GameEventType::PowerPieceCascaded; });
     for (int move = 0; move < kAutoplayMoveLimit; ++move) {
-      WaitForBoard(driver);
+      WaitForBoard(driver, true);
       const Ref<level::GameView> view = level::GameView::Instance();
       if (!view || view->IsEnding()) {
         // The level ends, or offers to go on (a continue): the player answers that offer.
@@ -162,7 +171,9 @@ void AddGameCommands(Driver& driver) {
       const std::vector<int> chain =
           levelbot::ChooseChain(*view->board, ManagerRepository::Get<level::LevelSession>(), lose);
       if (chain.empty()) throw CommandError("The bot finds no chain on an open board.");
-      DragChain(driver, chain);
+      driver.Drag(CellCentres(chain));
+      driver.Step();
+      WaitForBoard(driver, true);
     }
     throw CommandError(fmt::format("The level is still open after {} moves.", kAutoplayMoveLimit));
   });

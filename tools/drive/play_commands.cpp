@@ -24,6 +24,7 @@ struct Answer {
 const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView", {"Close"}},
                                                           {"FreeGoodiesView", {"Dismiss"}},
                                                           {"CelebrationView", {"Ok"}},
+                                                          {"GotPresentsView", {"Ok"}},
                                                           {"PurchaseContinueView", {"Close"}},
                                                           {"PurchaseSpecialContinueView", {"Close"}},
                                                           {"LevelFailedView", {"Try again", true}},

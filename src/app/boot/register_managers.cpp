@@ -26,6 +26,11 @@
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/offers/piggy_bank.h"
+#include "features/dailyquests/badge_manager.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "features/presents/presents_manager.h"
+#include "features/vip/vip_manager.h"
+#include "features/whatsnew/whats_new_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
@@ -192,7 +197,6 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   const auto gateManager = registrar.Narrow<progression::GateManager, progression::IGateManager>();
   registrar.repository.Register<progression::IGateManager>(gateManager);
   registrar.repository.Register(gateManager);
-  // TODO(vip): VipManager
   const auto tournamentCloud = registrar.Make<events::TournamentCloudManager>(
       ManagerRepository::GetShared<accounts::IAccount>(), registrar.Get<cloud::IRequestFactory>());
   registrar.Make<events::TournamentManager>(
@@ -205,6 +209,10 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   ManagerRepository::Get<progression::ILevelDatabaseCollection>().RegisterLevelDatabaseListener(tournamentMap);
   ManagerRepository::Get<map::IMapStreamerCollection>().RegisterLevelDatabaseListener(tournamentMap);
   // TODO(events): the tournament's popups, it and then TournamentManagerSessionStartPopup, once its screen is there
+  registrar.Make<features::VipManager>(
+      registrar.Get<playerdata::IUserSettings>(), *registrar.GetBuildResult<map::IMapPopupManager>(),
+      ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
+      ManagerRepository::Get<economy::ShopManager>());
   const auto livesManager = registrar.Make<shop::LivesManager>(
       registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
       ManagerRepository::Get<economy::InventoryManager>(),
@@ -241,7 +249,17 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   registrar.repository.Register<liveops::IFeatureManager>(featureManager);
   registrar.repository.Register(featureManager);
   // TODO(special-offers): build SpecialOffersSystemBuilder, then its systems for map popups and for side map buttons
-  // TODO(daily-quests): BadgeManager; DailyQuestManager; popup: DailyQuestUnlockedSessionStartPopup
+  const auto badgeManager = registrar.Make<features::BadgeManager>();
+  const auto dailyQuests = registrar.Make<features::DailyQuestManager>(
+      registrar.GetBuildResult<views::IUIViewManager>().get(), *badgeManager, *features::CelebrationManager::Shared(),
+      puzzle::GameEventManager::Instance(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
+      ManagerRepository::Get<progression::IMainProgression>(), registrar.Get<playerdata::IUserSettings>(),
+      ManagerRepository::Get<economy::InventoryManager>(),
+      ConfigGetter<features::DailyQuestConfig>(ManagerRepository::Get<IConfigurationManager>()));
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(dailyQuests);
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
+      std::make_shared<features::DailyQuestUnlockedSessionStartPopup>(
+          *dailyQuests, ManagerRepository::Get<progression::IMainProgression>()));
   // TODO(reminders): NotificationManager
 }
 
@@ -260,11 +278,15 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.Make<level::GameStatistics>(puzzle::GameEventManager::Instance(),
                                         registrar.Get<playerdata::IUserSettings>());
   registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());
-  // TODO(presents): PresentsManager; popup: it
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(registrar.Make<features::PresentsManager>(
+      puzzle::GameEventManager::Instance(), registrar.Get<playerdata::IUserSettings>(),
+      ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<economy::InventoryManager>(),
+      *features::CelebrationManager::Shared()));
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
                                            registrar.GetBuildResult<ICrashReporter>(), &registrar.Get<IAnalytics>());
   // TODO(push-notifications): RemoteNotificationManager
-  // TODO(whats-new): WhatsNewManager
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(registrar.Make<features::WhatsNewManager>(
+      ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::IMainProgression>()));
   registrar.Make<shop::SpecialContinue::SpecialContinueManager>(
       registrar.Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
       ManagerRepository::Get<progression::IMainProgression>(),

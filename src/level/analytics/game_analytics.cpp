@@ -9,6 +9,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/render/screen.h"
+#include "features/dailyquests/daily_quest_manager.h"
 #include "level/session/level_session.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/level/level.h"
@@ -590,9 +591,10 @@ void Analytics::LogDebugScreenOrientation() {
 }
 
 bool Analytics::IsNormalLevel(const LevelSession& session) {
-  // TODO(daily-quests): the daily quest and the tournament managers, whose levels are not normal either.
+  // TODO(events): the tournament manager's levels, which are not normal either.
+  const auto* dailyQuests = ManagerRepository::Find<features::DailyQuestManager>();
   return !session.IsGateLevel && session.levelType != LevelType::DailyQuest &&
-         session.levelType != LevelType::Tournament;
+         session.levelType != LevelType::Tournament && !(dailyQuests && dailyQuests->PlayingDailyQuest);
 }
 
 }  // namespace tobrin::level

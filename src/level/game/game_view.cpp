@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
+#include "features/presents/presents_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/game/game_background_view.h"
@@ -862,8 +863,12 @@ Routine GameView::AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationT
 }
 
 Routine GameView::ExplainPresents() {
-  // TODO(presents): the explanation of presents; presents are off until then.
-  co_return;
+  auto* presents = ManagerRepository::Find<features::PresentsManager>();
+  if (!presents || presents->HasSeenExplanation()) co_return;
+  presents->SetHasSeenExplanation(true);
+  presents->Save();
+  const auto view = UIViewManager::Instance().ShowView<features::GotPresentsView>(L::Get("You got a Present!"));
+  co_yield view.WaitForClose();
 }
 
 Vec3 GameView::BusyBeeFlyoutPosition() const {

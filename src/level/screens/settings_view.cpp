@@ -73,7 +73,6 @@ void SettingsView::ViewLoad(const views::ViewParameters&) {
   levelDatabaseLabel->SetText(LevelDatabaseText());
   // TODO(support): the conversation screen; until the boot publishes its factory there is no support to offer.
   SetActive(helpButton, ManagerRepository::Find<support::IUserSupportViewControllerFactory>() != nullptr);
-  // TODO(whats-new): WhatsNewView; the button shows once the news popup is there.
   SetActive(whatsNewButton, WhatsNewViewType() != nullptr);
 }
 

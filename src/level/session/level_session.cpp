@@ -5,10 +5,12 @@
 
 #include "base/hash.h"
 #include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
 #include "core/collections/collection_extensions.h"
 #include "core/random/random_sources.h"
 #include "engine/render/screen.h"
 #include "engine/scene/time.h"
+#include "features/presents/presents_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "platform/storage/player_prefs.h"
 #include "puzzle/board/game_board.h"
@@ -222,12 +224,12 @@ void LevelSession::UseMove() {
   --MovesLeft;
   ++MovesUsed;
   if (!level || !level->tutorialSteps.empty() || !PresentsEnabled() || HasReachedGoal() || MovesLeft < 2) return;
-  // TODO(presents): the configured interval, once the presents manager is there; presents are off until then.
+  if (ManagerRepository::Get<features::PresentsManager>().CountQualifyingMove()) ++pendingPresents;
 }
 
 bool LevelSession::PresentsEnabled() const {
-  // TODO(presents): PresentsConfig's interval and bonus, through the presents manager.
-  return false;
+  const auto* presents = ManagerRepository::Find<features::PresentsManager>();
+  return presents && presents->ArePresentsEnabled();
 }
 
 bool LevelSession::ConsumePresent() {

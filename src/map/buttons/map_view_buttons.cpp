@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
+#include "features/presents/presents_manager.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/ask_friends_views.h"
@@ -108,9 +109,11 @@ void MapViewButtons::ViewWillAppear() {
 
 void MapViewButtons::Initialize() {
   if (buttonsArea && presentsButton) {
-    // TODO(presents): PresentsManager.ArePresentsEnabled; until presents exist their button stays away.
     buttonsArea->InitButton(presentsButton, static_cast<int>(SideMapButton::AreaSide::Left),
-                            GetButtonSize(presentsButton), [](const std::any&) { return false; });
+                            GetButtonSize(presentsButton), [](const std::any&) {
+                              const auto* presents = ManagerRepository::Find<features::PresentsManager>();
+                              return presents && presents->ArePresentsEnabled();
+                            });
   }
   for (const std::shared_ptr<const Template>& prefab : featureButtonPrefabs) {
     if (!prefab || !buttonsArea) continue;

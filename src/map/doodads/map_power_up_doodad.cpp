@@ -7,6 +7,8 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/scene/random.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "features/vip/vip_manager.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
 #include "level/story/first_play_animation.h"
@@ -65,11 +67,18 @@ int GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType feature) {
   switch (feature) {
     // A feature whose configuration record this build does not ship reads as absent, and opens at no level the player
     // can reach.
-    // TODO(daily-quests): "DailyQuestConfig"."LevelRequiredForDailyQuests" + 2, read anew from the configuration
-    // manager.
-    case FeatureType::DailyQuests: return kNeverUnlocks;
-    // TODO(vip): "VipProgramConfig"."LevelRequiredForVip".
-    case FeatureType::VIB: return kNeverUnlocks;
+    case FeatureType::DailyQuests: {
+      const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+      const auto config = configuration ? configuration->GetConfig<features::DailyQuestConfig>() : nullptr;
+      if (!config || !features::DailyQuestManager::HasQuestScreen()) return kNeverUnlocks;
+      return config->LevelRequiredForDailyQuests + 2;
+    }
+    case FeatureType::VIB: {
+      const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+      const auto config = configuration ? configuration->GetConfig<features::VipProgramConfig>() : nullptr;
+      if (!config || !features::VipManager::HasVipViews()) return kNeverUnlocks;
+      return config->LevelRequiredForVip;
+    }
     // TODO(events): "TournamentConfig"."LevelNrRequiredForTournament".
     case FeatureType::Tournament: return kNeverUnlocks;
     case FeatureType::None:

@@ -74,13 +74,14 @@ std::string InWords(const std::vector<std::string>& permissions) {
 }  // namespace
 
 std::shared_ptr<DesktopActivity> DesktopActivity::Install(const std::filesystem::path& dataFolder,
-                                                          std::string_view deviceSeed) {
-  const auto activity = std::make_shared<DesktopActivity>(dataFolder, deviceSeed);
+                                                          std::string_view deviceSeed, std::string_view versionName) {
+  const auto activity = std::make_shared<DesktopActivity>(dataFolder, deviceSeed, versionName);
   NativeBridge::Install<ActivityPlugin>(activity);
   return activity;
 }
 
-DesktopActivity::DesktopActivity(const std::filesystem::path& dataFolder, std::string_view deviceSeed)
+DesktopActivity::DesktopActivity(const std::filesystem::path& dataFolder, std::string_view deviceSeed,
+                                 std::string_view versionName)
     : dataFolder(dataFolder), state(dataFolder, "activity") {
   if (!state.values["permissions"].IsMap()) state.values.Set("permissions", Hashtable());
   if (!state.values["device"].IsString()) {
@@ -88,6 +89,7 @@ DesktopActivity::DesktopActivity(const std::filesystem::path& dataFolder, std::s
     state.Save();
   }
   facts = FactsOfDevice(state.values["device"].AsString());
+  if (!versionName.empty()) facts.packageVersionName = std::string(versionName);
 
   Application::OnFocus.Add(this, [](bool focused) { TellNow("onWindowFocusChanged", focused ? "1" : "0"); });
   Application::OnPause.Add(this, [](bool paused) {

@@ -20,10 +20,13 @@ class DesktopActivity final : public ActivityPlugin {
   static constexpr std::string_view kVersionName = "1.0.0";
   static constexpr int kVersionCode = 1;
 
-  // Before the boot. A new device makes up its identifiers, from `deviceSeed` when that is given.
+  // Before the boot. A new device makes up its identifiers, from `deviceSeed` when that is given. The installed app
+  // reports `versionName`, so that a start with another one plays an update.
   static std::shared_ptr<DesktopActivity> Install(const std::filesystem::path& dataFolder,
-                                                  std::string_view deviceSeed = {});
-  DesktopActivity(const std::filesystem::path& dataFolder, std::string_view deviceSeed);
+                                                  std::string_view deviceSeed = {},
+                                                  std::string_view versionName = kVersionName);
+  DesktopActivity(const std::filesystem::path& dataFolder, std::string_view deviceSeed,
+                  std::string_view versionName = kVersionName);
 
   StorageSizes Storage() const override;
   DisplayMetrics Display() const override;

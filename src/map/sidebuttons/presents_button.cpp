@@ -1,0 +1,46 @@
+#include "map/sidebuttons/presents_button.h"
+
+#include "base/text.h"
+#include "base/type_builder.h"
+#include "boot/fibers/fiber.h"
+#include "boot/managers/manager_repository.h"
+#include "features/presents/presents_manager.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::map {
+
+using features::GotPresentsView;
+using features::PresentsManager;
+
+void PresentsButton::Describe(TypeBuilder<PresentsButton>& type) {
+  type.FullName("PresentsButton")
+      .Base<Component>()
+      .Field("presentsCountLabel", &PresentsButton::presentsCountLabel)
+      .Handler("PresentsClicked", &PresentsButton::PresentsClicked);
+}
+
+void PresentsButton::OnUpdate() {
+  const auto* presents = ManagerRepository::Find<PresentsManager>();
+  if (!presents || !presentsCountLabel) return;
+  presentsCountLabel->SetText(Format("{0}/{1}", presents->NumPresents(), presents->PresentsRequiredForBonus()));
+}
+
+void PresentsButton::PresentsClicked() {
+  auto* presents = ManagerRepository::Find<PresentsManager>();
+  if (!presents || showing) return;
+  if (presents->ShouldShowPopup()) {
+    StartRoutine(ShowBonus());
+    return;
+  }
+  UIViewManager::Instance().ShowView<GotPresentsView>(GotPresentsView::CollectedTitle(presents->NumPresents()));
+}
+
+Routine PresentsButton::ShowBonus() {
+  showing = true;
+  co_yield Fiber::OnExit{[self = Ref(this)] {
+    if (self) self->showing = false;
+  }};
+  co_yield ManagerRepository::Get<PresentsManager>().ShowPopup();
+}
+
+}  // namespace tobrin::map
