@@ -13,6 +13,8 @@ void AddEndpoints(Service& service) {
   AddScheduleEndpoints(service);
   AddAnalyticsEndpoints(service);
   AddLegalEndpoints(service);
+  AddProfileEndpoints(service);
+  AddUserSettingsEndpoints(service);
 }
 
 }  // namespace tobrin::service

@@ -14,5 +14,7 @@ void AddFileEndpoints(Service& service);
 void AddScheduleEndpoints(Service& service);
 void AddAnalyticsEndpoints(Service& service);
 void AddLegalEndpoints(Service& service);
+void AddProfileEndpoints(Service& service);
+void AddUserSettingsEndpoints(Service& service);
 
 }  // namespace tobrin::service
