@@ -16,6 +16,8 @@ void AddEndpoints(Service& service) {
   AddTournamentEndpoints(service);
   AddLeaderboardEndpoints(service);
   AddCrossPromotionEndpoints(service);
+  AddProfileEndpoints(service);
+  AddUserSettingsEndpoints(service);
 }
 
 }  // namespace tobrin::service

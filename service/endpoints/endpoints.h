@@ -17,5 +17,7 @@ void AddLegalEndpoints(Service& service);
 void AddTournamentEndpoints(Service& service);
 void AddLeaderboardEndpoints(Service& service);
 void AddCrossPromotionEndpoints(Service& service);
+void AddProfileEndpoints(Service& service);
+void AddUserSettingsEndpoints(Service& service);
 
 }  // namespace tobrin::service

@@ -1,11 +1,36 @@
+#include "base/hash.h"
 #include "service/endpoints/endpoints.h"
 #include "service/game_api.h"
 
 namespace tobrin::service {
 namespace {
 
-// TODO(accounts): ask the stand-in sign-in providers whether the token is theirs, and whose it is.
-void CheckAccessToken(const std::string& token) {
+constexpr std::string_view kAppleTokenPrefix = "apple-stand-in.";
+
+// A token of the stand-in Apple sign-in: "apple-stand-in.BODY.SIGNATURE", whose body is the base64 of
+// {"sub": Apple ID, "exp": unix time} and whose signature is the hex HMAC-SHA256 of the body with the stand-in's
+// secret.
+void CheckAppleToken(const Call& call, const std::string& token, const std::string& externalId) {
+  const auto refuse = [](const std::string& why) { throw Refusal(Code::InvalidAccessToken, why); };
+  if (!token.starts_with(kAppleTokenPrefix)) refuse("That is not an Apple identity token.");
+  const std::string_view rest = std::string_view(token).substr(kAppleTokenPrefix.size());
+  const size_t dot = rest.find('.');
+  if (dot == std::string_view::npos) refuse("The Apple identity token is malformed.");
+  const std::string_view body = rest.substr(0, dot);
+  const std::optional<std::string> signature = FromHex(rest.substr(dot + 1));
+  const std::string secret = call.service.settings.constant("STAND_IN_APPLE_SECRET");
+  if (!signature || !SecretsEqual(*signature, HmacSha256(secret, body))) refuse("The Apple identity token is forged.");
+  const std::optional<std::string> claimsText = FromBase64(body);
+  const std::optional<Hashtable> claims = claimsText ? ParseJson(*claimsText).TryMap() : std::nullopt;
+  if (!claims) refuse("The Apple identity token is malformed.");
+  if ((*claims)["sub"].TryString() != externalId) refuse("The Apple identity token names another Apple ID.");
+  if ((*claims)["exp"].TryLong().value_or(0) <= call.service.Now()) refuse("The Apple identity token has expired.");
+}
+
+// TODO(social): ask the stand-in social network whether a "facebook" token is its own, and whose it is.
+void CheckAccessToken(const Call& call, const std::string& accountType, const std::string& token,
+                      const std::string& externalId) {
+  if (accountType == "apple") return CheckAppleToken(call, token, externalId);
   if (token.empty() || token.starts_with("expired")) throw Refusal(Code::InvalidAccessToken, "The token has expired.");
 }
 
@@ -16,12 +41,15 @@ Hashtable SignOut(Call& call) {
 
 Hashtable CreateOrUpdate(Call& call) {
   const Hashtable account = call.body["user"].AsMap();
-  CheckAccessToken(account["accessToken"].TryString().value_or(""));
-  if (account["externalId"].AsString().empty()) throw Refusal(Code::InvalidOrMissingDataInBody, "No account is named.");
+  const std::string externalId = account["externalId"].AsString();
+  if (externalId.empty()) throw Refusal(Code::InvalidOrMissingDataInBody, "No account is named.");
+  CheckAccessToken(call, account["accountType"].AsString(), account["accessToken"].TryString().value_or(""),
+                   externalId);
 
   const Hashtable user = *call.database.FindOne(
       "INSERT INTO users VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (account_type, external_id) "
-      "DO UPDATE SET name = excluded.name, friends = excluded.friends RETURNING *",
+      "DO UPDATE SET name = iif(excluded.name = '', users.name, excluded.name), friends = excluded.friends "
+      "RETURNING *",
       {NewId(), account["accountType"].AsString(), account["externalId"], NewId() + NewId(),
        account["displayName"].TryString().value_or(""), account["friendIds"].TryList().value_or(ArrayList())});
   SignOut(call);
@@ -40,6 +68,10 @@ Hashtable Delete(Call& call) {
   if (!call.database.FindOne("SELECT 1 FROM sign_ins WHERE user = ? AND device = ?", {user, call.deviceId})) {
     throw Refusal(Code::DataNotAllowed, "That user has never signed in on this device.");
   }
+  // Its sign-ins go with it, and so does its save game.
+  call.database.Run("DELETE FROM sign_ins WHERE user = ?", {user});
+  call.database.Run("DELETE FROM profiles WHERE user = ?", {user});
+  call.database.Run("DELETE FROM user_settings WHERE user = ?", {user});
   call.database.Run("DELETE FROM users WHERE id = ?", {user});
   return {};
 }

@@ -19,6 +19,7 @@
 #include "puzzle/effects/effect_pool.h"
 #include "sdk/activity/desktop_activity.h"
 #include "sdk/ads/desktop_ads.h"
+#include "sdk/apple/desktop_apple_signin.h"
 #include "sdk/attribution/desktop_attribution.h"
 #include "sdk/billing/desktop_billing.h"
 #include "sdk/crashes/desktop_crashes.h"
@@ -79,6 +80,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   sdk::DesktopAttribution::Install(Application::DataFolder());
   sdk::DesktopBilling::Install(Application::DataFolder());
   sdk::DesktopAds::Install(Application::DataFolder());
+  sdk::DesktopAppleSignIn::Install(Application::DataFolder(), [] { return Constants::Get("STAND_IN_APPLE_SECRET"); });
 
   const Ref<BootBase> boot = SceneObject::Create("Boot")->AddComponent<Boot>();
   if (!options.openUrl.empty()) FiberCtrl::Pool().Run(DeliverAfterBoot(boot, options.openUrl));

@@ -1,5 +1,6 @@
 #include "app/types.h"
 
+#include "accounts/types.h"
 #include "ads/types.h"
 #include "analytics/types.h"
 #include "app/boot/boot.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   analytics::RegisterAnalyticsTypes(types);
   cloud::RegisterCloudTypes(types);
   playerdata::RegisterPlayerDataTypes(types);
+  accounts::RegisterAccountsTypes(types);
   economy::RegisterEconomyTypes(types);
   liveops::RegisterLiveOpsTypes(types);
   ads::RegisterAdsTypes(types);

@@ -139,6 +139,60 @@ std::optional<std::string> Gunzip(std::string_view bytes, size_t maxSize) {
   return Pump(stream, inflate, Z_NO_FLUSH, maxSize);
 }
 
+namespace {
+
+constexpr size_t kGcmNonceSize = 12;
+constexpr size_t kGcmTagSize = 16;
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+CipherContext NewCipherContext() {
+  CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  Check(context != nullptr, "Preparing a cipher");
+  return context;
+}
+
+}  // namespace
+
+std::string SealAesGcm(std::string_view key, std::string_view plain) {
+  if (key.size() != 32) throw ArgumentError("An AES-256 key has 32 bytes.");
+  const std::string nonce = SecureRandomBytes(kGcmNonceSize);
+  const CipherContext context = NewCipherContext();
+  Check(EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Unsigned(key), Unsigned(nonce)) == 1,
+        "Encrypting");
+  std::string sealed = nonce + std::string(plain.size(), 0);
+  int written = 0;
+  Check(EVP_EncryptUpdate(context.get(), Unsigned(sealed) + kGcmNonceSize, &written, Unsigned(plain),
+                          static_cast<int>(plain.size())) == 1,
+        "Encrypting");
+  int last = 0;
+  Check(EVP_EncryptFinal_ex(context.get(), Unsigned(sealed) + kGcmNonceSize + written, &last) == 1, "Encrypting");
+  std::string tag(kGcmTagSize, 0);
+  Check(EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kGcmTagSize, Unsigned(tag)) == 1, "Encrypting");
+  return sealed + tag;
+}
+
+std::optional<std::string> OpenAesGcm(std::string_view key, std::string_view sealed) {
+  if (key.size() != 32 || sealed.size() < kGcmNonceSize + kGcmTagSize) return std::nullopt;
+  const std::string_view nonce = sealed.substr(0, kGcmNonceSize);
+  const std::string_view cipher = sealed.substr(kGcmNonceSize, sealed.size() - kGcmNonceSize - kGcmTagSize);
+  std::string tag(sealed.substr(sealed.size() - kGcmTagSize));
+  const CipherContext context = NewCipherContext();
+  if (EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Unsigned(key), Unsigned(nonce)) != 1) {
+    return std::nullopt;
+  }
+  std::string plain(cipher.size(), 0);
+  int written = 0;
+  if (EVP_DecryptUpdate(context.get(), Unsigned(plain), &written, Unsigned(cipher), static_cast<int>(cipher.size())) !=
+      1) {
+    return std::nullopt;
+  }
+  if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kGcmTagSize, Unsigned(tag)) != 1) return std::nullopt;
+  int last = 0;
+  if (EVP_DecryptFinal_ex(context.get(), Unsigned(plain) + written, &last) != 1) return std::nullopt;
+  return plain;
+}
+
 std::string SecureRandomBytes(size_t count) {
   std::string bytes(count, 0);
   Check(RAND_bytes(Unsigned(bytes), count) == 1, "Drawing random bytes");

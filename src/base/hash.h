@@ -34,6 +34,11 @@ std::string Gzip(std::string_view bytes);
 // Nothing for damaged or truncated data, or when it unpacks to more than `maxSize` bytes.
 std::optional<std::string> Gunzip(std::string_view bytes, size_t maxSize = 256 << 20);
 
+// AES-256-GCM with a 32-byte key: the nonce, the cipher text and the tag, in that order.
+std::string SealAesGcm(std::string_view key, std::string_view plain);
+// Nothing when the key is wrong or the bytes were changed.
+std::optional<std::string> OpenAesGcm(std::string_view key, std::string_view sealed);
+
 // From the system's secure source, whatever the game's seed.
 std::string SecureRandomBytes(size_t count);
 // A random one, as "0f8fad5b-d9cb-469f-a165-70867728950e".

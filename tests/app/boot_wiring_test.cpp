@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "accounts/account/account.h"
+#include "accounts/account/account_system.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "analytics/client/quorvel_analytics.h"
 #include "app/game.h"
@@ -87,7 +87,7 @@ TEST_F(BootedGame, WhatOtherFoldersLookUpIsPublishedUnderItsInterface) {
   EXPECT_EQ(&ManagerRepository::Get<ads::IInterstitialPresenter>(),
             ManagerRepository::Find<ads::InterstitialPresenter>());
   const accounts::IAccount& account = ManagerRepository::Get<accounts::IAccount>();
-  EXPECT_EQ(&account, ManagerRepository::Find<accounts::SignedOutAccount>());
+  EXPECT_NE(dynamic_cast<const accounts::Account*>(&account), nullptr);
   EXPECT_FALSE(account.IsUserLoggedIn());
 }
 

@@ -13,6 +13,54 @@ using testing::IsEmpty;
 
 constexpr int64_t kDay = 86400;
 
+// A client of the least that the service accepts.
+struct Phone {
+  Request Sign(std::string path, Hashtable body, bool asUser = false) {
+    body.Set("nonceValue", nonce);
+    body.Set("cnonce", ++requests);
+    body.Set("context", Hashtable{{"deviceUid", uid}, {"userId", user["_id"]}, {"versionName", versionName}});
+    const std::string secret = asUser ? user["authSecret"].AsString() : uid;
+    const std::string key =
+        secret.substr(0, secret.size() / 2) + "ab" + nonce + secret.substr(secret.size() / 2) + "cde";
+    const std::string text = WriteJson(body);
+    return {.path = path, .headers = {{"x-cloud-signature", ToHex(HmacSha256(key, path + text))}}, .body = text};
+  }
+
+  JsonValue Send(const Request& request) {
+    const JsonValue answer = ParseJson(service.Handle(request).body);
+    nonce = answer["nonce"]["value"].TryString().value_or(nonce);
+    EXPECT_TRUE(answer["time"].IsNumber());
+    EXPECT_EQ(answer["errorInfo"].IsString(), answer["returnCode"].AsInt() < 0);
+    return answer;
+  }
+
+  JsonValue Call(std::string path, Hashtable body = {}, bool asUser = false) { return Send(Sign(path, body, asUser)); }
+  int CodeOf(std::string path, Hashtable body = {}, bool asUser = false) {
+    return Call(path, body, asUser)["returnCode"].AsInt();
+  }
+
+  JsonValue Register() {
+    const Hashtable body{{"device", Hashtable{{"uid", uid}}}};
+    if (nonce.empty()) EXPECT_EQ(CodeOf("/devices/v1/create-or-update", body), -11);
+    return Call("/devices/v1/create-or-update", body)["device"];
+  }
+
+  int SignIn(std::string account, std::string token = "token", std::string type = "test", std::string name = "") {
+    const Hashtable facts{
+        {"externalId", account}, {"accountType", type}, {"accessToken", token}, {"displayName", name}};
+    const JsonValue answer = Call("/users/v4/create-or-update", {{"user", facts}});
+    user = answer["user"];
+    return answer["returnCode"].AsInt();
+  }
+
+  Service& service;
+  std::string uid;
+  std::string nonce;
+  JsonValue user;
+  int requests = 0;
+  std::string versionName = "1.0.0";
+};
+
 class ServiceTest : public testing::Test {
  protected:
   ServiceTest() {
@@ -139,6 +187,166 @@ TEST_F(ServiceTest, SortsTheScheduleByTimeAndVersion) {
   EXPECT_THAT(Scheduled("available"), ElementsAre("weekly-2", "always"));
   EXPECT_THAT(Scheduled("unavailable"), IsEmpty());
   EXPECT_THAT(Scheduled("unavailable", {"weekly-0", "weekly-x"}), ElementsAre("weekly-0"));
+}
+
+// An identity token as the stand-in Apple sign-in makes it, with the test's secret.
+std::string AppleToken(std::string appleId, int64_t expiresAt, std::string secret = "game") {
+  const std::string body = ToBase64(WriteJson(Hashtable{{"sub", appleId}, {"exp", expiresAt}}));
+  return "apple-stand-in." + body + "." + ToHex(HmacSha256(secret, body));
+}
+
+TEST_F(ServiceTest, AnAppleSignInNeedsTheStandInsSignatureOnAnUnexpiredTokenOfThatAppleId) {
+  const int64_t later = service.Now() + kDay;
+  const std::string good = AppleToken("ada", later);
+  for (const auto& [token, what] : std::vector<std::pair<std::string, std::string>>{
+           {AppleToken("ada", later, "forger"), "signed by another"},
+           {AppleToken("bo", later), "of another Apple ID"},
+           {AppleToken("ada", service.Now() - 1), "expired"},
+           {good.substr(0, good.size() - 2), "cut short"},
+           {"apple-stand-in.e30=", "without a signature"},
+           {good.substr(std::string("apple-stand-in.").size()), "without its prefix"},
+           {"", "empty"}}) {
+    EXPECT_EQ(phone.SignIn("ada", token, "apple"), -13) << what;
+  }
+  EXPECT_THAT(service.Inspect("SELECT * FROM users"), IsEmpty());
+
+  ASSERT_EQ(phone.SignIn("ada", good, "apple", "Ada Walrus"), 0);
+  EXPECT_EQ(phone.user["displayName"], "Ada Walrus");
+  service.AdvanceClock(2 * kDay);
+  EXPECT_EQ(phone.SignIn("ada", good, "apple"), -13);
+}
+
+TEST_F(ServiceTest, ASignInWithoutANameKeepsTheOneStored) {
+  ASSERT_EQ(phone.SignIn("ann", "token", "test", "Ann Oyster"), 0);
+  Phone tablet{service, "tablet"};
+  tablet.Register();
+  ASSERT_EQ(tablet.SignIn("ann"), 0);
+  EXPECT_EQ(tablet.user["displayName"], "Ann Oyster");
+  ASSERT_EQ(tablet.SignIn("ann", "token", "test", "Ann O."), 0);
+  EXPECT_EQ(tablet.user["displayName"], "Ann O.");
+}
+
+TEST_F(ServiceTest, AProfileIsTheSignedInUsersElseTheDevicesAndKeepsWhatAnUpdateLeavesOut) {
+  EXPECT_FALSE(phone.Call("/profile/v1/get")["profile"].IsMap());
+  for (const char* name : {"", "Twenty-one characters"}) {
+    EXPECT_EQ(phone.CodeOf("/profile/v1/create", {{"userName", name}}), -7) << name;
+  }
+  EXPECT_EQ(phone.CodeOf("/profile/v1/update", {{"userName", "Nobody"}}), -404);
+  const Hashtable avatar{{"type", "game"}, {"value", "tobrin"}};
+  const JsonValue own = phone.Call("/profile/v1/create", {{"userName", "Snack Scout"}, {"avatar", avatar}})["profile"];
+  EXPECT_EQ(own["userName"], "Snack Scout");
+  EXPECT_EQ(own["avatar"]["value"], "tobrin");
+  EXPECT_EQ(phone.Call("/profile/v1/create", {{"userName", "Second"}})["profile"], own);
+
+  const JsonValue renamed = phone.Call("/profile/v1/update", {{"userName", "Pörkelt Öcsi"}})["profile"];
+  EXPECT_EQ(renamed["userName"], "Pörkelt Öcsi");
+  EXPECT_EQ(renamed["avatar"], own["avatar"]);
+  EXPECT_EQ(phone.Call("/profile/v1/update", {{"publicData", Hashtable{{"stars", 3}}}})["profile"]["userName"],
+            "Pörkelt Öcsi");
+
+  ASSERT_EQ(phone.SignIn("ann"), 0);
+  EXPECT_FALSE(phone.Call("/profile/v1/get")["profile"].IsMap());
+  const JsonValue anns = phone.Call("/profile/v1/create", {{"userName", "Ann"}})["profile"];
+  EXPECT_EQ(anns["userId"], phone.user["_id"]);
+  EXPECT_EQ(phone.CodeOf("/users/v1/logout-from-device", {}, true), 0);
+  EXPECT_EQ(phone.Call("/profile/v1/get")["profile"]["_id"], own["_id"]);
+}
+
+class SavedGames : public ServiceTest {
+ protected:
+  SavedGames() { phone.SignIn("ann"); }
+
+  JsonValue Write(std::string path, Hashtable body) { return phone.Call(path, body, true); }
+  JsonValue Create(Hashtable privateTable, Hashtable publicTable = {}) {
+    return Write(kCreate,
+                 {{"userSettings",
+                   Hashtable{{"privateSettings", privateTable}, {"publicSettings", publicTable}, {"version", 0}}}});
+  }
+  JsonValue Patch(int version, Hashtable set, Hashtable unset = {}) {
+    return Write(kPatch, {{"version", version}, {"set", set}, {"unset", unset}});
+  }
+  JsonValue Stored() { return Write(kGet, {})["userSettings"]; }
+
+  const std::string kGet = "/game/v1/user-settings/get";
+  const std::string kCreate = "/game/v1/user-settings/create";
+  const std::string kUpdate = "/game/v1/user-settings/update";
+  const std::string kPatch = "/game/v2/user-settings/patch";
+};
+
+TEST_F(SavedGames, EachWriteNamesTheVersionItBuildsOnAndAStaleOneGetsTheCurrentRecord) {
+  const JsonValue none = Write(kGet, {});
+  EXPECT_EQ(none["returnCode"], 0);
+  EXPECT_TRUE(none["userSettings"].IsNull());
+  EXPECT_EQ(phone.CodeOf(kGet), -10) << "the device alone does not sign for the user";
+
+  const JsonValue created = Create({{"co", 70}}, {{"le", Hashtable{{"max", 1}}}})["userSettings"];
+  EXPECT_EQ(created["version"], 1);
+  EXPECT_EQ(created["userId"], phone.user["_id"]);
+  EXPECT_EQ(created["privateSettings"], Hashtable({{"co", 70}}));
+  EXPECT_TRUE(created["_id"].IsString());
+
+  const JsonValue second = Create({{"co", 0}});
+  EXPECT_EQ(second["returnCode"], -8);
+  EXPECT_EQ(second["userSettings"], created);
+
+  const auto update = [&](int version, int coins) {
+    return Write(kUpdate,
+                 {{"userSettings", Hashtable{{"privateSettings", Hashtable{{"co", coins}}}, {"version", version}}}});
+  };
+  EXPECT_EQ(update(1, 100)["userSettings"]["version"], 2);
+  const JsonValue stale = update(1, 5);
+  EXPECT_EQ(stale["returnCode"], -8);
+  EXPECT_EQ(stale["userSettings"]["privateSettings"]["co"], 100);
+  EXPECT_EQ(Stored()["version"], 2);
+}
+
+TEST_F(SavedGames, APatchSetsAndUnsetsDottedPathsBelowTheTwoTablesOnly) {
+  Create({{"le", Hashtable{{"max", 4}, {"old", true}}}, {"co", 10}});
+  const JsonValue patched =
+      Patch(1, {{"privateSettings.le.max", 6}, {"privateSettings.in.bo.hammer", 2}, {"publicSettings.name", "Ann"}},
+            {{"privateSettings.le.old", true}, {"privateSettings.gone.away", true}})["userSettings"];
+  EXPECT_EQ(patched["version"], 2);
+  EXPECT_EQ(
+      patched["privateSettings"],
+      Hashtable({{"le", Hashtable{{"max", 6}}}, {"co", 10}, {"in", Hashtable{{"bo", Hashtable{{"hammer", 2}}}}}}));
+  EXPECT_EQ(patched["publicSettings"], Hashtable({{"name", "Ann"}}));
+
+  for (const char* path : {"privateSettings", "privateSettings.", "privateSettings..max", "privateSettings.le.",
+                           "settings.co", "co", "privateSettings.co.deeper", ""}) {
+    EXPECT_EQ(Patch(2, {{path, 1}})["returnCode"], -7) << path;
+    EXPECT_EQ(Patch(2, {}, {{path, true}})["returnCode"], -7) << path;
+  }
+  EXPECT_EQ(Patch(2, {{"privateSettings.co", 11}, {"privateSettings.co.x", 1}})["returnCode"], -7);
+  EXPECT_EQ(Stored(), patched) << "a refused patch changes nothing";
+  EXPECT_EQ(Patch(1, {{"privateSettings.co", 1}})["returnCode"], -8);
+}
+
+TEST_F(SavedGames, AClientTooOldForTheCloudCopiesIsToldWhichVersionItNeeds) {
+  Create({{"co", 1}});
+  service.ReplaceDocument("Service/Compatibility", {{"minCompatibleVersion", "3.2.0"}});
+  for (const char* old : {"3.1.9", "", "2.10"}) {
+    phone.versionName = old;
+    for (const JsonValue& answer : {Write(kGet, {}), Create({}), Patch(1, {{"privateSettings.co", 2}}),
+                                    Write(kUpdate, {{"userSettings", Hashtable{{"version", 1}}}})}) {
+      EXPECT_EQ(answer["returnCode"], -20) << old;
+      EXPECT_EQ(answer["minCompatibleVersion"], "3.2.0") << old;
+    }
+  }
+  phone.versionName = "3.2.0";
+  EXPECT_EQ(Stored()["version"], 1);
+  phone.versionName = "3.10.0";
+  EXPECT_EQ(Patch(1, {{"privateSettings.co", 2}})["returnCode"], 0);
+}
+
+TEST_F(ServiceTest, DeletingAUserTakesItsSignInsProfileAndSaveAlong) {
+  ASSERT_EQ(phone.SignIn("ann"), 0);
+  phone.Call("/profile/v1/create", {{"userName", "Ann"}});
+  phone.Call("/game/v1/user-settings/create", {{"userSettings", Hashtable{{"version", 0}}}}, true);
+  ASSERT_EQ(phone.CodeOf("/users/v2/delete", {{"userId", phone.user["_id"]}}), 0);
+  for (Sql table : {Sql("SELECT * FROM users"), Sql("SELECT * FROM sign_ins"), Sql("SELECT * FROM profiles"),
+                    Sql("SELECT * FROM user_settings")}) {
+    EXPECT_THAT(service.Inspect(table), IsEmpty()) << table.text;
+  }
 }
 
 TEST(Database, ReportsTheHeapItsConnectionHolds) {

@@ -23,11 +23,16 @@
 namespace tobrin::drive {
 
 struct DriveOptions {
+  // The game's folder, and the home of the service and the clock that every device of the run shares.
   std::filesystem::path dataFolder;
+  // Plays another device, whose saved game lies apart in devices/NAME of the data folder; empty for the first.
+  std::string device;
   PixelSize size = Screen::kDefaultSize;
   int64_t seed = 1;
   bool offline = false;
   bool window = false;  // every frame is also rasterised and shown in a real window, and its time measured
+
+  std::filesystem::path GameFolder() const { return device.empty() ? dataFolder : dataFolder / "devices" / device; }
 };
 
 // Plays the game on a stepped clock, a command at a time. It knows no command itself: each module of the game adds its

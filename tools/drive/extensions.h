@@ -20,6 +20,7 @@ void AddSettingsCommands(Driver& driver);
 void AddBoosterCommands(Driver& driver);
 void AddTournamentCommands(Driver& driver);
 void AddMetaCommands(Driver& driver);
+void AddAccountCommands(Driver& driver);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);
@@ -54,6 +55,7 @@ inline void AddExtensions(Driver& driver) {
   AddBoosterCommands(driver);
   AddTournamentCommands(driver);
   AddMetaCommands(driver);
+  AddAccountCommands(driver);
   AddPlayCommands(driver);
 }
 

@@ -29,9 +29,9 @@ bool ParseSize(const std::string& text, PixelSize& size) {
 bool Drive(const drive::DriveOptions& options, const std::string& scriptFile) try {
   drive::Driver driver(options, std::cout);
   drive::AddExtensions(driver);
-  app::StartGame({.dataFolder = options.dataFolder,
+  app::StartGame({.dataFolder = options.GameFolder(),
                   .servicePort = drive::StartService(driver),
-                  .deviceSeed = std::to_string(options.seed)});
+                  .deviceSeed = std::to_string(options.seed) + options.device});
 
   std::ifstream file(scriptFile);
   const bool passed = scriptFile.empty() ? driver.Run(std::cin, "input") : driver.Run(file, scriptFile);
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   commandLine.add_flag("--offline", options.offline, "Start no service");
   // For the benchmarks, so not in the help.
   commandLine.add_flag("--window", options.window, "Also show every frame in a window, and time that")->group("");
+  commandLine.add_option("--device", options.device, "Plays another device, with the same service and clock")
+      ->type_name("NAME");
   commandLine.add_option("SCRIPT", scriptFile, "One command a line; standard input without it")
       ->check(CLI::ExistingFile);
   CLI11_PARSE(commandLine, argc, argv);

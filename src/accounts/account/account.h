@@ -1,63 +1,90 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "accounts/external/external_account.h"
+#include "accounts/profile/profile.h"
 #include "base/event.h"
+#include "base/routine.h"
 #include "base/type_builder.h"
 #include "cloud/device/cloud_device.h"
 #include "cloud/user/cloud_user.h"
 
-// The player's account as other modules see it.
+// The player's account as other modules see it: the registered device, the cloud user, the outside account that
+// signed in, the friends and the profile, with signing in and out and deleting the account.
 namespace tobrin::accounts {
 
+// How to sign out.
+struct LogoutOptions {
+  // Out of the outside provider without asking the player.
+  bool SilentLogout = false;
+  bool LogoutEverywhere = true;
+};
+
+struct DeleteUserResponse {
+  bool logoutSucceeded = false;
+  bool deleteUserSucceeded = false;
+  std::optional<std::string> error;
+};
+
+// What a fake or a signed-out account answers is the default of each member: nobody is signed in, nothing happens.
 class IAccount {
  public:
   virtual ~IAccount() = default;
+
   virtual bool HasValidCloudDevice() const = 0;
+  virtual std::optional<cloud::CloudDevice> GetCloudDevice() const { return std::nullopt; }
   // The country of the cloud device record; nothing without a valid device.
   virtual std::optional<std::string> CloudDeviceCountryCode() const = 0;
-  // The signed-in cloud user; none while signed out.
-  virtual std::optional<cloud::CloudUser> GetCloudUser() const { return std::nullopt; }
   // The cloud id of the registered device; none without a device.
   virtual std::optional<std::string> GetCloudDeviceId() const { return std::nullopt; }
+  virtual bool HasValidCloudUser() const { return GetCloudUser().has_value(); }
+  // The signed-in cloud user; none while signed out.
+  virtual std::optional<cloud::CloudUser> GetCloudUser() const { return std::nullopt; }
   // The friends' cloud users; none while signed out.
   virtual std::optional<std::vector<cloud::CloudUser>> GetFriendsUsers() const { return std::nullopt; }
-  // Whether the outside account signed in is of that kind: "facebook" or "apple".
-  virtual bool IsLoggedInToPlatform(std::string_view) const { return false; }
+  virtual bool HasValidExternalUser() const { return false; }
+  virtual std::optional<ExternalUser> GetExternalUser() const { return std::nullopt; }
+  virtual std::vector<ExternalUser> GetFriendsExternalUsers() const { return {}; }
+
+  virtual Routine SynchronizeProfile(EnumeratorResult<std::shared_ptr<IProfile>>) { co_return; }
+  virtual Routine EnsureProfileExists(EnumeratorResult<std::shared_ptr<IProfile>>) { co_return; }
+  virtual bool HasValidProfile() const { return false; }
+  // Never null: the null profile without one.
+  virtual std::shared_ptr<IProfile> GetProfile() const { return Profile::Null(); }
+  virtual Routine SetProfileInformation(std::optional<std::string>, std::optional<Avatar>, EnumeratorResult<bool>) {
+    co_return;
+  }
+
   // Whether an outside account's session is valid and its cloud user is cached.
   virtual bool IsUserLoggedIn() const { return false; }
+  // Whether the outside account signed in is of that kind: "facebook" or "apple".
+  virtual bool IsLoggedInToPlatform(std::string_view) const { return false; }
+  // Whether a provider of that kind is registered and works on this device.
+  virtual bool IsPlatformSupported(std::string_view) const { return false; }
 
+  // Forgets the device and the cloud user; the outside provider stays signed in.
+  virtual Routine Clear() { co_return; }
+  virtual Routine DoLogin(std::string, EnumeratorResult<bool>) { co_return; }
+  virtual Routine DoLogout(EnumeratorResult<bool>, std::optional<LogoutOptions>) { co_return; }
+  virtual Routine DeleteUser(EnumeratorResult<DeleteUserResponse>) { co_return; }
+
+  // The first word of the cloud user's name, at most 20 characters; none while signed out.
+  virtual std::optional<std::string> GetFirstName() const { return std::nullopt; }
+  virtual std::optional<std::string> GetDisplayName() const { return std::nullopt; }
+
+  // Another cloud user, or none after a sign-out.
+  Event<const std::optional<cloud::CloudUser>&> UserChanged;
+  // The same cloud user, with newer facts.
+  Event<const std::optional<cloud::CloudUser>&> UserUpdated;
+  Event<> FriendsAndSettingsSynced;
   // Raised after a user has signed in, and after one has signed out.
   Event<> LoggedIn;
   Event<> LoggedOut;
-};
-
-// TODO(accounts): the real account, with its users; until then every player is signed out. The device registers
-// without a sign-in, so its record is the registration's, once the boot has handed that over.
-class SignedOutAccount final : public IAccount {
- public:
-  static void Describe(TypeBuilder<SignedOutAccount>& type) { type.Base<IAccount>(); }
-
-  void UseDeviceCache(std::shared_ptr<const cloud::IDeviceCache> cache) { deviceCache = std::move(cache); }
-
-  bool HasValidCloudDevice() const override { return Device().has_value(); }
-  std::optional<std::string> CloudDeviceCountryCode() const override {
-    const auto device = Device();
-    return device ? device->CountryCode : std::nullopt;
-  }
-  std::optional<std::string> GetCloudDeviceId() const override {
-    const auto device = Device();
-    return device ? std::optional(device->CloudId) : std::nullopt;
-  }
-
- private:
-  std::optional<cloud::CloudDevice> Device() const { return deviceCache ? deviceCache->GetDevice() : std::nullopt; }
-
-  std::shared_ptr<const cloud::IDeviceCache> deviceCache;
+  Event<> ProfileSynced;
 };
 
 }  // namespace tobrin::accounts

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "accounts/account/account.h"
 #include "ads/admob/admob.h"
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/singular.h"
@@ -17,15 +16,18 @@
 #include "cloud/pipeline/core_system.h"
 #include "cloud/web/quorvel_request.h"
 #include "economy/shop/shop_manager.h"
+#include "engine/app/application.h"
 #include "features/celebrations/celebration_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"
 #include "platform/notifications/push_notification.h"
+#include "platform/security/secure_key_store.h"
 #include "playerdata/focus/app_focus_change_events.h"
 #include "playerdata/settings/user_settings_upgrader.h"
 #include "progression/main/main_progression.h"
 #include "shop/placements/placements.h"
 #include "shop/shop/shop_view.h"
+#include "social/friends/friends_data.h"
 #include "views/localization/l.h"
 #include "views/wiring/ui_systems.h"
 
@@ -41,7 +43,8 @@ Instance Seed(Arguments&&... arguments) {
 // constructors only store.
 inline std::vector<Instance> InitializationObjects() {
   return {
-      Seed<analytics::CrashLogDecorator>(), Seed<GameSessionManagerProvider>(),
+      Seed<analytics::CrashLogDecorator>(),
+      Seed<GameSessionManagerProvider>(),
       Seed<cloud::QuorvelRequestConfiguration>(
           cloud::QuorvelRequestConfiguration{.requestTimeout = 30,
                                              .interactiveRequestTimeout = 30,
@@ -59,9 +62,12 @@ inline std::vector<Instance> InitializationObjects() {
           .backQuadColor = Color::FromRgb(0x0A2468)}),
       Seed<playerdata::AppFocusChangeEvents>(),
       Seed<playerdata::UserSettingsManagerInitializationObject>(&playerdata::UserSettingsUpgrader::Upgrade),
-      Seed<ads::MusicControlProvider>(), Seed<MainProgressionProvider>(),
-      Seed<PuzzleGameImplementation::PlayerProgressionProvider>(), Seed<CameraFade>(),
-      Instance::Of(features::CelebrationManager::Shared()), Seed<shop::Shop::ShopScreens>(),
+      Seed<ads::MusicControlProvider>(),
+      Seed<MainProgressionProvider>(),
+      Seed<PuzzleGameImplementation::PlayerProgressionProvider>(),
+      Seed<CameraFade>(),
+      Instance::Of(features::CelebrationManager::Shared()),
+      Seed<shop::Shop::ShopScreens>(),
       Seed<ads::AdMob::AdMobData>(ads::AdMob::AdMobData{.interstitialAdUnit = Constants::ADMOB_INTERSTITIAL_AD_UNIT,
                                                         .rewardedVideoAdUnit = Constants::ADMOB_REWARDED_VIDEO_AD_UNIT,
                                                         .interstitialAdPriority = 0,
@@ -81,7 +87,9 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
       Seed<NoPushNotification>(),  // TODO(push-notifications): remove when PushServiceSystemBuilder offers the real one
-      Seed<accounts::SignedOutAccount>(),  // TODO(accounts): remove when AccountSystemBuilder offers the real one
+      Seed<social::NoFriendsData>(),  // TODO(social): remove when FriendsSynchronizationSystemBuilder offers the real
+                                      // one
+      Seed<platform::StandInKeyStore>(Application::DataFolder()),
   };
 }
 

@@ -178,10 +178,6 @@ void RegisterMapManagers(ManagerRegistrar& registrar) {
 void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.Make<shop::SendLivesAtStartManager>(registrar.Get<IConfigurationManager>());
   registrar.RegisterInRepository<accounts::IAccount>();
-  // TODO(accounts): the real account knows its device; the stand-in reads the registration's.
-  if (auto* signedOut = ManagerRepository::Find<accounts::SignedOutAccount>()) {
-    signedOut->UseDeviceCache(registrar.GetBuildResult<cloud::IDeviceCache>());
-  }
   // TODO(accounts): AccountViewControllerFactory
   // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
   // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents

@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "accounts/account/account_system.h"
+#include "accounts/apple/apple_account.h"
+#include "accounts/apple/apple_signin.h"
 #include "accounts/external/external_account_repository.h"
+#include "accounts/profile/profile_synchronization.h"
 #include "ads/admob/admob.h"
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
@@ -62,14 +66,14 @@ namespace tobrin::app {
 // It is a header because a generated bootstrapper includes it too.
 inline std::vector<const Type*> SystemBuilders() {
   return {
-      // TODO(accounts): AccountSystemBuilder
+      &TypeOf<accounts::AccountSystemBuilder>(),
       &TypeOf<ads::AdMob::AdMobSystemBuilder>(),
       &TypeOf<ads::AdsSystemBuilder>(),
       &TypeOf<analytics::AgeInfo::AgeInfoManagerProviderSystemBuilder>(),
       &TypeOf<analytics::AgeInfo::AgeInfoManagerSystemBuilder>(),
       &TypeOf<analytics::AppCenterCrashesSystemBuilder>(),
-      // TODO(accounts): AppleSigninSystemBuilder
-      // TODO(accounts): AppleSynchronizationSystemBuilder
+      &TypeOf<accounts::AppleSigninSystemBuilder>(),
+      &TypeOf<accounts::AppleSynchronizationSystemBuilder>(),
       &TypeOf<support::AppStoreLauncher::AppStoreLauncherSystemBuilder>(),
       &TypeOf<analytics::AppTracking::AppTrackingSystemBuilder>(),
       // TODO(push-notifications): AskForNotificationSystemBuilder
@@ -96,8 +100,8 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<analytics::ExternalAnalyticsSystemBuilder>(),
       // TODO(social): FacebookAppRequestsSystemBuilder
       // TODO(social): FacebookPortraitsSystemBuilder
-      // TODO(accounts): FacebookSynchronizationSystemBuilder
-      // TODO(accounts): FacebookSystemBuilder
+      // TODO(social): FacebookSynchronizationSystemBuilder
+      // TODO(social): FacebookSystemBuilder
       &TypeOf<liveops::FeatureManagerProviderSystemBuilder>(),
       &TypeOf<liveops::FeatureManagerSystemBuilder>(),
       // TODO(social): FriendsSynchronizationSystemBuilder
@@ -130,7 +134,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(accounts): PlatformAuthenticationSystemBuilder
       &TypeOf<analytics::PlayerConsent::PlayerConsentSystemBuilder>(),
       &TypeOf<cloud::PrerequisitesSystemBuilder>(),
-      // TODO(accounts): ProfileSynchronizationSystemBuilder
+      &TypeOf<accounts::ProfileSynchronizationSystemBuilder>(),
       &TypeOf<RuntimeConsoleSystemBuilder>(),
       &TypeOf<economy::ShopItemPurchasingSystemBuilder>(),
       &TypeOf<economy::ShopManagerSystemBuilder>(),

@@ -326,7 +326,7 @@ void AskFriendsForKeysInfoView::Refresh() {
 // TODO(social): the friend selection for key requests.
 void AskFriendsForKeysInfoView::AskFriendsClicked() {}
 
-// TODO(accounts): sign in with "facebook", then refresh.
+// TODO(social): sign in with "facebook", then refresh.
 void AskFriendsForKeysInfoView::ConnectClicked() { Refresh(); }
 
 void AskFriendsForKeysInfoView::BackButtonClicked() {

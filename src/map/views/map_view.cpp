@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/account/account.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "base/text.h"
 #include "base/type_builder.h"
@@ -286,7 +287,9 @@ void MapViewBase::BaseViewLoad(const views::ViewParameters& parameters) {
 void MapViewBase::ViewLoad(const views::ViewParameters& parameters) { BaseViewLoad(parameters); }
 
 void MapViewBase::ViewWillAppear() {
-  // TODO(accounts): subscribe UpdateAll to IAccount.FriendsAndSettingsSynced.
+  if (auto* account = ManagerRepository::Find<accounts::IAccount>()) {
+    friendsSynced = account->FriendsAndSettingsSynced.Subscribe([this] { UpdateAll(); });
+  }
   UpdateDots();
   buttonLayerViewState = ShowMapButtonView();
   // From its first frame on screen, the map waits for its arrival.
@@ -312,6 +315,7 @@ void MapViewBase::ViewDidAppear() {
 }
 
 void MapViewBase::ViewWillDisappear() {
+  friendsSynced = {};
   UnsubscribeDotClicks();
   startupSequenceFiber.Terminate();
   arrivalInputLock.reset();

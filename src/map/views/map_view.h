@@ -134,7 +134,7 @@ class MapViewBase : public views::UIView {
   Routine StartupSequenceRunner();
   void OnDotClicked(MapDotBase& dot) { HandleScrollPanelClicked(dot); }
 
-  Subscription dotClicks, foreground;
+  Subscription dotClicks, foreground, friendsSynced;
   // Taken as the map starts to appear, and handed to the arrival that follows.
   std::optional<ArrivalInputLock> arrivalInputLock;
 };

@@ -16,14 +16,17 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 // The requests a friend is asked for: a life, or a life of the ticket tournament.
 enum class RequestType { Life = 0, TournamentLife = 4 };
 
-// TODO(accounts): IAccount::HasValidExternalUser(); until sign-in exists nobody has an outside user.
-bool HasValidExternalUser() { return false; }
+bool HasValidExternalUser() {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  return account && account->HasValidExternalUser();
+}
 
 // TODO(social): FacebookSelectFriendsAndRequestView with [type, true], and a wait for it to close; until friend
 // requests exist nobody is asked and the ask buttons stay hidden.
 Routine SelectFriendsAndRequest(RequestType) { co_return; }
 
-// TODO(accounts): IAccount::DoLogin("facebook", result); until sign-in exists every login fails.
+// TODO(social): IAccount::DoLogin("facebook", result) once the Facebook account is registered; until then every
+// Facebook login fails.
 Routine DoFacebookLogin(EnumeratorResult<bool> loggedIn) {
   loggedIn.Set(false);
   co_return;
@@ -43,8 +46,10 @@ bool IsLoggedInWithFacebook() {
   return account && account->IsLoggedInToPlatform("facebook");
 }
 
-// TODO(accounts): IsPlatformSupported("apple") of the platform sign-in; no device of this build offers it yet.
-bool IsAppleSignInSupported() { return false; }
+bool IsAppleSignInSupported() {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  return account && account->IsPlatformSupported("apple");
+}
 
 // TODO(accounts): true once the authentication controllers are published.
 bool CanSignIn() { return false; }

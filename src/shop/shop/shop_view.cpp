@@ -192,7 +192,7 @@ void ShopView::BuildGrid() {
 }
 
 bool ShopView::IsPlayWithFriendsAvailable() const {
-  // TODO(accounts): shown without a valid cloud user where the device has no Apple sign-in; there is no Facebook
+  // TODO(social): shown without a valid cloud user where the device has no Apple sign-in; there is no Facebook
   // sign-in yet, so the button stays hidden.
   return false;
 }
@@ -303,7 +303,7 @@ Routine ShopView::EvaluateCoinsRecieved() {
 }
 
 void ShopView::FacebookPlayWithFriendsClicked() {
-  // TODO(accounts): the Facebook sign-in on loginFiber; the button is hidden until it exists.
+  // TODO(social): the Facebook sign-in on loginFiber; the button is hidden until it exists.
   Show(playWithFriendsButton, IsPlayWithFriendsAvailable());
   LayoutBottomButtons();
 }

@@ -1,0 +1,169 @@
+#include <array>
+
+#include "base/text.h"
+#include "service/endpoints/endpoints.h"
+#include "service/game_api.h"
+
+// The cloud copy of each user's save game: a private and a public table under a version that each write raises by
+// one. A write must name the version it was made against, so that two devices never overwrite each other unseen.
+namespace tobrin::service {
+namespace {
+
+constexpr std::string_view kPrivate = "privateSettings";
+constexpr std::string_view kPublic = "publicSettings";
+
+// "3.2.0": the first three parts as numbers, a part that is missing or not a number counting 0.
+std::array<int, 3> VersionParts(const std::string& version) {
+  std::array<int, 3> parts{};
+  const std::vector<std::string> words = Split(version, '.');
+  for (size_t index = 0; index < parts.size() && index < words.size(); ++index) {
+    parts[index] = TryParseInt(words[index]).value_or(0);
+  }
+  return parts;
+}
+
+// A client older than the data of the cloud copies may not touch them.
+std::optional<Hashtable> Incompatible(const Call& call) {
+  const std::string required =
+      call.service.Document("Service/Compatibility")["minCompatibleVersion"].TryString().value_or("");
+  if (required.empty()) return std::nullopt;
+  const std::string version = call.body["context"]["versionName"].TryString().value_or("");
+  if (VersionParts(version) >= VersionParts(required)) return std::nullopt;
+  return Hashtable{{"returnCode", -20},
+                   {"errorInfo", "This version of the game is too old for the saved game."},
+                   {"minCompatibleVersion", required}};
+}
+
+std::string SignedInUser(const Call& call) {
+  if (call.userId.empty()) throw Refusal(Code::MissingUserInContext, "The user must sign.");
+  return call.userId;
+}
+
+std::optional<Hashtable> FindRecord(Call& call, const std::string& user) {
+  return call.database.FindOne("SELECT * FROM user_settings WHERE user = ?", {user});
+}
+
+Hashtable TableOf(const JsonValue& column) {
+  return ParseJson(column.TryString().value_or("{}")).TryMap().value_or(Hashtable());
+}
+
+Hashtable Record(const Hashtable& row) {
+  return {{"_id", row["id"]},
+          {"userId", row["user"]},
+          {"version", row["version"]},
+          {std::string(kPrivate), TableOf(row["private"])},
+          {std::string(kPublic), TableOf(row["public"])}};
+}
+
+Hashtable Answer(const Hashtable& row) { return {{"userSettings", Record(row)}}; }
+
+Hashtable Stale(const Hashtable& row, std::string why) {
+  Hashtable answer = Answer(row);
+  answer.Set("returnCode", -8);
+  answer.Set("errorInfo", std::move(why));
+  return answer;
+}
+
+Hashtable Store(Call& call, const std::string& user, const Hashtable& privateTable, const Hashtable& publicTable,
+                int version) {
+  return *call.database.FindOne(
+      "INSERT INTO user_settings VALUES (?, ?, ?, ?, ?) ON CONFLICT (user) DO UPDATE SET version = excluded.version, "
+      "private = excluded.private, public = excluded.public RETURNING *",
+      {user, NewId(), version, WriteJson(privateTable), WriteJson(publicTable)});
+}
+
+// The tables of a written record, as they were sent.
+std::pair<Hashtable, Hashtable> SentTables(const Call& call) {
+  const Hashtable record = call.body["userSettings"].AsMap();
+  const auto table = [&](std::string_view key) { return record[key].IsNull() ? Hashtable() : record[key].AsMap(); };
+  return {table(kPrivate), table(kPublic)};
+}
+
+Hashtable Get(Call& call) {
+  if (auto refusal = Incompatible(call)) return *refusal;
+  const std::optional<Hashtable> row = FindRecord(call, SignedInUser(call));
+  return row ? Answer(*row) : Hashtable();
+}
+
+Hashtable Create(Call& call) {
+  if (auto refusal = Incompatible(call)) return *refusal;
+  const std::string user = SignedInUser(call);
+  if (const auto existing = FindRecord(call, user)) return Stale(*existing, "The saved game exists already.");
+  const auto [privateTable, publicTable] = SentTables(call);
+  return Answer(Store(call, user, privateTable, publicTable, 1));
+}
+
+Hashtable Update(Call& call) {
+  if (auto refusal = Incompatible(call)) return *refusal;
+  const std::string user = SignedInUser(call);
+  const std::optional<Hashtable> existing = FindRecord(call, user);
+  if (!existing) throw Refusal(Code::NotFound, "There is no saved game to update.");
+  const int version = call.body["userSettings"]["version"].AsInt();
+  if (version != (*existing)["version"].AsInt()) return Stale(*existing, "The saved game has moved on.");
+  const auto [privateTable, publicTable] = SentTables(call);
+  return Answer(Store(call, user, privateTable, publicTable, version + 1));
+}
+
+// "privateSettings.le.levels": the table, then the keys below it, none of them empty.
+std::pair<std::string_view, std::vector<std::string>> ReadPath(const std::string& path) {
+  std::vector<std::string> keys = Split(path, '.');
+  const bool rooted = keys.size() >= 2 && (keys.front() == kPrivate || keys.front() == kPublic);
+  if (!rooted || std::ranges::any_of(keys, &std::string::empty)) {
+    throw Refusal(Code::InvalidOrMissingDataInBody, "\"" + path + "\" names no member of a table.");
+  }
+  const std::string_view root = keys.front() == kPrivate ? kPrivate : kPublic;
+  keys.erase(keys.begin());
+  return {root, std::move(keys)};
+}
+
+// The table that holds the last key, made on the way where it is missing.
+Hashtable Parent(Hashtable table, const std::vector<std::string>& keys, const std::string& path, bool make) {
+  for (size_t index = 0; index + 1 < keys.size(); ++index) {
+    const JsonValue& next = table[keys[index]];
+    if (next.IsNull()) {
+      if (!make) return {};
+      table.Set(keys[index], Hashtable());
+    } else if (!next.IsMap()) {
+      throw Refusal(Code::InvalidOrMissingDataInBody, "\"" + path + "\" goes through a value that is no table.");
+    }
+    table = table[keys[index]].AsMap();
+  }
+  return table;
+}
+
+Hashtable Patch(Call& call) {
+  if (auto refusal = Incompatible(call)) return *refusal;
+  const std::string user = SignedInUser(call);
+  const std::optional<Hashtable> existing = FindRecord(call, user);
+  if (!existing) throw Refusal(Code::NotFound, "There is no saved game to patch.");
+  const int version = call.body["version"].AsInt();
+  if (version != (*existing)["version"].AsInt()) return Stale(*existing, "The saved game has moved on.");
+
+  std::map<std::string_view, Hashtable> tables{{kPrivate, TableOf((*existing)["private"])},
+                                               {kPublic, TableOf((*existing)["public"])}};
+  const Hashtable set = call.body["set"].IsNull() ? Hashtable() : call.body["set"].AsMap();
+  const Hashtable unset = call.body["unset"].IsNull() ? Hashtable() : call.body["unset"].AsMap();
+  for (const auto& [path, value] : set) {
+    const auto [root, keys] = ReadPath(path);
+    Parent(tables[root], keys, path, true).Set(keys.back(), value);
+  }
+  for (const auto& [path, value] : unset) {
+    const auto [root, keys] = ReadPath(path);
+    Parent(tables[root], keys, path, false).Remove(keys.back());
+  }
+  return Answer(Store(call, user, tables[kPrivate], tables[kPublic], version + 1));
+}
+
+}  // namespace
+
+void AddUserSettingsEndpoints(Service& service) {
+  service.database.Run(
+      "CREATE TABLE IF NOT EXISTS user_settings (user TEXT PRIMARY KEY REFERENCES users ON DELETE CASCADE, id TEXT, "
+      "version INTEGER, private TEXT, public TEXT)");
+  AddGameEndpoint(service, "/game/v1/user-settings/get", Signer::User, Get);
+  AddGameEndpoint(service, "/game/v1/user-settings/create", Signer::User, Create);
+  AddGameEndpoint(service, "/game/v1/user-settings/update", Signer::User, Update);
+  AddGameEndpoint(service, "/game/v2/user-settings/patch", Signer::User, Patch);
+}
+
+}  // namespace tobrin::service
