@@ -23,6 +23,7 @@ void RegisterEconomyTypes(TypeRegistry& types) {
   types.Add<IAPConfig, Store, ProgressView, StandInStoreCommandHandler>();
   types.Add<ShopConfig, ShopItemMetaData, IconicPrefabDatabase, ShopManager, ShopManagerHelper, ShopManagerInterface>();
   types.Add<ItemDatabase, ItemDatabaseItem>();
+  types.Add<TournamentRank>();
 }
 
 }  // namespace tobrin::economy

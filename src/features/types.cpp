@@ -1,11 +1,11 @@
 #include "features/types.h"
 
 #include "features/celebrations/celebration_view.h"
+#include "features/dailyquests/badge_manager.h"
+#include "features/dailyquests/daily_quest_manager.h"
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
-#include "features/dailyquests/badge_manager.h"
-#include "features/dailyquests/daily_quest_manager.h"
 #include "features/presents/presents_manager.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
@@ -24,7 +24,7 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             SpecialOfferFlowStartedEvent, SpecialOfferDeactivatedEvent, SpecialOfferBuyStartedEvent,
             SpecialOfferBuyPurchasedEvent, SpecialOfferBuyAbortedEvent, SpecialOfferSelectorNoOfferAvailableEvent,
             RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout>();
-  types.Add<TournamentRank, DailyQuestDotViewType, DailyQuestInfo, DailyQuestConfig, DailyQuestManager,
+  types.Add<DailyQuestDotViewType, DailyQuestInfo, DailyQuestConfig, DailyQuestManager,
             DailyQuestManager::PersistableState, DailyQuestManager::PersistedFriendsCompletedQuestWrapper,
             DailyQuestUnlockedSessionStartPopup, BadgeManager>();
   types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup>();

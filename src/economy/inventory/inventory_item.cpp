@@ -9,6 +9,21 @@
 #include "views/localization/l.h"
 
 namespace tobrin::economy {
+
+void Describe(TypeBuilder<TournamentRank>& type) {
+  using enum TournamentRank;
+  type.Values({{"None", None}, {"Bronze", Bronze}, {"Silver", Silver}, {"Gold", Gold}});
+}
+
+std::string_view TicketItemOf(TournamentRank rank) {
+  switch (rank) {
+    case TournamentRank::Bronze: return InventoryItem::TicketBronze;
+    case TournamentRank::Silver: return InventoryItem::TicketSilver;
+    case TournamentRank::Gold: return InventoryItem::TicketGold;
+    case TournamentRank::None: break;
+  }
+  return "";
+}
 std::vector<std::string> InventoryItem::GetInventoryItems() {
   return {std::string(UnlimitedLives),
           std::string(PiecePainter),

@@ -31,6 +31,13 @@ inline constexpr std::string_view Life = "Life";
 std::vector<std::string> GetInventoryItems();
 }  // namespace InventoryItem
 
+// The rank of a ticket tournament, and of the ticket that pays for it. The numbers are those of the service's
+// tournament types.
+enum class TournamentRank { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
+void Describe(TypeBuilder<TournamentRank>& type);
+// "TicketBronze", "TicketSilver", "TicketGold"; "" for none. Both the item and the sprite of a ticket.
+std::string_view TicketItemOf(TournamentRank rank);
+
 // An amount of one item, as shop items, rewards and configuration name it.
 struct ItemAmount {
   static void Describe(TypeBuilder<ItemAmount>& type);

@@ -22,11 +22,6 @@ bool Owns(std::string_view rowDevice, std::string_view rowUser, std::string_view
 
 }  // namespace
 
-void Describe(TypeBuilder<TournamentRank>& type) {
-  using enum TournamentRank;
-  type.Values({{"None", None}, {"Bronze", Bronze}, {"Silver", Silver}, {"Gold", Gold}});
-}
-
 void TournamentCloudManager::Describe(TypeBuilder<TournamentCloudManager>& type) { (void)type; }
 
 void TournamentEntry::Describe(TypeBuilder<TournamentEntry>& type) {

@@ -117,15 +117,7 @@ std::shared_ptr<const TournamentConfig> TournamentManager::Config() const {
   return config ? config : std::make_shared<const TournamentConfig>();
 }
 
-std::string_view TournamentManager::TicketItem(TournamentRank rank) {
-  switch (rank) {
-    case TournamentRank::Bronze: return "TicketBronze";
-    case TournamentRank::Silver: return "TicketSilver";
-    case TournamentRank::Gold: return "TicketGold";
-    case TournamentRank::None: break;
-  }
-  return "";
-}
+std::string_view TournamentManager::TicketItem(TournamentRank rank) { return economy::TicketItemOf(rank); }
 
 int TournamentManager::GetTicketsForRank(TournamentRank rank) const {
   return rank == TournamentRank::None ? 0 : inventoryManager.GetAmount(TicketItem(rank));

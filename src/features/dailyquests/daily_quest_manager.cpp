@@ -27,21 +27,6 @@ namespace tobrin::features {
 
 using core::DateHelper::GetDayID;
 
-void Describe(TypeBuilder<TournamentRank>& type) {
-  using enum TournamentRank;
-  type.Values({{"None", None}, {"Bronze", Bronze}, {"Silver", Silver}, {"Gold", Gold}});
-}
-
-std::string_view TicketItemOf(TournamentRank rank) {
-  switch (rank) {
-    case TournamentRank::Bronze: return economy::InventoryItem::TicketBronze;
-    case TournamentRank::Silver: return economy::InventoryItem::TicketSilver;
-    case TournamentRank::Gold: return economy::InventoryItem::TicketGold;
-    case TournamentRank::None: break;
-  }
-  return "";
-}
-
 void Describe(TypeBuilder<DailyQuestDotViewType>& type) {
   using enum DailyQuestDotViewType;
   type.Values({{"Normal", Normal},

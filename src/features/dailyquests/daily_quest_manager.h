@@ -39,11 +39,8 @@ namespace tobrin::features {
 class BadgeManager;
 class CelebrationManager;
 
-// The rank of a tournament ticket. The ticket tournament shares it; its tickets are inventory items of these names.
-enum class TournamentRank { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
-void Describe(TypeBuilder<TournamentRank>& type);
-// "TicketBronze", "TicketSilver", "TicketGold"; "" for none. Both the item and the sprite of a ticket.
-std::string_view TicketItemOf(TournamentRank rank);
+using economy::TicketItemOf;
+using economy::TournamentRank;
 
 // How a day of the chain is drawn on the quest screen.
 enum class DailyQuestDotViewType {
