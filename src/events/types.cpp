@@ -7,6 +7,7 @@
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_leaderboard_view.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/tournament/tournament_test_view.h"
 
 namespace tobrin::events {
 
@@ -15,7 +16,8 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<LevelScoreItem, LevelScoreList>();
   types.Add<TournamentCloudManager, TournamentEntry, TournamentState>();
   types.Add<TournamentPrizeConfig, TournamentRankConfig, TournamentConfig, TournamentManager,
-            TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView>();
+            TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView,
+            TournamentTestView>();
 }
 
 }  // namespace tobrin::events
