@@ -10,6 +10,7 @@
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_leaderboard_view.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/tournament/tournament_test_view.h"
 #include "events/treasurehunt/treasure_hunt_config.h"
 #include "events/treasurehunt/treasure_hunt_game_flow.h"
 #include "events/treasurehunt/treasure_hunt_manager.h"
@@ -22,7 +23,8 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<LevelScoreItem, LevelScoreList>();
   types.Add<TournamentCloudManager, TournamentEntry, TournamentState>();
   types.Add<TournamentPrizeConfig, TournamentRankConfig, TournamentConfig, TournamentManager,
-            TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView>();
+            TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView,
+            TournamentTestView>();
   types.Add<TieredLevelDatabase, TreasureHuntLevelDatabase, TreasureHuntLevelGroup,
             TreasureHuntLevelGroup::TreasureHuntLevelGroupMetaData, OneLifeChallengeLevelDatabase>();
   types.Add<FeatureMapConfig, TreasureHuntConfig, OneLifeChallengeConfig>();

@@ -5,6 +5,7 @@
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "events/tournament/tournament_test_view.h"
 #include "features/celebrations/celebration_view.h"
 #include "features/types.h"
 #include "fixtures/cloud/fake_cloud.h"
@@ -125,6 +126,51 @@ TEST_F(TournamentLeaderboardViewTest, TheEndsTrophyWearsTheMedalOfTheRankItIsGiv
     trophy->Init({Any(std::string(rank))});
     EXPECT_EQ(trophy->rankIcon->SpriteName(), medal) << rank;
   }
+}
+
+TEST_F(TournamentLeaderboardViewTest, TheDevelopersPopupJoinsSubmitsAndForgets) {
+  WallClock::Set(DateTime::FromUnixSeconds(1'800'000'000));
+  cloud.servers["/game/v1/tournament/join"] = [](const Hashtable& body) {
+    return fmt::format(R"({{"returnCode": 0, "periodId": 2, "tournamentId": {}, "ends": 93784, "closes": 50000,
+                           "users": [], "entries": [{{"userId": "", "deviceId": "me", "scores": {{"2": 40}}}}]}})",
+                       body["tournamentType"].AsInt() * 10'000'000 + 1);
+  };
+  std::optional<int> submitted;
+  cloud.servers["/game/v1/tournament/submit"] = [&](const Hashtable& body) {
+    submitted = body["score"]["score"].AsInt();
+    return std::string(R"({"returnCode": -12, "errorInfo": "The tournament has ended."})");
+  };
+  const Ref<TournamentTestView> view =
+      Resources::Require<Template>("Views/TournamentTestView")->Instantiate<TournamentTestView>();
+  view->LoadedFromPool({});
+  Step();
+  EXPECT_EQ(view->tournamentTypeLabel->Text(), "Not in a tournament");
+  EXPECT_EQ(view->tournamentEndsInLabel->Text(), "00:00:00");
+
+  view->JoinSilverClicked();
+  ASSERT_TRUE(StepUntil([&] { return client->TournamentJoined(); }, 5));
+  Step();
+  EXPECT_EQ(view->tournamentTypeLabel->Text(), "In Silver Tournament");
+  EXPECT_EQ(view->tournamentEndsInLabel->Text(), "1 day(s)");
+  WallClock::Advance(TimeSpan::FromSeconds(86400));
+  Step();
+  EXPECT_EQ(view->tournamentEndsInLabel->Text(), "02:03:04");
+
+  view->Leaderboard3Clicked();
+  view->SubmitNewBestClicked();
+  ASSERT_TRUE(StepUntil([&] { return !view->lastError.empty(); }, 5));
+  EXPECT_EQ(submitted, 41);
+  Step();
+  EXPECT_THAT(view->lastErrorLabel->Text(), testing::HasSubstr("ended"));
+  view->LogLeaderboardScoresClicked();
+  EXPECT_EQ(view->log,
+            "score=40, position=1, deviceId=me, userId=, facebookId=, displayName=, submittedToCloud=False,");
+
+  view->ResetStateClicked();
+  Step();
+  EXPECT_EQ(view->tournamentTypeLabel->Text(), "Not in a tournament");
+  view->ButtonCloseClicked();
+  EXPECT_EQ(view->ClosingResult().As<int>(), 0);
 }
 
 }  // namespace

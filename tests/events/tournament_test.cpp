@@ -13,6 +13,7 @@
 #include "fixtures/progression/fake_progression.h"
 #include "platform/storage/local_storage_string.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "shop/overlay/currency_overlay.h"
 
 namespace tobrin::events {
 namespace {
@@ -350,6 +351,12 @@ TEST_F(TournamentManagerTest, TicketsAreItemsAndShopItemsNameTheirRank) {
     EXPECT_EQ(TournamentManager::GetRankFromShopItem(description), rank) << description;
   }
   EXPECT_EQ(TournamentManager::GetRankMedalSpriteName(TournamentRank::None), "MedalBronze");
+
+  // The coin bar counts them when a reward flies tickets to it.
+  EXPECT_EQ(shop::CurrencyOverlay::GetItemAmount("TicketGold"), 0);
+  repository.Register(manager);
+  EXPECT_EQ(shop::CurrencyOverlay::GetItemAmount("TicketGold"), 1);
+  EXPECT_EQ(shop::CurrencyOverlay::GetItemAmount("TicketSilver"), 0);
 }
 
 TEST_F(TournamentManagerTest, TheUnlockGivesItsTicketsWhenItIsDecidedOnAndOnlyOnce) {

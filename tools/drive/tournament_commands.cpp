@@ -1,10 +1,12 @@
+#include <fmt/format.h>
+
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
 
-// The ticket tournament as the player stands in it: whether they have joined and it has ended, its rank and period,
-// their place, the tournament's lives and the tickets of each rank.
+// The ticket tournament as the player stands in it, one "name value" text each: whether they have joined and it has
+// ended, its rank and period, their place, the tournament's lives, and the tickets of each rank ("tickets 3 0 0").
 namespace tobrin::drive {
 
 void AddTournamentCommands(Driver& driver) {
@@ -13,16 +15,17 @@ void AddTournamentCommands(Driver& driver) {
     const auto* manager = ManagerRepository::Find<events::TournamentManager>();
     if (!cloud || !manager) return {};
     using events::TournamentRank;
-    return Hashtable{
-        {"joined", cloud->TournamentJoined()},
-        {"ended", cloud->TournamentEnded()},
-        {"rank", static_cast<int>(manager->GetCurrentRank())},
-        {"period", cloud->PeriodId()},
-        {"position", cloud->TournamentJoined() ? cloud->GetMyOverallScore()->position : 0},
-        {"lives", manager->GetNumberOfLives()},
-        {"tickets", ArrayList{manager->GetTicketsForRank(TournamentRank::Bronze),
-                              manager->GetTicketsForRank(TournamentRank::Silver),
-                              manager->GetTicketsForRank(TournamentRank::Gold)}},
+    const auto item = [](std::string_view key, const auto& value) { return fmt::format("{} {}", key, value); };
+    return ArrayList{
+        item("joined", cloud->TournamentJoined()),
+        item("ended", cloud->TournamentEnded()),
+        item("rank", static_cast<int>(manager->GetCurrentRank())),
+        item("period", cloud->PeriodId()),
+        item("position", cloud->TournamentJoined() ? cloud->GetMyOverallScore()->position : 0),
+        item("lives", manager->GetNumberOfLives()),
+        fmt::format("tickets {} {} {}", manager->GetTicketsForRank(TournamentRank::Bronze),
+                    manager->GetTicketsForRank(TournamentRank::Silver),
+                    manager->GetTicketsForRank(TournamentRank::Gold)),
     };
   });
 }

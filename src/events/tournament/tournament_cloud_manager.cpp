@@ -319,8 +319,17 @@ Routine TournamentCloudManager::SubmitScore(int leaderboard, int score, Callback
     callback(response.GetErrorInfo());
     co_return;
   }
+  if (!IsAboutHeldTournament(*response.GetResult())) {
+    callback(std::string("The answer is about another tournament."));
+    co_return;
+  }
   Apply(*response.GetResult(), PresentResult::Unknown);
   callback(std::nullopt);
+}
+
+// An answer about one's own tournament names it; one that names another is no answer to the question.
+bool TournamentCloudManager::IsAboutHeldTournament(const cloud::TournamentResult& result) const {
+  return state && result.PeriodId == state->PeriodId && result.TournamentId == state->TournamentId;
 }
 
 Routine TournamentCloudManager::Update() {
@@ -343,7 +352,9 @@ Routine TournamentCloudManager::UpdateState() {
       {.PeriodId = state->PeriodId, .TournamentId = state->TournamentId}, cloud::RequestPriority::Default);
   co_yield request.Execute();
   const auto response = request.GetResponse();
-  if (response.WasSuccessful()) Apply(*response.GetResult(), PresentResult::Unknown);
+  if (response.WasSuccessful() && IsAboutHeldTournament(*response.GetResult())) {
+    Apply(*response.GetResult(), PresentResult::Unknown);
+  }
 }
 
 Routine TournamentCloudManager::UpdateResult() {
@@ -361,7 +372,7 @@ Routine TournamentCloudManager::UpdateResult() {
   const cloud::TournamentPresentResult& result = *response.GetResult();
   if (result.PresentResult == PresentResult::NoValidEntry) {
     Reset();
-  } else {
+  } else if (IsAboutHeldTournament(result)) {
     Apply(result, result.PresentResult);
   }
 }

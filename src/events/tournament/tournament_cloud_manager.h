@@ -147,6 +147,7 @@ class TournamentCloudManager final : public Object {
 
  private:
   void Apply(const cloud::TournamentResult& result, PresentResult presentResult);
+  bool IsAboutHeldTournament(const cloud::TournamentResult& result) const;
   std::shared_ptr<Score> MyRowOf(const ScoreList& list) const;
   Routine TournamentEndedChecker(std::weak_ptr<const void> lifetime);
 

@@ -20,6 +20,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "events/leaderboards/leaderboard_manager.h"
 #include "level/flow/game_flow.h"
 #include "level/gates/gate_views.h"
 #include "level/session/level_session.h"
@@ -473,7 +474,10 @@ void MapView::ViewWillAppear() {
   if (auto* settings = ManagerRepository::Find<playerdata::IUserSettings>()) {
     settingsSynced = settings->SettingsSynced.Subscribe([this] { UserSettingsSyncedHandler(); });
   }
-  // TODO(social): the login events while the map is shown; TODO(leaderboards): CachedCloudScoresChanged.
+  if (auto* leaderboards = ManagerRepository::Find<events::LeaderboardManager>()) {
+    leaderboardScores = leaderboards->CachedCloudScoresChanged.Subscribe([this] { UpdateOtherAvatars(-1); });
+  }
+  // TODO(social): the login events while the map is shown.
   // TODO(push-notifications): OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
   MarkTexturesForUpdate();
@@ -499,6 +503,7 @@ void MapView::ViewWillDisappear() {
   newSession.Cancel();
   featureDeactivated.Cancel();
   settingsSynced.Cancel();
+  leaderboardScores.Cancel();
 }
 
 void MapView::UserSettingsSyncedHandler() {

@@ -7,6 +7,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/shop/shop_manager.h"
+#include "events/tournament/tournament_manager.h"
 #include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
@@ -105,8 +106,9 @@ void NoMoreLivesView::ViewDidDisappear() {
 
 void NoMoreLivesView::OnUpdate() {
   const LivesManager* lives = ManagerRepository::Find<LivesManager>();
-  // TODO(events): in tournament mode, the tournament's own time to its next life.
-  const int seconds = lives ? static_cast<int>(lives->GetRegenerationTimeLeft()) : 0;
+  const auto* tournament = playingTournament ? ManagerRepository::Find<events::TournamentManager>() : nullptr;
+  int seconds = lives ? static_cast<int>(lives->GetRegenerationTimeLeft()) : 0;
+  if (tournament) seconds = tournament->GetSecondsUntilLifeHasRegenerated();
   timerLabel->SetText(FormatMinutesSeconds(seconds));
 
   ads::IRewardedVideoPresenter* presenter = Presenter();

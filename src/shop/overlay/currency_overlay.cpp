@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "events/tournament/tournament_manager.h"
 #include "level/boosters/boost_manager.h"
 #include "platform/database/database.h"
 #include "shop/coins/coins_animation_helper.h"
@@ -110,8 +111,8 @@ void CurrencyOverlay::PrepareDisplayInfo(std::string_view spriteName, int amount
 int CurrencyOverlay::GetItemAmount(std::string_view itemName) {
   if (itemName == "key_hex") return 0;
   if (itemName == "TicketGold" || itemName == "TicketSilver" || itemName == "TicketBronze") {
-    // TODO(events): the tournament's gold, silver and bronze tickets; there are none while it is not built.
-    return 0;
+    const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+    return tournament ? tournament->GetItemAmount(itemName) : 0;
   }
   const struct ShownSprite* known = FindSprite(itemName);
   if (known && known->booster != puzzle::StartBoosterType::None) {
