@@ -3,6 +3,7 @@
 #include "ads/admob/admob.h"
 #include "ads/configuration/ad_configuration.h"
 #include "ads/crosspromotion/cross_promotion_data.h"
+#include "ads/crosspromotion/sister_game_views.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "ads/system/ad_manager_analytics.h"
 #include "ads/system/ads_system.h"
@@ -21,6 +22,7 @@ void RegisterAdsTypes(TypeRegistry& types) {
               CrossPromotionVideoAdCreative, CrossPromotionImageAssetMetaData, CrossPromotionVideoAssetMetaData,
               CrossPromotionAdMetaData, CrossPromotionAvailableApp, CrossPromotionClientConfiguration, HubGameData,
               CrossPromotionGeneralData, CrossPromotionAdRetrieverData, RequestState>();
+    types.Add<CrumbkinAdView, FlapwellAdView>();
   }
   RegisterAdViewTypes(types);
 }

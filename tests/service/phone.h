@@ -11,7 +11,7 @@ struct Phone {
   Request Sign(std::string path, Hashtable body, bool asUser = false) {
     body.Set("nonceValue", nonce);
     body.Set("cnonce", ++requests);
-    body.Set("context", Hashtable{{"deviceUid", uid}, {"userId", user["_id"]}});
+    body.Set("context", Hashtable{{"deviceUid", uid}, {"userId", user["_id"]}, {"versionName", versionName}});
     const std::string secret = asUser ? user["authSecret"].AsString() : uid;
     const std::string key =
         secret.substr(0, secret.size() / 2) + "ab" + nonce + secret.substr(secret.size() / 2) + "cde";
@@ -38,9 +38,13 @@ struct Phone {
     return Call("/devices/v1/create-or-update", body)["device"];
   }
 
-  int SignIn(std::string account, std::string token = "token", ArrayList friends = {}) {
-    const Hashtable facts{
-        {"externalId", account}, {"accountType", "test"}, {"accessToken", token}, {"friendIds", friends}};
+  int SignIn(std::string account, std::string token = "token", std::string type = "test", std::string name = "",
+             ArrayList friends = {}) {
+    const Hashtable facts{{"externalId", account},
+                          {"accountType", type},
+                          {"accessToken", token},
+                          {"displayName", name},
+                          {"friendIds", friends}};
     const JsonValue answer = Call("/users/v4/create-or-update", {{"user", facts}});
     user = answer["user"];
     return answer["returnCode"].AsInt();
@@ -51,6 +55,7 @@ struct Phone {
   std::string nonce;
   JsonValue user;
   int requests = 0;
+  std::string versionName = "1.0.0";
 };
 
 }  // namespace tobrin::service

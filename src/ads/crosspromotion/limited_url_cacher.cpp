@@ -47,6 +47,18 @@ fs::path CacheFileOf(const fs::path& folder, const std::string& url) {
   return engine::Application::DataFolder() / "cache" / folder / (core::Md5Utilities::CreateMd5(url) + ExtensionOf(url));
 }
 
+int PruneCacheFolder(const fs::path& folder, const std::set<std::string>& keptUrls) {
+  std::set<fs::path> kept;
+  for (const std::string& url : keptUrls) kept.insert(CacheFileOf(folder, url));
+  std::vector<fs::path> doomed;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(engine::Application::DataFolder() / "cache" / folder, ignored)) {
+    if (entry.is_regular_file(ignored) && !kept.contains(entry.path())) doomed.push_back(entry.path());
+  }
+  for (const fs::path& file : doomed) fs::remove(file, ignored);
+  return static_cast<int>(doomed.size());
+}
+
 bool IsFetchable(std::string_view url) { return url.starts_with("https://") && url.size() <= kLongestUrl; }
 
 Routine DownloadChecked(std::string url, fs::path file, AssetRules rules,

@@ -43,6 +43,10 @@ AssetRules VideoRules(int durationMilliseconds);
 // extension.
 std::filesystem::path CacheFileOf(const std::filesystem::path& folder, const std::string& url);
 
+// At start: deletes every file of the folder that is not the file of one of these URLs, a half-written one among them.
+// Returns how many went.
+int PruneCacheFolder(const std::filesystem::path& folder, const std::set<std::string>& keptUrls);
+
 // Whether a URL may be fetched at all: HTTPS, and no longer than 2,000 characters.
 bool IsFetchable(std::string_view url);
 

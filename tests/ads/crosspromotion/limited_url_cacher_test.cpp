@@ -120,5 +120,16 @@ TEST_F(LimitedCaches, AServerThatFailsIsAskedAgainLater) {
   EXPECT_EQ(Rejections(), 0u);
 }
 
+TEST_F(LimitedCaches, AtStartOnlyTheFilesThatSomethingNamesStay) {
+  const std::string kept = Url("Crumbkin_portrait.png"), dropped = Url("Flapwell_portrait.png");
+  Ensure(*pictures, kept);
+  Ensure(*pictures, dropped);
+  WriteFile(pictures->GetCachePath(Url("PebblePier_portrait.png")).string() + ".part", "half");
+  EXPECT_EQ(PruneCacheFolder("CrossPromotion/Texture", {kept, Url("Flapwell_icon.png")}), 2);
+  EXPECT_TRUE(pictures->IsCached(kept));
+  EXPECT_FALSE(pictures->IsCached(dropped));
+  EXPECT_EQ(PruneCacheFolder("CrossPromotion/Video", {}), 0);  // a folder that is not there yet
+}
+
 }  // namespace
 }  // namespace tobrin::ads::CrossPromotion
