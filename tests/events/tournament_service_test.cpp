@@ -15,6 +15,18 @@ using enum service::Fault::Kind;
 
 constexpr int64_t kPeriod = 3 * 86400;
 
+// A device that has registered, and that nobody has signed in on.
+struct RegisteredDevice final : accounts::IAccount {
+  bool HasValidCloudDevice() const override { return cache && cache->GetDevice(); }
+  std::optional<std::string> CloudDeviceCountryCode() const override { return "ZZ"; }
+  std::optional<std::string> GetCloudDeviceId() const override {
+    const auto device = cache ? cache->GetDevice() : std::nullopt;
+    return device ? std::optional(device->CloudId) : std::nullopt;
+  }
+
+  std::shared_ptr<const cloud::IDeviceCache> cache;
+};
+
 // The tournament's client over HTTPS against the local service, as a device that has registered and nobody has
 // signed in on.
 struct TournamentAgainstTheService : testing::Test {
@@ -22,7 +34,7 @@ struct TournamentAgainstTheService : testing::Test {
     RegisterSaveGameTypes();
     static const bool registered = (RegisterEventsTypes(TypeRegistry::Global()), true);
     (void)registered;
-    account->UseDeviceCache(client.device.deviceCache);
+    account->cache = client.device.deviceCache;
     bool isOver = false;
     const Subscription waiting = client.synchronizer.SynchronizationCompleted.Subscribe([&] { isOver = true; });
     handler.ApplicationEnterForeground();
@@ -54,7 +66,7 @@ struct TournamentAgainstTheService : testing::Test {
   cloud::Client client;
   ApplicationLifeCycleEvents lifeCycle;
   cloud::CloudSynchronizationHandler handler{client.synchronizer, lifeCycle, *client.device.deviceRegistrator};
-  std::shared_ptr<accounts::SignedOutAccount> account = std::make_shared<accounts::SignedOutAccount>();
+  std::shared_ptr<RegisteredDevice> account = std::make_shared<RegisteredDevice>();
   std::shared_ptr<TournamentCloudManager> manager = std::make_shared<TournamentCloudManager>(account, client.requests);
 };
 
