@@ -97,8 +97,8 @@ std::pair<int, int> PixelsCovered(float low, float high) {
 }
 
 // The rectangle that four vertices make when they are the corners of one on the screen, and its two triangles cover it.
-std::optional<Rect> RectangleOf(std::span<const DrawList::Vertex> corners, std::span<const uint32_t> triangles,
-                                uint32_t first) {
+std::optional<Edges> RectangleOf(std::span<const DrawList::Vertex> corners, std::span<const uint32_t> triangles,
+                                 uint32_t first) {
   if (corners.size() != 4 || triangles.size() != 6) return std::nullopt;
   float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
   for (const DrawList::Vertex& corner : corners) {
@@ -124,18 +124,18 @@ std::optional<Rect> RectangleOf(std::span<const DrawList::Vertex> corners, std::
     leftOut[i] = std::countr_zero(~used & 15u);
   }
   if ((leftOut[0] ^ leftOut[1]) != 3) return std::nullopt;
-  return Rect{left, bottom, right - left, top - bottom};
+  return Edges{left, bottom, right, top};
 }
 
 // Whether the picture and the colour are spread over the rectangle in a way that a smaller one can repeat: the same
 // colour at every corner, and texture coordinates that change evenly, so that the two triangles agree.
-bool IsEvenlySpread(std::span<const DrawList::Vertex> corners, Rect rectangle) {
-  const auto at = [&](float x, float y) -> const DrawList::Vertex& {
-    return *std::ranges::find_if(corners,
-                                 [&](const DrawList::Vertex& corner) { return corner.x == x && corner.y == y; });
-  };
-  const DrawList::Vertex &a = at(rectangle.x, rectangle.y), &b = at(rectangle.XMax(), rectangle.y);
-  const DrawList::Vertex &c = at(rectangle.x, rectangle.YMax()), &d = at(rectangle.XMax(), rectangle.YMax());
+bool IsEvenlySpread(std::span<const DrawList::Vertex> corners, Edges edges) {
+  // Each corner stands exactly on its sides, as `RectangleOf` found.
+  std::array<const DrawList::Vertex*, 4> at{};
+  for (const DrawList::Vertex& corner : corners)
+    at[(corner.x != edges.left) + 2 * (corner.y != edges.bottom)] = &corner;
+  if (!std::ranges::all_of(at, [](const DrawList::Vertex* corner) { return corner != nullptr; })) return false;
+  const DrawList::Vertex &a = *at[0], &b = *at[1], &c = *at[2], &d = *at[3];
   if (!std::ranges::all_of(corners, [&](const DrawList::Vertex& corner) { return corner.color == a.color; }))
     return false;
   const float tolerance = 1e-6f * (1 + std::abs(a.u) + std::abs(a.v) + std::abs(d.u) + std::abs(d.v));
@@ -230,11 +230,11 @@ void DrawList::Add(const MeshPart& part, const Mat4& toPixels, const Material& m
                                            .batch = batches.size() - 1,
                                            .touched = PixelRect{fromX, fromY, toX, toY}.Intersection(scissor),
                                            .pixels = pixels});
-  const std::optional<Rect> rectangle =
+  const std::optional<Edges> rectangle =
       RectangleOf(projected, {first, part.triangles.size()}, static_cast<uint32_t>(vertexCount - projected.size()));
   if (rectangle && DrawsOpaquely(material, *texture, projected)) {
-    const auto [coverFromX, coverToX] = PixelsCovered(rectangle->x, rectangle->XMax());
-    const auto [coverFromY, coverToY] = PixelsCovered(rectangle->y, rectangle->YMax());
+    const auto [coverFromX, coverToX] = PixelsCovered(rectangle->left, rectangle->right);
+    const auto [coverFromY, coverToY] = PixelsCovered(rectangle->bottom, rectangle->top);
     const PixelRect hides = PixelRect{coverFromX, coverFromY, coverToX, coverToY}.Intersection(scissor);
     if (!hides.IsEmpty()) piece.hides = hides;
   }
@@ -291,20 +291,20 @@ void DrawList::CutToWhatIsSeen(Piece& piece) {
   }
   if (seen == piece.touched) return;
   // The edges go between pixels, so the same pixels of what is left are drawn, with the same colours.
-  const Rect whole = *piece.cuttable;
-  const float left = std::max(whole.x, static_cast<float>(seen.left));
-  const float right = std::min(whole.XMax(), static_cast<float>(seen.right));
-  const float bottom = std::max(whole.y, static_cast<float>(seen.bottom));
-  const float top = std::min(whole.YMax(), static_cast<float>(seen.top));
+  const Edges whole = *piece.cuttable;
+  const float left = std::max(whole.left, static_cast<float>(seen.left));
+  const float right = std::min(whole.right, static_cast<float>(seen.right));
+  const float bottom = std::max(whole.bottom, static_cast<float>(seen.bottom));
+  const float top = std::min(whole.top, static_cast<float>(seen.top));
   const std::span<Vertex> corners(vertices.data() + piece.firstVertex, 4);
-  const auto at = [&](float x, float y) {
-    return *std::ranges::find_if(corners, [&](const Vertex& corner) { return corner.x == x && corner.y == y; });
-  };
-  const Vertex origin = at(whole.x, whole.y), across = at(whole.XMax(), whole.y), up = at(whole.x, whole.YMax());
+  std::array<Vertex, 4> at{};
+  for (const Vertex& corner : corners) at[(corner.x != whole.left) + 2 * (corner.y != whole.bottom)] = corner;
+  const Vertex &origin = at[0], &across = at[1], &up = at[2];
+  const float width = whole.right - whole.left, height = whole.top - whole.bottom;
   for (Vertex& corner : corners) {
-    corner.x = corner.x == whole.x ? left : right;
-    corner.y = corner.y == whole.y ? bottom : top;
-    const float s = (corner.x - whole.x) / whole.width, t = (corner.y - whole.y) / whole.height;
+    corner.x = corner.x == whole.left ? left : right;
+    corner.y = corner.y == whole.bottom ? bottom : top;
+    const float s = (corner.x - whole.left) / width, t = (corner.y - whole.bottom) / height;
     corner.u = origin.u + s * (across.u - origin.u) + t * (up.u - origin.u);
     corner.v = origin.v + s * (across.v - origin.v) + t * (up.v - origin.v);
   }

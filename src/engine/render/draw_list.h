@@ -16,6 +16,11 @@ namespace tobrin::engine {
 class Material;
 class Texture;
 
+// The sides of a rectangle on the screen, as they stand in its corners.
+struct Edges {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
 // Whole pixels, with y growing upwards.
 struct PixelRect {
   int left = 0, bottom = 0, right = 0, top = 0;
@@ -103,7 +108,7 @@ class DrawList {
     std::optional<PixelRect> hides;  // the pixels that it makes opaque, when it is an opaque rectangle
     double pixels;
     // Of a rectangle in one colour whose picture is stretched evenly across it, which can be cut to what is seen.
-    std::optional<Rect> cuttable;
+    std::optional<Edges> cuttable;
     size_t firstVertex = 0;
   };
 

@@ -408,6 +408,8 @@ TEST_F(Pixels, WhatOpaquePiecesInFrontOrALaterClearHideWholeIsLeftOut) {
        1600},
       {"only partly behind, and cut to what is seen",
        [&] { AddQuad({20, 20, 10, 10}, kRed, 1), opaque({21, 10, 40, 40}, 0); }, 1610},
+      {"off the pixel grid, only partly behind, and cut to what is seen",
+       [&] { AddQuad({20.3f, 20.3f, 9.4f, 9.4f}, kRed, 1), opaque({21, 10, 40, 40}, 0); }, 1600 + 0.7 * 9.4},
       {"behind a see-through one",
        [&] { AddQuad({20, 20, 10, 10}, kRed, 1), AddQuad({10, 10, 40, 40}, kBlue.WithAlpha(0.5f), 0); }, 1700},
       {"behind a picture with holes",
