@@ -13,6 +13,8 @@ void AddEndpoints(Service& service) {
   AddScheduleEndpoints(service);
   AddAnalyticsEndpoints(service);
   AddLegalEndpoints(service);
+  AddStarTournamentEndpoints(service);
+  AddLevelDashEndpoints(service);
 }
 
 }  // namespace tobrin::service

@@ -14,5 +14,10 @@ void AddFileEndpoints(Service& service);
 void AddScheduleEndpoints(Service& service);
 void AddAnalyticsEndpoints(Service& service);
 void AddLegalEndpoints(Service& service);
+void AddStarTournamentEndpoints(Service& service);
+void AddLevelDashEndpoints(Service& service);
+
+// A round of the schedule by its id, as the schedule lists it; none when the schedule has no such round.
+std::optional<Hashtable> ScheduledRound(const Service& service, std::string_view id);
 
 }  // namespace tobrin::service
