@@ -18,6 +18,7 @@ enum class Code {
   MissingDeviceInContext = -5,
   MissingUserInContext = -6,
   InvalidOrMissingDataInBody = -7,
+  NotLatestVersion = -8,
   AuthenticationFailed = -10,
   InvalidNonce = -11,
   DataNotAllowed = -12,

@@ -18,6 +18,8 @@ void AddEndpoints(Service& service) {
   AddCrossPromotionEndpoints(service);
   AddProfileEndpoints(service);
   AddUserSettingsEndpoints(service);
+  AddStarTournamentEndpoints(service);
+  AddLevelDashEndpoints(service);
 }
 
 }  // namespace tobrin::service

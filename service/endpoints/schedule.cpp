@@ -89,6 +89,17 @@ Hashtable GetSchedule(Call& call) {
 
 }  // namespace
 
+std::optional<Hashtable> ScheduledRound(const Service& service, std::string_view id) {
+  for (const auto& [name, entry] : service.Document("Service/Schedule")) {
+    const Series series(service, name, entry.AsMap());
+    if (id == name && Seconds(entry["every"]) <= 0) return series.Record(0);
+    if (!id.starts_with(name + "-") || Seconds(entry["every"]) <= 0) continue;
+    const auto round = TryParseInt(std::string(id.substr(name.size() + 1)));
+    if (round && *round >= 0) return series.Record(*round);
+  }
+  return std::nullopt;
+}
+
 void AddScheduleEndpoints(Service& service) {
   AddGameEndpoint(service, "/game/v3/scheduled-features/get", Signer::Device, GetSchedule);
 }

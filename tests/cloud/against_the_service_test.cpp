@@ -3,6 +3,7 @@
 #include "boot/fibers/fiber.h"
 #include "cloud/api/devices.h"
 #include "cloud/api/remote_content.h"
+#include "cloud/api/tournaments.h"
 #include "cloud/client.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "cloud/sync/configuration_synchronizer.h"
@@ -166,6 +167,56 @@ TEST_F(RealService, AParkedRegistrationDoesNotBringBackAUserWhoHasSignedOut) {
   client.synchronizer.Deliver();
   EXPECT_FALSE(users.userCache->HasValidUser());
   EXPECT_THAT(heard, ElementsAre("changed 1001", "changed none"));
+}
+
+TEST_F(RealService, TheCompetitionsAnswerInTheRecordsThatTheGameReads) {
+  Synchronize();
+  ASSERT_TRUE(SignIn());
+  const auto ask = [&]<typename Request>(std::type_identity<Request>, typename Request::Parameters parameters) {
+    auto request = client.requests.Create<Request>(parameters, RequestPriority::Interactive);
+    server.RunToEnd(request.Execute());
+    const auto response = request.GetResponse();
+    EXPECT_TRUE(response.WasSuccessful()) << static_cast<int>(response.GetReturnCode());
+    return response.WasSuccessful() ? *response.GetResult() : typename Request::Result{};
+  };
+  StarTournamentJoinParameters join;
+  join.FeatureId = "star-tournament-0";
+  join.Level = 12;
+  const StarTournamentStatusResult joined = ask(std::type_identity<StarTournamentJoinRequest>(), join);
+  ASSERT_TRUE(joined.Entry && joined.Competitors);
+  EXPECT_EQ(joined.FeatureId, "star-tournament-0");
+  EXPECT_EQ(joined.Competitors->Entries.size(), 10u);
+  ASSERT_EQ(joined.Competitors->Users.size(), 1u);
+  EXPECT_EQ(joined.Competitors->Users[0].Id, joined.Entry->UserId);
+
+  StarTournamentSubmitParameters submission;
+  submission.FeatureId = join.FeatureId;
+  submission.Stars = 3;
+  submission.LevelId = 13;
+  ask(std::type_identity<StarTournamentSubmitScoreRequest>(), submission);
+  StarTournamentStatusParameters round;
+  round.FeatureId = join.FeatureId;
+  EXPECT_EQ(ask(std::type_identity<StarTournamentStatusRequest>(), round).Entry->Stars, 3);
+  EXPECT_EQ(ask(std::type_identity<StarTournamentPresentRequest>(), round).PresentResult,
+            Presentation::TournamentActive);
+
+  LevelDashJoinParameters dash;
+  dash.FeatureId = "level-dash-0";
+  dash.Level = 11;
+  const LevelDashResult dashed = ask(std::type_identity<LevelDashJoinRequest>(), dash);
+  ASSERT_TRUE(dashed.Entry && dashed.Competitors);
+  EXPECT_EQ(dashed.Competitors->Entries.size(), 5u);
+  EXPECT_EQ(dashed.Competitors->Users[0].AuthSecret, "");
+  LevelDashSubmitParameters win;
+  win.FeatureId = dash.FeatureId;
+  win.LevelId = 12;
+  EXPECT_EQ(ask(std::type_identity<LevelDashSubmitScoreRequest>(), win).Entry->MaxLevel, 12);
+  LevelDashStatusParameters dashRound;
+  dashRound.FeatureId = dash.FeatureId;
+  EXPECT_EQ(ask(std::type_identity<LevelDashStatusRequest>(), dashRound).Competitors->Entries.size(), 5u);
+  server.service.AdvanceClock(86400 + 60);
+  EXPECT_EQ(ask(std::type_identity<LevelDashRewardStatusRequest>(), dashRound).RewardStatus,
+            LevelDashRewardStatus::Presented);
 }
 
 TEST_F(RealService, DeletionSaysWhyItHasFailed) {

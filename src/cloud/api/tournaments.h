@@ -138,7 +138,7 @@ struct StarTournamentStatusResult {
 
 struct StarTournamentJoinParameters : StarTournamentStatusParameters {
   static void Describe(TypeBuilder<StarTournamentJoinParameters>& type);
-  int Level = 0;  // index of the farthest unlocked level
+  int Level = 0;  // the farthest unlocked level, counted from 1
 };
 
 struct StarTournamentSubmitParameters : StarTournamentStatusParameters {

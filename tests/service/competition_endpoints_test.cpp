@@ -1,0 +1,266 @@
+#include <set>
+
+#include "base/random.h"
+#include "fixtures/base/fixtures.h"
+#include "service/endpoints/competition.h"
+#include "service/phone.h"
+
+namespace tobrin::service {
+namespace {
+
+using testing::Each;
+using testing::Not;
+
+constexpr int64_t kHour = 3600;
+constexpr int64_t kDay = 24 * kHour;
+constexpr const char* kStars = "/game/v2/star-tournament/";
+constexpr const char* kDash = "/game/v1/level-dash/";
+
+std::string StarPath(std::string call) {
+  return (call == "join" || call == "submit-score" ? kStars : "/game/v1/star-tournament/") + call;
+}
+std::string DashPath(std::string call) { return kDash + call; }
+
+class CompetitionEndpoints : public testing::Test {
+ protected:
+  CompetitionEndpoints() {
+    service.ReplaceDocument("Service/Schedule", ParseJson(R"({
+      "stars": {"type": "star-tournament", "start": "-1h", "lasts": "3d", "every": "3d", "minDuration": "12h"},
+      "dash": {"type": "level-dash", "start": "-1h", "lasts": "2d", "every": "2d", "maxDuration": "1d",
+               "minDuration": "1d"},
+      "release": {"type": "level-release", "start": "-1h", "meta": {"maxAvailableHumanNumber": 100}}})")
+                                                    .AsMap());
+    phone.Register();
+  }
+
+  Phone NewPhone(std::string uid) {
+    Phone other{service, uid};
+    other.Register();
+    return other;
+  }
+
+  static std::vector<std::string> Devices(const JsonValue& answer) {
+    std::vector<std::string> devices;
+    for (const JsonValue& entry : answer["competitors"]["entries"].AsList())
+      devices.push_back(entry["deviceId"].AsString());
+    return devices;
+  }
+
+  TemporaryFolder folder;
+  Service service{{folder / "data", folder / "assets",
+                   [](std::string_view name) { return name == "SHARED_GAME_SECRET" ? "abcde" : "game"; }}};
+  Phone phone{service, "phone-1"};
+};
+
+TEST_F(CompetitionEndpoints, AJoinIsKeptAndGroupsRealPlayersFirst) {
+  const JsonValue first = phone.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
+  ASSERT_EQ(first["returnCode"].AsInt(), 0);
+  EXPECT_EQ(Devices(first).size(), 10u);
+  EXPECT_EQ(first["entry"]["stars"], 0);
+  EXPECT_EQ(first["entry"]["maxLevel"], 20);
+  EXPECT_EQ(first["featureId"], "stars-0");
+  EXPECT_LT(first["entry"]["tournamentId"].AsLong(), 10);
+  const JsonValue again = phone.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 30}});
+  EXPECT_EQ(again["entry"], first["entry"]);
+  EXPECT_EQ(again["competitors"], first["competitors"]);
+
+  // A near player takes an opponent's place in the group; a far one gets a group of their own.
+  Phone near = NewPhone("phone-2");
+  const JsonValue beside = near.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 29}});
+  EXPECT_EQ(beside["entry"]["tournamentId"], first["entry"]["tournamentId"]);
+  EXPECT_EQ(Devices(beside).size(), 10u);
+  EXPECT_THAT(Devices(beside),
+              testing::Contains(phone.Call(StarPath("status"), {{"featureId", "stars-0"}})["entry"]["deviceId"]));
+  Phone far = NewPhone("phone-3");
+  EXPECT_NE(far.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 31}})["entry"]["tournamentId"],
+            first["entry"]["tournamentId"]);
+
+  // A dash groups only those who start at the same level.
+  const JsonValue dash = phone.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 12}});
+  EXPECT_EQ(Devices(dash).size(), 5u);
+  EXPECT_EQ(near.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 12}})["entry"]["tournamentId"],
+            dash["entry"]["tournamentId"]);
+  EXPECT_NE(far.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 13}})["entry"]["tournamentId"],
+            dash["entry"]["tournamentId"]);
+}
+
+TEST_F(CompetitionEndpoints, AnUnknownOrClosedRoundAsksForANewSchedule) {
+  for (const char* round : {"stars", "stars-x", "stars-1", "dash-0", "nothing-0"}) {
+    EXPECT_EQ(phone.CodeOf(StarPath("join"), {{"featureId", round}, {"level", 5}}), -8) << round;
+    EXPECT_EQ(phone.CodeOf(StarPath("status"), {{"featureId", round}}), -8) << round;
+  }
+  EXPECT_EQ(phone.CodeOf(DashPath("join"), {{"featureId", "stars-0"}, {"level", 5}}), -8);
+  service.AdvanceClock(2 * kDay + 12 * kHour);  // within 12 hours of the end
+  EXPECT_EQ(phone.CodeOf(StarPath("join"), {{"featureId", "stars-0"}, {"level", 5}}), -8);
+  EXPECT_EQ(phone.CodeOf(DashPath("join"), {{"featureId", "dash-1"}, {"level", 5}}), 0);
+}
+
+TEST_F(CompetitionEndpoints, RefusesScoresThatCannotBe) {
+  EXPECT_EQ(phone.CodeOf(StarPath("submit-score"), {{"featureId", "stars-0"}, {"stars", 1}, {"levelId", 9}}), -12);
+  phone.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
+  struct Case {
+    JsonValue stars;
+    JsonValue level;
+    int code;
+  };
+  for (const auto& [stars, level, code] : std::vector<Case>{{3, 21, 0},
+                                                            {-1, 21, -7},
+                                                            {301, 21, -7},
+                                                            {"3", 21, -7},
+                                                            {0, 0, -7},
+                                                            {0, 101, -7},
+                                                            {297, 100, 0},
+                                                            {1, 100, -7}}) {
+    EXPECT_EQ(phone.CodeOf(StarPath("submit-score"), {{"featureId", "stars-0"}, {"stars", stars}, {"levelId", level}}),
+              code)
+        << stars.ToString() << " " << level.ToString();
+  }
+  const JsonValue status = phone.Call(StarPath("status"), {{"featureId", "stars-0"}});
+  EXPECT_EQ(status["entry"]["stars"], 300);
+  EXPECT_EQ(status["entry"]["maxLevel"], 100);
+
+  // The dash's farthest level only rises.
+  phone.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 12}});
+  phone.Call(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 15}});
+  EXPECT_EQ(phone.Call(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 13}})["entry"]["maxLevel"], 15);
+
+  // A score may come a little late, not much.
+  service.AdvanceClock(kDay + 4 * 60);
+  EXPECT_EQ(phone.CodeOf(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 16}}), 0);
+  service.AdvanceClock(2 * 60);
+  EXPECT_EQ(phone.CodeOf(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 17}}), -12);
+  EXPECT_EQ(phone.Call(DashPath("status"), {{"featureId", "dash-0"}})["entry"]["maxLevel"], 16);
+}
+
+TEST_F(CompetitionEndpoints, TheStandingIsBestFirstAndShowsOnlyWhatOthersMaySee) {
+  ASSERT_EQ(phone.SignIn("ann"), 0);
+  Phone second = NewPhone("phone-2");
+  phone.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
+  second.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
+  second.Call(StarPath("submit-score"), {{"featureId", "stars-0"}, {"stars", 3}, {"levelId", 21}});
+  service.AdvanceClock(60);
+  phone.Call(StarPath("submit-score"), {{"featureId", "stars-0"}, {"stars", 3}, {"levelId", 21}});
+
+  const JsonValue status = phone.Call(StarPath("status"), {{"featureId", "stars-0"}});
+  const ArrayList entries = status["competitors"]["entries"].AsList();
+  for (size_t index = 1; index < entries.size(); ++index) {
+    EXPECT_GE(entries[index - 1]["stars"].AsInt(), entries[index]["stars"].AsInt());
+  }
+  // Level with the first, the one who got there first stands above.
+  const std::vector<std::string> devices = Devices(status);
+  const auto position = [&](const JsonValue& device) {
+    return std::ranges::find(devices, device.AsString()) - devices.begin();
+  };
+  const JsonValue secondDevice = second.Call(StarPath("status"), {{"featureId", "stars-0"}})["entry"]["deviceId"];
+  EXPECT_LT(position(secondDevice), position(status["entry"]["deviceId"]));
+  EXPECT_EQ(status["entry"]["userId"], phone.user["_id"]);
+
+  const ArrayList users = status["competitors"]["users"].AsList();
+  ASSERT_EQ(users.size(), 1u);
+  EXPECT_EQ(users[0].AsMap(), Hashtable({{"_id", phone.user["_id"]},
+                                         {"displayName", phone.user["displayName"]},
+                                         {"externalId", phone.user["externalId"]}}));
+  std::set<std::string> opponents;
+  for (const JsonValue& entry : entries) {
+    if (entry["deviceId"] == secondDevice || entry["deviceId"] == status["entry"]["deviceId"]) continue;
+    EXPECT_EQ(entry["userId"], "");
+    opponents.insert(entry["deviceId"].AsString());
+  }
+  EXPECT_EQ(opponents.size(), 8u);
+  EXPECT_THAT(opponents, Each(Not("")));
+}
+
+TEST_F(CompetitionEndpoints, TheFinalResultIsPresentedOnce) {
+  Phone stranger = NewPhone("phone-2");
+  phone.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
+  phone.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 20}});
+  const auto stars = [&](Phone& who) {
+    return who.Call(StarPath("present"), {{"featureId", "stars-0"}})["presentResult"].AsInt();
+  };
+  const auto dash = [&](Phone& who) {
+    return who.Call(DashPath("reward-status"), {{"featureId", "dash-0"}})["rewardStatus"].AsInt();
+  };
+  EXPECT_EQ(stars(phone), 0);
+  EXPECT_EQ(dash(phone), 0);
+  EXPECT_EQ(stars(stranger), -1);
+  EXPECT_EQ(dash(stranger), -1);
+
+  service.AdvanceClock(kDay);
+  EXPECT_EQ(stars(phone), 0);
+  EXPECT_EQ(dash(phone), 1);
+  EXPECT_EQ(dash(phone), 2);
+  service.AdvanceClock(2 * kDay);
+  const JsonValue final = phone.Call(StarPath("present"), {{"featureId", "stars-0"}});
+  EXPECT_EQ(final["presentResult"], 1);
+  EXPECT_EQ(final["competitors"]["entries"].AsList().size(), 10u);
+  EXPECT_EQ(stars(phone), 2);
+  EXPECT_EQ(stars(stranger), -1);
+}
+
+// Where each of an opponent's scores stands every hour, from its join to a day after its end.
+template <typename Check>
+void FollowOpponents(const competition::Rules& rules, int64_t length, int level, Check check) {
+  base::RandomGenerator seeds(7);
+  for (int opponent = 0; opponent < 1000; ++opponent) {
+    const int64_t seed = seeds.NextBits();
+    competition::Score last{.level = level};
+    const competition::Score final = competition::OpponentScore(rules, seed, level, 0, length, length, 100);
+    for (int64_t now = 0; now <= length + kDay; now += kHour) {
+      const competition::Score score = competition::OpponentScore(rules, seed, level, 0, length, now, 100);
+      check(last, score, now > length ? final : score);
+      last = score;
+    }
+  }
+}
+
+TEST(CompetitionOpponents, NeverGoDownPassTheLastLevelOrMoveAfterTheEnd) {
+  for (const auto* rules : {&competition::StarTournamentRules(), &competition::LevelDashRules()}) {
+    FollowOpponents(
+        *rules, 3 * kDay, 90,
+        [&](const competition::Score& before, const competition::Score& now, const competition::Score& expected) {
+          ASSERT_GE(now.stars, before.stars) << rules->type;
+          ASSERT_GE(now.level, before.level) << rules->type;
+          ASSERT_LE(now.level, 100) << rules->type;
+          ASSERT_LE(now.stars, 300) << rules->type;
+          ASSERT_EQ(now.stars, expected.stars) << rules->type;
+          ASSERT_EQ(now.level, expected.level) << rules->type;
+        });
+  }
+}
+
+// How often a player who keeps a steady pace takes a prize against a group of opponents.
+double PrizeRate(const competition::Rules& rules, int64_t length, int score, int prizes, bool denseRanks) {
+  base::RandomGenerator seeds(11);
+  int prizesTaken = 0;
+  constexpr int kGroups = 1000;
+  for (int group = 0; group < kGroups; ++group) {
+    std::set<int> higher;
+    int ahead = 0;
+    for (int opponent = 1; opponent < rules.groupSize; ++opponent) {
+      const int64_t seed = seeds.NextBits();
+      const competition::Score final = competition::OpponentScore(rules, seed, 20, 0, length, length, 100);
+      const int points = rules.ranksByStars ? final.stars : final.level - 20;
+      // The player's last points come at the very end, so a tie goes to the opponent.
+      if (points > score || (!denseRanks && points == score)) {
+        higher.insert(points);
+        ++ahead;
+      }
+    }
+    const int rank = 1 + (denseRanks ? static_cast<int>(higher.size()) : ahead);
+    if (rank <= prizes) ++prizesTaken;
+  }
+  return static_cast<double>(prizesTaken) / kGroups;
+}
+
+TEST(CompetitionOpponents, AFairPlayerTakesAPrizeAboutHalfTheTime) {
+  const double stars = PrizeRate(competition::StarTournamentRules(), 3 * kDay, 3 * 20, 3, false);
+  const double dash = PrizeRate(competition::LevelDashRules(), kDay, 12, 3, true);
+  EXPECT_GT(stars, 0.4);
+  EXPECT_LT(stars, 0.6);
+  EXPECT_GT(dash, 0.4);
+  EXPECT_LT(dash, 0.6);
+  std::cout << "prize rates: stars " << stars << ", dash " << dash << "\n";
+}
+
+}  // namespace
+}  // namespace tobrin::service
