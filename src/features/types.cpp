@@ -4,6 +4,7 @@
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
+#include "features/offers/special_offers_system.h"
 
 namespace tobrin::features {
 
@@ -18,7 +19,8 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             SpecialOfferBasicEvent, SpecialOfferPurchaseBasicEvent, SpecialOfferActivatedEvent,
             SpecialOfferFlowStartedEvent, SpecialOfferDeactivatedEvent, SpecialOfferBuyStartedEvent,
             SpecialOfferBuyPurchasedEvent, SpecialOfferBuyAbortedEvent, SpecialOfferSelectorNoOfferAvailableEvent,
-            RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout>();
+            RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout, SpecialOfferStartSessionPopup,
+            SpecialOfferNewOfferPopup, SpecialOfferSideMapButton>();
 }
 
 }  // namespace tobrin::features

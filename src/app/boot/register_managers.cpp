@@ -20,6 +20,7 @@
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/offers/piggy_bank.h"
+#include "features/offers/special_offers_system.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
@@ -212,7 +213,20 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   const auto featureManager = registrar.Narrow<liveops::FeatureManager, liveops::IFeatureManager>();
   registrar.repository.Register<liveops::IFeatureManager>(featureManager);
   registrar.repository.Register(featureManager);
-  // TODO(special-offers): build SpecialOffersSystemBuilder, then its systems for map popups and for side map buttons
+  const auto viewManager = registrar.GetBuildResult<views::IUIViewManager>();
+  const features::SpecialOffersSystem specialOffers = features::SpecialOffersSystemBuilder::Build(
+      registrar.Get<economy::IProducts>(), *featureManager, registrar.Get<IAnalytics>(),
+      registrar.Get<IConfigurationManager>(), registrar.Get<shop::Placements::IPlacementRunnableRegistry>(),
+      registrar.GetBuildResult<features::IRewardInformationProvider>(),
+      registrar.GetBuildResult<shop::Rewards::IRewardAnimator>(), registrar.Get<economy::IShop>(),
+      registrar.Get<economy::ISupportedGameItemsRegistry>(), registrar.GetBuildResult<features::ISpecialOffersSorter>(),
+      registrar.Get<progression::IMainLevels>(), registrar.Get<playerdata::IUserSettings>());
+  registrar.repository.Register(specialOffers.result);
+  features::SpecialOffersForMapPopupsSystemBuilder::Build(*registrar.GetBuildResult<map::IMapPopupManager>(),
+                                                          *specialOffers.result, viewManager);
+  features::SpecialOffersForSideMapButtonsSystemBuilder::Build(
+      *specialOffers.result, registrar.Get<map::SideMapButtons::ISideMapButtonControllerProviderRegistry>(),
+      viewManager);
   // TODO(daily-quests): BadgeManager; DailyQuestManager; popup: DailyQuestUnlockedSessionStartPopup
   // TODO(reminders): NotificationManager
 }
