@@ -18,6 +18,7 @@ void AddShopCommands(Driver& driver);
 void AddCollectCommands(Driver& driver);
 void AddSettingsCommands(Driver& driver);
 void AddBoosterCommands(Driver& driver);
+void AddOfferCommands(Driver& driver);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);
@@ -50,6 +51,7 @@ inline void AddExtensions(Driver& driver) {
   AddCollectCommands(driver);
   AddSettingsCommands(driver);
   AddBoosterCommands(driver);
+  AddOfferCommands(driver);
   AddPlayCommands(driver);
 }
 
