@@ -6,6 +6,7 @@
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
+#include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
@@ -30,6 +31,8 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
   types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup>();
   types.Add<PresentsConfig, PresentsManager, PresentsManager::PersistableState, GotPresentsView>();
   types.Add<WhatsNewConfig, WhatsNewManager, WhatsNewView>();
+  RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout, SpecialOfferStartSessionPopup,
+      SpecialOfferNewOfferPopup, SpecialOfferSideMapButton>();
 }
 
 }  // namespace tobrin::features

@@ -21,6 +21,7 @@ void AddBoosterCommands(Driver& driver);
 void AddTournamentCommands(Driver& driver);
 void AddMetaCommands(Driver& driver);
 void AddAccountCommands(Driver& driver);
+void AddOfferCommands(Driver& driver);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);
@@ -56,6 +57,7 @@ inline void AddExtensions(Driver& driver) {
   AddTournamentCommands(driver);
   AddMetaCommands(driver);
   AddAccountCommands(driver);
+  AddOfferCommands(driver);
   AddPlayCommands(driver);
 }
 

@@ -44,6 +44,8 @@ class Scenario:
     begin: int = 0
     # What the restart does before its last dump (None: it stays at the title).
     restart: list = None
+    # Played with the driver's own service, for what only a server hands out (the special offers).
+    online: bool = False
 
 
 @dataclass
@@ -265,7 +267,45 @@ GATE = Scenario(
     restart=['tap "Play"', "wait 8", "dump"],
 )
 
-SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE]
+STARTER_PACK = {"Coin": 2000, "PowerPieces": 2, "ExtraMoves": 2}
+
+
+def check_offer_store(before, play, final, store):
+    faults = []
+    if store["owned"]:
+        faults.append(f"paid purchases are still owned, not handed out, after the restart: {store['owned']}")
+    if store["charges"] not in (0, 1):
+        faults.append(f"the starter pack was charged {store['charges']} times")
+    paid = store["charges"] == 1
+    coins = final["coins"] - before["coins"]
+    if coins != (STARTER_PACK["Coin"] if paid else 0):
+        faults.append(f"{store['charges']} charges, and the coins went from {before['coins']} to {final['coins']}")
+    for booster in ("PowerPieces", "ExtraMoves"):
+        got = final["boosters"].get(booster, 0) - before["boosters"].get(booster, 0)
+        if got != (STARTER_PACK[booster] if paid else 0):
+            faults.append(f"{store['charges']} charges, and {got} more {booster}")
+    return faults
+
+
+# The starter pack pops up once level 7 is open and is bought in the store; the restart goes to the map, whose
+# arrival hands out what was paid for.
+OFFER_STORE = Scenario(
+    "offer-store",
+    ["onboard", "wait 1", "unlock 6", "store buy"],
+    [(command, False, 0) for command, _, _ in START_LEVEL_6]
+    + [
+        ("autoplay", False, 0),
+        ("until SpecialOfferView_starter-pack 60", False, 0),
+        ("tap Buy", True, 300),
+        ("wait 4", True, 120),
+    ],
+    check_offer_store,
+    begin=9,
+    restart=['tap "Play"', "wait 10", "dump"],
+    online=True,
+)
+
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 
@@ -273,11 +313,12 @@ SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE]
 RESTART = ["wait 3", "dump", "wait 5", "dump"]
 
 
-def run(drive, folder, name, lines):
+def run(drive, folder, name, lines, online=False):
     script = os.path.join(folder, name + ".drive")
     with open(script, "w") as file:
         file.write("\n".join(lines) + "\n")
-    done = subprocess.run([drive, "--data", os.path.join(folder, "data"), "--offline", "--seed", str(GAME_SEED), script],
+    network = [] if online else ["--offline"]
+    done = subprocess.run([drive, "--data", os.path.join(folder, "data")] + network + ["--seed", str(GAME_SEED), script],
                           capture_output=True, text=True, timeout=600)
     dumps = [state(json.loads(line)) for line in done.stdout.splitlines() if line.startswith("{")]
     return done.returncode, dumps, done.stderr.strip()
@@ -297,7 +338,7 @@ def play(drive, trial, keep):
     trial.folder = folder
     scenario = trial.scenario
     try:
-        code, dumps, error = run(drive, folder, "1-setup", scenario.setup + ["wait 1", "dump", "kill"])
+        code, dumps, error = run(drive, folder, "1-setup", scenario.setup + ["wait 1", "dump", "kill"], scenario.online)
         if code != 0 or not dumps:
             trial.faults.append(f"the setup failed: {error}")
             return trial
@@ -305,11 +346,11 @@ def play(drive, trial, keep):
         for command, _, _ in scenario.steps[:trial.cut + 1]:
             lines += [command, "dump"]
         lines += [f"wait {trial.frames * FRAME:.6f}", "dump", "kill"]
-        code, played, error = run(drive, folder, "2-play", lines)
+        code, played, error = run(drive, folder, "2-play", lines, scenario.online)
         if code != 0:
             trial.faults.append(f"the play before the kill failed: {error}")
             return trial
-        code, final, error = run(drive, folder, "3-restart", RESTART + (scenario.restart or []))
+        code, final, error = run(drive, folder, "3-restart", RESTART + (scenario.restart or []), scenario.online)
         if code != 0 or len(final) < 2:
             trial.faults.append(f"the game did not start again: {error}")
             return trial

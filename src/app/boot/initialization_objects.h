@@ -81,7 +81,6 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<shop::Placements::PlacementIdentifier>(""),
       // TODO(cross-promotion): RewardedVideoPlayerTypeSelector
       Seed<SingularForceSKAdNetworkHandling>(),
-      // TODO(special-offers): SpecialOffersRewardInformationProvider
       Seed<cloud::GwsCoreSetupData>(cloud::GwsCoreSetupData{.cloudUrl = Constants::CLOUD_URL,
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,
                                                             .defaultRequestTimeoutInSeconds = 30,

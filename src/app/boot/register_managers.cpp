@@ -28,6 +28,7 @@
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/offers/piggy_bank.h"
+#include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
@@ -244,7 +245,20 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   const auto featureManager = registrar.Narrow<liveops::FeatureManager, liveops::IFeatureManager>();
   registrar.repository.Register<liveops::IFeatureManager>(featureManager);
   registrar.repository.Register(featureManager);
-  // TODO(special-offers): build SpecialOffersSystemBuilder, then its systems for map popups and for side map buttons
+  const auto viewManager = registrar.GetBuildResult<views::IUIViewManager>();
+  const features::SpecialOffersSystem specialOffers = features::SpecialOffersSystemBuilder::Build(
+      registrar.Get<economy::IProducts>(), *featureManager, registrar.Get<IAnalytics>(),
+      registrar.Get<IConfigurationManager>(), registrar.Get<shop::Placements::IPlacementRunnableRegistry>(),
+      registrar.GetBuildResult<features::IRewardInformationProvider>(),
+      registrar.GetBuildResult<shop::Rewards::IRewardAnimator>(), registrar.Get<economy::IShop>(),
+      registrar.Get<economy::ISupportedGameItemsRegistry>(), registrar.GetBuildResult<features::ISpecialOffersSorter>(),
+      registrar.Get<progression::IMainLevels>(), registrar.Get<playerdata::IUserSettings>());
+  registrar.repository.Register(specialOffers.result);
+  features::SpecialOffersForMapPopupsSystemBuilder::Build(*registrar.GetBuildResult<map::IMapPopupManager>(),
+                                                          *specialOffers.result, viewManager);
+  features::SpecialOffersForSideMapButtonsSystemBuilder::Build(
+      *specialOffers.result, registrar.Get<map::SideMapButtons::ISideMapButtonControllerProviderRegistry>(),
+      viewManager);
   const auto badgeManager = registrar.Make<features::BadgeManager>();
   const auto dailyQuests = registrar.Make<features::DailyQuestManager>(
       registrar.GetBuildResult<views::IUIViewManager>().get(), *badgeManager, *features::CelebrationManager::Shared(),

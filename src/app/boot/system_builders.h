@@ -34,6 +34,7 @@
 #include "economy/shop/shop_manager.h"
 #include "economy/shop_items/game_items.h"
 #include "economy/shop_items/shop_purchasing.h"
+#include "features/offers/special_offers_system.h"
 #include "liveops/composition/feature_manager_system.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
@@ -141,7 +142,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(cross-promotion): SideButtonsAreaForCrossPromotionSystemBuilder
       &TypeOf<map::SideMapButtons::SideMapButtonsSystemBuilder>(),
       &TypeOf<analytics::Singular::SingularSystemBuilder>(),
-      // TODO(special-offers): SpecialOffersClientSystemBuilder
+      &TypeOf<features::SpecialOffersClientSystemBuilder>(),
       &TypeOf<SystemInfoHelperSystemBuilder>(),
       &TypeOf<analytics::QuorvelAnalyticsSystemBuilder>(),
       &TypeOf<cloud::QuorvelGwsApiSystemBuilder>(),

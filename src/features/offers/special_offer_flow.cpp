@@ -158,9 +158,13 @@ Routine SpecialOfferFlow::Run(std::shared_ptr<views::IViewPresenter> viewPresent
   offerActivation->DeactivateOffer(offer->FeatureInstanceId(), DeactivationReason::RewardGiven);
 }
 
-Routine SpecialOfferPopupController::Run(std::shared_ptr<views::IViewPresenter> viewPresenter) {
+std::shared_ptr<ISpecialOffer> SpecialOfferPopupController::HandOutPurchasesAndSelect() {
   deferredPurchases->HandleDeferredPurchases();
-  if (const auto offer = selector->GetOffer()) {
+  return selector->GetOffer();
+}
+
+Routine SpecialOfferPopupController::Run(std::shared_ptr<views::IViewPresenter> viewPresenter) {
+  if (const auto offer = HandOutPurchasesAndSelect()) {
     PopupFlowStarted.Raise();
     co_yield controllerFactory->CreateFlow()->Run(viewPresenter, offer, FlowStartedReason::Automatic);
   }

@@ -202,6 +202,9 @@ class ISpecialOfferPopupController {
   virtual ~ISpecialOfferPopupController() = default;
   Event<> PopupFlowStarted;
   virtual Routine Run(std::shared_ptr<views::IViewPresenter> viewPresenter) = 0;
+  // The first steps of a run without its view: hands out delivered purchases and says what the run would show.
+  virtual std::shared_ptr<ISpecialOffer> HandOutPurchasesAndSelect() = 0;
+  virtual void DeactivateExpiredOffers() = 0;
 };
 
 // The automatic run: delivered purchases first, then the selected offer, then the end of expired ones.
@@ -216,6 +219,8 @@ class SpecialOfferPopupController final : public Object, public ISpecialOfferPop
         offerActivation(std::move(offerActivation)),
         deferredPurchases(std::move(deferredPurchases)) {}
   Routine Run(std::shared_ptr<views::IViewPresenter> viewPresenter) override;
+  std::shared_ptr<ISpecialOffer> HandOutPurchasesAndSelect() override;
+  void DeactivateExpiredOffers() override { offerActivation->DeactivateExpiredOffers(); }
 
  private:
   std::shared_ptr<SpecialOfferSelector> selector;

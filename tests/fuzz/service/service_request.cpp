@@ -8,14 +8,27 @@ using namespace tobrin;
 
 // The first byte picks the endpoint, and the rest is its body. That is signed properly, to get past the door.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  constexpr std::array kPaths{
-      "/devices/v1/create-or-update",     "/users/v4/create-or-update",      "/users/v2/delete",
-      "/game/v3/configuration/get",       "/game/v1/asset-bundles/get",      "/game/v3/scheduled-features/get",
-      "/game/v1/tournament/status",       "/game/v1/tournament/join",        "/game/v1/tournament/submit",
-      "/game/v1/tournament/get",          "/game/v1/tournament/present",     "/game/v1/leaderboards/submit",
-      "/game/v1/leaderboards/get",        "/game/v2/star-tournament/join",   "/game/v1/star-tournament/status",
-      "/game/v2/star-tournament/submit-score", "/game/v1/star-tournament/present", "/game/v1/level-dash/join",
-      "/game/v1/level-dash/status",       "/game/v1/level-dash/submit-score", "/game/v1/level-dash/reward-status"};
+  constexpr std::array kPaths{"/devices/v1/create-or-update",
+                              "/users/v4/create-or-update",
+                              "/users/v2/delete",
+                              "/game/v3/configuration/get",
+                              "/game/v1/asset-bundles/get",
+                              "/game/v3/scheduled-features/get",
+                              "/game/v1/tournament/status",
+                              "/game/v1/tournament/join",
+                              "/game/v1/tournament/submit",
+                              "/game/v1/tournament/get",
+                              "/game/v1/tournament/present",
+                              "/game/v1/leaderboards/submit",
+                              "/game/v1/leaderboards/get",
+                              "/game/v2/star-tournament/join",
+                              "/game/v1/star-tournament/status",
+                              "/game/v2/star-tournament/submit-score",
+                              "/game/v1/star-tournament/present",
+                              "/game/v1/level-dash/join",
+                              "/game/v1/level-dash/status",
+                              "/game/v1/level-dash/submit-score",
+                              "/game/v1/level-dash/reward-status"};
   static const auto folder = std::filesystem::temp_directory_path() / "tobrin-fuzz-service";
   static service::Service service({folder, folder, [](std::string_view) { return "xy"; }});
   static const DiagnosticListener failsOnErrors([](const Diagnostic&) { std::abort(); });
