@@ -15,6 +15,7 @@
 #include "events/treasurehunt/treasure_hunt_game_flow.h"
 #include "events/treasurehunt/treasure_hunt_manager.h"
 #include "events/treasurehunt/treasure_hunt_map.h"
+#include "events/treasurehunt/treasure_hunt_views.h"
 
 namespace tobrin::events {
 
@@ -31,7 +32,7 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<TreasureHuntInstanceCustomData, TreasureHuntTypeCustomData, TreasureHuntMetaData, TreasureHuntManager,
             TreasureHuntStartPopup, TreasureHuntSessionStartPopup, TreasureHuntEndPopup>();
   types.Add<TreasureHuntGameFlow, TreasureHuntMapView, TreasureHuntMapDot, TreasureHuntLevelDot, TreasureHuntChest,
-            TreasureHuntMapButtonView, TreasureHuntMapButton>();
+            TreasureHuntMapButtonView, TreasureHuntMapButton, TreasureHuntRewardInfoView>();
 }
 
 }  // namespace tobrin::events

@@ -99,8 +99,10 @@ TEST_F(TreasureHunt, TheClaimEndsTheInstanceOnceHoweverItEnds) {
   {
     Fiber claim(FiberBucket::Manual);
     claim.Start(hunt->ClaimReward());
+    const int saves = game->saves;
     claim.Step();
     EXPECT_TRUE(data->RewardClaimed);
+    EXPECT_EQ(game->saves, saves + 1) << "the claim is kept before the items go in";
     ASSERT_EQ(provider->claimed.size(), 1u);
     EXPECT_EQ(provider->claimed[0], provider->config->Rewards);
     claim.Terminate();  // the view went away half way

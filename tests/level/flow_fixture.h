@@ -49,6 +49,10 @@ class ScriptedViews final : public IGameFlowViews {
     shown.push_back("map");
     map = initData;
   }
+  void TransitionToFeatureMap(views::ViewKey, std::optional<map::MapViewInitData> initData) override {
+    shown.push_back("feature map");
+    map = initData;
+  }
 
   bool holdStart = false;
   Any startClosing = 1;

@@ -36,5 +36,23 @@ TEST(BotTable, AGateQuestHasARowAndCountsTowardsTheTargets) {
   EXPECT_THAT(out.str(), HasSubstr("of 1 gate quests"));
 }
 
+TEST(BotTable, TheLiveEventsMapsArePlayedOnlyWhenNamed) {
+  MainMapStage stage;
+  const std::vector<progression::LevelProxy> levels = stage.FeatureLevels();
+  ASSERT_EQ(levels.size(), 46u);  // three tiers of two treasure maps of six, and two challenges of five
+  EXPECT_EQ(MainMapStage::FeatureLevelName(levels.front()), "treasure_hunt/easy_1/level_1");
+  EXPECT_EQ(SelectFeatureLevels(stage, {"features"}).size(), 46u);
+  EXPECT_EQ(SelectFeatureLevels(stage, {"one_life_challenge"}).size(), 10u);
+  EXPECT_THAT(SelectFeatureLevels(stage, {"treasure_hunt/easy_2/level_3"}), ElementsAre(8));
+  EXPECT_TRUE(SelectFeatureLevels(stage, {}).empty());
+  EXPECT_TRUE(SelectLevels(stage, {"features"}).empty());
+  EXPECT_TRUE(SelectQuests(stage, {"treasure_hunt"}).empty());
+  EXPECT_THROW(SelectFeatureLevels(stage, {"treasure_hunt/easy_9"}), ArgumentError);
+
+  std::ostringstream out;
+  EXPECT_TRUE(PrintTable(stage, {.runs = 2, .featureLevels = {0}}, out));
+  EXPECT_THAT(out.str(), HasSubstr("\ntreasure_hunt/easy_1/level_1 "));
+}
+
 }  // namespace
 }  // namespace tobrin::levelbot

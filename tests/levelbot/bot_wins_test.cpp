@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -68,6 +69,65 @@ TEST_P(BotWinsQuest, EveryGateQuest) {
 
 INSTANTIATE_TEST_SUITE_P(Gates, BotWinsQuest, testing::ValuesIn(LevelNames("gates")),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The levels of the live events' own maps, as "treasure_hunt/easy_1/level_3".
+std::vector<std::string> FeatureLevelNames() {
+  std::vector<std::string> names;
+  for (const std::string map : {"treasure_hunt", "one_life_challenge"}) {
+    const std::filesystem::path folder = Resources::Folder() / "Levels" / map;
+    if (!std::filesystem::is_directory(folder)) continue;
+    for (const auto& group : std::filesystem::directory_iterator(folder)) {
+      if (!group.is_directory()) continue;
+      for (const std::string& level : LevelNames(map + "/" + group.path().filename().string())) {
+        names.push_back(map + "/" + group.path().filename().string() + "/" + level);
+      }
+    }
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+// A feature level's share of wins over this many plays, against its map's target: the treasure hunt's tiers are won
+// about 85%, 75% and 65% of the time, the challenge's levels 88%, so that five in a row come off about half the time.
+constexpr uint32_t kFeaturePlays = 20;
+
+struct WinRange {
+  double least, most;
+};
+
+WinRange TargetOf(const std::string& name) {
+  // Twenty plays tell a rate to within about fifteen points.
+  if (name.starts_with("one_life_challenge/")) return {.least = .73, .most = 1};
+  if (name.find("/easy_") != std::string::npos) return {.least = .7, .most = 1};
+  if (name.find("/steady_") != std::string::npos) return {.least = .6, .most = .95};
+  return {.least = .5, .most = .9};
+}
+
+class BotWinsFeatureLevel : public testing::TestWithParam<std::string> {};
+
+TEST_P(BotWinsFeatureLevel, AsOftenAsItsMapAsks) {
+  MainMapStage stage;
+  const std::vector<progression::LevelProxy> levels = stage.FeatureLevels();
+  const auto level = std::ranges::find(levels, GetParam(), &MainMapStage::FeatureLevelName);
+  ASSERT_NE(level, levels.end()) << GetParam() << " is no level of a live event's map";
+  int wins = 0;
+  for (uint32_t seed = 1; seed <= kFeaturePlays; ++seed) {
+    const BotGame game = stage.PlayFeatureLevel(*level, {.seed = seed, .bonusPhase = false});
+    ASSERT_EQ(game.fault, "") << GetParam() << ", seed " << seed;
+    if (game.won) ++wins;
+  }
+  const double rate = static_cast<double>(wins) / kFeaturePlays;
+  const WinRange target = TargetOf(GetParam());
+  EXPECT_GE(rate, target.least) << GetParam() << " is won " << wins << " times in " << kFeaturePlays;
+  EXPECT_LE(rate, target.most) << GetParam() << " is won " << wins << " times in " << kFeaturePlays;
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, BotWinsFeatureLevel, testing::ValuesIn(FeatureLevelNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::ranges::replace(name, '/', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace tobrin::levelbot

@@ -24,6 +24,9 @@ std::string GoalName(GoalType goal) {
 }
 
 bool IsQuestName(std::string_view name) { return name == "gates" || name.starts_with("gate_"); }
+bool IsFeatureName(std::string_view name) {
+  return name == "features" || name.starts_with("treasure_hunt") || name.starts_with("one_life_challenge");
+}
 
 }  // namespace
 
@@ -37,7 +40,7 @@ std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::
     return *number - 1;
   };
   for (const std::string& name : names) {
-    if (IsQuestName(name)) continue;
+    if (IsQuestName(name) || IsFeatureName(name)) continue;
     if (name.starts_with("level_")) {
       bool found = false;
       for (int index = 0; index < stage.LevelCount() && !found; ++index) {
@@ -78,6 +81,24 @@ std::vector<int> SelectQuests(const MainMapStage& stage, const std::vector<std::
       if (quest == quests.end()) throw ArgumentError(fmt::format("The main map's gates have no quest named {}.", name));
       selected.push_back(static_cast<int>(quest - quests.begin()));
     }
+  }
+  return selected;
+}
+
+std::vector<int> SelectFeatureLevels(const MainMapStage& stage, const std::vector<std::string>& names) {
+  const std::vector<progression::LevelProxy> levels = stage.FeatureLevels();
+  std::vector<int> selected;
+  for (const std::string& name : names) {
+    if (!IsFeatureName(name)) continue;
+    bool found = false;
+    for (size_t index = 0; index < levels.size(); ++index) {
+      const std::string level = MainMapStage::FeatureLevelName(levels[index]);
+      if (name == "features" || level == name || level.starts_with(name + "/")) {
+        selected.push_back(static_cast<int>(index));
+        found = true;
+      }
+    }
+    if (!found) throw ArgumentError(fmt::format("No live event's map has a level named {}.", name));
   }
   return selected;
 }
@@ -172,6 +193,17 @@ bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& 
         },
         faultless, out);
     if (row.WinRate(options.runs) >= kLeastWinRate) ++questsMet;
+  }
+  const std::vector<progression::LevelProxy> featureLevels = stage.FeatureLevels();
+  for (const int index : options.featureLevels) {
+    const progression::LevelProxy& level = featureLevels.at(static_cast<size_t>(index));
+    PlayRow(
+        MainMapStage::FeatureLevelName(level), level, false, options,
+        [&](uint32_t seed) {
+          return stage.PlayFeatureLevel(
+              level, {.seed = seed, .movesOverride = options.movesOverride, .bonusPhase = !options.movesOverride});
+        },
+        faultless, out);
   }
   out << "\nh: the map makes the level hard, and it plays its hard move limit.\n";
   out << fmt::format("won at least {:.0f}% of the plays: {} of the first {} levels\n", 100 * kEasyWinRate, easyMet,

@@ -23,9 +23,14 @@ struct TableOptions {
   std::optional<int> movesOverride;
   bool hard = false;
   bool eachGame = false;
-  std::vector<int> levels;  // indices on the map
-  std::vector<int> quests;  // indices into the gate quests, in the order in which they are played
+  std::vector<int> levels;         // indices on the map
+  std::vector<int> quests;         // indices into the gate quests, in the order in which they are played
+  std::vector<int> featureLevels;  // indices into the stage's feature levels
 };
+
+// "features" for every level of the live events' maps, "treasure_hunt" or "one_life_challenge" for one map's, and a
+// feature level's name ("treasure_hunt/easy_1/level_3"); none when no name asks for them.
+std::vector<int> SelectFeatureLevels(const MainMapStage& stage, const std::vector<std::string>& names);
 
 // Level names ("level_007"), human numbers ("7") and ranges of them ("1-10"); every level when there are none. Names
 // of gate quests are left to SelectQuests.

@@ -23,13 +23,15 @@ int main(int argc, char** argv) try {
                "plays every level that has a hard move limit with it, as a live feature makes levels hard");
   app.add_flag("--games", options.eachGame, "prints every play too");
   app.add_option("levels", levels,
-                 "level names (level_007), human numbers (7), ranges (1-10), gate quests (gate_1_quest_2) or "
-                 "\"gates\"; all when none");
+                 "level names (level_007), human numbers (7), ranges (1-10), gate quests (gate_1_quest_2), "
+                 "\"gates\", the live events' maps (\"features\", \"treasure_hunt\", treasure_hunt/easy_1/level_3); "
+                 "all but the events' when none");
   CLI11_PARSE(app, argc, argv);
 
   levelbot::MainMapStage stage;
   options.levels = levelbot::SelectLevels(stage, levels);
   options.quests = levelbot::SelectQuests(stage, levels);
+  options.featureLevels = levelbot::SelectFeatureLevels(stage, levels);
   return levelbot::PrintTable(stage, options, std::cout) ? 0 : 1;
 } catch (const std::exception& error) {
   std::cerr << error.what() << '\n';

@@ -1,5 +1,8 @@
 #include "levelbot/main_map_stage.h"
 
+#include <filesystem>
+#include <functional>
+
 #include "app/types.h"
 #include "level/session/level_session.h"
 #include "platform/analytics/analytics.h"
@@ -8,6 +11,7 @@
 #include "progression/levels/level_metadata.h"
 #include "progression/main/main_level_database.h"
 #include "puzzle/game_events.h"
+#include "puzzle/level/level.h"
 
 namespace tobrin::levelbot {
 namespace {
@@ -108,6 +112,38 @@ std::vector<progression::LevelProxy> MainMapStage::GateQuests() const {
 BotGame MainMapStage::PlayQuest(const progression::LevelProxy& quest, BotGameOptions options) {
   options.gateQuest = true;
   return PlayLevel(*session, quest, options);
+}
+
+std::vector<progression::LevelProxy> MainMapStage::FeatureLevels() const {
+  std::vector<progression::LevelProxy> levels;
+  // Down every group to its playable levels.
+  const std::function<void(const progression::LevelProxy&)> walk = [&](const progression::LevelProxy& entry) {
+    const auto asset = entry.LevelAsset();
+    if (const auto group = std::dynamic_pointer_cast<progression::LevelGroupAsset>(asset)) {
+      for (int child = 0; child < group->NumberOfAvailableLevels(); ++child) walk(entry.CreateChildProxy(child));
+    } else if (std::dynamic_pointer_cast<puzzle::Level>(asset)) {
+      levels.push_back(entry);
+    }
+  };
+  for (const auto& map : {progression::MapIdentifier::TreasureHunt, progression::MapIdentifier::OneLifeChallenge}) {
+    const auto database = collection->GetLevelDatabase(map);
+    for (int entry = 0; database && entry < database->NumberOfAvailableLevels(); ++entry) {
+      walk(progression::LevelProxy(map, {entry}));
+    }
+  }
+  return levels;
+}
+
+std::string MainMapStage::FeatureLevelName(const progression::LevelProxy& level) {
+  const std::string& path = level.GetLevelStub().assetResourcePath;
+  constexpr std::string_view kLevels = "/Resources/Levels/";
+  const size_t from = path.find(kLevels);
+  const std::string name = from == std::string::npos ? path : path.substr(from + kLevels.size());
+  return std::filesystem::path(name).replace_extension().string();
+}
+
+BotGame MainMapStage::PlayFeatureLevel(const progression::LevelProxy& level, const BotGameOptions& options) {
+  return PlayLevel(*session, level, options);
 }
 
 }  // namespace tobrin::levelbot

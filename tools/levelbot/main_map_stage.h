@@ -48,6 +48,12 @@ class MainMapStage {
   std::vector<progression::LevelProxy> GateQuests() const;
   BotGame PlayQuest(const progression::LevelProxy& quest, BotGameOptions options);
 
+  // The levels of the live events' own maps, the treasure hunt's tier by tier and group by group, then the one-life
+  // challenge's, without the chests; named as their files below content/levels/, "treasure_hunt/easy_1/level_3".
+  std::vector<progression::LevelProxy> FeatureLevels() const;
+  static std::string FeatureLevelName(const progression::LevelProxy& level);
+  BotGame PlayFeatureLevel(const progression::LevelProxy& level, const BotGameOptions& options);
+
  private:
   ManagerRepository repository;
   std::unique_ptr<platform::IAnalytics> analytics;

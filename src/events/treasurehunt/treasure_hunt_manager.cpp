@@ -231,7 +231,9 @@ Routine TreasureHuntManager::ClaimReward() {
   co_yield Fiber::OnExit{[self = std::static_pointer_cast<TreasureHuntManager>(shared_from_this())] {
     if (self->featureManager.GetActivatedFeature(*self)) self->featureManager.DeactivateFeature(*self);
   }};
+  // Kept before the items go in, so that a kill between the two gives them at most once.
   if (const auto data = InstanceCustomData()) data->RewardClaimed = true;
+  Save();
   const auto config = Config();
   co_yield provider->ClaimReward(config ? config->Rewards : std::vector<economy::ItemAmount>());
 }

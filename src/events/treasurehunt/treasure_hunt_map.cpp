@@ -5,6 +5,7 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
+#include "events/treasurehunt/treasure_hunt_views.h"
 #include "level/flow/game_flow.h"
 #include "level/screens/goal_texts.h"
 #include "map/streaming/map_streamer.h"
@@ -244,7 +245,7 @@ void TreasureHuntChest::Clicked(const UIEvent&) {
     FiberCtrl::Pool().Run(hunt->ClaimReward(), false);
     return;
   }
-  UIViewManager::Instance().ShowView(views::ViewKey(std::string("TreasureHuntRewardInfoView")));
+  UIViewManager::Instance().ShowView<TreasureHuntRewardInfoView>();
 }
 
 // ---------------------------------------------------------------------------------------------------------------------
