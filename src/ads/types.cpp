@@ -3,6 +3,7 @@
 #include "ads/admob/admob.h"
 #include "ads/configuration/ad_configuration.h"
 #include "ads/crosspromotion/cross_promotion_data.h"
+#include "ads/crosspromotion/cross_promotion_views.h"
 #include "ads/crosspromotion/sister_game_views.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "ads/system/ad_manager_analytics.h"
@@ -23,6 +24,7 @@ void RegisterAdsTypes(TypeRegistry& types) {
               CrossPromotionAdMetaData, CrossPromotionAvailableApp, CrossPromotionClientConfiguration, HubGameData,
               CrossPromotionGeneralData, CrossPromotionAdRetrieverData, RequestState>();
     types.Add<CrumbkinAdView, FlapwellAdView>();
+    types.Add<CrossPromotionInterstitialView>();
   }
   RegisterAdViewTypes(types);
 }
