@@ -4,6 +4,7 @@
 #include "ads/configuration/ad_configuration.h"
 #include "ads/crosspromotion/cross_promotion_data.h"
 #include "ads/crosspromotion/cross_promotion_views.h"
+#include "ads/crosspromotion/games_hub.h"
 #include "ads/crosspromotion/sister_game_views.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "ads/system/ad_manager_analytics.h"
@@ -24,7 +25,8 @@ void RegisterAdsTypes(TypeRegistry& types) {
               CrossPromotionAdMetaData, CrossPromotionAvailableApp, CrossPromotionClientConfiguration, HubGameData,
               CrossPromotionGeneralData, CrossPromotionAdRetrieverData, RequestState>();
     types.Add<CrumbkinAdView, FlapwellAdView>();
-    types.Add<CrossPromotionInterstitialView>();
+    types.Add<CrossPromotionInterstitialView, QuorvelHubMapButton, QuorvelHubMapButtonIconGrid, QuorvelHubGameButton,
+              QuorvelHubView>();
   }
   RegisterAdViewTypes(types);
 }

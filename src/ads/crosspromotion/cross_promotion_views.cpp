@@ -1,6 +1,7 @@
 #include "ads/crosspromotion/cross_promotion_views.h"
 
 #include "ads/crosspromotion/cross_promotion_ad.h"
+#include "ads/crosspromotion/games_hub.h"
 #include "base/error.h"
 #include "base/type_builder.h"
 #include "engine/assets/resources.h"
@@ -22,10 +23,25 @@ void CrossPromotionInterstitialView::Initialize(ICrossPromotionAd& crossPromotio
   image->SetTexture(crossPromotionAd.GetImage());
 }
 
-Ref<CrossPromotionInterstitialView> ViewFactory::CreateCrossPromotionInterstitialView() {
-  const auto prefab = Resources::Load<Template>(kInterstitialView);
-  if (!prefab) throw KeyError(fmt::format("The template {} is missing.", kInterstitialView));
-  return platform::TypeQuery::FindImplementationOfTypeOnAsset<CrossPromotionInterstitialView>(prefab->Instantiate());
+namespace {
+
+template <class T>
+Ref<T> Create(std::string_view path) {
+  const auto prefab = Resources::Load<Template>(path);
+  if (!prefab) throw KeyError(fmt::format("The template {} is missing.", path));
+  return platform::TypeQuery::FindImplementationOfTypeOnAsset<T>(prefab->Instantiate());
 }
+
+}  // namespace
+
+Ref<CrossPromotionInterstitialView> ViewFactory::CreateCrossPromotionInterstitialView() {
+  return Create<CrossPromotionInterstitialView>(kInterstitialView);
+}
+
+Ref<QuorvelHubMapButtonIconGrid> ViewFactory::CreateQuorvelHubMapButtonIconGrid() {
+  return Create<QuorvelHubMapButtonIconGrid>(kHubIconGrid);
+}
+
+Ref<QuorvelHubView> ViewFactory::CreateQuorvelHubView() { return Create<QuorvelHubView>(kHubView); }
 
 }  // namespace tobrin::ads::CrossPromotion

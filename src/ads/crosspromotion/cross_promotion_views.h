@@ -12,6 +12,8 @@ class UITextureQuad;
 namespace tobrin::ads::CrossPromotion {
 
 class ICrossPromotionAd;
+class QuorvelHubMapButtonIconGrid;
+class QuorvelHubView;
 
 class ICrossPromotionInterstitialView {
  public:
@@ -37,13 +39,19 @@ class IViewFactory {
  public:
   virtual ~IViewFactory() = default;
   virtual Ref<CrossPromotionInterstitialView> CreateCrossPromotionInterstitialView() = 0;
+  virtual Ref<QuorvelHubMapButtonIconGrid> CreateQuorvelHubMapButtonIconGrid() = 0;
+  virtual Ref<QuorvelHubView> CreateQuorvelHubView() = 0;
 };
 
 class ViewFactory final : public IViewFactory {
  public:
   static constexpr std::string_view kInterstitialView = "CrossPromotion/CrossPromotionInterstitialView";
+  static constexpr std::string_view kHubIconGrid = "CrossPromotion/QuorvelHub/Prefabs/QuorvelHubMapButtonIconGrid";
+  static constexpr std::string_view kHubView = "CrossPromotion/QuorvelHub/Prefabs/QuorvelHubView";
 
   Ref<CrossPromotionInterstitialView> CreateCrossPromotionInterstitialView() override;
+  Ref<QuorvelHubMapButtonIconGrid> CreateQuorvelHubMapButtonIconGrid() override;
+  Ref<QuorvelHubView> CreateQuorvelHubView() override;
 };
 
 }  // namespace tobrin::ads::CrossPromotion
