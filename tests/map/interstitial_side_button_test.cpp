@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "ads/types.h"
+#include "fixtures/ads/cross_promotion_fakes.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "map/types.h"
 #include "ui/controls/ui_button.h"
@@ -12,33 +13,6 @@ namespace {
 
 using ads::AdGroupContext;
 using ads::CrossPromotion::ICrossPromotionAd;
-
-// An interstitial that counts how often its button picture is read.
-struct ButtonAd : ICrossPromotionAd {
-  std::filesystem::path GetVideoPath() const override { return {}; }
-  std::shared_ptr<engine::Texture> GetImage() override { return nullptr; }
-  std::shared_ptr<engine::Texture> GetButtonImage() override {
-    ++buttonImageReads;
-    return nullptr;
-  }
-  const ads::CrossPromotion::CrossPromotionVideoAdCreative* GetVideoCreative() const override { return nullptr; }
-  void EnsureIsCached() override {}
-  bool IsCached() const override { return true; }
-  void ReportAsShown(const AdGroupContext&) override {}
-  void ReportAsClicked(const AdGroupContext&) override {}
-  void ReportAsCompletedWatching(const AdGroupContext&) override {}
-  void ReportAsClosed(const AdGroupContext&) override {}
-  bool CanShowInThisSession() const override { return true; }
-  bool HasExpired() const override { return false; }
-  void OpenEmbeddedStoreIfPossible(const AdGroupContext&, std::function<void()>) override {}
-  void SendToStoreOrLaunchGame(const AdGroupContext&, std::function<void()>) override {}
-  const ads::CrossPromotion::CrossPromotionAdMetaData& Data() const override { return data; }
-  bool HasButtonImage() const override { return hasButton; }
-
-  int buttonImageReads = 0;
-  bool hasButton = true;
-  ads::CrossPromotion::CrossPromotionAdMetaData data;
-};
 
 struct Retriever : ads::CrossPromotion::ICrossPromotionAdRetriever {
   std::shared_ptr<ICrossPromotionAd> GetPromotion() override { return ad; }
@@ -100,7 +74,8 @@ class InterstitialSideButton : public UiFixture {
     return area->IsButtonVisible(*button);
   }
 
-  std::shared_ptr<ButtonAd> ad = std::make_shared<ButtonAd>();
+  std::shared_ptr<ads::CrossPromotion::FakeCrossPromotionAd> ad =
+      std::make_shared<ads::CrossPromotion::FakeCrossPromotionAd>();
   std::shared_ptr<Retriever> retriever = std::make_shared<Retriever>();
   std::shared_ptr<Opener> opener = std::make_shared<Opener>();
   Presenter presenter;
@@ -116,7 +91,7 @@ TEST_F(InterstitialSideButton, ShowsTheAdsPictureOnTheRightAndHidesForGoodOnceTa
   EXPECT_TRUE(Shown(button));
   EXPECT_EQ(ad->buttonImageReads, 1);  // the same ad keeps its picture
 
-  const auto next = std::make_shared<ButtonAd>();
+  const auto next = std::make_shared<ads::CrossPromotion::FakeCrossPromotionAd>();
   retriever->ad = next;
   EXPECT_TRUE(Shown(button));
   EXPECT_EQ(next->buttonImageReads, 1);
@@ -124,7 +99,7 @@ TEST_F(InterstitialSideButton, ShowsTheAdsPictureOnTheRightAndHidesForGoodOnceTa
   button->Owner().GetComponentInChildren<UIButton>()->Clicked.Raise(
       *button->Owner().GetComponentInChildren<UIButton>());
   EXPECT_EQ(opener->contexts, std::vector<std::string>{"MainMapButton"});
-  retriever->ad = std::make_shared<ButtonAd>();
+  retriever->ad = std::make_shared<ads::CrossPromotion::FakeCrossPromotionAd>();
   EXPECT_FALSE(Shown(button));
 
   // A new map brings a new button, which may be tapped again.

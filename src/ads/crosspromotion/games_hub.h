@@ -177,27 +177,18 @@ class QuorvelHubViewController {
   const IQuorvelHubMapButtonRetriever& quorvelHubMapButtonRetriever;
 };
 
+// Each opening of the hub gets a controller of its own.
 class QuorvelHubViewControllerFactory {
  public:
   QuorvelHubViewControllerFactory(IGeneralDataRetriever& dataRetriever, IViewFactory& viewFactory,
                                   views::IViewPresenter& uiViewPresenter, views::UIViewManager& uiViewManager,
                                   const IQuorvelHubMapButtonRetriever& quorvelHubMapButtonRetriever)
-      : dataRetriever(dataRetriever),
-        viewFactory(viewFactory),
-        uiViewPresenter(uiViewPresenter),
-        uiViewManager(uiViewManager),
-        quorvelHubMapButtonRetriever(quorvelHubMapButtonRetriever) {}
+      : prototype(dataRetriever, viewFactory, uiViewPresenter, uiViewManager, quorvelHubMapButtonRetriever) {}
 
-  QuorvelHubViewController CreateQuorvelHubViewController() const {
-    return {dataRetriever, viewFactory, uiViewPresenter, uiViewManager, quorvelHubMapButtonRetriever};
-  }
+  QuorvelHubViewController CreateQuorvelHubViewController() const { return prototype; }
 
  private:
-  IGeneralDataRetriever& dataRetriever;
-  IViewFactory& viewFactory;
-  views::IViewPresenter& uiViewPresenter;
-  views::UIViewManager& uiViewManager;
-  const IQuorvelHubMapButtonRetriever& quorvelHubMapButtonRetriever;
+  QuorvelHubViewController prototype;
 };
 
 // Remembers the newest hub button, which the panel grows out of.

@@ -4,39 +4,13 @@
 
 #include "ads/types.h"
 #include "engine/input/input.h"
+#include "fixtures/ads/cross_promotion_fakes.h"
 #include "ui/widgets/quads.h"
 #include "views/localization/localization_system.h"
 #include "views/view_fixture.h"
 
 namespace tobrin::ads::CrossPromotion {
 namespace {
-
-// What the interstitial reads of an ad, and what it reports.
-struct StillAd : ICrossPromotionAd {
-  std::filesystem::path GetVideoPath() const override { return {}; }
-  std::shared_ptr<engine::Texture> GetImage() override { return nullptr; }
-  std::shared_ptr<engine::Texture> GetButtonImage() override { return nullptr; }
-  const CrossPromotionVideoAdCreative* GetVideoCreative() const override { return nullptr; }
-  void EnsureIsCached() override {}
-  bool IsCached() const override { return true; }
-  void ReportAsShown(const AdGroupContext& context) override { reports.push_back("shown " + context.ToString()); }
-  void ReportAsClicked(const AdGroupContext& context) override { reports.push_back("clicked " + context.ToString()); }
-  void ReportAsCompletedWatching(const AdGroupContext&) override { reports.push_back("completed"); }
-  void ReportAsClosed(const AdGroupContext& context) override { reports.push_back("closed " + context.ToString()); }
-  bool CanShowInThisSession() const override { return true; }
-  bool HasExpired() const override { return false; }
-  void OpenEmbeddedStoreIfPossible(const AdGroupContext&, std::function<void()>) override {}
-  void SendToStoreOrLaunchGame(const AdGroupContext&, std::function<void()> onComplete) override {
-    reports.push_back("store");
-    storeOpened = std::move(onComplete);
-  }
-  const CrossPromotionAdMetaData& Data() const override { return data; }
-  bool HasButtonImage() const override { return true; }
-
-  std::vector<std::string> reports;
-  std::function<void()> storeOpened;
-  CrossPromotionAdMetaData data;
-};
 
 // Holds one ad until a new one is asked for, as the retriever does while it fetches.
 struct OneAd : ICrossPromotionAdRetriever, ICrossPromotionAdUpdater {
@@ -79,7 +53,7 @@ struct PromotionInterstitials : ViewFixture {
     return nullptr;
   }
 
-  std::shared_ptr<StillAd> ad = std::make_shared<StillAd>();
+  std::shared_ptr<FakeCrossPromotionAd> ad = std::make_shared<FakeCrossPromotionAd>();
   std::shared_ptr<OneAd> models = std::make_shared<OneAd>();
   Spinner spinner;
   ViewFactory views;
