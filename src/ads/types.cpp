@@ -3,6 +3,8 @@
 #include "ads/admob/admob.h"
 #include "ads/configuration/ad_configuration.h"
 #include "ads/crosspromotion/cross_promotion_data.h"
+#include "ads/crosspromotion/cross_promotion_views.h"
+#include "ads/crosspromotion/games_hub.h"
 #include "ads/crosspromotion/sister_game_views.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "ads/system/ad_manager_analytics.h"
@@ -23,6 +25,8 @@ void RegisterAdsTypes(TypeRegistry& types) {
               CrossPromotionAdMetaData, CrossPromotionAvailableApp, CrossPromotionClientConfiguration, HubGameData,
               CrossPromotionGeneralData, CrossPromotionAdRetrieverData, RequestState>();
     types.Add<CrumbkinAdView, FlapwellAdView>();
+    types.Add<CrossPromotionInterstitialView, QuorvelHubMapButton, QuorvelHubMapButtonIconGrid, QuorvelHubGameButton,
+              QuorvelHubView>();
   }
   RegisterAdViewTypes(types);
 }

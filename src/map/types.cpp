@@ -3,6 +3,7 @@
 #include "map/avatar/map_avatar.h"
 #include "map/avatar/map_avatar_controller.h"
 #include "map/buttons/map_view_buttons.h"
+#include "map/crosspromotion/interstitial_side_button.h"
 #include "map/doodads/map_power_up_doodad.h"
 #include "map/dots/map_dot.h"
 #include "map/effects/map_effects.h"
@@ -28,6 +29,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterGiftTypes(types);
   RegisterFeatureTypes(types);
   types.Add<FirstTimeUserExperienceManager, PresentsButton>();
+  types.Add<SideButtonsAreaForCrossPromotion::InterstitialSideMapButton>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
             LiveVersionUpdateManager>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "ads/types.h"
 #include "boot/fibers/fiber.h"
 #include "map/types.h"
 #include "shop/lives/life_button.h"
@@ -16,6 +17,7 @@ namespace {
 class ButtonLayer : public ViewFixture {
  protected:
   ButtonLayer() {
+    ads::RegisterAdsTypes(TypeRegistry::Global());
     shop::RegisterShopTypes(TypeRegistry::Global());
     RegisterMapTypes(TypeRegistry::Global());
     views::LocalizationSystemBuilder::Build({});

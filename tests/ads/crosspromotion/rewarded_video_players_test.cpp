@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/scene/time.h"
+#include "fixtures/ads/cross_promotion_fakes.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/platform/fakes.h"
@@ -32,27 +33,12 @@ struct Device : platform::ISystemInfo {
 };
 
 // An ad of one film, which is what the players read of it.
-struct FilmAd : ICrossPromotionAd {
+struct FilmAd : FakeCrossPromotionAd {
   std::filesystem::path GetVideoPath() const override { return path; }
-  std::shared_ptr<engine::Texture> GetImage() override { return nullptr; }
-  std::shared_ptr<engine::Texture> GetButtonImage() override { return nullptr; }
   const CrossPromotionVideoAdCreative* GetVideoCreative() const override { return &video; }
-  void EnsureIsCached() override {}
-  bool IsCached() const override { return true; }
-  void ReportAsShown(const AdGroupContext&) override {}
-  void ReportAsClicked(const AdGroupContext&) override {}
-  void ReportAsCompletedWatching(const AdGroupContext&) override {}
-  void ReportAsClosed(const AdGroupContext&) override {}
-  bool CanShowInThisSession() const override { return true; }
-  bool HasExpired() const override { return false; }
-  void OpenEmbeddedStoreIfPossible(const AdGroupContext&, std::function<void()>) override {}
-  void SendToStoreOrLaunchGame(const AdGroupContext&, std::function<void()>) override {}
-  const CrossPromotionAdMetaData& Data() const override { return data; }
-  bool HasButtonImage() const override { return false; }
 
   std::filesystem::path path;
   CrossPromotionVideoAdCreative video;
-  CrossPromotionAdMetaData data;
 };
 
 // The video view, as far as a player sees it.

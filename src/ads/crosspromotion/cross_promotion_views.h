@@ -1,0 +1,57 @@
+#pragma once
+
+#include "base/event.h"
+#include "engine/scene/scene_object.h"
+#include "views/view/ui_view.h"
+
+namespace tobrin::ui {
+class UITextureQuad;
+}
+
+// The screens of cross-promotion, made from their templates below "CrossPromotion/".
+namespace tobrin::ads::CrossPromotion {
+
+class ICrossPromotionAd;
+class QuorvelHubMapButtonIconGrid;
+class QuorvelHubView;
+
+class ICrossPromotionInterstitialView {
+ public:
+  virtual ~ICrossPromotionInterstitialView() = default;
+  Event<> ClickedAd;
+  Event<> Closed;
+  virtual void Initialize(ICrossPromotionAd& crossPromotionAd) = 0;
+};
+
+// The ad's picture in the game's frame. A tap on the picture is a click; the close button, or the back key, closes.
+class CrossPromotionInterstitialView final : public views::UIView, public ICrossPromotionInterstitialView {
+ public:
+  static void Describe(TypeBuilder<CrossPromotionInterstitialView>& type);
+
+  void Initialize(ICrossPromotionAd& crossPromotionAd) override;
+  void AdClicked() { ClickedAd.Raise(); }
+  void CloseView() { Closed.Raise(); }
+
+  Ref<ui::UITextureQuad> image;
+};
+
+class IViewFactory {
+ public:
+  virtual ~IViewFactory() = default;
+  virtual Ref<CrossPromotionInterstitialView> CreateCrossPromotionInterstitialView() = 0;
+  virtual Ref<QuorvelHubMapButtonIconGrid> CreateQuorvelHubMapButtonIconGrid() = 0;
+  virtual Ref<QuorvelHubView> CreateQuorvelHubView() = 0;
+};
+
+class ViewFactory final : public IViewFactory {
+ public:
+  static constexpr std::string_view kInterstitialView = "CrossPromotion/CrossPromotionInterstitialView";
+  static constexpr std::string_view kHubIconGrid = "CrossPromotion/QuorvelHub/Prefabs/QuorvelHubMapButtonIconGrid";
+  static constexpr std::string_view kHubView = "CrossPromotion/QuorvelHub/Prefabs/QuorvelHubView";
+
+  Ref<CrossPromotionInterstitialView> CreateCrossPromotionInterstitialView() override;
+  Ref<QuorvelHubMapButtonIconGrid> CreateQuorvelHubMapButtonIconGrid() override;
+  Ref<QuorvelHubView> CreateQuorvelHubView() override;
+};
+
+}  // namespace tobrin::ads::CrossPromotion
