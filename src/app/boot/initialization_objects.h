@@ -8,6 +8,7 @@
 #include "analytics/attribution/singular.h"
 #include "analytics/crashes/crash_reports.h"
 #include "app/boot/boot.h"
+#include "app/providers/backup_progress.h"
 #include "app/providers/game_providers.h"
 #include "app/providers/new_user_settings_gift.h"
 #include "app/providers/puzzle_game_implementation.h"
@@ -96,6 +97,7 @@ inline std::vector<Instance> InitializationObjects() {
                                       // one
       Seed<platform::StandInKeyStore>(Application::DataFolder()),
       Seed<NewUserSettingsGift>(),
+      Seed<MainProgressionBackupProgress>(),
       // TODO(cloud-save): remove when UserSettingsProviderSystemBuilder offers the real one
       Seed<playerdata::UnseenUserSettingsProvider>(),
   };

@@ -47,6 +47,7 @@
 #include "platform/performance/device_tier.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/time/time_systems.h"
+#include "playerdata/backup/user_settings_backup.h"
 #include "playerdata/settings/user_settings_system.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/gates/gate_manager.h"
@@ -154,7 +155,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<playerdata::TimeStampManagerSystemBuilder>(),
       &TypeOf<DebugConsoleSystemBuilder>(),
       &TypeOf<cloud::UrlCachingSystemBuilder>(),
-      // TODO(cloud-save): UserSettingsBackupSystemBuilder
+      &TypeOf<playerdata::UserSettingsBackupSystemBuilder>(),
       &TypeOf<playerdata::UserSettingsClientManagerSystemBuilder>(),
       // TODO(cloud-save): UserSettingsProviderClientSystemBuilder
       // TODO(cloud-save): UserSettingsProviderSystemBuilder

@@ -8,9 +8,19 @@ using namespace tobrin;
 
 // The first byte picks the endpoint, and the rest is its body. That is signed properly, to get past the door.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  constexpr std::array kPaths{
-      "/devices/v1/create-or-update", "/users/v4/create-or-update", "/users/v2/delete",
-      "/game/v3/configuration/get",   "/game/v1/asset-bundles/get", "/game/v3/scheduled-features/get"};
+  // Twelve, so that the digits of the first seeds keep picking the endpoints they were written for.
+  constexpr std::array kPaths{"/devices/v1/create-or-update",
+                              "/users/v4/create-or-update",
+                              "/users/v2/delete",
+                              "/game/v3/configuration/get",
+                              "/game/v1/asset-bundles/get",
+                              "/game/v3/scheduled-features/get",
+                              "/profile/v1/get",
+                              "/profile/v1/create",
+                              "/profile/v1/update",
+                              "/game/v1/user-settings/get",
+                              "/game/v1/user-settings/create",
+                              "/game/v2/user-settings/patch"};
   static const auto folder = std::filesystem::temp_directory_path() / "tobrin-fuzz-service";
   static service::Service service({folder, folder, [](std::string_view) { return "xy"; }});
   static const DiagnosticListener failsOnErrors([](const Diagnostic&) { std::abort(); });
