@@ -7,6 +7,7 @@
 #include "economy/types.h"
 #include "engine/storage/preferences.h"
 #include "platform/types.h"
+#include "playerdata/backup/user_settings_backup.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/settings/user_settings_upgrader.h"
 #include "playerdata/types.h"
@@ -95,6 +96,45 @@ void SaveGame(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(SaveGame)->ArgName("levels")->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+struct BenchDevice final : ISystemInfo {
+  std::string GetDeviceId() const override { return "bench-device"; }
+};
+
+// What a synchronisation and a backup cost on the main thread: finding the changes against the cloud copy with their
+// patch paths, and building, compressing and signing the backup. Each may take half a 60 Hz frame.
+void CloudSyncAndBackup(benchmark::State& state) {
+  RegisterTypes();
+  UserSettingsClientManager store(0, nullptr, nullptr, nullptr, &UserSettingsUpgrader::Upgrade);
+  const int levelCount = static_cast<int>(state.range(0));
+  auto progression = store.GetSettings<ProgressionState>();
+  for (int level = 0; level < levelCount; ++level) {
+    progression->levels.Set("L" + std::to_string(level),
+                            std::make_shared<LevelResult>(LevelResult{
+                                10'000 + level * 37, 1 + level % 3, level % 11, {"ExtraMoves", "PowerPieces"}}));
+  }
+  Hashtable privateTable, publicTable;
+  store.UserSettingsToHashTable(privateTable, publicTable);
+  store.SetCloudSettings(cloud::UserSettingsDTO{.PrivateSettings = privateTable, .PublicSettings = publicTable});
+  progression->levels.Find("L7")->get()->points += 1;
+
+  const BenchDevice device;
+  const CompressedBackupService backups({.baseUrl = "", .gameId = "game", .secret = "secret"}, device, nullptr);
+  double changes = INFINITY, backup = INFINITY;
+  for (auto _ : state) {
+    changes = std::min(changes, SecondsFor([&] {
+                         Hashtable set, unset;
+                         if (store.AnyLocalChanges()) store.GetChanges(set, unset);
+                         benchmark::DoNotOptimize(set);
+                       }));
+    backup = std::min(backup, SecondsFor([&] { benchmark::DoNotOptimize(backups.Sign(BackupTextOf(store))); }));
+  }
+  state.counters["changes_ms"] = changes * 1000;
+  state.counters["backup_ms"] = backup * 1000;
+  state.counters["changes_frame_share"] = changes / (1.0 / 60);
+  state.counters["backup_frame_share"] = backup / (1.0 / 60);
+}
+BENCHMARK(CloudSyncAndBackup)->ArgName("levels")->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tobrin::playerdata

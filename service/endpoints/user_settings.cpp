@@ -1,5 +1,6 @@
 #include <array>
 
+#include "base/hash.h"
 #include "base/text.h"
 #include "service/endpoints/endpoints.h"
 #include "service/game_api.h"
@@ -154,6 +155,41 @@ Hashtable Patch(Call& call) {
   return Answer(Store(call, user, tables[kPrivate], tables[kPublic], version + 1));
 }
 
+constexpr size_t kMaxBackupBytes = 1 << 20;
+constexpr int kBackupsKept = 5;
+
+Response BackupAnswer(int code) { return Response::Json(Hashtable{{"returnCode", code}}); }
+
+// A backup of a whole saved game for player support: the device, the game, and the gzip of a JSON object with both
+// tables, signed with the backup secret over exactly the bytes sent.
+Response SaveBackup(Service& service, const Request& request) {
+  const auto part = [&](const char* name) {
+    const auto found = request.form.find(name);
+    return found == request.form.end() ? std::optional<std::string>() : std::optional(found->second);
+  };
+  const std::optional<std::string> device = part("deviceUid");
+  const std::optional<std::string> game = part("game");
+  const std::optional<std::string> compressed = part("userSettings");
+  if (!device || device->empty() || !game || !compressed) return BackupAnswer(-7);
+  if (*game != service.settings.constant("GAME_ID")) return BackupAnswer(-7);
+  const std::string message = "{\"deviceUid\":" + WriteJson(*device) + ",\"game\":" + WriteJson(*game) +
+                              ",\"userSettings\":" + WriteJson(ToBase64(*compressed)) + "}";
+  const std::string expected = ToHex(HmacSha256(service.settings.constant("HMAC_SIGNATURE_SECRET"), message));
+  if (!SecretsEqual(expected, request.Header("x-quorvel-backup-signature"))) return BackupAnswer(10);
+  const std::optional<std::string> text = Gunzip(*compressed, kMaxBackupBytes);
+  const std::optional<Hashtable> backup = text ? ParseJson(*text).TryMap() : std::nullopt;
+  if (!backup || !(*backup)["privateSettings"].IsMap() || !(*backup)["publicSettings"].IsMap()) return BackupAnswer(-7);
+  service.database.Transaction([&] {
+    service.database.Run("INSERT INTO backups (device, received, data) VALUES (?, ?, ?)",
+                         {*device, service.Now(), *text});
+    service.database.Run(
+        "DELETE FROM backups WHERE device = ? AND rowid NOT IN "
+        "(SELECT rowid FROM backups WHERE device = ? ORDER BY rowid DESC LIMIT ?)",
+        {*device, *device, kBackupsKept});
+  });
+  return BackupAnswer(0);
+}
+
 }  // namespace
 
 void AddUserSettingsEndpoints(Service& service) {
@@ -164,6 +200,8 @@ void AddUserSettingsEndpoints(Service& service) {
   AddGameEndpoint(service, "/game/v1/user-settings/create", Signer::User, Create);
   AddGameEndpoint(service, "/game/v1/user-settings/update", Signer::User, Update);
   AddGameEndpoint(service, "/game/v2/user-settings/patch", Signer::User, Patch);
+  service.database.Run("CREATE TABLE IF NOT EXISTS backups (device TEXT, received INTEGER, data TEXT)");
+  service.Route("POST", "/save", [&service](const Request& request) { return SaveBackup(service, request); });
 }
 
 }  // namespace tobrin::service

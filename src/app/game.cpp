@@ -71,7 +71,10 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   }
   LoadAhead();
   Application::OpenDataFolder(options.dataFolder);
-  if (options.servicePort != 0) UseLocalService(options.servicePort, options.dataFolder / "service");
+  if (options.servicePort != 0) {
+    UseLocalService(options.servicePort,
+                    options.serviceFolder.empty() ? options.dataFolder / "service" : options.serviceFolder);
+  }
   if (!options.constantsFile.empty()) Constants::Load(options.constantsFile);
   sdk::DesktopActivity::Install(Application::DataFolder(), options.deviceSeed, Constants::Get("STAND_IN_VERSION_NAME"));
   sdk::DesktopCrashes::Install(Application::DataFolder());

@@ -12,6 +12,8 @@ inline constexpr const char* kGameTitle = "Tobrin Nomwick";
 struct GameOptions {
   std::filesystem::path dataFolder;
   int servicePort = 0;  // of the local service, when one runs on this data folder
+  std::filesystem::path
+      serviceFolder;  // where that service keeps its certificate; service/ of the data folder if empty
   std::filesystem::path constantsFile;
   std::string openUrl;     // a link to deliver once the game is up
   std::string deviceSeed;  // makes the identifiers of a new device repeatable

@@ -2,9 +2,11 @@
 
 #include "accounts/account/account.h"
 #include "base/text.h"
+#include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "sdk/apple/desktop_apple_signin.h"
+#include "service/server.h"
 
 // Signing in: how the stand-in Apple sign-in answers, and who the account says the player is.
 namespace tobrin::drive {
@@ -24,23 +26,61 @@ std::string_view AppleIdNamed(const std::string& name) {
   throw CommandError(fmt::format("The stand-in knows the Apple IDs \"ada\" and \"bo\", not \"{}\".", name));
 }
 
+// "signed in" or "signed out", then "provider apple", "user Ada Walrus" and "email ...", where there are such.
 JsonValue DescribeAccount() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
   if (!account) return {};
-  Hashtable described{{"signedIn", account->IsUserLoggedIn()}};
+  ArrayList described;
+  described.Add(account->IsUserLoggedIn() ? "signed in" : "signed out");
   for (const char* provider : {"apple", "facebook"}) {
-    if (account->IsLoggedInToPlatform(provider)) described.Set("provider", provider);
+    if (account->IsLoggedInToPlatform(provider)) described.Add(fmt::format("provider {}", provider));
   }
-  if (const auto user = account->GetCloudUser()) {
-    described.Set("cloudUser", Hashtable{{"externalId", user->ExternalId}, {"displayName", user->DisplayName}});
-  }
-  if (const auto user = account->GetExternalUser()) {
-    described.Set("externalUser", Hashtable{{"id", user->Id}, {"email", user->Email}});
+  if (const auto user = account->GetCloudUser()) described.Add(fmt::format("user {}", user->DisplayName));
+  if (const auto user = account->GetExternalUser(); user && !user->Email.empty()) {
+    described.Add(fmt::format("email {}", user->Email));
   }
   return described;
 }
 
+accounts::IAccount& Account(Driver& driver) {
+  accounts::IAccount* account = nullptr;
+  driver.WaitUntil([&] { return (account = ManagerRepository::Find<accounts::IAccount>()) != nullptr; }, "the account");
+  return *account;
+}
+
+Routine SignIn(std::string accountType) {
+  const EnumeratorResult<bool> result;
+  co_yield ManagerRepository::Get<accounts::IAccount>().DoLogin(accountType, result);
+}
+
+Routine SignOut() {
+  const EnumeratorResult<bool> result;
+  co_yield ManagerRepository::Get<accounts::IAccount>().DoLogout(result, std::nullopt);
+}
+
+// The saved game of a cloud record, as "version 3", "coins 570", "lives 5" and "level 6".
+ArrayList Summary(const JsonValue& version, const JsonValue& privateTable) {
+  ArrayList summary;
+  summary.Add(fmt::format("version {}", version.ToString()));
+  summary.Add(fmt::format("coins {}", privateTable["co"].ToString()));
+  summary.Add(fmt::format("lives {}", privateTable["li"].ToString()));
+  summary.Add(fmt::format("level {}", privateTable["le"]["map"].ToString()));
+  return summary;
+}
+
 }  // namespace
+
+void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
+  driver.AddDumpKey("cloud", [server]() -> JsonValue {
+    const auto* account = ManagerRepository::Find<accounts::IAccount>();
+    const auto user = account ? account->GetCloudUser() : std::nullopt;
+    if (!user) return {};
+    const std::vector<Hashtable> rows =
+        server->service.Inspect("SELECT version, private FROM user_settings WHERE user = ?", {user->CloudId});
+    if (rows.empty()) return {};
+    return Summary(rows[0]["version"], ParseJson(rows[0]["private"].TryString().value_or("{}")));
+  });
+}
 
 void AddAccountCommands(Driver& driver) {
   driver.AddCommand("apple ask|approve|cancel|fail|expire|none|revoke [ada|bo]", [](const Arguments& arguments) {
@@ -54,6 +94,15 @@ void AddAccountCommands(Driver& driver) {
       apple->ApproveAs(AppleIdNamed(arguments.Text(1)));
     }
     apple->SetAnswer(*answer);
+  });
+  // What the sign-in and account screens start.
+  driver.AddCommand("signin apple|facebook", [&driver](const Arguments& arguments) {
+    Account(driver);
+    FiberCtrl::Pool().Run(SignIn(arguments.Text(0)));
+  });
+  driver.AddCommand("signout", [&driver](const Arguments&) {
+    Account(driver);
+    FiberCtrl::Pool().Run(SignOut());
   });
   driver.AddDumpKey("account", DescribeAccount);
 }

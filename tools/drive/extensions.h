@@ -3,6 +3,10 @@
 #include "drive/driver.h"
 #include "progression/levels/level_proxy.h"
 
+namespace tobrin::service {
+class Server;
+}  // namespace tobrin::service
+
 namespace tobrin::drive {
 
 // One function, in a file of its own, for each module that the driver can work. They run before the game starts.
@@ -22,6 +26,8 @@ void AddTournamentCommands(Driver& driver);
 void AddMetaCommands(Driver& driver);
 void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);
+// The dump key `cloud`: the service's copy of the signed-in user's saved game.
+void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);

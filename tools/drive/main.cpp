@@ -31,6 +31,7 @@ bool Drive(const drive::DriveOptions& options, const std::string& scriptFile) tr
   drive::AddExtensions(driver);
   app::StartGame({.dataFolder = options.GameFolder(),
                   .servicePort = drive::StartService(driver),
+                  .serviceFolder = options.dataFolder / "service",
                   .deviceSeed = std::to_string(options.seed) + options.device});
 
   std::ifstream file(scriptFile);

@@ -47,6 +47,7 @@ int StartService(Driver& driver) {
   driver.AddCommand("serve DOCUMENT \"JSON\"", [server](const Arguments& arguments) {
     server->service.ReplaceDocument(arguments.Text(0), ParseJson(arguments.Text(1)).AsMap());
   });
+  AddCloudDumpKey(driver, server);
   return server->Port();
 }
 

@@ -44,7 +44,8 @@ class Scenario:
     begin: int = 0
     # What the restart does before its last dump (None: it stays at the title).
     restart: list = None
-    # Played with the driver's own service, for what only a server hands out (the special offers).
+    # Played with the driver's own service, which the kills take down with the game: for what only a server hands
+    # out (the special offers) or keeps (the cloud save).
     online: bool = False
 
 
@@ -59,12 +60,20 @@ class Trial:
     folder: str = ""
 
 
+def entries(listed):
+    """A dump key of "name value" entries, as a dict."""
+    found = {}
+    for entry in listed or []:
+        name, _, value = entry.rpartition(" ")
+        found[name or value] = value
+    return found
+
+
 def state(dump):
-    boosters = {}
-    for entry in dump.get("boosters") or []:
-        name, amount = entry.rsplit(" ", 1)
-        boosters[name] = int(amount)
+    boosters = {name: int(amount) for name, amount in entries(dump.get("boosters")).items()}
     return {
+        "account": dump.get("account"),
+        "cloud": entries(dump.get("cloud")),
         "unlocked": dump.get("unlocked"),
         "coins": dump.get("coins"),
         "lives": dump.get("lives"),
@@ -305,7 +314,58 @@ OFFER_STORE = Scenario(
     online=True,
 )
 
-SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE]
+
+def check_cloud(before, play, final, store):
+    faults = []
+    paid = sum(STORE_AMOUNTS[:store["charges"]])
+    if final["coins"] != before["coins"] + paid:
+        faults.append(f"{store['charges']} purchases paid for {paid} coins, yet coins went from {before['coins']} to "
+                      f"{final['coins']}")
+    if final["unlocked"] not in (before["unlocked"], before["unlocked"] + 1):
+        faults.append(f"unlocked went from {before['unlocked']} to {final['unlocked']}")
+    if "signed in" not in (final["account"] or []):
+        faults.append(f"the player is no longer signed in: {final['account']}")
+    cloud = final["cloud"]
+    if cloud.get("coins") != str(final["coins"]) or cloud.get("lives") != str(final["lives"]):
+        faults.append(f"after a synchronisation the cloud holds {cloud}, the save {final['coins']} coins and "
+                      f"{final['lives']} lives")
+    return faults
+
+
+# Signed in, the player buys coins, wins a level and goes to the background and back, which synchronises; the kills
+# fall anywhere, also between a write's arrival at the service and the game's reading of its answer.
+CLOUD = Scenario(
+    "cloud",
+    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "unlock 6", "store buy",
+     "background", "foreground", "wait 5"],
+    [
+        ("wait 1", False, 0),
+        ("show ShopView", False, 0),
+        ("until ShopView", False, 0),
+        ('tap "€0.99"', True, 300),
+        ("wait 5", True, 60),
+        ("background", True, 30),
+        ("foreground", True, 60),
+        ("wait 3", True, 120),
+        ("back", False, 0),
+        ("wait 2", False, 0),
+    ]
+    + START_LEVEL_6
+    + [
+        ("autoplay", True, 600),
+        ("until LevelResultView", True, 300),
+        ("until LevelStartView 20", True, 120),
+        ("background", True, 30),
+        ("foreground", True, 60),
+        ("wait 5", True, 120),
+    ],
+    check_cloud,
+    weight=2,
+    restart=["background", "foreground", "wait 8", "dump"],
+    online=True,
+)
+
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 
@@ -318,7 +378,7 @@ def run(drive, folder, name, lines, online=False):
     with open(script, "w") as file:
         file.write("\n".join(lines) + "\n")
     network = [] if online else ["--offline"]
-    done = subprocess.run([drive, "--data", os.path.join(folder, "data")] + network + ["--seed", str(GAME_SEED), script],
+    done = subprocess.run([drive, "--data", os.path.join(folder, "data"), *network, "--seed", str(GAME_SEED), script],
                           capture_output=True, text=True, timeout=600)
     dumps = [state(json.loads(line)) for line in done.stdout.splitlines() if line.startswith("{")]
     return done.returncode, dumps, done.stderr.strip()

@@ -8,7 +8,9 @@
 #include "analytics/attribution/singular.h"
 #include "analytics/crashes/crash_reports.h"
 #include "app/boot/boot.h"
+#include "app/providers/backup_progress.h"
 #include "app/providers/game_providers.h"
+#include "app/providers/new_user_settings_gift.h"
 #include "app/providers/puzzle_game_implementation.h"
 #include "cloud/delivery/automatic_bundles.h"
 #include "cloud/delivery/managed_bundles.h"
@@ -24,9 +26,11 @@
 #include "platform/security/secure_key_store.h"
 #include "playerdata/focus/app_focus_change_events.h"
 #include "playerdata/settings/user_settings_upgrader.h"
+#include "playerdata/sync/user_settings_provider.h"
 #include "progression/main/main_progression.h"
 #include "shop/placements/placements.h"
 #include "shop/shop/shop_view.h"
+#include "social/facebook/facebook_cache.h"
 #include "social/friends/friends_data.h"
 #include "views/localization/l.h"
 #include "views/wiring/ui_systems.h"
@@ -86,9 +90,15 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
       Seed<NoPushNotification>(),  // TODO(push-notifications): remove when PushServiceSystemBuilder offers the real one
+      Seed<social::EmptyFacebookCache>(),  // TODO(social): remove when FacebookSynchronizationSystemBuilder offers the
+                                           // real one
       Seed<social::NoFriendsData>(),  // TODO(social): remove when FriendsSynchronizationSystemBuilder offers the real
                                       // one
       Seed<platform::StandInKeyStore>(Application::DataFolder()),
+      Seed<NewUserSettingsGift>(),
+      Seed<MainProgressionBackupProgress>(),
+      // TODO(cloud-save): remove when UserSettingsProviderSystemBuilder offers the real one
+      Seed<playerdata::UnseenUserSettingsProvider>(),
   };
 }
 

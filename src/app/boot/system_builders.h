@@ -6,6 +6,7 @@
 #include "accounts/apple/apple_account.h"
 #include "accounts/apple/apple_signin.h"
 #include "accounts/external/external_account_repository.h"
+#include "accounts/profile/personal_properties.h"
 #include "accounts/profile/profile_synchronization.h"
 #include "ads/admob/admob.h"
 #include "ads/system/ads_system.h"
@@ -17,6 +18,7 @@
 #include "analytics/deeplinks/deep_links.h"
 #include "analytics/privacy/age_info.h"
 #include "analytics/privacy/app_tracking.h"
+#include "analytics/privacy/personal_data.h"
 #include "analytics/privacy/player_consents.h"
 #include "cloud/delivery/automatic_bundles.h"
 #include "cloud/delivery/available_bundles.h"
@@ -46,6 +48,7 @@
 #include "platform/performance/device_tier.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/time/time_systems.h"
+#include "playerdata/backup/user_settings_backup.h"
 #include "playerdata/settings/user_settings_system.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/gates/gate_manager.h"
@@ -129,8 +132,8 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<views::ZunderUISystemBuilder>(),
       &TypeOf<views::ZunderUIViewsInitializationSystemBuilder>(),
       // TODO(push-notifications): PushServiceSystemBuilder
-      // TODO(personal-data): PersonalDataSystemBuilder
-      // TODO(accounts): PersonalPropertiesProviderSystemBuilder
+      &TypeOf<analytics::PersonalDataSystemBuilder>(),
+      &TypeOf<accounts::PersonalPropertiesProviderSystemBuilder>(),
       &TypeOf<shop::Placements::PlacementSystemBuilder>(),
       // TODO(accounts): PlatformAuthenticationSystemBuilder
       &TypeOf<analytics::PlayerConsent::PlayerConsentSystemBuilder>(),
@@ -153,7 +156,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<playerdata::TimeStampManagerSystemBuilder>(),
       &TypeOf<DebugConsoleSystemBuilder>(),
       &TypeOf<cloud::UrlCachingSystemBuilder>(),
-      // TODO(cloud-save): UserSettingsBackupSystemBuilder
+      &TypeOf<playerdata::UserSettingsBackupSystemBuilder>(),
       &TypeOf<playerdata::UserSettingsClientManagerSystemBuilder>(),
       // TODO(cloud-save): UserSettingsProviderClientSystemBuilder
       // TODO(cloud-save): UserSettingsProviderSystemBuilder

@@ -7,11 +7,12 @@
 namespace tobrin::core::HashtableDifference {
 namespace {
 
-bool IsSameElement(const JsonValue& a, const JsonValue& b) {
-  if (a.GetKind() != b.GetKind()) return false;
-  if (a.IsMap()) return a.AsMap().IsSameAs(b.AsMap());
-  if (a.IsList()) return a.AsList().IsSameAs(b.AsList());
-  return a == b;
+// Of one kind and equal by content: a copy of a saved table that went through JSON equals the original.
+bool IsSameElement(const JsonValue& a, const JsonValue& b) { return a.GetKind() == b.GetKind() && a == b; }
+
+// A path is split at its dots, so a table with a key that holds one can only be sent whole.
+bool HasDottedKey(const Hashtable& table) {
+  return std::ranges::any_of(table, [](const auto& entry) { return entry.first.find('.') != std::string::npos; });
 }
 
 bool IsUnchanged(const JsonValue& current, const JsonValue& value) {
@@ -26,8 +27,14 @@ bool EnumerateDifferences(const Hashtable& currentTable, const Hashtable& newTab
   const auto pathOf = [&](const std::string& key) { return std::string(rootPath) + key; };
   for (const auto& [key, value] : newTable) {
     const JsonValue* current = currentTable.Find(key);
-    if (current && current->IsMap() && value.IsMap()) {
+    if (current && current->IsMap() && value.IsMap() && !HasDottedKey(current->AsMap()) &&
+        !HasDottedKey(value.AsMap())) {
       if (!EnumerateDifferences(current->AsMap(), value.AsMap(), pathOf(key) + ".", callback)) return false;
+    } else if (current && current->IsMap() && value.IsMap()) {
+      if (AnyDifference(current->AsMap(), value.AsMap()) &&
+          callback(pathOf(key), false, value) == CallbackResult::Break) {
+        return false;
+      }
     } else if (!current || !IsUnchanged(*current, value)) {
       if (callback(pathOf(key), false, value) == CallbackResult::Break) return false;
     }

@@ -23,7 +23,8 @@ void CollectDiffPaths(const Hashtable& currentTable, const Hashtable& newTable, 
 
 // By their texts: the number 5 equals "5".
 bool IsValuesEqual(const JsonValue& a, const JsonValue& b);
-// Errs towards a difference: elements must be of one kind, and nested maps and lists the very same objects.
+// Elements must be of one kind and equal by content. A nested table with a key that holds a dot is compared whole, and
+// sent whole, since its key cannot be part of a path.
 bool IsArrayListsEqual(const ArrayList& a, const ArrayList& b);
 
 }  // namespace tobrin::core::HashtableDifference

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "boot/fibers/fiber.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/collections/hashtable_difference.h"
 #include "core/json/json_serializer.h"
@@ -59,8 +60,14 @@ UserSettingsClientManager::UserSettingsClientManager(int currentDataVersion,
   // the cloud copy is fetched and merged first.
   if (!localTablesUsable && cloudSettings) SetCloudSettings(std::nullopt);
   hasLoadedSettingsThisSession = false;
-  // TODO(cloud-save): subscribe the store's own cloud exchange to userEvents->UserChanged, and forward the save-game
-  // synchroniser's SettingsSynced.
+  if (this->userEvents) {
+    this->userEvents->UserChanged.Add(this, [this](const auto& user) { UserChangedHandler(user); });
+  }
+}
+
+void UserSettingsClientManager::ConnectCloudPaths(CloudPaths paths) {
+  cloudPaths.emplace(paths);
+  paths.synchronizer.SettingsSynced.Add(this, [this] { SettingsSynced.Raise(); });
 }
 
 UserSettingsClientManager::~UserSettingsClientManager() {
@@ -223,12 +230,143 @@ void UserSettingsClientManager::SyncUserSettings() { FiberCtrl::Pool().Run(Synch
 
 Routine UserSettingsClientManager::SyncUserSettingsAndWaitForFinish() { return Synchronize(); }
 
+// The store's own exchange: the record once a session, a first record when there is none, and the whole tables when
+// they differ from it. It shares a guard with the synchroniser, and judges each answer by its success alone.
 Routine UserSettingsClientManager::Synchronize() {
-  if (syncInProgress) co_return;
-  syncInProgress = true;
-  co_yield Fiber::OnExit{[this] { syncInProgress = false; }};
-  // TODO(cloud-save): the store's own cloud exchange: get, create or full update of the settings record, merging a
-  // newer cloud record, then SettingsSynced.
+  if (!cloudPaths) co_return;
+  const SaveGameSyncGuard guard = cloudPaths->guard;
+  co_yield guard.Take();
+  co_yield Fiber::OnExit{[guard] { guard.Release(); }};
+  const auto leftToSynchronizer = std::make_shared<bool>(false);
+  co_yield Exchange(leftToSynchronizer);
+  // Another user's save game: the synchroniser's first download asks the player which to keep.
+  if (*leftToSynchronizer) {
+    const EnumeratorResult<bool> outcome;
+    guard.Release();
+    co_yield cloudPaths->synchronizer.Synchronize(outcome);
+  }
+}
+
+Routine UserSettingsClientManager::Exchange(std::shared_ptr<bool> leftToSynchronizer) {
+  if (!userCache || !userCache->HasValidUser() || cloudPaths->blocker.IsBlocked()) co_return;
+  co_yield kNextFrame;
+  if (!(cloudSettings && AnyLocalChanges())) {
+    if (!(hasLoadedSettingsThisSession && cloudSettings)) {
+      const EnumeratorResult<SaveGameAnswer> got;
+      co_yield SendSaveGameRequest(
+          requestFactory->Create<cloud::UserSettingsGetRequest>({}, cloud::RequestPriority::Default), got);
+      cloudPaths->compatibility.UpdateState(got.Value().answer);
+      if (!got.Value().answer.Successful) co_return;
+      if (const auto& record = got.Value().record) {
+        const std::optional<std::string> attached = cloudPaths->userStore.GetAttachedUserId();
+        if (attached && *attached != record->UserId.value_or("") &&
+            !cloudPaths->pendingWrites.IsAppliedPendingWrite(*record)) {
+          *leftToSynchronizer = true;
+          co_return;
+        }
+        MergeOrAdopt(*record);
+      }
+      hasLoadedSettingsThisSession = true;
+    }
+    if (!cloudSettings) {
+      co_yield CreateCloudRecord();
+      co_return;
+    }
+    if (!AnyLocalChanges()) {
+      SettingsSynced.Raise();
+      co_return;
+    }
+  }
+  co_yield UpdateCloudRecord();
+}
+
+// A full set of lives and the coins come only with a record that this write created, in the frame that stores it, so
+// that a kill leaves the record and the gift, or neither.
+Routine UserSettingsClientManager::CreateCloudRecord() {
+  Hashtable privateTable, publicTable;
+  UserSettingsToHashTable(privateTable, publicTable);
+  cloudPaths->pendingWrites.Remember({.Version = 0,
+                                      .UserId = userCache->GetUser()->CloudId,
+                                      .PrivateSettings = privateTable,
+                                      .PublicSettings = publicTable,
+                                      .IsCreate = true});
+  const cloud::UserSettingsDTO record{.PrivateSettings = privateTable, .PublicSettings = publicTable};
+  const EnumeratorResult<SaveGameAnswer> created;
+  co_yield SendSaveGameRequest(requestFactory->Create<cloud::UserSettingsCreateRequest>(
+                                   {.UserSettings = record}, cloud::RequestPriority::Default),
+                               created);
+  cloudPaths->compatibility.UpdateState(created.Value().answer);
+  const auto& answered = created.Value().record;
+  if (!answered) co_return;
+  const bool ours = created.Value().answer.Successful || cloudPaths->pendingWrites.IsAppliedPendingWrite(*answered);
+  if (!ours) {
+    // Another device created it meanwhile.
+    if (created.Value().answer.ReturnCode == cloud::ReturnCode::NotLatestVersion) MergeOrAdopt(*answered);
+    co_return;
+  }
+  AdoptCloudRecord(*answered);
+  cloudPaths->gift.Give();
+  // On a fiber of its own: the player's time on the celebration holds back no synchronisation.
+  FiberCtrl::Pool().Run(cloudPaths->gift.Celebrate());
+}
+
+// Sent again at most once, after merging the newer record that the refusal carried.
+Routine UserSettingsClientManager::UpdateCloudRecord() {
+  const EnumeratorResult<SaveGameAnswer> updated;
+  for (int attempt = 0; attempt < 2 && cloudSettings; ++attempt) {
+    cloud::UserSettingsDTO record{.UserId = cloudSettings->UserId, .Version = cloudSettings->Version};
+    Hashtable privateTable, publicTable;
+    UserSettingsToHashTable(privateTable, publicTable);
+    record.PrivateSettings = privateTable;
+    record.PublicSettings = publicTable;
+    cloudPaths->pendingWrites.Remember({.Version = record.Version,
+                                        .UserId = record.UserId,
+                                        .PrivateSettings = privateTable,
+                                        .PublicSettings = publicTable});
+    co_yield SendSaveGameRequest(requestFactory->Create<cloud::UserSettingsUpdateRequest>(
+                                     {.UserSettings = record}, cloud::RequestPriority::Default),
+                                 updated);
+    cloudPaths->compatibility.UpdateState(updated.Value().answer);
+    const auto& answered = updated.Value().record;
+    if (updated.Value().answer.Successful && answered) {
+      AdoptCloudRecord(*answered);
+      SettingsSynced.Raise();
+      co_return;
+    }
+    if (updated.Value().answer.ReturnCode != cloud::ReturnCode::NotLatestVersion || !answered) co_return;
+    MergeOrAdopt(*answered);
+    if (!AnyLocalChanges()) {
+      SettingsSynced.Raise();
+      co_return;
+    }
+  }
+}
+
+void UserSettingsClientManager::AdoptCloudRecord(const cloud::UserSettingsDTO& record) {
+  SetCloudSettings(record);
+  if (record.UserId) cloudPaths->userStore.SetAttachedUserId(*record.UserId);
+  cloudPaths->pendingWrites.Forget();
+}
+
+void UserSettingsClientManager::MergeOrAdopt(const cloud::UserSettingsDTO& record) {
+  if (cloudPaths->pendingWrites.IsAppliedPendingWrite(record)) {
+    AdoptCloudRecord(record);
+  } else {
+    MergeNewCloudSettings(record);
+    AdoptCloudRecord(record);
+  }
+}
+
+// A cached record of another user never goes to the new one's cloud copy: it is dropped, and the new user's record is
+// fetched first.
+void UserSettingsClientManager::UserChangedHandler(const std::optional<cloud::CloudUser>& user) {
+  if (userCache && userCache->HasValidUser() && user) {
+    if (cloudSettings && cloudSettings->UserId != user->CloudId) SetCloudSettings(std::nullopt);
+    hasLoadedSettingsThisSession = false;
+    SyncUserSettings();
+  } else {
+    SetCloudSettings(std::nullopt);
+  }
 }
 
 void UserSettingsClientManager::UserSettingsToHashTable(Hashtable& privateSettings, Hashtable& publicSettings) {

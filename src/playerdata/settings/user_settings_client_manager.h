@@ -11,6 +11,7 @@
 #include "playerdata/settings/settings_provider.h"
 #include "playerdata/settings/user_settings.h"
 #include "playerdata/settings/user_settings_upgrader.h"
+#include "playerdata/sync/cloud_synchronizer.h"
 
 namespace tobrin::playerdata {
 
@@ -98,6 +99,18 @@ class UserSettingsClientManager final : public Object,
 
   const SettingsProviderRegistry& Registry() const { return registry; }
 
+  // What the store's own exchange shares with the synchroniser. Until it is given, the exchange sends nothing.
+  struct CloudPaths {
+    SaveGameSyncGuard guard;
+    ISynchronizationBlocker& blocker;
+    ICompatibility& compatibility;
+    IUserStore& userStore;
+    PendingWrites& pendingWrites;
+    INewUserSettingsGift& gift;
+    IUserSettingsCloudSynchronizer& synchronizer;
+  };
+  void ConnectCloudPaths(CloudPaths paths);
+
  private:
   // The objects of one table, and the members that no provider reads, which are stored again as they came.
   struct Table {
@@ -120,6 +133,14 @@ class UserSettingsClientManager final : public Object,
   void MergeProviders(const Table& newestPrivate, const Table& newestPublic, const Table* lastPrivate,
                       const Table* lastPublic);
   Routine Synchronize();
+  Routine Exchange(std::shared_ptr<bool> leftToSynchronizer);
+  Routine CreateCloudRecord();
+  Routine UpdateCloudRecord();
+  void UserChangedHandler(const std::optional<cloud::CloudUser>& user);
+  // The record as the cached copy, and its user as the owner of the local tables.
+  void AdoptCloudRecord(const cloud::UserSettingsDTO& record);
+  // Folds another device's record in, unless it is this device's own write whose answer was lost.
+  void MergeOrAdopt(const cloud::UserSettingsDTO& record);
 
   static inline UserSettingsClientManager* instance = nullptr;
 
@@ -132,8 +153,8 @@ class UserSettingsClientManager final : public Object,
   Table localPrivate;
   Table localPublic;
   bool hasLoadedSettingsThisSession = false;
-  bool syncInProgress = false;
   VersionConverter versionConverter;
+  std::optional<CloudPaths> cloudPaths;
 };
 
 }  // namespace tobrin::playerdata

@@ -8,6 +8,7 @@ using namespace tobrin;
 
 // The first byte picks the endpoint, and the rest is its body. That is signed properly, to get past the door.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A seed's first character picks its path: tests/fuzz/service/requests/ follows this order.
   constexpr std::array kPaths{"/devices/v1/create-or-update",
                               "/users/v4/create-or-update",
                               "/users/v2/delete",
@@ -28,7 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               "/game/v1/level-dash/join",
                               "/game/v1/level-dash/status",
                               "/game/v1/level-dash/submit-score",
-                              "/game/v1/level-dash/reward-status"};
+                              "/game/v1/level-dash/reward-status",
+                              "/profile/v1/get",
+                              "/profile/v1/create",
+                              "/profile/v1/update",
+                              "/game/v1/user-settings/get",
+                              "/game/v1/user-settings/create",
+                              "/game/v2/user-settings/patch"};
   static const auto folder = std::filesystem::temp_directory_path() / "tobrin-fuzz-service";
   static service::Service service({folder, folder, [](std::string_view) { return "xy"; }});
   static const DiagnosticListener failsOnErrors([](const Diagnostic&) { std::abort(); });

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "accounts/account/account.h"
+#include "analytics/crashes/crash_capture.h"
+#include "analytics/privacy/app_tracking.h"
+#include "analytics/privacy/personal_data.h"
+#include "boot/composition/system_builder.h"
+#include "platform/device/system_info.h"
+#include "social/facebook/facebook_cache.h"
+
+namespace tobrin::accounts {
+
+// The player's personal data, each value read from the service that owns it at the moment of asking. A sign-in, a
+// sign-out, a profile synchronisation and a change of the tracking permission may change some of them.
+class PersonalProperties final : public Object, public analytics::IPersonalProperties {
+ public:
+  PersonalProperties(IAccount& account, std::shared_ptr<ISystemInfo> systemInfo, social::IFacebookCache& facebookCache,
+                     std::shared_ptr<analytics::ICrashReporterPlugin> crashReporterPlugin,
+                     std::shared_ptr<analytics::AppTracking::AdvertisementIdAccess::ITrackingStatus> trackingStatus);
+
+  std::optional<std::string> ProfileName() const override { return account.GetProfile()->Name(); }
+  std::optional<std::string> ProfileCountry() const override { return account.GetProfile()->Country(); }
+  std::optional<std::string> ExternalId() const override { return External(&ExternalUser::Id); }
+  std::optional<std::string> Email() const override { return External(&ExternalUser::Email); }
+  std::optional<std::string> FirstName() const override { return External(&ExternalUser::FirstName); }
+  std::optional<std::string> LastName() const override { return facebookCache.GetFacebookUser().LastName; }
+  std::optional<std::string> DisplayName() const override { return External(&ExternalUser::DisplayName); }
+  std::optional<std::string> AccountType() const override { return External(&ExternalUser::AccountType); }
+  std::optional<std::string> AdvertisingId() const override { return systemInfo->GetAdvertisingId(); }
+  std::optional<std::string> AdvertisingIdType() const override { return systemInfo->GetAdvertisingIdType(); }
+  std::optional<std::string> DeviceId() const override { return systemInfo->GetDeviceId(); }
+  std::optional<std::string> IdentifierForVendor() const override { return systemInfo->GetIfv(); }
+  std::optional<std::string> AppSetId() const override { return systemInfo->GetAppSetId(); }
+  std::optional<std::string> AndroidId() const override { return systemInfo->GetAndroidId(); }
+  std::optional<std::string> AppCenterCrashesInstallId() const override {
+    return crashReporterPlugin ? std::optional(crashReporterPlugin->GetInstallId()) : std::nullopt;
+  }
+
+ private:
+  std::optional<std::string> External(std::string ExternalUser::* field) const {
+    const std::optional<ExternalUser> user = account.GetExternalUser();
+    return user ? std::optional(*user.*field) : std::nullopt;
+  }
+
+  IAccount& account;
+  std::shared_ptr<ISystemInfo> systemInfo;
+  social::IFacebookCache& facebookCache;
+  std::shared_ptr<analytics::ICrashReporterPlugin> crashReporterPlugin;
+  std::shared_ptr<analytics::AppTracking::AdvertisementIdAccess::ITrackingStatus> trackingStatus;
+};
+
+struct PersonalPropertiesProviderSystem {
+  std::shared_ptr<analytics::IPersonalProperties> personalProperties;
+};
+
+struct PersonalPropertiesProviderSystemBuilder : ISystemBuilder {
+  static PersonalPropertiesProviderSystem Build(
+      IAccount& account, std::shared_ptr<ISystemInfo> systemInfo, social::IFacebookCache& facebookCache,
+      std::shared_ptr<analytics::ICrashReporterPlugin> crashReporterPlugin,
+      std::shared_ptr<analytics::AppTracking::AdvertisementIdAccess::ITrackingStatus> trackingStatus);
+};
+
+}  // namespace tobrin::accounts

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+#include "base/routine.h"
+#include "base/type_builder.h"
+
+// What the save game needs of the screens above it: the update notice, the choice of save game when another user
+// signs in, and the notice before the game quits.
+namespace tobrin::playerdata {
+
+enum class LoginPickResult {
+  Cancel = 0,    // keep this device's save game, and sign out of the new account
+  Continue = 1,  // take the cloud's save game of the new account
+};
+
+class IUserSettingsProvider {
+ public:
+  virtual ~IUserSettingsProvider() = default;
+  // Makes the update notice due; it shows at the next placement that lists it.
+  virtual void ShowIncompatibilityInfo(std::optional<std::string> minCompatibleVersion) = 0;
+  virtual Routine ShowApplicationQuitView() = 0;
+  virtual Routine ChooseUserSettingsForUserSwitch(Hashtable localPrivateSettings, Hashtable remotePrivateSettings,
+                                                  EnumeratorResult<LoginPickResult> result) = 0;
+};
+
+// The state of the update notice, which the placement reads.
+struct IncompatibilityState {
+  bool ShouldShowIncompatibleView = false;
+  std::optional<std::string> MinRequiredVersion;
+};
+
+// The gift for the first cloud copy of a save game: a full set of lives and 70 coins, given in the frame in which the
+// copy is stored, and celebrated afterwards.
+class INewUserSettingsGift {
+ public:
+  virtual ~INewUserSettingsGift() = default;
+  virtual void Give() = 0;
+  virtual Routine Celebrate() = 0;
+};
+
+// TODO(cloud-save): the screens of UserSettingsProviderSystemBuilder: the update notice with its placement, the choice
+// of save game and the notice before the game quits. Until then the notice is only remembered, and a switch of user
+// keeps this device's save game, which loses nothing.
+class UnseenUserSettingsProvider final : public IUserSettingsProvider {
+ public:
+  static void Describe(TypeBuilder<UnseenUserSettingsProvider>& type) { type.Base<IUserSettingsProvider>(); }
+
+  void ShowIncompatibilityInfo(std::optional<std::string> minCompatibleVersion) override {
+    state = {.ShouldShowIncompatibleView = true, .MinRequiredVersion = std::move(minCompatibleVersion)};
+  }
+  Routine ShowApplicationQuitView() override { co_return; }
+  Routine ChooseUserSettingsForUserSwitch(Hashtable, Hashtable, EnumeratorResult<LoginPickResult> result) override {
+    result.Set(LoginPickResult::Cancel);
+    co_return;
+  }
+
+  IncompatibilityState state;
+};
+
+}  // namespace tobrin::playerdata

@@ -1,0 +1,234 @@
+#include "accounts/external/external_account_repository.h"
+#include "cloud/client.h"
+#include "cloud/user/user_system.h"
+#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/economy/save_game.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
+#include "fixtures/platform/running_service.h"
+#include "platform/time/time_systems.h"
+#include "playerdata/settings/user_settings_client_manager.h"
+#include "playerdata/settings/user_settings_system.h"
+
+namespace tobrin::playerdata {
+namespace {
+
+using testing::ElementsAre;
+using enum service::Fault::Kind;
+
+// Signs out silently when asked, as the real account does for a declined save game.
+struct TestAccount final : accounts::IAccount {
+  bool HasValidCloudDevice() const override { return true; }
+  std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
+  Routine DoLogout(EnumeratorResult<bool> result, std::optional<accounts::LogoutOptions> options) override {
+    logouts.push_back(options.value_or(accounts::LogoutOptions{}));
+    result.Set(true);
+    LoggedOut.Raise();
+    co_return;
+  }
+  std::vector<accounts::LogoutOptions> logouts;
+};
+
+struct TestSystemInfo final : ISystemInfo {
+  std::string GetVersionName() const override { return version; }
+  std::string version = "3.1.0";
+};
+
+struct CountingGift final : INewUserSettingsGift {
+  void Give() override {
+    ++given;
+    if (inventory) inventory->Add("Coin", 70, "NewUserSettingsCreated", std::nullopt, std::nullopt);
+  }
+  Routine Celebrate() override { co_return; }
+  int given = 0;
+  economy::IInventoryManager* inventory = nullptr;
+};
+
+// One device's save game over the real service: the cloud client, a signed-in provider, the store with both of its
+// cloud paths, and the inventory that keeps the coins.
+struct CloudSave : testing::Test {
+  static void SetUpTestSuite() { RegisterSaveGameTypes(); }
+
+  CloudSave() {
+    repository.externalAccountRegistry->RegisterExternalAccount(provider);
+    gift.inventory = inventory.inventoryManager.get();
+    server.RunToEnd(client.device.deviceRegistrator->CreateOrUpdateDevice());
+  }
+
+  // The user registration raises the change of user, on which the store starts its exchange.
+  void SignIn(std::string id = "1001") {
+    provider->user.Id = std::move(id);
+    provider->isSignedIn = true;
+    const EnumeratorResult<bool> registered;
+    server.RunToEnd(users.userRegistrator->CreateOrUpdateUser(registered));
+    ASSERT_TRUE(registered.Value());
+    SettleDown();
+  }
+
+  // A second and a half of play, each frame after the requests in flight: long enough for both paths to settle.
+  void SettleDown() {
+    int frames = 0;
+    server.StepUntil([&] { return ++frames >= 90; });
+  }
+
+  void Synchronize() {
+    const EnumeratorResult<bool> result;
+    server.RunToEnd(client.synchronizer.Synchronize(result, true));
+    client.synchronizer.Deliver();
+    SettleDown();
+  }
+
+  std::vector<Hashtable> Records() { return server.service.Inspect("SELECT version, private FROM user_settings"); }
+  int CloudCoins() { return ParseJson(Records().at(0)["private"].AsString())["co"].AsInt(); }
+  int Coins() const { return inventory.inventoryManager->Coins(); }
+  void GiveCoins(int amount) { inventory.inventoryManager->Add("Coin", amount, "test", std::nullopt, std::nullopt); }
+  UserSettingsClientManager& Store() { return static_cast<UserSettingsClientManager&>(*saves.userSettings); }
+
+  RunningService server;
+  cloud::Client client;
+  FakeAnalytics analytics;
+  analytics::ExternalAnalytics externalAnalytics;
+  accounts::ExternalAccountsSynchronizationSystem repository =
+      accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
+  std::shared_ptr<FakeExternalAccount> provider = std::make_shared<FakeExternalAccount>();
+  cloud::UserSynchronizationSystem users = cloud::UserSynchronizationSystemBuilder::Build(
+      client.requests, client.synchronizer, *client.core.authenticationProviderRepository,
+      *client.core.contextDecorator, *repository.externalAccountRepository);
+  ApplicationLifeCycleEvents lifeCycle;
+  TestAccount account;
+  TestSystemInfo systemInfo;
+  UnseenUserSettingsProvider screens;
+  CountingGift gift;
+  UserSettingsClientManagerSystem saves = UserSettingsClientManagerSystemBuilder::Build(
+      users.userCache, users.userEvents,
+      std::shared_ptr<cloud::IRequestFactory>(std::shared_ptr<void>(), &client.requests), client.synchronizer,
+      lifeCycle, UserSettingsManagerInitializationObject(&UserSettingsUpgrader::Upgrade), account, systemInfo,
+      analytics, screens, gift);
+  std::shared_ptr<ITimeTracker> timeTracker = TimeTrackingSystemBuilder::Build(lifeCycle).timeTracker;
+  economy::InventorySystem inventory = economy::InventorySystemBuilder::BuildWith(
+      analytics, *timeTracker, *saves.userSettings, lifeCycle, externalAnalytics, TestItemDefinitions());
+};
+
+TEST_F(CloudSave, AFirstSignInCreatesTheCloudCopyAndGivesTheGiftOnce) {
+  SignIn();
+  EXPECT_EQ(gift.given, 1);
+  EXPECT_EQ(Coins(), 70);
+  ASSERT_EQ(Records().size(), 1u);
+  Synchronize();
+  EXPECT_EQ(CloudCoins(), 70) << "the gift goes up with the next synchronisation";
+  SignIn();
+  Synchronize();
+  EXPECT_EQ(gift.given, 1);
+  EXPECT_EQ(server.RequestCount("/game/v1/user-settings/create"), 1);
+}
+
+// A failed create was judged by its error text: one without gave the coins, and every one refilled the lives.
+TEST_F(CloudSave, ACreateThatFailsGivesNothing) {
+  for (const auto& fault :
+       {service::Fault{.kind = Fail, .path = "/game/v1/user-settings/create"},
+        service::Fault{.kind = Answer, .path = "/game/v1/user-settings/create", .body = "{}"},
+        service::Fault{.kind = Answer, .path = "/game/v1/user-settings/create", .body = R"({"returnCode": -1})"}}) {
+    server.AddFault(fault);
+    SignIn();
+    server.ClearFaults();
+    EXPECT_EQ(gift.given, 0);
+    EXPECT_EQ(Coins(), 0);
+  }
+}
+
+// A patch that the service applied while its answer was lost came back in the retry's refusal, and was merged as
+// another device's: the coins bought meanwhile counted twice.
+TEST_F(CloudSave, AWriteWhoseAnswerWasLostIsTakenBackAsItsOwnAndNotMergedAgain) {
+  SignIn();
+  Synchronize();
+  GiveCoins(500);
+  server.AddFault({.kind = Truncate, .path = "/game/v2/user-settings/patch", .times = 1});
+  Synchronize();
+  EXPECT_EQ(CloudCoins(), 570) << "the service applied the lost write";
+  Synchronize();
+  EXPECT_EQ(Coins(), 570);
+  EXPECT_EQ(CloudCoins(), 570);
+  EXPECT_EQ(Store().CloudSettings()->Version, Records().at(0)["version"].AsInt());
+  Synchronize();
+  EXPECT_EQ(server.RequestCount("/game/v2/user-settings/patch"), 3) << "the lost one, the refused one, and the first";
+}
+
+TEST_F(CloudSave, AStaleWriteIsSentAgainAtMostOnce) {
+  SignIn();
+  GiveCoins(5);
+  const std::string refusal =
+      R"({"returnCode": -8, "errorInfo": "stale", "userSettings": {"_id": "x", "userId": "someone", "version": 1}})";
+  server.AddFault({.kind = Answer, .path = "/game/v1/user-settings/update", .body = refusal});
+  Store().SyncUserSettings();
+  SettleDown();
+  EXPECT_EQ(server.RequestCount("/game/v1/user-settings/update"), 2);
+}
+
+// The store's own exchange merged another account's cloud save into the local one unasked, and uploaded the mix.
+TEST_F(CloudSave, AnotherUsersSaveGameIsNeitherMergedNorOverwrittenButLeftToThePlayer) {
+  SignIn("ann");
+  Synchronize();
+  GiveCoins(30);
+  Synchronize();
+  const int annsCoins = Coins();
+
+  // Bo has played on another device.
+  server.service.Inspect("INSERT INTO users VALUES ('b0b', 'facebook', 'bo', 'secret', 'Bo', '[]')");
+  server.service.Inspect("INSERT INTO user_settings VALUES ('b0b', 'record', 4, '{\"co\": 999}', '{}')");
+  SignIn("bo");
+  EXPECT_EQ(Coins(), annsCoins);
+  EXPECT_EQ(ParseJson(Records().at(1)["private"].AsString())["co"], 999) << "nor does Ann's save go to Bo's copy";
+  EXPECT_EQ(server.RequestCount("/game/v1/user-settings/update") + server.RequestCount("/game/v2/user-settings/patch"),
+            2)
+      << "only Ann's";
+  ASSERT_EQ(account.logouts.size(), 1u) << "the player kept this device's save game";
+  EXPECT_TRUE(account.logouts[0].SilentLogout);
+  EXPECT_FALSE(account.logouts[0].LogoutEverywhere);
+}
+
+TEST_F(CloudSave, AStartWithAGameAsNewAsTheBlockNeedsLiftsIt) {
+  SignIn();
+  server.service.ReplaceDocument("Service/Compatibility", {{"minCompatibleVersion", "3.2.0"}});
+  GiveCoins(9);
+  Synchronize();
+  ASSERT_FALSE(saves.userSettingsStatus->GetCompatibilityStatus().IsSynchronizationEnabled);
+  lifeCycle.BootWasCompleted();
+  EXPECT_FALSE(saves.userSettingsStatus->GetCompatibilityStatus().IsSynchronizationEnabled) << "3.1.0 is too old";
+
+  systemInfo.version = "3.2.0";
+  ApplicationLifeCycleEvents nextStart;
+  CompatabilityStore stored(std::make_shared<LocalStorageJSONObject<CompatabilityData>>(
+      PlayerPrefsSignedString("UserSettings", "CompatibilityStore")));
+  CompatibilityHandler handler(screens, stored, systemInfo, nextStart);
+  ASSERT_FALSE(handler.GetCompatibilityStatus().IsSynchronizationEnabled);
+  std::vector<bool> announced;
+  const Subscription watching = handler.CompatibilityStatusUpdated.Subscribe(
+      [&](const CompatibilityStatus& status) { announced.push_back(status.IsSynchronizationEnabled); });
+  nextStart.BootWasCompleted();
+  EXPECT_THAT(announced, ElementsAre(true));
+}
+
+TEST_F(CloudSave, ATooOldGameIsToldOnceAndLeavesTheCloudAloneUntilSignedOut) {
+  SignIn();
+  Synchronize();
+  server.service.ReplaceDocument("Service/Compatibility", {{"minCompatibleVersion", "3.2.0"}});
+  GiveCoins(9);
+  Synchronize();
+  EXPECT_TRUE(screens.state.ShouldShowIncompatibleView);
+  EXPECT_EQ(screens.state.MinRequiredVersion, "3.2.0");
+  const int requests = server.RequestCount("/game/");
+  Synchronize();
+  Store().SyncUserSettings();
+  SettleDown();
+  EXPECT_EQ(server.RequestCount("/game/"), requests);
+
+  // Signing out lifts the block; the update lifts the service's refusal.
+  account.LoggedOut.Raise();
+  server.service.ReplaceDocument("Service/Compatibility", {{"minCompatibleVersion", ""}});
+  Synchronize();
+  EXPECT_GT(server.RequestCount("/game/"), requests);
+  EXPECT_EQ(CloudCoins(), 79);
+}
+
+}  // namespace
+}  // namespace tobrin::playerdata
