@@ -24,15 +24,14 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             SpecialOfferBasicEvent, SpecialOfferPurchaseBasicEvent, SpecialOfferActivatedEvent,
             SpecialOfferFlowStartedEvent, SpecialOfferDeactivatedEvent, SpecialOfferBuyStartedEvent,
             SpecialOfferBuyPurchasedEvent, SpecialOfferBuyAbortedEvent, SpecialOfferSelectorNoOfferAvailableEvent,
-            RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout>();
+            RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout, SpecialOfferStartSessionPopup,
+            SpecialOfferNewOfferPopup, SpecialOfferSideMapButton>();
   types.Add<DailyQuestDotViewType, DailyQuestInfo, DailyQuestConfig, DailyQuestManager,
             DailyQuestManager::PersistableState, DailyQuestManager::PersistedFriendsCompletedQuestWrapper,
             DailyQuestUnlockedSessionStartPopup, BadgeManager>();
   types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup>();
   types.Add<PresentsConfig, PresentsManager, PresentsManager::PersistableState, GotPresentsView>();
   types.Add<WhatsNewConfig, WhatsNewManager, WhatsNewView>();
-  RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout, SpecialOfferStartSessionPopup,
-      SpecialOfferNewOfferPopup, SpecialOfferSideMapButton>();
 }
 
 }  // namespace tobrin::features
