@@ -1,5 +1,6 @@
 #include "features/types.h"
 
+#include "features/achievements/achievement_views.h"
 #include "features/celebrations/celebration_view.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
@@ -17,6 +18,9 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
   types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup>();
   types.Add<PresentsConfig, PresentsManager, PresentsManager::PersistableState, GotPresentsView>();
   types.Add<WhatsNewConfig, WhatsNewManager, WhatsNewView>();
+  types.Add<MissionDefinition::ThresholdType, MissionDefinition, MissionDatabase, AchievementInfo, AchievementsConfig,
+            AchievementsManager, AchievementsManager::PersistableState, AchievementItem, AchievementsView,
+            AchievementsNotificationView>();
 }
 
 }  // namespace tobrin::features

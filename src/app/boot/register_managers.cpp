@@ -17,6 +17,7 @@
 #include "economy/inventory/user_care_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/shop/shop_manager.h"
+#include "features/achievements/achievements_manager.h"
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/dailyquests/badge_manager.h"
@@ -237,7 +238,10 @@ void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
-  // TODO(achievements): AchievementsManager
+  registrar.Make<features::AchievementsManager>(
+      platform::Database::Get<features::MissionDatabase>(), puzzle::GameEventManager::Instance(),
+      registrar.Get<playerdata::IUserSettings>(), ManagerRepository::Get<IConfigurationManager>(),
+      ManagerRepository::Get<progression::IMainProgression>().GetFarthestCompletedLevelHumanNumber());
   registrar.Make<level::GameStatistics>(puzzle::GameEventManager::Instance(),
                                         registrar.Get<playerdata::IUserSettings>());
   registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());
