@@ -4,6 +4,7 @@
 #include "features/celebrations/celebration_view.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
+#include "features/developer/developer_view.h"
 #include "features/presents/presents_manager.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
@@ -21,6 +22,7 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
   types.Add<MissionDefinition::ThresholdType, MissionDefinition, MissionDatabase, AchievementInfo, AchievementsConfig,
             AchievementsManager, AchievementsManager::PersistableState, AchievementItem, AchievementsView,
             AchievementsNotificationView>();
+  types.Add<DeveloperView, TestLevelEndedView>();
 }
 
 }  // namespace tobrin::features
