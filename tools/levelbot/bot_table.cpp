@@ -24,6 +24,7 @@ std::string GoalName(GoalType goal) {
 }
 
 bool IsQuestName(std::string_view name) { return name == "gates" || name.starts_with("gate_"); }
+bool IsDailyName(std::string_view name) { return name.starts_with("daily"); }
 
 }  // namespace
 
@@ -37,7 +38,7 @@ std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::
     return *number - 1;
   };
   for (const std::string& name : names) {
-    if (IsQuestName(name)) continue;
+    if (IsQuestName(name) || IsDailyName(name)) continue;
     if (name.starts_with("level_")) {
       bool found = false;
       for (int index = 0; index < stage.LevelCount() && !found; ++index) {
@@ -55,6 +56,7 @@ std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::
       levels.push_back(human(name));
     }
   }
+  if (std::ranges::all_of(names, IsDailyName) && !names.empty()) return levels;
   if (names.empty()) {
     levels.resize(static_cast<size_t>(stage.LevelCount()));
     std::iota(levels.begin(), levels.end(), 0);
@@ -76,6 +78,22 @@ std::vector<int> SelectQuests(const MainMapStage& stage, const std::vector<std::
     } else if (IsQuestName(name)) {
       const auto quest = std::ranges::find(quests, name, &progression::LevelProxy::LevelAssetName);
       if (quest == quests.end()) throw ArgumentError(fmt::format("The main map's gates have no quest named {}.", name));
+      selected.push_back(static_cast<int>(quest - quests.begin()));
+    }
+  }
+  return selected;
+}
+
+std::vector<int> SelectDaily(const MainMapStage& stage, const std::vector<std::string>& names) {
+  const std::vector<progression::LevelProxy> quests = stage.DailyQuests();
+  std::vector<int> selected;
+  for (const std::string& name : names) {
+    if (name == "daily") {
+      selected.resize(quests.size());
+      std::iota(selected.begin(), selected.end(), 0);
+    } else if (IsDailyName(name)) {
+      const auto quest = std::ranges::find(quests, name, &progression::LevelProxy::LevelAssetName);
+      if (quest == quests.end()) throw ArgumentError(fmt::format("There is no daily quest named {}.", name));
       selected.push_back(static_cast<int>(quest - quests.begin()));
     }
   }
@@ -173,6 +191,19 @@ bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& 
         faultless, out);
     if (row.WinRate(options.runs) >= kLeastWinRate) ++questsMet;
   }
+  const std::vector<progression::LevelProxy> daily = stage.DailyQuests();
+  int dailyMet = 0;
+  for (const int index : options.daily) {
+    const progression::LevelProxy& quest = daily.at(static_cast<size_t>(index));
+    const Row row = PlayRow(
+        quest.LevelAssetName(), quest, false, options,
+        [&](uint32_t seed) {
+          return stage.PlayDaily(
+              quest, {.seed = seed, .movesOverride = options.movesOverride, .bonusPhase = !options.movesOverride});
+        },
+        faultless, out);
+    if (row.WinRate(options.runs) >= kDailyWinRate) ++dailyMet;
+  }
   out << "\nh: the map makes the level hard, and it plays its hard move limit.\n";
   out << fmt::format("won at least {:.0f}% of the plays: {} of the first {} levels\n", 100 * kEasyWinRate, easyMet,
                      easyCount);
@@ -182,6 +213,10 @@ bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& 
   if (!options.quests.empty()) {
     out << fmt::format("won at least {:.0f}% of the plays: {} of {} gate quests\n", 100 * kLeastWinRate, questsMet,
                        options.quests.size());
+  }
+  if (!options.daily.empty()) {
+    out << fmt::format("won at least {:.0f}% of the plays: {} of {} daily quests\n", 100 * kDailyWinRate, dailyMet,
+                       options.daily.size());
   }
   return faultless;
 }

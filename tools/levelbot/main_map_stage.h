@@ -48,6 +48,10 @@ class MainMapStage {
   std::vector<progression::LevelProxy> GateQuests() const;
   BotGame PlayQuest(const progression::LevelProxy& quest, BotGameOptions options);
 
+  // The daily quests, in the order of the chain, named as "daily_07"; none when the game ships no "Daily" database.
+  std::vector<progression::LevelProxy> DailyQuests() const;
+  BotGame PlayDaily(const progression::LevelProxy& quest, const BotGameOptions& options);
+
  private:
   ManagerRepository repository;
   std::unique_ptr<platform::IAnalytics> analytics;
