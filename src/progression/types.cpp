@@ -1,5 +1,6 @@
 #include "progression/types.h"
 
+#include "features/dailyquests/daily_quest_level_database.h"
 #include "progression/gates/gate_manager.h"
 #include "progression/hard/hard_levels.h"
 #include "progression/hard/hard_levels_system.h"
@@ -20,6 +21,8 @@ void RegisterProgressionTypes(TypeRegistry& types) {
   types.Add<MainLevelDatabase, MainProgressionManager, MainProgressionManager::PersistedLevelContextData,
             MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase,
             MainLevels>();
+  // Every shipped database is loaded with the collection, the daily quests' too.
+  types.Add<features::DailyQuestLevelDatabase>();
   types.Add<GateAsset, GateConfig, GateManager, GateManager::PersistableState, GateDataProvider>();
   types.Add<LevelReleaseFeatureMetaData, LevelReleaseTypeCustomData, LevelReleaseFeatureHandler,
             LevelReleaseFeatureActivation, MainProgressionLevelAmountProvider, LevelReleaseSyncEventProvider,

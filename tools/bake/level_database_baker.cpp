@@ -256,12 +256,14 @@ void BakeLevelDatabase(Job& job) {
   if (!hard.empty()) database["hard"].Fail("no level named " + *hard.begin());
   if (count == 0) database.Fail("a database needs at least one level");
 
-  // Every level is released to a game that plays offline, and none loops.
+  // Every level is released to a game that plays offline, and none loops. Only the main map counts what is released.
+  const std::string released =
+      map == "Main" ? fmt::format("weekOneMaxAvailableHumanLevel: {}\nmaxSupportedHumanLevel: {}\n", count, count) : "";
   const std::string text = fmt::format(
-      "class: {}LevelDatabase\nweekOneMaxAvailableHumanLevel: {}\nmaxSupportedHumanLevel: {}\nloopingStartIndex: 0\n"
+      "class: {}LevelDatabase\n{}loopingStartIndex: 0\n"
       "loopingEndIndex: {}\ngatesQuant: 0\nnumberOfEntries: {}\ncontentHash: {}\nlevelDifficultyList: [{}]\n"
       "levelStubs:\n{}",
-      map, count, count, entries - 1, entries, ToHex(Md5(content)), difficulties, stubs);
+      map, released, entries - 1, entries, ToHex(Md5(content)), difficulties, stubs);
   job.Write("LevelDatabases/" + map + "leveldatabase.data", ParseYaml(text, databaseFile.string()).Encode());
 }
 

@@ -23,6 +23,7 @@
 #include "events/leaderboards/leaderboard_manager.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
+#include "features/achievements/achievements_manager.h"
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/dailyquests/badge_manager.h"
@@ -284,7 +285,10 @@ void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
-  // TODO(achievements): AchievementsManager
+  registrar.Make<features::AchievementsManager>(
+      platform::Database::Get<features::MissionDatabase>(), puzzle::GameEventManager::Instance(),
+      registrar.Get<playerdata::IUserSettings>(), ManagerRepository::Get<IConfigurationManager>(),
+      ManagerRepository::Get<progression::IMainProgression>().GetFarthestCompletedLevelHumanNumber());
   registrar.Make<level::GameStatistics>(puzzle::GameEventManager::Instance(),
                                         registrar.Get<playerdata::IUserSettings>());
   registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());
