@@ -55,11 +55,12 @@ std::vector<Entry> LevelDashCloud::ConvertEntries(const std::vector<cloud::Level
 }
 
 template <class Request>
-Routine LevelDashCloud::Send(bool& isSent, typename Request::Parameters parameters, cloud::RequestPriority priority,
+Routine LevelDashCloud::Send(bool LevelDashCloud::* isSent, typename Request::Parameters parameters,
+                             cloud::RequestPriority priority,
                              std::function<void(const cloud::CloudResponse<typename Request::Result>*)> answer) {
-  if (isSent) co_return;
-  co_yield Fiber::OnExit{[&isSent] { isSent = false; }};
-  isSent = true;
+  if (this->*isSent) co_return;
+  co_yield Fiber::OnExit{[this, isSent] { this->*isSent = false; }};
+  this->*isSent = true;
   if (!account.HasValidCloudDevice()) {
     answer(nullptr);
     co_return;
@@ -76,7 +77,7 @@ Routine LevelDashCloud::SendJoinRequest(std::string requestedFeatureId, int comp
   parameters.FeatureId = std::move(requestedFeatureId);
   parameters.Level = completedLevelHumanNumber;
   return Send<cloud::LevelDashJoinRequest>(
-      hasSentJoinRequest, parameters, cloud::RequestPriority::Default,
+      &LevelDashCloud::hasSentJoinRequest, parameters, cloud::RequestPriority::Default,
       [callback = std::move(responseCallback)](const auto* response) { Update(callback, response); });
 }
 
@@ -85,7 +86,7 @@ Routine LevelDashCloud::SendGetStatusRequest(std::string requestedFeatureId,
   cloud::LevelDashStatusParameters parameters;
   parameters.FeatureId = std::move(requestedFeatureId);
   return Send<cloud::LevelDashStatusRequest>(
-      hasSentStatusRequest, parameters, cloud::RequestPriority::Interactive,
+      &LevelDashCloud::hasSentStatusRequest, parameters, cloud::RequestPriority::Interactive,
       [callback = std::move(responseCallback)](const auto* response) { Update(callback, response); });
 }
 
@@ -94,7 +95,7 @@ Routine LevelDashCloud::SendSubmitScore(std::string requestedFeatureId, int comp
   cloud::LevelDashSubmitParameters parameters;
   parameters.FeatureId = std::move(requestedFeatureId);
   parameters.LevelId = completedLevelHumanNumber;
-  return Send<cloud::LevelDashSubmitScoreRequest>(hasSentSubmitScoreRequest, parameters,
+  return Send<cloud::LevelDashSubmitScoreRequest>(&LevelDashCloud::hasSentSubmitScoreRequest, parameters,
                                                   cloud::RequestPriority::Interactive,
                                                   [callback = std::move(responseCallback)](const auto* response) {
                                                     if (!response)
@@ -110,7 +111,7 @@ Routine LevelDashCloud::SendGetRewardStatusRequest(std::string requestedFeatureI
   cloud::LevelDashStatusParameters parameters;
   parameters.FeatureId = std::move(requestedFeatureId);
   return Send<cloud::LevelDashRewardStatusRequest>(
-      hasSentRewardStatusRequest, parameters, cloud::RequestPriority::Interactive,
+      &LevelDashCloud::hasSentRewardStatusRequest, parameters, cloud::RequestPriority::Interactive,
       [callback = std::move(responseCallback)](const auto* response) {
         if (!response)
           return callback(ReturnCode::MissingDeviceInContext, RewardStatus::Unknown, std::nullopt, std::nullopt);

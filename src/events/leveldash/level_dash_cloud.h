@@ -74,7 +74,7 @@ class LevelDashCloud {
  private:
   // Runs a request of the kind that `isSent` guards, and hands the callback its response or none without a device.
   template <class Request>
-  Routine Send(bool& isSent, typename Request::Parameters parameters, cloud::RequestPriority priority,
+  Routine Send(bool LevelDashCloud::* isSent, typename Request::Parameters parameters, cloud::RequestPriority priority,
                std::function<void(const cloud::CloudResponse<typename Request::Result>*)> answer);
 
   const accounts::IAccount& account;
