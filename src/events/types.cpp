@@ -6,6 +6,7 @@
 #include "events/leaderboards/tournament_leaderboard_view_base.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_leaderboard_view.h"
+#include "events/tournament/tournament_level_game_flow.h"
 #include "events/tournament/tournament_manager.h"
 #include "events/tournament/tournament_test_view.h"
 
@@ -18,6 +19,7 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<TournamentPrizeConfig, TournamentRankConfig, TournamentConfig, TournamentManager,
             TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView,
             TournamentTestView>();
+  types.Add<TournamentLevelGameFlow>();
 }
 
 }  // namespace tobrin::events

@@ -10,6 +10,7 @@
 #include "progression/main/main_progression.h"
 #include "progression/release/level_release.h"
 #include "progression/release/level_release_sync_events.h"
+#include "progression/tournament/tournament_level_database.h"
 
 namespace tobrin::progression {
 
@@ -20,6 +21,7 @@ void RegisterProgressionTypes(TypeRegistry& types) {
   types.Add<MainLevelDatabase, MainProgressionManager, MainProgressionManager::PersistedLevelContextData,
             MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase,
             MainLevels>();
+  types.Add<TournamentLevelDatabase>();
   types.Add<GateAsset, GateConfig, GateManager, GateManager::PersistableState, GateDataProvider>();
   types.Add<LevelReleaseFeatureMetaData, LevelReleaseTypeCustomData, LevelReleaseFeatureHandler,
             LevelReleaseFeatureActivation, MainProgressionLevelAmountProvider, LevelReleaseSyncEventProvider,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/any.h"
 #include "base/object.h"
@@ -15,6 +16,9 @@
 namespace tobrin::level {
 
 class LevelSession;
+
+// A view's closing result as an int: the int 0 of a view that was closed from outside reads as that view's "no".
+int ClosingInt(const Any& closing);
 
 // The closing actions of the result and failed views.
 enum class LevelResultAction { Dismiss, Replay, PlayNext };
@@ -34,6 +38,10 @@ class IGameFlowViews {
   virtual Routine ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing);
   // Null asks for the map without a level to show.
   virtual void TransitionToMap(std::optional<map::MapViewInitData> initData) = 0;
+  // Another screen than the map behind the clouds, such as the tournament's.
+  virtual void TransitionToView(std::string view, std::vector<Any> parameters);
+  // Runs `work` under a spinner with the message, and takes the spinner down afterwards.
+  virtual Routine ShowProgressWhile(std::string message, Routine work);
 };
 
 // The screens of the game: after a level, the main map comes in behind the clouds of the screen transition.
