@@ -11,6 +11,7 @@
 #include "events/types.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
+#include "level/analytics/game_analytics.h"
 #include "level/flow_fixture.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/tournament/tournament_level_database.h"
@@ -242,6 +243,22 @@ TEST_F(TournamentLevelsTest, BackingOutOfTheStartCostsNothing) {
   Play(0);
   EXPECT_THAT(views->shown, ElementsAre("start"));
   EXPECT_EQ(manager->GetNumberOfLives(), 5);
+}
+
+TEST_F(TournamentLevelsTest, ALevelEventNamesTheTournamentLevelAndPeriod) {
+  Hold("{}", 7);
+  level::Analytics catalogue(analytics, nullptr);
+  Start(0);
+  manager->PlayingDotId = 2;
+  catalogue.LogLevelCompletedBeforeAftermath(0, 1, level::LevelType::Tournament);
+  const auto logged = analytics.Logged<level::Analytics::MissionCompletedBeforeAftermathEvent>();
+  ASSERT_FALSE(logged.empty());
+  EXPECT_EQ(logged.back().TournamentLevel.value(), 3);
+  EXPECT_EQ(logged.back().TournamentPeriod.value(), 7);
+
+  EXPECT_TRUE(level::Analytics::IsNormalLevel(*session));
+  manager->PlayingTournamentLevel = true;
+  EXPECT_FALSE(level::Analytics::IsNormalLevel(*session));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/render/screen.h"
+#include "events/tournament/tournament_manager.h"
 #include "level/session/level_session.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/level/level.h"
@@ -254,8 +255,11 @@ Analytics::BasicMissionEvent::BasicMissionEvent(const LevelSession& session, Lev
   }
   if (!multiStage && levelType == LevelType::DailyQuest) DailyQuestNumber = mission.dailyQuestNumber;
   if (!multiStage && levelType == LevelType::Tournament) {
-    TournamentLevel = mission.tournamentLevel;
-    TournamentPeriod = mission.tournamentPeriod;
+    // The tournament's level counts from 1, its period as the tournament's client holds it.
+    const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+    TournamentLevel = mission.tournamentLevel || !tournament ? mission.tournamentLevel : tournament->PlayingDotId + 1;
+    TournamentPeriod =
+        mission.tournamentPeriod || !tournament ? mission.tournamentPeriod : tournament->CloudManager().PeriodId();
   }
 }
 
@@ -590,7 +594,9 @@ void Analytics::LogDebugScreenOrientation() {
 }
 
 bool Analytics::IsNormalLevel(const LevelSession& session) {
-  // TODO(daily-quests): the daily quest and the tournament managers, whose levels are not normal either.
+  // TODO(daily-quests): the daily quest manager, whose levels are not normal either.
+  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+  if (tournament && tournament->PlayingTournamentLevel) return false;
   return !session.IsGateLevel && session.levelType != LevelType::DailyQuest &&
          session.levelType != LevelType::Tournament;
 }
