@@ -5,22 +5,9 @@
 #include "base/error.h"
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
+#include "progression/main/main_progression.h"
 
 namespace tobrin::progression {
-
-namespace {
-
-// A record that is made for each question and never stored.
-struct TournamentLevelRecord final : ILevelAccomplishment {
-  int Stars() const override { return stars; }
-  void SetStars(int value) override { stars = value; }
-  int Points() const override { return points; }
-  void SetPoints(int value) override { points = value; }
-  int stars = 0;
-  int points = 0;
-};
-
-}  // namespace
 
 void TournamentLevelDatabase::Describe(TypeBuilder<TournamentLevelDatabase>& type) {
   type.FullName("QuorvelModules.PuzzleGame.Tournaments.TournamentLevelDatabase").Base<LevelDatabase>();
@@ -29,7 +16,8 @@ void TournamentLevelDatabase::Describe(TypeBuilder<TournamentLevelDatabase>& typ
 LevelProxy TournamentLevelDatabase::GetLevel(int levelIndex) const { return {*this, {levelIndex}}; }
 
 std::shared_ptr<ILevelAccomplishment> TournamentLevelDatabase::GetLevelData(bool, const LevelProxy& levelProxy) {
-  auto record = std::make_shared<TournamentLevelRecord>();
+  // A record of the kind that the main map keeps, made for each question and never stored.
+  auto record = std::make_shared<MainProgressionManager::PersistedLevelContextData>();
   const auto& path = levelProxy.IndexPath();
   const auto* manager = ManagerRepository::Find<ITournamentLevelProgress>();
   if (manager && !path.empty()) {
