@@ -11,6 +11,7 @@
 #include "progression/main/main_progression.h"
 #include "progression/release/level_release.h"
 #include "progression/release/level_release_sync_events.h"
+#include "progression/tournament/tournament_level_database.h"
 
 namespace tobrin::progression {
 
@@ -23,6 +24,7 @@ void RegisterProgressionTypes(TypeRegistry& types) {
             MainLevels>();
   // Every shipped database is loaded with the collection, the daily quests' too.
   types.Add<features::DailyQuestLevelDatabase>();
+  types.Add<TournamentLevelDatabase>();
   types.Add<GateAsset, GateConfig, GateManager, GateManager::PersistableState, GateDataProvider>();
   types.Add<LevelReleaseFeatureMetaData, LevelReleaseTypeCustomData, LevelReleaseFeatureHandler,
             LevelReleaseFeatureActivation, MainProgressionLevelAmountProvider, LevelReleaseSyncEventProvider,

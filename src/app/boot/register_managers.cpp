@@ -197,11 +197,12 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   registrar.repository.Register(gateManager);
   const auto tournamentCloud = registrar.Make<events::TournamentCloudManager>(
       ManagerRepository::GetShared<accounts::IAccount>(), registrar.Get<cloud::IRequestFactory>());
-  registrar.Make<events::TournamentManager>(
+  const auto tournament = registrar.Make<events::TournamentManager>(
       registrar.Get<playerdata::ITimingManager>(),
       ConfigGetter<events::TournamentConfig>(ManagerRepository::Get<IConfigurationManager>()),
       puzzle::GameEventManager::Instance(), *features::CelebrationManager::Shared(), *tournamentCloud,
       ManagerRepository::Get<economy::IInventoryManager>(), registrar.Get<playerdata::IUserSettings>());
+  registrar.repository.Register<progression::ITournamentLevelProgress>(tournament);
   // The tournament's levels and map may arrive in a bundle of their own.
   const std::string tournamentMap = progression::MapIdentifier::Tournament.ToString();
   ManagerRepository::Get<progression::ILevelDatabaseCollection>().RegisterLevelDatabaseListener(tournamentMap);
