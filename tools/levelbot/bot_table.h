@@ -28,8 +28,6 @@ struct TableOptions {
   std::vector<int> levels;         // indices on the map
   std::vector<int> quests;         // indices into the gate quests, in the order in which they are played
   std::vector<int> featureLevels;  // indices into the stage's feature levels
-  std::vector<int> levels;         // indices on the map
-  std::vector<int> quests;         // indices into the gate quests, in the order in which they are played
   std::vector<int> daily;          // indices into the daily quests
 };
 
