@@ -18,6 +18,7 @@ struct GameOptions {
   std::string openUrl;     // a link to deliver once the game is up
   std::string deviceSeed;  // makes the identifiers of a new device repeatable
   bool verbose = false;
+  bool developer = false;  // the settings offer the developer view, as in the debug build
 };
 
 // Before the window opens, which takes a while: starts unpacking the splash's picture for the screen that the window

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(CLI::ExistingFile).description(""));  // else the help says FILE:FILE
   commandLine.add_option("--open", options.openUrl, "A link for the game to follow")->type_name("URL");
   commandLine.add_flag("--verbose", options.verbose, "Print the game's log as it runs");
+  commandLine.add_flag("--developer", options.developer, "Offer the developer view in the settings");
   std::filesystem::path frameLogFile;
   // For the benchmarks, so not in the help.
   commandLine.add_option("--frame-log", frameLogFile, "Write a line about every frame shown")->group("");

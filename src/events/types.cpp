@@ -9,6 +9,7 @@
 #include "events/onelifechallenge/one_life_challenge_config.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_leaderboard_view.h"
+#include "events/tournament/tournament_level_game_flow.h"
 #include "events/tournament/tournament_manager.h"
 #include "events/tournament/tournament_test_view.h"
 #include "events/treasurehunt/treasure_hunt_config.h"
@@ -33,6 +34,7 @@ void RegisterEventsTypes(TypeRegistry& types) {
             TreasureHuntStartPopup, TreasureHuntSessionStartPopup, TreasureHuntEndPopup>();
   types.Add<TreasureHuntGameFlow, TreasureHuntMapView, TreasureHuntMapDot, TreasureHuntLevelDot, TreasureHuntChest,
             TreasureHuntMapButtonView, TreasureHuntMapButton, TreasureHuntRewardInfoView>();
+  types.Add<TournamentLevelGameFlow>();
 }
 
 }  // namespace tobrin::events

@@ -1,8 +1,10 @@
 #include "features/types.h"
 
+#include "features/achievements/achievement_views.h"
 #include "features/celebrations/celebration_view.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
+#include "features/developer/developer_view.h"
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
@@ -32,6 +34,10 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
   types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup>();
   types.Add<PresentsConfig, PresentsManager, PresentsManager::PersistableState, GotPresentsView>();
   types.Add<WhatsNewConfig, WhatsNewManager, WhatsNewView>();
+  types.Add<MissionDefinition::ThresholdType, MissionDefinition, MissionDatabase, AchievementInfo, AchievementsConfig,
+            AchievementsManager, AchievementsManager::PersistableState, AchievementItem, AchievementsView,
+            AchievementsNotificationView>();
+  types.Add<DeveloperView, TestLevelEndedView>();
 }
 
 }  // namespace tobrin::features

@@ -1,5 +1,6 @@
 #include "progression/types.h"
 
+#include "features/dailyquests/daily_quest_level_database.h"
 #include "progression/gates/gate_manager.h"
 #include "progression/hard/hard_levels.h"
 #include "progression/hard/hard_levels_system.h"
@@ -10,6 +11,7 @@
 #include "progression/main/main_progression.h"
 #include "progression/release/level_release.h"
 #include "progression/release/level_release_sync_events.h"
+#include "progression/tournament/tournament_level_database.h"
 
 namespace tobrin::progression {
 
@@ -20,6 +22,9 @@ void RegisterProgressionTypes(TypeRegistry& types) {
   types.Add<MainLevelDatabase, MainProgressionManager, MainProgressionManager::PersistedLevelContextData,
             MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase,
             MainLevels>();
+  // Every shipped database is loaded with the collection, the daily quests' too.
+  types.Add<features::DailyQuestLevelDatabase>();
+  types.Add<TournamentLevelDatabase>();
   types.Add<GateAsset, GateConfig, GateManager, GateManager::PersistableState, GateDataProvider>();
   types.Add<LevelReleaseFeatureMetaData, LevelReleaseTypeCustomData, LevelReleaseFeatureHandler,
             LevelReleaseFeatureActivation, MainProgressionLevelAmountProvider, LevelReleaseSyncEventProvider,

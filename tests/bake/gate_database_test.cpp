@@ -37,5 +37,24 @@ TEST_F(GateDatabaseTest, AGateStandsAfterItsLevelOnceTheMapHasIt) {
   EXPECT_THAT(database, HasSubstr("Resources/Levels/gates/Gate1.data"));
 }
 
+TEST_F(GateDatabaseTest, AnotherMapsFolderBakesItsOwnDatabaseWithoutTheMainMapsGates) {
+  Put("levels/gates/_gates.yaml", "map: Main\ngates:\n  - {after: 1, asset: Levels/gates/Gate1}\n");
+  PutLevels(2);
+  Put("levels/daily/_database.yaml", "map: Daily\n");
+  for (const char* name : {"daily_01", "daily_02", "daily_03"}) {
+    Put(fmt::format("levels/daily/{}.yaml", name),
+        "goalType: Points\ngoalAmount: 100\nstarThresholds: [100, 200, 300]\n");
+  }
+  Bake(options);
+  const std::string daily = ReadFile(options.output / "LevelDatabases/Dailyleveldatabase.data");
+  EXPECT_THAT(daily, HasSubstr("DailyLevelDatabase"));
+  EXPECT_THAT(daily, HasSubstr("Resources/Levels/daily/daily_03.level"));
+  EXPECT_THAT(daily, Not(HasSubstr("GateMetaData")));
+  // What the main map releases is no field of another map's database.
+  EXPECT_THAT(daily, Not(HasSubstr("maxSupportedHumanLevel")));
+  EXPECT_THAT(Database(), HasSubstr("maxSupportedHumanLevel"));
+  EXPECT_THAT(Database(), HasSubstr("GateMetaData"));
+}
+
 }  // namespace
 }  // namespace tobrin::bake

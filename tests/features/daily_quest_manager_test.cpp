@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "boot/managers/manager_repository.h"
 #include "core/time/date_helper.h"
 #include "engine/storage/preferences.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/dailyquests/badge_manager.h"
+#include "features/dailyquests/daily_quest_level_database.h"
 #include "features/types.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/die_and_restart.h"
@@ -303,6 +305,32 @@ TEST_F(DailyQuestTest, APlayedQuestNeedsTheDailyDatabaseToHaveIt) {
   manager->ResetIfFirstTime();
   manager->PlayQuestLevel();
   EXPECT_FALSE(manager->PlayingDailyQuest);
+}
+
+TEST_F(DailyQuestTest, TheQuestDatabaseReadsAQuestAsWonOnceTheChainHasMovedPastIt) {
+  ManagerRepository repository;
+  repository.Register(std::shared_ptr<DailyQuestManager>(manager.get(), [](DailyQuestManager*) {}));
+  DailyQuestLevelDatabase database;
+  const auto read = [&](int quest) {
+    const auto data = database.GetLevelData(true, database.GetLevel(quest));
+    return std::pair(data->Stars(), data->Points());
+  };
+  manager->ResetIfFirstTime();
+  manager->QuestLevelWasCompleted(false);
+  // Quest 4 is won but not claimed: it still reads as to be played.
+  EXPECT_EQ(read(2), std::pair(1, 1));
+  EXPECT_EQ(read(3), std::pair(0, 0));
+  manager->ClaimPendingReward();
+  EXPECT_EQ(read(3), std::pair(1, 1));
+  EXPECT_EQ(read(4), std::pair(0, 0));
+
+  // Nothing is kept: a result set on the database is gone on the next read, and a reset clears every quest.
+  database.GetLevelData(true, database.GetLevel(10))->SetStars(3);
+  EXPECT_EQ(read(10), std::pair(0, 0));
+  manager->ResetDailyQuests();
+  EXPECT_EQ(read(0), std::pair(0, 0));
+  EXPECT_EQ(database.GetPersistedKey(database.GetLevel(7)), "DummyEntryDailyQuest");
+  EXPECT_EQ(database.GetLevel(7), progression::LevelProxy(progression::MapIdentifier::Daily, {7}));
 }
 
 // The head start and a claim, killed before and after their one frame: the next start has each reward once, or

@@ -53,6 +53,14 @@ class ScriptedViews final : public IGameFlowViews {
     shown.push_back("feature map");
     map = initData;
   }
+  void TransitionToView(std::string view, std::vector<Any> parameters) override {
+    shown.push_back(std::move(view));
+    viewParameters = std::move(parameters);
+  }
+  Routine ShowProgressWhile(std::string message, Routine work) override {
+    shown.push_back("progress " + message);
+    co_yield std::move(work);
+  }
 
   bool holdStart = false;
   Any startClosing = 1;
@@ -66,6 +74,7 @@ class ScriptedViews final : public IGameFlowViews {
   int points = -1;
   puzzle::SessionState sessionStateWhilePlaying = puzzle::SessionState::InActive;
   std::optional<map::MapViewInitData> map;
+  std::vector<Any> viewParameters;
 };
 
 // Game flows over the shipped map, with scripted screens instead of the real ones.

@@ -128,6 +128,18 @@ INSTANTIATE_TEST_SUITE_P(Features, BotWinsFeatureLevel, testing::ValuesIn(Featur
                            std::ranges::replace(name, '/', '_');
                            return name;
                          });
+class BotWinsDaily : public testing::TestWithParam<std::string> {};
+
+TEST_P(BotWinsDaily, EveryDailyQuest) {
+  MainMapStage stage;
+  const std::vector<progression::LevelProxy> quests = stage.DailyQuests();
+  const auto quest = std::ranges::find(quests, GetParam(), &progression::LevelProxy::LevelAssetName);
+  ASSERT_NE(quest, quests.end()) << GetParam() << " is no daily quest";
+  ExpectAWin(GetParam(), [&](uint32_t seed) { return stage.PlayDaily(*quest, {.seed = seed, .bonusPhase = false}); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Daily, BotWinsDaily, testing::ValuesIn(LevelNames("daily")),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace tobrin::levelbot

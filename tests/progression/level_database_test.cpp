@@ -48,7 +48,7 @@ TEST_F(LevelDatabaseTest, DifficultyComesFromModifiersThenTheAuthoredList) {
 TEST_F(LevelDatabaseTest, TheCollectionFindsDatabasesByMapAndKind) {
   Make("L");
   EXPECT_EQ(collection->GetLevelDatabase<MainLevelDatabase>(MapIdentifier::Main), database);
-  EXPECT_EQ(collection->GetLevelDatabase(MapIdentifier::Daily), nullptr);
+  EXPECT_EQ(collection->GetLevelDatabase(MapIdentifier("Lagoon")), nullptr);  // none ships for it
   EXPECT_EQ(collection->GetLevelDatabase(MapIdentifier::Empty), nullptr);
   EXPECT_EQ(LevelDatabase::GetAssetName(MapIdentifier::Main), "Mainleveldatabase");
 }

@@ -16,7 +16,7 @@ TEST_F(LevelProxyTest, AddressesAnswerWithoutThrowingWhenNoLevelIsThere) {
   EXPECT_FALSE(Level(2).NextLevel().IsValid());
   EXPECT_TRUE(Level(2).IsValid());
   EXPECT_EQ(database->GetLevel(-1).Index(), -1);
-  EXPECT_EQ(LevelProxy(MapIdentifier::Daily, {0}).HumanNumber(), -1);  // no database for that map
+  EXPECT_EQ(LevelProxy(MapIdentifier("Lagoon"), {0}).HumanNumber(), -1);  // no database for that map
   EXPECT_EQ(Level(7).HumanNumber(), -1);
   EXPECT_EQ(Level(7).LevelAssetName(), "Invalid");
   EXPECT_THROW(Level(7).LevelAsset(), InvalidOperationError);

@@ -44,7 +44,7 @@ struct Baker {
   // Raise it whenever the same source would now give other bytes (`bake --force` serves while you work on a baker).
   int version = 1;
   void (*bake)(Job& job) = nullptr;
-  // The source is then each folder that holds such files, not each file.
+  // The source is then each folder that holds such files, not each file; a '_' file counts for its folder.
   bool byFolder = false;
   // With byFolder, every folder above such a folder is a source too, for a source that gathers nested folders.
   bool withParents = false;

@@ -142,7 +142,10 @@ std::vector<Source> FindSources(const fs::path& content, const fs::path& root, s
     std::set<fs::path> found;
     std::error_code missing;
     for (auto entry = fs::recursive_directory_iterator(folder, missing); entry != end(entry); ++entry) {
-      if (IsHidden(*entry) || entry->path().filename().string().starts_with('_')) {
+      const bool aside = entry->path().filename().string().starts_with('_');
+      // A folder's own description, such as a database's `_database.yaml`, makes the folder a source all the same.
+      const bool describesFolder = aside && baker.byFolder && entry->is_regular_file();
+      if (IsHidden(*entry) || (aside && !describesFolder)) {
         entry.disable_recursion_pending();
       } else if (entry->is_regular_file() && entry->path().extension() == baker.extension) {
         const fs::path file = entry->path().lexically_relative(folder);

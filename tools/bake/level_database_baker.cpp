@@ -199,6 +199,60 @@ void BakeNestedDatabase(Job& job, const ContentNode& database, const std::string
   job.Write("LevelDatabases/" + map + "leveldatabase.data", ParseYaml(text, database.File()).Encode());
 }
 
+// The stub of one level file, which lists it by its goal, its tutorial's length and its stars.
+std::string NormalStub(const std::filesystem::path& file, const ContentNode& level, int humanNumber, int index) {
+  const std::string goalType = level.Find("goalType").Text("Points");
+  const auto steps = level.Find("tutorialSteps").Items().size();
+  const auto stars = StarThresholds(level);
+  const std::filesystem::path relative = std::filesystem::path(file).lexically_relative("levels").replace_extension();
+  return fmt::format(
+      "  - {{metaClassType: QuorvelModules.PuzzleGame.LevelDatabases.NormalLevelMetaData, metaDataAsJson: {}, "
+      "assetResourcePath: {}, humanNumber: {}, index: {}, "
+      "starThresholds: [{}, {}, {}]}}\n",
+      Quoted(fmt::format(R"({{"goalType":"{}","numTutorialSteps":{}}})", goalType, steps)),
+      Quoted("Assets/[Database]/Resources/Levels/" + relative.string() + ".level"), humanNumber, index, stars[0],
+      stars[1], stars[2]);
+}
+
+// A database of groups: each folder that `groups` lists, in that order, is one entry whose levels are alternatives of
+// each other. The group is baked as a data asset of its own, which the entry's stub points at.
+void BakeGroupDatabase(Job& job, const ContentNode& groupList, const std::string& map) {
+  if (groupList.Items().empty()) groupList.Fail("a database of groups needs at least one group");
+  std::string stubs;
+  std::string difficulties;
+  std::string content;
+  int entries = 0;
+  for (const ContentNode& name : groupList.Items()) {
+    const std::filesystem::path folder = job.source / name.Text();
+    const std::vector<std::filesystem::path> files = job.List(folder, ".yaml");
+    if (files.empty()) name.Fail("a group holds at least one level");
+    std::string levels;
+    int alternative = 0;
+    for (const std::filesystem::path& file : files) {
+      const ContentNode level = LoadYaml(job, file);
+      levels += NormalStub(file, level, alternative + 1, alternative);
+      content += job.Read(file);
+      ++alternative;
+    }
+    const std::string resource =
+        "Levels/" + std::filesystem::path(folder).lexically_relative("levels").generic_string();
+    job.Write(resource + ".data",
+              ParseYaml("class: LevelGroupAsset\nlevelStubs:\n" + levels, folder.string()).Encode());
+    stubs += fmt::format(
+        "  - {{metaClassType: '', metaDataAsJson: '', assetResourcePath: {}, humanNumber: {}, index: {}, "
+        "starThresholds: [1, 2, 3]}}\n",
+        Quoted("Assets/[Database]/Resources/" + resource + ".data"), entries + 1, entries);
+    difficulties += entries ? ", Normal" : "Normal";
+    ++entries;
+  }
+  const std::string text = fmt::format(
+      "class: {}LevelDatabase\nloopingStartIndex: 0\nloopingEndIndex: {}\ngatesQuant: 0\nnumberOfEntries: {}\n"
+      "contentHash: {}\nlevelDifficultyList: [{}]\nlevelStubs:\n{}",
+      map, entries - 1, entries, ToHex(Md5(content)), difficulties, stubs);
+  job.Write("LevelDatabases/" + map + "leveldatabase.data",
+            ParseYaml(text, (job.source / "_database.yaml").string()).Encode());
+}
+
 }  // namespace
 
 void BakeLevelDatabase(Job& job) {
@@ -208,6 +262,11 @@ void BakeLevelDatabase(Job& job) {
   database.AllowKeys({"map", "hard", "config", "tiers", "groups"});
   const std::string map = database["map"].Text();
   if (database.Find("config")) return BakeNestedDatabase(job, database, map);
+  if (const ContentNode groupList = database.Find("groups")) {
+    if (database.Find("hard")) database["hard"].Fail("a database of groups has no hard levels");
+    BakeGroupDatabase(job, groupList, map);
+    return;
+  }
   std::set<std::string> hard;
   for (const ContentNode& name : database.Find("hard").Items()) hard.insert(name.Text());
 
@@ -233,21 +292,11 @@ void BakeLevelDatabase(Job& job) {
       ++entries;
     }
     const ContentNode level = LoadYaml(job, file);
-    const std::string goalType = level.Find("goalType").Text("Points");
-    const auto steps = level.Find("tutorialSteps").Items().size();
-    const auto stars = StarThresholds(level);
     const bool isHard = hard.erase(name) > 0;
     if (isHard && !level.Find("hardLevelParameters").Find("limit")) {
       level.Fail("a level that can be hard needs a move limit in hardLevelParameters");
     }
-    const std::string path = (std::filesystem::path(job.source).lexically_relative("levels") / name).string();
-    stubs += fmt::format(
-        "  - {{metaClassType: QuorvelModules.PuzzleGame.LevelDatabases.NormalLevelMetaData, metaDataAsJson: {}, "
-        "assetResourcePath: {}, humanNumber: {}, index: {}, "
-        "starThresholds: [{}, {}, {}]}}\n",
-        Quoted(fmt::format(R"({{"goalType":"{}","numTutorialSteps":{}}})", goalType, steps)),
-        Quoted("Assets/[Database]/Resources/Levels/" + path + ".level"), count + 1, entries, stars[0], stars[1],
-        stars[2]);
+    stubs += NormalStub(file, level, count + 1, entries);
     difficulties += fmt::format("{}{}", entries ? ", " : "", isHard ? "Hard" : "Normal");
     content += job.Read(file);
     ++count;
@@ -256,12 +305,14 @@ void BakeLevelDatabase(Job& job) {
   if (!hard.empty()) database["hard"].Fail("no level named " + *hard.begin());
   if (count == 0) database.Fail("a database needs at least one level");
 
-  // Every level is released to a game that plays offline, and none loops.
+  // Every level is released to a game that plays offline, and none loops. Only the main map counts what is released.
+  const std::string released =
+      map == "Main" ? fmt::format("weekOneMaxAvailableHumanLevel: {}\nmaxSupportedHumanLevel: {}\n", count, count) : "";
   const std::string text = fmt::format(
-      "class: {}LevelDatabase\nweekOneMaxAvailableHumanLevel: {}\nmaxSupportedHumanLevel: {}\nloopingStartIndex: 0\n"
+      "class: {}LevelDatabase\n{}loopingStartIndex: 0\n"
       "loopingEndIndex: {}\ngatesQuant: 0\nnumberOfEntries: {}\ncontentHash: {}\nlevelDifficultyList: [{}]\n"
       "levelStubs:\n{}",
-      map, count, count, entries - 1, entries, ToHex(Md5(content)), difficulties, stubs);
+      map, released, entries - 1, entries, ToHex(Md5(content)), difficulties, stubs);
   job.Write("LevelDatabases/" + map + "leveldatabase.data", ParseYaml(text, databaseFile.string()).Encode());
 }
 

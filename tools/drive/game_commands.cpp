@@ -3,6 +3,7 @@
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "engine/input/input.h"
+#include "features/achievements/achievement_views.h"
 #include "features/presents/presents_manager.h"
 #include "level/flow/game_flow.h"
 #include "level/game/game_view.h"
@@ -45,7 +46,9 @@ bool OfferOnTop() {
   if (!views::UIViewManager::HasInstance()) return false;
   const views::UIViewManager& manager = views::UIViewManager::Instance();
   const Ref<views::UIView> top = manager.GetTopLayerView();
-  return top && !top->GetComponent<level::GameView>() && !manager.AnyViewsAnimating() && !UICamera::InputDisabled();
+  // The notice of an achievement goes by itself and waits for nobody.
+  return top && !top->GetComponent<level::GameView>() && !top->GetComponent<features::AchievementsNotificationView>() &&
+         !manager.AnyViewsAnimating() && !UICamera::InputDisabled();
 }
 
 // The explanation of the first present collected, which the bot's player taps away as it comes.

@@ -1,10 +1,13 @@
+#include <fmt/format.h>
+
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "features/achievements/achievements_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/presents/presents_manager.h"
 #include "features/vip/vip_manager.h"
 
-// What the daily quests, the VIP club and the presents hold, for journeys to check.
+// What the daily quests, the VIP club, the presents and the achievements hold, for journeys to check.
 namespace tobrin::drive {
 
 void AddMetaCommands(Driver& driver) {
@@ -29,13 +32,22 @@ void AddMetaCommands(Driver& driver) {
                      {"pending", vip->GetNumberOfPendingBonuses()},
                      {"startBonus", vip->State()->StartBonusPending}};
   });
+  // The presents collected toward the next booster.
   driver.AddDumpKey("presents", []() -> JsonValue {
     const auto* presents = ManagerRepository::Find<features::PresentsManager>();
     if (!presents) return {};
-    return Hashtable{{"enabled", presents->ArePresentsEnabled()},
-                     {"collected", presents->NumPresents()},
-                     {"required", presents->PresentsRequiredForBonus()},
-                     {"explained", presents->HasSeenExplanation()}};
+    return presents->NumPresents();
+  });
+  // Each mission as "ID PROGRESS", with " claimed" once claimed.
+  driver.AddDumpKey("missions", []() -> JsonValue {
+    const auto* achievements = ManagerRepository::Find<features::AchievementsManager>();
+    if (!achievements) return {};
+    ArrayList missions;
+    for (const features::MissionDefinition& mission : achievements->Missions().missions) {
+      missions.Add(fmt::format("{} {}{}", mission.id, achievements->GetSavedProgress(mission),
+                               achievements->IsMissionClaimed(mission) ? " claimed" : ""));
+    }
+    return missions;
   });
 }
 

@@ -38,8 +38,9 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"HardLevelsExpiredView", {"Ok"}}};
 
 // Views that are on their way somewhere else by themselves.
-const std::set<std::string, std::less<>> kPassing{"MapView",      "CinematicView", "GameBackgroundView",
-                                                  "ProgressView", "AfterMathView", "LoadingDialogueView"};
+const std::set<std::string, std::less<>> kPassing{
+    "MapView",       "CinematicView",       "GameBackgroundView",          "ProgressView",
+    "AfterMathView", "LoadingDialogueView", "AchievementsNotificationView"};
 
 // A level that the bot loses so often needs boosters from the script.
 constexpr int kMostTries = 6;

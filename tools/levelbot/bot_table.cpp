@@ -27,6 +27,7 @@ bool IsQuestName(std::string_view name) { return name == "gates" || name.starts_
 bool IsFeatureName(std::string_view name) {
   return name == "features" || name.starts_with("treasure_hunt") || name.starts_with("one_life_challenge");
 }
+bool IsDailyName(std::string_view name) { return name.starts_with("daily"); }
 
 }  // namespace
 
@@ -40,7 +41,7 @@ std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::
     return *number - 1;
   };
   for (const std::string& name : names) {
-    if (IsQuestName(name) || IsFeatureName(name)) continue;
+    if (IsQuestName(name) || IsFeatureName(name) || IsDailyName(name)) continue;
     if (name.starts_with("level_")) {
       bool found = false;
       for (int index = 0; index < stage.LevelCount() && !found; ++index) {
@@ -58,6 +59,7 @@ std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::
       levels.push_back(human(name));
     }
   }
+  if (std::ranges::all_of(names, IsDailyName) && !names.empty()) return levels;
   if (names.empty()) {
     levels.resize(static_cast<size_t>(stage.LevelCount()));
     std::iota(levels.begin(), levels.end(), 0);
@@ -99,6 +101,22 @@ std::vector<int> SelectFeatureLevels(const MainMapStage& stage, const std::vecto
       }
     }
     if (!found) throw ArgumentError(fmt::format("No live event's map has a level named {}.", name));
+  }
+  return selected;
+}
+
+std::vector<int> SelectDaily(const MainMapStage& stage, const std::vector<std::string>& names) {
+  const std::vector<progression::LevelProxy> quests = stage.DailyQuests();
+  std::vector<int> selected;
+  for (const std::string& name : names) {
+    if (name == "daily") {
+      selected.resize(quests.size());
+      std::iota(selected.begin(), selected.end(), 0);
+    } else if (IsDailyName(name)) {
+      const auto quest = std::ranges::find(quests, name, &progression::LevelProxy::LevelAssetName);
+      if (quest == quests.end()) throw ArgumentError(fmt::format("There is no daily quest named {}.", name));
+      selected.push_back(static_cast<int>(quest - quests.begin()));
+    }
   }
   return selected;
 }
@@ -205,6 +223,19 @@ bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& 
         },
         faultless, out);
   }
+  const std::vector<progression::LevelProxy> daily = stage.DailyQuests();
+  int dailyMet = 0;
+  for (const int index : options.daily) {
+    const progression::LevelProxy& quest = daily.at(static_cast<size_t>(index));
+    const Row row = PlayRow(
+        quest.LevelAssetName(), quest, false, options,
+        [&](uint32_t seed) {
+          return stage.PlayDaily(
+              quest, {.seed = seed, .movesOverride = options.movesOverride, .bonusPhase = !options.movesOverride});
+        },
+        faultless, out);
+    if (row.WinRate(options.runs) >= kDailyWinRate) ++dailyMet;
+  }
   out << "\nh: the map makes the level hard, and it plays its hard move limit.\n";
   out << fmt::format("won at least {:.0f}% of the plays: {} of the first {} levels\n", 100 * kEasyWinRate, easyMet,
                      easyCount);
@@ -214,6 +245,10 @@ bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& 
   if (!options.quests.empty()) {
     out << fmt::format("won at least {:.0f}% of the plays: {} of {} gate quests\n", 100 * kLeastWinRate, questsMet,
                        options.quests.size());
+  }
+  if (!options.daily.empty()) {
+    out << fmt::format("won at least {:.0f}% of the plays: {} of {} daily quests\n", 100 * kDailyWinRate, dailyMet,
+                       options.daily.size());
   }
   return faultless;
 }

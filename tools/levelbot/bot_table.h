@@ -16,6 +16,8 @@ constexpr int kEasyLevels = 10;
 constexpr double kEasyWinRate = 0.9;
 constexpr double kLeastWinRate = 0.2;
 constexpr double kMostThreeStarRate = 0.4;
+// A daily quest, played once a day with no tutorial, is won at least 6 times in 10.
+constexpr double kDailyWinRate = 0.6;
 
 struct TableOptions {
   int runs = 10;
@@ -26,6 +28,7 @@ struct TableOptions {
   std::vector<int> levels;         // indices on the map
   std::vector<int> quests;         // indices into the gate quests, in the order in which they are played
   std::vector<int> featureLevels;  // indices into the stage's feature levels
+  std::vector<int> daily;          // indices into the daily quests
 };
 
 // "features" for every level of the live events' maps, "treasure_hunt" or "one_life_challenge" for one map's, and a
@@ -37,6 +40,8 @@ std::vector<int> SelectFeatureLevels(const MainMapStage& stage, const std::vecto
 std::vector<int> SelectLevels(const MainMapStage& stage, const std::vector<std::string>& names);
 // Quest names ("gate_2_quest_1") and "gates" for all of them; every quest when there are no names at all.
 std::vector<int> SelectQuests(const MainMapStage& stage, const std::vector<std::string>& names);
+// Daily quest names ("daily_07") and "daily" for all of them; none unless named.
+std::vector<int> SelectDaily(const MainMapStage& stage, const std::vector<std::string>& names);
 
 // A row for each level and a summary of the targets. False when a play stopped with a fault.
 bool PrintTable(MainMapStage& stage, const TableOptions& options, std::ostream& out);

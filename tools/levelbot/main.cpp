@@ -24,14 +24,15 @@ int main(int argc, char** argv) try {
   app.add_flag("--games", options.eachGame, "prints every play too");
   app.add_option("levels", levels,
                  "level names (level_007), human numbers (7), ranges (1-10), gate quests (gate_1_quest_2), "
-                 "\"gates\", the live events' maps (\"features\", \"treasure_hunt\", treasure_hunt/easy_1/level_3); "
-                 "all but the events' when none");
+                 "\"gates\", the live events' maps (\"features\", \"treasure_hunt\", treasure_hunt/easy_1/level_3), "
+                 "daily quests (daily_07) or \"daily\"; all but the events' and the daily ones when none");
   CLI11_PARSE(app, argc, argv);
 
   levelbot::MainMapStage stage;
   options.levels = levelbot::SelectLevels(stage, levels);
   options.quests = levelbot::SelectQuests(stage, levels);
   options.featureLevels = levelbot::SelectFeatureLevels(stage, levels);
+  options.daily = levelbot::SelectDaily(stage, levels);
   return levelbot::PrintTable(stage, options, std::cout) ? 0 : 1;
 } catch (const std::exception& error) {
   std::cerr << error.what() << '\n';

@@ -146,4 +146,17 @@ BotGame MainMapStage::PlayFeatureLevel(const progression::LevelProxy& level, con
   return PlayLevel(*session, level, options);
 }
 
+std::vector<progression::LevelProxy> MainMapStage::DailyQuests() const {
+  std::vector<progression::LevelProxy> quests;
+  const auto database = collection->GetLevelDatabase(progression::MapIdentifier::Daily);
+  for (int entry = 0; database && entry < database->NumberOfAvailableLevels(); ++entry) {
+    quests.push_back(database->GetLevel(entry));
+  }
+  return quests;
+}
+
+BotGame MainMapStage::PlayDaily(const progression::LevelProxy& quest, const BotGameOptions& options) {
+  return PlayLevel(*session, quest, options);
+}
+
 }  // namespace tobrin::levelbot

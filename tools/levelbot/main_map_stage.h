@@ -53,6 +53,9 @@ class MainMapStage {
   std::vector<progression::LevelProxy> FeatureLevels() const;
   static std::string FeatureLevelName(const progression::LevelProxy& level);
   BotGame PlayFeatureLevel(const progression::LevelProxy& level, const BotGameOptions& options);
+  // The daily quests, in the order of the chain, named as "daily_07"; none when the game ships no "Daily" database.
+  std::vector<progression::LevelProxy> DailyQuests() const;
+  BotGame PlayDaily(const progression::LevelProxy& quest, const BotGameOptions& options);
 
  private:
   ManagerRepository repository;

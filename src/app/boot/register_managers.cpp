@@ -23,6 +23,7 @@
 #include "events/leaderboards/leaderboard_manager.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
+#include "features/achievements/achievements_manager.h"
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/dailyquests/badge_manager.h"
@@ -196,11 +197,12 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   registrar.repository.Register(gateManager);
   const auto tournamentCloud = registrar.Make<events::TournamentCloudManager>(
       ManagerRepository::GetShared<accounts::IAccount>(), registrar.Get<cloud::IRequestFactory>());
-  registrar.Make<events::TournamentManager>(
+  const auto tournament = registrar.Make<events::TournamentManager>(
       registrar.Get<playerdata::ITimingManager>(),
       ConfigGetter<events::TournamentConfig>(ManagerRepository::Get<IConfigurationManager>()),
       puzzle::GameEventManager::Instance(), *features::CelebrationManager::Shared(), *tournamentCloud,
       ManagerRepository::Get<economy::IInventoryManager>(), registrar.Get<playerdata::IUserSettings>());
+  registrar.repository.Register<progression::ITournamentLevelProgress>(tournament);
   // The tournament's levels and map may arrive in a bundle of their own.
   const std::string tournamentMap = progression::MapIdentifier::Tournament.ToString();
   ManagerRepository::Get<progression::ILevelDatabaseCollection>().RegisterLevelDatabaseListener(tournamentMap);
@@ -284,7 +286,10 @@ void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
-  // TODO(achievements): AchievementsManager
+  registrar.Make<features::AchievementsManager>(
+      platform::Database::Get<features::MissionDatabase>(), puzzle::GameEventManager::Instance(),
+      registrar.Get<playerdata::IUserSettings>(), ManagerRepository::Get<IConfigurationManager>(),
+      ManagerRepository::Get<progression::IMainProgression>().GetFarthestCompletedLevelHumanNumber());
   registrar.Make<level::GameStatistics>(puzzle::GameEventManager::Instance(),
                                         registrar.Get<playerdata::IUserSettings>());
   registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());

@@ -378,6 +378,8 @@ Routine TournamentCloudManager::UpdateResult() {
 }
 
 Routine TournamentCloudManager::TournamentEndedChecker(std::weak_ptr<const void> lifetime) {
+  // The first step may come after the manager is gone, when it went before a frame had passed.
+  if (lifetime.expired()) co_return;
   if (TournamentEnded()) OnTournamentEndedEvent();
   while (!lifetime.expired()) {
     const bool wasEnded = TournamentEnded();

@@ -5,11 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "boot/managers/manager_repository.h"
 #include "core/json/json_serializer.h"
 #include "level/analytics/game_analytics.h"
 #include "platform/storage/local_storage_string.h"
+#include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/lives_manager.h"
 #include "views/animation/transition_animation.h"
@@ -387,6 +389,42 @@ void TournamentManagerSessionStartPopup::TryShowPopup(int unlockedLevelIndex, ma
   if (unlockedLevelIndex != -1) return;
   const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
   manager.TryShowPopup(progression ? progression->GetFarthestUnlockedLevelIndex() : -1, popupFlow);
+}
+
+}  // namespace tobrin::events
+
+namespace tobrin::events {
+
+std::shared_ptr<progression::TournamentLevelDatabase> TournamentManager::LevelDatabase() const {
+  auto* collection = ManagerRepository::Find<progression::ILevelDatabaseCollection>();
+  return collection ? collection->GetLevelDatabase<progression::TournamentLevelDatabase>(
+                          progression::MapIdentifier::Tournament)
+                    : nullptr;
+}
+
+progression::LevelProxy TournamentManager::GetTournamentLevel(int dotId) const {
+  const auto database = LevelDatabase();
+  if (!database) throw InvalidOperationError("The tournament's levels are not loaded.");
+  return database->GetTournamentLevel(dotId);
+}
+
+int TournamentManager::GetScoreForDot(int dotId) const {
+  const auto score = cloudManager.GetMyLeaderboardScore(dotId);
+  return score ? std::max(score->score, 0) : 0;
+}
+
+int TournamentManager::GetStarsForDot(int dotId) const {
+  const int score = GetScoreForDot(dotId);
+  if (score <= 0) return 0;
+  const auto thresholds = GetTournamentLevel(dotId).StarThresholds();
+  return static_cast<int>(std::ranges::count_if(thresholds, [score](int threshold) { return score >= threshold; }));
+}
+
+int TournamentManager::GetHighestUnlockedLevel() const {
+  for (int level = 0; level < AMOUNT_OF_LEVELS; ++level) {
+    if (GetScoreForDot(level) == 0) return level;
+  }
+  return AMOUNT_OF_LEVELS - 1;
 }
 
 }  // namespace tobrin::events

@@ -21,6 +21,8 @@
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
 #include "playerdata/timing/time_stamp_manager.h"
+#include "progression/levels/level_proxy.h"
+#include "progression/tournament/tournament_level_database.h"
 #include "puzzle/game_events.h"
 
 namespace tobrin::events {
@@ -65,7 +67,7 @@ using TournamentReward = OrderedMap<std::string, int>;
 
 // The rules of the ticket tournament around its cloud client: unlocked ranks, tickets, the tournament's own lives,
 // the score whose submit has not gone through, prizes, the one-time unlock popup and the end of a tournament.
-class TournamentManager final : public Object, public map::IMapPopup {
+class TournamentManager final : public Object, public map::IMapPopup, public progression::ITournamentLevelProgress {
  public:
   static void Describe(TypeBuilder<TournamentManager>& type);
   using PersistableState = playerdata::TournamentManagerPersistableState;
@@ -140,6 +142,19 @@ class TournamentManager final : public Object, public map::IMapPopup {
   Routine ShowPopup();
   bool GetPersistedTournamentUnlocked() const;
   void SetPersistedTournamentUnlocked();
+
+  // The six levels, whose progress is the player's own row of the standings.
+  std::shared_ptr<progression::TournamentLevelDatabase> LevelDatabase() const;
+  progression::LevelProxy GetTournamentLevel(int dotId) const;
+  int GetScoreForDot(int dotId) const override;
+  bool IsDotCompleted(int dotId) const { return GetScoreForDot(dotId) > 0; }
+  int GetStarsForDot(int dotId) const override;
+  int TournamentPeriodId() const override { return cloudManager.PeriodId(); }
+  // The first level without a score; the last one when all have one.
+  int GetHighestUnlockedLevel() const;
+  // -1 after the last level.
+  static int GetNextLevel(int dotId) { return dotId < AMOUNT_OF_LEVELS - 1 ? dotId + 1 : -1; }
+  bool UserCompletedTournament() const { return IsDotCompleted(AMOUNT_OF_LEVELS - 1); }
 
   // Set by the tournament's level flow while one of its levels is played.
   bool PlayingTournamentLevel = false;

@@ -246,10 +246,8 @@ void DailyQuestManager::PlayQuestLevel() {
   // The quest's own database decides; a main-map gate at the same index is no reason to refuse it.
   const auto daily = levelDatabaseCollection.GetLevelDatabase(progression::MapIdentifier::Daily);
   if (!daily || !daily->ValidateLevelIndex(index)) return;
-  PlayingDailyQuest = true;
-  // TODO(daily-quests): start DailyQuestLevelGameFlow with the "Daily" database's level `index` and LevelType
-  // DailyQuest; until the quest flow is there no quest level is started.
-  PlayingDailyQuest = false;
+  // TODO(daily-quests): set PlayingDailyQuest and start DailyQuestLevelGameFlow with the "Daily" database's level
+  // `index` and LevelType DailyQuest; until the quest flow is there no quest level is started.
 }
 
 void DailyQuestManager::QuestLevelWasCompleted(bool headStart) {

@@ -9,6 +9,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/render/screen.h"
+#include "events/tournament/tournament_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "level/session/level_session.h"
 #include "progression/main/main_progression.h"
@@ -255,8 +256,11 @@ Analytics::BasicMissionEvent::BasicMissionEvent(const LevelSession& session, Lev
   }
   if (!multiStage && levelType == LevelType::DailyQuest) DailyQuestNumber = mission.dailyQuestNumber;
   if (!multiStage && levelType == LevelType::Tournament) {
-    TournamentLevel = mission.tournamentLevel;
-    TournamentPeriod = mission.tournamentPeriod;
+    // The tournament's level counts from 1, its period as the tournament's client holds it.
+    const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+    TournamentLevel = mission.tournamentLevel || !tournament ? mission.tournamentLevel : tournament->PlayingDotId + 1;
+    TournamentPeriod =
+        mission.tournamentPeriod || !tournament ? mission.tournamentPeriod : tournament->CloudManager().PeriodId();
   }
 }
 
@@ -591,7 +595,8 @@ void Analytics::LogDebugScreenOrientation() {
 }
 
 bool Analytics::IsNormalLevel(const LevelSession& session) {
-  // TODO(events): the tournament manager's levels, which are not normal either.
+  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+  if (tournament && tournament->PlayingTournamentLevel) return false;
   const auto* dailyQuests = ManagerRepository::Find<features::DailyQuestManager>();
   return !session.IsGateLevel && session.levelType != LevelType::DailyQuest &&
          session.levelType != LevelType::Tournament && !(dailyQuests && dailyQuests->PlayingDailyQuest);

@@ -8,6 +8,7 @@
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/tournament/tournament_level_game_flow.h"
 #include "level/analytics/game_analytics.h"
 #include "level/game/game_view.h"
 #include "level/gates/gate_level_game_flow.h"
@@ -26,6 +27,7 @@
 #include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
+#include "views/wiring/ui_systems.h"
 
 namespace tobrin::level {
 namespace {
@@ -42,10 +44,9 @@ std::shared_ptr<IGameFlowViews>& ViewsSlot() {
   return views;
 }
 
-// The int 0 of a view that was closed from outside reads as that view's "no".
-int ClosingInt(const Any& closing) { return closing.TryAs<int>().value_or(0); }
-
 }  // namespace
+
+int ClosingInt(const Any& closing) { return closing.TryAs<int>().value_or(0); }
 
 std::optional<map::MapViewInitData> MapInitDataAfterResult(int action, const LevelProxy& level, const LevelProxy& next,
                                                            LevelType levelType, bool didProgress) {
@@ -128,6 +129,22 @@ Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> 
   return ShowAndWait<LevelFailedView>(std::move(data), std::move(closing));
 }
 
+void IGameFlowViews::TransitionToView(std::string view, std::vector<Any> parameters) {
+  views::ViewParameters initial;
+  initial.values = std::move(parameters);
+  views::TransitionAnimation::TransitionToView(std::move(view), std::move(initial));
+}
+
+Routine IGameFlowViews::ShowProgressWhile(std::string message, Routine work) {
+  Ref<views::UIView> spinner;
+  if (views::UIViewManager::HasInstance()) {
+    spinner = views::SpinnerViewController(views::UIViewManager::Instance()).ShowSpinnerView(std::move(message));
+  }
+  co_yield std::move(work);
+  if (spinner) spinner->Close(0);
+  co_yield kNextFrame;  // the spinner is gone before the next screen comes
+}
+
 void GameFlowViews::TransitionToMap(std::optional<map::MapViewInitData> initData) {
   views::TransitionAnimation::TransitionToView<map::MapView>(std::move(initData));
 }
@@ -166,9 +183,9 @@ void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::
       }
       break;
     case LevelType::Gate: gameFlow = std::make_shared<GateLevelGameFlow>(); break;
+    case LevelType::Tournament: gameFlow = std::make_shared<events::TournamentLevelGameFlow>(); break;
     default: {
       // TODO(daily-quests): the daily quest's flow.
-      // TODO(events): the tournament's flow.
       const auto factory = flowFactories.find(data->levelType);
       if (factory == flowFactories.end()) {
         throw ArgumentError("No flow plays levels of type " + EnumName(data->levelType));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/any.h"
 #include "base/object.h"
@@ -18,6 +19,9 @@
 namespace tobrin::level {
 
 class LevelSession;
+
+// A view's closing result as an int: the int 0 of a view that was closed from outside reads as that view's "no".
+int ClosingInt(const Any& closing);
 
 // The closing actions of the result and failed views.
 enum class LevelResultAction { Dismiss, Replay, PlayNext };
@@ -39,6 +43,10 @@ class IGameFlowViews {
   virtual void TransitionToMap(std::optional<map::MapViewInitData> initData) = 0;
   // The same for the map of a live event, which is that view.
   virtual void TransitionToFeatureMap(views::ViewKey mapView, std::optional<map::MapViewInitData> initData);
+  // Another screen than the map behind the clouds, such as the tournament's.
+  virtual void TransitionToView(std::string view, std::vector<Any> parameters);
+  // Runs `work` under a spinner with the message, and takes the spinner down afterwards.
+  virtual Routine ShowProgressWhile(std::string message, Routine work);
 };
 
 // The screens of the game: after a level, the main map comes in behind the clouds of the screen transition.

@@ -24,8 +24,6 @@ void UseLife() {
   if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
 }
 
-int ClosingInt(const Any& closing) { return closing.TryAs<int>().value_or(0); }
-
 }  // namespace
 
 std::optional<map::MapViewInitData> MapInitDataAfterFailedQuest(int action, const LevelProxy& gate) {

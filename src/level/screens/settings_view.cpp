@@ -7,6 +7,7 @@
 #include "base/type_registry.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
+#include "features/developer/developer_view.h"
 #include "level/title/intro_view.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/device/system_info_helper.h"
@@ -51,12 +52,14 @@ void SettingsView::Describe(TypeBuilder<SettingsView>& type) {
       .Field("signInButton", &T::signInButton)
       .Field("myAccountButton", &T::myAccountButton)
       .Field("whatsNewButton", &T::whatsNewButton)
+      .Field("developerButton", &T::developerButton)
       .Handler("MusicClicked", &T::MusicClicked)
       .Handler("SoundClicked", &T::SoundClicked)
       .Handler("ButtonSocialLoginClicked", &T::ButtonSocialLoginClicked)
       .Handler("MyAccountClicked", &T::MyAccountClicked)
       .Handler("HelpClicked", &T::HelpClicked)
       .Handler("WhatsNewClicked", &T::WhatsNewClicked)
+      .Handler("DeveloperClicked", &T::DeveloperClicked)
       .Handler("ToStartScreen", &T::ToStartScreen)
       .Handler("ButtonCloseClicked", &T::ButtonCloseClicked)
       .Handler("BackClicked", &T::BackClicked);
@@ -74,6 +77,7 @@ void SettingsView::ViewLoad(const views::ViewParameters&) {
   // TODO(support): the conversation screen; until the boot publishes its factory there is no support to offer.
   SetActive(helpButton, ManagerRepository::Find<support::IUserSupportViewControllerFactory>() != nullptr);
   SetActive(whatsNewButton, WhatsNewViewType() != nullptr);
+  SetActive(developerButton, features::DeveloperView::IsOffered());
 }
 
 void SettingsView::ViewWillDisappear() {
@@ -149,6 +153,8 @@ void SettingsView::ShowUserSupportView() {
 void SettingsView::WhatsNewClicked() {
   if (const Type* whatsNew = WhatsNewViewType()) UIViewManager::Instance().ShowView(whatsNew->id);
 }
+
+void SettingsView::DeveloperClicked() { UIViewManager::Instance().ShowView<features::DeveloperView>(); }
 
 void SettingsView::ToStartScreen() { UIViewManager::Instance().FadeAndSwitchView<IntroView>(); }
 

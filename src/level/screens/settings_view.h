@@ -24,6 +24,7 @@ class SettingsView final : public views::UIView {
   void MyAccountClicked();
   void HelpClicked();
   void WhatsNewClicked();
+  void DeveloperClicked();
   void ToStartScreen();
   void ButtonCloseClicked();
   void BackClicked();
@@ -54,6 +55,7 @@ class SettingsView final : public views::UIView {
   Ref<SceneObject> signInButton;
   Ref<SceneObject> myAccountButton;
   Ref<SceneObject> whatsNewButton;
+  Ref<SceneObject> developerButton;
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;

@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
+#include "features/achievements/achievements_manager.h"
 #include "features/presents/presents_manager.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "progression/main/main_progression.h"
@@ -154,9 +155,15 @@ void MapViewButtons::UpdateButtons() {
   SetActive(inboxButton, inbox);
   SetActive(inboxNotification, false);
 
-  // TODO(achievements): AchievementsManager's unclaimed missions and the level required for their notification.
-  SetActive(achievementsButton, false);
-  SetActive(achievementBadge, false);
+  const auto* achievements = ManagerRepository::Find<features::AchievementsManager>();
+  const int achievementsLevel = achievements ? achievements->GetLevelUnlockedRequiredForNotification() : 0;
+  const auto* mainProgression = ManagerRepository::Find<progression::IMainProgression>();
+  const bool showAchievements = achievements && achievementsLevel >= 1 && mainProgression &&
+                                mainProgression->GetFarthestUnlockedLevelHumanNumber() >= achievementsLevel;
+  const int unclaimed = showAchievements ? achievements->GetTotalUnclaimedMissions() : 0;
+  SetActive(achievementsButton, showAchievements);
+  SetActive(achievementBadge, unclaimed > 0);
+  if (achievementBadgeCount && unclaimed > 0) achievementBadgeCount->SetText(std::to_string(unclaimed));
 
   // TODO(events): the tournament result; TODO(daily-quests): DailyQuestManager.WantAttention.
   SetActive(eventsNotification, false);

@@ -129,6 +129,7 @@ class LevelGroupAsset : public LevelCollectionEntry, public ILevelCollection {
   void SetAssetBundle(std::shared_ptr<AssetBundle> bundle) { assetBundle = std::move(bundle); }
   bool ValidateLevelIndex(int index) const override { return index >= 0 && index < NumberOfAvailableLevels(); }
   std::string GetPersistedKey(const LevelProxy&) const { return "DummyEntryGate"; }
+  std::string GetAnalyticsDescriptor() const override { return "LevelGroupAsset"; }
 
   std::vector<LevelStub> levelStubs;
 
