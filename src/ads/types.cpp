@@ -5,6 +5,7 @@
 #include "ads/crosspromotion/cross_promotion_data.h"
 #include "ads/crosspromotion/cross_promotion_views.h"
 #include "ads/crosspromotion/games_hub.h"
+#include "ads/crosspromotion/rewarded_video_views.h"
 #include "ads/crosspromotion/sister_game_views.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "ads/system/ad_manager_analytics.h"
@@ -27,6 +28,7 @@ void RegisterAdsTypes(TypeRegistry& types) {
     types.Add<CrumbkinAdView, FlapwellAdView>();
     types.Add<CrossPromotionInterstitialView, QuorvelHubMapButton, QuorvelHubMapButtonIconGrid, QuorvelHubGameButton,
               QuorvelHubView>();
+    types.Add<RewardedVideoView, CrossPromotionVideoOverlayView>();
   }
   RegisterAdViewTypes(types);
 }

@@ -28,6 +28,8 @@ void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);
 // The dump key `cloud`: the service's copy of the signed-in user's saved game.
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
+// The dump key `crossPromotion`; the service's counts only when there is one.
+void AddCrossPromotionDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);

@@ -9,7 +9,10 @@
 namespace tobrin::drive {
 
 int StartService(Driver& driver) {
-  if (driver.options.offline) return 0;
+  if (driver.options.offline) {
+    AddCrossPromotionDumpKey(driver, nullptr);
+    return 0;
+  }
   const auto server = std::make_shared<service::Server>(service::Settings{
       .dataFolder = driver.options.dataFolder / "service",
       .assetFolder = Resources::Folder(),
@@ -48,6 +51,7 @@ int StartService(Driver& driver) {
     server->service.ReplaceDocument(arguments.Text(0), ParseJson(arguments.Text(1)).AsMap());
   });
   AddCloudDumpKey(driver, server);
+  AddCrossPromotionDumpKey(driver, server);
   return server->Port();
 }
 

@@ -180,7 +180,7 @@ class InterstitialAdCloud final : public CrossPromotionAdCloud {
   }
 };
 
-class RewardedVideoAdCloud final : public CrossPromotionAdCloud {
+class RewardedVideoCloud final : public CrossPromotionAdCloud {
  public:
   using CrossPromotionAdCloud::CrossPromotionAdCloud;
 

@@ -2,6 +2,7 @@
 
 #include "ads/crosspromotion/cross_promotion_ad.h"
 #include "ads/crosspromotion/games_hub.h"
+#include "ads/crosspromotion/rewarded_video_views.h"
 #include "base/error.h"
 #include "base/type_builder.h"
 #include "engine/assets/resources.h"
@@ -43,5 +44,11 @@ Ref<QuorvelHubMapButtonIconGrid> ViewFactory::CreateQuorvelHubMapButtonIconGrid(
 }
 
 Ref<QuorvelHubView> ViewFactory::CreateQuorvelHubView() { return Create<QuorvelHubView>(kHubView); }
+
+Ref<RewardedVideoView> ViewFactory::CreateCrossPromotionVideoView() { return Create<RewardedVideoView>(kVideoView); }
+
+Ref<CrossPromotionVideoOverlayView> ViewFactory::CreateCrossPromotionVideoOverlayView() {
+  return Create<CrossPromotionVideoOverlayView>(kVideoOverlayView);
+}
 
 }  // namespace tobrin::ads::CrossPromotion

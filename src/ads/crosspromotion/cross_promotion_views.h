@@ -11,9 +11,11 @@ class UITextureQuad;
 // The screens of cross-promotion, made from their templates below "CrossPromotion/".
 namespace tobrin::ads::CrossPromotion {
 
+class CrossPromotionVideoOverlayView;
 class ICrossPromotionAd;
 class QuorvelHubMapButtonIconGrid;
 class QuorvelHubView;
+class RewardedVideoView;
 
 class ICrossPromotionInterstitialView {
  public:
@@ -41,6 +43,8 @@ class IViewFactory {
   virtual Ref<CrossPromotionInterstitialView> CreateCrossPromotionInterstitialView() = 0;
   virtual Ref<QuorvelHubMapButtonIconGrid> CreateQuorvelHubMapButtonIconGrid() = 0;
   virtual Ref<QuorvelHubView> CreateQuorvelHubView() = 0;
+  virtual Ref<RewardedVideoView> CreateCrossPromotionVideoView() = 0;
+  virtual Ref<CrossPromotionVideoOverlayView> CreateCrossPromotionVideoOverlayView() = 0;
 };
 
 class ViewFactory final : public IViewFactory {
@@ -48,10 +52,14 @@ class ViewFactory final : public IViewFactory {
   static constexpr std::string_view kInterstitialView = "CrossPromotion/CrossPromotionInterstitialView";
   static constexpr std::string_view kHubIconGrid = "CrossPromotion/QuorvelHub/Prefabs/QuorvelHubMapButtonIconGrid";
   static constexpr std::string_view kHubView = "CrossPromotion/QuorvelHub/Prefabs/QuorvelHubView";
+  static constexpr std::string_view kVideoView = "CrossPromotion/CrossPromotionVideoView";
+  static constexpr std::string_view kVideoOverlayView = "CrossPromotion/CrossPromotionVideoOverlayView";
 
   Ref<CrossPromotionInterstitialView> CreateCrossPromotionInterstitialView() override;
   Ref<QuorvelHubMapButtonIconGrid> CreateQuorvelHubMapButtonIconGrid() override;
   Ref<QuorvelHubView> CreateQuorvelHubView() override;
+  Ref<RewardedVideoView> CreateCrossPromotionVideoView() override;
+  Ref<CrossPromotionVideoOverlayView> CreateCrossPromotionVideoOverlayView() override;
 };
 
 }  // namespace tobrin::ads::CrossPromotion

@@ -106,7 +106,7 @@ InterstitialSystem InterstitialSystemBuilder::InitializeAndRegisterRewardedInter
   auto controllerFactory =
       std::make_shared<InterstitialControllerFactory>(viewManager, interstitialViewFactory, retriever, updater);
   interstitialPresenter.Register(std::make_shared<InterstitialProvider>(retriever, updater, controllerFactory));
-  return {controllerFactory, retriever, {cloud, requestState, storage, session, events}};
+  return {controllerFactory, retriever, session, {cloud, requestState, storage, events}};
 }
 
 }  // namespace tobrin::ads::CrossPromotion

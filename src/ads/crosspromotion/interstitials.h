@@ -135,6 +135,7 @@ class InterstitialProvider final : public IInterstitialProvider {
 struct InterstitialSystem {
   std::shared_ptr<IInterstitialControllerFactory> InterstitialControllerFactory;
   std::shared_ptr<ICrossPromotionAdRetriever> InterstitialRetriever;
+  std::shared_ptr<IAdSession> InterstitialSession;
   Owned parts;  // the stores, the cloud, the session and the updater that the retriever works through
 };
 

@@ -28,10 +28,13 @@ struct RewardedVideoPlayerTypeSelector {
   VideoPlayerType PlayerTypeForIOS = VideoPlayerType::EMBEDDED;
 };
 
-// What a player asks of the open video view.
+// The video view of one showing, as the show command and the players drive it.
 class IRewardedVideoViewController {
  public:
   virtual ~IRewardedVideoViewController() = default;
+  virtual bool IsViewOpen() const = 0;
+  virtual void ShowView() = 0;
+  virtual void CloseView() = 0;
   // Adds the engine's player to the view, aimed at its camera.
   virtual Ref<engine::VideoPlayer> AddAndGetVideoPlayer() = 0;
   virtual void RemoveVideoPlayer() = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/admob/admob.h"
+#include "ads/crosspromotion/rewarded_video_players.h"
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/singular.h"
 #include "analytics/crashes/crash_reports.h"
@@ -83,7 +84,7 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<cloud::ExpirationConfiguration>(
           cloud::ExpirationConfiguration{.AssetExpirationTime = TimeSpan::FromDays(30)}),
       Seed<shop::Placements::PlacementIdentifier>(""),
-      // TODO(cross-promotion): RewardedVideoPlayerTypeSelector
+      Seed<ads::CrossPromotion::RewardedVideoPlayerTypeSelector>(),
       Seed<SingularForceSKAdNetworkHandling>(),
       Seed<cloud::GwsCoreSetupData>(cloud::GwsCoreSetupData{.cloudUrl = Constants::CLOUD_URL,
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,

@@ -41,6 +41,7 @@
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/bundles/texture_streamer.h"
+#include "map/crosspromotion/cross_promotion_system.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/gift/xperia_gift.h"
 #include "map/popups/live_version_update_manager.h"
@@ -100,6 +101,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<cloud::IAvailableAssetBundleHandler, cloud::IManagedAssetBundleManager>();
   // TODO(social): publish IFriendsCache
   registrar.RegisterInRepository<ads::IAdConfigurationProvider>();
+  registrar.repository.Register(registrar.GetBuildResult<map::CrossPromotion::CrossPromotionState>());
   // TODO(support): publish IUserSupportViewControllerFactory
   registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();
   registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();

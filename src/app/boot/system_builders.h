@@ -38,6 +38,8 @@
 #include "economy/shop_items/shop_purchasing.h"
 #include "features/offers/special_offers_system.h"
 #include "liveops/composition/feature_manager_system.h"
+#include "map/crosspromotion/cross_promotion_system.h"
+#include "map/crosspromotion/interstitial_side_button.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -89,7 +91,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<cloud::CloudSynchronizableSystemBuilder>(),
       &TypeOf<ConfigurationSystemBuilder>(),
       &TypeOf<ads::CrossPromotionProviderSystemBuilder>(),
-      // TODO(cross-promotion): CrossPromotionSystemBuilder
+      &TypeOf<map::CrossPromotion::CrossPromotionSystemBuilder>(),
       &TypeOf<DebuggingToolsClientSystemBuilder>(),
       &TypeOf<DebuggingToolsSystemBuilder>(),
       &TypeOf<analytics::DeepLinking::DeepLinkingSystemBuilder>(),
@@ -142,7 +144,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<RuntimeConsoleSystemBuilder>(),
       &TypeOf<economy::ShopItemPurchasingSystemBuilder>(),
       &TypeOf<economy::ShopManagerSystemBuilder>(),
-      // TODO(cross-promotion): SideButtonsAreaForCrossPromotionSystemBuilder
+      &TypeOf<map::SideButtonsAreaForCrossPromotion::SideButtonsAreaForCrossPromotionSystemBuilder>(),
       &TypeOf<map::SideMapButtons::SideMapButtonsSystemBuilder>(),
       &TypeOf<analytics::Singular::SingularSystemBuilder>(),
       &TypeOf<features::SpecialOffersClientSystemBuilder>(),

@@ -201,7 +201,7 @@ TEST(AdServerAndClient, AgreeOnTheWire) {
   for (const HubGameData& game : data.Value()->HubGames) hub.push_back(game.Name);
   EXPECT_THAT(hub, ElementsAre("Crumbkin", "Flapwell", "Pebble Pier"));
 
-  RewardedVideoAdCloud rewarded(server, parser, state, clock);
+  RewardedVideoCloud rewarded(server, parser, state, clock);
   EnumeratorResult<std::shared_ptr<CrossPromotionAdMetaData>> ad;
   service.RunToEnd(rewarded.GetCrossPromotionAd({"com.vashtor.crumbkin"}, 1, ad));
   ASSERT_TRUE(ad.Value());

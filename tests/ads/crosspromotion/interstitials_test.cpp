@@ -12,33 +12,6 @@
 namespace tobrin::ads::CrossPromotion {
 namespace {
 
-// Holds one ad until a new one is asked for, as the retriever does while it fetches.
-struct OneAd : ICrossPromotionAdRetriever, ICrossPromotionAdUpdater {
-  std::shared_ptr<ICrossPromotionAd> GetPromotion() override { return ad; }
-  std::shared_ptr<ICrossPromotionAd> GetPresentablePromotion() override { return ad; }
-  bool IsRequesting() const override { return false; }
-  void RequestNewPromotion() override {
-    ++requests;
-    ad = nullptr;
-  }
-  std::optional<DateTime> LastRequestStart() const override { return std::nullopt; }
-  void UpdateCrossPromotionAd() override { ++updates; }
-
-  std::shared_ptr<ICrossPromotionAd> ad;
-  int requests = 0;
-  int updates = 0;
-};
-
-struct Spinner : views::ISpinnerViewController {
-  Ref<views::UIView> ShowSpinnerView(std::string message) override {
-    shown.push_back(std::move(message));
-    return nullptr;
-  }
-  void CloseSpinnerView(const Ref<views::UIView>&) override { ++closed; }
-  std::vector<std::string> shown;
-  int closed = 0;
-};
-
 struct PromotionInterstitials : ViewFixture {
   PromotionInterstitials() {
     RegisterAdsTypes(TypeRegistry::Global());

@@ -43,6 +43,9 @@ struct FilmAd : FakeCrossPromotionAd {
 
 // The video view, as far as a player sees it.
 struct View : IRewardedVideoViewController {
+  bool IsViewOpen() const override { return true; }
+  void ShowView() override {}
+  void CloseView() override {}
   Ref<engine::VideoPlayer> AddAndGetVideoPlayer() override {
     player = SceneObject::Create("Video")->AddComponent<engine::VideoPlayer>();
     player->targetCamera = camera;
