@@ -365,7 +365,36 @@ CLOUD = Scenario(
     online=True,
 )
 
-SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD]
+
+def check_video(before, play, final, store):
+    faults = []
+    if final["lives"] not in (before["lives"], before["lives"] + 1):
+        faults.append(f"lives went from {before['lives']} to {final['lives']}: a video pays one life, once")
+    if final["lives"] == before["lives"] and any(d["lives"] == before["lives"] + 1 for d in play[:-1]):
+        faults.append("the video's life was shown, yet the restart has it gone")
+    return faults
+
+
+# Out of lives, the video button plays a clip of one of the maker's other games, which the setup fetched; its life
+# comes when the end card is closed. The kills fall during the clip, at the end card and around the payment.
+VIDEO = Scenario(
+    "video",
+    ["onboard", "give Life -5", "show NoMoreLivesView", "until NoMoreLivesView", "wait 8"],
+    [
+        ("wait 1", False, 0),
+        ("show NoMoreLivesView", False, 0),
+        ("until NoMoreLivesView", False, 0),
+        ("tap Ready", True, 600),
+        ("wait 19", True, 120),
+        ("tap Close", True, 60),
+        ("wait 2", True, 120),
+    ],
+    check_video,
+    begin=3,
+    online=True,
+)
+
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 
