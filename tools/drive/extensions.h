@@ -30,6 +30,10 @@ void AddOfferCommands(Driver& driver);
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `crossPromotion`; the service's counts only when there is one.
 void AddCrossPromotionDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
+// The views of cross-promotion, which its own screens open with an ad: `show` and the gallery show them with one of
+// Crumbkin. False for another name.
+const std::vector<std::string>& CrossPromotionSampleNames();
+bool ShowCrossPromotionSample(const std::string& name);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);

@@ -179,6 +179,7 @@ std::vector<std::pair<std::string, views::UIViewState>>& Shown() {
 
 void ShowCommand(Driver& driver, const Arguments& arguments) {
   UIViewManager& manager = Manager(driver);
+  if (ShowCrossPromotionSample(arguments.Text(0))) return driver.Step();
   Shown().emplace_back(arguments.Text(0), Show(manager, arguments.Text(0), ParametersOf(arguments)));
   driver.Step();
 }
@@ -254,6 +255,14 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || closing(); }, name + " to come in");
     const auto settling = kSettling.find(name);
     driver.Wait(closing() ? 0.2 : settling == kSettling.end() ? 0.5 : settling->second);
+    driver.SaveScreenshot(folder / (name + ".png"));
+  }
+  for (const std::string& name : CrossPromotionSampleNames()) {
+    manager.CloseAll(backdrop);
+    driver.WaitUntil(onlyBackdrop, "the views to close");
+    ShowCrossPromotionSample(name);
+    driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
+    driver.Wait(0.5);
     driver.SaveScreenshot(folder / (name + ".png"));
   }
   manager.CloseAll();
