@@ -132,8 +132,9 @@ int EmbeddedRewardedVideoPlayer::Duration() const {
 
 void EmbeddedRewardedVideoPlayer::Setup() {
   wrapper->Setup(rewardedVideoViewController.AddAndGetVideoPlayer(), videoPromotionAd->GetVideoPath().string());
-  ended = wrapper->VideoEnded.Subscribe([this](bool) {
+  ended = wrapper->VideoEnded.Subscribe([this](bool reachedEnd) {
     playFiber.Terminate();
+    failed = !reachedEnd;
     End();
   });
 }
@@ -144,7 +145,10 @@ void EmbeddedRewardedVideoPlayer::TearDown() {
   rewardedVideoViewController.RemoveVideoPlayer();
 }
 
-void EmbeddedRewardedVideoPlayer::Play() { playFiber.Start(PlayRoutine()); }
+void EmbeddedRewardedVideoPlayer::Play() {
+  failed = false;
+  playFiber.Start(PlayRoutine());
+}
 
 void EmbeddedRewardedVideoPlayer::Stop() {
   playFiber.Terminate();

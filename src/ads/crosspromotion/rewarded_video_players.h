@@ -180,7 +180,10 @@ class EmbeddedRewardedVideoPlayer final : public Object, public IRewardedVideoPl
   void TearDown() override;
   void Play() override;
   void Stop() override;
-  bool DidLastPlaybackComplete() const override { return rewardedVideoTimeTracking->DidCompleteFullPlayback(); }
+  // A film that ended in an error, or whose preparation failed or took too long, never counts as watched.
+  bool DidLastPlaybackComplete() const override {
+    return !failed && rewardedVideoTimeTracking->DidCompleteFullPlayback();
+  }
 
  private:
   Routine PlayRoutine();
@@ -196,6 +199,7 @@ class EmbeddedRewardedVideoPlayer final : public Object, public IRewardedVideoPl
   Fiber playFiber;
   Subscription ended;
   bool shouldVideoBePlaying = false;
+  bool failed = false;
 };
 
 // Hands the film to the system's full-screen movie, which holds the game while it plays.

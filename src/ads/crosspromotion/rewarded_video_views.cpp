@@ -4,9 +4,11 @@
 
 #include "ads/crosspromotion/cross_promotion_ad.h"
 #include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
 #include "engine/input/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/video/video_player.h"
+#include "platform/sound/game_music_manager.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -127,6 +129,9 @@ void RewardedVideoViewController::CloseView() {
 Ref<engine::VideoPlayer> RewardedVideoViewController::AddAndGetVideoPlayer() {
   const Ref<engine::VideoPlayer> player = videoView->Owner().AddComponent<engine::VideoPlayer>();
   player->targetCamera = videoView->TargetCamera();
+  // The clip's sound follows the game's sound setting; without a music manager it plays.
+  const auto* music = ManagerRepository::Find<platform::GameMusicManager>();
+  player->SetMuted(music && !music->SoundEffectsActive());
   return player;
 }
 

@@ -163,6 +163,34 @@ TEST_F(VideoPlayers, AFilmThatCannotBePlayedEndsAsAborted) {
   EXPECT_FALSE(ui::UICamera::InputDisabled());
 }
 
+// The engine's player as the test drives it: it ends when told, well or not.
+struct FakeWrapper : IEngineVideoPlayerWrapper {
+  bool IsPlaying() const override { return playing; }
+  int CurrentFrame() const override { return 0; }
+  void Setup(Ref<engine::VideoPlayer>, std::string) override {}
+  void TearDown() override {}
+  void Play() override { playing = true; }
+  void Stop() override { playing = false; }
+  float GetSecondsRemaining() const override { return 1; }
+  bool playing = false;
+};
+
+TEST_F(VideoPlayers, AnErrorOrASlowPreparationNeverCountsAsWatchedHoweverLongItTook) {
+  for (const bool reachedEnd : {false, true}) {
+    const auto wrapper = std::make_shared<FakeWrapper>();
+    Clock clock;
+    EmbeddedRewardedVideoPlayer player(wrapper, ad, view, std::make_shared<RewardedVideoTimeTracking>(500, clock),
+                                       std::make_shared<InputHandler>(), reporter);
+    player.Setup();
+    player.Play();
+    Step();
+    clock.now = clock.now.AddSeconds(3);  // longer than the film
+    wrapper->VideoEnded.Raise(reachedEnd);
+    EXPECT_EQ(player.DidLastPlaybackComplete(), reachedEnd) << (reachedEnd ? "reached its end" : "failed");
+    EXPECT_FALSE(ui::UICamera::InputDisabled());
+  }
+}
+
 TEST_F(VideoPlayers, TheSystemsMovieIsAStandInSheetThatHoldsTheGame) {
   const auto player = Player(VideoPlayerType::NATIVE);
   player->Play();
