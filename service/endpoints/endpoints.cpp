@@ -20,6 +20,7 @@ void AddEndpoints(Service& service) {
   AddUserSettingsEndpoints(service);
   AddStarTournamentEndpoints(service);
   AddLevelDashEndpoints(service);
+  AddSupportEndpoints(service);
 }
 
 }  // namespace tobrin::service

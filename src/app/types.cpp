@@ -17,6 +17,7 @@
 #include "progression/types.h"
 #include "puzzle/types.h"
 #include "shop/types.h"
+#include "support/types.h"
 #include "views/types.h"
 
 namespace tobrin::app {
@@ -37,6 +38,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   level::RegisterLevelTypes(types);
   map::RegisterMapTypes(types);
   shop::RegisterShopTypes(types);
+  support::RegisterSupportTypes(types);
   features::RegisterFeaturesTypes(types);
   events::RegisterEventsTypes(types);
   types.Add<Boot, AndroidBootTest>();

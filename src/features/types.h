@@ -4,7 +4,7 @@
 
 namespace tobrin::features {
 
-// Registers the types of this folder, after those of shop.
+// Registers the types of this folder, after those of support.
 void RegisterFeaturesTypes(TypeRegistry& types);
 
 }  // namespace tobrin::features

@@ -67,7 +67,10 @@
 #include "shop/placements/placements.h"
 #include "shop/purchase/special_continue.h"
 #include "support/notifications/local_notifications.h"
+#include "support/notifications/notification_manager.h"
+#include "support/review/review_manager.h"
 #include "support/review/store_launcher.h"
+#include "support/user_support/user_support_system.h"
 #include "views/manager/ui_view_manager.h"
 
 // The managers that have no system builder, made by hand from build results and from each other. The order decides
@@ -102,7 +105,8 @@ void RegisterServices(ManagerRegistrar& registrar) {
   // TODO(social): publish IFriendsCache
   registrar.RegisterInRepository<ads::IAdConfigurationProvider>();
   registrar.repository.Register(registrar.GetBuildResult<map::CrossPromotion::CrossPromotionState>());
-  // TODO(support): publish IUserSupportViewControllerFactory
+  // TODO(support): publish IUserSupportViewControllerFactory, IConversations and IUnreadMessages
+  registrar.RegisterInRepository<support::UserSupport::IUser, support::UserSupport::Cloud::ICloudRequestFactory>();
   registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();
   registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
   registrar.RegisterInRepository<progression::ILevelReleaseFeatureActivation>();
@@ -176,7 +180,9 @@ void RegisterMapManagers(ManagerRegistrar& registrar) {
   registrar.Make<map::MapAutomaticAssetBundleManager>(registrar.GetBuildResult<cloud::IExistenceQuerier>(),
                                                       registrar.GetBuildResult<cloud::IDownloadRequestFactory>(),
                                                       registrar.Get<IAnalytics>());
-  // TODO(review-prompt): ReviewManager
+  registrar.Make<support::ReviewManager>(
+      registrar.Get<IConfigurationManager>(), ManagerRepository::GetShared<support::UserSupport::IUser>(),
+      ManagerRepository::GetShared<support::UserSupport::Cloud::ICloudRequestFactory>());
 }
 
 void RegisterSocialManagers(ManagerRegistrar& registrar) {
@@ -274,7 +280,10 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<features::DailyQuestUnlockedSessionStartPopup>(
           *dailyQuests, ManagerRepository::Get<progression::IMainProgression>()));
-  // TODO(reminders): NotificationManager
+  registrar.Make<support::NotificationManager>(
+      registrar.Get<IConfigurationManager>(), std::make_shared<support::DailyQuestReminderSource>(*dailyQuests),
+      std::make_shared<support::VipReminderSource>(ManagerRepository::Get<features::VipManager>()),
+      std::make_shared<support::TournamentReminderSource>(ManagerRepository::Get<events::TournamentCloudManager>()));
 }
 
 void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {

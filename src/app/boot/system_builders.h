@@ -63,6 +63,7 @@
 #include "shop/placements/placements.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
+#include "support/user_support/user_support_system.h"
 #include "views/localization/localization_system.h"
 #include "views/wiring/ui_systems.h"
 
@@ -164,7 +165,7 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(cloud-save): UserSettingsProviderSystemBuilder
       // TODO(support): UserSupportForMapPopupsSystemBuilder
       // TODO(support): UserSupportInitializationSystemBuilder
-      // TODO(support): UserSupportSystemBuilder
+      &TypeOf<support::UserSupport::UserSupportSystemBuilder>(),
       &TypeOf<cloud::UserSynchronizationSystemBuilder>(),
       &TypeOf<views::ViewFrameworkForZunderUISystemBuilder>(),
   };

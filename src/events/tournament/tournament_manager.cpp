@@ -14,6 +14,7 @@
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/lives_manager.h"
+#include "support/notifications/notification_manager.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
@@ -342,7 +343,10 @@ Routine TournamentManager::EndTournament(bool giveRewards) {
 }
 
 void TournamentManager::NotifyUserWhenTournamentIsJoinable() {
-  // TODO(reminders): schedule the local notification TournamentJoinable at TournamentUtcEndTime, in local time.
+  if (auto* notifications = ManagerRepository::Find<support::NotificationManager>()) {
+    notifications->ScheduleNotification(support::NotificationManager::NotificationType::TournamentJoinable,
+                                        cloudManager.TournamentUtcEndTime().ToLocalTime());
+  }
   UserWillBeNotifiedWhenTournamentIsJoinable = true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "accounts/account/account.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
@@ -13,6 +12,7 @@
 #include "map/views/map_view.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
+#include "support/notifications/notification_manager.h"
 #include "ui/elements/ui_element.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
@@ -100,12 +100,9 @@ Routine TreasureHuntManagerProvider::ClaimReward(std::vector<economy::ItemAmount
 
 std::string TreasureHuntManagerProvider::GetNotificationText(std::chrono::seconds timeSpan,
                                                              const liveops::ActivatedFeatureInstanceData&) {
-  const auto* account = ManagerRepository::Find<accounts::IAccount>();
-  const auto user = account ? account->GetCloudUser() : std::nullopt;
-  const std::string name = user ? user->GetFirstName(20) : std::string();
   const double hours = std::chrono::duration<double, std::ratio<3600>>(timeSpan).count();
   return Format(L::Get("Hurry up {0}, :) Only {1} hours left of the Treasure Hunt! Get your treasure chest right now!"),
-                name.empty() ? std::string("Tob-Friend") : name, hours);
+                support::NotificationManager::GetUserNameForNotification(), hours);
 }
 
 void TreasureHuntManagerProvider::SwitchToFeatureMapView() {

@@ -58,7 +58,7 @@ class TreasureHuntManagerProvider final : public ITreasureHuntProvider {
     return std::make_shared<LevelAccomplishment>();
   }
   Routine ClaimReward(std::vector<economy::ItemAmount> rewards) override;
-  // TODO(reminders): NotificationManager.GetUserNameForNotification for {0}; until then the cloud user's first name.
+  // "{0}" is the player's first name or a friendly nickname.
   std::string GetNotificationText(std::chrono::seconds timeSpan,
                                   const liveops::ActivatedFeatureInstanceData& instance) override;
   // Both through the screen transition's clouds, whose cover is the moment to switch themes.

@@ -50,6 +50,7 @@
 #include "puzzle/game_events.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/placements/placements.h"
+#include "support/review/review_manager.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 #include "views/animation/transition_animation.h"
@@ -614,7 +615,11 @@ Routine MapView::StartupSequence() {
     co_return;
   }
   askForReviewShown = false;
-  // TODO(review-prompt): ReviewManager.MarkRun after progress, which sets askForReviewShown.
+  if (auto* review = ManagerRepository::Find<support::ReviewManager>(); review && didProgress) {
+    co_yield review->MarkRun([self = Ref(this)](bool shown) {
+      if (self) self->askForReviewShown = shown;
+    });
+  }
   if (auto* placements = ManagerRepository::Find<shop::Placements::IPlacementRunner>()) {
     co_yield placements->Run(shop::Placements::PlacementIdentifier::PreAnimateAvatar);
   }

@@ -1,0 +1,16 @@
+#include "support/types.h"
+
+#include "support/notifications/notification_manager.h"
+#include "support/review/ask_for_review_view.h"
+#include "support/review/review_manager.h"
+#include "support/user_support/user.h"
+
+namespace tobrin::support {
+
+void RegisterSupportTypes(TypeRegistry& types) {
+  types.Add<LocalNotificationConfig, NotificationManager>();
+  types.Add<ReviewConfig, ReviewManager, AskForReviewView>();
+  types.Add<UserSupport::UploadedFile, UserSupport::UserDetails>();
+}
+
+}  // namespace tobrin::support
