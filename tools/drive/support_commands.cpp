@@ -2,8 +2,8 @@
 
 #include "drive/extensions.h"
 #include "platform/storage/player_prefs.h"
-#include "support/review/review_manager.h"
 #include "service/server.h"
+#include "support/review/review_manager.h"
 
 // Player support as the service keeps it.
 namespace tobrin::drive {
@@ -28,7 +28,7 @@ void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) 
     return JsonValue(ArrayList{
         fmt::format("runs {}", QuorvelPlayerPrefs::GetInt(std::string(ReviewManagerBase::PREFS_PERSISTED_RUNS_COUNT))),
         QuorvelPlayerPrefs::GetBool(std::string(ReviewManagerBase::PREFS_SHOULD_ASK_AGAIN), true) ? "asks again"
-                                                                                                   : "silenced"});
+                                                                                                  : "silenced"});
   });
 }
 
