@@ -35,7 +35,11 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"HardLevelsStartedView", {"Ok"}},
                                                           {"HardLevelsReminderView", {"Ok"}},
                                                           {"HardLevelsCompletedView", {"Ok"}},
-                                                          {"HardLevelsExpiredView", {"Ok"}}};
+                                                          {"HardLevelsExpiredView", {"Ok"}},
+                                                          {"StarTournamentStartView", {"Close"}},
+                                                          {"StarTournamentLeaderboardView", {"Close"}},
+                                                          {"StarTournamentEndedView", {"Close"}},
+                                                          {"StarTournamentRewardView", {"Claim"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{
