@@ -50,12 +50,12 @@ void RegisterEventsTypes(TypeRegistry& types) {
             startournament::StarTournamentLeaderboardItem, startournament::StarTournamentLeaderboardView,
             startournament::StarTournamentRewardView, startournament::StarTournamentEndedView>();
   types.Add<leveldash::Entry, leveldash::LevelDashConfig, leveldash::LevelDashConfig::Reward,
-            leveldash::LevelDashInstanceCustomData, leveldash::LevelDashTypeCustomData, leveldash::LocalPersistableState,
-            leveldash::BaseLevelDashEvent, leveldash::LevelDashStarted, leveldash::LevelDashEnded,
-            leveldash::LevelDashManager, leveldash::LevelDashViewController, leveldash::LevelDashStartView,
-            leveldash::LevelDashLeaderboardItem, leveldash::LevelDashLeaderboardView, leveldash::LevelDashRewardView,
-            leveldash::LevelDashEndedView, leveldash::LevelDashStartPopup, leveldash::LevelDashEndPopup,
-            leveldash::LevelDashStartSessionPopup, leveldash::LevelDashPreviousEndPopup,
+            leveldash::LevelDashInstanceCustomData, leveldash::LevelDashTypeCustomData,
+            leveldash::LocalPersistableState, leveldash::BaseLevelDashEvent, leveldash::LevelDashStarted,
+            leveldash::LevelDashEnded, leveldash::LevelDashManager, leveldash::LevelDashViewController,
+            leveldash::LevelDashStartView, leveldash::LevelDashLeaderboardItem, leveldash::LevelDashLeaderboardView,
+            leveldash::LevelDashRewardView, leveldash::LevelDashEndedView, leveldash::LevelDashStartPopup,
+            leveldash::LevelDashEndPopup, leveldash::LevelDashStartSessionPopup, leveldash::LevelDashPreviousEndPopup,
             leveldash::LevelDashMapButton>();
 }
 

@@ -1,6 +1,6 @@
-#include <gmock/gmock.h>
-
 #include <map>
+
+#include <gmock/gmock.h>
 
 #include "boot/fibers/fiber_ctrl.h"
 #include "events/startournament/star_tournament_manager.h"
@@ -79,8 +79,8 @@ std::string Answer(const std::string& featureId, const std::vector<std::pair<std
   std::string entries;
   for (const auto& [device, stars] : standing) {
     if (!entries.empty()) entries += ",";
-    entries += R"({"userId": "", "deviceId": ")" + device + R"(", "stars": )" + std::to_string(stars) +
-               R"(, "maxLevel": 9})";
+    entries +=
+        R"({"userId": "", "deviceId": ")" + device + R"(", "stars": )" + std::to_string(stars) + R"(, "maxLevel": 9})";
   }
   return R"({"returnCode": 0, "featureId": ")" + featureId + R"(", "endAt": 0, "competitors": {"entries": [)" +
          entries + R"(], "users": [{"_id": "u-2", "displayName": "Mira Sand", "externalId": "", "accountType": ""}]}})";

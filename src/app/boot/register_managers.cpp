@@ -285,8 +285,8 @@ void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
   // TODO(events): make OneLifeChallengeManager, TreasureHuntManager
   const auto starTournament = events::startournament::StarTournamentManager::Create(
       featureManager, *registrar.GetBuildResult<map::IMapPopupManager>(),
-      std::make_shared<events::startournament::StarTournamentManagerProvider>(), registrar.Get<cloud::IRequestFactory>(),
-      ManagerRepository::GetShared<accounts::IAccount>(),
+      std::make_shared<events::startournament::StarTournamentManagerProvider>(),
+      registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>(),
       ConfigGetter<events::startournament::StarTournamentConfig>(ManagerRepository::Get<IConfigurationManager>()));
   registrar.repository.Register(starTournament);
   // TODO(hot-streak): make HotStreakManager; TODO(surveys): SurveyManager

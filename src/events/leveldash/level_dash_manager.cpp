@@ -380,10 +380,12 @@ void LevelDashManager::UpdateFeatureState() {
     // The refresh after the end reports too, so that one failure is made good at the next fade.
     const auto data = CustomInstanceData();
     if (data && !data->HasReceivedFinalStatus) {
-      FiberCtrl::Pool().Run(SendGetStatusRequest(Guarded(alive, [this](CloudError error) { OnFinalStatusReceived(error); })));
+      FiberCtrl::Pool().Run(
+          SendGetStatusRequest(Guarded(alive, [this](CloudError error) { OnFinalStatusReceived(error); })));
     }
   } else if (IsActive()) {
-    FiberCtrl::Pool().Run(SendGetStatusRequest(Guarded(alive, [this](CloudError error) { OnFinalStatusReceived(error); })));
+    FiberCtrl::Pool().Run(
+        SendGetStatusRequest(Guarded(alive, [this](CloudError error) { OnFinalStatusReceived(error); })));
   }
 }
 
@@ -404,12 +406,11 @@ Routine LevelDashManager::SendJointRequest() {
   using Answer = std::tuple<std::string, std::optional<Entry>, std::optional<std::vector<Entry>>,
                             std::optional<std::vector<cloud::CloudUser>>>;
   const auto answer = std::make_shared<std::optional<Answer>>();
-  co_yield levelDashCloud.SendJoinRequest(
-      feature->Id, dataProvider->FarthestCompletedLevelHumanNumber(),
-      [answer](CloudError error, const std::string& featureId, const auto& entry, const auto& entries,
-               const auto& users) {
-        if (!error) *answer = Answer(featureId, entry, entries, users);
-      });
+  co_yield levelDashCloud.SendJoinRequest(feature->Id, dataProvider->FarthestCompletedLevelHumanNumber(),
+                                          [answer](CloudError error, const std::string& featureId, const auto& entry,
+                                                   const auto& entries, const auto& users) {
+                                            if (!error) *answer = Answer(featureId, entry, entries, users);
+                                          });
   if (!*answer) co_return;
   const liveops::InstancePtr instance = featureManager.ActivateFeature(
       liveops::HandlerPtr(shared_from_this(), static_cast<liveops::IFeatureTypeHandler*>(this)), feature);
@@ -428,7 +429,7 @@ Routine LevelDashManager::SendGetStatusRequest(std::function<void(CloudError)> c
   const auto result = std::make_shared<std::optional<CloudError>>();
   co_yield levelDashCloud.SendGetStatusRequest(
       instance->Id(), Guarded(alive, [this, result](CloudError error, const std::string&, const auto& entry,
-                                                   const auto& entries, const auto& users) {
+                                                    const auto& entries, const auto& users) {
         *result = error;
         if (!error) UpdateLocalPersistableState(entries, users, entry);
       }));
@@ -515,9 +516,9 @@ Routine LevelDashManager::SyncStatusCr(SyncCallback callback) {
   }
   *error = ReturnCode::UnexpectedError;
   co_yield SendGetRewardStatusRequest(
-      instance->Id(), Guarded(alive, [this, error](CloudError code, std::optional<std::vector<Entry>> entries,
-                                                   std::optional<std::vector<cloud::CloudUser>> users,
-                                                   RewardStatus status) {
+      instance->Id(),
+      Guarded(alive, [this, error](CloudError code, std::optional<std::vector<Entry>> entries,
+                                   std::optional<std::vector<cloud::CloudUser>> users, RewardStatus status) {
         *error = code.value_or(ReturnCode::NoError);
         if (code) return;
         UpdateLocalPersistableState(entries, users, std::nullopt);

@@ -43,7 +43,8 @@ struct LevelDashInstanceCustomData : liveops::FeatureInstanceCustomData {
   static void Describe(TypeBuilder<LevelDashInstanceCustomData>& type);
   // The service has said how the dash ended for the player.
   bool IsReceivedValidResultResponse() const {
-    return ReceivedRewardStatus == RewardStatus::Presented || ReceivedRewardStatus == RewardStatus::PreviouslyPresented ||
+    return ReceivedRewardStatus == RewardStatus::Presented ||
+           ReceivedRewardStatus == RewardStatus::PreviouslyPresented ||
            ReceivedRewardStatus == RewardStatus::NoValidEntry;
   }
 
@@ -112,12 +113,11 @@ using SyncCallback = std::function<Routine(SyncResultView view, cloud::ReturnCod
 
 // Level dash, "level-dash": whoever of five players who started at the same level completes the most levels in a day
 // of their own wins.
-class LevelDashManager final
-    : public Object,
-      public liveops::IFeatureTypeHandlerOf<LevelDashInstanceCustomData, liveops::FeatureMetaData,
-                                            LevelDashTypeCustomData>,
-      public liveops::IEndPreviousFeature,
-      public liveops::IFeatureNotifications {
+class LevelDashManager final : public Object,
+                               public liveops::IFeatureTypeHandlerOf<LevelDashInstanceCustomData,
+                                                                     liveops::FeatureMetaData, LevelDashTypeCustomData>,
+                               public liveops::IEndPreviousFeature,
+                               public liveops::IFeatureNotifications {
  public:
   static void Describe(TypeBuilder<LevelDashManager>& type);
   static constexpr std::string_view kFeatureType = "level-dash";

@@ -67,8 +67,8 @@ std::string LevelDashMapAvatarModifierProvider::GetAvatarLeaderIconPrefabPath(in
   return fmt::format("LevelDash/LevelDashTrophyIcon{}", rank);
 }
 
-LevelDashMapAvatarHandler::LevelDashMapAvatarHandler(
-    Ref<map::MapAvatarController> controller, std::shared_ptr<ILevelDashMapAvatarModifierProvider> modifier)
+LevelDashMapAvatarHandler::LevelDashMapAvatarHandler(Ref<map::MapAvatarController> controller,
+                                                     std::shared_ptr<ILevelDashMapAvatarModifierProvider> modifier)
     : mapAvatarController(std::move(controller)), levelDashManager(Dash()), modifierProvider(std::move(modifier)) {
   if (!mapAvatarController) return;
   playerUpdated = mapAvatarController->OnPlayerAvatarUpdated.Subscribe(

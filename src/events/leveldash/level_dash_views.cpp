@@ -11,8 +11,8 @@
 #include "economy/inventory/inventory_manager.h"
 #include "economy/rewards/item_database.h"
 #include "engine/assets/resources.h"
-#include "engine/render/texture.h"
 #include "engine/input/box_collider.h"
+#include "engine/render/texture.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
 #include "platform/session/game_session_manager.h"
@@ -69,8 +69,8 @@ void LevelDashStartView::Describe(TypeBuilder<LevelDashStartView>& type) {
 
 void LevelDashStartView::ViewLoad(const views::ViewParameters& parameters) {
   const bool reminder = parameters.Has(0) && (parameters[0].TryAs<bool>().value_or(parameters.Text(0) == "true"));
-  int startLevel = parameters.Has(1) ? parameters[1].TryAs<int>().value_or(TryParseInt(parameters.Text(1)).value_or(0))
-                                     : 0;
+  int startLevel =
+      parameters.Has(1) ? parameters[1].TryAs<int>().value_or(TryParseInt(parameters.Text(1)).value_or(0)) : 0;
   if (startLevel <= 0) {
     const auto* controller = Controller();
     const auto data = controller ? controller->Manager().CustomInstanceData() : nullptr;
@@ -87,9 +87,8 @@ void LevelDashStartView::Init(bool reminder, TextSource timeSource, int levelDas
       label->SetText(L::Get("Continue"));
     }
   }
-  descriptionLabel->SetText(
-      Format(L::Get("Complete levels and compete with other players who also started at level {0}!"),
-             levelDashStartLevel));
+  descriptionLabel->SetText(Format(
+      L::Get("Complete levels and compete with other players who also started at level {0}!"), levelDashStartLevel));
   OnUpdate();
 }
 
@@ -117,8 +116,8 @@ void LevelDashLeaderboardItem::Init(int rank, const Entry& entry, const cloud::C
   score->SetColor(isMe ? textLabelColors.myLevelLabelColor : textLabelColors.levelLabelColor);
   score->Owner().SetActive(levelProgression >= 1);
   if (levelProgression >= 1) {
-    score->SetText(Format(L::Get(levelProgression == 1 ? "Completed {0} Level" : "Completed {0} Levels"),
-                          levelProgression));
+    score->SetText(
+        Format(L::Get(levelProgression == 1 ? "Completed {0} Level" : "Completed {0} Levels"), levelProgression));
   }
   if (backgroundSpriteNames.size() >= 2) backgroundSprite->SetSpriteName(backgroundSpriteNames[isMe ? 0 : 1]);
   positionNumber->SetText(std::to_string(rank));
@@ -153,11 +152,12 @@ void LevelDashLeaderboardView::ViewLoad(const views::ViewParameters&) {
   if (auto* controller = Controller()) {
     std::vector<Entry> entries = controller->Manager().GetAllEntries();
     const int mine = controller->Manager().GetMyIndexInList(entries);
-    Init(TimeLeft, std::move(entries),
-         [controller](const Entry& entry, const std::vector<Entry>&, const std::shared_ptr<Template>& row) {
-           return controller->InstantiateLeaderboardCellItem(entry, row);
-         },
-         [controller] { controller->OnLeaderboardViewInfoButtonClicked(); }, -1, mine);
+    Init(
+        TimeLeft, std::move(entries),
+        [controller](const Entry& entry, const std::vector<Entry>&, const std::shared_ptr<Template>& row) {
+          return controller->InstantiateLeaderboardCellItem(entry, row);
+        },
+        [controller] { controller->OnLeaderboardViewInfoButtonClicked(); }, -1, mine);
   }
 }
 
@@ -243,7 +243,8 @@ void LevelDashRewardView::Init(const LevelDashConfig::Reward& given) {
     element->SetSize({width, element->Size().y});
   }
   descriptionLabel->SetText(Format(L::Get("You achieved rank {0} in the Level Dash!"), reward.Rank));
-  trophyIcon->SetTexture(Resources::Load<Texture>(fmt::format("LevelDash/LevelDashTrophy{}", std::clamp(reward.Rank, 1, 3))));
+  trophyIcon->SetTexture(
+      Resources::Load<Texture>(fmt::format("LevelDash/LevelDashTrophy{}", std::clamp(reward.Rank, 1, 3))));
   coinsAmountLabel->Owner().SetActive(false);
   claimButtonEnabled->SetActive(true);
   claimButtonDisabled->SetActive(false);
@@ -437,15 +438,9 @@ Routine LevelDashViewController::Sync() {
 
 Routine LevelDashViewController::OnSyncFinished(SyncResultView syncResultView, ReturnCode error) {
   switch (syncResultView) {
-    case SyncResultView::Error:
-      co_yield ShowErrorMessage(error);
-      break;
-    case SyncResultView::Results:
-      co_yield ShowResults();
-      break;
-    case SyncResultView::Leaderboard:
-      co_yield ShowLeaderboardView();
-      break;
+    case SyncResultView::Error: co_yield ShowErrorMessage(error); break;
+    case SyncResultView::Results: co_yield ShowResults(); break;
+    case SyncResultView::Leaderboard: co_yield ShowLeaderboardView(); break;
   }
 }
 
@@ -470,17 +465,14 @@ Routine LevelDashViewController::ShowResults() {
     case RewardStatus::TournamentActive:
       co_yield MessageBox("Tournament is active", "Level Dash is still active, please try again later.", false);
       break;
-    case RewardStatus::Presented:
-      co_yield HandleFeatureEnd(manager->GetMyReward());
-      break;
+    case RewardStatus::Presented: co_yield HandleFeatureEnd(manager->GetMyReward()); break;
     case RewardStatus::PreviouslyPresented:
       co_yield MessageBox("Sorry", "You have already claimed the reward on another device.", true);
       break;
     case RewardStatus::NoValidEntry:
       co_yield MessageBox("Sorry", "Level Dash which you were participating is outdated.", true);
       break;
-    default:
-      co_yield MessageBox("Sorry", "Something went wrong, please try again later.", false);
+    default: co_yield MessageBox("Sorry", "Something went wrong, please try again later.", false);
   }
 }
 
@@ -522,7 +514,8 @@ Routine LevelDashViewController::ShowResultsForPreviousLevelDash() {
 // ---------------------------------------------------------------------------------------------------------------------
 // The popups
 
-LevelDashPopup::LevelDashPopup(std::shared_ptr<LevelDashViewController> controller) : controller(std::move(controller)) {
+LevelDashPopup::LevelDashPopup(std::shared_ptr<LevelDashViewController> controller)
+    : controller(std::move(controller)) {
   if (!this->controller) throw ArgumentError("levelDashViewController");
 }
 
@@ -569,8 +562,7 @@ void LevelDashEndPopup::Describe(TypeBuilder<LevelDashEndPopup>& type) {
   type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashEndPopup").Base<map::IMapPopup>();
 }
 
-LevelDashEndPopup::LevelDashEndPopup(std::shared_ptr<LevelDashViewController> controller,
-                                     IGameSessionManager* sessions)
+LevelDashEndPopup::LevelDashEndPopup(std::shared_ptr<LevelDashViewController> controller, IGameSessionManager* sessions)
     : LevelDashPopup(std::move(controller)) {
   if (sessions) newSession = sessions->NewSessionStarted.Subscribe([this] { isFirstsPopupAfterNewSession = true; });
 }

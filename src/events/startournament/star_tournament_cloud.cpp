@@ -106,7 +106,8 @@ void StarTournamentLocalPersistedState::ResetLocalState() {
 }
 
 int StarTournamentLocalPersistedState::PersistedUnsubmittedStars() {
-  if (cachedUnsubmittedStars < 0) cachedUnsubmittedStars = std::max(0, QuorvelPlayerPrefs::GetInt(kUnsubmittedStarsKey));
+  if (cachedUnsubmittedStars < 0)
+    cachedUnsubmittedStars = std::max(0, QuorvelPlayerPrefs::GetInt(kUnsubmittedStarsKey));
   return cachedUnsubmittedStars;
 }
 
@@ -119,7 +120,9 @@ int StarTournamentLocalPersistedState::ReceivedResult() const {
   return QuorvelPlayerPrefs::GetInt(kResultKey, kDefaultPresentResult);
 }
 
-void StarTournamentLocalPersistedState::SetReceivedResult(int result) { QuorvelPlayerPrefs::SetInt(kResultKey, result); }
+void StarTournamentLocalPersistedState::SetReceivedResult(int result) {
+  QuorvelPlayerPrefs::SetInt(kResultKey, result);
+}
 
 bool StarTournamentLocalPersistedState::HasReceivedFinalStatus() const {
   return QuorvelPlayerPrefs::GetBool(kFinalStatusKey);
@@ -176,9 +179,8 @@ void StarTournamentCloud::UpdateFeatureState() {
   if (manager.ShouldStartTournament()) {
     FiberCtrl::Pool().Run(Join(), true);
   } else if (manager.ShouldEndTournament() && !manager.LocalPersistedState().HasReceivedFinalStatus()) {
-    FiberCtrl::Pool().Run(Status(Guarded(alive, [this](CloudError error) {
-      manager.LocalPersistedState().SetHasReceivedFinalStatus(!error);
-    })));
+    FiberCtrl::Pool().Run(Status(
+        Guarded(alive, [this](CloudError error) { manager.LocalPersistedState().SetHasReceivedFinalStatus(!error); })));
   } else if (const auto instance = manager.ActiveInstance()) {
     const auto data = instance->GetCustomInstanceData<StarTournamentInstanceCustomData>();
     if (data && data->JoinedInstanceId.empty()) {
@@ -202,9 +204,9 @@ Routine StarTournamentCloud::Join() {
   liveops::IFeatureManager& features = manager.FeatureManager();
   const liveops::FeaturePtr feature = features.GetAvailableFeature(manager);
   if (!feature) co_return;
-  const auto answer = std::make_shared<std::optional<std::tuple<std::string, std::optional<Entry>,
-                                                                std::optional<std::vector<Entry>>,
-                                                                std::optional<std::vector<cloud::CloudUser>>>>>();
+  const auto answer =
+      std::make_shared<std::optional<std::tuple<std::string, std::optional<Entry>, std::optional<std::vector<Entry>>,
+                                                std::optional<std::vector<cloud::CloudUser>>>>>();
   co_yield StarTournamentJoin(feature->Id, manager.FarthestUnlockedLevelNumber(),
                               [answer](CloudError error, const std::string& featureId, const auto& entry,
                                        const auto& entries, const auto& users) {
@@ -227,9 +229,9 @@ Routine StarTournamentCloud::Join() {
 
 Routine StarTournamentCloud::Status(std::function<void(CloudError)> callback) {
   const auto update = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
-  co_yield StarTournamentStatus(FeatureId(), Guarded(alive, [this, update](CloudError error, const std::string&,
-                                                                          const auto& entry, const auto& entries,
-                                                                          const auto& users) {
+  co_yield StarTournamentStatus(FeatureId(),
+                                Guarded(alive, [this, update](CloudError error, const std::string&, const auto& entry,
+                                                              const auto& entries, const auto& users) {
                                   *update = error;
                                   if (!error) UpdateState(entries, users, entry);
                                 }));
@@ -250,8 +252,8 @@ Routine StarTournamentCloud::SubmitScore(int stars, std::function<void(CloudErro
   co_yield StarTournamentSubmitScore(FeatureId(), manager.FarthestUnlockedLevelNumber(), sent,
                                      [result](CloudError error, const std::string&) { *result = error; });
   if (!*result) {
-    manager.LocalPersistedState().SetPersistedUnsubmittedStars(manager.LocalPersistedState().PersistedUnsubmittedStars() -
-                                                               sent);
+    manager.LocalPersistedState().SetPersistedUnsubmittedStars(
+        manager.LocalPersistedState().PersistedUnsubmittedStars() - sent);
   }
   if (callback) callback(*result);
 }
@@ -266,19 +268,18 @@ Routine StarTournamentCloud::GetRewardStatus(std::function<void(CloudError, Pres
     if (!alive.expired()) hasSentPresentRequest = false;
   }};
   hasSentPresentRequest = true;
-  const auto answer = std::make_shared<std::pair<CloudError, PresentResult>>(ReturnCode::UnexpectedError,
-                                                                            PresentResult::Unknown);
-  co_yield StarTournamentPresent(
-      FeatureId(), Guarded(alive, [this, answer](CloudError error, PresentResult result, const auto& entries,
-                                                 const auto& users) {
-        *answer = {error, result};
-        if (error) return;
-        UpdateState(entries, users, std::nullopt);
-        if (result == PresentResult::NoValidEntry || result == PresentResult::Presented ||
-            result == PresentResult::PreviouslyPresented) {
-          SetReceivedResult(static_cast<int>(result));
-        }
-      }));
+  const auto answer =
+      std::make_shared<std::pair<CloudError, PresentResult>>(ReturnCode::UnexpectedError, PresentResult::Unknown);
+  co_yield StarTournamentPresent(FeatureId(), Guarded(alive, [this, answer](CloudError error, PresentResult result,
+                                                                            const auto& entries, const auto& users) {
+                                   *answer = {error, result};
+                                   if (error) return;
+                                   UpdateState(entries, users, std::nullopt);
+                                   if (result == PresentResult::NoValidEntry || result == PresentResult::Presented ||
+                                       result == PresentResult::PreviouslyPresented) {
+                                     SetReceivedResult(static_cast<int>(result));
+                                   }
+                                 }));
   if (callback) callback(answer->first, answer->second);
 }
 
@@ -288,10 +289,11 @@ void StarTournamentCloud::RequestPresentForOldTournament(std::string id) {
 
 Routine StarTournamentCloud::PresentForOldTournament(std::string id) {
   const auto answer = std::make_shared<std::optional<std::vector<Entry>>>();
-  co_yield StarTournamentPresent(id, [answer](CloudError error, PresentResult result, const auto& entries,
-                                              const auto&) {
-    if (!error && result == PresentResult::Presented) *answer = entries.value_or(std::vector<Entry>());
-  });
+  co_yield StarTournamentPresent(id,
+                                 [answer](CloudError error, PresentResult result, const auto& entries, const auto&) {
+                                   if (!error && result == PresentResult::Presented)
+                                     *answer = entries.value_or(std::vector<Entry>());
+                                 });
   if (!*answer) co_return;
   std::vector<Entry> sorted = **answer;
   std::ranges::stable_sort(sorted, std::greater<>(), &Entry::Stars);
@@ -414,7 +416,8 @@ Routine StarTournamentCloud::SyncStatusCr() {
     co_yield SubmitScore(0, [error](CloudError code) { *error = code.value_or(ReturnCode::NoError); });
     co_yield HandleError(error, loadingView, goOn);
     if (!goOn.Value()) co_return;
-    co_yield Status([error](CloudError code) { *error = code ? ReturnCode::ClientConnectionError : ReturnCode::NoError; });
+    co_yield Status(
+        [error](CloudError code) { *error = code ? ReturnCode::ClientConnectionError : ReturnCode::NoError; });
     co_yield HandleError(error, loadingView, goOn);
     if (!goOn.Value()) co_return;
     co_yield CloseLoading(loadingView);
@@ -437,7 +440,8 @@ Routine StarTournamentCloud::SyncStatusCr() {
   *error = ReturnCode::NotLatestVersion;
   co_yield HandleError(error, loadingView, goOn);
   if (!goOn.Value()) co_return;
-  co_yield Status([error](CloudError code) { *error = code ? ReturnCode::ClientConnectionError : ReturnCode::NoError; });
+  co_yield Status(
+      [error](CloudError code) { *error = code ? ReturnCode::ClientConnectionError : ReturnCode::NoError; });
   co_yield HandleError(error, loadingView, goOn);
   if (!goOn.Value()) co_return;
   co_yield CloseLoading(loadingView);
@@ -492,14 +496,13 @@ Routine StarTournamentCloud::ShowResults(CloudError error, PresentResult result)
       co_return;
     }
     case PresentResult::TournamentActive: {
-      const Any box = dialogs.ShowMessageBox(L::Get("Star Tournament is active"),
-                                             L::Get("Star Tournament is still active, please try again later."),
-                                             L::Get("OK"));
+      const Any box =
+          dialogs.ShowMessageBox(L::Get("Star Tournament is active"),
+                                 L::Get("Star Tournament is still active, please try again later."), L::Get("OK"));
       co_yield dialogs.WaitForClosingView(box);
       co_return;
     }
-    default:
-      co_yield DisplayErrorMessage();
+    default: co_yield DisplayErrorMessage();
   }
 }
 

@@ -82,10 +82,9 @@ class StarTournamentLocalPersistedState {
 
 // None on success, else the service's or the transport's code.
 using CloudError = std::optional<cloud::ReturnCode>;
-using StarTournamentUpdateResultDelegate =
-    std::function<void(CloudError error, const std::string& featureId, const std::optional<Entry>& entry,
-                       const std::optional<std::vector<Entry>>& entries,
-                       const std::optional<std::vector<cloud::CloudUser>>& users)>;
+using StarTournamentUpdateResultDelegate = std::function<void(
+    CloudError error, const std::string& featureId, const std::optional<Entry>& entry,
+    const std::optional<std::vector<Entry>>& entries, const std::optional<std::vector<cloud::CloudUser>>& users)>;
 using StarTournamentSubmitScoreResultDelegate = std::function<void(CloudError error, const std::string& featureId)>;
 using StarTournamentPresentResultDelgate =
     std::function<void(CloudError error, PresentResult result, const std::optional<std::vector<Entry>>& entries,

@@ -85,10 +85,12 @@ StarTournamentManager::StarTournamentManager(liveops::IFeatureManager* featureMa
   levelStarted = this->provider->OnLevelStarted.Subscribe([this](int level) { OnLevelStart(level); });
 }
 
-std::shared_ptr<StarTournamentManager> StarTournamentManager::Create(
-    liveops::IFeatureManager& featureManager, map::IMapPopupManager& popups,
-    std::shared_ptr<IStarTournamentProvider> provider, cloud::IRequestFactory& requestFactory,
-    std::shared_ptr<const accounts::IAccount> account, ConfigGetter<StarTournamentConfig> configGetter) {
+std::shared_ptr<StarTournamentManager> StarTournamentManager::Create(liveops::IFeatureManager& featureManager,
+                                                                     map::IMapPopupManager& popups,
+                                                                     std::shared_ptr<IStarTournamentProvider> provider,
+                                                                     cloud::IRequestFactory& requestFactory,
+                                                                     std::shared_ptr<const accounts::IAccount> account,
+                                                                     ConfigGetter<StarTournamentConfig> configGetter) {
   auto manager = std::make_shared<StarTournamentManager>(&featureManager, std::move(provider), requestFactory,
                                                          std::move(account), configGetter);
   // The map's popups keep them for the process.
@@ -139,7 +141,7 @@ void StarTournamentManager::FeatureRemovedFromDashboard(const liveops::InstanceP
 
 std::optional<Hashtable> StarTournamentManager::UpgradeMetaData(const Hashtable&, int fromVersion, int toVersion) {
   throw InvalidOperationError("The star tournament has no meta data to upgrade from version " +
-                          std::to_string(fromVersion) + " to " + std::to_string(toVersion));
+                              std::to_string(fromVersion) + " to " + std::to_string(toVersion));
 }
 
 void StarTournamentManager::EndPreviousInstanceOfFeature(const liveops::InstancePtr& instance) {
@@ -166,9 +168,7 @@ bool StarTournamentManager::FeatureEnabled() const {
   return config && config->FeatureEnabled;
 }
 
-liveops::InstancePtr StarTournamentManager::ActiveInstance() const {
-  return featureManager.GetActivatedFeature(*this);
-}
+liveops::InstancePtr StarTournamentManager::ActiveInstance() const { return featureManager.GetActivatedFeature(*this); }
 
 std::shared_ptr<StarTournamentInstanceCustomData> StarTournamentManager::CustomInstanceData() const {
   return liveops::GetFeatureInstanceCustomData(featureManager, *this);
@@ -217,8 +217,7 @@ void StarTournamentManager::ClaimReward(int coins) {
 
 void StarTournamentManager::PayOldTournamentPrize(const OldStartTournamentInfo& info) {
   const auto typeData = TypeCustomData();
-  if (!typeData || !typeData->OldTournamentInfo ||
-      typeData->OldTournamentInfo->NeedToShowEndedViewOldTournament <= 0) {
+  if (!typeData || !typeData->OldTournamentInfo || typeData->OldTournamentInfo->NeedToShowEndedViewOldTournament <= 0) {
     return;
   }
   if (info.RewardForOldTournament.Coins() > 0) provider->AddCoins(info.RewardForOldTournament.Coins());

@@ -188,7 +188,9 @@ class StarTournamentManager final
   int GetMyRank() { return GetRank(localPersistedState.LocalState().entry); }
   std::optional<StarTournamentConfig::Reward> GetReward(int rank) const;
   int GetRewardsAmount() const;
-  const cloud::CloudUser* GetCloudUser(const std::string& userId) { return localPersistedState.LocalState().GetUser(userId); }
+  const cloud::CloudUser* GetCloudUser(const std::string& userId) {
+    return localPersistedState.LocalState().GetUser(userId);
+  }
 
   void OnLevelStart(int levelIndex);
   void OnLevelEnd(int levelIndex);

@@ -143,10 +143,9 @@ Routine StarTournamentStarsRewardPopup::Fly() {
     if (!star || !button) continue;
     star->SetParent(Ref<SceneObject>(&button->Owner()));
     const Vec3 from = star->LocalPosition();
-    co_yield FiberHelper::RunParallel(
-        FiberAnimation::RotateTransform(star, Vec3(), Vec3(0, 0, 360), {}, 0.3f),
-        FiberAnimation::ScaleTransform(star, star->LocalScale(), Vec3(), {}, 0.3f),
-        FiberAnimation::MoveLocalTransform(star, from, Vec3(30, 0, from.z), {}, 0.3f));
+    co_yield FiberHelper::RunParallel(FiberAnimation::RotateTransform(star, Vec3(), Vec3(0, 0, 360), {}, 0.3f),
+                                      FiberAnimation::ScaleTransform(star, star->LocalScale(), Vec3(), {}, 0.3f),
+                                      FiberAnimation::MoveLocalTransform(star, from, Vec3(30, 0, from.z), {}, 0.3f));
     co_yield FiberAnimation::ShakeDecreasingLocalPosition(Ref<SceneObject>(&button->Owner()), 0.2f, 5, 15, 0);
     star->Destroy();
   }

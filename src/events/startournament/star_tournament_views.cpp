@@ -9,18 +9,18 @@
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
 #include "engine/assets/resources.h"
+#include "engine/input/box_collider.h"
 #include "engine/render/texture.h"
 #include "map/buttons/map_view_buttons.h"
+#include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
 #include "platform/session/game_session_manager.h"
-#include "platform/database/database.h"
 #include "platform/sound/sound_database.h"
 #include "progression/levels/level_proxy.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "shop/overlay/currency_overlay.h"
 #include "ui/elements/ui_element.h"
-#include "engine/input/box_collider.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/sprites/ui_sprite.h"
@@ -144,7 +144,8 @@ void StarTournamentLeaderboardItem::SetPosition(int rank) {
   prizeSprite->Owner().SetActive(prize);
   leaderIconSprite->Owner().SetActive(prize && static_cast<size_t>(rank) <= leaderSpriteNames.size());
   if (!prize) return;
-  if (static_cast<size_t>(rank) <= leaderSpriteNames.size()) leaderIconSprite->SetSpriteName(leaderSpriteNames[rank - 1]);
+  if (static_cast<size_t>(rank) <= leaderSpriteNames.size())
+    leaderIconSprite->SetSpriteName(leaderSpriteNames[rank - 1]);
   prizeSprite->SetTexture(Resources::Load<Texture>(TrophyTexture(rank)));
   prizeLabel->SetText(L::FormatNumber(reward->Coins()) + L::Get(" coins"));
 }
@@ -179,7 +180,8 @@ void StarTournamentLeaderboardView::UpdateTable() {
     const Ref<StarTournamentLeaderboardItem> row =
         elementPrefab->Instantiate<StarTournamentLeaderboardItem>(itemList->ScrollRoot());
     row->Owner().SetActive(true);
-    if (const Ref<engine::BoxCollider> collider = row->Owner().GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+    if (const Ref<engine::BoxCollider> collider = row->Owner().GetComponent<engine::BoxCollider>())
+      collider->SetEnabled(false);
     const Ref<ui::UIElement> cell = row->Owner().GetComponent<ui::UIElement>();
     itemList->AddToContent(cell);
     const int position = static_cast<int>(index) + 1;
