@@ -6,7 +6,12 @@
 #include "events/leaderboards/leaderboard_scores.h"
 #include "events/leaderboards/level_score_list.h"
 #include "events/leaderboards/tournament_leaderboard_view_base.h"
+#include "events/leveldash/level_dash_map.h"
+#include "events/leveldash/level_dash_views.h"
 #include "events/onelifechallenge/one_life_challenge_config.h"
+#include "events/startournament/star_tournament_manager.h"
+#include "events/startournament/star_tournament_popups.h"
+#include "events/startournament/star_tournament_views.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_leaderboard_view.h"
 #include "events/tournament/tournament_level_game_flow.h"
@@ -35,6 +40,23 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<TreasureHuntGameFlow, TreasureHuntMapView, TreasureHuntMapDot, TreasureHuntLevelDot, TreasureHuntChest,
             TreasureHuntMapButtonView, TreasureHuntMapButton, TreasureHuntRewardInfoView>();
   types.Add<TournamentLevelGameFlow>();
+  types.Add<startournament::Entry, startournament::LocalPersistableState, startournament::StarTournamentConfig,
+            startournament::StarTournamentConfig::Reward, startournament::StarTournamentInstanceCustomData,
+            startournament::OldStartTournamentInfo, startournament::StarTournamentTypeCustomData,
+            startournament::StarTournamentManager, startournament::StarTournamentStartedPopup,
+            startournament::StarTournamentStartSessionPopup, startournament::StarTournamentStarsRewardPopup,
+            startournament::StarTournamentOldEndedPopup, startournament::StarTournamentEndedPopup,
+            startournament::StarTournamentMapButton, startournament::StarTournamentStartView,
+            startournament::StarTournamentLeaderboardItem, startournament::StarTournamentLeaderboardView,
+            startournament::StarTournamentRewardView, startournament::StarTournamentEndedView>();
+  types.Add<leveldash::Entry, leveldash::LevelDashConfig, leveldash::LevelDashConfig::Reward,
+            leveldash::LevelDashInstanceCustomData, leveldash::LevelDashTypeCustomData,
+            leveldash::LocalPersistableState, leveldash::BaseLevelDashEvent, leveldash::LevelDashStarted,
+            leveldash::LevelDashEnded, leveldash::LevelDashManager, leveldash::LevelDashViewController,
+            leveldash::LevelDashStartView, leveldash::LevelDashLeaderboardItem, leveldash::LevelDashLeaderboardView,
+            leveldash::LevelDashRewardView, leveldash::LevelDashEndedView, leveldash::LevelDashStartPopup,
+            leveldash::LevelDashEndPopup, leveldash::LevelDashStartSessionPopup, leveldash::LevelDashPreviousEndPopup,
+            leveldash::LevelDashMapButton>();
 }
 
 }  // namespace tobrin::events

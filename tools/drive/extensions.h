@@ -26,6 +26,8 @@ void AddTournamentCommands(Driver& driver);
 void AddMetaCommands(Driver& driver);
 void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);
+// The dump keys `starTournament` and `levelDash`.
+void AddCompetitionCommands(Driver& driver);
 // The dump key `cloud`: the service's copy of the signed-in user's saved game.
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `crossPromotion`; the service's counts only when there is one.
@@ -72,6 +74,7 @@ inline void AddExtensions(Driver& driver) {
   AddMetaCommands(driver);
   AddAccountCommands(driver);
   AddOfferCommands(driver);
+  AddCompetitionCommands(driver);
   AddPlayCommands(driver);
 }
 

@@ -36,7 +36,11 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"HardLevelsReminderView", {"Ok"}},
                                                           {"HardLevelsCompletedView", {"Ok"}},
                                                           {"HardLevelsExpiredView", {"Ok"}},
-                                                          {"AskForReviewView", {"Close"}}};
+                                                          {"AskForReviewView", {"Close"}},
+                                                          {"StarTournamentStartView", {"Close"}},
+                                                          {"StarTournamentLeaderboardView", {"Close"}},
+                                                          {"StarTournamentEndedView", {"Close"}},
+                                                          {"StarTournamentRewardView", {"Claim"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{

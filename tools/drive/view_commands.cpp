@@ -37,6 +37,7 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
     {"PurchaseContinueView", {"ShopItemContinue"}},
     {"PurchaseSpecialContinueView", {"ShopItemContinueResetBombsSpecial"}},
     {"PurchaseProgressView", {"ShopItemBoosterPowerPieces"}},
+    {"StarTournamentRewardView", {"2"}},
 };
 
 // The views of a level present the play of a main level, as a player on the third level sees them.

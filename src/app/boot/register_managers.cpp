@@ -21,6 +21,7 @@
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/startournament/star_tournament_views.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
 #include "features/achievements/achievements_manager.h"
@@ -287,13 +288,21 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
 }
 
 void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
+  auto& featureManager = ManagerRepository::Get<liveops::FeatureManager>();
   // TODO(events): make LevelRushManager
   // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
-  // TODO(events): make OneLifeChallengeManager, TreasureHuntManager, StarTournamentManager
+  // TODO(events): make OneLifeChallengeManager, TreasureHuntManager
+  const auto starTournament = events::startournament::StarTournamentManager::Create(
+      featureManager, *registrar.GetBuildResult<map::IMapPopupManager>(),
+      std::make_shared<events::startournament::StarTournamentManagerProvider>(),
+      registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>(),
+      ConfigGetter<events::startournament::StarTournamentConfig>(ManagerRepository::Get<IConfigurationManager>()));
+  registrar.repository.Register(starTournament);
   // TODO(hot-streak): make HotStreakManager; TODO(surveys): SurveyManager
-  // TODO(events): the level rush, treasure hunt, one-life challenge, star tournament and level dash handlers, in turn
+  // TODO(events): the level rush, treasure hunt and one-life challenge handlers before the star tournament's
+  // TODO(events): the level dash handler after the star tournament's
   // TODO(hot-streak): after them the hot streak handler; TODO(surveys): the survey handlers
-  ManagerRepository::Get<liveops::FeatureManager>().RegisterFeatureHandlers({});
+  featureManager.RegisterFeatureHandlers({starTournament});
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {

@@ -23,7 +23,10 @@ void Update(const LevelDashUpdateResultDelegate& callback,
 }  // namespace
 
 void Entry::Describe(TypeBuilder<Entry>& type) {
-  type.Json("userId", &Entry::UserId).Json("deviceId", &Entry::DeviceId).Json("maxLevel", &Entry::MaxLevel);
+  type.FullName("QuorvelModules.PuzzleGames.LevelDash.Entry")
+      .Json("userId", &Entry::UserId)
+      .Json("deviceId", &Entry::DeviceId)
+      .Json("maxLevel", &Entry::MaxLevel);
   type.Json("tournamentId", &Entry::TournamentId);
 }
 

@@ -1,0 +1,509 @@
+#include "events/startournament/star_tournament_cloud.h"
+
+#include <algorithm>
+
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "core/json/json_marks.h"
+#include "core/json/json_serializer.h"
+#include "events/startournament/star_tournament_manager.h"
+#include "liveops/manager/feature_manager.h"
+#include "platform/facade/puzzle_game.h"
+#include "platform/storage/player_prefs.h"
+#include "views/localization/l.h"
+
+namespace tobrin::events::startournament {
+
+using cloud::ReturnCode;
+using platform::PuzzleGame;
+using platform::QuorvelPlayerPrefs;
+using views::L;
+
+namespace {
+
+// A level gives at most three stars.
+constexpr int kMostStarsOfALevel = 3;
+
+std::vector<Entry> Convert(const std::vector<cloud::StarTournamentEntryDTO>& entries) {
+  std::vector<Entry> converted;
+  converted.reserve(entries.size());
+  for (const auto& entry : entries) converted.push_back(Entry::From(entry));
+  return converted;
+}
+
+// Other players' users keep their name and outside id only.
+std::vector<cloud::CloudUser> Convert(const std::vector<cloud::BasicCloudUserDTO>& users) {
+  std::vector<cloud::CloudUser> converted;
+  converted.reserve(users.size());
+  for (const auto& user : users) {
+    converted.push_back({.CloudId = user.Id, .ExternalId = user.ExternalId, .DisplayName = user.DisplayName});
+  }
+  return converted;
+}
+
+// A callback that may come after its cloud has gone does nothing.
+template <class Callback>
+auto Guarded(std::weak_ptr<bool> alive, Callback callback) {
+  return [alive = std::move(alive), callback = std::move(callback)](auto&&... arguments) {
+    if (!alive.expired()) callback(std::forward<decltype(arguments)>(arguments)...);
+  };
+}
+
+}  // namespace
+
+void Entry::Describe(TypeBuilder<Entry>& type) {
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.Entry")
+      .Json("userId", &Entry::UserId)
+      .Json("deviceId", &Entry::DeviceId)
+      .Json("stars", &Entry::Stars)
+      .Json("maxLevel", &Entry::MaxLevel);
+}
+
+Entry Entry::From(const cloud::StarTournamentEntryDTO& entry) {
+  return {entry.UserId, entry.DeviceId, entry.Stars, entry.MaxLevel};
+}
+
+bool Entry::IsOwnedByDeviceOrUser(std::string_view deviceId, std::string_view userId) const {
+  return (!UserId.empty() && UserId == userId) || (!DeviceId.empty() && DeviceId == deviceId);
+}
+
+void LocalPersistableState::Describe(TypeBuilder<LocalPersistableState>& type) {
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.LocalPersistableState")
+      .Mark(core::ObsoleteJsonName{{"cs"}})
+      .Json("en", &LocalPersistableState::entry)
+      .Json("ens", &LocalPersistableState::Entries)
+      .Json("tcu", &LocalPersistableState::Users);
+}
+
+const cloud::CloudUser* LocalPersistableState::GetUser(std::string_view userId) const {
+  const auto found = std::ranges::find(Users, userId, &cloud::CloudUser::CloudId);
+  return found == Users.end() ? nullptr : &*found;
+}
+
+LocalPersistableState& StarTournamentLocalPersistedState::LocalState() {
+  if (!cached) {
+    const std::string text = QuorvelPlayerPrefs::GetSecuredString(kNetworkStateKey);
+    const auto stored = text.empty() ? nullptr : core::JsonSerializer::Decode<LocalPersistableState>(text);
+    cached = stored ? *stored : LocalPersistableState();
+  }
+  return *cached;
+}
+
+void StarTournamentLocalPersistedState::SetLocalState(std::optional<LocalPersistableState> state) {
+  if (!state) {
+    QuorvelPlayerPrefs::SetSecuredString(kNetworkStateKey, "");
+    return;
+  }
+  cached = std::move(state);
+  QuorvelPlayerPrefs::SetSecuredString(kNetworkStateKey, core::JsonSerializer::Encode(*cached));
+}
+
+void StarTournamentLocalPersistedState::SaveLocalState() { SetLocalState(LocalState()); }
+
+void StarTournamentLocalPersistedState::ResetLocalState() {
+  SetHasReceivedFinalStatus(false);
+  SetLocalState(LocalPersistableState());
+}
+
+int StarTournamentLocalPersistedState::PersistedUnsubmittedStars() {
+  if (cachedUnsubmittedStars < 0)
+    cachedUnsubmittedStars = std::max(0, QuorvelPlayerPrefs::GetInt(kUnsubmittedStarsKey));
+  return cachedUnsubmittedStars;
+}
+
+void StarTournamentLocalPersistedState::SetPersistedUnsubmittedStars(int stars) {
+  cachedUnsubmittedStars = std::max(0, stars);
+  QuorvelPlayerPrefs::SetInt(kUnsubmittedStarsKey, cachedUnsubmittedStars);
+}
+
+int StarTournamentLocalPersistedState::ReceivedResult() const {
+  return QuorvelPlayerPrefs::GetInt(kResultKey, kDefaultPresentResult);
+}
+
+void StarTournamentLocalPersistedState::SetReceivedResult(int result) {
+  QuorvelPlayerPrefs::SetInt(kResultKey, result);
+}
+
+bool StarTournamentLocalPersistedState::HasReceivedFinalStatus() const {
+  return QuorvelPlayerPrefs::GetBool(kFinalStatusKey);
+}
+
+void StarTournamentLocalPersistedState::SetHasReceivedFinalStatus(bool received) {
+  QuorvelPlayerPrefs::SetBool(kFinalStatusKey, received);
+}
+
+StarTournamentCloud::StarTournamentCloud(StarTournamentManager& manager,
+                                         std::shared_ptr<const accounts::IAccount> account,
+                                         cloud::IRequestFactory& requestFactory)
+    : manager(manager), account(std::move(account)), requestFactory(requestFactory) {}
+
+StarTournamentCloud::~StarTournamentCloud() { syncFiber.Terminate(); }
+
+int StarTournamentCloud::ReceivedResult() const { return manager.LocalPersistedState().ReceivedResult(); }
+
+void StarTournamentCloud::SetReceivedResult(int result) { manager.LocalPersistedState().SetReceivedResult(result); }
+
+std::string StarTournamentCloud::FeatureId() const {
+  const auto instance = manager.ActiveInstance();
+  return instance ? instance->Id() : "";
+}
+
+std::string StarTournamentCloud::LocalDeviceId() const {
+  return account && account->HasValidCloudDevice() ? account->GetCloudDeviceId().value_or("") : "";
+}
+
+std::string StarTournamentCloud::LocalUserId() const {
+  const auto user = account ? account->GetCloudUser() : std::nullopt;
+  return user ? user->CloudId : "";
+}
+
+void StarTournamentCloud::UpdateState(const std::optional<std::vector<Entry>>& entries,
+                                      const std::optional<std::vector<cloud::CloudUser>>& users,
+                                      const std::optional<Entry>& entry) {
+  LocalPersistableState& state = manager.LocalPersistedState().LocalState();
+  if (entries) {
+    state.Entries = *entries;
+    if (!entry) {
+      for (const Entry& candidate : *entries) {
+        if (IsOwn(candidate)) state.entry = candidate;
+      }
+    }
+  }
+  if (users) state.Users = *users;
+  if (entry) state.entry = *entry;
+  manager.LocalPersistedState().SaveLocalState();
+}
+
+void StarTournamentCloud::UpdateFeatureState() {
+  if (!manager.FeatureEnabled()) return;
+  if (manager.ShouldStartTournament()) {
+    FiberCtrl::Pool().Run(Join(), true);
+  } else if (manager.ShouldEndTournament() && !manager.LocalPersistedState().HasReceivedFinalStatus()) {
+    FiberCtrl::Pool().Run(Status(
+        Guarded(alive, [this](CloudError error) { manager.LocalPersistedState().SetHasReceivedFinalStatus(!error); })));
+  } else if (const auto instance = manager.ActiveInstance()) {
+    const auto data = instance->GetCustomInstanceData<StarTournamentInstanceCustomData>();
+    if (data && data->JoinedInstanceId.empty()) {
+      data->JoinedInstanceId = instance->Id();
+      manager.Provider().SaveLocal();
+    }
+  }
+}
+
+void StarTournamentCloud::Submit(int diffStars) {
+  if (diffStars <= 0) return;
+  FiberCtrl::Pool().Run(SubmitScore(std::min(diffStars, kMostStarsOfALevel), nullptr));
+}
+
+Routine StarTournamentCloud::Join() {
+  if (hasSentJoinRequest) co_return;
+  co_yield Fiber::OnExit{[alive = std::weak_ptr(alive), this] {
+    if (!alive.expired()) hasSentJoinRequest = false;
+  }};
+  hasSentJoinRequest = true;
+  liveops::IFeatureManager& features = manager.FeatureManager();
+  const liveops::FeaturePtr feature = features.GetAvailableFeature(manager);
+  if (!feature) co_return;
+  const auto answer =
+      std::make_shared<std::optional<std::tuple<std::string, std::optional<Entry>, std::optional<std::vector<Entry>>,
+                                                std::optional<std::vector<cloud::CloudUser>>>>>();
+  co_yield StarTournamentJoin(feature->Id, manager.FarthestUnlockedLevelNumber(),
+                              [answer](CloudError error, const std::string& featureId, const auto& entry,
+                                       const auto& entries, const auto& users) {
+                                if (!error) *answer = std::tuple(featureId, entry, entries, users);
+                              });
+  if (!*answer) co_return;
+  const auto self = manager.Lifetime();
+  if (self.expired()) co_return;
+  const liveops::InstancePtr instance = features.ActivateFeature(
+      liveops::HandlerPtr(manager.shared_from_this(), static_cast<liveops::IFeatureTypeHandler*>(&manager)), feature);
+  if (!instance) co_return;
+  const auto& [featureId, entry, entries, users] = **answer;
+  UpdateState(entries, users, entry);
+  if (const auto data = instance->GetCustomInstanceData<StarTournamentInstanceCustomData>()) {
+    data->JoinedInstanceId = featureId;
+    data->StartedViewPresented = false;
+  }
+  manager.Provider().SaveLocal();
+}
+
+Routine StarTournamentCloud::Status(std::function<void(CloudError)> callback) {
+  const auto update = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
+  co_yield StarTournamentStatus(FeatureId(),
+                                Guarded(alive, [this, update](CloudError error, const std::string&, const auto& entry,
+                                                              const auto& entries, const auto& users) {
+                                  *update = error;
+                                  if (!error) UpdateState(entries, users, entry);
+                                }));
+  if (callback) callback(*update);
+}
+
+Routine StarTournamentCloud::SubmitScore(int stars, std::function<void(CloudError)> callback) {
+  StarTournamentLocalPersistedState& state = manager.LocalPersistedState();
+  state.SetPersistedUnsubmittedStars(state.PersistedUnsubmittedStars() + std::max(0, stars));
+  // One at a time: what this one sends is counted after the one in flight has taken off its own.
+  while (isSubmitting) co_yield kNextFrame;
+  co_yield Fiber::OnExit{[alive = std::weak_ptr(alive), this] {
+    if (!alive.expired()) isSubmitting = false;
+  }};
+  isSubmitting = true;
+  const int sent = state.PersistedUnsubmittedStars();
+  const auto result = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
+  co_yield StarTournamentSubmitScore(FeatureId(), manager.FarthestUnlockedLevelNumber(), sent,
+                                     [result](CloudError error, const std::string&) { *result = error; });
+  if (!*result) {
+    manager.LocalPersistedState().SetPersistedUnsubmittedStars(
+        manager.LocalPersistedState().PersistedUnsubmittedStars() - sent);
+  }
+  if (callback) callback(*result);
+}
+
+Routine StarTournamentCloud::GetRewardStatus(std::function<void(CloudError, PresentResult)> callback) {
+  if (IsResultReceived()) {
+    if (callback) callback(std::nullopt, static_cast<PresentResult>(ReceivedResult()));
+    co_return;
+  }
+  if (hasSentPresentRequest) co_return;
+  co_yield Fiber::OnExit{[alive = std::weak_ptr(alive), this] {
+    if (!alive.expired()) hasSentPresentRequest = false;
+  }};
+  hasSentPresentRequest = true;
+  const auto answer =
+      std::make_shared<std::pair<CloudError, PresentResult>>(ReturnCode::UnexpectedError, PresentResult::Unknown);
+  co_yield StarTournamentPresent(FeatureId(), Guarded(alive, [this, answer](CloudError error, PresentResult result,
+                                                                            const auto& entries, const auto& users) {
+                                   *answer = {error, result};
+                                   if (error) return;
+                                   UpdateState(entries, users, std::nullopt);
+                                   if (result == PresentResult::NoValidEntry || result == PresentResult::Presented ||
+                                       result == PresentResult::PreviouslyPresented) {
+                                     SetReceivedResult(static_cast<int>(result));
+                                   }
+                                 }));
+  if (callback) callback(answer->first, answer->second);
+}
+
+void StarTournamentCloud::RequestPresentForOldTournament(std::string id) {
+  FiberCtrl::Pool().Run(PresentForOldTournament(std::move(id)));
+}
+
+Routine StarTournamentCloud::PresentForOldTournament(std::string id) {
+  const auto answer = std::make_shared<std::optional<std::vector<Entry>>>();
+  co_yield StarTournamentPresent(id,
+                                 [answer](CloudError error, PresentResult result, const auto& entries, const auto&) {
+                                   if (!error && result == PresentResult::Presented)
+                                     *answer = entries.value_or(std::vector<Entry>());
+                                 });
+  if (!*answer) co_return;
+  std::vector<Entry> sorted = **answer;
+  std::ranges::stable_sort(sorted, std::greater<>(), &Entry::Stars);
+  const auto typeData = manager.TypeCustomData();
+  if (!typeData) co_return;
+  for (size_t index = 0; index < sorted.size(); ++index) {
+    if (!IsOwn(sorted[index])) continue;
+    if (const auto reward = manager.GetReward(static_cast<int>(index) + 1)) {
+      typeData->OldTournamentInfo = OldStartTournamentInfo(id, 1, *reward);
+    }
+  }
+  manager.Provider().SaveLocal();
+}
+
+Routine StarTournamentCloud::StarTournamentJoin(std::string featureId, int farthestUnlockedLevelNumber,
+                                                StarTournamentUpdateResultDelegate callback) {
+  if (!account || !account->HasValidCloudDevice()) {
+    callback(ReturnCode::MissingDeviceInContext, "", std::nullopt, std::nullopt, std::nullopt);
+    co_return;
+  }
+  cloud::StarTournamentJoinParameters parameters;
+  parameters.FeatureId = std::move(featureId);
+  parameters.Level = farthestUnlockedLevelNumber;
+  auto request = requestFactory.Create<cloud::StarTournamentJoinRequest>(parameters, cloud::RequestPriority::Default);
+  co_yield request.Execute();
+  const auto response = request.GetResponse();
+  if (!response.WasSuccessful()) {
+    callback(response.GetReturnCode(), "", std::nullopt, std::nullopt, std::nullopt);
+    co_return;
+  }
+  const cloud::StarTournamentStatusResult& result = *response.GetResult();
+  const auto competitors = result.Competitors.value_or(cloud::StarTournamentCompetitorsDTO());
+  callback(std::nullopt, result.FeatureId, result.Entry ? std::optional(Entry::From(*result.Entry)) : std::nullopt,
+           Convert(competitors.Entries), Convert(competitors.Users));
+}
+
+Routine StarTournamentCloud::StarTournamentStatus(std::string featureId, StarTournamentUpdateResultDelegate callback) {
+  if (!account || !account->HasValidCloudDevice()) {
+    callback(ReturnCode::MissingDeviceInContext, "", std::nullopt, std::nullopt, std::nullopt);
+    co_return;
+  }
+  cloud::StarTournamentStatusParameters parameters;
+  parameters.FeatureId = std::move(featureId);
+  auto request =
+      requestFactory.Create<cloud::StarTournamentStatusRequest>(parameters, cloud::RequestPriority::Interactive);
+  co_yield request.Execute();
+  const auto response = request.GetResponse();
+  if (!response.WasSuccessful()) {
+    callback(response.GetReturnCode(), "", std::nullopt, std::nullopt, std::nullopt);
+    co_return;
+  }
+  const cloud::StarTournamentStatusResult& result = *response.GetResult();
+  const auto competitors = result.Competitors.value_or(cloud::StarTournamentCompetitorsDTO());
+  callback(std::nullopt, result.FeatureId, result.Entry ? std::optional(Entry::From(*result.Entry)) : std::nullopt,
+           Convert(competitors.Entries), Convert(competitors.Users));
+}
+
+Routine StarTournamentCloud::StarTournamentSubmitScore(std::string featureId, int farthestUnlockedLevelNumber,
+                                                       int score, StarTournamentSubmitScoreResultDelegate callback) {
+  if (!account || !account->HasValidCloudDevice()) {
+    callback(ReturnCode::AuthenticationFailed, "");
+    co_return;
+  }
+  cloud::StarTournamentSubmitParameters parameters;
+  parameters.FeatureId = featureId;
+  parameters.Stars = score;
+  parameters.LevelId = farthestUnlockedLevelNumber;
+  auto request =
+      requestFactory.Create<cloud::StarTournamentSubmitScoreRequest>(parameters, cloud::RequestPriority::Interactive);
+  co_yield request.Execute();
+  const auto response = request.GetResponse();
+  if (!response.WasSuccessful()) {
+    callback(response.GetReturnCode(), "");
+  } else {
+    callback(std::nullopt, featureId);
+  }
+}
+
+Routine StarTournamentCloud::StarTournamentPresent(std::string featureId, StarTournamentPresentResultDelgate callback) {
+  if (!account || !account->HasValidCloudDevice()) {
+    callback(ReturnCode::MissingDeviceInContext, PresentResult::Unknown, std::nullopt, std::nullopt);
+    co_return;
+  }
+  cloud::StarTournamentStatusParameters parameters;
+  parameters.FeatureId = std::move(featureId);
+  auto request =
+      requestFactory.Create<cloud::StarTournamentPresentRequest>(parameters, cloud::RequestPriority::Interactive);
+  co_yield request.Execute();
+  const auto response = request.GetResponse();
+  if (!response.WasSuccessful()) {
+    callback(response.GetReturnCode(), PresentResult::Unknown, std::nullopt, std::nullopt);
+    co_return;
+  }
+  const cloud::StarTournamentPresentResult& result = *response.GetResult();
+  const auto competitors = result.Competitors.value_or(cloud::StarTournamentCompetitorsDTO());
+  callback(std::nullopt, result.PresentResult, Convert(competitors.Entries), Convert(competitors.Users));
+}
+
+void StarTournamentCloud::SyncStatus() { syncFiber.Start(SyncStatusCr()); }
+
+Routine StarTournamentCloud::WaitForSyncingEnd() {
+  while (!syncFiber.IsTerminated()) co_yield kNextFrame;
+}
+
+Routine StarTournamentCloud::CloseLoading(Any loadingView) {
+  if (!loadingView.HasValue()) co_return;
+  PuzzleGame::DialogViews().CloseView(loadingView);
+  co_yield PuzzleGame::DialogViews().WaitForClosingView(loadingView);
+}
+
+Routine StarTournamentCloud::SyncStatusCr() {
+  const Any loadingView = PuzzleGame::DialogViews().ShowProgressView(L::Get("Loading..."));
+  // However the sync ends, the progress view goes.
+  co_yield Fiber::OnExit{[loadingView] {
+    if (loadingView.HasValue()) PuzzleGame::DialogViews().CloseView(loadingView);
+  }};
+  const auto error = std::make_shared<ReturnCode>(ReturnCode::NoError);
+  EnumeratorResult<bool> goOn;
+  if (manager.IsStarTournamentActive()) {
+    co_yield SubmitScore(0, [error](CloudError code) { *error = code.value_or(ReturnCode::NoError); });
+    co_yield HandleError(error, loadingView, goOn);
+    if (!goOn.Value()) co_return;
+    co_yield Status(
+        [error](CloudError code) { *error = code ? ReturnCode::ClientConnectionError : ReturnCode::NoError; });
+    co_yield HandleError(error, loadingView, goOn);
+    if (!goOn.Value()) co_return;
+    co_yield CloseLoading(loadingView);
+    co_yield manager.Provider().ShowLeaderboard();
+    co_return;
+  }
+  const auto result = std::make_shared<PresentResult>(PresentResult::Unknown);
+  co_yield GetRewardStatus([error, result](CloudError code, PresentResult answer) {
+    *error = code ? ReturnCode::ClientConnectionError : ReturnCode::NoError;
+    *result = answer;
+  });
+  co_yield HandleError(error, loadingView, goOn);
+  if (!goOn.Value()) co_return;
+  if (*result != PresentResult::TournamentActive) {
+    co_yield CloseLoading(loadingView);
+    co_yield ShowResults(std::nullopt, *result);
+    co_return;
+  }
+  // The service still runs it, so the schedule that the game has is out of date.
+  *error = ReturnCode::NotLatestVersion;
+  co_yield HandleError(error, loadingView, goOn);
+  if (!goOn.Value()) co_return;
+  co_yield Status(
+      [error](CloudError code) { *error = code ? ReturnCode::ClientConnectionError : ReturnCode::NoError; });
+  co_yield HandleError(error, loadingView, goOn);
+  if (!goOn.Value()) co_return;
+  co_yield CloseLoading(loadingView);
+  co_yield ShowResults(std::nullopt, PresentResult::TournamentActive);
+}
+
+Routine StarTournamentCloud::HandleError(std::shared_ptr<ReturnCode> error, Any loadingView,
+                                         EnumeratorResult<bool> goOn) {
+  goOn.Set(true);
+  if (*error == ReturnCode::NotLatestVersion) {
+    if (auto* features = dynamic_cast<liveops::FeatureManager*>(&manager.FeatureManager())) {
+      const auto updated = std::make_shared<std::optional<bool>>();
+      features->UpdateFeatureLists(
+          [updated](std::optional<std::string> cloudError) { *updated = !cloudError.has_value(); });
+      co_yield features->WaitForFeatureListUpdate();
+      if (updated->has_value()) *error = **updated ? ReturnCode::NoError : ReturnCode::ClientConnectionError;
+    }
+  }
+  if (*error == ReturnCode::NoError) co_return;
+  goOn.Set(false);
+  co_yield CloseLoading(loadingView);
+  co_yield DisplayErrorMessage();
+}
+
+Routine StarTournamentCloud::DisplayErrorMessage() {
+  const Any box = PuzzleGame::DialogViews().ShowMessageBox(
+      L::Get("Star Tournament"), L::Get("Something went wrong, please try again later."), L::Get("OK"));
+  co_yield PuzzleGame::DialogViews().WaitForClosingView(box);
+}
+
+Routine StarTournamentCloud::ShowResults(CloudError error, PresentResult result) {
+  if (error) {
+    co_yield DisplayErrorMessage();
+    co_return;
+  }
+  auto& dialogs = PuzzleGame::DialogViews();
+  switch (result) {
+    case PresentResult::Presented:
+      co_yield manager.Provider().ShowStarTournamentEndedView(manager.GetReward(manager.GetMyRank()));
+      // The claim has ended it already; this ends one whose place has no prize.
+      manager.EndStarTournament();
+      co_return;
+    case PresentResult::PreviouslyPresented:
+    case PresentResult::NoValidEntry: {
+      const Any box = dialogs.ShowMessageBox(L::Get("Star Tournament"),
+                                             L::Get(result == PresentResult::PreviouslyPresented
+                                                        ? "You have already claimed the reward on another device."
+                                                        : "Star Tournament which you were participating is outdated."),
+                                             L::Get("OK"));
+      manager.EndStarTournament();
+      co_yield dialogs.WaitForClosingView(box);
+      co_return;
+    }
+    case PresentResult::TournamentActive: {
+      const Any box =
+          dialogs.ShowMessageBox(L::Get("Star Tournament is active"),
+                                 L::Get("Star Tournament is still active, please try again later."), L::Get("OK"));
+      co_yield dialogs.WaitForClosingView(box);
+      co_return;
+    }
+    default: co_yield DisplayErrorMessage();
+  }
+}
+
+}  // namespace tobrin::events::startournament

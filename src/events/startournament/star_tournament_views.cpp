@@ -1,0 +1,414 @@
+#include "events/startournament/star_tournament_views.h"
+
+#include <fmt/format.h>
+
+#include "base/text.h"
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_animation.h"
+#include "boot/fibers/fiber_helper.h"
+#include "boot/managers/manager_repository.h"
+#include "economy/inventory/inventory_manager.h"
+#include "engine/assets/resources.h"
+#include "engine/input/box_collider.h"
+#include "engine/render/texture.h"
+#include "map/buttons/map_view_buttons.h"
+#include "platform/database/database.h"
+#include "platform/facade/puzzle_game.h"
+#include "platform/session/game_session_manager.h"
+#include "platform/sound/sound_database.h"
+#include "progression/levels/level_proxy.h"
+#include "progression/main/main_progression.h"
+#include "puzzle/game_events.h"
+#include "shop/overlay/currency_overlay.h"
+#include "ui/elements/ui_element.h"
+#include "ui/input/ui_camera.h"
+#include "ui/scrolling/list_panels.h"
+#include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_label.h"
+#include "ui/widgets/quads.h"
+#include "views/animation/camera_shaker.h"
+#include "views/instantiator/instantiator.h"
+#include "views/localization/l.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::events::startournament {
+
+namespace FiberAnimation = boot::FiberAnimation;
+namespace FiberHelper = boot::FiberHelper;
+using platform::PuzzleGame;
+using views::L;
+using views::UIViewManager;
+
+namespace {
+
+StarTournamentManager* Manager() { return ManagerRepository::Find<StarTournamentManager>(); }
+
+constexpr float kOwnRowZ = -8;
+constexpr int kMostCoinsFlying = 5;
+constexpr std::string_view kAnalyticsTag = "star-tournament";
+// The longest name that a reminder greets.
+constexpr int kLongestNameInReminders = 20;
+
+}  // namespace
+
+std::string TrophyTexture(int rank) {
+  return rank == 1   ? "StarTournament/StarTrophys_Gold"
+         : rank == 2 ? "StarTournament/StarTrophys_Silver"
+                     : "StarTournament/StarTrophys_Bronze";
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// The started screen
+
+void StarTournamentStartView::Describe(TypeBuilder<StarTournamentStartView>& type) {
+  using T = StarTournamentStartView;
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.Views.StarTournamentStartView")
+      .Base<views::UIView>()
+      .Field("timerLabel", &T::timerLabel)
+      .Field("buttonInstantiator", &T::buttonInstantiator)
+      .Handler("BeginClicked", &T::BeginClicked)
+      .Handler("Dismiss", &T::Dismiss);
+}
+
+void StarTournamentStartView::ViewLoad(const views::ViewParameters& parameters) {
+  platform::Database::Sounds().StarTournamentStart.Play();
+  isReminder = false;
+  if (parameters.Has(0)) {
+    if (const auto flag = parameters[0].TryAs<bool>()) {
+      isReminder = *flag;
+    } else {
+      isReminder = parameters.Text(0) == "true";  // as the driver's show passes it
+    }
+  }
+  if (buttonInstantiator) {
+    if (const Ref<ui::UILabel> label = buttonInstantiator->Owner().GetComponentInChildren<ui::UILabel>()) {
+      label->SetText(L::Get(isReminder ? "Continue" : "Let's go!"));
+    }
+  }
+  OnUpdate();
+}
+
+void StarTournamentStartView::ViewDidAppear() { platform::Database::Sounds().resultScreenAfterStars.Play(); }
+
+void StarTournamentStartView::OnUpdate() {
+  const StarTournamentManager* manager = Manager();
+  if (timerLabel) timerLabel->SetText(manager ? manager->GetTimeRemainingForStarTournamentAsString() : L::Get("Ended"));
+}
+
+void StarTournamentStartView::BeginClicked() {
+  if (IsClosing()) return;
+  if (isReminder) {
+    Close(0);
+    return;
+  }
+  const views::UIViewState standings = UIViewManager::Instance().ShowView<StarTournamentLeaderboardView>();
+  Close(Any(standings));
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// The standings
+
+void StarTournamentLeaderboardItem::Describe(TypeBuilder<StarTournamentLeaderboardItem>& type) {
+  using T = StarTournamentLeaderboardItem;
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.Views.StarTournamentLeaderboardItem")
+      .Base<LeaderboardItemBase>()
+      .Field("levelLabel", &T::levelLabel)
+      .Field("prizeSprite", &T::prizeSprite)
+      .Field("prizeLabel", &T::prizeLabel)
+      .Field("leaderIconSprite", &T::leaderIconSprite)
+      .Field("backgroundSprite", &T::backgroundSprite)
+      .Field("leaderSpriteNames", &T::leaderSpriteNames)
+      .Field("backgroundSpriteNames", &T::backgroundSpriteNames);
+}
+
+void StarTournamentLeaderboardItem::Init(int position, const Entry& entry, bool isMe) {
+  StarTournamentManager* manager = Manager();
+  const int level = isMe && manager ? std::max(1, manager->Provider().FarthestCompletedLevelNumber()) : entry.MaxLevel;
+  levelLabel->SetText(Format(L::Get("Level {0}"), level));
+  levelLabel->SetColor(isMe ? textLabelColors.myLevelLabelColor : textLabelColors.levelLabelColor);
+  if (backgroundSpriteNames.size() >= 2) backgroundSprite->SetSpriteName(backgroundSpriteNames[isMe ? 0 : 1]);
+  score->SetText(L::FormatNumber(entry.Stars));
+  SetPosition(position);
+  const cloud::CloudUser* user = manager ? manager->GetCloudUser(entry.UserId) : nullptr;
+  userName->SetText("");
+  SetName(GetFirstName(isMe, user), isMe);
+  AppearAs(isMe, user ? user->ExternalId : "", entry.DeviceId);
+}
+
+void StarTournamentLeaderboardItem::SetPosition(int rank) {
+  positionNumber->SetText(std::to_string(rank));
+  StarTournamentManager* manager = Manager();
+  const auto reward = manager && rank <= manager->GetRewardsAmount() ? manager->GetReward(rank) : std::nullopt;
+  const bool prize = reward && rank >= 1;
+  prizeLabel->Owner().SetActive(prize);
+  prizeSprite->Owner().SetActive(prize);
+  leaderIconSprite->Owner().SetActive(prize && static_cast<size_t>(rank) <= leaderSpriteNames.size());
+  if (!prize) return;
+  if (static_cast<size_t>(rank) <= leaderSpriteNames.size())
+    leaderIconSprite->SetSpriteName(leaderSpriteNames[rank - 1]);
+  prizeSprite->SetTexture(Resources::Load<Texture>(TrophyTexture(rank)));
+  prizeLabel->SetText(L::FormatNumber(reward->Coins()) + L::Get(" coins"));
+}
+
+void StarTournamentLeaderboardView::Describe(TypeBuilder<StarTournamentLeaderboardView>& type) {
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.Views.StarTournamentLeaderboardView")
+      .Base<TournamentLeaderboardViewBase>()
+      .Handler("OnInfoButtonClicked", &StarTournamentLeaderboardView::OnInfoButtonClicked);
+}
+
+void StarTournamentLeaderboardView::ViewLoad(const views::ViewParameters& parameters) {
+  if (myItemObjectInstantiator) {
+    if (!myItemObjectInstantiator->GetInstance()) myItemObjectInstantiator->CreateInstance();
+    myItem = myItemObjectInstantiator->GetInstance<StarTournamentLeaderboardItem>();
+    if (myItem) myItem->Owner().SetActive(true);
+  }
+  TournamentLeaderboardViewBase::ViewLoad(parameters);
+}
+
+std::string StarTournamentLeaderboardView::GetTimeRemainingAsString() const {
+  const StarTournamentManager* manager = Manager();
+  return manager ? manager->GetTimeRemainingForStarTournamentAsString() : L::Get("Ended");
+}
+
+void StarTournamentLeaderboardView::UpdateTable() {
+  BeginTable();
+  StarTournamentManager* manager = Manager();
+  const std::vector<Entry> participants = manager ? manager->GetAllParticipants() : std::vector<Entry>();
+  for (size_t index = 0; index < participants.size(); ++index) {
+    const Entry& entry = participants[index];
+    const bool isMe = manager->Cloud().IsOwn(entry);
+    const Ref<StarTournamentLeaderboardItem> row =
+        elementPrefab->Instantiate<StarTournamentLeaderboardItem>(itemList->ScrollRoot());
+    row->Owner().SetActive(true);
+    if (const Ref<engine::BoxCollider> collider = row->Owner().GetComponent<engine::BoxCollider>())
+      collider->SetEnabled(false);
+    const Ref<ui::UIElement> cell = row->Owner().GetComponent<ui::UIElement>();
+    itemList->AddToContent(cell);
+    const int position = static_cast<int>(index) + 1;
+    row->Init(position, entry, isMe);
+    if (isMe) {
+      Vec3 place = row->Owner().LocalPosition();
+      place.z = kOwnRowZ;
+      row->Owner().SetLocalPosition(place);
+      FocusOn(static_cast<int>(index), cell);
+      if (myItem) myItem->Init(position, entry, true);
+    }
+  }
+  EndTable();
+  if (loadingSpinner) loadingSpinner->SetActive(false);
+}
+
+void StarTournamentLeaderboardView::OnInfoButtonClicked() {
+  UIViewManager::Instance().ShowView<StarTournamentStartView>(true);
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// The prize
+
+void StarTournamentRewardView::Describe(TypeBuilder<StarTournamentRewardView>& type) {
+  using T = StarTournamentRewardView;
+  type.FullName("StarTournamentRewardView")
+      .Base<views::UIView>()
+      .Field("descriptionLabel", &T::descriptionLabel)
+      .Field("coinsAmountLabel", &T::coinsAmountLabel)
+      .Field("trophyIcon", &T::trophyIcon)
+      .Field("claimButtonEnabled", &T::claimButtonEnabled)
+      .Field("claimButtonDisabled", &T::claimButtonDisabled)
+      .Field("coinAnimationPrefab", &T::coinAnimationPrefab)
+      .Field("coinAnimationDuration", &T::coinAnimationDuration)
+      .Field("travelCurve", &T::travelCurve)
+      .Field("scaleCurve", &T::scaleCurve)
+      .Field("coinAmountAnimationDuration", &T::coinAmountAnimationDuration)
+      .Handler("ClaimClicked", &T::ClaimClicked);
+}
+
+void StarTournamentRewardView::ViewLoad(const views::ViewParameters& parameters) {
+  platform::Database::Sounds().StarTournamentReward.Play();
+  std::optional<StarTournamentConfig::Reward> reward = parameters[0].TryAs<StarTournamentConfig::Reward>();
+  int rank = parameters.Has(1) ? parameters[1].TryAs<int>().value_or(0) : 0;
+  if (!reward && parameters.Has(0)) {
+    // The place alone, as text: its prize is the configured one.
+    rank = TryParseInt(parameters.Text(0)).value_or(0);
+    if (const StarTournamentManager* manager = Manager()) reward = manager->GetReward(rank);
+  }
+  if (reward && rank <= 0) rank = reward->Rank;
+  coinsAmount = reward ? reward->Coins() : 0;
+  claimed = false;
+  descriptionLabel->SetText(Format(L::Get("Zorb-tastic! You achieved rank {0} in the Star Tournament!"), rank));
+  trophyIcon->SetTexture(Resources::Load<Texture>(TrophyTexture(rank)));
+  coinsAmountLabel->Owner().SetActive(false);
+  claimButtonEnabled->SetActive(true);
+  claimButtonDisabled->SetActive(false);
+  platform::Database::Sounds().resultScreenAfterStars.Play();
+}
+
+void StarTournamentRewardView::ViewDidAppear() { currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>(); }
+
+void StarTournamentRewardView::ViewWillDisappear() { animFiber.Terminate(); }
+
+void StarTournamentRewardView::ViewDidDisappear() {
+  ReleaseOverlay<shop::CurrencyOverlay>();
+  currencyOverlay = nullptr;
+}
+
+void StarTournamentRewardView::OnDestroy() {
+  animFiber.Terminate();
+  UIView::OnDestroy();
+}
+
+void StarTournamentRewardView::ClaimClicked() {
+  if (claimed || IsClosing()) return;
+  claimed = true;
+  claimButtonEnabled->SetActive(false);
+  claimButtonDisabled->SetActive(true);
+  // The coins go in, and the tournament ends, before anything flies.
+  if (StarTournamentManager* manager = Manager()) {
+    manager->ClaimReward(coinsAmount);
+  } else if (coinsAmount > 0) {
+    ManagerRepository::Get<economy::IInventoryManager>().Add("Coin", coinsAmount, std::string(kAnalyticsTag), "", "");
+  }
+  animFiber.Start(ClaimAnimation());
+}
+
+Routine StarTournamentRewardView::ClaimAnimation() {
+  co_yield FiberHelper::RunParallel(FlyCoins(), AnimateAmount());
+  Close(0);
+}
+
+Routine StarTournamentRewardView::FlyCoins() {
+  ui::UICamera::DisableInput();
+  // Given back however the flight ends, once.
+  co_yield Fiber::OnExit{[] { ui::UICamera::EnableInput(); }};
+  const Ref<shop::CurrencyOverlay> overlay = currencyOverlay;
+  if (!overlay || !overlay->icon || coinsAmount <= 0) co_return;
+  const int count = std::min(coinsAmount, kMostCoinsFlying);
+  const Vec3 from = trophyIcon->Owner().Position() + Vec3{0, 50, -5};
+  co_yield shop::SendCoins(coinAnimationPrefab, count, from, overlay->icon->Position() - Vec3{0, 0, 1},
+                           Owner().Layer());
+  co_yield FiberHelper::Wait(0.1f);
+  if (overlay) overlay->AnimateCoins(true, 1);
+}
+
+Routine StarTournamentRewardView::AnimateAmount() {
+  const Ref<SceneObject> label = Ref<SceneObject>(&coinsAmountLabel->Owner());
+  coinsAmountLabel->SetText(L::FormatNumber(coinsAmount));
+  label->SetActive(true);
+  const Vec3 scale = label->LocalScale();
+  co_yield FiberAnimation::ScaleTransform(label, scale * 4.0f, scale, {}, 0.1f);
+  co_yield views::CameraShaker::ShakeDecreasing(0.2f, 5, 15, 0, false);
+  co_yield FiberHelper::Wait(0.5f);
+  const Vec3 start = label->LocalPosition();
+  const Ref<ui::UILabel> text = coinsAmountLabel;
+  co_yield FiberAnimation::Animate(coinAmountAnimationDuration, travelCurve, [label, text, start](float t) {
+    if (!label || !text) return;
+    label->SetLocalPosition(start + Vec3{0, 150 * t, 0});
+    text->SetAlpha(1 - t);
+  });
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// The end
+
+void StarTournamentEndedView::Describe(TypeBuilder<StarTournamentEndedView>& type) {
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.Views.StarTournamentEndedView")
+      .Base<views::UIView>()
+      .Handler("OnOKButtonClicked", &StarTournamentEndedView::OnOKButtonClicked)
+      .Handler("OnCloseButtonClicked", &StarTournamentEndedView::OnCloseButtonClicked);
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// The provider
+
+StarTournamentManagerProvider::StarTournamentManagerProvider() {
+  if (puzzle::GameEventManager::HasInstance()) {
+    gameEvents = puzzle::GameEventManager::Instance().OnGameEvent.Subscribe([this](const puzzle::GameEvent& event) {
+      if (event.type != puzzle::GameEventType::TotalScoreInLevel && event.type != puzzle::GameEventType::LevelStarted) {
+        return;
+      }
+      const auto level = event.context.TryAs<int>();
+      if (!level) return;
+      (event.type == puzzle::GameEventType::TotalScoreInLevel ? OnLevelCompleted : OnLevelStarted).Raise(*level);
+    });
+  }
+  if (auto* sessions = ManagerRepository::Find<IGameSessionManager>()) {
+    newSession = sessions->NewSessionStarted.Subscribe([this] { OnNewSessionStarted.Raise(); });
+  }
+}
+
+StarTournamentManagerProvider::~StarTournamentManagerProvider() = default;
+
+Routine StarTournamentManagerProvider::ShowStarTournamentStartedView(bool isReminder) {
+  const views::UIViewState view = UIViewManager::Instance().ShowView<StarTournamentStartView>(isReminder);
+  co_yield view.WaitForClose();
+  // The button opened the standings, which close later.
+  if (const auto standings = view.ClosingResult().TryAs<views::UIViewState>()) co_yield standings->WaitForClose();
+}
+
+Routine StarTournamentManagerProvider::ShowStarTournamentEndedViewForOld(OldStartTournamentInfo info) {
+  const int coins = info.RewardForOldTournament.Coins();
+  const Any box = PuzzleGame::DialogViews().ShowMessageBox(
+      L::Get("Congratulations!"),
+      Format(L::Get("You took a {0} place at previous Star Tournament and won {1} coins"),
+             info.RewardForOldTournament.Rank, coins),
+      L::Get("Ok"));
+  co_yield PuzzleGame::DialogViews().WaitForClosingView(box);
+}
+
+Routine StarTournamentManagerProvider::ShowStarTournamentEndedView(std::optional<StarTournamentConfig::Reward> reward) {
+  // A place without a prize sees the final standings once.
+  if (!reward) {
+    co_yield ShowLeaderboard();
+    co_return;
+  }
+  const views::UIViewState view = UIViewManager::Instance().ShowView<StarTournamentRewardView>(*reward, reward->Rank);
+  co_yield view.WaitForClose();
+}
+
+Routine StarTournamentManagerProvider::ShowLeaderboard() {
+  co_yield UIViewManager::Instance().ShowView<StarTournamentLeaderboardView>().WaitForClose();
+}
+
+Routine StarTournamentManagerProvider::ShowEndedScreen(EnumeratorResult<int> result) {
+  const views::UIViewState view = UIViewManager::Instance().ShowView<StarTournamentEndedView>();
+  co_yield view.WaitForClose();
+  result.Set(view.ClosingResult().TryAs<int>().value_or(0));
+}
+
+map::SideButtonsArea* StarTournamentManagerProvider::GetSideButtonsArea() {
+  if (!UIViewManager::HasInstance()) return nullptr;
+  const Ref<map::MapViewButtons> buttons = UIViewManager::Instance().FindView<map::MapViewButtons>();
+  return buttons && buttons->ButtonsArea() ? buttons->ButtonsArea().Get() : nullptr;
+}
+
+int StarTournamentManagerProvider::GetStarsForLevel(int levelId) {
+  return progression::LevelProxy(progression::MapIdentifier::Main, {levelId}).Stars();
+}
+
+int StarTournamentManagerProvider::FarthestUnlockedLevelNumber() {
+  return PuzzleGame::PlayerState().FarthestUnlockedLevelHumanNumber();
+}
+
+int StarTournamentManagerProvider::FarthestCompletedLevelNumber() {
+  const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
+  return progression ? progression->GetFarthestCompletedLevelHumanNumber() : 0;
+}
+
+void StarTournamentManagerProvider::AddCoins(int amount) {
+  ManagerRepository::Get<economy::IInventoryManager>().Add("Coin", amount, std::string(kAnalyticsTag), "", "");
+}
+
+void StarTournamentManagerProvider::SaveLocal() { PuzzleGame::UserSettings().SaveLocal(); }
+
+std::string StarTournamentManagerProvider::GetTextForNotification(std::chrono::seconds timeSpan,
+                                                                  const liveops::ActivatedFeatureInstanceData&) {
+  // TODO(reminders): NotificationManager.GetUserNameForNotifications; until then the signed-in player's first name.
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  const auto user = account ? account->GetCloudUser() : std::nullopt;
+  std::string name = user ? user->GetFirstName(kLongestNameInReminders) : "";
+  if (name.empty()) name = "Tob-Friend";
+  const std::string hours = fmt::format("{}", static_cast<double>(timeSpan.count()) / 3600.0);
+  return Format(L::Get("Hurry up {0}, Star Tournament ends in {1} hours. How many {2}{3}{4} can you collect more?"),
+                name, hours, "⭐", "⭐", "⭐");
+}
+
+}  // namespace tobrin::events::startournament

@@ -1,0 +1,288 @@
+#include <map>
+
+#include <gmock/gmock.h>
+
+#include "boot/fibers/fiber_ctrl.h"
+#include "events/startournament/star_tournament_manager.h"
+#include "events/startournament/star_tournament_popups.h"
+#include "events/types.h"
+#include "fixtures/cloud/fake_cloud.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
+#include "liveops/feature_world.h"
+
+namespace tobrin::events::startournament {
+namespace {
+
+using cloud::ReturnCode;
+
+struct Account final : accounts::IAccount {
+  bool HasValidCloudDevice() const override { return hasDevice; }
+  std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
+  std::optional<std::string> GetCloudDeviceId() const override {
+    return hasDevice ? std::optional<std::string>("me") : std::nullopt;
+  }
+  bool hasDevice = true;
+};
+
+// The game as the tournament sees it: stars by level index, coins and saves.
+struct Provider final : IStarTournamentProvider {
+  Routine ShowStarTournamentStartedView(bool isReminder) override {
+    shown.push_back(isReminder ? "reminder" : "started");
+    co_return;
+  }
+  Routine ShowStarTournamentEndedViewForOld(OldStartTournamentInfo info) override {
+    shown.push_back("old " + std::to_string(info.RewardForOldTournament.Coins()));
+    co_return;
+  }
+  Routine ShowStarTournamentEndedView(std::optional<StarTournamentConfig::Reward> reward) override {
+    shown.push_back(reward ? "reward " + std::to_string(reward->Rank) : "standings");
+    co_return;
+  }
+  Routine ShowLeaderboard() override {
+    shown.push_back("leaderboard");
+    co_return;
+  }
+  Routine ShowEndedScreen(EnumeratorResult<int> result) override {
+    result.Set(endedScreenAnswer);
+    co_return;
+  }
+  map::SideButtonsArea* GetSideButtonsArea() override { return nullptr; }
+  int GetStarsForLevel(int levelId) override { return stars[levelId]; }
+  int FarthestUnlockedLevelNumber() override { return level; }
+  int FarthestCompletedLevelNumber() override { return level - 1; }
+  void AddCoins(int amount) override { coins += amount; }
+  void SaveLocal() override { ++saves; }
+  std::string GetTextForNotification(std::chrono::seconds, const liveops::ActivatedFeatureInstanceData&) override {
+    return "hurry";
+  }
+
+  std::map<int, int> stars;
+  int level = 8;
+  int coins = 0;
+  int saves = 0;
+  int endedScreenAnswer = 0;
+  std::vector<std::string> shown;
+};
+
+StarTournamentConfig TestConfig() {
+  StarTournamentConfig config;
+  config.FeatureEnabled = true;
+  config.LevelRequired = 8;
+  for (const auto [rank, coins] : {std::pair{1, 600}, {2, 400}, {3, 250}}) {
+    config.Rewards.push_back({.Rank = rank, .Items = {{.ItemId = "Coin", .Amount = coins}}});
+  }
+  return config;
+}
+
+std::string Answer(const std::string& featureId, const std::vector<std::pair<std::string, int>>& standing) {
+  std::string entries;
+  for (const auto& [device, stars] : standing) {
+    if (!entries.empty()) entries += ",";
+    entries +=
+        R"({"userId": "", "deviceId": ")" + device + R"(", "stars": )" + std::to_string(stars) + R"(, "maxLevel": 9})";
+  }
+  return R"({"returnCode": 0, "featureId": ")" + featureId + R"(", "endAt": 0, "competitors": {"entries": [)" +
+         entries + R"(], "users": [{"_id": "u-2", "displayName": "Mira Sand", "externalId": "", "accountType": ""}]}})";
+}
+
+class StarTournament : public testing::Test {
+ protected:
+  StarTournament() {
+    RegisterEventsTypes(TypeRegistry::Global());
+    configuration.SetConfig(TestConfig());
+    manager = std::make_shared<StarTournamentManager>(world.manager.get(), provider, fake.requestFactory, account,
+                                                      ConfigGetter<StarTournamentConfig>(configuration));
+    world.manager->RegisterFeatureHandler(manager);
+    world.Apply({liveops::Record("stars-0", "star-tournament", liveops::FeatureWorld::kNow - 3600,
+                                 liveops::FeatureWorld::kNow + 3 * 86400, 0, 12 * 3600, 0)});
+    fake.Answer<cloud::StarTournamentJoinRequest>(Answer("stars-0", {{"a", 5}, {"me", 0}, {"b", 2}}));
+  }
+
+  void Join() {
+    manager->FadeToBlack();
+    StepFrames(5);
+    ASSERT_TRUE(manager->ActiveInstance());
+  }
+  void Win(int level, int before, int after) {
+    provider->stars[level] = before;
+    provider->OnLevelStarted.Raise(level);
+    provider->stars[level] = after;
+    provider->OnLevelCompleted.Raise(level);
+  }
+  int SentStars() const {
+    int sent = 0;
+    for (const auto& call : fake.calls) {
+      if (call.endpoint == "/game/v2/star-tournament/submit-score") sent += call.parameters["stars"].AsInt();
+    }
+    return sent;
+  }
+
+  liveops::FeatureWorld world;
+  FakeCloud fake;
+  FakeConfiguration configuration;
+  std::shared_ptr<Account> account = std::make_shared<Account>();
+  std::shared_ptr<Provider> provider = std::make_shared<Provider>();
+  std::shared_ptr<StarTournamentManager> manager;
+};
+
+TEST_F(StarTournament, JoinsAtAFadeOnceTheLevelIsReachedAndRemembersTheGroup) {
+  provider->level = 7;
+  manager->FadeToBlack();
+  StepFrames(5);
+  EXPECT_FALSE(manager->ActiveInstance());
+  EXPECT_TRUE(fake.calls.empty());
+
+  provider->level = 8;
+  Join();
+  ASSERT_EQ(fake.calls.size(), 1u);
+  EXPECT_EQ(fake.calls[0].parameters["featureId"], "stars-0");
+  EXPECT_EQ(fake.calls[0].parameters["level"], 8);
+  const auto data = manager->CustomInstanceData();
+  EXPECT_EQ(data->JoinedInstanceId, "stars-0");
+  EXPECT_FALSE(data->StartedViewPresented);
+  EXPECT_EQ(manager->LocalPersistedState().LocalState().entry.DeviceId, "me");
+  EXPECT_EQ(manager->GetMyRank(), 3);
+  EXPECT_EQ(manager->GetCloudUser("u-2")->DisplayName, "Mira Sand");
+  EXPECT_EQ(manager->GetCloudUser("u-2")->AuthSecret, "");
+}
+
+TEST_F(StarTournament, OnlyNewStarsOfALevelStartedWhileItRunsCount) {
+  fake.Answer<cloud::StarTournamentSubmitScoreRequest>(R"({"returnCode": 0})");
+  Join();
+  Win(4, 1, 3);
+  StepFrames(5);
+  EXPECT_EQ(SentStars(), 2);
+  EXPECT_EQ(manager->CurrentActiveLevel().StarsToShow, 2);
+
+  Win(4, 3, 3);  // replayed: nothing new
+  provider->stars[5] = 3;
+  provider->OnLevelCompleted.Raise(5);  // its start was not seen
+  StepFrames(5);
+  EXPECT_EQ(SentStars(), 2);
+  EXPECT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 0);
+}
+
+TEST_F(StarTournament, OverlappingSubmissionsSendEachStarOnce) {
+  Join();
+  // Two that fail keep their stars for the next one.
+  RunToEnd(manager->Cloud().SubmitScore(2, nullptr));
+  RunToEnd(manager->Cloud().SubmitScore(3, nullptr));
+  EXPECT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 5);
+
+  fake.Answer<cloud::StarTournamentSubmitScoreRequest>(R"({"returnCode": 0})");
+  fake.calls.clear();
+  // A level's submission and the sync's, in the same frame.
+  FiberCtrl::Pool().Run(manager->Cloud().SubmitScore(1, nullptr));
+  FiberCtrl::Pool().Run(manager->Cloud().SubmitScore(0, nullptr));
+  StepFrames(10);
+  EXPECT_EQ(SentStars(), 6);
+  EXPECT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 0);
+}
+
+TEST_F(StarTournament, ThePrizeIsPaidAndTheTournamentEndedInOneStep) {
+  Join();
+  manager->LocalPersistedState().SetReceivedResult(static_cast<int>(PresentResult::Presented));
+  manager->LocalPersistedState().SetPersistedUnsubmittedStars(2);
+  manager->ClaimReward(400);
+  EXPECT_EQ(provider->coins, 400);
+  EXPECT_FALSE(manager->ActiveInstance());
+  EXPECT_FALSE(manager->Cloud().IsResultReceived());
+  EXPECT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 0);
+  EXPECT_TRUE(manager->LocalPersistedState().LocalState().Entries.empty());
+
+  manager->ClaimReward(400);  // a second claim, as after the screen, pays nothing
+  manager->EndStarTournament();
+  EXPECT_EQ(provider->coins, 400);
+}
+
+TEST_F(StarTournament, TheOldPrizeIsForgottenInTheStepThatPaysIt) {
+  manager->TypeCustomData()->OldTournamentInfo = OldStartTournamentInfo("stars-old", 1, *manager->GetReward(2));
+  const OldStartTournamentInfo info = *manager->TypeCustomData()->OldTournamentInfo;
+  manager->PayOldTournamentPrize(info);
+  EXPECT_EQ(provider->coins, 400);
+  EXPECT_EQ(manager->TypeCustomData()->OldTournamentInfo->NeedToShowEndedViewOldTournament, 0);
+  manager->PayOldTournamentPrize(info);
+  EXPECT_EQ(provider->coins, 400);
+}
+
+TEST_F(StarTournament, AnOldInstanceOwesAPrizeOnlyWhenTheServicePresentsAPlace) {
+  for (const auto& [presentResult, owed] : {std::pair{1, 400}, {2, 0}, {-1, 0}, {0, 0}}) {
+    manager->TypeCustomData()->OldTournamentInfo->Reset();
+    fake.Answer<cloud::StarTournamentPresentRequest>(
+        R"({"returnCode": 0, "presentResult": )" + std::to_string(presentResult) +
+        R"(, "competitors": {"entries": [{"userId": "", "deviceId": "a", "stars": 30, "maxLevel": 9},
+           {"userId": "", "deviceId": "me", "stars": 20, "maxLevel": 9}], "users": []}})");
+    RunToEnd(manager->Cloud().PresentForOldTournament("stars-old"));
+    const auto& info = *manager->TypeCustomData()->OldTournamentInfo;
+    EXPECT_EQ(info.RewardForOldTournament.Coins(), owed) << presentResult;
+    EXPECT_EQ(info.NeedToShowEndedViewOldTournament, owed ? 1 : 0) << presentResult;
+  }
+}
+
+TEST_F(StarTournament, OnlyAFinalResultIsStoredAndThenAnsweredWithoutTheNetwork) {
+  Join();
+  const auto ask = [this] {
+    auto result = std::make_shared<PresentResult>(PresentResult::Unknown);
+    RunToEnd(manager->Cloud().GetRewardStatus([result](CloudError, PresentResult answer) { *result = answer; }));
+    return *result;
+  };
+  fake.Answer<cloud::StarTournamentPresentRequest>(R"({"returnCode": 0, "presentResult": 0})");
+  EXPECT_EQ(ask(), PresentResult::TournamentActive);
+  EXPECT_FALSE(manager->Cloud().IsResultReceived());
+  fake.Answer<cloud::StarTournamentPresentRequest>(R"({"returnCode": 0, "presentResult": 1})");
+  EXPECT_EQ(ask(), PresentResult::Presented);
+  fake.servers.clear();
+  const size_t calls = fake.calls.size();
+  EXPECT_EQ(ask(), PresentResult::Presented);
+  EXPECT_EQ(fake.calls.size(), calls);
+}
+
+TEST_F(StarTournament, RanksArePositionsAndEqualStarsKeepTheServicesOrder) {
+  Join();
+  auto& state = manager->LocalPersistedState().LocalState();
+  state.Entries = {{"", "a", 9, 1}, {"", "b", 12, 1}, {"", "me", 9, 1}, {"", "c", 4, 1}};
+  state.entry = {"", "me", 9, 1};
+  EXPECT_EQ(manager->GetMyRank(), 3);
+  EXPECT_EQ(manager->GetAllParticipants()[1].DeviceId, "a");
+  state.entry = {"", "gone", 9, 1};
+  EXPECT_EQ(manager->GetMyRank(), -1);
+  EXPECT_FALSE(manager->GetReward(-1));
+}
+
+TEST_F(StarTournament, MergesKeepAJoinBothSidesAgreeOnAndAnOwedPrizeShown) {
+  struct Case {
+    std::string device, cloud, merged;
+  };
+  for (const Case& test : {Case{"x", "", "x"}, {"", "y", "y"}, {"x", "x", "x"}, {"x", "y", ""}, {"", "", ""}}) {
+    StarTournamentInstanceCustomData device, cloud, merged;
+    device.JoinedInstanceId = test.device;
+    cloud.JoinedInstanceId = test.cloud;
+    cloud.StartedViewPresented = true;
+    manager->MergeFeatureInstanceStates(merged, &device, &cloud);
+    EXPECT_EQ(merged.JoinedInstanceId, test.merged) << test.device << "/" << test.cloud;
+    EXPECT_TRUE(merged.StartedViewPresented);
+  }
+  StarTournamentTypeCustomData device, cloud, merged;
+  device.OldTournamentInfo = OldStartTournamentInfo("old", 0, *manager->GetReward(1));
+  cloud.OldTournamentInfo = OldStartTournamentInfo("old", 1, *manager->GetReward(1));
+  manager->MergeFeatureTypeState(merged, &device, &cloud);
+  EXPECT_EQ(merged.OldTournamentInfo->NeedToShowEndedViewOldTournament, 1);
+}
+
+TEST_F(StarTournament, TheEndedPopupEndsAnUnseenTournamentSilently) {
+  Join();
+  EXPECT_TRUE(manager->IsStarTournamentActive());
+  world.manager->SetServerTime(liveops::FeatureWorld::kNow + 4 * 86400);
+  ASSERT_TRUE(manager->ShouldEndTournament());
+  StarTournamentEndedPopup popup(manager);
+  map::PopupFlow flow(popup);
+  popup.TryShowPopup(0, flow);
+  EXPECT_FALSE(flow.AnythingToShow());
+  ASSERT_EQ(flow.GetSilentActions().size(), 1u);
+  flow.GetSilentActions()[0]();
+  EXPECT_FALSE(manager->ActiveInstance());
+}
+
+}  // namespace
+}  // namespace tobrin::events::startournament
