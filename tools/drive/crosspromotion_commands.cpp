@@ -53,6 +53,11 @@ void AddServiceCounts(ArrayList& dump, service::Server& server) {
                   server.service.Inspect("SELECT COUNT(*) AS n FROM crosspromo_tracking WHERE kind = 'click'"));
   AddServiceCount(dump, "impressions",
                   server.service.Inspect("SELECT COUNT(*) AS n FROM crosspromo_tracking WHERE kind = 'impression'"));
+  // And by the ad group that each came from: "service click QuorvelHub 1".
+  for (const Hashtable& row : server.service.Inspect("SELECT kind, adgroup, COUNT(*) AS n FROM crosspromo_tracking "
+                                                     "GROUP BY kind, adgroup ORDER BY kind, adgroup")) {
+    dump.Add(fmt::format("service {} {} {}", row["kind"].ToString(), row["adgroup"].ToString(), row["n"].ToString()));
+  }
 }
 
 // The gallery's ad: Crumbkin's, whose pictures are the baked ones that the ad server hands out.

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kLogCategory = "CrossPromotion";
 constexpr int64_t kMegabyte = 1024 * 1024;
+// No answer of the ad server comes near this; a longer one is cut off as a network error.
+constexpr size_t kMaxReplyBytes = 64 * 1024;
 
 Hashtable Failure(int code, std::string_view errorInfo) { return {{"returnCode", code}, {"errorInfo", errorInfo}}; }
 
@@ -117,8 +119,10 @@ Routine AdServerCloudInterface::StartRequest(std::string path, Hashtable table, 
                              {"x-quorvel-secret-id", std::string(SECRET_ID)},
                              {"x-client", "true"},
                              {"x-quorvel-signature", Sign(settings.secret, path, body)}};
-  co_yield quorvelRequest.Run(
-      settings.serverUrl + path, body, std::move(headers),
+  engine::OutgoingRequest request = cloud::PostOf(settings.serverUrl + path, body, std::move(headers));
+  request.maxBytes = kMaxReplyBytes;
+  co_yield quorvelRequest.Enqueue(
+      std::move(request),
       [response, clock = &dateTime](const std::shared_ptr<cloud::IWebRequest>& request) {
         response->Fill(request, clock->UtcNow());
       },

@@ -1,5 +1,7 @@
 #include "ads/crosspromotion/general_data_retriever.h"
 
+#include <algorithm>
+
 #include "base/files.h"
 
 namespace tobrin::ads::CrossPromotion {
@@ -69,9 +71,20 @@ Routine GeneralDataRetriever::RequestData(GeneralDataRetriever* self) {
   EnumeratorResult<std::shared_ptr<CrossPromotionGeneralData>> result;
   co_yield self->crossPromotionGeneralDataCloud.GetCrossPromotionGeneralData(result);
   if (!result.Value()) co_return;
+  CrossPromotionGeneralData fresh = Usable(*result.Value());
+  self->DeleteIconsLeftOutOf(fresh);
   self->localStorage->Save(*result.Value());
-  self->cachedStorage = Usable(*result.Value());
+  self->cachedStorage = std::move(fresh);
   self->StartCachingIcons();
+}
+
+void GeneralDataRetriever::DeleteIconsLeftOutOf(const CrossPromotionGeneralData& fresh) {
+  for (const HubGameData& game : GetGeneralData().HubGames) {
+    const bool kept =
+        std::ranges::any_of(fresh.HubGames, [&](const auto& other) { return other.IconUrl == game.IconUrl; });
+    std::error_code ignored;
+    if (!kept) fs::remove(IconPath(game.IconUrl), ignored);
+  }
 }
 
 void GeneralDataRetriever::StartCachingIcons() {

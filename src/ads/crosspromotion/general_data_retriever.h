@@ -73,6 +73,8 @@ class GeneralDataRetriever final : public IGeneralDataRetriever {
   static Routine CacheIcons(std::vector<std::string> urls, std::vector<std::filesystem::path> paths,
                             std::shared_ptr<RejectedAssets> rejected);
   void StartCachingIcons();
+  // The icons of the last copy's games that the fresh one no longer lists go, so that the folder holds one hub's.
+  void DeleteIconsLeftOutOf(const CrossPromotionGeneralData& fresh);
 
   ICrossPromotionGeneralDataCloud& crossPromotionGeneralDataCloud;
   std::shared_ptr<platform::ILocalStorageObject<CrossPromotionGeneralData>> localStorage;

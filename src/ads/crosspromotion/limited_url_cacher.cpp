@@ -31,16 +31,18 @@ std::string ExtensionOf(std::string_view url) {
 }  // namespace
 
 AssetRules PictureRules() {
-  return {kLargestPictureBytes, [](std::string_view bytes) { return CheckPicture(bytes, kLargestPictureSide); }};
+  return {kLargestPictureBytes, [](std::string_view bytes) { return CheckPicture(bytes, kLargestPictureSide); }, "",
+          "picture"};
 }
 
 AssetRules IconRules() {
-  return {kLargestIconBytes, [](std::string_view bytes) { return CheckPicture(bytes, kLargestIconSide); }};
+  return {kLargestIconBytes, [](std::string_view bytes) { return CheckPicture(bytes, kLargestIconSide); }, "", "icon"};
 }
 
 AssetRules VideoRules(int durationMilliseconds) {
   return {kLargestVideoBytes,
-          [durationMilliseconds](std::string_view bytes) { return CheckVideo(bytes, durationMilliseconds); }, ".ogv"};
+          [durationMilliseconds](std::string_view bytes) { return CheckVideo(bytes, durationMilliseconds); }, ".ogv",
+          "video of " + std::to_string(durationMilliseconds) + " ms"};
 }
 
 fs::path CacheFileOf(const fs::path& folder, const std::string& url) {
@@ -107,6 +109,8 @@ struct LimitedUrlCacher::Shared {
   const core::IQuorvelDateTime& dateTimeGetter;
   std::shared_ptr<RejectedAssets> rejected;
   std::optional<LimitedUrlCacherData> cachedStorageData;
+  // The check that each file has passed in this run.
+  std::map<std::string, std::string> passed;
 
   LimitedUrlCacherData& Index() {
     if (!cachedStorageData) cachedStorageData = storage->Load();
@@ -119,6 +123,28 @@ struct LimitedUrlCacher::Shared {
   void Touch(const std::string& url) {
     Index().CacheTimeStamps.insert_or_assign(url, dateTimeGetter.UtcNow());
     Save();
+  }
+
+  // Whether the kept file of a URL passes these rules; one that fails goes with its entry, and its URL is barred.
+  bool Passes(const std::string& url, const AssetRules& rules) {
+    const auto known = passed.find(url);
+    if (!rules.check || (known != passed.end() && known->second == rules.checkName)) return true;
+    std::optional<std::string> why;
+    try {
+      why = rules.check(ReadFile(PathOf(url)));
+    } catch (const std::exception& error) {
+      why = std::string("The kept file could not be read: ") + error.what();
+    }
+    if (!why) {
+      passed.insert_or_assign(url, rules.checkName);
+      return true;
+    }
+    std::error_code ignored;
+    fs::remove(PathOf(url), ignored);
+    passed.erase(url);
+    if (Index().CacheTimeStamps.erase(url) > 0) Save();
+    rejected->Bar(url, *why);
+    return false;
   }
 
   // The least recently ensured entry goes, with its file.
@@ -160,19 +186,25 @@ bool LimitedUrlCacher::IsCached(const std::string& url) const {
 fs::path LimitedUrlCacher::GetCachePath(const std::string& url) const { return shared->PathOf(url); }
 
 void LimitedUrlCacher::EnsureAssetIsCached(const std::string& url, std::optional<AssetRules> rules) {
-  if (IsCached(url)) return shared->Touch(url);
+  AssetRules applied = rules ? *std::move(rules) : shared->rules;
+  if (IsCached(url)) {
+    if (shared->Passes(url, applied)) shared->Touch(url);
+    return;
+  }
   if (rejected->IsBarred(url) || !cacheFiber.IsTerminated()) return;
-  cacheFiber.Start(Download(shared, url, rules ? *std::move(rules) : shared->rules));
+  cacheFiber.Start(Download(shared, url, std::move(applied)));
 }
 
 Routine LimitedUrlCacher::Download(std::shared_ptr<Shared> shared, std::string url, AssetRules rules) {
   if (static_cast<int>(shared->Index().CacheTimeStamps.size()) >= shared->cacheLimit) shared->EvictOne();
   EnumeratorResult<std::optional<DownloadFailure>> failure;
+  const std::string checkName = rules.checkName;
   co_yield DownloadChecked(url, shared->PathOf(url), std::move(rules), failure);
   if (const auto& why = failure.Value()) {
     if (why->refused) shared->rejected->Bar(url, why->reason);
     co_return;
   }
+  shared->passed.insert_or_assign(url, checkName);
   shared->Touch(url);
 }
 

@@ -27,6 +27,8 @@ struct AssetRules {
   size_t maxBytes = 0;
   AssetCheck check;
   std::string urlEnding;  // that every URL of its kind must have
+  // Names the check: a kept file is checked again when it is wanted under another, and once in each run.
+  std::string checkName = {};
 };
 
 constexpr size_t kLargestPictureBytes = 2 << 20;
@@ -83,7 +85,8 @@ struct LimitedUrlCacherData {
 class ILimitedUrlCacher {
  public:
   virtual ~ILimitedUrlCacher() = default;
-  // Makes the file present, or starts to. The cache's own rules apply unless others are given.
+  // Makes the file present, or starts to. The cache's own rules apply unless others are given. A kept file that fails
+  // them now (a clip whose ad gives it another length, a file damaged since) goes, and its URL is barred for the run.
   virtual void EnsureAssetIsCached(const std::string& url, std::optional<AssetRules> rules = std::nullopt) = 0;
   virtual bool IsCached(const std::string& url) const = 0;
   virtual std::filesystem::path GetCachePath(const std::string& url) const = 0;

@@ -91,6 +91,7 @@ TEST_F(AdServerClient, SignsThePathAndTheBodyAsSent) {
   EXPECT_EQ(sent.headers.at("x-quorvel-secret-id"), "quorvel");
   EXPECT_EQ(sent.headers.at("x-client"), "true");
   EXPECT_EQ(sent.headers.at("Content-Type"), "application/json");
+  EXPECT_EQ(sent.maxBytes, 64u * 1024u);
   EXPECT_EQ(sent.headers.at("x-quorvel-signature"),
             ToHex(HmacSha256("secret", "/api/ad/interstitial/request-v3" + sent.body)));
   EXPECT_NE(AdServerCloudInterface::Sign("secret", "/api/ad/rewarded/request-v3", sent.body),

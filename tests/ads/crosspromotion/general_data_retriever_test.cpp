@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/files.h"
 #include "core/json/json_serializer.h"
 #include "engine/app/application.h"
 #include "fixtures/engine/frames.h"
@@ -107,6 +108,44 @@ TEST_F(GeneralData, TheHubListsTheGamesWhoseIconsPassedAndTheCopyOutlastsAFailed
   StepFrames(3);
   EXPECT_EQ(again->GetGeneralData().CrossPromotionClientConfiguration.MaxAdAge, 1800);
   EXPECT_THAT(Titles(again->GetAllCachedHubGames()), ElementsAre("Crumbkin", "Flapwell"));
+}
+
+// A configuration that answers at once.
+struct Answering : ICrossPromotionGeneralDataCloud {
+  Routine GetCrossPromotionGeneralData(EnumeratorResult<std::shared_ptr<CrossPromotionGeneralData>> result) override {
+    result.Set(std::make_shared<CrossPromotionGeneralData>(answer));
+    co_return;
+  }
+  CrossPromotionGeneralData answer;
+};
+
+HubGameData HubGameOf(std::string name, std::string iconUrl) {
+  HubGameData game;
+  game.Name = std::move(name);
+  game.PackageName = "com.vashtor." + game.Name;
+  game.IconUrl = std::move(iconUrl);
+  return game;
+}
+
+// The start prunes what no stored copy names; a new hub within the run takes the old hub's icons with it.
+TEST_F(GeneralData, ANewHubInTheRunDeletesTheIconsOfTheGamesItNoLongerLists) {
+  CrossPromotionGeneralData stored;
+  stored.HubGames = {HubGameOf("gone", "https://ads.test/gone.png"), HubGameOf("kept", "https://ads.test/kept.png")};
+  storage->Save(stored);
+  Answering cloud;
+  // Plain HTTP is never fetched, so the fresh game's icon stays missing.
+  cloud.answer.HubGames = {HubGameOf("kept", "https://ads.test/kept.png"), HubGameOf("new", "http://ads.test/new.png")};
+  std::vector<std::filesystem::path> icons;
+  for (const char* url : {"https://ads.test/gone.png", "https://ads.test/kept.png"}) {
+    icons.push_back(CacheFileOf("CrossPromotion/Texture", url));
+    std::filesystem::create_directories(icons.back().parent_path());
+    WriteFile(icons.back(), "icon");
+  }
+  const auto retriever = Start(cloud);
+  StepFrames(3);
+  EXPECT_FALSE(std::filesystem::exists(icons[0]));
+  EXPECT_TRUE(std::filesystem::exists(icons[1]));
+  EXPECT_THAT(Titles(retriever->GetAllCachedHubGames()), ElementsAre("kept"));
 }
 
 TEST(GeneralDataLimits, OnlyTheFirstGamesAndAppsInAndroidsFormCount) {

@@ -108,6 +108,32 @@ TEST_F(LimitedCaches, OnlyFilesThatPassTheirCheckAreKept) {
   }
 }
 
+// A kept file is checked again when it is wanted under other rules, and once in each run.
+TEST_F(LimitedCaches, AKeptFileThatFailsItsRulesNowGoesAndIsBarred) {
+  const auto videos = MakeCache("CrossPromotion/Video", 2, VideoRules(15000));
+  const std::string clip = Url("Crumbkin_portrait.ogv");
+  Ensure(*videos, clip);
+  Ensure(*videos, clip, VideoRules(15000));
+  ASSERT_TRUE(videos->IsCached(clip));
+  Ensure(*videos, clip, VideoRules(30000));  // its ad now says it lasts 30 s
+  EXPECT_FALSE(videos->IsCached(clip));
+  EXPECT_FALSE(std::filesystem::exists(videos->GetCachePath(clip)));
+  EXPECT_TRUE(videos->IsRejected(clip));
+  EXPECT_EQ(service.RequestCount("/crosspromotion/Crumbkin_portrait.ogv"), 1);
+  EXPECT_EQ(Rejections(), 1u);
+
+  // A picture damaged after it was kept passes no longer in the next run.
+  const std::string picture = Url("Flapwell_portrait.png");
+  Ensure(*pictures, picture);
+  ASSERT_TRUE(pictures->IsCached(picture));
+  WriteFile(pictures->GetCachePath(picture), "damaged");
+  const auto nextRun = MakeCache("CrossPromotion/Texture", 2, PictureRules());
+  nextRun->EnsureAssetIsCached(picture);
+  EXPECT_FALSE(nextRun->IsCached(picture));
+  EXPECT_TRUE(nextRun->IsRejected(picture));
+  EXPECT_EQ(Rejections(), 2u);
+}
+
 TEST_F(LimitedCaches, AServerThatFailsIsAskedAgainLater) {
   service.AddFault({.kind = service::Fault::Kind::Fail, .path = "/crosspromotion/"});
   const std::string url = Url("Flapwell_portrait.png");
