@@ -30,6 +30,8 @@ void AddOfferCommands(Driver& driver);
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `crossPromotion`; the service's counts only when there is one.
 void AddCrossPromotionDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
+// The dump key `surveyResults`: how many "surveyResults" events the service has received; 0 when offline.
+void AddSurveyDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The views of cross-promotion, which its own screens open with an ad: `show` and the gallery show them with one of
 // Crumbkin. False for another name.
 const std::vector<std::string>& CrossPromotionSampleNames();
