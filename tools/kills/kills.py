@@ -509,7 +509,36 @@ VIP = Scenario(
     check_vip,
 )
 
-SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP]
+# Level 31 unlocked: the mission "reach level 30" (id 1) is complete at the start and pays 200 coins when claimed.
+BEACH_STROLLER_COINS = 200
+
+
+def check_achievement(before, play, final, store):
+    faults = []
+    claimed = any(entry.startswith("1 ") and entry.endswith(" claimed") for entry in final["missions"])
+    c0 = before["coins"]
+    if claimed and final["coins"] != c0 + BEACH_STROLLER_COINS:
+        faults.append(f"the mission is claimed, yet coins went from {c0} to {final['coins']}")
+    if not claimed and final["coins"] != c0:
+        faults.append(f"the mission is still to claim, yet coins went from {c0} to {final['coins']}")
+    return faults
+
+
+ACHIEVEMENT = Scenario(
+    "achievement",
+    ["onboard", "wait 1", "unlock 31"],
+    [
+        ("wait 1", False, 0),
+        ("show AchievementsView", True, 30),
+        ("until AchievementsView", True, 30),
+        ("tap Claim", True, 120),
+        ("wait 3", True, 60),
+    ],
+    check_achievement,
+)
+
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
+             ACHIEVEMENT]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 
