@@ -3,14 +3,22 @@
 #include "features/achievements/achievement_views.h"
 #include "features/celebrations/celebration_view.h"
 #include "features/dailyquests/badge_manager.h"
+#include "features/dailyquests/daily_quest_dot.h"
+#include "features/dailyquests/daily_quest_level_game_flow.h"
 #include "features/dailyquests/daily_quest_manager.h"
+#include "features/dailyquests/daily_quest_view.h"
+#include "features/dailyquests/daily_quest_views.h"
 #include "features/developer/developer_view.h"
+#include "features/eventshub/events_view.h"
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
+#include "features/surveys/survey_manager.h"
+#include "features/surveys/survey_views.h"
 #include "features/vip/vip_manager.h"
+#include "features/vip/vip_views.h"
 #include "features/whatsnew/whats_new_manager.h"
 
 namespace tobrin::features {
@@ -30,14 +38,22 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             SpecialOfferNewOfferPopup, SpecialOfferSideMapButton>();
   types.Add<DailyQuestDotViewType, DailyQuestInfo, DailyQuestConfig, DailyQuestManager,
             DailyQuestManager::PersistableState, DailyQuestManager::PersistedFriendsCompletedQuestWrapper,
-            DailyQuestUnlockedSessionStartPopup, BadgeManager>();
-  types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup>();
+            DailyQuestUnlockedSessionStartPopup, BadgeManager, DailyQuestLevelGameFlow, DailyQuestInfoDialog,
+            DailyQuestDot, DailyQuestFriendAvatar, DailyQuestView, DailyQuestResultView, DailyQuestWelcomeView,
+            DailyQuestInfoDaysView>();
+  types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup,
+            VipProgramNotSubscriberView, VipChest, VipProgramSubscriberView>();
   types.Add<PresentsConfig, PresentsManager, PresentsManager::PersistableState, GotPresentsView>();
   types.Add<WhatsNewConfig, WhatsNewManager, WhatsNewView>();
   types.Add<MissionDefinition::ThresholdType, MissionDefinition, MissionDatabase, AchievementInfo, AchievementsConfig,
             AchievementsManager, AchievementsManager::PersistableState, AchievementItem, AchievementsView,
             AchievementsNotificationView>();
   types.Add<DeveloperView, TestLevelEndedView>();
+  types.Add<EventsView, LastLevelCompletedManager, LastLevelCompletedView>();
+  types.Add<SurveyButtonData, SurveyIntroData, SurveyAnswerData, SurveyQuestionData, SurveyGroupData, SurveyRewardData,
+            SurveyMetaData, SurveyResultsEvent, SurveyNormalFeatureTypeHandler, SurveyManager, SurveyNormalPopup,
+            SurveyButton, SurveyButtonLocalization, SurveyMultiOptionsView, SurveyIntroView, SurveyQuestionnaireView,
+            SurveyRewardView>();
 }
 
 }  // namespace tobrin::features

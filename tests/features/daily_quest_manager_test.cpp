@@ -99,7 +99,8 @@ TEST_F(DailyQuestTest, TheFirstOpeningGrantsAndRecordsTheHeadStartInOneStep) {
   EXPECT_FALSE(manager->HasQuestBeenCompletedToday());
   EXPECT_EQ(save.Facade().Coins(), 10 + 20 + 30);
   EXPECT_EQ(save.Facade().GetAmount("PowerPieces"), 1);
-  EXPECT_THAT(celebrations.Rewards(), ElementsAre(Pair("Coin", 60), Pair("PowerPieces", 1)));
+  // They fly into the counter on the quest screen; nothing waits for a later celebration to show it.
+  EXPECT_THAT(celebrations.Rewards(), ElementsAre());
   EXPECT_EQ(save.store->GetSettings<playerdata::PublicUserSettings>()->CompletedQuestNumber, 3);
   EXPECT_EQ(resets, 1);
 

@@ -64,7 +64,7 @@ struct Game {
   void Buy() const {
     shop->HandleShopItemBought(economy::ShopItem{.Type = std::string(economy::ShopItemIdentifier::Vip)}, std::nullopt);
   }
-  int Claim() { return static_cast<int>(vip->ClaimPendingBonuses(save.Facade(), celebrations).size()); }
+  int Claim() { return static_cast<int>(vip->ClaimPendingBonuses(save.Facade()).size()); }
 
   SaveGame save;
   FakeStore store;

@@ -34,6 +34,8 @@ void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 void AddCrossPromotionDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `support`: the service's support messages.
 void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
+// The dump key `surveyResults`: how many "surveyResults" events the service has received; 0 when offline.
+void AddSurveyDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The views of cross-promotion, which its own screens open with an ad: `show` and the gallery show them with one of
 // Crumbkin. False for another name.
 const std::vector<std::string>& CrossPromotionSampleNames();

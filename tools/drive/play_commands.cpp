@@ -20,7 +20,8 @@ struct Answer {
 };
 
 // The views that come between one level and the next, and what the player taps on each: offers are turned down,
-// celebrations taken, a lost level is tried again and a won one goes on to the next.
+// celebrations taken, a lost level is tried again and a won one goes on to the next. The daily quests, once they open,
+// are looked at and left.
 const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView", {"Close"}},
                                                           {"FreeGoodiesView", {"Dismiss"}},
                                                           {"CelebrationView", {"Ok"}},
@@ -40,7 +41,11 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"StarTournamentStartView", {"Close"}},
                                                           {"StarTournamentLeaderboardView", {"Close"}},
                                                           {"StarTournamentEndedView", {"Close"}},
-                                                          {"StarTournamentRewardView", {"Claim"}}};
+                                                          {"StarTournamentRewardView", {"Claim"}},
+                                                          {"DailyQuestWelcomeView", {"Go"}},
+                                                          {"DailyQuestInfoDaysView", {"Ok"}},
+                                                          {"DailyQuestView", {"Close"}},
+                                                          {"LastLevelCompletedView", {"Close"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{

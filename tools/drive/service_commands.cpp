@@ -12,6 +12,7 @@ int StartService(Driver& driver) {
   if (driver.options.offline) {
     AddCrossPromotionDumpKey(driver, nullptr);
     AddSupportDumpKey(driver, nullptr);
+    AddSurveyDumpKey(driver, nullptr);
     return 0;
   }
   const auto server = std::make_shared<service::Server>(service::Settings{
@@ -54,6 +55,7 @@ int StartService(Driver& driver) {
   AddCloudDumpKey(driver, server);
   AddCrossPromotionDumpKey(driver, server);
   AddSupportDumpKey(driver, server);
+  AddSurveyDumpKey(driver, server);
   return server->Port();
 }
 

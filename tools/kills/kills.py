@@ -80,6 +80,9 @@ def state(dump):
         "boosters": boosters,
         "views": dump.get("views"),
         "moves": dump.get("moves"),
+        "dailyquest": entries(dump.get("dailyquest")),
+        "vip": entries(dump.get("vip")),
+        "missions": dump.get("missions") or [],
     }
 
 
@@ -394,7 +397,148 @@ VIDEO = Scenario(
     online=True,
 )
 
-SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO]
+# The daily quests open with level 11. The head start grants quests 1 to 3 (30, 40 and 40 coins and a power piece) as
+# the chain begins; the skip takes 300 coins and makes quest 4 (50 coins) claimable in the same step.
+HEAD_START_COINS = 110
+QUEST_SKIP_PRICE = 300
+QUEST_4_COINS = 50
+
+
+def quests(dump):
+    return int(dump["dailyquest"].get("completed", 0)), dump["dailyquest"].get("pending") == "true"
+
+
+def check_head_start(before, play, final, store):
+    faults = []
+    completed, pending = quests(final)
+    c0, powers = before["coins"], before["boosters"].get("PowerPieces", 0)
+    if completed == 0 and final["coins"] != c0:
+        faults.append(f"no quest is claimed, yet coins went from {c0} to {final['coins']}")
+    elif completed == 3 and final["coins"] != c0 + HEAD_START_COINS:
+        faults.append(f"the head start is claimed, yet coins went from {c0} to {final['coins']}")
+    elif completed not in (0, 3):
+        faults.append(f"the head start left {completed} quests claimed")
+    if completed == 3 and final["boosters"].get("PowerPieces", 0) != powers + 1:
+        faults.append("the head start is claimed without its power piece")
+    if pending:
+        faults.append("a reward is pending after the head start")
+    seen = max(quests(d)[0] for d in play)
+    if completed < seen:
+        faults.append(f"{seen} quests were claimed on screen, the restart has {completed}")
+    return faults
+
+
+QUEST_HEAD_START = Scenario(
+    "quest-start",
+    ["onboard", "wait 1", "unlock 11"],
+    [
+        ("wait 1", False, 0),
+        ("show DailyQuestView", True, 30),
+        ("wait 2", True, 120),
+        ("wait 4", True, 240),
+        ("wait 6", True, 60),
+    ],
+    check_head_start,
+)
+
+
+def check_quest_skip(before, play, final, store):
+    faults = []
+    completed, pending = quests(final)
+    c0 = before["coins"]
+    expected = {(3, False): c0, (3, True): c0 - QUEST_SKIP_PRICE, (4, False): c0 - QUEST_SKIP_PRICE + QUEST_4_COINS}
+    if (completed, pending) not in expected:
+        faults.append(f"the chain is at {completed} quests, pending {pending}")
+    elif final["coins"] != expected[(completed, pending)]:
+        faults.append(f"at {completed} quests, pending {pending}, coins went from {c0} to {final['coins']}")
+    return faults
+
+
+QUEST_SKIP = Scenario(
+    "quest-skip",
+    ["onboard", "wait 1", "unlock 11", "show DailyQuestView", "wait 14", "give Coin 1000"],
+    [
+        ("wait 1", False, 0),
+        ("show DailyQuestView", False, 0),
+        ("until DailyQuestView", True, 30),
+        ("tap Skip", True, 120),
+        ("wait 3", True, 60),
+        ("tap Claim", True, 120),
+        ("wait 5", True, 60),
+    ],
+    check_quest_skip,
+    begin=1,
+)
+
+VIP_START_BONUS = 500
+
+
+def check_vip(before, play, final, store):
+    faults = []
+    vip = final["vip"]
+    c0 = before["coins"]
+    member = vip.get("vip") == "true"
+    if store["charges"] == 0 and member:
+        faults.append("the player is VIP without a charge")
+    if store["charges"] == 1 and not member:
+        faults.append("the club was paid for, and the player is not VIP")
+    if store["charges"] > 1:
+        faults.append(f"the club was charged {store['charges']} times")
+    claimed = member and vip.get("startBonus") == "false" and vip.get("pending") == "0"
+    if claimed and final["coins"] != c0 + VIP_START_BONUS:
+        faults.append(f"the start bonus is collected, yet coins went from {c0} to {final['coins']}")
+    if not claimed and final["coins"] != c0:
+        faults.append(f"no bonus is collected, yet coins went from {c0} to {final['coins']}")
+    return faults
+
+
+VIP = Scenario(
+    "vip",
+    ["onboard", "wait 1", "unlock 20", "store buy"],
+    [
+        ("wait 1", False, 0),
+        ("show VipProgramNotSubscriberView", True, 30),
+        ("until VipProgramNotSubscriberView", True, 30),
+        ("tap Buy", True, 300),
+        ("wait 4", True, 60),
+        ("show VipProgramSubscriberView", True, 30),
+        ("until VipProgramSubscriberView", True, 30),
+        ("tap Claim", True, 240),
+        ("wait 6", True, 60),
+    ],
+    check_vip,
+)
+
+# Level 31 unlocked: the mission "reach level 30" (id 1) is complete at the start and pays 200 coins when claimed.
+BEACH_STROLLER_COINS = 200
+
+
+def check_achievement(before, play, final, store):
+    faults = []
+    claimed = any(entry.startswith("1 ") and entry.endswith(" claimed") for entry in final["missions"])
+    c0 = before["coins"]
+    if claimed and final["coins"] != c0 + BEACH_STROLLER_COINS:
+        faults.append(f"the mission is claimed, yet coins went from {c0} to {final['coins']}")
+    if not claimed and final["coins"] != c0:
+        faults.append(f"the mission is still to claim, yet coins went from {c0} to {final['coins']}")
+    return faults
+
+
+ACHIEVEMENT = Scenario(
+    "achievement",
+    ["onboard", "wait 1", "unlock 31"],
+    [
+        ("wait 1", False, 0),
+        ("show AchievementsView", True, 30),
+        ("until AchievementsView", True, 30),
+        ("tap Claim", True, 120),
+        ("wait 3", True, 60),
+    ],
+    check_achievement,
+)
+
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
+             ACHIEVEMENT]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

@@ -29,9 +29,11 @@
 #include "features/celebrations/celebration_manager.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
+#include "features/eventshub/events_view.h"
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
+#include "features/surveys/survey_manager.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
 #include "level/analytics/game_analytics.h"
@@ -287,22 +289,29 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
       std::make_shared<support::TournamentReminderSource>(ManagerRepository::Get<events::TournamentCloudManager>()));
 }
 
-void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
-  auto& featureManager = ManagerRepository::Get<liveops::FeatureManager>();
+void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
   // TODO(events): make LevelRushManager
   // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
   // TODO(events): make OneLifeChallengeManager, TreasureHuntManager
+  // TODO(hot-streak): make HotStreakManager
+  auto& featureManager = ManagerRepository::Get<liveops::FeatureManager>();
   const auto starTournament = events::startournament::StarTournamentManager::Create(
       featureManager, *registrar.GetBuildResult<map::IMapPopupManager>(),
       std::make_shared<events::startournament::StarTournamentManagerProvider>(),
       registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>(),
       ConfigGetter<events::startournament::StarTournamentConfig>(ManagerRepository::Get<IConfigurationManager>()));
   registrar.repository.Register(starTournament);
-  // TODO(hot-streak): make HotStreakManager; TODO(surveys): SurveyManager
+  // Kept by the repository for the process, which its popup relies on.
+  const auto surveys = std::make_shared<features::SurveyManager>(
+      &featureManager, registrar.GetBuildResult<map::IMapPopupManager>().get(),
+      std::make_shared<features::SurveyManagerProvider>(), &registrar.Get<IAnalytics>());
+  registrar.repository.Register(surveys);
   // TODO(events): the level rush, treasure hunt and one-life challenge handlers before the star tournament's
   // TODO(events): the level dash handler after the star tournament's
-  // TODO(hot-streak): after them the hot streak handler; TODO(surveys): the survey handlers
-  featureManager.RegisterFeatureHandlers({starTournament});
+  // TODO(hot-streak): after them the hot streak handler
+  std::vector<liveops::HandlerPtr> handlers{starTournament};
+  for (const liveops::HandlerPtr& handler : surveys->GetSurveyHandlers()) handlers.push_back(handler);
+  featureManager.RegisterFeatureHandlers(handlers);
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
@@ -336,7 +345,8 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.repository.Register(xperiaGift);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
-  // TODO(last-level-completed): LastLevelCompletedManager, a popup only
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
+      std::make_shared<features::LastLevelCompletedManager>(ManagerRepository::Get<progression::IMainProgression>()));
   if (const auto progress = registrar.Get<playerdata::IUserSettings>()
                                 .GetSettings<progression::MainProgressionManager::PersistableState>()) {
     progress->EnsureValid();

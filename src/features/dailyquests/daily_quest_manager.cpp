@@ -13,6 +13,10 @@
 #include "economy/inventory/inventory_manager.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/dailyquests/badge_manager.h"
+#include "features/dailyquests/daily_quest_view.h"
+#include "features/dailyquests/daily_quest_views.h"
+#include "level/flow/game_flow.h"
+#include "level/flow/level_flow_parameters.h"
 #include "platform/database/database.h"
 #include "platform/storage/player_prefs.h"
 #include "playerdata/settings/common_settings.h"
@@ -22,6 +26,7 @@
 #include "puzzle/game_events.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
 
@@ -230,14 +235,8 @@ void DailyQuestManager::Show() {
   if (IsInUse()) ShowView();
 }
 
-bool DailyQuestManager::HasQuestScreen() {
-  // TODO(daily-quests): DailyQuestView, the quest screen with its dots, panels and claims; until it is there the
-  // quest button, the unlock popup and Show stay away.
-  return false;
-}
-
 void DailyQuestManager::ShowView() {
-  if (!HasQuestScreen() || !viewManager) return;
+  if (viewManager) viewManager->ShowView<DailyQuestView>();
 }
 
 void DailyQuestManager::PlayQuestLevel() {
@@ -246,8 +245,12 @@ void DailyQuestManager::PlayQuestLevel() {
   // The quest's own database decides; a main-map gate at the same index is no reason to refuse it.
   const auto daily = levelDatabaseCollection.GetLevelDatabase(progression::MapIdentifier::Daily);
   if (!daily || !daily->ValidateLevelIndex(index)) return;
-  // TODO(daily-quests): set PlayingDailyQuest and start DailyQuestLevelGameFlow with the "Daily" database's level
-  // `index` and LevelType DailyQuest; until the quest flow is there no quest level is started.
+  PlayingDailyQuest = true;
+  auto parameters = std::make_shared<level::LevelFlowParameters>();
+  parameters->levelProxy = daily->GetLevel(index);
+  parameters->levelIndex = index;
+  parameters->levelType = level::LevelType::DailyQuest;
+  level::GameFlow::StartNewGameFlow(std::move(parameters));
 }
 
 void DailyQuestManager::QuestLevelWasCompleted(bool headStart) {
@@ -273,7 +276,6 @@ std::vector<economy::ItemAmount> DailyQuestManager::GrantQuestReward(int questIn
   std::vector<economy::ItemAmount> items = GetDailyQuestInfo(questIndex).Items();
   for (const economy::ItemAmount& item : items) {
     inventoryManager.Add(item.ItemId, item.Amount, std::string(kRewardTag), std::nullopt, std::nullopt);
-    celebrationManager.AddRewardForCelebration(item);
   }
   return items;
 }
@@ -377,7 +379,7 @@ bool DailyQuestManager::ShouldShowPopup(int levelUnlocked) const {
 }
 
 void DailyQuestManager::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
-  if (HasQuestScreen() && ShouldShowPopup(unlockedLevelIndex)) popupFlow.AddPopup(ShowPopup(Ref(this)));
+  if (ShouldShowPopup(unlockedLevelIndex)) popupFlow.AddPopup(ShowPopup(Ref(this)));
 }
 
 Routine DailyQuestManager::ShowPopup(Ref<DailyQuestManager> self) {
@@ -387,7 +389,14 @@ Routine DailyQuestManager::ShowPopup(Ref<DailyQuestManager> self) {
   co_yield kNextFrame;
   while (ui::UICamera::InputDisabled()) co_yield kNextFrame;
   if (!self) co_return;
-  self->Show();
+  if (!self->IsFirstTime() || GetStartQuestIndex() < 1 || !self->IsReadyToPlay() || !self->viewManager) {
+    self->Show();
+    co_return;
+  }
+  co_yield self->viewManager->ShowView<DailyQuestWelcomeView>().WaitForClose();
+  if (!self || !self->viewManager) co_return;
+  self->PlayingDailyQuest = false;
+  co_yield self->viewManager->ShowView<DailyQuestView>().WaitForClose();
 }
 
 void DailyQuestUnlockedSessionStartPopup::Describe(TypeBuilder<DailyQuestUnlockedSessionStartPopup>& type) {

@@ -156,8 +156,6 @@ class DailyQuestManager final : public Object, public map::IMapPopup {
   static int GetStartQuestIndex() { return HEAD_START_LEVEL_INDEX; }
   progression::LevelProxy GetCurrentDailyQuestLevel() const;
 
-  // Whether this build has the quest screen, which the button, the unlock popup and Show lead to.
-  static bool HasQuestScreen();
   // Opens the quest screen while in use.
   void Show();
   void ShowView();
@@ -168,7 +166,7 @@ class DailyQuestManager final : public Object, public map::IMapPopup {
   // Moves the chain past a claimed quest; the caller has granted its items.
   void ConsumePendingReward();
   // The claim in one step, so that a kill can neither lose the reward nor pay it twice: the current quest's items go
-  // to the inventory and the celebration's list, and the chain moves on. Empty when no reward is pending.
+  // to the inventory and the chain moves on. Empty when no reward is pending.
   std::vector<economy::ItemAmount> ClaimPendingReward();
   void SaveNumberOfUnavailableQuests();
   void SkipPlaying() { QuestLevelWasCompleted(false); }

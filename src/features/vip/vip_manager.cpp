@@ -12,12 +12,14 @@
 #include "economy/shop/shop_config.h"
 #include "economy/shop/shop_manager.h"
 #include "features/celebrations/celebration_manager.h"
+#include "features/vip/vip_views.h"
 #include "platform/facade/puzzle_game.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
 #include "progression/levels/level_database_collection.h"
 #include "puzzle/game_events.h"
 #include "ui/input/ui_camera.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
 
@@ -133,14 +135,12 @@ void VipManager::ConsumePendingBonus() {
   Save();
 }
 
-std::vector<VipDayBonus> VipManager::ClaimPendingBonuses(economy::IInventoryManager& inventory,
-                                                         CelebrationManager& celebration) {
+std::vector<VipDayBonus> VipManager::ClaimPendingBonuses(economy::IInventoryManager& inventory) {
   std::vector<VipDayBonus> bonuses = PendingBonus();
   if (bonuses.empty()) return bonuses;
   const auto give = [&](std::string_view item, int amount) {
     if (item.empty() || amount <= 0) return;
-    inventory.Add(item, amount, "VipBonus", std::nullopt, std::nullopt);
-    celebration.AddRewardForCelebration(item, amount);
+    inventory.Add(item, amount, std::string(kRewardTag), std::nullopt, std::nullopt);
   };
   for (const VipDayBonus& bonus : bonuses) {
     give(economy::InventoryItem::Coin, bonus.Coins);
@@ -194,12 +194,6 @@ bool VipManager::IsVipProgramUnlocked() const {
   return IsInUse() && PuzzleGame::PlayerState().FarthestUnlockedLevelHumanNumber() >= Config()->LevelRequiredForVip;
 }
 
-bool VipManager::HasVipViews() {
-  // TODO(vip): VipProgramNotSubscriberView and VipProgramSubscriberView, with their calendar and chest; until they
-  // are there the club's buttons, its popups and its place on the map stay away.
-  return false;
-}
-
 void VipManager::OnShopItemBought(const economy::ShopItem& shopItem) {
   if (shopItem.Type == economy::ShopItemIdentifier::Vip) UserBoughtVipSubscription();
 }
@@ -243,8 +237,12 @@ bool VipReminderPopup::IsReminderLevel(int humanNumber) {
 
 void VipReminderPopup::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
   if (!IsReminderLevel(MainHumanNumber(levelDatabaseCollection, unlockedLevelIndex))) return;
-  // TODO(vip): a popup step that shows VipProgramNotSubscriberView and waits for it to close.
-  (void)popupFlow;
+  popupFlow.AddPopup(ShowPopup());
+}
+
+Routine VipReminderPopup::ShowPopup() {
+  if (!views::UIViewManager::HasInstance()) co_return;
+  co_yield views::UIViewManager::Instance().ShowView<VipProgramNotSubscriberView>().WaitForClose();
 }
 
 void VipUnlockedPopup::Describe(TypeBuilder<VipUnlockedPopup>& type) { type.FullName("VipUnlockedPopup"); }
@@ -256,7 +254,7 @@ bool VipUnlockedPopup::IsUnlockLevel(int unlockedLevelIndex) const {
 }
 
 void VipUnlockedPopup::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
-  if (VipManager::HasVipViews() && IsUnlockLevel(unlockedLevelIndex)) popupFlow.AddPopup(ShowPopup());
+  if (IsUnlockLevel(unlockedLevelIndex)) popupFlow.AddPopup(ShowPopup());
 }
 
 Routine VipUnlockedPopup::ShowPopup() {

@@ -45,6 +45,7 @@ class VipManager final : public Object {
   static constexpr int ONE_DAY_IN_SECONDS = 86400;
   static constexpr int DAY_ID_NOT_DEFINED = -1;
   static constexpr int TOTAL_SUBSCRIPTION_DAYS = 30;
+  static constexpr std::string_view kRewardTag = "VIPProgrameSubscriber|ClaimReward";
 
   struct PersistableState final : playerdata::IPersistableStateOf<PersistableState> {
     static void Describe(TypeBuilder<PersistableState>& type);
@@ -78,8 +79,8 @@ class VipManager final : public Object {
   // Marks today's bonuses as collected and ends a club whose days are used up.
   void ConsumePendingBonus();
   // The collection in one step, so that a kill neither loses the bonuses nor pays them twice: every due bonus goes
-  // to the inventory and the celebration's list, and is consumed. Returns what was given.
-  std::vector<VipDayBonus> ClaimPendingBonuses(economy::IInventoryManager& inventory, CelebrationManager& celebration);
+  // to the inventory, and is consumed. Returns what was given.
+  std::vector<VipDayBonus> ClaimPendingBonuses(economy::IInventoryManager& inventory);
   VipDayBonus CreateBonus(int dayId, bool startBonus) const;
   int GetBonusId(int dayId) const;
   int GetNextBonusDayId() const;
@@ -89,9 +90,6 @@ class VipManager final : public Object {
   bool IsVipProgramUnlocked() const;
   void DeveloperReset() { Reset(); }
   std::string DebugGetStateInfo() const { return State()->GetDebugInfo(); }
-
-  // Whether this build has the club's views, which its buttons and popups lead to.
-  static bool HasVipViews();
 
   void OnShopItemBought(const economy::ShopItem& shopItem);
 
@@ -116,6 +114,8 @@ class VipReminderPopup final : public map::IMapPopup {
   static bool IsReminderLevel(int humanNumber);
 
  private:
+  static Routine ShowPopup();
+
   progression::ILevelDatabaseCollection& levelDatabaseCollection;
 };
 

@@ -9,6 +9,7 @@
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "events/leaderboards/leaderboard_manager.h"
 #include "events/tournament/tournament_level_game_flow.h"
+#include "features/dailyquests/daily_quest_level_game_flow.h"
 #include "level/analytics/game_analytics.h"
 #include "level/game/game_view.h"
 #include "level/gates/gate_level_game_flow.h"
@@ -184,8 +185,8 @@ void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::
       break;
     case LevelType::Gate: gameFlow = std::make_shared<GateLevelGameFlow>(); break;
     case LevelType::Tournament: gameFlow = std::make_shared<events::TournamentLevelGameFlow>(); break;
+    case LevelType::DailyQuest: gameFlow = std::make_shared<features::DailyQuestLevelGameFlow>(); break;
     default: {
-      // TODO(daily-quests): the daily quest's flow.
       const auto factory = flowFactories.find(data->levelType);
       if (factory == flowFactories.end()) {
         throw ArgumentError("No flow plays levels of type " + EnumName(data->levelType));

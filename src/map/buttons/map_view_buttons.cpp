@@ -9,7 +9,11 @@
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
 #include "features/achievements/achievements_manager.h"
+#include "features/dailyquests/badge_manager.h"
+#include "features/dailyquests/daily_quest_manager.h"
 #include "features/presents/presents_manager.h"
+#include "features/vip/vip_manager.h"
+#include "features/vip/vip_views.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/ask_friends_views.h"
@@ -72,6 +76,9 @@ void MapViewButtons::Describe(TypeBuilder<MapViewButtons>& type) {
       .Field("achievementBadge", &T::achievementBadge)
       .Field("achievementBadgeCount", &T::achievementBadgeCount)
       .Field("achievementsButton", &T::achievementsButton)
+      .Field("eventsButton", &T::eventsButton)
+      .Field("dailyQuestButton", &T::dailyQuestButton)
+      .Field("dailyQuestBadge", &T::dailyQuestBadge)
       .Field("buttonsArea", &T::buttonsArea)
       .Field("presentsButton", &T::presentsButton)
       .Field("featureButtonPrefabs", &T::featureButtonPrefabs)
@@ -165,12 +172,21 @@ void MapViewButtons::UpdateButtons() {
   SetActive(achievementBadge, unclaimed > 0);
   if (achievementBadgeCount && unclaimed > 0) achievementBadgeCount->SetText(std::to_string(unclaimed));
 
-  // TODO(events): the tournament result; TODO(daily-quests): DailyQuestManager.WantAttention.
-  SetActive(eventsNotification, false);
+  // The quests' own button while they are in use, with the badge that asks for attention.
+  const auto* dailyQuests = ManagerRepository::Find<features::DailyQuestManager>();
+  const auto* badges = ManagerRepository::Find<features::BadgeManager>();
+  SetActive(dailyQuestButton, dailyQuests && dailyQuests->IsInUse());
+  SetActive(dailyQuestBadge,
+            badges && badges->GetBadgeAmount(features::BadgeManager::DAILY_QUESTLEVEL_READY_TO_PLAY) > 0);
+  // TODO(events): the tournament result.
+  SetActive(eventsButton, HasView("EventsView"));
+  SetActive(eventsNotification, dailyQuests && dailyQuests->WantAttention());
 
-  // TODO(vip): VipManager.IsInUse, IsBonusPending and GetNumberOfPendingBonuses.
-  SetActive(vipButton, false);
-  SetActive(vipBadge, false);
+  const auto* vip = ManagerRepository::Find<features::VipManager>();
+  const int vipBonuses = vip && vip->IsBonusPending() ? vip->GetNumberOfPendingBonuses() : 0;
+  SetActive(vipButton, vip && vip->IsInUse());
+  SetActive(vipBadge, vip && vip->IsBonusPending());
+  if (vipBadgeCount && vipBonuses > 0) vipBadgeCount->SetText(std::to_string(vipBonuses));
   LayoutGrid(grid);
   LayoutGrid(bottomBarGrid);
 }
@@ -280,11 +296,11 @@ void MapViewButtons::FocusLevelDownClicked(const UIEvent&) {
 
 void MapViewButtons::ShopClicked(const UIEvent&) { FiberCtrl::Pool().Run(ShowShop()); }
 
-// TODO(daily-quests): DailyQuestManager.Show().
-void MapViewButtons::DailyQuestClicked(const UIEvent&) {}
+void MapViewButtons::DailyQuestClicked(const UIEvent&) {
+  if (auto* dailyQuests = ManagerRepository::Find<features::DailyQuestManager>()) dailyQuests->Show();
+}
 
-// TODO(vip): the VIP programme's views, VipProgramNotSubscriberView then VipProgramSubscriberView.
-void MapViewButtons::VipClicked(const UIEvent&) {}
+void MapViewButtons::VipClicked(const UIEvent&) { showViewFiber.Start(features::ShowVipView()); }
 
 void MapViewButtons::EventsClicked(const UIEvent&) {
   if (HasView("EventsView")) ShowNamedView("EventsView");

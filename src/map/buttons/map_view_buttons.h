@@ -46,6 +46,9 @@ class MapViewButtons final : public views::UIView {
   Ref<SceneObject> achievementBadge;
   Ref<UILabel> achievementBadgeCount;
   Ref<SceneObject> achievementsButton;
+  Ref<SceneObject> eventsButton;
+  Ref<SceneObject> dailyQuestButton;
+  Ref<SceneObject> dailyQuestBadge;
   Ref<SideButtonsArea> buttonsArea;
   Ref<SceneObject> presentsButton;
   std::vector<std::shared_ptr<const Template>> featureButtonPrefabs;

@@ -70,13 +70,13 @@ int GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType feature) {
     case FeatureType::DailyQuests: {
       const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
       const auto config = configuration ? configuration->GetConfig<features::DailyQuestConfig>() : nullptr;
-      if (!config || !features::DailyQuestManager::HasQuestScreen()) return kNeverUnlocks;
+      if (!config || !config->InUse) return kNeverUnlocks;
       return config->LevelRequiredForDailyQuests + 2;
     }
     case FeatureType::VIB: {
       const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
       const auto config = configuration ? configuration->GetConfig<features::VipProgramConfig>() : nullptr;
-      if (!config || !features::VipManager::HasVipViews()) return kNeverUnlocks;
+      if (!config) return kNeverUnlocks;
       return config->LevelRequiredForVip;
     }
     // TODO(events): "TournamentConfig"."LevelNrRequiredForTournament".

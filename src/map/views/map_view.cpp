@@ -21,6 +21,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "features/dailyquests/daily_quest_views.h"
 #include "level/flow/game_flow.h"
 #include "level/gates/gate_views.h"
 #include "level/session/level_session.h"
@@ -599,7 +601,10 @@ Routine MapView::StartupSequence() {
   views::TransitionAnimation::Clear();
 
   if (lastLevelPlayedType == "DailyQuest") {
-    // TODO(daily-quests): DailyQuestResultView when the player progressed, then DailyQuestManager.Show().
+    // Back from a quest the quest screen opens again, after the quest's result when it was won. No start view
+    // follows: the quest's level is not one of this map's.
+    if (didProgress) co_yield UIViewManager::Instance().ShowView<features::DailyQuestResultView>().WaitForClose();
+    if (auto* quests = ManagerRepository::Find<features::DailyQuestManager>()) quests->Show();
     co_return;
   }
   if (didProgress && completedNumber() == 2) co_yield DropDoodads();

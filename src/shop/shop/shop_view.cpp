@@ -7,10 +7,13 @@
 #include "ads/system/ads_system.h"
 #include "base/text.h"
 #include "base/type_builder.h"
+#include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/purchasing/purchase_flow.h"
 #include "engine/scene/scene_object.h"
+#include "features/vip/vip_manager.h"
+#include "features/vip/vip_views.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
@@ -147,7 +150,8 @@ void ShopView::ViewLoad(const views::ViewParameters& parameters) {
   needCoinsForPurchase = parameters.GetOr<int>(0, 0);
   RequestVideo();
   SetTobrinPose();
-  Show(vipButton, false);
+  const auto* vip = ManagerRepository::Find<features::VipManager>();
+  Show(vipButton, vip && vip->IsInUse());
   BuildGrid();
   Show(playWithFriendsButton, IsPlayWithFriendsAvailable());
   LayoutBottomButtons();
@@ -308,9 +312,7 @@ void ShopView::FacebookPlayWithFriendsClicked() {
   LayoutBottomButtons();
 }
 
-void ShopView::VipClicked() {
-  // TODO(vip): VipProgramNotSubscriberView, then VipProgramSubscriberView for a VIP; loading hides the button.
-}
+void ShopView::VipClicked() { FiberCtrl::Pool().Run(features::ShowVipView()); }
 
 void ShopView::ButtonCloseClicked() {
   Show(playWithFriendsButton, false);

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/routine.h"
+#include "boot/fibers/fiber.h"
+#include "engine/assets/template.h"
+#include "engine/skeleton/animated_rig.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_label.h"
+
+namespace tobrin::shop {
+class CurrencyOverlay;
+}
+
+namespace tobrin::features {
+
+// The name under which the coin overlay shows an item's icon and count: "BoostIcon_PowerPieces", "TicketSilver".
+std::string OverlaySpriteOf(puzzle::StartBoosterType booster);
+std::string OverlaySpriteOf(TournamentRank rank);
+// The icon of a booster or a ticket in the atlas "UI".
+std::string IconOf(puzzle::StartBoosterType booster);
+std::string IconOf(TournamentRank rank);
+
+// The small popover with a day's reward, over a quest dot or the VIP chest. It grows in, stays three seconds or until
+// the screen is touched, and shrinks away.
+class DailyQuestInfoDialog final : public Component {
+ public:
+  static void Describe(TypeBuilder<DailyQuestInfoDialog>& type);
+
+  void Show(int coinAmount, puzzle::StartBoosterType boosterType, TournamentRank ticketRank);
+  void Close();
+  bool IsShowing() const { return infoDialogIsShowing; }
+  Ref<SceneObject> CurrentDialog() const { return currentShowDialog; }
+
+  Ref<SceneObject> smallDialog, bigDialog;
+  Ref<UILabel> smallDialogItemAmount;
+  Ref<UISprite> smallDialogIcon;
+  Ref<UILabel> bigDialogCoinAmount;
+  Ref<UISprite> bigDialogBoosterIcon;
+
+ private:
+  void OnCreate() override;
+  void OnDestroy() override { infoDialogFiber.Terminate(); }
+  Routine Showing(Ref<SceneObject> dialog);
+  Routine Closing(Ref<SceneObject> dialog);
+
+  Fiber infoDialogFiber;
+  Ref<SceneObject> currentShowDialog;
+  bool infoDialogIsShowing = false;
+};
+
+// One day of the chain on the quest screen: a plain dot, a ticket or a chest, crossed out once it is out of reach.
+class DailyQuestDot final : public Component {
+ public:
+  static void Describe(TypeBuilder<DailyQuestDot>& type);
+
+  int DayId = 0;
+
+  void UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isAvailable);
+  void OnClick();
+  // The chest opens and shows what the day gave.
+  Routine ChestOpenAnimation(DailyQuestInfo info);
+  void ChestCloseEmptyAnimation(DailyQuestDotViewType type);
+  void ChestCloseRumbleAnimation(DailyQuestDotViewType type, bool isAvailable);
+  Vec3 GetChestRewardPosition() const;
+  Vec3 GetCoinRewardPosition() const { return Owner().Position(); }
+  Vec3 GetAvatarLocation() const { return Owner().Position() + Vec3(-35, 0, 0); }
+  void CrossOut();
+  void ShowInfoDialog();
+  void HideInfoDialog();
+  void SetPulsating(bool pulsating);
+  Vec3 ChestSize() const { return chestSize; }
+  // Where the layout put the dot, to which it returns after a chest's claim.
+  Vec3 RestPosition() const { return restPosition; }
+  bool IsCrossed() const { return cross && cross->IsActiveSelf(); }
+
+  Ref<SceneObject> normalUnLocked, normalLocked, cross;
+  Ref<AnimatedRig> chest;
+  Ref<UISprite> ticket;
+  Ref<SceneObject> chestRewardPivot;
+  Ref<UILabel> chestRewardCoins, chestRewardBooster;
+  Ref<UISprite> chestRewardBoosterIcon;
+  Color greyOutUnavailable{0.55f, 0.55f, 0.6f, 1};
+  Ref<DailyQuestInfoDialog> questInfoDialog;
+  Ref<SceneObject> pulsator;
+
+ private:
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnUpdate() override;
+  Routine Wobble();
+  Routine CrossOutCr();
+  void Tint(const Ref<SceneObject>& object, Color color);
+
+  Fiber wobbleFiber, crossFiber;
+  Vec3 chestSize{1, 1, 1};
+  Vec3 restPosition{};
+  bool pulsating = false;
+  float pulseTime = 0;
+};
+
+// A friend on the quest path. One who has come further since the player last looked walks on and gives a coin.
+class DailyQuestFriendAvatar final : public Component {
+ public:
+  static void Describe(TypeBuilder<DailyQuestFriendAvatar>& type);
+
+  // The walk only, on the avatar's own fiber; the coin was given when the friend's progress was stored.
+  void StartMove(float waitTime, Ref<shop::CurrencyOverlay> currencyOverlay) {
+    moveFiber.Start(MoveAvatar(waitTime, std::move(currencyOverlay)));
+  }
+  Routine MoveAvatar(float waitTime, Ref<shop::CurrencyOverlay> currencyOverlay);
+
+  Vec3 nextPos{};
+  bool shouldMoveToNext = false;
+  std::shared_ptr<Template> coinAnimationPrefab;
+  Ref<SceneObject> portrait, portraitProgress, vipCrown;
+
+ private:
+  void OnEnable() override;
+  void OnDestroy() override { moveFiber.Terminate(); }
+
+  Fiber moveFiber;
+};
+
+}  // namespace tobrin::features

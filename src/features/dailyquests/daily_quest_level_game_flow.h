@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "level/flow/game_flow.h"
+
+namespace tobrin::features {
+
+// The road of one daily quest: its start view, the level, and back to the map, which shows the quest's result after
+// a win and opens the quest screen again. A lost or quit quest changes nothing of the chain.
+class DailyQuestLevelGameFlow final : public level::GameFlow {
+ public:
+  static void Describe(TypeBuilder<DailyQuestLevelGameFlow>& type);
+  static constexpr std::string_view kLevelType = "DailyQuest";
+
+  void StartFlow(std::shared_ptr<level::LevelFlowParameters> data, std::function<void()> onFlowEndCallback) override;
+
+ protected:
+  Routine DoGameFlow() override;
+};
+
+}  // namespace tobrin::features

@@ -1,0 +1,108 @@
+#include "features/eventshub/events_view.h"
+
+#include "base/text.h"
+#include "base/type_builder.h"
+#include "boot/fibers/fiber_helper.h"
+#include "boot/managers/manager_repository.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "platform/database/database.h"
+#include "progression/main/main_progression.h"
+#include "ui/input/ui_camera.h"
+#include "views/localization/l.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::features {
+namespace {
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void EventsView::Describe(TypeBuilder<EventsView>& type) {
+  using T = EventsView;
+  type.FullName("EventsView")
+      .Base<views::UIView>()
+      .Field("tournamentTimer", &T::tournamentTimer)
+      .Field("tournamentEnabledButton", &T::tournamentEnabledButton)
+      .Field("tournamentDisabledButton", &T::tournamentDisabledButton)
+      .Field("dailyQuestTimer", &T::dailyQuestTimer)
+      .Field("dailyQuestEnabledButton", &T::dailyQuestEnabledButton)
+      .Field("dailyQuestDisabledButton", &T::dailyQuestDisabledButton)
+      .Handler("TournamentButtonClicked", &T::TournamentButtonClicked)
+      .Handler("DailyQuestButtonClicked", &T::DailyQuestButtonClicked)
+      .Handler("Dismiss", &T::Dismiss);
+}
+
+std::string EventsView::DailyQuestStatusText() {
+  const auto* quests = ManagerRepository::Find<DailyQuestManager>();
+  if (!quests) return {};
+  if (quests->IsReadyToPlay()) {
+    return L::Get(quests->HasQuestBeenCompletedToday() ? "Cooldown: " : "Ends in: ") + quests->GetSecondsLeftTodayStr();
+  }
+  return Format(L::Get("Unlocks at level {0}"), quests->Config()->LevelRequiredForDailyQuests + 2);
+}
+
+void EventsView::Refresh() {
+  // TODO(events): the tournament's status ("Ends in: ", "Claim Reward!", "Unlocks at level {0}") and its enabled
+  // button from TournamentManager.IsTournamentRankUnlocked(Bronze), once its screens are there.
+  if (tournamentTimer) tournamentTimer->SetText("");
+  SetActive(tournamentEnabledButton, false);
+  SetActive(tournamentDisabledButton, true);
+  const auto* quests = ManagerRepository::Find<DailyQuestManager>();
+  const bool ready = quests && quests->IsReadyToPlay();
+  if (dailyQuestTimer) dailyQuestTimer->SetText(DailyQuestStatusText());
+  SetActive(dailyQuestEnabledButton, ready);
+  SetActive(dailyQuestDisabledButton, !ready);
+}
+
+void EventsView::TournamentButtonClicked() {
+  if (ui::UICamera::InputDisabled()) return;
+  // TODO(events): TransitionToView<TournamentView> from the tournament's level, else TournamentLockedView.
+}
+
+void EventsView::DailyQuestButtonClicked() {
+  if (auto* quests = ManagerRepository::Find<DailyQuestManager>()) quests->Show();
+  Close(0);
+}
+
+void LastLevelCompletedManager::Describe(TypeBuilder<LastLevelCompletedManager>& type) {
+  type.FullName("LastLevelCompletedManager");
+}
+
+bool LastLevelCompletedManager::ShouldShowPopup() const {
+  return mainProgression.GetFarthestCompletedLevelIndex() >= mainProgression.MaxAvailableLevel();
+}
+
+void LastLevelCompletedManager::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+  if (unlockedLevelIndex >= 0 && ShouldShowPopup()) popupFlow.AddPopup(ShowPopup());
+}
+
+Routine LastLevelCompletedManager::ShowPopup() {
+  if (!views::UIViewManager::HasInstance()) co_return;
+  co_yield views::UIViewManager::Instance().ShowView<LastLevelCompletedView>().WaitForClose();
+}
+
+void LastLevelCompletedView::Describe(TypeBuilder<LastLevelCompletedView>& type) {
+  using T = LastLevelCompletedView;
+  type.FullName("LastLevelCompletedView")
+      .Base<views::UIView>()
+      .Handler("Dismiss", &T::Dismiss)
+      .Handler("GoToEventsView", &T::GoToEventsView);
+}
+
+void LastLevelCompletedView::ViewDidAppear() { fiber.Start(Celebrate()); }
+
+Routine LastLevelCompletedView::Celebrate() {
+  co_yield boot::FiberHelper::Wait(0.25f);
+  platform::Database::Sounds().resultScreenAfterStars.Play();
+  co_yield boot::FiberHelper::Wait(0.25f);
+}
+
+void LastLevelCompletedView::GoToEventsView() {
+  if (views::UIViewManager::HasInstance()) views::UIViewManager::Instance().ShowView<EventsView>();
+  Close(1);
+}
+
+}  // namespace tobrin::features

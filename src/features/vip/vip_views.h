@@ -1,0 +1,123 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/routine.h"
+#include "boot/fibers/fiber.h"
+#include "engine/assets/template.h"
+#include "engine/skeleton/animated_rig.h"
+#include "features/vip/vip_manager.h"
+#include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_label.h"
+#include "views/view/ui_view.h"
+
+namespace tobrin::shop {
+class CurrencyOverlay;
+}
+
+namespace tobrin::features {
+
+class DailyQuestInfoDialog;
+
+// Opens the club's calendar for a member and its offer for everyone else, and ends once the view has gone. The map's
+// and the shop's VIP buttons use it.
+Routine ShowVipView();
+
+// The club's offer: locked until its level, else the store's price of a month and the way to buy it.
+class VipProgramNotSubscriberView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<VipProgramNotSubscriberView>& type);
+
+  void ButtonCloseClicked();
+  void ButtonBuyClicked();
+  void ButtonShowInfoViewClicked();
+  bool IsProcessingPurchase() const { return processingPurchase; }
+
+  Ref<SceneObject> pivot_locked, pivot_unlocked;
+  Ref<UILabel> lockedDescriptionPart2, price, bonusDescriptionPart2Locked, bonusDescriptionPart2Unlocked,
+      daysDescriptionPart1;
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
+
+ private:
+  static Routine Purchase(Ref<VipProgramNotSubscriberView> self);
+  static Routine ShowInfoThenPurchase(Ref<VipProgramNotSubscriberView> self);
+
+  bool processingPurchase = false;
+};
+
+// The chest of the member's calendar, which opens to hand out the bonuses one by one.
+class VipChest final : public Component {
+ public:
+  static void Describe(TypeBuilder<VipChest>& type);
+
+  Routine ShowBonus(VipDayBonus bonus);
+  Routine ChestOpenAnimation();
+  Routine ChestCloseAnimation();
+  void ChestClosedAnimation();
+  void ChestCloseEmptyAnimation();
+  Vec3 GetChestRewardPosition() const;
+  Vec3 GetCoinRewardPosition() const { return Owner().Position(); }
+  void ShowInfoDialog();
+  void OnChestClick() {}
+
+  Ref<AnimatedRig> rigAnim;
+  Ref<SceneObject> chestRewardPivot;
+  Ref<UILabel> chestRewardCoins, chestRewardBooster;
+  Ref<UISprite> chestRewardBoosterIcon, chestRewardTournamentTicketInfo;
+  Ref<UILabel> chestRewardTournamentTicketAmount;
+  Ref<SceneObject> bonusViewBeginPos, bonusViewEndPos;
+  Ref<DailyQuestInfoDialog> questInfoDialog;
+  int DayId = 0;
+
+ private:
+  void OnCreate() override;
+};
+
+// The member's calendar: the days left, and the chest that hands out every bonus that is due, or the time to the
+// next. A claim grants and collects all of them in one step before anything flies.
+class VipProgramSubscriberView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<VipProgramSubscriberView>& type);
+
+  void ButtonCloseClicked() { Close(0); }
+  void ButtonClaimClicked();
+
+  Ref<UILabel> waitTimer;
+  Ref<SceneObject> pivot_claim, pivot_wait, pivot_sync;
+  Ref<UILabel> daysDescriptionPart1;
+  std::shared_ptr<Template> coinAnimationPrefab;
+  Ref<SceneObject> coinSpawnPos;
+  Ref<SceneObject> chest;
+  Ref<SceneObject> calender;
+
+ protected:
+  void ViewLoad(const views::ViewParameters& parameters) override;
+  void ViewWillAppear() override;
+  void ViewWillDisappear() override;
+  void ViewDidDisappear() override;
+
+ private:
+  void OnUpdate() override;
+  void OnDestroy() override;
+  void UpdateFromState();
+  void ObtainCurrencyOverlay();
+  void ShowLayout(const Ref<SceneObject>& layout);
+  Routine Wobble();
+  Routine RewardState();
+  Routine WaitState();
+  Routine ChestIdle();
+  Routine Claim();
+  Routine AnimateBonus(VipDayBonus bonus);
+  Routine Flight(int count, Vec3 begin, Vec3 end, std::string overlaySprite, std::string iconSprite);
+
+  Ref<VipChest> vipChest;
+  Ref<shop::CurrencyOverlay> currencyOverlay;
+  VipManager* vipManager = nullptr;
+  bool needUpdateUI = false;
+  Fiber logicFiber, animFiber, scaleAnimFiber;
+};
+
+}  // namespace tobrin::features
