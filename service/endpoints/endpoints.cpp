@@ -20,6 +20,7 @@ void AddEndpoints(Service& service) {
   AddUserSettingsEndpoints(service);
   AddStarTournamentEndpoints(service);
   AddLevelDashEndpoints(service);
+  AddEngagementEndpoints(service);
 }
 
 }  // namespace tobrin::service

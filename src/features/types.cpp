@@ -5,6 +5,9 @@
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/developer/developer_view.h"
+#include "features/engagement/engagement_rewards.h"
+#include "features/engagement/engagement_rewards_flow.h"
+#include "features/engagement/reengagement_rewards.h"
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
@@ -38,6 +41,10 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             AchievementsManager, AchievementsManager::PersistableState, AchievementItem, AchievementsView,
             AchievementsNotificationView>();
   types.Add<DeveloperView, TestLevelEndedView>();
+  types.Add<PersistedRewardIdentifier, PersistedRewardIdentifiers, EngagementRewardsCommands, EngagementRewardView,
+            ClaimView, AlreadyClaimedView, FailedView, EngagementRewardsClaimCommands>();
+  types.Add<ReengagementRewardsConfig, ReengagementRewardsState, ReengagementRewardManager, ReengagementRewardPopup,
+            ReengagementRewardsView, ReengagementRewardsLevelFilter>();
 }
 
 }  // namespace tobrin::features

@@ -26,8 +26,11 @@ void AddTournamentCommands(Driver& driver);
 void AddMetaCommands(Driver& driver);
 void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);
+void AddEngagementCommands(Driver& driver);
 // The dump key `cloud`: the service's copy of the signed-in user's saved game.
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
+// The dump key `claims`: the gift links that the service has given out.
+void AddEngagementClaimsDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `crossPromotion`; the service's counts only when there is one.
 void AddCrossPromotionDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The views of cross-promotion, which its own screens open with an ad: `show` and the gallery show them with one of
@@ -70,6 +73,7 @@ inline void AddExtensions(Driver& driver) {
   AddMetaCommands(driver);
   AddAccountCommands(driver);
   AddOfferCommands(driver);
+  AddEngagementCommands(driver);
   AddPlayCommands(driver);
 }
 
