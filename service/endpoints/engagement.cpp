@@ -87,8 +87,9 @@ void WriteLinks(Service& service) {
                                                          : "unclaimed";
     text += fmt::format("{}{} {} {}\n", kLinkPrefix, row["id"].AsString(), row["campaign"].AsString(), state);
   }
-  // Only a listing: a disk that refuses it takes nothing from a claim or from the start.
-  Guarded([&] { WriteFile(service.settings.dataFolder / kLinksFile, text); });
+  // Only a listing, written again at every start and claim: a disk that refuses it takes nothing from either, and it
+  // need not wait for the disk.
+  Guarded([&] { WriteFile(service.settings.dataFolder / kLinksFile, text, Durability::SurvivesCrash); });
 }
 
 // Tops every campaign up to its number of unclaimed links that have not expired.
