@@ -10,6 +10,9 @@
 #include "features/dailyquests/daily_quest_views.h"
 #include "features/developer/developer_view.h"
 #include "features/eventshub/events_view.h"
+#include "features/engagement/engagement_rewards.h"
+#include "features/engagement/engagement_rewards_flow.h"
+#include "features/engagement/reengagement_rewards.h"
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
@@ -54,6 +57,10 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             SurveyMetaData, SurveyResultsEvent, SurveyNormalFeatureTypeHandler, SurveyManager, SurveyNormalPopup,
             SurveyButton, SurveyButtonLocalization, SurveyMultiOptionsView, SurveyIntroView, SurveyQuestionnaireView,
             SurveyRewardView>();
+  types.Add<PersistedRewardIdentifier, PersistedRewardIdentifiers, EngagementRewardsCommands, EngagementRewardView,
+            ClaimView, AlreadyClaimedView, FailedView, EngagementRewardsClaimCommands>();
+  types.Add<ReengagementRewardsConfig, ReengagementRewardsState, ReengagementRewardManager, ReengagementRewardPopup,
+            ReengagementRewardsView, ReengagementRewardsLevelFilter>();
 }
 
 }  // namespace tobrin::features

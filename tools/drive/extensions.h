@@ -28,8 +28,11 @@ void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);
 // The dump keys `starTournament` and `levelDash`.
 void AddCompetitionCommands(Driver& driver);
+void AddEngagementCommands(Driver& driver);
 // The dump key `cloud`: the service's copy of the signed-in user's saved game.
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
+// The dump key `claims`: the gift links that the service has given out.
+void AddEngagementClaimsDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `crossPromotion`; the service's counts only when there is one.
 void AddCrossPromotionDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `support`: the service's support messages.
@@ -77,6 +80,7 @@ inline void AddExtensions(Driver& driver) {
   AddAccountCommands(driver);
   AddOfferCommands(driver);
   AddCompetitionCommands(driver);
+  AddEngagementCommands(driver);
   AddPlayCommands(driver);
 }
 

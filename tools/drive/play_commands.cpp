@@ -45,12 +45,17 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"DailyQuestWelcomeView", {"Go"}},
                                                           {"DailyQuestInfoDaysView", {"Ok"}},
                                                           {"DailyQuestView", {"Close"}},
-                                                          {"LastLevelCompletedView", {"Close"}}};
+                                                          {"LastLevelCompletedView", {"Close"}},
+                                                          {"EngagementRewardsClaimView", {"Claim"}},
+                                                          {"EngagementRewardsAlreadyClaimedView", {"Ok"}},
+                                                          {"EngagementRewardsFailedView", {"Ok"}},
+                                                          {"ReengagementRewardsView", {"Ok"}},
+                                                          {"ReengagementRewardsGateView", {"Ok"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{
-    "MapView",       "CinematicView",       "GameBackgroundView",          "ProgressView",
-    "AfterMathView", "LoadingDialogueView", "AchievementsNotificationView"};
+    "MapView",       "CinematicView",       "GameBackgroundView",           "ProgressView",
+    "AfterMathView", "LoadingDialogueView", "AchievementsNotificationView", "RewardView"};
 
 // A level that the bot loses so often needs boosters from the script.
 constexpr int kMostTries = 6;

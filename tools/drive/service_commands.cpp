@@ -23,32 +23,34 @@ int StartService(Driver& driver) {
   });
 
   driver.stats.serviceHeapBytes = [server] { return server->service.database.HeapBytes(); };
-  // Up or down as a whole; or one path, and all below it, failing with 503, stalling, or answering BODY; or the
-  // service's clock moved on alone, so that the game's and the service's times part.
-  driver.AddCommand(
-      "service up|down|fail|stall|answer|skip [PATH|SECONDS] [\"BODY\"]", [server](const Arguments& arguments) {
-        const std::string& state = arguments.Text(0);
-        if (state == "skip") {
-          if (arguments.Count() < 2) throw CommandError("Skip how many seconds?");
-          server->service.AdvanceClock(static_cast<int64_t>(arguments.Number(1)));
-          return;
-        }
-        if (state == "up" || state == "down") {
-          server->ClearFaults();
-          if (state == "down") server->AddFault({.kind = service::Fault::Kind::Fail});
-          return;
-        }
-        using Kind = service::Fault::Kind;
-        const std::map<std::string, Kind> kinds{{"fail", Kind::Fail}, {"stall", Kind::Stall}, {"answer", Kind::Answer}};
-        const auto kind = kinds.find(state);
-        if (kind == kinds.end() || arguments.Count() < 2 ||
-            (kind->second == Kind::Answer) != (arguments.Count() == 3)) {
-          throw CommandError("The service is up or down, fails, stalls or answers a BODY at a PATH, or skips SECONDS.");
-        }
-        server->AddFault({.kind = kind->second,
-                          .path = arguments.Text(1),
-                          .body = kind->second == Kind::Answer ? arguments.Text(2) : std::string()});
-      });
+  // Up or down as a whole; or one path, and all below it, failing with 503, stalling, breaking off its answer half way
+  // (after the endpoint has run), or answering BODY; or the service's clock moved on alone, so that the game's and the
+  // service's times part.
+  driver.AddCommand("service up|down|fail|stall|cut|answer|skip [PATH|SECONDS] [\"BODY\"]", [server](const Arguments&
+                                                                                                         arguments) {
+    const std::string& state = arguments.Text(0);
+    if (state == "skip") {
+      if (arguments.Count() < 2) throw CommandError("Skip how many seconds?");
+      server->service.AdvanceClock(static_cast<int64_t>(arguments.Number(1)));
+      return;
+    }
+    if (state == "up" || state == "down") {
+      server->ClearFaults();
+      if (state == "down") server->AddFault({.kind = service::Fault::Kind::Fail});
+      return;
+    }
+    using Kind = service::Fault::Kind;
+    const std::map<std::string, Kind> kinds{
+        {"fail", Kind::Fail}, {"stall", Kind::Stall}, {"answer", Kind::Answer}, {"cut", Kind::Truncate}};
+    const auto kind = kinds.find(state);
+    if (kind == kinds.end() || arguments.Count() < 2 || (kind->second == Kind::Answer) != (arguments.Count() == 3)) {
+      throw CommandError(
+          "The service is up or down, fails, stalls, cuts its answers or answers a BODY at a PATH, or skips SECONDS.");
+    }
+    server->AddFault({.kind = kind->second,
+                      .path = arguments.Text(1),
+                      .body = kind->second == Kind::Answer ? arguments.Text(2) : std::string()});
+  });
   driver.AddCommand("serve DOCUMENT \"JSON\"", [server](const Arguments& arguments) {
     server->service.ReplaceDocument(arguments.Text(0), ParseJson(arguments.Text(1)).AsMap());
   });
@@ -56,6 +58,7 @@ int StartService(Driver& driver) {
   AddCrossPromotionDumpKey(driver, server);
   AddSupportDumpKey(driver, server);
   AddSurveyDumpKey(driver, server);
+  AddEngagementClaimsDumpKey(driver, server);
   return server->Port();
 }
 

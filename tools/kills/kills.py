@@ -47,6 +47,8 @@ class Scenario:
     # Played with the driver's own service, which the kills take down with the game: for what only a server hands
     # out (the special offers) or keeps (the cloud save).
     online: bool = False
+    # The restart's arrival hands out what the kill left owed, so the coins may change after the restart's dumps.
+    arrival_pays: bool = False
 
 
 @dataclass
@@ -83,6 +85,8 @@ def state(dump):
         "dailyquest": entries(dump.get("dailyquest")),
         "vip": entries(dump.get("vip")),
         "missions": dump.get("missions") or [],
+        "rewards": dump.get("rewards"),
+        "claims": dump.get("claims"),
     }
 
 
@@ -537,8 +541,74 @@ ACHIEVEMENT = Scenario(
     check_achievement,
 )
 
+BEACH_PARTY = {"Coin": 300, "PowerPieces": 2}
+
+
+def check_claim(before, play, final, store):
+    faults = []
+    claims = [claim for claim in final["claims"] or [] if claim == "beach-party"]
+    got = {"Coin": final["coins"] - before["coins"]}
+    got["PowerPieces"] = final["boosters"].get("PowerPieces", 0) - before["boosters"].get("PowerPieces", 0)
+    # The link waits until it has paid out: after the restart's arrival it has, exactly once.
+    if len(claims) != 1:
+        faults.append(f"the service holds {len(claims)} claims of the beach party")
+    if got != BEACH_PARTY:
+        faults.append(f"the gift gave {got}, where it gives {BEACH_PARTY} once")
+    if final["rewards"]:
+        faults.append(f"the link is still stored: {final['rewards']}")
+    return faults
+
+
+# A gift link stored before the start is claimed at the map's arrival; the kills fall around its get, its claim and
+# the hand-over. The restart's arrival claims again what the kill left pending.
+CLAIM = Scenario(
+    "claim",
+    ["onboard", "wait 1", "link beach-party", "wait 1"],
+    [
+        ("wait 1", False, 0),
+        ('tap "Play"', True, 60),
+        ("until EngagementRewardsClaimView 30", True, 30),
+        ("tap Claim", True, 120),
+        ("wait 2", True, 120),
+        ("wait 6", True, 60),
+    ],
+    check_claim,
+    restart=['tap "Play"', "maybe EngagementRewardsClaimView Claim 20", "wait 10", "dump"],
+    online=True,
+    arrival_pays=True,
+)
+
+WELCOME_BACK = {"Coin": 250}
+
+
+def check_welcome(before, play, final, store):
+    faults = []
+    if final["coins"] - before["coins"] != WELCOME_BACK["Coin"]:
+        faults.append(f"coins went from {before['coins']} to {final['coins']}: the welcome-back gift gives 250 once")
+    return faults
+
+
+# Three days away, the map's arrival gives the welcome-back gift in its popup's first step; the kills fall before,
+# in and after it. An arrival after the restart gives what the kill left due.
+WELCOME = Scenario(
+    "welcome",
+    ["onboard", "wait 1", "unlock 6", "wait 1"],
+    [
+        ("skip 259200", False, 0),
+        ("wait 1", False, 0),
+        ('tap "Play"', True, 60),
+        ("until ReengagementRewardsView 30", True, 30),
+        ("tap Ok", True, 60),
+        ("wait 3", True, 120),
+    ],
+    check_welcome,
+    begin=2,
+    restart=['tap "Play"', "maybe ReengagementRewardsView Ok 20", "wait 5", "dump"],
+    arrival_pays=True,
+)
+
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
-             ACHIEVEMENT]
+             ACHIEVEMENT, CLAIM, WELCOME]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 
@@ -591,9 +661,10 @@ def play(drive, trial, keep):
         trial.outcome = {k: final[-1][k] for k in ("unlocked", "coins", "lives")} | {"charges": store["charges"]}
         before = played[scenario.begin - 1] if scenario.begin else dumps[-1]
         trial.faults += scenario.check(before, played[scenario.begin:], final[-1], store)
-        if final[0]["coins"] != final[-1]["coins"] and not store["charges"]:
+        stood = final[1] if scenario.arrival_pays else final[-1]
+        if final[0]["coins"] != stood["coins"] and not store["charges"]:
             trial.faults.append(f"coins changed while the restarted game stood: {final[0]['coins']} to "
-                                f"{final[-1]['coins']}")
+                                f"{stood['coins']}")
     except subprocess.TimeoutExpired:
         trial.faults.append("a start of the game ran for ten minutes")
     finally:

@@ -30,6 +30,9 @@
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/eventshub/events_view.h"
+#include "features/engagement/engagement_rewards.h"
+#include "features/engagement/engagement_rewards_flow.h"
+#include "features/engagement/reengagement_rewards.h"
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
@@ -247,6 +250,7 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
 
 void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<shop::Placements::IPlacementRunner>();
+  registrar.RegisterInRepository<features::IEngagementRewards, features::IEngagementRewardsFlowRewardFlowProvider>();
   const auto videos = registrar.Narrow<ads::RewardedVideoPresenter, ads::IRewardedVideoPresenter>();
   const auto interstitials = registrar.Narrow<ads::InterstitialPresenter, ads::IInterstitialPresenter>();
   registrar.repository.Register(videos);
@@ -357,7 +361,12 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       registrar.GetBuildResult<views::IUIViewManager>(), registrar.Get<IAnalytics>(),
       std::make_shared<analytics::AgeInfo::AgeInfoManagerProvider>(registrar.Get<IConfigurationManager>()),
       registrar.GetBuildResult<ISystemInfo>()));
-  // TODO(reengagement-rewards): ReengagementRewardManager; popup: ReengagementRewardPopup
+  const features::ReengagementRewardsSystem reengagement = features::ReengagementRewardsSystemBuilder::Build(
+      registrar.Get<playerdata::IUserSettings>(), ManagerRepository::Get<IConfigurationManager>(),
+      ManagerRepository::Get<progression::IGateManager>(), puzzle::GameEventManager::Instance(),
+      ManagerRepository::Get<economy::IInventoryManager>(), ManagerRepository::Get<progression::IMainProgression>(),
+      registrar.GetBuildResult<views::IUIViewManager>(), *registrar.GetBuildResult<map::IMapPopupManager>());
+  registrar.repository.Register(reengagement.manager);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@
 #include "economy/shop/shop_manager.h"
 #include "economy/shop_items/game_items.h"
 #include "economy/shop_items/shop_purchasing.h"
+#include "features/engagement/engagement_rewards.h"
+#include "features/engagement/engagement_rewards_flow.h"
 #include "features/offers/special_offers_system.h"
 #include "liveops/composition/feature_manager_system.h"
 #include "map/crosspromotion/cross_promotion_system.h"
@@ -99,10 +101,10 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<cloud::DeviceSynchronizationSystemBuilder>(),
       &TypeOf<DeviceUtilsSystemBuilder>(),
       &TypeOf<puzzle::EffectPoolSystemBuilder>(),
-      // TODO(engagement-rewards): EngagementRewardsSystemBuilder
-      // TODO(engagement-rewards): EngagementRewardsFlowSystemBuilder
-      // TODO(engagement-rewards): EngagementRewardsClientSystemBuilder
-      // TODO(engagement-rewards): EngagementRewardsPlacementSystemBuilder
+      &TypeOf<features::EngagementRewardsSystemBuilder>(),
+      &TypeOf<features::EngagementRewardsFlowSystemBuilder>(),
+      &TypeOf<features::EngagementRewardsClientSystemBuilder>(),
+      &TypeOf<features::EngagementRewardsPlacementSystemBuilder>(),
       &TypeOf<accounts::ExternalAccountsSynchronizationSystemBuilder>(),
       &TypeOf<analytics::ExternalAnalyticsSystemBuilder>(),
       // TODO(social): FacebookAppRequestsSystemBuilder

@@ -23,6 +23,7 @@
 #include "events/leaderboards/leaderboard_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/dailyquests/daily_quest_views.h"
+#include "features/engagement/reengagement_rewards.h"
 #include "level/flow/game_flow.h"
 #include "level/gates/gate_views.h"
 #include "level/session/level_session.h"
@@ -747,8 +748,11 @@ void MapView::StartNewNormalLevelGame(LevelProxy proxy, int levelId) {
   parameters->numberOfStars = proxy.Stars();
   parameters->previousPoints = proxy.Points();
   parameters->levelType = level::LevelType::Normal;
-  // TODO(reengagement-rewards): the start booster ExtraMoves when the re-engagement reward is active on a level above
-  // index 2.
+  // The welcome-back gift's help: free extra moves on the level that the player had reached.
+  const auto* reengagement = ManagerRepository::Find<features::ReengagementRewardManager>();
+  if (reengagement && levelId > 2 && reengagement->IsActiveOnLevel(levelId)) {
+    parameters->boosters.push_back(puzzle::StartBoosterType::ExtraMoves);
+  }
   level::GameFlow::StartNewGameFlow(std::move(parameters));
 }
 

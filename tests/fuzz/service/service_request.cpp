@@ -64,5 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   service::Request request{.path = path, .body = WriteJson(body)};
   request.headers["x-cloud-signature"] = ToHex(HmacSha256("ax" + nonce + "by", path + request.body));
   nonce = ParseJson(service.Handle(request).body)["nonce"]["value"].TryString().value_or(nonce);
+
+  // The gift links' two endpoints read every body too, so that adding them moved no seed to another path.
+  const std::string giftPath = data[0] % 2 ? "/game/v1/engagement-reward/claim" : "/game/v1/engagement-reward/get";
+  body.Set("nonceValue", nonce);
+  service::Request gift{.path = giftPath, .body = WriteJson(body)};
+  gift.headers["x-cloud-signature"] = ToHex(HmacSha256("ax" + nonce + "by", giftPath + gift.body));
+  nonce = ParseJson(service.Handle(gift).body)["nonce"]["value"].TryString().value_or(nonce);
   return 0;
 }
