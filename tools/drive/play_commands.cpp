@@ -20,7 +20,7 @@ struct Answer {
 };
 
 // The views that come between one level and the next, and what the player taps on each: offers are turned down,
-// celebrations taken, a lost level is tried again and a won one goes on to the next.
+// celebrations taken, the choice of a tournament closed, a lost level is tried again and a won one goes on to the next.
 const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView", {"Close"}},
                                                           {"FreeGoodiesView", {"Dismiss"}},
                                                           {"CelebrationView", {"Ok"}},
@@ -35,12 +35,19 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"HardLevelsStartedView", {"Ok"}},
                                                           {"HardLevelsReminderView", {"Ok"}},
                                                           {"HardLevelsCompletedView", {"Ok"}},
-                                                          {"HardLevelsExpiredView", {"Ok"}}};
+                                                          {"HardLevelsExpiredView", {"Ok"}},
+                                                          {"TournamentSelectView", {"Close"}}};
 
 // Views that are on their way somewhere else by themselves.
-const std::set<std::string, std::less<>> kPassing{
-    "MapView",       "CinematicView",       "GameBackgroundView",          "ProgressView",
-    "AfterMathView", "LoadingDialogueView", "AchievementsNotificationView"};
+const std::set<std::string, std::less<>> kPassing{"MapView",
+                                                  "CinematicView",
+                                                  "GameBackgroundView",
+                                                  "ProgressView",
+                                                  "AfterMathView",
+                                                  "LoadingDialogueView",
+                                                  "AchievementsNotificationView",
+                                                  "TournamentView",
+                                                  "TournamentViewButtons"};
 
 // A level that the bot loses so often needs boosters from the script.
 constexpr int kMostTries = 6;
