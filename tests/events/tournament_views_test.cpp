@@ -17,13 +17,13 @@
 #include "fixtures/level/level_screens.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/progression/fake_progression.h"
-#include "ui/controls/ui_button.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/configuration_update_controller.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "shop/shop/shop_view.h"
 #include "shop/tickets/ticket_shop.h"
 #include "shop/types.h"
+#include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 
@@ -42,8 +42,9 @@ class TournamentViewsTest : public level::LevelScreensTest {
     const Hashtable shipped = LoadShippedConfiguration();
     configuration.SetConfig(*core::JsonSerializer::Decode<TournamentConfig>(WriteJson(shipped["TournamentConfig"])));
     configuration.SetConfig(*core::JsonSerializer::Decode<economy::ShopConfig>(WriteJson(shipped["ShopConfig"])));
-    shopManager = economy::ShopManager::CreateInstance(std::make_shared<shop::Shop::ShopScreens>(), *save.store, save.Facade(), noStore, noStore,
-                                                       ConfigGetter<economy::ShopConfig>(configuration));
+    shopManager =
+        economy::ShopManager::CreateInstance(std::make_shared<shop::Shop::ShopScreens>(), *save.store, save.Facade(),
+                                             noStore, noStore, ConfigGetter<economy::ShopConfig>(configuration));
     repository.Register<economy::IShopManager>(shopManager);
     repository.Register<progression::IMainProgression>(progression);
     repository.Register(client);
