@@ -13,10 +13,16 @@
 #include "events/startournament/star_tournament_popups.h"
 #include "events/startournament/star_tournament_views.h"
 #include "events/tournament/tournament_cloud_manager.h"
+#include "events/tournament/tournament_info_view.h"
 #include "events/tournament/tournament_leaderboard_view.h"
 #include "events/tournament/tournament_level_game_flow.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/tournament/tournament_map_elements.h"
+#include "events/tournament/tournament_notices.h"
+#include "events/tournament/tournament_rank_grid.h"
+#include "events/tournament/tournament_select_view.h"
 #include "events/tournament/tournament_test_view.h"
+#include "events/tournament/tournament_view.h"
 #include "events/treasurehunt/treasure_hunt_config.h"
 #include "events/treasurehunt/treasure_hunt_game_flow.h"
 #include "events/treasurehunt/treasure_hunt_manager.h"
@@ -32,6 +38,10 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<TournamentPrizeConfig, TournamentRankConfig, TournamentConfig, TournamentManager,
             TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView,
             TournamentTestView>();
+  types.Add<TournamentRankSelectButton, TournamentRankGrid, TournamentReward, TournamentRewardItem, TournamentInfoView,
+            TournamentSubmitScoreView, TournamentEndedView, TournamentCompletedView, TournamentLockedView,
+            TournamentSelectView, TournamentDot, TournamentMapAvatarToBeat, TournamentLifeButton, TournamentPlayer,
+            TournamentView, TournamentViewButtons, TournamentTutorialMessage>();
   types.Add<TieredLevelDatabase, TreasureHuntLevelDatabase, TreasureHuntLevelGroup,
             TreasureHuntLevelGroup::TreasureHuntLevelGroupMetaData, OneLifeChallengeLevelDatabase>();
   types.Add<FeatureMapConfig, TreasureHuntConfig, OneLifeChallengeConfig>();

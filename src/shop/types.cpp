@@ -13,6 +13,7 @@
 #include "shop/purchase/special_continue.h"
 #include "shop/rewards/reward_view.h"
 #include "shop/shop/shop_view.h"
+#include "shop/tickets/ticket_shop.h"
 
 namespace tobrin::shop {
 
@@ -25,6 +26,7 @@ void RegisterShopTypes(TypeRegistry& types) {
   Shop::RegisterShopViewTypes(types);
   Purchase::RegisterPurchaseTypes(types);
   Rewards::RegisterRewardTypes(types);
+  types.Add<TicketPanel, TicketShopItem, TicketShopView, TicketEarnedView>();
   types.Add<SpecialContinue::SpecialContinueConfig, SpecialContinue::SpecialContinueManager>();
 }
 

@@ -299,7 +299,7 @@ TEST_F(TournamentManagerTest, PrizesGoByTheLastBandThatThePlaceReaches) {
     int extraMoves;
   } kPlaces[] = {{1, 5}, {2, 3}, {3, 3}, {10, 2}, {57, 2}};
   for (const auto& place : kPlaces) {
-    const TournamentReward reward = manager->GetRewardForPosition(TournamentRank::Bronze, place.position);
+    const TournamentPrize reward = manager->GetRewardForPosition(TournamentRank::Bronze, place.position);
     EXPECT_THAT(KeysOf(reward), ElementsAre("PiecePainter", "PowerPieces", "ExtraMoves", "ColorDestroyer",
                                             "RadiusDestroyer", "TicketBronze", "TicketSilver", "TicketGold"));
     EXPECT_EQ(reward.GetOr("ExtraMoves", -1), place.extraMoves) << place.position;
@@ -377,6 +377,70 @@ TEST_F(TournamentManagerTest, TheEndPaysTheFinalPlaceAndClearsEverythingBeforeIt
   EXPECT_EQ(save->Facade().GetAmount("ExtraMoves"), 3);
   EXPECT_FALSE(client->TournamentValid());
   other.Terminate();
+}
+
+// The stored rank pays for the join in the step that stores the joined state, whichever answer brings it.
+TEST_F(TournamentManagerTest, AJoinCostsItsTicketWhenTheJoinedStateIsStored) {
+  manager->AddRankTicketsToUser(TournamentRank::Silver, 2);
+  std::optional<std::string> error;
+  const auto keep = [&](const std::optional<std::string>& e) { error = e; };
+
+  // Refused by the service: nothing is joined and nothing is paid.
+  cloud.Answer<cloud::TournamentJoinRequest>(R"({"returnCode": -12, "errorInfo": "Joining has closed."})");
+  RunToEnd(manager->Join(TournamentRank::Silver, keep));
+  EXPECT_TRUE(error);
+  EXPECT_EQ(manager->PendingJoinRank(), TournamentRank::None);
+  EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Silver), 2);
+
+  // Joined: one ticket, taken as the state is stored.
+  cloud.Answer<cloud::TournamentJoinRequest>(Standings({{"me", "{}"}}, 20'000'001));
+  RunToEnd(manager->Join(TournamentRank::Silver, keep));
+  EXPECT_FALSE(error);
+  EXPECT_TRUE(client->TournamentJoined());
+  EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Silver), 1);
+  EXPECT_EQ(manager->PendingJoinRank(), TournamentRank::None);
+
+  // A later refresh of the standings costs nothing more, and neither does a second join.
+  client->UpdateTournamentState(*JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", "{}"}}, 20'000'001)),
+                                cloud::Presentation::Unknown);
+  RunToEnd(manager->Join(TournamentRank::Silver, keep));
+  EXPECT_TRUE(error);
+  EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Silver), 1);
+}
+
+TEST_F(TournamentManagerTest, AJoinWhoseAnswerWasLostIsPaidWhenTheNextStatusFindsTheEntry) {
+  manager->AddRankTicketsToUser(TournamentRank::Bronze, 1);
+  std::optional<std::string> error;
+  const auto keep = [&](const std::optional<std::string>& e) { error = e; };
+  // No answer: the service may or may not have joined.
+  RunToEnd(manager->Join(TournamentRank::Bronze, keep));
+  EXPECT_TRUE(error);
+  EXPECT_EQ(manager->PendingJoinRank(), TournamentRank::Bronze);
+  EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Bronze), 1);
+
+  // It had: the next status brings the entry, and the ticket with it.
+  cloud.Answer<cloud::TournamentStatusRequest>(joined);
+  RunToEnd(client->UpdateStatus(keep));
+  EXPECT_TRUE(client->TournamentJoined());
+  EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Bronze), 0);
+  EXPECT_EQ(manager->PendingJoinRank(), TournamentRank::None);
+}
+
+TEST_F(TournamentManagerTest, AStatusWithoutAnEntryDropsTheStoredRankAndKeepsTheTicket) {
+  manager->AddRankTicketsToUser(TournamentRank::Bronze, 1);
+  RunToEnd(manager->Join(TournamentRank::Bronze, [](const auto&) {}));
+  ASSERT_EQ(manager->PendingJoinRank(), TournamentRank::Bronze);
+  cloud.Answer<cloud::TournamentStatusRequest>(Standings({}, 0));
+  RunToEnd(client->UpdateStatus([](const auto&) {}));
+  EXPECT_EQ(manager->PendingJoinRank(), TournamentRank::None);
+  EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Bronze), 1);
+
+  // Without a ticket there is no join at all.
+  manager->SetTicketsForRank(TournamentRank::Bronze, 0);
+  std::optional<std::string> error;
+  RunToEnd(manager->Join(TournamentRank::Bronze, [&](const auto& e) { error = e; }));
+  EXPECT_TRUE(error);
+  EXPECT_EQ(CallsTo(cloud::TournamentJoinRequest::kEndpoint), 1);
 }
 
 }  // namespace

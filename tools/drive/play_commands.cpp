@@ -20,8 +20,8 @@ struct Answer {
 };
 
 // The views that come between one level and the next, and what the player taps on each: offers are turned down,
-// celebrations taken, a lost level is tried again and a won one goes on to the next. The daily quests, once they open,
-// are looked at and left.
+// celebrations taken, the choice of a tournament closed, a lost level is tried again and a won one goes on to the
+// next. The daily quests, once they open, are looked at and left.
 const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView", {"Close"}},
                                                           {"FreeGoodiesView", {"Dismiss"}},
                                                           {"CelebrationView", {"Ok"}},
@@ -50,12 +50,14 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"EngagementRewardsAlreadyClaimedView", {"Ok"}},
                                                           {"EngagementRewardsFailedView", {"Ok"}},
                                                           {"ReengagementRewardsView", {"Ok"}},
-                                                          {"ReengagementRewardsGateView", {"Ok"}}};
+                                                          {"ReengagementRewardsGateView", {"Ok"}},
+                                                          {"TournamentSelectView", {"Close"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{
-    "MapView",       "CinematicView",       "GameBackgroundView",           "ProgressView",
-    "AfterMathView", "LoadingDialogueView", "AchievementsNotificationView", "RewardView"};
+    "MapView",        "CinematicView",        "GameBackgroundView",           "ProgressView",
+    "AfterMathView",  "LoadingDialogueView",  "AchievementsNotificationView", "RewardView",
+    "TournamentView", "TournamentViewButtons"};
 
 // A level that the bot loses so often needs boosters from the script.
 constexpr int kMostTries = 6;

@@ -221,7 +221,8 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   const std::string tournamentMap = progression::MapIdentifier::Tournament.ToString();
   ManagerRepository::Get<progression::ILevelDatabaseCollection>().RegisterLevelDatabaseListener(tournamentMap);
   ManagerRepository::Get<map::IMapStreamerCollection>().RegisterLevelDatabaseListener(tournamentMap);
-  // TODO(events): the tournament's popups, it and then TournamentManagerSessionStartPopup, once its screen is there
+  // TODO(events): the tournament's popups, it and then TournamentManagerSessionStartPopup, once every journey answers
+  // them
   registrar.Make<features::VipManager>(
       registrar.Get<playerdata::IUserSettings>(), *registrar.GetBuildResult<map::IMapPopupManager>(),
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),

@@ -4,6 +4,7 @@
 
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
+#include "events/tournament/tournament_manager.h"
 #include "features/celebrations/celebration_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "shop/lives/lives_manager.h"
@@ -15,7 +16,7 @@ void NewUserSettingsGift::Give() {
   if (!inventory) return;
   const auto lives = ConfigGetter<shop::LivesConfig>(ManagerRepository::Get<IConfigurationManager>()).Get();
   inventory->SetAmount("Life", std::max(lives->LifeRegenerationMaxCount(), inventory->Lives()), std::nullopt);
-  // TODO(events): the tournament's lives up to its LifeRegenerationMaxCount.
+  if (auto* tournament = ManagerRepository::Find<events::TournamentManager>()) tournament->FillLives();
   inventory->Add("Coin", kCoins, "NewUserSettingsCreated", std::nullopt, std::nullopt);
 }
 

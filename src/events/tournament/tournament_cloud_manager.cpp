@@ -287,11 +287,18 @@ Routine TournamentCloudManager::Join(Type type, Callback callback) {
   co_yield request.Execute();
   const auto response = request.GetResponse();
   if (!response.WasSuccessful()) {
+    // Without an answer, or with one that could not be read, the service may have joined: the next status tells.
+    const cloud::ReturnCode code = response.GetReturnCode();
+    if (code != cloud::ReturnCode::ClientConnectionError && code != cloud::ReturnCode::UnexpectedError &&
+        code != cloud::ReturnCode::TimedOut) {
+      JoinRefused.Raise();
+    }
     callback(response.GetErrorInfo());
     co_return;
   }
   // An answer that names no tournament has joined nothing.
   if (response.GetResult()->TournamentId <= 0 || response.GetResult()->PeriodId <= 0) {
+    JoinRefused.Raise();
     callback(std::string("The answer names no tournament."));
     co_return;
   }

@@ -144,6 +144,8 @@ class TournamentCloudManager final : public Object {
 
   Event<> TournamentStateUpdatedEvent;
   Event<> TournamentEndedEvent;
+  // The service read a join and turned it down, or answered it without a tournament: nothing was joined.
+  Event<> JoinRefused;
 
  private:
   void Apply(const cloud::TournamentResult& result, PresentResult presentResult);

@@ -48,12 +48,13 @@ Routine TournamentLevelGameFlow::DoGameFlow() {
       const int points = Session().Points;
       // Kept on the device before it is sent, so that a process that ends meanwhile does not lose the win.
       manager.SetPersistedUnsubmittedScore(LocalScore{.Leaderboard = data->levelIndex, .Score = points});
-      std::optional<std::string> error;
+      // The answer may come after this routine has gone, so it is kept in shared state.
+      const auto error = std::make_shared<std::optional<std::string>>();
       co_yield Views().ShowProgressWhile(
           views::L::Get("Submitting Score"),
           manager.CloudManager().SubmitScore(data->levelIndex, points,
-                                             [&error](const std::optional<std::string>& failure) { error = failure; }));
-      if (error) {
+                                             [error](const std::optional<std::string>& failure) { *error = failure; }));
+      if (*error) {
         GoToTournament();  // the screen sends the kept score again
         co_return;
       }

@@ -9,8 +9,10 @@
 #include "base/text.h"
 #include "boot/managers/manager_repository.h"
 #include "core/json/json_serializer.h"
+#include "events/tournament/tournament_view.h"
 #include "level/analytics/game_analytics.h"
 #include "platform/storage/local_storage_string.h"
+#include "platform/storage/player_prefs.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/lives_manager.h"
@@ -32,8 +34,8 @@ platform::PlayerPrefsSignedString StoredUnsubmittedScore() {
   return platform::PlayerPrefsSignedString("", TournamentManager::PREFS_UNSUBMITTED_SCORE);
 }
 
-TournamentReward RewardOf(const TournamentPrizeConfig& band) {
-  TournamentReward reward;
+TournamentPrize RewardOf(const TournamentPrizeConfig& band) {
+  TournamentPrize reward;
   for (const int amount : {band.PiecePainter, band.PowerPieces, band.ExtraMoves, band.ColorDestroyer,
                            band.RadiusDestroyer, band.TicketBronze, band.TicketSilver, band.TicketGold}) {
     reward.Set(std::string(kRewardItems[reward.size()]), amount);
@@ -109,6 +111,39 @@ TournamentManager::TournamentManager(playerdata::ITimingManager& timeStampManage
   if (!GetPersistedTournamentUnlocked()) FillLives();
   StartRegenerationIfNeeded();
   userSettings.SettingsSynced.Add(this, [this] { StartRegenerationIfNeeded(); });
+  cloudManager.TournamentStateUpdatedEvent.Add(this, &TournamentManager::OnTournamentStateUpdated);
+  cloudManager.JoinRefused.Add(this, [this] { SetPendingJoinRank(TournamentRank::None); });
+}
+
+TournamentRank TournamentManager::PendingJoinRank() const {
+  const int stored = platform::QuorvelPlayerPrefs::GetInt(PREFS_PENDING_JOIN, 0);
+  return stored >= 1 && stored <= 3 ? static_cast<TournamentRank>(stored) : TournamentRank::None;
+}
+
+void TournamentManager::SetPendingJoinRank(TournamentRank rank) {
+  platform::QuorvelPlayerPrefs::SetInt(PREFS_PENDING_JOIN, static_cast<int>(rank));
+}
+
+bool TournamentManager::TutorialShown() { return platform::QuorvelPlayerPrefs::GetBool(PREFS_TUTORIAL_SHOWN); }
+
+void TournamentManager::SetTutorialShown() { platform::QuorvelPlayerPrefs::SetBool(PREFS_TUTORIAL_SHOWN, true); }
+
+Routine TournamentManager::Join(TournamentRank rank, TournamentCloudManager::Callback callback) {
+  if (!HasTicketsForTournament(1, rank) || cloudManager.TournamentJoined()) {
+    callback(std::string("No ticket for this tournament."));
+    co_return;
+  }
+  SetPendingJoinRank(rank);
+  const auto type = static_cast<TournamentCloudManager::Type>(static_cast<int>(rank));
+  co_yield cloudManager.Join(type, std::move(callback));
+}
+
+// Runs within the step that stores a state from the service.
+void TournamentManager::OnTournamentStateUpdated() {
+  const TournamentRank pending = PendingJoinRank();
+  if (pending == TournamentRank::None) return;
+  SetPendingJoinRank(TournamentRank::None);
+  if (cloudManager.TournamentJoined()) RemoveRankTicketFromUser(1, pending);
 }
 
 std::shared_ptr<TournamentManager::PersistableState> TournamentManager::State() const {
@@ -194,18 +229,18 @@ std::string TournamentManager::GetRankMedalSpriteName(TournamentRank rank) {
   return "MedalBronze";
 }
 
-TournamentReward TournamentManager::GetRewardForPosition(TournamentRank rank, int position) const {
+TournamentPrize TournamentManager::GetRewardForPosition(TournamentRank rank, int position) const {
   const auto config = Config();
   const TournamentPrizeConfig* chosen = nullptr;
   for (const TournamentPrizeConfig& band : config->GetRankConfig(rank).Prizes) {
     if (band.RankFrom <= position) chosen = &band;
   }
-  return chosen ? RewardOf(*chosen) : TournamentReward();
+  return chosen ? RewardOf(*chosen) : TournamentPrize();
 }
 
-OrderedMap<std::string, TournamentReward> TournamentManager::GetRewardsForTournamentRank(TournamentRank rank) const {
+OrderedMap<std::string, TournamentPrize> TournamentManager::GetRewardsForTournamentRank(TournamentRank rank) const {
   const auto config = Config();
-  OrderedMap<std::string, TournamentReward> rewards;
+  OrderedMap<std::string, TournamentPrize> rewards;
   for (const TournamentPrizeConfig& band : config->GetRankConfig(rank).Prizes) {
     const std::string label =
         band.RankFrom == band.RankTo ? std::to_string(band.RankFrom) : fmt::format("{}-{}", band.RankFrom, band.RankTo);
@@ -298,7 +333,7 @@ std::string TournamentManager::GetTimeRemainingForTournamentAsString() const {
   return views::L::FormatSecondsAsColumnSeparated(whole, views::L::Get("Ended"));
 }
 
-void TournamentManager::GrantReward(const TournamentReward& reward) {
+void TournamentManager::GrantReward(const TournamentPrize& reward) {
   for (const auto& [name, amount] : reward) {
     if (level::BoostManager::GetBoosterFromRewardString(name) != puzzle::StartBoosterType::None) {
       inventoryManager.Add(name, amount, std::string(kRewardTag), std::nullopt, std::nullopt);
@@ -317,7 +352,7 @@ Routine TournamentManager::EndTournament(bool giveRewards) {
   const int position = cloudManager.GetMyOverallScore()->position;
   const TournamentRank rank = cloudManager.GetTournamentRank();
   const int periodId = cloudManager.PeriodId();
-  TournamentReward reward;
+  TournamentPrize reward;
   if (giveRewards) {
     reward = GetRewardForPosition(rank, position);
     GrantReward(reward);
@@ -382,7 +417,7 @@ Routine TournamentManager::ShowPopup() {
   celebrationManager.AddRewardForCelebration(TicketItem(TournamentRank::Bronze), kUnlockTickets);
   gameEventManager.Emit(puzzle::GameEventType::FeatureUnlocked);
   co_yield celebrationManager.ShowCelebrationViewCr(features::RewardType::TournamentUnlocked, false, {});
-  views::TransitionAnimation::TransitionToView(std::string("TournamentView"), {});
+  views::TransitionAnimation::TransitionToView<TournamentView>();
 }
 
 void TournamentManagerSessionStartPopup::Describe(TypeBuilder<TournamentManagerSessionStartPopup>& type) {

@@ -63,7 +63,7 @@ struct TournamentConfig {
 };
 
 // A prize as it is handed out: the eight items, in this order, 0 included.
-using TournamentReward = OrderedMap<std::string, int>;
+using TournamentPrize = OrderedMap<std::string, int>;
 
 // The rules of the ticket tournament around its cloud client: unlocked ranks, tickets, the tournament's own lives,
 // the score whose submit has not gone through, prizes, the one-time unlock popup and the end of a tournament.
@@ -74,6 +74,8 @@ class TournamentManager final : public Object, public map::IMapPopup, public pro
 
   static constexpr std::string_view LIVES_TIME_STAMP = "TournamentManagerLivesTimeStamp";
   static constexpr std::string_view PREFS_UNSUBMITTED_SCORE = "TournamentManagerUnsubmittedScore";
+  static constexpr std::string_view PREFS_PENDING_JOIN = "TournamentManagerPendingJoinRank";
+  static constexpr std::string_view PREFS_TUTORIAL_SHOWN = "TournamentManagerTutorialShown";
   static constexpr int AMOUNT_OF_LEVELS = 6;
   static constexpr int kUnlockTickets = 3;
 
@@ -97,6 +99,15 @@ class TournamentManager final : public Object, public map::IMapPopup, public pro
   void RemoveRankTicketFromUser(int amount, TournamentRank rank);
   static TournamentRank GetRankFromShopItem(std::string_view description);
 
+  // Joins the tournament of that rank, paid with one of its tickets. The rank is stored before the join goes out, and
+  // the ticket is taken in the very step that stores the joined state, whichever answer brings it: the join's own,
+  // or, when that was lost, the next status. A refusal, or a status without an entry, drops the stored rank.
+  Routine Join(TournamentRank rank, TournamentCloudManager::Callback callback);
+  TournamentRank PendingJoinRank() const;
+  // The tournament screen's tutorial, once on a device.
+  static bool TutorialShown();
+  static void SetTutorialShown();
+
   // Ranks.
   bool IsTournamentRankUnlocked(TournamentRank rank) const;
   TournamentRank GetCurrentRank() const;
@@ -106,9 +117,9 @@ class TournamentManager final : public Object, public map::IMapPopup, public pro
   static std::string GetRankMedalSpriteName(TournamentRank rank);
 
   // Prizes.
-  TournamentReward GetRewardForPosition(TournamentRank rank, int position) const;
+  TournamentPrize GetRewardForPosition(TournamentRank rank, int position) const;
   // By "1", "2-3" and so on, in configuration order.
-  OrderedMap<std::string, TournamentReward> GetRewardsForTournamentRank(TournamentRank rank) const;
+  OrderedMap<std::string, TournamentPrize> GetRewardsForTournamentRank(TournamentRank rank) const;
 
   // Lives, which are the tournament's own and not items.
   int GetNumberOfLives() const;
@@ -163,8 +174,10 @@ class TournamentManager final : public Object, public map::IMapPopup, public pro
  private:
   void StartRegenerationIfNeeded();
   void StartTimer(int seconds);
+  void SetPendingJoinRank(TournamentRank rank);
+  void OnTournamentStateUpdated();
   // Hands out the prize's items and notes them for the celebration.
-  void GrantReward(const TournamentReward& reward);
+  void GrantReward(const TournamentPrize& reward);
 
   playerdata::ITimingManager& timeStampManager;
   ConfigGetter<TournamentConfig> configGetter;

@@ -5,6 +5,7 @@
 #include "base/enum_name.h"
 #include "base/text.h"
 #include "base/type_builder.h"
+#include "base/type_registry.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "events/leaderboards/leaderboard_manager.h"
@@ -28,6 +29,7 @@
 #include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
+#include "views/view/ui_view.h"
 #include "views/wiring/ui_systems.h"
 
 namespace tobrin::level {
@@ -133,6 +135,12 @@ Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> 
 void IGameFlowViews::TransitionToView(std::string view, std::vector<Any> parameters) {
   views::ViewParameters initial;
   initial.values = std::move(parameters);
+  // A view named by its class is found as its class is, through the catalogue of templates.
+  const Type* type = TypeRegistry::Global().Find(view);
+  if (type && type->IsA(TypeOf<views::UIView>())) {
+    views::TransitionAnimation::TransitionToView(views::ViewKey(type->id), std::move(initial));
+    return;
+  }
   views::TransitionAnimation::TransitionToView(std::move(view), std::move(initial));
 }
 

@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
+#include "events/tournament/tournament_cloud_manager.h"
 #include "features/achievements/achievements_manager.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
@@ -178,9 +179,11 @@ void MapViewButtons::UpdateButtons() {
   SetActive(dailyQuestButton, dailyQuests && dailyQuests->IsInUse());
   SetActive(dailyQuestBadge,
             badges && badges->GetBadgeAmount(features::BadgeManager::DAILY_QUESTLEVEL_READY_TO_PLAY) > 0);
-  // TODO(events): the tournament result.
   SetActive(eventsButton, HasView("EventsView"));
-  SetActive(eventsNotification, dailyQuests && dailyQuests->WantAttention());
+  // The quests that want attention, or a tournament that has ended and waits for its result to be claimed.
+  const auto* tournament = ManagerRepository::Find<events::TournamentCloudManager>();
+  SetActive(eventsNotification, (dailyQuests && dailyQuests->WantAttention()) ||
+                                    (tournament && tournament->TournamentJoined() && tournament->TournamentEnded()));
 
   const auto* vip = ManagerRepository::Find<features::VipManager>();
   const int vipBonuses = vip && vip->IsBonusPending() ? vip->GetNumberOfPendingBonuses() : 0;

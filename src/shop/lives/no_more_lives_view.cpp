@@ -8,6 +8,7 @@
 #include "boot/managers/manager_repository.h"
 #include "economy/shop/shop_manager.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/tournament/tournament_sprites.h"
 #include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
@@ -80,7 +81,11 @@ void NoMoreLivesView::ViewWillAppear() {
   const auto* shop = ManagerRepository::Find<economy::ShopManager>();
   const auto item = shop ? shop->GetShopItem(playingTournament ? kTournamentRefill : kRefill) : std::nullopt;
   buyButtonDescription->SetText(item ? std::to_string(item->CurrencyPrice) : "");
-  // TODO(events): both hearts show "LostHeart2" while the tournament manager reports a tournament level.
+  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+  if (tournament && tournament->PlayingTournamentLevel) {
+    events::ShowTournamentSprite(*brokenHeart, "LostHeart2");
+    events::ShowTournamentSprite(*buyButtonHeart, "LostHeart2");
+  }
 }
 
 void NoMoreLivesView::ViewGotFocus() {
@@ -169,8 +174,12 @@ Routine NoMoreLivesView::WatchVideo() {
     if (ads::IRewardedVideoPresenter* presenter = Presenter()) presenter->RequestVideo();
     co_return;
   }
-  // TODO(events): in tournament mode the life goes to the tournament's own lives.
-  ManagerRepository::Get<economy::IInventoryManager>().Add("Life", 1, std::string(kVideoTag), "", "");
+  auto* tournament = playingTournament ? ManagerRepository::Find<events::TournamentManager>() : nullptr;
+  if (tournament) {
+    tournament->ReceiveLives(1);
+  } else {
+    ManagerRepository::Get<economy::IInventoryManager>().Add("Life", 1, std::string(kVideoTag), "", "");
+  }
   if (auto* videos = ManagerRepository::Find<WatchVideoEarnLifeManager>()) videos->VideoWasShown();
   if (!IsClosing()) Close(0);
 }

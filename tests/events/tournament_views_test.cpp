@@ -1,0 +1,226 @@
+#include <gmock/gmock.h>
+
+#include "boot/managers/manager_repository.h"
+#include "core/json/json_serializer.h"
+#include "economy/shop/shop_manager.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "events/tournament/tournament_info_view.h"
+#include "events/tournament/tournament_manager.h"
+#include "events/tournament/tournament_map_elements.h"
+#include "events/tournament/tournament_notices.h"
+#include "events/tournament/tournament_rank_grid.h"
+#include "events/tournament/tournament_select_view.h"
+#include "events/tournament_fixture.h"
+#include "fixtures/cloud/fake_cloud.h"
+#include "fixtures/economy/fake_store.h"
+#include "fixtures/level/level_screens.h"
+#include "fixtures/platform/fakes.h"
+#include "fixtures/progression/fake_progression.h"
+#include "platform/configuration/configuration_manager.h"
+#include "platform/configuration/configuration_update_controller.h"
+#include "playerdata/timing/time_stamp_manager.h"
+#include "shop/shop/shop_view.h"
+#include "shop/tickets/ticket_shop.h"
+#include "shop/types.h"
+#include "ui/controls/ui_button.h"
+#include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_label.h"
+#include "views/dialogs/stock_views.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::events {
+namespace {
+
+using testing::ElementsAre;
+
+class TournamentViewsTest : public level::LevelScreensTest {
+ protected:
+  TournamentViewsTest() {
+    static const bool registered = (shop::RegisterShopTypes(TypeRegistry::Global()), true);
+    (void)registered;
+    WallClock::Set(kStart);
+    // The shipped bands and levels.
+    const Hashtable shipped = LoadShippedConfiguration();
+    configuration.SetConfig(*core::JsonSerializer::Decode<TournamentConfig>(WriteJson(shipped["TournamentConfig"])));
+    configuration.SetConfig(*core::JsonSerializer::Decode<economy::ShopConfig>(WriteJson(shipped["ShopConfig"])));
+    shopManager =
+        economy::ShopManager::CreateInstance(std::make_shared<shop::Shop::ShopScreens>(), *save.store, save.Facade(),
+                                             noStore, noStore, ConfigGetter<economy::ShopConfig>(configuration));
+    repository.Register<economy::IShopManager>(shopManager);
+    repository.Register<progression::IMainProgression>(progression);
+    repository.Register(client);
+    repository.Register(manager);
+  }
+  ~TournamentViewsTest() override { WallClock::Reset(); }
+
+  template <class T>
+  Ref<T> Open(std::string_view path, views::ViewParameters parameters = {}) {
+    const Ref<T> view = Resources::Require<Template>(path)->Instantiate<T>();
+    view->Owner().SetLocalPosition({320, 568, 0});
+    view->LoadedFromPool(std::move(parameters));
+    view->Owner().BroadcastMessage("ViewWillAppear");
+    Step();
+    return view;
+  }
+
+  ManagerRepository repository;
+  std::shared_ptr<progression::FakeMainProgression> progression = std::make_shared<progression::FakeMainProgression>();
+  std::shared_ptr<FakeAccount> account = std::make_shared<FakeAccount>();
+  FakeCloud cloud;
+  std::shared_ptr<TournamentCloudManager> client =
+      std::make_shared<TournamentCloudManager>(account, cloud.requestFactory);
+  SaveGame save;
+  FakeConfiguration configuration;
+  playerdata::TimeStampManager timers;
+  puzzle::GameEventManager gameEvents;
+  features::CelebrationManager celebrations;
+  std::shared_ptr<TournamentManager> manager =
+      std::make_shared<TournamentManager>(timers, ConfigGetter<TournamentConfig>(configuration), gameEvents,
+                                          celebrations, *client, save.Facade(), *save.store);
+  FakeStore noStore;
+  std::shared_ptr<economy::ShopManager> shopManager;
+};
+
+TEST_F(TournamentViewsTest, TheRankGridMovesOnlyForANewAllowedRankAndIgnoresTapsWhileMoving) {
+  const Ref<TournamentRankGrid> grid =
+      Resources::Require<Template>("Tournament/RankGrid")->Instantiate<TournamentRankGrid>();
+  std::vector<TournamentRank> reported;
+  grid->Init([&](TournamentRank rank) { reported.push_back(rank); }, TournamentRank::Silver,
+             [](TournamentRank rank) { return rank != TournamentRank::Gold; });
+  const float rest = grid->Button(TournamentRank::Bronze)->Owner().LocalPosition().y;
+  ASSERT_TRUE(StepUntil([&] { return !grid->IsMoving(); }, 2));
+  EXPECT_THAT(reported, ElementsAre(TournamentRank::Silver));
+  EXPECT_EQ(grid->CurrentActive(), grid->Button(TournamentRank::Silver));
+  EXPECT_FLOAT_EQ(grid->Button(TournamentRank::Silver)->Owner().LocalPosition().y, rest + TournamentRankGrid::kTravel);
+
+  // The chosen rank again: nothing moves, nobody hears of it.
+  grid->RankButtonClicked({.payload = Any(2)});
+  Step();
+  EXPECT_EQ(reported.size(), 1u);
+
+  // Bronze moves up and silver down; a tap meanwhile is lost.
+  grid->RankButtonClicked({.payload = Any(1)});
+  grid->RankButtonClicked({.payload = Any(2)});
+  ASSERT_TRUE(StepUntil([&] { return !grid->IsMoving(); }, 2));
+  EXPECT_THAT(reported, ElementsAre(TournamentRank::Silver, TournamentRank::Bronze));
+  EXPECT_FLOAT_EQ(grid->Button(TournamentRank::Silver)->Owner().LocalPosition().y, rest);
+  EXPECT_FLOAT_EQ(grid->Button(TournamentRank::Bronze)->Owner().LocalPosition().y, rest + TournamentRankGrid::kTravel);
+
+  // A refused rank is reported at once, and the grid stays as it was.
+  grid->RankButtonClicked({.payload = Any(3)});
+  EXPECT_THAT(reported, ElementsAre(TournamentRank::Silver, TournamentRank::Bronze, TournamentRank::Gold));
+  EXPECT_EQ(grid->CurrentActive(), grid->Button(TournamentRank::Bronze));
+  EXPECT_FLOAT_EQ(grid->Button(TournamentRank::Gold)->Owner().LocalPosition().y, rest);
+}
+
+TEST_F(TournamentViewsTest, ThePrizeTableListsEachBandAndFollowsTheChosenRank) {
+  const Ref<TournamentInfoView> view =
+      Open<TournamentInfoView>("Views/TournamentInfoView", views::ViewParameters(TournamentRank::Bronze));
+  const auto rows = view->Rows();
+  ASSERT_EQ(rows.size(), 4u);
+  std::vector<std::string> places;
+  for (const auto& row : rows) places.push_back(row->positionNumber->Text());
+  EXPECT_THAT(places, ElementsAre("1", "2-3", "4-10", "11-30"));
+  EXPECT_EQ(view->numberOfParticipants->Text(), "30 Contestants");
+  EXPECT_EQ(view->title->Text(), "Bronze Prizes");
+
+  // First place: five boosters of two each and a silver ticket, the ticket tilted and alone without a count.
+  const auto& first = rows[0]->CreatedRewardIcons();
+  ASSERT_EQ(first.size(), 6u);
+  const Ref<TournamentReward> ticket = first.back()->GetComponent<TournamentReward>();
+  EXPECT_EQ(ticket->icon->SpriteName(), "IconTicketSilver");
+  EXPECT_EQ(ticket->amount->Text(), "");
+  EXPECT_NEAR(ticket->icon->Owner().LocalEulerAngles().z, TournamentReward::kTicketTilt, 0.01);
+  const Ref<TournamentReward> booster = first.front()->GetComponent<TournamentReward>();
+  EXPECT_EQ(booster->amount->Text(), "x2");
+  EXPECT_NEAR(booster->icon->Owner().LocalEulerAngles().z, 0, 0.01);
+  // Laid in from the right, each overlapping its neighbour.
+  EXPECT_GT(first[0]->LocalPosition().x, first[1]->LocalPosition().x);
+  // The last band wins one ExtraMoves only.
+  ASSERT_EQ(rows[3]->CreatedRewardIcons().size(), 1u);
+
+  view->HandleRankSelected(TournamentRank::Gold);
+  EXPECT_EQ(view->title->Text(), "Gold Prizes");
+  EXPECT_EQ(view->Rows()[0]->CreatedRewardIcons().back()->GetComponent<TournamentReward>()->amount->Text(), "x2");
+  EXPECT_EQ(view->Rows()[3]->CreatedRewardIcons().front()->GetComponent<TournamentReward>()->amount->Text(), "x3");
+}
+
+TEST_F(TournamentViewsTest, TheLockedNoticeNamesTheLevelOfTheRank) {
+  const std::pair<TournamentRank, const char*> kRanks[] = {
+      {TournamentRank::Bronze, "15"}, {TournamentRank::Silver, "30"}, {TournamentRank::Gold, "55"}};
+  for (const auto& [rank, level] : kRanks) {
+    const Ref<TournamentLockedView> view =
+        Open<TournamentLockedView>("Views/TournamentLockedView", views::ViewParameters(rank));
+    EXPECT_THAT(view->description->Text(), testing::HasSubstr(std::string("level ") + level)) << level;
+    EXPECT_EQ(view->rankIcon->SpriteName(), TournamentManager::GetRankMedalSpriteName(rank));
+  }
+}
+
+TEST_F(TournamentViewsTest, TimersShowHoursAndMinutesInAll) {
+  EXPECT_EQ(TournamentSelectView::CountdownText(2 * 86400 + 5 * 3600 + 4 * 60 + 3), "53:04:03");
+  EXPECT_EQ(TournamentSelectView::CountdownText(-5), "00:00:00");
+  EXPECT_EQ(TournamentLifeButton::TimerText(), "Full");
+  manager->UseLife();
+  WallClock::Advance(TimeSpan::FromSeconds(1200 - 125));
+  EXPECT_EQ(TournamentLifeButton::TimerText(), "02:05");
+}
+
+TEST_F(TournamentViewsTest, ADotOpensOnceTheLevelBeforeItHasAScore) {
+  client->UpdateTournamentState(*JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", R"({"0": 1200})"}})),
+                                cloud::Presentation::Unknown);
+  EXPECT_EQ(manager->GetHighestUnlockedLevel(), 1);
+}
+
+TEST_F(TournamentViewsTest, TheTicketShopListsThePacksOfARankWithTheBestSavingMarked) {
+  const auto bronze = shop::TicketShopView::PacksOf(TournamentRank::Bronze);
+  ASSERT_EQ(bronze.size(), 3u);
+  EXPECT_EQ(shop::TicketShopView::BestOfferOf(bronze), 2);
+  std::vector<economy::ShopItem> equal = bronze;
+  equal[2].CurrencyPrice = equal[1].CurrencyPrice;
+  EXPECT_EQ(shop::TicketShopView::BestOfferOf(equal), 1);
+  for (const auto& pack : shop::TicketShopView::PacksOf(TournamentRank::Gold)) {
+    EXPECT_THAT(pack.PartialIAPIdentifier(), testing::HasSubstr("gold"));
+  }
+}
+
+// The device's clock says the tournament is over, the service's does not: nothing is paid, and the player is told.
+TEST_F(TournamentViewsTest, AClaimBeforeTheServicesEndExplainsTheTimeTravelAndPaysNothing) {
+  const auto viewManager =
+      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+  client->UpdateTournamentState(
+      *JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", R"({"0": 500})"}}, 10'000'001, 60)),
+      cloud::Presentation::Unknown);
+  WallClock::Advance(TimeSpan::FromSeconds(120));
+  ASSERT_TRUE(client->TournamentEnded());
+  cloud.Answer<cloud::TournamentPresentRequest>(
+      Standings({{"me", R"({"0": 500})"}}, 10'000'001, 3600, R"(, "presentResult": 0)"));
+  const views::UIViewState ended = views::UIViewManager::Instance().ShowView<TournamentEndedView>();
+  ASSERT_TRUE(StepUntil([] { return bool(views::UIViewManager::Instance().FindView<views::MessageBoxView>()); }, 5));
+  const auto box = views::UIViewManager::Instance().FindView<views::MessageBoxView>();
+  EXPECT_EQ(box->title->Text(), "Unexpected Time Travelling");
+  EXPECT_EQ(box->icon->SpriteName(), "Placement_icon");
+  box->Close(0);
+  ASSERT_TRUE(StepUntil([&] { return ended.IsClosed(); }, 5));
+  EXPECT_EQ(ended.ClosingResult().As<int>(), 1);
+  EXPECT_TRUE(client->TournamentJoined());
+  EXPECT_FALSE(client->TournamentEnded());
+  EXPECT_FALSE(client->IsTournamentResultReady());
+
+  // Past the service's end the result comes, and the claim is offered.
+  WallClock::Advance(TimeSpan::FromSeconds(3700));
+  cloud.Answer<cloud::TournamentPresentRequest>(
+      Standings({{"me", R"({"0": 500})"}}, 10'000'001, -1, R"(, "presentResult": 1)"));
+  const views::UIViewState again = views::UIViewManager::Instance().ShowView<TournamentEndedView>();
+  ASSERT_TRUE(StepUntil(
+      [] {
+        const auto view = views::UIViewManager::Instance().FindView<TournamentEndedView>();
+        return view && view->claimPivot->IsActiveSelf();
+      },
+      5));
+  EXPECT_TRUE(client->IsTournamentResultReady());
+  views::UIViewManager::Instance().CloseAll();
+}
+
+}  // namespace
+}  // namespace tobrin::events

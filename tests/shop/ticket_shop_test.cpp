@@ -1,0 +1,164 @@
+#include "shop/tickets/ticket_shop.h"
+
+#include <gmock/gmock.h>
+
+#include "economy/shop/shop_manager.h"
+#include "events/tournament/tournament_rank_grid.h"
+#include "events/types.h"
+#include "fixtures/economy/fake_store.h"
+#include "fixtures/platform/fakes.h"
+#include "fixtures/shop/shop_views.h"
+#include "shop/shop/shop_view.h"
+#include "ui/layouts/box_layouts.h"
+#include "ui/sprites/ui_sprite.h"
+#include "ui/text/ui_label.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::shop {
+namespace {
+
+using economy::PurchaseStatus;
+using economy::ShopItem;
+using events::TournamentRank;
+
+// Sells every product it was told of; each purchase answers on the next frame with `answer`.
+class Store final : public economy::IProducts, public economy::IPurchaseFlowFactory, public economy::IPurchaseFlow {
+ public:
+  bool HasStoreReadyProducts() const override { return true; }
+  void UpdateFromStoreInfo(const std::vector<economy::ProductStoreInfo>&) override {}
+  void UpdateFromConfig(const economy::IAPConfig&) override {}
+  std::shared_ptr<economy::InAppProduct> GetProductFromIdentifier(std::string_view identifier) const override {
+    for (const auto& product : products) {
+      if (product->Identifier() == identifier) return product;
+    }
+    return nullptr;
+  }
+  std::vector<std::shared_ptr<economy::InAppProduct>> GetConfigDefinedProducts() const override { return products; }
+  std::shared_ptr<economy::IPurchaseFlow> CreatePurchaseFlow() override {
+    return {std::shared_ptr<economy::IPurchaseFlow>(), this};
+  }
+  Routine DoPurchase(std::shared_ptr<economy::InAppProduct>,
+                     EnumeratorResult<economy::PurchaseResult> result) override {
+    ++purchases;
+    co_yield kNextFrame;
+    result.Set({.Status = answer, .Transaction = economy::TransactionData{.Id = "t-1"}, .SessionId = "s-1"});
+  }
+  void Sell(const std::string& identifier, const std::string& price) {
+    const economy::InAppProductQuorvelInfo info{.Identifier = identifier};
+    auto product = std::make_shared<economy::InAppProduct>(info);
+    product->AddStoreInfo({.ProductIdentifier = info.FullIdentifier(), .FormattedPrice = price});
+    products.push_back(std::move(product));
+  }
+
+  PurchaseStatus answer = PurchaseStatus::Succeeded;
+  int purchases = 0;
+  std::vector<std::shared_ptr<economy::InAppProduct>> products;
+};
+
+ShopItem Pack(const std::string& rank, int tickets, int save) {
+  const std::string lower = rank == "Gold" ? "gold" : rank == "Silver" ? "silver" : "bronze";
+  return ShopItem{.Type = "ShopItemTickets" + rank + std::to_string(tickets),
+                  .IAPIdentifier = "tickets" + lower + std::to_string(tickets),
+                  .CurrencyPrice = save,
+                  .CustomTag = "tickets",
+                  .Rewards = {{.ItemId = "Ticket" + rank, .Amount = tickets}}};
+}
+
+struct TicketShopTest : ShopViewsFixture {
+  TicketShopTest() {
+    static const bool registered = (events::RegisterEventsTypes(TypeRegistry::Global()), true);
+    (void)registered;
+    economy::ShopConfig config;
+    config.ShopItems = {Pack("Bronze", 1, 0), Pack("Bronze", 4, 15), Pack("Bronze", 12, 15),
+                        Pack("Silver", 1, 0), Pack("Silver", 5, 15), Pack("Silver", 20, 33)};
+    configuration.SetConfig(config);
+    for (const ShopItem& item : config.ShopItems) store.Sell(item.IAPIdentifier, "€1.99");
+    shopManager =
+        economy::ShopManager::CreateInstance(std::make_shared<Shop::ShopScreens>(), *save.store, save.Facade(), store,
+                                             noDeferred, ConfigGetter<economy::ShopConfig>(configuration));
+    repository.Register<IConfigurationManager>(std::shared_ptr<IConfigurationManager>(&configuration, [](auto*) {}));
+    repository.Register<economy::IShopManager>(shopManager);
+    repository.Register(shopManager);
+    repository.Register<economy::IProducts>(std::shared_ptr<economy::IProducts>(&store, [](auto*) {}));
+    repository.Register<economy::IPurchaseFlowFactory>(
+        std::shared_ptr<economy::IPurchaseFlowFactory>(&store, [](auto*) {}));
+    Step();
+  }
+  ~TicketShopTest() override { views::UIViewManager::Instance().CloseAll(); }
+
+  Ref<TicketShopView> Open(std::optional<TournamentRank> rank) {
+    shown = rank ? views::UIViewManager::Instance().ShowView<TicketShopView>(*rank)
+                 : views::UIViewManager::Instance().ShowView<TicketShopView>();
+    Step(60);
+    return shown.View().As<TicketShopView>();
+  }
+  int Tickets(const std::string& rank) const { return save.Facade().GetAmount("Ticket" + rank); }
+
+  FakeConfiguration configuration;
+  Store store;
+  FakeStore noDeferred;
+  std::shared_ptr<economy::ShopManager> shopManager;
+  views::UIViewState shown;
+};
+
+TEST_F(TicketShopTest, PacksShowTheirPileTheirSavingAndTheBestOfferOfTheRank) {
+  const Ref<TicketShopView> shop = Open(std::nullopt);
+  EXPECT_EQ(shop->SelectedRank(), TournamentRank::Bronze);
+  EXPECT_EQ(shop->RequiredRank(), TournamentRank::None);
+  const auto& packs = shop->Elements();
+  ASSERT_EQ(packs.size(), 3u);
+  EXPECT_FALSE(packs[0]->saveLabel->IsActiveSelf());
+  EXPECT_FALSE(packs[0]->bestOfferSticker->IsActiveSelf());
+  // Of two equal savings the first is the best offer.
+  EXPECT_TRUE(packs[1]->bestOfferSticker->IsActiveSelf());
+  EXPECT_FALSE(packs[2]->bestOfferSticker->IsActiveSelf());
+  EXPECT_EQ(packs[1]->saveAmount->Text(), "15%");
+  EXPECT_TRUE(packs[0]->ticketsFew->IsActiveSelf());
+  EXPECT_TRUE(packs[1]->ticketsFew->IsActiveSelf());
+  EXPECT_TRUE(packs[2]->ticketsMany->IsActiveSelf());
+  EXPECT_EQ(packs[2]->price->Text(), "€1.99");
+
+  // Another rank fills the same packs.
+  shop->HandleRankSelected(TournamentRank::Silver);
+  EXPECT_EQ(shop->Elements().size(), 3u);
+  EXPECT_EQ(packs[1]->amountOfTickets->Text(), "5");
+  EXPECT_TRUE(packs[1]->ticketsMedium->IsActiveSelf());
+  EXPECT_TRUE(packs[2]->bestOfferSticker->IsActiveSelf());
+  const Ref<ui::UISprite> pile = packs[2]->ticketsMany->Child(0).GetComponent<ui::UISprite>();
+  EXPECT_EQ(pile->SpriteName(), "IconTicketSilver");
+}
+
+// Only a bought pack of the rank that the caller needs closes the shop for it; a failed or cancelled purchase leaves
+// it open for another try.
+TEST_F(TicketShopTest, TheShopClosesForTheNeededRankOnlyWhenAPackWasBought) {
+  const Ref<TicketShopView> shop = Open(TournamentRank::Silver);
+  for (const PurchaseStatus answer : {PurchaseStatus::Failed, PurchaseStatus::Cancelled}) {
+    store.answer = answer;
+    shop->Elements()[0]->ButtonClicked();
+    Step(120);
+    EXPECT_FALSE(shown.IsClosed());
+    EXPECT_EQ(Tickets("Silver"), 0);
+  }
+  // A second tap while the store answers buys nothing more.
+  store.answer = PurchaseStatus::Succeeded;
+  const int before = store.purchases;
+  shop->Elements()[2]->ButtonClicked();
+  shop->Elements()[2]->ButtonClicked();
+  for (int frame = 0; frame < 600 && !shown.IsClosed(); ++frame) Step();
+  ASSERT_TRUE(shown.IsClosed());
+  EXPECT_EQ(store.purchases, before + 1);
+  EXPECT_EQ(Tickets("Silver"), 20);
+  EXPECT_EQ(shown.ClosingResult().As<int>(), 1);
+}
+
+TEST_F(TicketShopTest, APackOfAnotherRankKeepsTheShopOpen) {
+  const Ref<TicketShopView> shop = Open(TournamentRank::Silver);
+  shop->HandleRankSelected(TournamentRank::Bronze);
+  shop->Elements()[0]->ButtonClicked();
+  Step(300);
+  EXPECT_EQ(Tickets("Bronze"), 1);
+  EXPECT_FALSE(shown.IsClosed());
+}
+
+}  // namespace
+}  // namespace tobrin::shop
