@@ -34,6 +34,19 @@ struct TestSystemInfo final : ISystemInfo {
   std::string version = "3.1.0";
 };
 
+// Remembers the update notice, and keeps this device's save game when another user's comes down.
+struct UnseenScreens final : IUserSettingsProvider {
+  void ShowIncompatibilityInfo(std::optional<std::string> minCompatibleVersion) override {
+    state = {.ShouldShowIncompatibleView = true, .MinRequiredVersion = std::move(minCompatibleVersion)};
+  }
+  Routine ShowApplicationQuitView() override { co_return; }
+  Routine ChooseUserSettingsForUserSwitch(Hashtable, Hashtable, EnumeratorResult<LoginPickResult> result) override {
+    result.Set(LoginPickResult::Cancel);
+    co_return;
+  }
+  IncompatibilityState state;
+};
+
 struct CountingGift final : INewUserSettingsGift {
   void Give() override {
     ++given;
@@ -97,7 +110,7 @@ struct CloudSave : testing::Test {
   ApplicationLifeCycleEvents lifeCycle;
   TestAccount account;
   TestSystemInfo systemInfo;
-  UnseenUserSettingsProvider screens;
+  UnseenScreens screens;
   CountingGift gift;
   UserSettingsClientManagerSystem saves = UserSettingsClientManagerSystemBuilder::Build(
       users.userCache, users.userEvents,

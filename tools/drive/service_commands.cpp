@@ -51,6 +51,7 @@ int StartService(Driver& driver) {
     server->service.ReplaceDocument(arguments.Text(0), ParseJson(arguments.Text(1)).AsMap());
   });
   AddCloudDumpKey(driver, server);
+  AddServiceUsersDumpKey(driver, server);
   AddCrossPromotionDumpKey(driver, server);
   return server->Port();
 }
