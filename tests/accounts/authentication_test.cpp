@@ -99,10 +99,15 @@ class SignInScreens : public ViewFixture {
     co_yield controller->AuthenticateBasedOnLoginState(result);
   }
 
+  // The view on top once it has come in, or nothing after five seconds.
   template <class View>
   Ref<View> Top() {
-    StepUntilIdle();
-    return Manager().GetTopLayerView().As<View>();
+    for (int frame = 0; frame < 300; ++frame) {
+      const Ref<views::UIView> top = Manager().GetTopLayerView();
+      if (top && top.As<View>() && !Manager().AnyViewsAnimating()) return top.As<View>();
+      Step();
+    }
+    return nullptr;
   }
   std::vector<std::string> Stack() { return Manager().GetViewNameStack(); }
 
@@ -138,11 +143,11 @@ TEST_F(SignInScreens, TheFirstSignInShowsWhatItBringsThenSignsInWithTheChosenPro
   }
   EXPECT_EQ(ticked, 3 + 2);  // the social network ticks all three rows, an Apple ID two
   info->CloseView({});
-  EXPECT_TRUE(QuorvelPlayerPrefs::GetBool(PersistedAuthenticationInfo::kKey));
 
   // The sign-in screen: a button for each provider, in their order, with the disclaimer between them.
   const Ref<LoginView> login = Top<LoginView>();
   ASSERT_TRUE(login);
+  EXPECT_TRUE(QuorvelPlayerPrefs::GetBool(PersistedAuthenticationInfo::kKey));
   EXPECT_THAT(Buttons(login), ElementsAre("facebook", "apple"));
   EXPECT_TRUE(login->GetComponent<LoginViewExtension>()->disclaimerInfo->Owner().IsActiveSelf());
   const Ref<PlatformButtonExtension> apple = login->Owner().GetComponentsInChildren<PlatformButtonExtension>()[1];
@@ -279,8 +284,7 @@ TEST_F(AccountScreens, ThePopupShowsTheProviderAndClosesAfterASignOutThatWorked)
   popup->LogoutButtonClicked({});
   Top<LogoutView>()->PlatformButtonClicked({});
   Top<AuthenticationResultView>()->CloseView({});
-  StepUntilIdle();
-  EXPECT_FALSE(Popup());
+  StepUntil([&] { return !Popup(); });
   EXPECT_EQ(account.logouts, 1);
 }
 
@@ -292,15 +296,19 @@ TEST_F(AccountScreens, DeletingTakesAConfirmationRunsOnceAndItsResultClosesThePo
   StepUntilIdle();
   EXPECT_EQ(std::ranges::count(Stack(), "DeleteAccountConfirmationView"), 2);
   // Both confirmed while the first deletion runs: one deletion.
-  for (int i = 0; i < 2; ++i) Manager().FindView<DeleteAccountConfirmationView>()->ConfirmButtonClicked({});
+  std::vector<Ref<DeleteAccountConfirmationView>> confirmations;
+  for (int index = 0; index < Manager().StackCount(); ++index) {
+    if (const auto confirmation = Manager().GetAtIndex(index).As<DeleteAccountConfirmationView>())
+      confirmations.push_back(confirmation);
+  }
+  for (const auto& confirmation : confirmations) confirmation->ConfirmButtonClicked({});
   const Ref<DeleteAccountResultView> told = Top<DeleteAccountResultView>();
   ASSERT_TRUE(told);
   EXPECT_EQ(account.deletions, 1);
   EXPECT_EQ(std::ranges::count(Stack(), "DeleteAccountConfirmationView"), 0);
   EXPECT_EQ(told->descriptionLabel->Text(), "Account data has been deleted.");
   told->CloseButtonClicked({});
-  StepUntilIdle();
-  EXPECT_FALSE(Popup());
+  StepUntil([&] { return !Popup(); });
 
   // A failure closes it all the same.
   account.deletion = {};
@@ -310,8 +318,7 @@ TEST_F(AccountScreens, DeletingTakesAConfirmationRunsOnceAndItsResultClosesThePo
   EXPECT_EQ(Top<DeleteAccountResultView>()->descriptionLabel->Text(),
             "Failed to delete account data. Please try again later or contact user support.");
   Top<DeleteAccountResultView>()->CloseButtonClicked({});
-  StepUntilIdle();
-  EXPECT_FALSE(Popup());
+  StepUntil([&] { return !Popup(); });
   EXPECT_EQ(AccountViewController::ResultText({.logoutSucceeded = true}),
             "Failed to delete account data. You had been logged out.");
 }

@@ -71,10 +71,15 @@ class SaveGameNotices : public ViewFixture {
     views::LocalizationSystemBuilder::Build({});
   }
 
+  // The view on top once it has come in, or nothing after five seconds.
   template <class View>
   Ref<View> Top() {
-    StepUntilIdle();
-    return Manager().GetTopLayerView().As<View>();
+    for (int frame = 0; frame < 300; ++frame) {
+      const Ref<views::UIView> top = Manager().GetTopLayerView();
+      if (top && top.As<View>() && !Manager().AnyViewsAnimating()) return top.As<View>();
+      Step();
+    }
+    return nullptr;
   }
 
   static Routine Choose(playerdata::IUserSettingsProvider* provider, Hashtable local, Hashtable remote,
@@ -125,7 +130,7 @@ TEST_F(SaveGameNotices, AnotherUsersSaveIsShownBesideThisDevicesAndOnlyConfirmin
     if (byButton) {
       again->CloseButtonClicked({});
     } else {
-      again->Close(0);
+      again->views::UIView::Close(0);
     }
     StepUntil([&] { return flow.IsTerminated(); });
     EXPECT_EQ(pick.Value(), LoginPickResult::Cancel);

@@ -6,9 +6,12 @@
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"
+#include "platform/storage/local_storage_object.h"
+#include "platform/storage/local_storage_string.h"
 #include "platform/time/time_systems.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/settings/user_settings_system.h"
+#include "playerdata/sync/save_game_sync.h"
 
 namespace tobrin::playerdata {
 namespace {
@@ -164,6 +167,22 @@ TEST_F(CloudSave, AWriteWhoseAnswerWasLostIsTakenBackAsItsOwnAndNotMergedAgain) 
   EXPECT_EQ(Store().CloudSettings()->Version, Records().at(0)["version"].AsInt());
   Synchronize();
   EXPECT_EQ(server.RequestCount("/game/v2/user-settings/patch"), 3) << "the lost one, the refused one, and the first";
+}
+
+// The write that was sent last could not be read back at the next start, so after a kill between a write and its
+// answer, the write came back in the retry's refusal and was merged as another device's.
+TEST_F(CloudSave, TheLastWriteSentIsReadBackAtTheNextStart) {
+  const auto storage = [] {
+    return std::make_shared<LocalStorageJSONObject<PendingWrite>>(
+        PlayerPrefsSignedString("UserSettings", "PendingWriteTest"));
+  };
+  PendingWrites(storage()).Remember(
+      {.Version = 3, .UserId = "user-1", .PrivateSettings = Hashtable{{"co", 570}}, .PublicSettings = Hashtable{}});
+  const PendingWrites restarted(storage());
+  ASSERT_TRUE(restarted.Pending());
+  EXPECT_EQ(restarted.Pending()->Version, 3);
+  EXPECT_EQ(restarted.Pending()->UserId, "user-1");
+  EXPECT_EQ((*restarted.Pending()->PrivateSettings)["co"].AsInt(), 570);
 }
 
 TEST_F(CloudSave, AStaleWriteIsSentAgainAtMostOnce) {

@@ -73,33 +73,32 @@ void DeleteAccountResultView::Close() {
 AccountViewController::~AccountViewController() {
   logoutFiber.Terminate();
   deleteUserFiber.Terminate();
-  openFiber.Terminate();
+}
+
+std::shared_ptr<AccountViewController> AccountViewController::Self() {
+  return std::static_pointer_cast<AccountViewController>(shared_from_this());
 }
 
 void AccountViewController::Initialize() {
   accountViewPopup = accountViewFactory.CreateMyAccountView();
-  open = true;
   SubscribeToViewEvents();
   ResolveAuthenticationButton();
-  openFiber.Start(StayWhileOpen());
 }
 
-Routine AccountViewController::StayWhileOpen() {
-  // A popup that goes without saying so (a test's, or one destroyed with its scene) ends the stay as well.
-  while (open && accountViewPopup) co_yield kNextFrame;
-}
-
+// The popup's events hold the controller, so that it lives as long as the popup listens, and no longer.
 void AccountViewController::SubscribeToViewEvents() {
-  accountViewPopup->OnSignOutClicked.Add(this, [this] { OnSignOutClicked(); });
-  accountViewPopup->OnDeleteAccountClicked.Add(this, [this] { OnDeleteAccountClicked(); });
-  accountViewPopup->OnAccountViewClosed.Add(this, [this] { OnClosed(); });
+  const Object* popup = accountViewPopup.Lock().get();
+  accountViewPopup->OnSignOutClicked.Add(popup, [self = Self()] { self->OnSignOutClicked(); });
+  accountViewPopup->OnDeleteAccountClicked.Add(popup, [self = Self()] { self->OnDeleteAccountClicked(); });
+  accountViewPopup->OnAccountViewClosed.Add(popup, [self = Self()] { self->OnClosed(); });
 }
 
 void AccountViewController::UnsubscribeToViewEvents() {
   if (!accountViewPopup) return;
-  accountViewPopup->OnSignOutClicked.Remove(this);
-  accountViewPopup->OnDeleteAccountClicked.Remove(this);
-  accountViewPopup->OnAccountViewClosed.Remove(this);
+  const Object* popup = accountViewPopup.Lock().get();
+  accountViewPopup->OnSignOutClicked.Remove(popup);
+  accountViewPopup->OnDeleteAccountClicked.Remove(popup);
+  accountViewPopup->OnAccountViewClosed.Remove(popup);
 }
 
 void AccountViewController::ResolveAuthenticationButton() {
@@ -126,7 +125,9 @@ Routine AccountViewController::SignOut() {
 
 void AccountViewController::OpenDeleteConfirmation() {
   const Ref<IDeleteAccountConfirmationView> confirmation = accountViewFactory.CreateDeleteAccountConfirmationView();
-  confirmation->OnConfirmDeleteClicked.Add(this, [this, confirmation] { OnConfirmDeleteClicked(confirmation); });
+  confirmation->OnConfirmDeleteClicked.Add(confirmation.Lock().get(), [self = Self(), confirmation] {
+    self->OnConfirmDeleteClicked(confirmation);
+  });
 }
 
 void AccountViewController::OnConfirmDeleteClicked(const Ref<IDeleteAccountConfirmationView>& confirmationView) {
@@ -150,8 +151,8 @@ std::string AccountViewController::ResultText(const DeleteUserResponse& response
 void AccountViewController::ShowResultView(const DeleteUserResponse& response) {
   const Ref<IDeleteAccountResultView> resultView = accountViewFactory.CreateDeleteAccountResultView();
   resultView->SetDescription(ResultText(response));
-  resultView->OnResultClosed.Add(this, [this] {
-    if (accountViewPopup) accountViewPopup->Close();
+  resultView->OnResultClosed.Add(resultView.Lock().get(), [self = Self()] {
+    if (self->accountViewPopup) self->accountViewPopup->Close();
   });
 }
 

@@ -105,7 +105,8 @@ class DeleteAccountResultView final : public views::UIView, public IDeleteAccoun
   void Close();
 };
 
-// Serves one opening of the account popup, and lives as long as it is open or a flow of it runs.
+// Serves one opening of the account popup. The popup's events and those of its confirmations and result keep it, as
+// do its running flows; nothing else does.
 class AccountViewController final : public Object {
  public:
   AccountViewController(IAccountViewFactory& accountViewFactory, IAccount& account,
@@ -124,10 +125,7 @@ class AccountViewController final : public Object {
   void OnSignOutClicked();
   void OnDeleteAccountClicked() { OpenDeleteConfirmation(); }
   void OnConfirmDeleteClicked(const Ref<IDeleteAccountConfirmationView>& confirmationView);
-  void OnClosed() {
-    open = false;
-    UnsubscribeToViewEvents();
-  }
+  void OnClosed() { UnsubscribeToViewEvents(); }
   void SubscribeToViewEvents();
   void UnsubscribeToViewEvents();
   void ResolveAuthenticationButton();
@@ -135,15 +133,13 @@ class AccountViewController final : public Object {
   void ShowResultView(const DeleteUserResponse& response);
   Routine SignOut();
   Routine DeleteAccount();
-  // Keeps the controller while its popup is open.
-  Routine StayWhileOpen();
+  std::shared_ptr<AccountViewController> Self();
 
   IAccountViewFactory& accountViewFactory;
   IAccount& account;
   IAuthenticationControllerFactory& authenticationControllerFactory;
   Ref<IAccountViewPopup> accountViewPopup;
-  Fiber logoutFiber, deleteUserFiber, openFiber;
-  bool open = false;
+  Fiber logoutFiber, deleteUserFiber;
 };
 
 class AccountViewControllerFactory final {
