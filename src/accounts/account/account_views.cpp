@@ -125,9 +125,8 @@ Routine AccountViewController::SignOut() {
 
 void AccountViewController::OpenDeleteConfirmation() {
   const Ref<IDeleteAccountConfirmationView> confirmation = accountViewFactory.CreateDeleteAccountConfirmationView();
-  confirmation->OnConfirmDeleteClicked.Add(confirmation.Lock().get(), [self = Self(), confirmation] {
-    self->OnConfirmDeleteClicked(confirmation);
-  });
+  confirmation->OnConfirmDeleteClicked.Add(
+      confirmation.Lock().get(), [self = Self(), confirmation] { self->OnConfirmDeleteClicked(confirmation); });
 }
 
 void AccountViewController::OnConfirmDeleteClicked(const Ref<IDeleteAccountConfirmationView>& confirmationView) {
