@@ -2,6 +2,7 @@
 
 #include "playerdata/commands/user_settings_commands.h"
 #include "playerdata/focus/app_focus_change_events.h"
+#include "playerdata/provider/user_settings_screens.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/timing/time_stamp_manager.h"
@@ -13,6 +14,8 @@ void RegisterPlayerDataTypes(TypeRegistry& types) {
             CloudUserSettings, UserSettingsManagerInitializationObject, UserSettingsClientManager>();
   types.Add<TimeStampManager, AppFocusChangeEvents>();
   types.Add<ExportUserSettingsCommandHandler, UserSettingsToStringCommandHandler, RestoreFromStringCommandHandler>();
+  types.Add<UserSettingsProviderSecondaryLoginView, UserSettingsProviderSettingsSettingsDiffView,
+            UserSettingsProviderApplicationQuitView, UserSettingsProviderIncompatibilityView>();
 }
 
 }  // namespace tobrin::playerdata

@@ -3,7 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "accounts/account/account.h"
-#include "accounts/account/authentication_controller.h"
+#include "accounts/account/account_views.h"
+#include "accounts/authentication/authentication.h"
 #include "analytics/privacy/age_info.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/app/application.h"
@@ -44,6 +45,12 @@ struct Authentication final : accounts::IAuthenticationControllerFactory, accoun
   std::shared_ptr<accounts::IAuthenticationController> CreateAuthenticationController() override {
     return {std::shared_ptr<void>(), this};
   }
+  std::shared_ptr<accounts::ILoginViewController> CreateLoginViewController() override { return nullptr; }
+  std::shared_ptr<accounts::ILogoutViewController> CreateLogoutViewController() override { return nullptr; }
+  std::shared_ptr<accounts::IInfoViewController> CreateInfoViewController() override { return nullptr; }
+  std::shared_ptr<accounts::IAuthenticationResultViewController> CreateAuthenticationResultViewController() override {
+    return nullptr;
+  }
   Routine AuthenticateBasedOnLoginState(EnumeratorResult<accounts::AuthenticationResult> result) override {
     return Run(&account, result);
   }
@@ -51,18 +58,29 @@ struct Authentication final : accounts::IAuthenticationControllerFactory, accoun
     ++runs;
     co_yield kNextFrame;
     account->loggedIn = !account->loggedIn;
-    result.Set(account->loggedIn ? accounts::AuthenticationResult::LoggedIn
-                                 : accounts::AuthenticationResult::LoggedOut);
+    result.Set({.Type = account->loggedIn ? accounts::AuthenticationType::Login : accounts::AuthenticationType::Logout,
+                .Succeeded = true,
+                .ExternalAccountType = "apple"});
   }
   Account& account;
   static inline int runs = 0;
 };
 
-struct AccountViews final : accounts::AccountViewControllerFactory, accounts::AccountViewController {
-  std::shared_ptr<accounts::AccountViewController> CreateAccountViewController() override {
-    return {std::shared_ptr<void>(), this};
+struct AccountPopup final : Object, accounts::IAccountViewPopup {
+  void ShowFacebookButton() override {}
+  void ShowAppleButton() override {}
+  void Close() override {}
+};
+
+// Counts the account popups that the settings open.
+struct AccountViews final : accounts::IAccountViewFactory {
+  Ref<accounts::IAccountViewPopup> CreateMyAccountView() override {
+    ++opened;
+    return Ref<accounts::IAccountViewPopup>(popup.get());
   }
-  void Initialize() override { ++opened; }
+  Ref<accounts::IDeleteAccountConfirmationView> CreateDeleteAccountConfirmationView() override { return nullptr; }
+  Ref<accounts::IDeleteAccountResultView> CreateDeleteAccountResultView() override { return nullptr; }
+  std::shared_ptr<AccountPopup> popup = std::make_shared<AccountPopup>();
   int opened = 0;
 };
 
@@ -143,7 +161,8 @@ TEST_F(Settings, TheAccountButtonsFollowTheAccountWhileTheViewIsOpen) {
   const auto accountViews = std::make_shared<AccountViews>();
   repository.Register<accounts::IAccount>(account);
   repository.Register<accounts::IAuthenticationControllerFactory>(authentication);
-  repository.Register<accounts::AccountViewControllerFactory>(accountViews);
+  repository.Register(
+      std::make_shared<accounts::AccountViewControllerFactory>(accountViews, *account, *authentication));
 
   const Ref<SettingsView> view = Open<SettingsView>("SettingsView");
   EXPECT_TRUE(view->signInButton->IsActiveSelf());

@@ -1,5 +1,5 @@
 #include "accounts/account/account.h"
-#include "accounts/account/authentication_controller.h"
+#include "accounts/authentication/authentication.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -31,6 +31,12 @@ class FakeAccount final : public accounts::IAccount, public accounts::IAuthentic
   bool IsUserLoggedIn() const override { return loggedIn; }
   std::shared_ptr<accounts::IAuthenticationController> CreateAuthenticationController() override {
     return std::make_shared<Controller>(attempts);
+  }
+  std::shared_ptr<accounts::ILoginViewController> CreateLoginViewController() override { return nullptr; }
+  std::shared_ptr<accounts::ILogoutViewController> CreateLogoutViewController() override { return nullptr; }
+  std::shared_ptr<accounts::IInfoViewController> CreateInfoViewController() override { return nullptr; }
+  std::shared_ptr<accounts::IAuthenticationResultViewController> CreateAuthenticationResultViewController() override {
+    return nullptr;
   }
 
   bool loggedIn = false;

@@ -6,9 +6,12 @@
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"
+#include "platform/storage/local_storage_object.h"
+#include "platform/storage/local_storage_string.h"
 #include "platform/time/time_systems.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/settings/user_settings_system.h"
+#include "playerdata/sync/save_game_sync.h"
 
 namespace tobrin::playerdata {
 namespace {
@@ -32,6 +35,19 @@ struct TestAccount final : accounts::IAccount {
 struct TestSystemInfo final : ISystemInfo {
   std::string GetVersionName() const override { return version; }
   std::string version = "3.1.0";
+};
+
+// Remembers the update notice, and keeps this device's save game when another user's comes down.
+struct UnseenScreens final : IUserSettingsProvider {
+  void ShowIncompatibilityInfo(std::optional<std::string> minCompatibleVersion) override {
+    state = {.ShouldShowIncompatibleView = true, .MinRequiredVersion = std::move(minCompatibleVersion)};
+  }
+  Routine ShowApplicationQuitView() override { co_return; }
+  Routine ChooseUserSettingsForUserSwitch(Hashtable, Hashtable, EnumeratorResult<LoginPickResult> result) override {
+    result.Set(LoginPickResult::Cancel);
+    co_return;
+  }
+  IncompatibilityState state;
 };
 
 struct CountingGift final : INewUserSettingsGift {
@@ -97,7 +113,7 @@ struct CloudSave : testing::Test {
   ApplicationLifeCycleEvents lifeCycle;
   TestAccount account;
   TestSystemInfo systemInfo;
-  UnseenUserSettingsProvider screens;
+  UnseenScreens screens;
   CountingGift gift;
   UserSettingsClientManagerSystem saves = UserSettingsClientManagerSystemBuilder::Build(
       users.userCache, users.userEvents,
@@ -151,6 +167,22 @@ TEST_F(CloudSave, AWriteWhoseAnswerWasLostIsTakenBackAsItsOwnAndNotMergedAgain) 
   EXPECT_EQ(Store().CloudSettings()->Version, Records().at(0)["version"].AsInt());
   Synchronize();
   EXPECT_EQ(server.RequestCount("/game/v2/user-settings/patch"), 3) << "the lost one, the refused one, and the first";
+}
+
+// The write that was sent last could not be read back at the next start, so after a kill between a write and its
+// answer, the write came back in the retry's refusal and was merged as another device's.
+TEST_F(CloudSave, TheLastWriteSentIsReadBackAtTheNextStart) {
+  const auto storage = [] {
+    return std::make_shared<LocalStorageJSONObject<PendingWrite>>(
+        PlayerPrefsSignedString("UserSettings", "PendingWriteTest"));
+  };
+  PendingWrites(storage()).Remember(
+      {.Version = 3, .UserId = "user-1", .PrivateSettings = Hashtable{{"co", 570}}, .PublicSettings = Hashtable{}});
+  const PendingWrites restarted(storage());
+  ASSERT_TRUE(restarted.Pending());
+  EXPECT_EQ(restarted.Pending()->Version, 3);
+  EXPECT_EQ(restarted.Pending()->UserId, "user-1");
+  EXPECT_EQ((*restarted.Pending()->PrivateSettings)["co"].AsInt(), 570);
 }
 
 TEST_F(CloudSave, AStaleWriteIsSentAgainAtMostOnce) {

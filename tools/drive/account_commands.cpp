@@ -1,12 +1,17 @@
 #include <fmt/format.h>
 
 #include "accounts/account/account.h"
+#include "accounts/authentication/authentication_system.h"
+#include "accounts/authentication/login.h"
+#include "accounts/authentication/logout.h"
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "playerdata/provider/user_settings_screens.h"
 #include "sdk/apple/desktop_apple_signin.h"
 #include "service/server.h"
+#include "views/manager/ui_view_manager.h"
 
 // Signing in: how the stand-in Apple sign-in answers, and who the account says the player is.
 namespace tobrin::drive {
@@ -68,7 +73,65 @@ ArrayList Summary(const JsonValue& version, const JsonValue& privateTable) {
   return summary;
 }
 
+// Shown at once, then filled as its flow fills it.
+template <class View>
+void Present(const Ref<View>& view) {
+  views::UIViewManager::Instance().ShowViewInstance(view);
+}
+
 }  // namespace
+
+const std::vector<std::string>& AccountSampleNames() {
+  static const std::vector<std::string> names{"LoginView",
+                                              "LogoutView",
+                                              "InfoView",
+                                              "AuthenticationResultView",
+                                              "UserSettingsProviderSecondaryLoginView",
+                                              "UserSettingsProviderSettingsDiffView",
+                                              "UserSettingsProviderApplicationQuitView",
+                                              "UserSettingsProviderIncompatibilityView"};
+  return names;
+}
+
+bool ShowAccountSample(const std::string& name) {
+  if (std::ranges::find(AccountSampleNames(), name) == AccountSampleNames().end()) return false;
+  const auto assets = std::make_shared<accounts::AssetModel>();
+  playerdata::AssetModel notices;
+  if (name == "LoginView") {
+    const Ref<accounts::LoginView> view = assets->CreateLoginView();
+    view->assets = assets;
+    Present(view);
+    FiberCtrl::Pool().Run(view->Initialize({"apple"}));
+  } else if (name == "LogoutView") {
+    const Ref<accounts::LogoutView> view = assets->CreateLogoutView();
+    view->assets = assets;
+    Present(view);
+    FiberCtrl::Pool().Run(view->Initialize("apple"));
+  } else if (name == "InfoView") {
+    const Ref<accounts::InfoView> view = assets->CreateInfoView();
+    Present(view);
+    FiberCtrl::Pool().Run(view->Initialize({"apple"}, assets));
+  } else if (name == "AuthenticationResultView") {
+    const Ref<accounts::AuthenticationResultView> view = assets->CreateAuthenticationResultView();
+    Present(view);
+    FiberCtrl::Pool().Run(view->Show({accounts::AuthenticationType::Login, true, "apple"}));
+  } else if (name == "UserSettingsProviderSecondaryLoginView") {
+    const auto view = notices.CreateUserSettingsProviderSecondaryLoginView();
+    view->Initialize("Apple");
+    Present(view);
+  } else if (name == "UserSettingsProviderSettingsDiffView") {
+    const auto view = notices.CreateUserSettingsProviderSettingsDiffView();
+    view->Initialize("• Level: 6\n• Lives: 5\n• Coins: 570\n", "• Level: 14\n• Lives: 3\n• Coins: 1250\n");
+    Present(view);
+  } else if (name == "UserSettingsProviderApplicationQuitView") {
+    Present(notices.CreateUserSettingsProviderApplicationQuitView());
+  } else {
+    const auto view = notices.CreateUserSettingsProviderIncompatibilityView();
+    view->Initialize("3.1.0", "3.2.0");
+    Present(view);
+  }
+  return true;
+}
 
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
   driver.AddDumpKey("cloud", [server]() -> JsonValue {
@@ -79,6 +142,22 @@ void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
         server->service.Inspect("SELECT version, private FROM user_settings WHERE user = ?", {user->CloudId});
     if (rows.empty()) return {};
     return Summary(rows[0]["version"], ParseJson(rows[0]["private"].TryString().value_or("{}")));
+  });
+}
+
+// Every user that the service keeps, as "Ada Walrus: save, 2 sign-ins"; "save" only while it keeps a saved game.
+void AddServiceUsersDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
+  driver.AddDumpKey("serviceUsers", [server]() -> JsonValue {
+    ArrayList users;
+    for (const Hashtable& user : server->service.Inspect(
+             "SELECT name, (SELECT COUNT(*) FROM user_settings WHERE user = users.id) AS saves, "
+             "(SELECT COUNT(*) FROM sign_ins WHERE user = users.id) AS signIns FROM users ORDER BY name",
+             {})) {
+      users.Add(fmt::format("{}: {}{} sign-ins", user["name"].TryString().value_or(""),
+                            user["saves"].TryLong().value_or(0) > 0 ? "save, " : "",
+                            user["signIns"].TryLong().value_or(0)));
+    }
+    return users;
   });
 }
 

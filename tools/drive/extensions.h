@@ -33,6 +33,8 @@ void AddEngagementCommands(Driver& driver);
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `claims`: the gift links that the service has given out.
 void AddEngagementClaimsDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
+// The dump key `serviceUsers`: whom the service keeps, with their saved games and sign-ins.
+void AddServiceUsersDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `crossPromotion`; the service's counts only when there is one.
 void AddCrossPromotionDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `support`: the service's support messages.
@@ -43,6 +45,10 @@ void AddSurveyDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // Crumbkin. False for another name.
 const std::vector<std::string>& CrossPromotionSampleNames();
 bool ShowCrossPromotionSample(const std::string& name);
+// The screens of signing in and of the save game's notices, whose flows fill them: `show` and the gallery show them
+// as an Apple ID's. False for another name.
+const std::vector<std::string>& AccountSampleNames();
+bool ShowAccountSample(const std::string& name);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);

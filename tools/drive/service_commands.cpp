@@ -55,6 +55,7 @@ int StartService(Driver& driver) {
     server->service.ReplaceDocument(arguments.Text(0), ParseJson(arguments.Text(1)).AsMap());
   });
   AddCloudDumpKey(driver, server);
+  AddServiceUsersDumpKey(driver, server);
   AddCrossPromotionDumpKey(driver, server);
   AddSupportDumpKey(driver, server);
   AddSurveyDumpKey(driver, server);

@@ -180,7 +180,7 @@ std::vector<std::pair<std::string, views::UIViewState>>& Shown() {
 
 void ShowCommand(Driver& driver, const Arguments& arguments) {
   UIViewManager& manager = Manager(driver);
-  if (ShowCrossPromotionSample(arguments.Text(0))) return driver.Step();
+  if (ShowCrossPromotionSample(arguments.Text(0)) || ShowAccountSample(arguments.Text(0))) return driver.Step();
   Shown().emplace_back(arguments.Text(0), Show(manager, arguments.Text(0), ParametersOf(arguments)));
   driver.Step();
 }
@@ -264,6 +264,14 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     ShowCrossPromotionSample(name);
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
     driver.Wait(0.5);
+    driver.SaveScreenshot(folder / (name + ".png"));
+  }
+  for (const std::string& name : AccountSampleNames()) {
+    manager.CloseAll(backdrop);
+    driver.WaitUntil(onlyBackdrop, "the views to close");
+    ShowAccountSample(name);
+    driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
+    driver.Wait(1.2);  // past the ticks' fade
     driver.SaveScreenshot(folder / (name + ".png"));
   }
   manager.CloseAll();

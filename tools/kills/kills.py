@@ -362,7 +362,8 @@ CLOUD = Scenario(
     + [
         ("autoplay", True, 600),
         ("until LevelResultView", True, 300),
-        ("until LevelStartView 20", True, 120),
+        # The map's arrival may bring an offer over the next level's start: the synchronisation needs neither.
+        ("wait 6", True, 120),
         ("background", True, 30),
         ("foreground", True, 60),
         ("wait 5", True, 120),

@@ -98,8 +98,6 @@ inline std::vector<Instance> InitializationObjects() {
       Seed<platform::StandInKeyStore>(Application::DataFolder()),
       Seed<NewUserSettingsGift>(),
       Seed<MainProgressionBackupProgress>(),
-      // TODO(cloud-save): remove when UserSettingsProviderSystemBuilder offers the real one
-      Seed<playerdata::UnseenUserSettingsProvider>(),
   };
 }
 

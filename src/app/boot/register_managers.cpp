@@ -1,4 +1,6 @@
 #include "accounts/account/account.h"
+#include "accounts/account/account_views.h"
+#include "accounts/authentication/authentication.h"
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
 #include "analytics/client/basic_event_decorator.h"
@@ -194,10 +196,12 @@ void RegisterMapManagers(ManagerRegistrar& registrar) {
 void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.Make<shop::SendLivesAtStartManager>(registrar.Get<IConfigurationManager>());
   registrar.RegisterInRepository<accounts::IAccount>();
-  // TODO(accounts): AccountViewControllerFactory
+  registrar.Make<accounts::AccountViewControllerFactory>(std::make_shared<accounts::UIManagerAccountViewFactory>(),
+                                                         registrar.Get<accounts::IAccount>(),
+                                                         registrar.Get<accounts::IAuthenticationControllerFactory>());
   // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
   // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
-  // TODO(accounts): publish IAuthenticationControllerFactory
+  registrar.RegisterInRepository<accounts::IAuthenticationControllerFactory>();
   registrar.RegisterInRepository<progression::IHardLevels>();
   registrar.Make<events::LeaderboardManager>(ManagerRepository::GetShared<accounts::IAccount>(),
                                              registrar.Get<cloud::IRequestFactory>(),

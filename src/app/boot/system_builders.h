@@ -5,6 +5,7 @@
 #include "accounts/account/account_system.h"
 #include "accounts/apple/apple_account.h"
 #include "accounts/apple/apple_signin.h"
+#include "accounts/authentication/authentication_system.h"
 #include "accounts/external/external_account_repository.h"
 #include "accounts/profile/personal_properties.h"
 #include "accounts/profile/profile_synchronization.h"
@@ -20,6 +21,7 @@
 #include "analytics/privacy/app_tracking.h"
 #include "analytics/privacy/personal_data.h"
 #include "analytics/privacy/player_consents.h"
+#include "app/providers/user_settings_provider_system.h"
 #include "cloud/delivery/automatic_bundles.h"
 #include "cloud/delivery/available_bundles.h"
 #include "cloud/delivery/managed_bundles.h"
@@ -140,7 +142,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<analytics::PersonalDataSystemBuilder>(),
       &TypeOf<accounts::PersonalPropertiesProviderSystemBuilder>(),
       &TypeOf<shop::Placements::PlacementSystemBuilder>(),
-      // TODO(accounts): PlatformAuthenticationSystemBuilder
+      &TypeOf<accounts::PlatformAuthenticationSystemBuilder>(),
       &TypeOf<analytics::PlayerConsent::PlayerConsentSystemBuilder>(),
       &TypeOf<cloud::PrerequisitesSystemBuilder>(),
       &TypeOf<accounts::ProfileSynchronizationSystemBuilder>(),
@@ -163,8 +165,8 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<cloud::UrlCachingSystemBuilder>(),
       &TypeOf<playerdata::UserSettingsBackupSystemBuilder>(),
       &TypeOf<playerdata::UserSettingsClientManagerSystemBuilder>(),
-      // TODO(cloud-save): UserSettingsProviderClientSystemBuilder
-      // TODO(cloud-save): UserSettingsProviderSystemBuilder
+      &TypeOf<app::UserSettingsProviderClientSystemBuilder>(),
+      &TypeOf<app::UserSettingsProviderSystemBuilder>(),
       // TODO(support): UserSupportForMapPopupsSystemBuilder
       // TODO(support): UserSupportInitializationSystemBuilder
       &TypeOf<support::UserSupport::UserSupportSystemBuilder>(),

@@ -1,7 +1,7 @@
 #include "level/title/intro_view.h"
 
 #include "accounts/account/account.h"
-#include "accounts/account/authentication_controller.h"
+#include "accounts/authentication/authentication.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"

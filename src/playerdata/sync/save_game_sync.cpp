@@ -29,12 +29,12 @@ void UserStore::SetAttachedUserId(std::string userId) {
   storage->Save(data);
 }
 
-void PendingWrites::Write::Describe(TypeBuilder<Write>& type) {
-  type.Json("version", &Write::Version)
-      .Json("userId", &Write::UserId)
-      .Json("privateSettings", &Write::PrivateSettings)
-      .Json("publicSettings", &Write::PublicSettings)
-      .Json("isCreate", &Write::IsCreate);
+void PendingWrite::Describe(TypeBuilder<PendingWrite>& type) {
+  type.Json("version", &PendingWrite::Version)
+      .Json("userId", &PendingWrite::UserId)
+      .Json("privateSettings", &PendingWrite::PrivateSettings)
+      .Json("publicSettings", &PendingWrite::PublicSettings)
+      .Json("isCreate", &PendingWrite::IsCreate);
 }
 
 PendingWrites::PendingWrites(std::shared_ptr<ILocalStorageObject<Write>> storage) : storage(std::move(storage)) {

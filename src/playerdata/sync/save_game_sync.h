@@ -52,19 +52,23 @@ class UserStore final : public IUserStore {
   Data data;
 };
 
+// One write as it was sent. It stands outside `PendingWrites` so that it is complete, and so can be made empty to be
+// read back, wherever its store is declared.
+struct PendingWrite {
+  static void Describe(TypeBuilder<PendingWrite>& type);
+  int Version = 0;
+  std::optional<std::string> UserId;
+  std::optional<Hashtable> PrivateSettings;
+  std::optional<Hashtable> PublicSettings;
+  bool IsCreate = false;
+};
+
 // The tables of the last write and the version they build on, stored before the write goes out. An answer that the
 // service sent but the game never read (a time-out, a kill) comes back as the record of a refused retry; when that
 // record holds exactly what was sent it is the game's own write, not another device's, and must not be merged again.
 class PendingWrites {
  public:
-  struct Write {
-    static void Describe(TypeBuilder<Write>& type);
-    int Version = 0;
-    std::optional<std::string> UserId;
-    std::optional<Hashtable> PrivateSettings;
-    std::optional<Hashtable> PublicSettings;
-    bool IsCreate = false;
-  };
+  using Write = PendingWrite;
 
   explicit PendingWrites(std::shared_ptr<ILocalStorageObject<Write>> storage);
   void Remember(Write write);

@@ -5,7 +5,6 @@
 
 #include "base/json.h"
 #include "base/routine.h"
-#include "base/type_builder.h"
 
 // What the save game needs of the screens above it: the update notice, the choice of save game when another user
 // signs in, and the notice before the game quits.
@@ -39,25 +38,6 @@ class INewUserSettingsGift {
   virtual ~INewUserSettingsGift() = default;
   virtual void Give() = 0;
   virtual Routine Celebrate() = 0;
-};
-
-// TODO(cloud-save): the screens of UserSettingsProviderSystemBuilder: the update notice with its placement, the choice
-// of save game and the notice before the game quits. Until then the notice is only remembered, and a switch of user
-// keeps this device's save game, which loses nothing.
-class UnseenUserSettingsProvider final : public IUserSettingsProvider {
- public:
-  static void Describe(TypeBuilder<UnseenUserSettingsProvider>& type) { type.Base<IUserSettingsProvider>(); }
-
-  void ShowIncompatibilityInfo(std::optional<std::string> minCompatibleVersion) override {
-    state = {.ShouldShowIncompatibleView = true, .MinRequiredVersion = std::move(minCompatibleVersion)};
-  }
-  Routine ShowApplicationQuitView() override { co_return; }
-  Routine ChooseUserSettingsForUserSwitch(Hashtable, Hashtable, EnumeratorResult<LoginPickResult> result) override {
-    result.Set(LoginPickResult::Cancel);
-    co_return;
-  }
-
-  IncompatibilityState state;
 };
 
 }  // namespace tobrin::playerdata

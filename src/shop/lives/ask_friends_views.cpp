@@ -1,6 +1,7 @@
 #include "shop/lives/ask_friends_views.h"
 
 #include "accounts/account/account.h"
+#include "accounts/authentication/authentication.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
@@ -51,8 +52,7 @@ bool IsAppleSignInSupported() {
   return account && account->IsPlatformSupported("apple");
 }
 
-// TODO(accounts): true once the authentication controllers are published.
-bool CanSignIn() { return false; }
+bool CanSignIn() { return ManagerRepository::Find<accounts::IAuthenticationControllerFactory>() != nullptr; }
 
 // TODO(social): true once friend requests can be sent.
 bool CanAskFriends() { return false; }

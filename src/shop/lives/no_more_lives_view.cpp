@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "accounts/authentication/authentication.h"
 #include "ads/rewarded/rewarded_video_presenter.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
@@ -198,9 +199,20 @@ void NoMoreLivesView::ButtonAskFriendsClicked() {
   if (!IsClosing()) AskFriendsForLives(playingTournament);
 }
 
-// TODO(accounts): on socialFiber, IAuthenticationControllerFactory::CreateAuthenticationController() and its
-// AuthenticateBasedOnLoginState; close with 0 when it reports Succeeded. Until then its button stays hidden.
-void NoMoreLivesView::ButtonSocialClicked() {}
+void NoMoreLivesView::ButtonSocialClicked() {
+  if (IsClosing() || !socialFiber.IsTerminated()) return;
+  socialFiber.Start(SignInForLives());
+}
+
+// Signing in raises the number of lives, so a success leaves the popup.
+Routine NoMoreLivesView::SignInForLives() {
+  auto* factory = ManagerRepository::Find<accounts::IAuthenticationControllerFactory>();
+  if (!factory) co_return;
+  const std::shared_ptr<accounts::IAuthenticationController> controller = factory->CreateAuthenticationController();
+  const EnumeratorResult<accounts::AuthenticationResult> result;
+  co_yield controller->AuthenticateBasedOnLoginState(result);
+  if (result.Value().Succeeded && !IsClosing()) Close(0);
+}
 
 void NoMoreLivesView::ButtonCloseClicked() {
   if (!IsClosing()) Close(0);

@@ -30,6 +30,7 @@ class NoMoreLivesView final : public views::UIView {
   void ButtonCloseClicked();
   void ButtonAskFriendsClicked();
   void ButtonSocialClicked();
+  Routine SignInForLives();
   // A flight of coins from the counter to `spawnPos`, which none of the view's own buttons starts.
   Routine AnimateCoins(int numCoins, Vec3 spawnPos);
 
