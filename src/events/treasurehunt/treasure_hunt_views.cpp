@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "accounts/account/account.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/rewards/item_database.h"
 #include "engine/scene/time.h"
+#include "events/featuremaps/feature_notifications.h"
 #include "events/treasurehunt/treasure_hunt_map.h"
 #include "map/views/map_view.h"
 #include "platform/database/database.h"
@@ -86,6 +86,33 @@ void TreasureHuntRewardInfoView::Continue(const UIEvent&) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------------
+// TreasureHuntRewardView
+
+void TreasureHuntRewardView::Describe(TypeBuilder<TreasureHuntRewardView>& type) {
+  type.FullName("TreasureHuntRewardView").Base<FeatureRewardView>();
+}
+
+FeatureRewardView::Style TreasureHuntRewardView::LookAndTiming() const {
+  return {.waitingAnimation = "rumble", .openIdleAnimation = "open cycle", .openWait = 0.5f};
+}
+
+std::vector<economy::ItemAmount> TreasureHuntRewardView::LoadRewards(const views::ViewParameters& parameters) {
+  treasureHuntManager = TreasureHuntMapView::Manager();
+  platform::Database::Sounds().TreasureHuntReward.Play();
+  const auto rewards = parameters.Has(0) ? parameters[0].TryAs<std::vector<economy::ItemAmount>>() : std::nullopt;
+  if (!rewards) throw InvalidCastError("The treasure hunt's reward view takes the list of its rewards.");
+  return *rewards;
+}
+
+void TreasureHuntRewardView::OnClaimFinished() {
+  if (treasureHuntManager) {
+    treasureHuntManager->SwitchToMainMapView();
+  } else {
+    views::TransitionAnimation::TransitionToView<map::MapView>();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
 // TreasureHuntManagerProvider
 
 Routine TreasureHuntManagerProvider::ClaimReward(std::vector<economy::ItemAmount> rewards) {
@@ -94,18 +121,15 @@ Routine TreasureHuntManagerProvider::ClaimReward(std::vector<economy::ItemAmount
       inventory->Add(reward.ItemId, reward.Amount, std::string(TreasureHuntManager::kFeatureType), "", "");
     }
   }
-  // TODO(events): TreasureHuntRewardView, the present that opens and fans the rewards into the coin counter.
-  co_return;
+  const views::UIViewState view = UIViewManager::Instance().ShowView<TreasureHuntRewardView>(std::move(rewards));
+  co_yield view.WaitForClose();
 }
 
 std::string TreasureHuntManagerProvider::GetNotificationText(std::chrono::seconds timeSpan,
                                                              const liveops::ActivatedFeatureInstanceData&) {
-  const auto* account = ManagerRepository::Find<accounts::IAccount>();
-  const auto user = account ? account->GetCloudUser() : std::nullopt;
-  const std::string name = user ? user->GetFirstName(20) : std::string();
   const double hours = std::chrono::duration<double, std::ratio<3600>>(timeSpan).count();
   return Format(L::Get("Hurry up {0}, :) Only {1} hours left of the Treasure Hunt! Get your treasure chest right now!"),
-                name.empty() ? std::string("Tob-Friend") : name, hours);
+                UserNameForNotification(), hours);
 }
 
 void TreasureHuntManagerProvider::SwitchToFeatureMapView() {
