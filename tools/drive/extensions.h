@@ -2,6 +2,7 @@
 
 #include "drive/driver.h"
 #include "progression/levels/level_proxy.h"
+#include "views/view/view_parameters.h"
 
 namespace tobrin::service {
 class Server;
@@ -26,6 +27,9 @@ void AddTournamentCommands(Driver& driver);
 void AddMetaCommands(Driver& driver);
 void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);
+void AddFeatureMapCommands(Driver& driver);
+// What the gallery and `show` show the live events' own views with; nothing for another name.
+std::optional<views::ViewParameters> FeatureMapSampleParameters(std::string_view name);
 // The dump key `cloud`: the service's copy of the signed-in user's saved game.
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `crossPromotion`; the service's counts only when there is one.
@@ -70,6 +74,7 @@ inline void AddExtensions(Driver& driver) {
   AddMetaCommands(driver);
   AddAccountCommands(driver);
   AddOfferCommands(driver);
+  AddFeatureMapCommands(driver);
   AddPlayCommands(driver);
 }
 

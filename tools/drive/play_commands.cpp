@@ -35,7 +35,18 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"HardLevelsStartedView", {"Ok"}},
                                                           {"HardLevelsReminderView", {"Ok"}},
                                                           {"HardLevelsCompletedView", {"Ok"}},
-                                                          {"HardLevelsExpiredView", {"Ok"}}};
+                                                          {"HardLevelsExpiredView", {"Ok"}},
+                                                          {"MessageBoxView", {"Button0"}},
+                                                          {"SpecialOfferView", {"Close"}},
+                                                          {"TreasureHuntRewardInfoView", {"Close"}},
+                                                          {"TreasureHuntRewardView", {"Claim"}},
+                                                          {"OneLifeChallengeStartInfoView", {"Close"}},
+                                                          {"OneLifeChallengeRewardView", {"Claim"}},
+                                                          {"OneLifeChallengeLevelResultView", {"Confirm"}},
+                                                          {"LevelRushStartView", {"Go"}},
+                                                          {"LevelRushEndedView", {"Ok"}},
+                                                          {"LevelRushPresentInfoView", {"Ok"}},
+                                                          {"LevelRushRewardView", {"Claim"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{
@@ -110,7 +121,8 @@ void PlayTowards(Driver& driver, const Aim& aim) {
   for (int frames = RoundToInt(Driver::kPatience / Time::kFrame); frames > 0; --frames) {
     const std::string top = ViewTakingInput();
     const bool done = aim.done();
-    const auto answer = kAnswers.find(top);
+    // Every special offer is its own view, named after the offer; the player turns them all down.
+    const auto answer = kAnswers.find(top.starts_with("SpecialOfferView") ? std::string("SpecialOfferView") : top);
     if (top == "GameView") {
       driver.Execute("autoplay");
     } else if (top == "LevelStartView") {

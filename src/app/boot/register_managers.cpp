@@ -21,8 +21,13 @@
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/levelrush/level_rush_views.h"
+#include "events/onelifechallenge/one_life_challenge_game_flow.h"
+#include "events/onelifechallenge/one_life_challenge_views.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/treasurehunt/treasure_hunt_game_flow.h"
+#include "events/treasurehunt/treasure_hunt_views.h"
 #include "features/achievements/achievements_manager.h"
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
@@ -278,13 +283,30 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
 }
 
 void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
-  // TODO(events): make LevelRushManager
+  auto& featureManager = ManagerRepository::Get<liveops::FeatureManager>();
+  auto& popups = *registrar.GetBuildResult<map::IMapPopupManager>();
+  const auto levelRush = events::LevelRushManager::Create(
+      featureManager, popups, std::make_shared<events::LevelRushManagerProvider>(),
+      ConfigGetter<events::LevelRushConfig>(ManagerRepository::Get<IConfigurationManager>()),
+      PuzzleGame::UserSettings(), PuzzleGame::PlayerState());
   // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
-  // TODO(events): make OneLifeChallengeManager, TreasureHuntManager, StarTournamentManager
+  // TODO(events): make StarTournamentManager
+  const auto oneLifeChallenge = events::OneLifeChallengeManager::Create(
+      featureManager, popups,
+      std::make_shared<events::OneLifeChallengeManagerProvider>(
+          ConfigGetter<events::OneLifeChallengeConfig>(ManagerRepository::Get<IConfigurationManager>())));
+  events::OneLifeChallengeLevelGameFlow::Register();
+  const auto treasureHunt = events::TreasureHuntManager::Create(
+      featureManager, popups,
+      std::make_shared<events::TreasureHuntManagerProvider>(
+          ConfigGetter<events::TreasureHuntConfig>(ManagerRepository::Get<IConfigurationManager>())),
+      ManagerRepository::GetShared<progression::ILevelDatabaseCollection>(),
+      ManagerRepository::GetShared<map::IMapStreamerCollection>());
+  events::TreasureHuntGameFlow::Register();
   // TODO(hot-streak): make HotStreakManager; TODO(surveys): SurveyManager
-  // TODO(events): the level rush, treasure hunt, one-life challenge, star tournament and level dash handlers, in turn
+  // TODO(events): the star tournament and level dash handlers after them
   // TODO(hot-streak): after them the hot streak handler; TODO(surveys): the survey handlers
-  ManagerRepository::Get<liveops::FeatureManager>().RegisterFeatureHandlers({});
+  featureManager.RegisterFeatureHandlers({levelRush, treasureHunt->TypeHandler(), oneLifeChallenge->TypeHandler()});
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
