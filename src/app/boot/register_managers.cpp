@@ -20,6 +20,7 @@
 #include "economy/shop/shop_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
+#include "events/featuremaps/feature_map_side_buttons.h"
 #include "events/leaderboards/leaderboard_manager.h"
 #include "events/levelrush/level_rush_views.h"
 #include "events/onelifechallenge/one_life_challenge_game_flow.h"
@@ -303,6 +304,9 @@ void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
       ManagerRepository::GetShared<progression::ILevelDatabaseCollection>(),
       ManagerRepository::GetShared<map::IMapStreamerCollection>());
   events::TreasureHuntGameFlow::Register();
+  registrar.Get<map::SideMapButtons::ISideMapButtonControllerProviderRegistry>().Register(
+      std::make_shared<events::FeatureMapSideButtons>(
+          std::vector<std::string>{"Map/TreasureHuntMapButton", "Map/OneLifeChallengeMapButton"}));
   // TODO(hot-streak): make HotStreakManager; TODO(surveys): SurveyManager
   // TODO(events): the star tournament and level dash handlers after them
   // TODO(hot-streak): after them the hot streak handler; TODO(surveys): the survey handlers
