@@ -5,8 +5,10 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "events/types.h"
 #include "fixtures/allocation_counter.h"
 #include "level/types.h"
 #include "map/streaming/map_streamer.h"
@@ -75,16 +77,19 @@ void RegisterOnce() {
     puzzle::RegisterPuzzleTypes(types);
     level::RegisterLevelTypes(types);
     RegisterMapTypes(types);
+    events::RegisterEventsTypes(types);
     return true;
   }();
   (void)registered;
 }
 
 // Whole frames of a fling over the real streamer, its tiles and its spawned objects: the panel (640 by 1136) moves
-// 24 units a frame over the same 14000 units around the middle of the map, back and forth.
+// 24 units a frame over the same 14000 units around the middle of the map, back and forth. The second argument is
+// the number of level rush presents that stand on dots in the middle of the map, as a rush places them.
 void ScrollGeneratedMap(benchmark::State& state) {
   RegisterOnce();
   const int dots = static_cast<int>(state.range(0));
+  const int presents = static_cast<int>(state.range(1));
   GeneratedMaps maps(dots);
   engine::FrameLoop loop;
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
@@ -98,6 +103,14 @@ void ScrollGeneratedMap(benchmark::State& state) {
   const Ref<MapStreamer> streamer = object->AddComponent<MapStreamer>();
   object->SetActive(true);
   streamer->Initialize(MapIdentifier::Main, maps);
+  const auto present = engine::Resources::Require<engine::Template>("LevelRush/LevelRushPresent");
+  for (int i = 0; i < presents; ++i) {
+    Vec3 at;
+    if (!streamer->TryGetDotPosition(dots / 2 + 3 * i, at)) continue;
+    const Ref<SceneObject> placed = present->Instantiate(Ref(&panel->ScrollRoot()));
+    placed->SetLayerRecursively(object->Layer());
+    placed->SetLocalPosition(at + Vec3{0, 0, -25});
+  }
 
   const float middle = maps.setup->totalContentSize.y / 2;
   const float reach = 7000;
@@ -129,7 +142,12 @@ void ScrollGeneratedMap(benchmark::State& state) {
   camera->Owner().DestroyImmediate();
   Scene::Current().Clear();
 }
-BENCHMARK(ScrollGeneratedMap)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(2);
+BENCHMARK(ScrollGeneratedMap)
+    ->Args({100, 0})
+    ->Args({100, 3})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2);
 
 }  // namespace
 }  // namespace tobrin::map

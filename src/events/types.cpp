@@ -2,13 +2,21 @@
 
 #include "events/featuremaps/feature_level_databases.h"
 #include "events/featuremaps/feature_map_config.h"
+#include "events/featuremaps/feature_reward_view.h"
 #include "events/leaderboards/leaderboard_item_base.h"
 #include "events/leaderboards/leaderboard_scores.h"
 #include "events/leaderboards/level_score_list.h"
 #include "events/leaderboards/tournament_leaderboard_view_base.h"
 #include "events/leveldash/level_dash_map.h"
 #include "events/leveldash/level_dash_views.h"
+#include "events/levelrush/level_rush_config.h"
+#include "events/levelrush/level_rush_manager.h"
+#include "events/levelrush/level_rush_views.h"
 #include "events/onelifechallenge/one_life_challenge_config.h"
+#include "events/onelifechallenge/one_life_challenge_game_flow.h"
+#include "events/onelifechallenge/one_life_challenge_manager.h"
+#include "events/onelifechallenge/one_life_challenge_map.h"
+#include "events/onelifechallenge/one_life_challenge_views.h"
 #include "events/startournament/star_tournament_manager.h"
 #include "events/startournament/star_tournament_popups.h"
 #include "events/startournament/star_tournament_views.h"
@@ -49,6 +57,17 @@ void RegisterEventsTypes(TypeRegistry& types) {
             TreasureHuntStartPopup, TreasureHuntSessionStartPopup, TreasureHuntEndPopup>();
   types.Add<TreasureHuntGameFlow, TreasureHuntMapView, TreasureHuntMapDot, TreasureHuntLevelDot, TreasureHuntChest,
             TreasureHuntMapButtonView, TreasureHuntMapButton, TreasureHuntRewardInfoView>();
+  types.Add<FeatureRewardView, TreasureHuntRewardView>();
+  types.Add<LevelRushConfig::Reward, LevelRushConfig, LevelRushInstanceCustomData, LevelRushManager,
+            LevelRushStartedPopup, LevelRushLocalStartedPopup, LevelRushStartupPopup, LevelRushRewardPopup,
+            LevelRushEndedPopup>();
+  types.Add<LevelRushPresent, LevelRushRewardItem, LevelRushStartView, LevelRushEndedView, LevelRushPresentInfoView,
+            LevelRushRewardView>();
+  types.Add<OneLifeChallengeInstanceCustomData, OneLifeChallengeManager, OneLifeChallengeStartPopup,
+            OneLifeChallengeSessionStartPopup, OneLifeChallengeEndPopup>();
+  types.Add<OneLifeChallengeLevelGameFlow, OneLifeChallengeMapView, OneLifeChallengeLevelDot,
+            OneLifeChallengeMapButtonView, OneLifeChallengeMapButton, OneLifeChallengeLevelResultDot,
+            OneLifeChallengeLevelResultView, OneLifeChallengeStartInfoView, OneLifeChallengeRewardView>();
   types.Add<TournamentLevelGameFlow>();
   types.Add<startournament::Entry, startournament::LocalPersistableState, startournament::StarTournamentConfig,
             startournament::StarTournamentConfig::Reward, startournament::StarTournamentInstanceCustomData,

@@ -91,8 +91,15 @@ struct Band {
 // so that neighbouring tiles join without a seam whatever their size.
 class GroundPainter {
  public:
-  GroundPainter(const Art& art, const ContentNode& place, std::vector<Band> bands, std::vector<Vec2> way, float width)
-      : art(art), place(place), bands(std::move(bands)), way(std::move(way)), width(width) {}
+  // The water under everything, and the open water beside the column for wide screens.
+  struct Sea {
+    std::string ground = "SeaTexture", left = "SideLeft", right = "SideRight";
+    bool stones = false;  // the way is stepping stones over the water, not a path
+  };
+
+  GroundPainter(const Art& art, const ContentNode& place, std::vector<Band> bands, std::vector<Vec2> way, float width,
+                Sea sea)
+      : art(art), place(place), bands(std::move(bands)), way(std::move(way)), width(width), sea(std::move(sea)) {}
 
   Picture Paint(Rect area, float scale) const {
     const int pixels = std::max(1, static_cast<int>(std::lround(area.width * scale)));
@@ -102,13 +109,13 @@ class GroundPainter {
     origin = area.Min();
     cairo_scale(cr, scale, -scale);
     cairo_translate(cr, -area.x, -area.YMax());
-    Fill(cr, "SeaTexture", area, {0, 0});
+    Fill(cr, sea.ground, area, {0, 0});
     // The open sea beside the column, for wide screens.
     if (area.x < 0)
-      Fill(cr, "SideLeft", Rect{area.x, area.y, std::min(0.f, area.XMax()) - area.x, area.height}, {-384, 0});
+      Fill(cr, sea.left, Rect{area.x, area.y, std::min(0.f, area.XMax()) - area.x, area.height}, {-384, 0});
     if (area.XMax() > width) {
       const float from = std::max(width, area.x);
-      Fill(cr, "SideRight", Rect{from, area.y, area.XMax() - from, area.height}, {width, 0});
+      Fill(cr, sea.right, Rect{from, area.y, area.XMax() - from, area.height}, {width, 0});
     }
     for (const Band& band : bands) PaintBand(cr, band, area);
     for (const Band& band : bands) {
@@ -299,10 +306,59 @@ class GroundPainter {
     return a.x + (b.x - a.x) * (y - a.y) / std::max(b.y - a.y, 0.001f);
   }
 
+  // Flat stones over the water, every so far along the way, each a little turned and sized by chance that follows
+  // from its place, so that neighbouring tiles paint the same stone.
+  void PaintStones(cairo_t* cr, Rect area) const {
+    constexpr float kEvery = 74;
+    float travelled = 0;
+    int stone = 0;
+    for (size_t i = 1; i < way.size(); ++i) {
+      const Vec2 a = way[i - 1], b = way[i];
+      const float length = glm::length(b - a);
+      for (float t = std::fmod(kEvery - travelled, kEvery); t < length; t += kEvery, ++stone) {
+        const Vec2 at = a + (b - a) * (t / length);
+        if (at.y < area.y - 60 || at.y > area.YMax() + 60) continue;
+        RandomGenerator random(7919 * stone + 17);
+        const float rx = random.Range(30.f, 38.f), ry = random.Range(20.f, 25.f);
+        const float turn = random.Range(-0.4f, 0.4f);
+        const auto oval = [&](float dx, float dy, float grow) {
+          cairo_save(cr);
+          cairo_translate(cr, at.x + dx, at.y + dy);
+          cairo_rotate(cr, turn);
+          cairo_scale(cr, rx + grow, ry + grow);
+          cairo_new_path(cr);
+          cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+          cairo_restore(cr);
+        };
+        oval(0, -4, 10);  // the ripple round it
+        Rgb(cr, 0xFFE2B8, 0.35);
+        cairo_fill(cr);
+        oval(3, -7, 0);  // its shadow in the water
+        Rgb(cr, 0x3A1E4E, 0.45);
+        cairo_fill(cr);
+        oval(0, 0, 2);
+        Rgb(cr, 0x4A3A52);
+        cairo_fill(cr);
+        oval(0, 1, 0);
+        Rgb(cr, 0x9C8A98);
+        cairo_fill(cr);
+        oval(-4, 6, -8);  // the warm light of the sun on its top
+        Rgb(cr, 0xE8B48A, 0.8);
+        cairo_fill(cr);
+      }
+      travelled = std::fmod(travelled + length, kEvery);
+    }
+  }
+
   void PaintWay(cairo_t* cr, Rect area) const {
     cairo_save(cr);
     cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_clip(cr);
+    if (sea.stones) {
+      PaintStones(cr, area);
+      cairo_restore(cr);
+      return;
+    }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     TraceWay(cr, area.y, area.YMax());
@@ -335,6 +391,7 @@ class GroundPainter {
   std::vector<Band> bands;
   std::vector<Vec2> way;
   float width;
+  Sea sea;
   mutable Vec2 origin{0};  // of the rectangle being painted
 };
 
@@ -343,7 +400,7 @@ class GroundPainter {
 void BakeMap(Job& job) {
   const ContentNode map = LoadYaml(job, job.source);
   map.AllowKeys({"map", "levelList", "levels", "gates", "width", "dotSpacing", "start", "endPiece", "tiles", "way",
-                 "chapters", "doodads", "dot", "chest"});
+                 "chapters", "doodads", "dot", "chest", "sea"});
   const std::string id = map["map"].Text();
   const int levels = LevelCount(job, map);
   // The templates of a level's dot and of the chest that a treasure map ends with, as the map's root names them.
@@ -358,7 +415,7 @@ void BakeMap(Job& job) {
   const float width = map["width"].Float();
   const float spacing = map["dotSpacing"].Float();
   const ContentNode way = map["way"];
-  way.AllowKeys({"swing", "dotsPerSwing"});
+  way.AllowKeys({"swing", "dotsPerSwing", "stones"});
   const float swing = way["swing"].Float();
   const float perSwing = way["dotsPerSwing"].Float();
   if (spacing <= 0 || perSwing <= 0 || width <= 0) map.Fail("width, dotSpacing and way.dotsPerSwing are above 0");
@@ -589,7 +646,16 @@ void BakeMap(Job& job) {
 
   // The tiles as the streamer lays them: squares as wide as the map, each 0.05 lower per index than a seamless stack,
   // with two half-size tiles on each side. Every one is painted from the same ground, so they join without a seam.
-  const GroundPainter painter(art, map, bands, wayPoints, width);
+  GroundPainter::Sea sea;
+  if (const ContentNode water = map.Find("sea")) {
+    water.AllowKeys({"ground", "left", "right"});
+    sea.ground = water["ground"].Text();
+    sea.left = water["left"].Text();
+    sea.right = water["right"].Text();
+    for (const std::string& texture : {sea.ground, sea.left, sea.right}) art.At(water, texture);
+  }
+  sea.stones = way.Find("stones").Bool(false);
+  const GroundPainter painter(art, map, bands, wayPoints, width, sea);
   const float size = std::trunc(width);
   const int count = static_cast<int>(top / size);
   const float bigScale = tiles.Find("bigScale").Float(2), smallScale = tiles.Find("smallScale").Float(0.25f);

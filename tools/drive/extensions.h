@@ -2,6 +2,7 @@
 
 #include "drive/driver.h"
 #include "progression/levels/level_proxy.h"
+#include "views/view/view_parameters.h"
 
 namespace tobrin::service {
 class Server;
@@ -29,6 +30,9 @@ void AddOfferCommands(Driver& driver);
 // The dump keys `starTournament` and `levelDash`.
 void AddCompetitionCommands(Driver& driver);
 void AddEngagementCommands(Driver& driver);
+void AddFeatureMapCommands(Driver& driver);
+// What the gallery and `show` show the live events' own views with; nothing for another name.
+std::optional<views::ViewParameters> FeatureMapSampleParameters(std::string_view name);
 // The dump key `cloud`: the service's copy of the signed-in user's saved game.
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `claims`: the gift links that the service has given out.
@@ -87,6 +91,7 @@ inline void AddExtensions(Driver& driver) {
   AddOfferCommands(driver);
   AddCompetitionCommands(driver);
   AddEngagementCommands(driver);
+  AddFeatureMapCommands(driver);
   AddPlayCommands(driver);
 }
 

@@ -2,6 +2,7 @@
 
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "engine/overlay/system_overlay.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/screens/level_start_view.h"
@@ -51,7 +52,18 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"EngagementRewardsFailedView", {"Ok"}},
                                                           {"ReengagementRewardsView", {"Ok"}},
                                                           {"ReengagementRewardsGateView", {"Ok"}},
-                                                          {"TournamentSelectView", {"Close"}}};
+                                                          {"TournamentSelectView", {"Close"}},
+                                                          {"MessageBoxView", {"Button0"}},
+                                                          {"SpecialOfferView", {"Close"}},
+                                                          {"TreasureHuntRewardInfoView", {"Close"}},
+                                                          {"TreasureHuntRewardView", {"Claim"}},
+                                                          {"OneLifeChallengeStartInfoView", {"Close"}},
+                                                          {"OneLifeChallengeRewardView", {"Claim"}},
+                                                          {"OneLifeChallengeLevelResultView", {"Confirm"}},
+                                                          {"LevelRushStartView", {"Go"}},
+                                                          {"LevelRushEndedView", {"Ok"}},
+                                                          {"LevelRushPresentInfoView", {"Ok"}},
+                                                          {"LevelRushRewardView", {"Claim"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{
@@ -127,7 +139,8 @@ void PlayTowards(Driver& driver, const Aim& aim) {
   for (int frames = RoundToInt(Driver::kPatience / Time::kFrame); frames > 0; --frames) {
     const std::string top = ViewTakingInput();
     const bool done = aim.done();
-    const auto answer = kAnswers.find(top);
+    // Every special offer is its own view, named after the offer; the player turns them all down.
+    const auto answer = kAnswers.find(top.starts_with("SpecialOfferView") ? std::string("SpecialOfferView") : top);
     if (top == "GameView") {
       driver.Execute("autoplay");
     } else if (top == "LevelStartView") {
@@ -207,9 +220,34 @@ void Onboard(Driver& driver, const Arguments& arguments) {
   driver.WaitUntil([&] { return MapIsIdle(driver); }, "the idle map");
 }
 
+// Until VIEW is on top and takes input, turning down the offers and taking the popups that come first, as `playon`
+// does, in whatever order they come; a stand-in's sheet on the way is closed.
+void Reach(Driver& driver, const Arguments& arguments) {
+  const std::string wanted = arguments.Text(0);
+  const double seconds = arguments.Count() > 1 ? arguments.Number(1) : Driver::kPatience;
+  for (int frames = RoundToInt(seconds / Time::kFrame); frames > 0; --frames) {
+    // A stand-in's sheet, such as the reminders that a phone showed while the game was closed, is read and closed.
+    if (SystemOverlay::CurrentSheet()) {
+      if (Locate(driver.Look(), "OK", true)) driver.Execute("tap \"OK\"");
+      driver.Step();
+      continue;
+    }
+    const std::string top = ViewTakingInput();
+    if (top == wanted) return;
+    const auto answer = kAnswers.find(top.starts_with("SpecialOfferView") ? std::string("SpecialOfferView") : top);
+    if (answer != kAnswers.end() && Shows(driver, answer->second)) {
+      driver.Execute("tap " + Quoted(answer->second));
+      continue;
+    }
+    driver.Step();
+  }
+  throw CommandError(fmt::format("Gave up waiting for {}. {}", wanted, WriteJson(driver.Dump())));
+}
+
 }  // namespace
 
 void AddPlayCommands(Driver& driver) {
+  driver.AddCommand("reach VIEW [SECONDS]", std::bind_front(Reach, std::ref(driver)));
   driver.AddCommand("onboard [AGE]", std::bind_front(Onboard, std::ref(driver)));
   driver.AddCommand("playon LAST", std::bind_front(PlayOn, std::ref(driver)));
   driver.AddCommand("quests", [&](const Arguments&) { PlayQuests(driver); });

@@ -119,6 +119,7 @@ ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<lev
                                                                        {.ItemId = "ColorDestroyer", .Amount = 1},
                                                                        {.ItemId = "PiecePainter", .Amount = 2}}});
   }
+  if (auto featureMap = FeatureMapSampleParameters(name)) return *std::move(featureMap);
   ViewParameters parameters;
   if (const auto sample = kSamples.find(name); sample != kSamples.end()) {
     for (const std::string& text : sample->second) parameters.values.emplace_back(text);

@@ -88,6 +88,9 @@ def state(dump):
         "rewards": dump.get("rewards"),
         "claims": dump.get("claims"),
         "tournament": entries(dump.get("tournament")),
+        "treasureHunt": entries(dump.get("treasureHunt")),
+        "oneLifeChallenge": entries(dump.get("oneLifeChallenge")),
+        "levelRush": entries(dump.get("levelRush")),
     }
 
 
@@ -737,8 +740,139 @@ SUBMIT = Scenario(
     online=True,
 )
 
+def check_feature_prize(feature, prize, invitation):
+    """The prize of a live event's map is given once or not at all, as its claim says, and no invitation into a
+    claimed instance shows after the restart."""
+
+    def check(before, play, final, store):
+        faults = []
+        claimed = final[feature].get("claimed") == "true" or (
+            final[feature].get("instance") == "none" and before[feature].get("instance") != "none")
+        coins = final["coins"] - before["coins"]
+        if coins not in (0, prize["Coin"]):
+            faults.append(f"coins went from {before['coins']} to {final['coins']}; the prize holds {prize['Coin']}")
+        elif claimed and coins != prize["Coin"]:
+            faults.append(f"the prize is claimed ({final[feature]}), yet the coins went from {before['coins']} to "
+                          f"{final['coins']}")
+        elif not claimed and coins:
+            faults.append(f"the prize is not claimed ({final[feature]}), yet {coins} coins came")
+        for booster, amount in prize.items():
+            if booster == "Coin":
+                continue
+            got = final["boosters"].get(booster, 0) - before["boosters"].get(booster, 0)
+            if got != (amount if coins else 0):
+                faults.append(f"{coins} prize coins came, and {got} more {booster}")
+        if claimed and invitation in (final["views"] or []):
+            faults.append(f"the restart invites the player into the claimed instance: {final['views']}")
+        return faults
+
+    return check
+
+
+TREASURE_PRIZE = {"Coin": 400, "PowerPieces": 1, "ExtraMoves": 1}
+
+# The last level of the treasure map is won and the chest opens on arrival; the kills fall during the win, the walk
+# onto the chest, the claim and the way back.
+CHEST = Scenario(
+    "chest",
+    ["onboard", "wait 1", "unlock 14"],
+    [
+        ("wait 1", False, 0),
+        ('tap "Play"', False, 0),
+        ("until SpecialOfferView_starter-pack 60", False, 0),
+        ("tap Close", False, 0),
+        ("until LevelRushStartView 30", False, 0),
+        ("tap Go", False, 0),
+        ("until TreasureHuntRewardInfoView 60", False, 0),
+        ('tap "Let\'s go!"', False, 0),
+        ("until TreasureHuntMapButtonView 30", False, 0),
+        ("huntprogress 5", False, 0),
+        ("dot 5", True, 30),
+        ("until LevelStartView", True, 30),
+        ('tap "Play"', True, 60),
+        ("until GameView 40", True, 30),
+        ("autoplay", True, 600),
+        ("until TreasureHuntRewardView 60", True, 120),
+        ("tap Claim", True, 300),
+        ("until MapViewButtons 60", True, 120),
+    ],
+    check_feature_prize("treasureHunt", TREASURE_PRIZE, "TreasureHuntRewardInfoView"),
+    begin=10,
+    restart=['tap "Play"', "wait 12", "dump"],
+    online=True,
+)
+
+CHALLENGE_PRIZE = {"Coin": 600, "PowerPieces": 2, "ExtraMoves": 1}
+
+# The fifth win in a row of the one-life challenge claims its prize after the result view.
+CHALLENGE_PRIZE = Scenario(
+    "challenge-prize",
+    ["onboard", "wait 1", "unlock 18"],
+    [
+        ("wait 1", False, 0),
+        ('tap "Play"', False, 0),
+        ("until OneLifeChallengeStartInfoView 90", False, 0),
+        ('tap "Begin!"', False, 0),
+        ("until OneLifeChallengeMapButtonView 30", False, 0),
+        ("challengeprogress 4", False, 0),
+        ("dot 4", True, 30),
+        ("until LevelStartView", True, 30),
+        ('tap "Play"', True, 60),
+        ("until GameView 40", True, 30),
+        ("autoplay", True, 600),
+        ("until OneLifeChallengeLevelResultView 60", True, 120),
+        ("tap Confirm", True, 120),
+        ("until OneLifeChallengeRewardView 60", True, 120),
+        ("tap Claim", True, 300),
+        ("until MapViewButtons 60", True, 120),
+    ],
+    check_feature_prize("oneLifeChallenge", CHALLENGE_PRIZE, "OneLifeChallengeStartInfoView"),
+    begin=6,
+    restart=['tap "Play"', "wait 12", "dump"],
+    online=True,
+)
+
+
+def check_present(before, play, final, store):
+    faults = []
+    claimed = int(final["levelRush"].get("claimed", "-1"))
+    coins = final["coins"] - before["coins"]
+    if coins != (100 if claimed >= 0 else 0):
+        faults.append(f"the rush has claimed {claimed}, yet the coins went from {before['coins']} to "
+                      f"{final['coins']}")
+    return faults
+
+
+# Level 7 is won, which reaches the first present of the rush that started at level 5; the kills fall around its claim.
+PRESENT = Scenario(
+    "present",
+    ["onboard", "wait 1", "unlock 5"],
+    [
+        ("wait 1", False, 0),
+        ('tap "Play"', False, 0),
+        ("until LevelRushStartView 60", False, 0),
+        ("tap Go", False, 0),
+        ("until MapViewButtons 30", False, 0),
+        ("wait 6", False, 0),
+        ("playon 6", False, 0),
+        ("until LevelStartView 60", False, 0),
+        ('tap "Play"', True, 60),
+        ("until GameView 40", True, 30),
+        ("autoplay", True, 600),
+        ("until LevelResultView 60", True, 120),
+        ("tap Next", True, 60),
+        ("until LevelRushRewardView 60", True, 120),
+        ("tap Claim", True, 300),
+        ("wait 4", True, 120),
+    ],
+    check_present,
+    begin=8,
+    restart=['tap "Play"', "wait 12", "dump"],
+    online=True,
+)
+
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
-             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT]
+             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

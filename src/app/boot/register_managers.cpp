@@ -22,19 +22,25 @@
 #include "economy/shop/shop_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
+#include "events/featuremaps/feature_map_side_buttons.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/levelrush/level_rush_views.h"
+#include "events/onelifechallenge/one_life_challenge_game_flow.h"
+#include "events/onelifechallenge/one_life_challenge_views.h"
 #include "events/startournament/star_tournament_views.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/treasurehunt/treasure_hunt_game_flow.h"
+#include "events/treasurehunt/treasure_hunt_views.h"
 #include "features/achievements/achievements_manager.h"
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
-#include "features/eventshub/events_view.h"
 #include "features/engagement/engagement_rewards.h"
 #include "features/engagement/engagement_rewards_flow.h"
 #include "features/engagement/reengagement_rewards.h"
+#include "features/eventshub/events_view.h"
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
@@ -299,26 +305,42 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
 }
 
 void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
-  // TODO(events): make LevelRushManager
-  // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
-  // TODO(events): make OneLifeChallengeManager, TreasureHuntManager
-  // TODO(hot-streak): make HotStreakManager
   auto& featureManager = ManagerRepository::Get<liveops::FeatureManager>();
+  auto& popups = *registrar.GetBuildResult<map::IMapPopupManager>();
+  const auto levelRush = events::LevelRushManager::Create(
+      featureManager, popups, std::make_shared<events::LevelRushManagerProvider>(),
+      ConfigGetter<events::LevelRushConfig>(ManagerRepository::Get<IConfigurationManager>()),
+      PuzzleGame::UserSettings(), PuzzleGame::PlayerState());
+  // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
+  const auto oneLifeChallenge = events::OneLifeChallengeManager::Create(
+      featureManager, popups,
+      std::make_shared<events::OneLifeChallengeManagerProvider>(
+          ConfigGetter<events::OneLifeChallengeConfig>(ManagerRepository::Get<IConfigurationManager>())));
+  events::OneLifeChallengeLevelGameFlow::Register();
+  const auto treasureHunt = events::TreasureHuntManager::Create(
+      featureManager, popups,
+      std::make_shared<events::TreasureHuntManagerProvider>(
+          ConfigGetter<events::TreasureHuntConfig>(ManagerRepository::Get<IConfigurationManager>())),
+      ManagerRepository::GetShared<progression::ILevelDatabaseCollection>(),
+      ManagerRepository::GetShared<map::IMapStreamerCollection>());
+  events::TreasureHuntGameFlow::Register();
+  registrar.Get<map::SideMapButtons::ISideMapButtonControllerProviderRegistry>().Register(
+      std::make_shared<events::FeatureMapSideButtons>(
+          std::vector<std::string>{"Map/TreasureHuntMapButton", "Map/OneLifeChallengeMapButton"}));
+  // TODO(hot-streak): make HotStreakManager
   const auto starTournament = events::startournament::StarTournamentManager::Create(
-      featureManager, *registrar.GetBuildResult<map::IMapPopupManager>(),
-      std::make_shared<events::startournament::StarTournamentManagerProvider>(),
+      featureManager, popups, std::make_shared<events::startournament::StarTournamentManagerProvider>(),
       registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>(),
       ConfigGetter<events::startournament::StarTournamentConfig>(ManagerRepository::Get<IConfigurationManager>()));
   registrar.repository.Register(starTournament);
   // Kept by the repository for the process, which its popup relies on.
   const auto surveys = std::make_shared<features::SurveyManager>(
-      &featureManager, registrar.GetBuildResult<map::IMapPopupManager>().get(),
-      std::make_shared<features::SurveyManagerProvider>(), &registrar.Get<IAnalytics>());
+      &featureManager, &popups, std::make_shared<features::SurveyManagerProvider>(), &registrar.Get<IAnalytics>());
   registrar.repository.Register(surveys);
-  // TODO(events): the level rush, treasure hunt and one-life challenge handlers before the star tournament's
   // TODO(events): the level dash handler after the star tournament's
   // TODO(hot-streak): after them the hot streak handler
-  std::vector<liveops::HandlerPtr> handlers{starTournament};
+  std::vector<liveops::HandlerPtr> handlers{levelRush, treasureHunt->TypeHandler(), oneLifeChallenge->TypeHandler(),
+                                            starTournament};
   for (const liveops::HandlerPtr& handler : surveys->GetSurveyHandlers()) handlers.push_back(handler);
   featureManager.RegisterFeatureHandlers(handlers);
 }

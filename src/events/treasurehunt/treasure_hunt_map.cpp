@@ -241,8 +241,8 @@ void TreasureHuntChest::Clicked(const UIEvent&) {
   const auto hunt = TreasureHuntMapView::Manager();
   if (!hunt) return;
   if (IsChest(hunt->GetNextLevel()) && hunt->IsActive()) {
-    if (const auto data = hunt->InstanceCustomData()) data->RewardClaimed = true;
-    FiberCtrl::Pool().Run(hunt->ClaimReward(), false);
+    // The claim marks the chest and gives its rewards in this frame, so that both are saved together.
+    FiberCtrl::Pool().Run(hunt->ClaimReward(), true);
     return;
   }
   UIViewManager::Instance().ShowView<TreasureHuntRewardInfoView>();

@@ -8,6 +8,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "economy/rewards/item_database.h"
 #include "engine/scene/time.h"
+#include "events/featuremaps/feature_notifications.h"
 #include "events/treasurehunt/treasure_hunt_map.h"
 #include "map/views/map_view.h"
 #include "platform/database/database.h"
@@ -86,6 +87,33 @@ void TreasureHuntRewardInfoView::Continue(const UIEvent&) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------------
+// TreasureHuntRewardView
+
+void TreasureHuntRewardView::Describe(TypeBuilder<TreasureHuntRewardView>& type) {
+  type.FullName("TreasureHuntRewardView").Base<FeatureRewardView>();
+}
+
+FeatureRewardView::Style TreasureHuntRewardView::LookAndTiming() const {
+  return {.waitingAnimation = "rumble", .openIdleAnimation = "open cycle", .openWait = 0.5f};
+}
+
+std::vector<economy::ItemAmount> TreasureHuntRewardView::LoadRewards(const views::ViewParameters& parameters) {
+  treasureHuntManager = TreasureHuntMapView::Manager();
+  platform::Database::Sounds().TreasureHuntReward.Play();
+  const auto rewards = parameters.Has(0) ? parameters[0].TryAs<std::vector<economy::ItemAmount>>() : std::nullopt;
+  if (!rewards) throw InvalidCastError("The treasure hunt's reward view takes the list of its rewards.");
+  return *rewards;
+}
+
+void TreasureHuntRewardView::OnClaimFinished() {
+  if (treasureHuntManager) {
+    treasureHuntManager->SwitchToMainMapView();
+  } else {
+    views::TransitionAnimation::TransitionToView<map::MapView>();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
 // TreasureHuntManagerProvider
 
 Routine TreasureHuntManagerProvider::ClaimReward(std::vector<economy::ItemAmount> rewards) {
@@ -94,8 +122,8 @@ Routine TreasureHuntManagerProvider::ClaimReward(std::vector<economy::ItemAmount
       inventory->Add(reward.ItemId, reward.Amount, std::string(TreasureHuntManager::kFeatureType), "", "");
     }
   }
-  // TODO(events): TreasureHuntRewardView, the present that opens and fans the rewards into the coin counter.
-  co_return;
+  const views::UIViewState view = UIViewManager::Instance().ShowView<TreasureHuntRewardView>(std::move(rewards));
+  co_yield view.WaitForClose();
 }
 
 std::string TreasureHuntManagerProvider::GetNotificationText(std::chrono::seconds timeSpan,

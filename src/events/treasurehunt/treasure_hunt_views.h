@@ -7,6 +7,7 @@
 #include "boot/fibers/fiber.h"
 #include "economy/inventory/inventory_item.h"
 #include "engine/scene/animation_curve.h"
+#include "events/featuremaps/feature_reward_view.h"
 #include "events/treasurehunt/treasure_hunt_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "ui/layouts/flow_layouts.h"
@@ -45,6 +46,23 @@ class TreasureHuntRewardInfoView final : public views::UIView {
  private:
   std::shared_ptr<TreasureHuntManager> treasureHuntManager;
   double lastUpdated = 0;
+};
+
+// The chest's rewards: a chest that rumbles until the claim, opens, and fans what it held into the coin counter. Its
+// one parameter is the list of rewards, which are in the inventory already. At the end the game goes back to the
+// main map through the hunt.
+class TreasureHuntRewardView final : public FeatureRewardView {
+ public:
+  static void Describe(TypeBuilder<TreasureHuntRewardView>& type);
+
+ protected:
+  Style LookAndTiming() const override;
+  // A first parameter that is no list of rewards is an InvalidCastError.
+  std::vector<economy::ItemAmount> LoadRewards(const views::ViewParameters& parameters) override;
+  void OnClaimFinished() override;
+
+ private:
+  std::shared_ptr<TreasureHuntManager> treasureHuntManager;
 };
 
 // The game's side of the hunt: its configuration, the claim into the inventory, its views and the change of maps.

@@ -8,7 +8,9 @@
 #include "base/type_registry.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
+#include "events/featuremaps/feature_level_databases.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/levelrush/level_rush_manager.h"
 #include "events/tournament/tournament_level_game_flow.h"
 #include "features/dailyquests/daily_quest_level_game_flow.h"
 #include "level/analytics/game_analytics.h"
@@ -375,7 +377,7 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
     }
     store->SaveLocalSettings();
   }
-  // TODO(events): LevelRushManager.RefreshPlayerProgress.
+  if (const auto rush = events::FindFeatureHandler<events::LevelRushManager>()) rush->RefreshPlayerProgress();
   return didProgress;
 }
 

@@ -20,7 +20,9 @@
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "events/featuremaps/feature_level_databases.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/levelrush/level_rush_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/dailyquests/daily_quest_views.h"
 #include "features/engagement/reengagement_rewards.h"
@@ -466,7 +468,10 @@ void MapView::ViewWillAppear() {
     session->SetState(level::SessionState::InActive);
   }
   puzzle::GameEventManager::Instance().Emit(puzzle::GameEventType::MapViewWillAppear);
-  // TODO(events): LevelRushManager.SpawnPresentsIfNeeded.
+  // The map is pooled: the rush takes off the presents it placed on an earlier showing before it places them again.
+  if (const auto rush = events::FindFeatureHandler<events::LevelRushManager>()) {
+    rush->SpawnPresentsIfNeeded(Ref<MapView>(this));
+  }
   if (auto* timing = ManagerRepository::Find<playerdata::ITimingManager>()) timing->PerformSaveIfNeeded();
   if (auto* sessions = ManagerRepository::Find<IGameSessionManager>()) {
     newSession = sessions->NewSessionStarted.Subscribe([this] { TryStartStartupSequence(); });
@@ -497,7 +502,10 @@ void MapView::ViewDidAppear() {
 }
 
 void MapView::OnFeatureDeactivated(const liveops::InstancePtr& instance) {
-  // TODO(events): a level rush that ends takes its presents off the map.
+  // A level rush that ends takes its presents off the map.
+  if (instance && instance->FeatureData() && instance->FeatureData()->Type == events::LevelRushManager::kFeatureType) {
+    if (const auto rush = events::FindFeatureHandler<events::LevelRushManager>()) rush->Provider().DestroyAllPresents();
+  }
   // The dots of levels that were hard only for the event are plain again.
   if (instance && instance->FeatureData() && instance->FeatureData()->Type == kHardLevelsFeatureType) UpdateDots();
 }
@@ -513,7 +521,11 @@ void MapView::ViewWillDisappear() {
 void MapView::UserSettingsSyncedHandler() {
   // Friends' progress came with the save game.
   UpdateOtherAvatars(-1);
-  // TODO(events): the level rush's presents go and come back as the synchronised save game has them.
+  // The level rush's presents go and come back as the synchronised save game has them.
+  if (const auto rush = events::FindFeatureHandler<events::LevelRushManager>()) {
+    rush->Provider().DestroyAllPresents();
+    rush->SpawnPresentsIfNeeded(Ref<MapView>(this));
+  }
 }
 
 void MapView::OnUpdate() {
