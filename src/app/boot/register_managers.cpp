@@ -376,8 +376,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.repository.Register(xperiaGift);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
-  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
-      std::make_shared<features::LastLevelCompletedManager>(ManagerRepository::Get<progression::IMainProgression>()));
+  // TODO(last-level-completed): LastLevelCompletedManager, whose popup waits for a level unlocked after the last one
   if (const auto progress = registrar.Get<playerdata::IUserSettings>()
                                 .GetSettings<progression::MainProgressionManager::PersistableState>()) {
     progress->EnsureValid();
