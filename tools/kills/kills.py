@@ -80,6 +80,7 @@ def state(dump):
         "boosters": boosters,
         "views": dump.get("views"),
         "moves": dump.get("moves"),
+        "starTournament": entries(dump.get("starTournament")),
     }
 
 
@@ -394,7 +395,43 @@ VIDEO = Scenario(
     online=True,
 )
 
-SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO]
+
+STAR_PRIZE = 400  # the second place's coins
+
+
+def check_star_prize(before, play, final, store):
+    faults = []
+    c0 = before["coins"]
+    instance = final["starTournament"].get("instance")
+    if final["coins"] == c0 + STAR_PRIZE:
+        if instance != "none":
+            faults.append(f"the prize of {STAR_PRIZE} coins is paid and the tournament {instance} is still on offer")
+    elif final["coins"] == c0:
+        if instance in (None, "none"):
+            faults.append("the tournament has ended and its prize was never paid")
+    else:
+        faults.append(f"coins went from {c0} to {final['coins']}; the prize is {STAR_PRIZE}")
+    return faults
+
+
+# The star tournament's prize screen for the second place: the claim pays its coins and ends the tournament in one
+# step, so a kill leaves either both or neither.
+STAR_PRIZE_CLAIM = Scenario(
+    "star-prize",
+    ["onboard", "wait 1", "unlock 8", "level 8", "until LevelStartView", 'tap "Play"', "until GameView", "wait 5"],
+    [
+        ("wait 2", False, 0),
+        ('show StarTournamentRewardView "2"', False, 0),
+        ("until StarTournamentRewardView", False, 0),
+        ("tap Claim", True, 120),
+        ("wait 3", True, 120),
+    ],
+    check_star_prize,
+    begin=3,
+    online=True,
+)
+
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, STAR_PRIZE_CLAIM]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

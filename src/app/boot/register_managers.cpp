@@ -21,6 +21,7 @@
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/leveldash/level_dash_views.h"
 #include "events/startournament/star_tournament_views.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
@@ -281,7 +282,6 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
 void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
   auto& featureManager = ManagerRepository::Get<liveops::FeatureManager>();
   // TODO(events): make LevelRushManager
-  // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
   // TODO(events): make OneLifeChallengeManager, TreasureHuntManager
   const auto starTournament = events::startournament::StarTournamentManager::Create(
       featureManager, *registrar.GetBuildResult<map::IMapPopupManager>(),
@@ -289,11 +289,24 @@ void RegisterFeatureHandlers([[maybe_unused]] ManagerRegistrar& registrar) {
       registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>(),
       ConfigGetter<events::startournament::StarTournamentConfig>(ManagerRepository::Get<IConfigurationManager>()));
   registrar.repository.Register(starTournament);
+  using events::leveldash::LevelDashViewController;
+  const auto levelDash = registrar.repository.Register(std::make_shared<events::leveldash::LevelDashManager>(
+      &featureManager,
+      std::make_shared<events::leveldash::LevelDashDataProvider>(
+          ConfigGetter<events::leveldash::LevelDashConfig>(ManagerRepository::Get<IConfigurationManager>()),
+          &registrar.Get<IAnalytics>()),
+      registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>()));
+  const auto levelDashViews = registrar.repository.Register(std::make_shared<LevelDashViewController>(levelDash));
+  auto& popups = *registrar.GetBuildResult<map::IMapPopupManager>();
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashStartPopup>(levelDashViews));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashEndPopup>(
+      levelDashViews, ManagerRepository::Find<IGameSessionManager>()));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashStartSessionPopup>(levelDashViews));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashPreviousEndPopup>(levelDashViews));
   // TODO(hot-streak): make HotStreakManager; TODO(surveys): SurveyManager
   // TODO(events): the level rush, treasure hunt and one-life challenge handlers before the star tournament's
-  // TODO(events): the level dash handler after the star tournament's
   // TODO(hot-streak): after them the hot streak handler; TODO(surveys): the survey handlers
-  featureManager.RegisterFeatureHandlers({starTournament});
+  featureManager.RegisterFeatureHandlers({starTournament, levelDash});
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {

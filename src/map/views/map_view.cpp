@@ -21,6 +21,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/leveldash/level_dash_map.h"
 #include "level/flow/game_flow.h"
 #include "level/gates/gate_views.h"
 #include "level/session/level_session.h"
@@ -481,7 +482,8 @@ void MapView::ViewWillAppear() {
   // TODO(push-notifications): OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
   MarkTexturesForUpdate();
-  // TODO(events): the level dash's avatar handler over the avatar controller, disposed when the map goes.
+  levelDashAvatars = std::make_shared<events::leveldash::LevelDashMapAvatarHandler>(
+      mapAvatarController, std::make_shared<events::leveldash::LevelDashMapAvatarModifierProvider>());
   const auto* progression = Progression();
   const int completed = progression ? progression->GetFarthestCompletedLevelHumanNumber() : 0;
   showDoodads = completed >= 2 && !(completed == 2 && didProgress);
@@ -500,6 +502,7 @@ void MapView::OnFeatureDeactivated(const liveops::InstancePtr& instance) {
 
 void MapView::ViewWillDisappear() {
   MapViewBase::ViewWillDisappear();
+  levelDashAvatars.reset();
   newSession.Cancel();
   featureDeactivated.Cancel();
   settingsSynced.Cancel();
