@@ -294,8 +294,8 @@ TEST_F(StarTournament, OddStandingsAreTakenWithoutACrash) {
   }
   const std::vector<std::pair<std::string, std::string>> answers{
       {"negative stars", Answer("stars-0", {{"a", -5}, {"me", 3}})},
-      {"ten thousand entries", R"({"returnCode": 0, "featureId": "stars-0", "competitors": {"entries": [)" + many +
-                                   R"(], "users": []}})"},
+      {"ten thousand entries",
+       R"({"returnCode": 0, "featureId": "stars-0", "competitors": {"entries": [)" + many + R"(], "users": []}})"},
       {"no own entry", Answer("stars-0", {{"a", 5}, {"b", 2}})},
       {"no lists", R"({"returnCode": 0, "featureId": "stars-0"})"},
       {"empty competitors", R"({"returnCode": 0, "featureId": "stars-0", "competitors": {}})"},
