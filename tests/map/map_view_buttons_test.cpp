@@ -4,6 +4,7 @@
 
 #include "ads/types.h"
 #include "boot/fibers/fiber.h"
+#include "events/types.h"
 #include "map/types.h"
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
@@ -20,6 +21,8 @@ class ButtonLayer : public ViewFixture {
     ads::RegisterAdsTypes(TypeRegistry::Global());
     shop::RegisterShopTypes(TypeRegistry::Global());
     RegisterMapTypes(TypeRegistry::Global());
+    // The competitions' side buttons are in the layer's template.
+    events::RegisterEventsTypes(TypeRegistry::Global());
     views::LocalizationSystemBuilder::Build({});
     layer = Manager().ShowView<MapViewButtons>().View();
     StepUntilIdle();

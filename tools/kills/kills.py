@@ -91,6 +91,7 @@ def state(dump):
         "treasureHunt": entries(dump.get("treasureHunt")),
         "oneLifeChallenge": entries(dump.get("oneLifeChallenge")),
         "levelRush": entries(dump.get("levelRush")),
+        "starTournament": entries(dump.get("starTournament")),
     }
 
 
@@ -871,8 +872,43 @@ PRESENT = Scenario(
     online=True,
 )
 
+STAR_PRIZE = 400  # the second place's coins
+
+
+def check_star_prize(before, play, final, store):
+    faults = []
+    c0 = before["coins"]
+    instance = final["starTournament"].get("instance")
+    if final["coins"] == c0 + STAR_PRIZE:
+        if instance != "none":
+            faults.append(f"the prize of {STAR_PRIZE} coins is paid and the tournament {instance} is still on offer")
+    elif final["coins"] == c0:
+        if instance in (None, "none"):
+            faults.append("the tournament has ended and its prize was never paid")
+    else:
+        faults.append(f"coins went from {c0} to {final['coins']}; the prize is {STAR_PRIZE}")
+    return faults
+
+
+# The star tournament's prize screen for the second place: the claim pays its coins and ends the tournament in one
+# step, so a kill leaves either both or neither.
+STAR_PRIZE_CLAIM = Scenario(
+    "star-prize",
+    ["onboard", "wait 1", "unlock 8", "level 8", "until LevelStartView", 'tap "Play"', "until GameView", "wait 5"],
+    [
+        ("wait 2", False, 0),
+        ('show StarTournamentRewardView "2"', False, 0),
+        ("until StarTournamentRewardView", False, 0),
+        ("tap Claim", True, 120),
+        ("wait 3", True, 120),
+    ],
+    check_star_prize,
+    begin=3,
+    online=True,
+)
+
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
-             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT]
+             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "engine/render/texture.h"
 #include "events/featuremaps/feature_map_side_buttons.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/leveldash/level_dash_views.h"
 #include "events/levelrush/level_rush_views.h"
 #include "events/onelifechallenge/one_life_challenge_game_flow.h"
 #include "events/onelifechallenge/one_life_challenge_views.h"
@@ -311,7 +312,6 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
       featureManager, popups, std::make_shared<events::LevelRushManagerProvider>(),
       ConfigGetter<events::LevelRushConfig>(ManagerRepository::Get<IConfigurationManager>()),
       PuzzleGame::UserSettings(), PuzzleGame::PlayerState());
-  // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
   const auto oneLifeChallenge = events::OneLifeChallengeManager::Create(
       featureManager, popups,
       std::make_shared<events::OneLifeChallengeManagerProvider>(
@@ -333,14 +333,26 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
       registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>(),
       ConfigGetter<events::startournament::StarTournamentConfig>(ManagerRepository::Get<IConfigurationManager>()));
   registrar.repository.Register(starTournament);
+  using events::leveldash::LevelDashViewController;
+  const auto levelDash = registrar.repository.Register(std::make_shared<events::leveldash::LevelDashManager>(
+      &featureManager,
+      std::make_shared<events::leveldash::LevelDashDataProvider>(
+          ConfigGetter<events::leveldash::LevelDashConfig>(ManagerRepository::Get<IConfigurationManager>()),
+          &registrar.Get<IAnalytics>()),
+      registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>()));
+  const auto levelDashViews = registrar.repository.Register(std::make_shared<LevelDashViewController>(levelDash));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashStartPopup>(levelDashViews));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashEndPopup>(
+      levelDashViews, ManagerRepository::Find<IGameSessionManager>()));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashStartSessionPopup>(levelDashViews));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashPreviousEndPopup>(levelDashViews));
   // Kept by the repository for the process, which its popup relies on.
   const auto surveys = std::make_shared<features::SurveyManager>(
       &featureManager, &popups, std::make_shared<features::SurveyManagerProvider>(), &registrar.Get<IAnalytics>());
   registrar.repository.Register(surveys);
-  // TODO(events): the level dash handler after the star tournament's
   // TODO(hot-streak): after them the hot streak handler
   std::vector<liveops::HandlerPtr> handlers{levelRush, treasureHunt->TypeHandler(), oneLifeChallenge->TypeHandler(),
-                                            starTournament};
+                                            starTournament, levelDash};
   for (const liveops::HandlerPtr& handler : surveys->GetSurveyHandlers()) handlers.push_back(handler);
   featureManager.RegisterFeatureHandlers(handlers);
 }

@@ -22,6 +22,7 @@
 #include "engine/scene/scene.h"
 #include "events/featuremaps/feature_level_databases.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/leveldash/level_dash_map.h"
 #include "events/levelrush/level_rush_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/dailyquests/daily_quest_views.h"
@@ -490,7 +491,8 @@ void MapView::ViewWillAppear() {
   // TODO(push-notifications): OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
   MarkTexturesForUpdate();
-  // TODO(events): the level dash's avatar handler over the avatar controller, disposed when the map goes.
+  levelDashAvatars = std::make_shared<events::leveldash::LevelDashMapAvatarHandler>(
+      mapAvatarController, std::make_shared<events::leveldash::LevelDashMapAvatarModifierProvider>());
   const auto* progression = Progression();
   const int completed = progression ? progression->GetFarthestCompletedLevelHumanNumber() : 0;
   showDoodads = completed >= 2 && !(completed == 2 && didProgress);
@@ -512,6 +514,7 @@ void MapView::OnFeatureDeactivated(const liveops::InstancePtr& instance) {
 
 void MapView::ViewWillDisappear() {
   MapViewBase::ViewWillDisappear();
+  levelDashAvatars.reset();
   newSession.Cancel();
   featureDeactivated.Cancel();
   settingsSynced.Cancel();

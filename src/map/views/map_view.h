@@ -28,6 +28,10 @@ class UICamera;
 class UIScrollablePanel;
 }  // namespace tobrin::ui
 
+namespace tobrin::events::leveldash {
+class LevelDashMapAvatarHandler;
+}
+
 namespace tobrin::map {
 
 class MapDotBase;
@@ -232,6 +236,7 @@ class MapView final : public MapViewBase,
 
   std::shared_ptr<const PopupResult> popupResult;
   Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores;
+  std::shared_ptr<events::leveldash::LevelDashMapAvatarHandler> levelDashAvatars;
   bool dotClicksSubscribedFromPool = false;
 };
 
