@@ -21,6 +21,7 @@ void AddEndpoints(Service& service) {
   AddStarTournamentEndpoints(service);
   AddLevelDashEndpoints(service);
   AddSupportEndpoints(service);
+  AddPushEndpoints(service);
 }
 
 }  // namespace tobrin::service

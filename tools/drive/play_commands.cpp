@@ -36,7 +36,8 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"HardLevelsReminderView", {"Ok"}},
                                                           {"HardLevelsCompletedView", {"Ok"}},
                                                           {"HardLevelsExpiredView", {"Ok"}},
-                                                          {"AskForReviewView", {"Close"}}};
+                                                          {"AskForReviewView", {"Close"}},
+                                                          {"AskForNotificationView", {"Not now", true}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{

@@ -21,7 +21,9 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "features/celebrations/celebration_manager.h"
 #include "level/flow/game_flow.h"
+#include "level/game/game_view.h"
 #include "level/gates/gate_views.h"
 #include "level/session/level_session.h"
 #include "level/story/first_play_animation.h"
@@ -50,6 +52,7 @@
 #include "puzzle/game_events.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/placements/placements.h"
+#include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
@@ -354,6 +357,21 @@ class MapView::PopupManagerProvider final : public IPopupManagerProvider {
   Ref<MapView> view;
 };
 
+namespace {
+
+// A push's rewards that arrive while the map shows: celebrated once the map's own arrival is over, and not during a
+// level, after which the arrival celebrates them.
+Routine CelebratePushRewards(Ref<MapView> map) {
+  while (map && (map->IsStartupSequenceRunning() || views::UIViewManager::Instance().FindView<level::GameView>())) {
+    co_yield kNextFrame;
+  }
+  auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>();
+  if (!map || !pushRewardManager) co_return;
+  co_yield pushRewardManager->CelebratePendingItems(*features::CelebrationManager::Shared());
+}
+
+}  // namespace
+
 void MapView::Describe(TypeBuilder<MapView>& type) {
   type.FullName("TobrinNomwick.MapView")
       .Base<MapViewBase>()
@@ -479,7 +497,10 @@ void MapView::ViewWillAppear() {
     leaderboardScores = leaderboards->CachedCloudScoresChanged.Subscribe([this] { UpdateOtherAvatars(-1); });
   }
   // TODO(social): the login events while the map is shown.
-  // TODO(push-notifications): OnNotificationReceivedWithReward while the map is shown.
+  if (auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>()) {
+    pushRewards = pushRewardManager->OnNotificationReceivedWithReward.Subscribe(
+        [self = Ref(this)] { FiberCtrl::Pool().Run(CelebratePushRewards(self)); });
+  }
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
   MarkTexturesForUpdate();
   // TODO(events): the level dash's avatar handler over the avatar controller, disposed when the map goes.
@@ -590,7 +611,9 @@ Routine MapView::StartupSequence() {
     co_yield box.WaitForClose();
     if (auto* again = ManagerRepository::Find<economy::UserCareManager>()) again->ResetCrashCheck();
   }
-  // TODO(push-notifications): the rewards that push notifications brought (RemoteNotificationManager.itemsToGive).
+  if (auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>()) {
+    co_yield pushRewardManager->CelebratePendingItems(*features::CelebrationManager::Shared());
+  }
 
   if (!FirstTimeExperienceRunning()) {
     co_yield AnimateStarsOnMap();

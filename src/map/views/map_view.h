@@ -231,7 +231,7 @@ class MapView final : public MapViewBase,
   void UserSettingsSyncedHandler();
 
   std::shared_ptr<const PopupResult> popupResult;
-  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores;
+  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores, pushRewards;
   bool dotClicksSubscribedFromPool = false;
 };
 
