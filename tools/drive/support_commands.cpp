@@ -91,8 +91,10 @@ void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) 
     if (arguments.Count() < 1) throw CommandError("Push what?");
     const std::string& first = arguments.Text(0);
     if (first == "allow" || first == "deny") {
+      // The game asks, as after "Allow" on its own question, and the player answers the device's prompt.
       const auto push = std::dynamic_pointer_cast<sdk::DesktopPush>(sdk::NativeBridge::Find<sdk::PushSdk>());
       if (!push) throw CommandError("There is no stand-in push SDK.");
+      if (auto* game = ManagerRepository::Find<platform::IPushNotification>()) game->RegisterForPush();
       push->SetPermission(first == "allow");
       return;
     }

@@ -130,14 +130,12 @@ void DesktopPush::PromptForPushNotifications(std::function<void(bool accepted)> 
 }
 
 void DesktopPush::SetPermission(bool allowed) {
-  if (const auto sheet = SystemOverlay::CurrentSheet();
-      sheet && sheet->title == "Allow Tobrin Nomwick to send you notifications?") {
-    SystemOverlay::Dismiss(sheet);
-  }
+  if (const auto shown = std::exchange(prompt, nullptr)) SystemOverlay::Dismiss(shown);
   Answer(allowed);
 }
 
 void DesktopPush::Answer(bool allowed) {
+  prompt = nullptr;
   const PushPermission previous = GetPermission();
   state.values.Set("permission", std::string(allowed ? kAuthorized : kDenied));
   if (allowed && state.values["token"].TryString().value_or("").empty()) {

@@ -6,6 +6,7 @@
 
 #include "base/event.h"
 #include "engine/net/web_request.h"
+#include "engine/overlay/system_overlay.h"
 #include "sdk/native/stand_in_state.h"
 #include "sdk/push/push_sdk.h"
 
@@ -57,6 +58,7 @@ class DesktopPush final : public PushSdk {
   WillShowHandler willShow;
   PermissionObserver permissionObserver;
   std::vector<std::function<void(bool)>> waitingForAnswer;
+  std::shared_ptr<Sheet> prompt;
   std::shared_ptr<engine::WebRequest> registration;
   std::shared_ptr<engine::WebRequest> poll;
   bool registrationChanged = false;
