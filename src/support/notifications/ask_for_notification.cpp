@@ -1,5 +1,6 @@
 #include "support/notifications/ask_for_notification.h"
 
+#include "base/error.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "platform/storage/player_prefs.h"
@@ -77,9 +78,20 @@ bool AskForNotificationController::ShouldShow(int level) {
   return (level - required) % step == 0;
 }
 
-Routine AskForNotificationController::Run(std::shared_ptr<shop::Placements::IPlacementViewMediator> mediator) {
+std::optional<int> AskForNotificationController::FarthestLevelNumber() const {
   const int farthest = mainLevels.GetFarthestUnlockedLevelIndex();
-  if (farthest < 0 || !ShouldShow(mainLevels.GetHumanNumberFromLevelIndex(farthest))) co_return;
+  if (farthest < 0) return std::nullopt;
+  try {
+    return mainLevels.GetHumanNumberFromLevelIndex(farthest);
+  } catch (const IndexError&) {
+    // Past the last level of the map.
+    return std::nullopt;
+  }
+}
+
+Routine AskForNotificationController::Run(std::shared_ptr<shop::Placements::IPlacementViewMediator> mediator) {
+  const std::optional<int> level = FarthestLevelNumber();
+  if (!level || !ShouldShow(*level)) co_return;
   const auto shown = viewFactory->CreateView(mediator);
   const Ref<AskForNotificationView> view = shown.View();
   // A view that something else closed is a dismissal.

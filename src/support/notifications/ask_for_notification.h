@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/object.h"
@@ -132,6 +133,9 @@ class AskForNotificationController final : public Object, public shop::Placement
   bool ShouldShow(int level);
 
  private:
+  // The number of the farthest unlocked level; none before the first level and past the last.
+  std::optional<int> FarthestLevelNumber() const;
+
   std::shared_ptr<IAskForNotifications> model;
   progression::IMainLevels& mainLevels;
   std::shared_ptr<IAskForNotificationsViewFactory> viewFactory;
