@@ -121,7 +121,7 @@ void DesktopPush::PromptForPushNotifications(std::function<void(bool accepted)> 
   waitingForAnswer.push_back(std::move(answer));
   // One prompt answers everyone who asked meanwhile.
   if (waitingForAnswer.size() > 1) return;
-  SystemOverlay::Show(
+  prompt = SystemOverlay::Show(
       {.title = "Allow Tobrin Nomwick to send you notifications?",
        .message = "Notifications may include alerts, sounds and icon badges.",
        .buttons = {"Don't Allow", "Allow"},
