@@ -367,7 +367,7 @@ Routine CelebratePushRewards(Ref<MapView> map) {
   }
   auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>();
   if (!map || !pushRewardManager) co_return;
-  co_yield pushRewardManager->CelebratePendingItems(*features::CelebrationManager::Shared());
+  co_yield pushRewardManager->CelebratePendingItems(features::CelebrationManager::Shared());
 }
 
 }  // namespace
@@ -612,7 +612,7 @@ Routine MapView::StartupSequence() {
     if (auto* again = ManagerRepository::Find<economy::UserCareManager>()) again->ResetCrashCheck();
   }
   if (auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>()) {
-    co_yield pushRewardManager->CelebratePendingItems(*features::CelebrationManager::Shared());
+    co_yield pushRewardManager->CelebratePendingItems(features::CelebrationManager::Shared());
   }
 
   if (!FirstTimeExperienceRunning()) {

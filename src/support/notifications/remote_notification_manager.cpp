@@ -120,9 +120,9 @@ void RemoteNotificationManager::OnPushReceived(const platform::PushNotificationD
   }
 }
 
-Routine RemoteNotificationManager::CelebratePendingItems(features::CelebrationManager& celebrations) {
+Routine RemoteNotificationManager::CelebratePendingItems(std::shared_ptr<features::CelebrationManager> celebrations) {
   const std::map<Item, int> pending = GetPendingItems();
-  if (pending.empty()) co_return;
+  if (pending.empty() || !celebrations) co_return;
   ClearPendingItems();
   bool unlocksGate = false;
   for (const auto& [item, amount] : pending) {
@@ -131,10 +131,10 @@ Routine RemoteNotificationManager::CelebratePendingItems(features::CelebrationMa
       continue;
     }
     // The celebration knows the items by their inventory names.
-    celebrations.AddRewardForCelebration(item == Item::Coins ? "Coin" : NameOf(item), amount);
+    celebrations->AddRewardForCelebration(item == Item::Coins ? "Coin" : NameOf(item), amount);
   }
   if (pending.size() > (unlocksGate ? 1u : 0u)) {
-    co_yield celebrations.ShowCelebrationViewCr(features::RewardType::NotificationItemsGiven, false, {});
+    co_yield celebrations->ShowCelebrationViewCr(features::RewardType::NotificationItemsGiven, false, {});
   }
   if (!unlocksGate) co_return;
   const auto gate = Prefs::TryGetSignedString(kPendingGateKey);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -56,7 +57,7 @@ class RemoteNotificationManager final : public Object {
   void ClearPendingItems();
 
   // The map's part: celebrates what is pending, unlocks the gate that a push unlocked, and clears the list.
-  Routine CelebratePendingItems(features::CelebrationManager& celebrations);
+  Routine CelebratePendingItems(std::shared_ptr<features::CelebrationManager> celebrations);
 
   Event<> OnNotificationReceivedWithReward;
 
