@@ -907,8 +907,40 @@ STAR_PRIZE_CLAIM = Scenario(
     online=True,
 )
 
+
+
+def check_push(before, play, final, store):
+    faults = []
+    coins = final["coins"] - before["coins"]
+    moves = final["boosters"].get("ExtraMoves", 0) - before["boosters"].get("ExtraMoves", 0)
+    if (coins, moves) not in ((0, 0), (50, 2)):
+        faults.append(f"a push of 50 coins and 2 extra moves gave {coins} coins and {moves} extra moves")
+    granted = any(d["coins"] == before["coins"] + 50 for d in play)
+    if granted and coins != 50:
+        faults.append(f"the push's coins were shown, yet the restart has {final['coins']} coins")
+    return faults
+
+
+# A push of coins and boosters arrives while the player is on the map, and is granted once its poll has been read;
+# the kills fall around the poll, the grant and the celebration. The restart's first poll finds it again when it was
+# not yet acknowledged, and grants nothing a second time.
+PUSH = Scenario(
+    "push",
+    ["onboard", "push allow", "wait 6"],
+    [
+        ("wait 1", False, 0),
+        ("push Coins=50 ExtraMoves=2", True, 240),
+        ("wait 4", True, 120),
+        ("wait 4", True, 60),
+    ],
+    check_push,
+    begin=1,
+    restart=["wait 6", "dump"],
+    online=True,
+)
+
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
-             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM]
+             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM, PUSH]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

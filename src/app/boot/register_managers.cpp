@@ -83,6 +83,7 @@
 #include "shop/purchase/special_continue.h"
 #include "support/notifications/local_notifications.h"
 #include "support/notifications/notification_manager.h"
+#include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
 #include "support/review/store_launcher.h"
 #include "support/user_support/user_support_system.h"
@@ -132,7 +133,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<analytics::IExternalAnalytics>();
   // Lower folders log through the interface, as they find it here.
   registrar.RegisterInRepository<IAnalytics>();
-  // TODO(push-notifications): IPushNotification as PushServiceManager
+  registrar.RegisterInRepository<platform::IPushNotification>();
   PuzzleGame::Initialize<PuzzleGameImplementation>();
 }
 
@@ -371,7 +372,9 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       *features::CelebrationManager::Shared()));
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
                                            registrar.GetBuildResult<ICrashReporter>(), &registrar.Get<IAnalytics>());
-  // TODO(push-notifications): RemoteNotificationManager
+  registrar.Make<support::RemoteNotificationManager>(
+      ManagerRepository::Get<platform::IPushNotification>(), ManagerRepository::Get<economy::IInventoryManager>(),
+      ManagerRepository::Get<progression::IGateManager>(), ManagerRepository::Find<events::TournamentManager>());
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(registrar.Make<features::WhatsNewManager>(
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::IMainProgression>()));
   registrar.Make<shop::SpecialContinue::SpecialContinueManager>(

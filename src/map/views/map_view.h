@@ -235,7 +235,7 @@ class MapView final : public MapViewBase,
   void UserSettingsSyncedHandler();
 
   std::shared_ptr<const PopupResult> popupResult;
-  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores;
+  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores, pushRewards;
   std::shared_ptr<events::leveldash::LevelDashMapAvatarHandler> levelDashAvatars;
   bool dotClicksSubscribedFromPool = false;
 };
