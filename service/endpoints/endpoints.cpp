@@ -22,6 +22,7 @@ void AddEndpoints(Service& service) {
   AddLevelDashEndpoints(service);
   AddSupportEndpoints(service);
   AddEngagementEndpoints(service);
+  AddPushEndpoints(service);
 }
 
 }  // namespace tobrin::service

@@ -23,6 +23,7 @@ void AddStarTournamentEndpoints(Service& service);
 void AddLevelDashEndpoints(Service& service);
 void AddSupportEndpoints(Service& service);
 void AddEngagementEndpoints(Service& service);
+void AddPushEndpoints(Service& service);
 
 // A round of the schedule by its id, as the schedule lists it; none when the schedule has no such round.
 std::optional<Hashtable> ScheduledRound(const Service& service, std::string_view id);

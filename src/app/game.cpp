@@ -26,6 +26,7 @@
 #include "sdk/crashes/desktop_crashes.h"
 #include "sdk/deeplinks/desktop_deep_links.h"
 #include "sdk/notifications/desktop_notifications.h"
+#include "sdk/push/desktop_push.h"
 
 namespace tobrin::app {
 namespace {
@@ -82,6 +83,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   sdk::DesktopCrashes::Install(Application::DataFolder());
   sdk::DesktopDeepLinks::Install(Application::DataFolder());
   sdk::DesktopNotifications::Install(Application::DataFolder());
+  sdk::DesktopPush::Install(Application::DataFolder(), Constants::Get("PUSH_SERVICE_HOST"));
   sdk::DesktopAttribution::Install(Application::DataFolder());
   sdk::DesktopBilling::Install(Application::DataFolder());
   sdk::DesktopAds::Install(Application::DataFolder());

@@ -12,6 +12,12 @@ struct TestDevice : ISystemInfo, IPushNotification {
   std::string GetSignature() const override { return "SIG"; }
   std::string GetVersionCode() const override { return "12"; }
   std::string GetPlayerId() const override { return pushId; }
+  bool ShouldAskForPermission() const override { return false; }
+  bool IsRegisteredForNotifications() const override { return !pushId.empty(); }
+  void RegisterForPush() override {}
+  void RegisterTagsProvider(std::shared_ptr<IPushTagProvider>) override {}
+  void EnableSubscription() override {}
+  void DisableSubscription() override {}
 
   std::string pushId;
 };

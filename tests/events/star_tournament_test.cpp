@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include <gmock/gmock.h>
@@ -282,6 +283,33 @@ TEST_F(StarTournament, TheEndedPopupEndsAnUnseenTournamentSilently) {
   ASSERT_EQ(flow.GetSilentActions().size(), 1u);
   flow.GetSilentActions()[0]();
   EXPECT_FALSE(manager->ActiveInstance());
+}
+
+TEST_F(StarTournament, OddStandingsAreTakenWithoutACrash) {
+  Join();
+  std::string many;
+  for (int index = 0; index < 10'000; ++index) {
+    many += std::string(index ? "," : "") + R"({"userId": "", "deviceId": "d-)" + std::to_string(index) +
+            R"(", "stars": )" + std::to_string(index % 300) + R"(, "maxLevel": 9})";
+  }
+  const std::vector<std::pair<std::string, std::string>> answers{
+      {"negative stars", Answer("stars-0", {{"a", -5}, {"me", 3}})},
+      {"ten thousand entries",
+       R"({"returnCode": 0, "featureId": "stars-0", "competitors": {"entries": [)" + many + R"(], "users": []}})"},
+      {"no own entry", Answer("stars-0", {{"a", 5}, {"b", 2}})},
+      {"no lists", R"({"returnCode": 0, "featureId": "stars-0"})"},
+      {"empty competitors", R"({"returnCode": 0, "featureId": "stars-0", "competitors": {}})"},
+  };
+  for (const auto& [name, body] : answers) {
+    fake.Answer<cloud::StarTournamentStatusRequest>(body);
+    auto error = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
+    RunToEnd(manager->Cloud().Status([error](CloudError code) { *error = code; }));
+    EXPECT_EQ(*error, std::nullopt) << name;
+    const auto& participants = manager->GetAllParticipants();
+    EXPECT_TRUE(std::ranges::is_sorted(participants, std::greater<>(), &Entry::Stars)) << name;
+    (void)manager->GetMyRank();
+  }
+  EXPECT_EQ(manager->GetAllParticipants().size(), 0u);  // the last answer had no entries
 }
 
 }  // namespace

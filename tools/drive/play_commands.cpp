@@ -63,7 +63,8 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"LevelRushStartView", {"Go"}},
                                                           {"LevelRushEndedView", {"Ok"}},
                                                           {"LevelRushPresentInfoView", {"Ok"}},
-                                                          {"LevelRushRewardView", {"Claim"}}};
+                                                          {"LevelRushRewardView", {"Claim"}},
+                                                          {"AskForNotificationView", {"Not now", true}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{

@@ -1,15 +1,71 @@
 #include <fmt/format.h>
 
+#include "base/hash.h"
+#include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "platform/constants/constants.h"
 #include "platform/storage/player_prefs.h"
+#include "sdk/push/desktop_push.h"
+#include "service/push.h"
 #include "service/server.h"
+#include "support/notifications/push_service.h"
+#include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
 
-// Player support as the service keeps it.
+// Player support, pushes and the review prompt, as the player and the service see them.
 namespace tobrin::drive {
+namespace {
+
+// Sends a push with those keys and values, and a fresh "notificationId", to every subscribed player of the service.
+void SendPush(service::Server& server, const Arguments& arguments) {
+  Hashtable data{{"notificationId", NewGuid()}};
+  for (int index = 0; index < arguments.Count(); ++index) {
+    const std::string& pair = arguments.Text(index);
+    const size_t equals = pair.find('=');
+    if (equals == std::string::npos || equals == 0) throw CommandError("A push carries KEY=VALUE pairs.");
+    data.Set(pair.substr(0, equals), pair.substr(equals + 1));
+  }
+  const std::string appId = Constants::Get("PUSHSERVICE_APP_ID");
+  const service::Response response =
+      server.service.Handle({.path = "/push/v1/notifications",
+                             .headers = {{"authorization", "Basic " + service::PushServiceKey(server.service, appId)}},
+                             .body = WriteJson(Hashtable{{"app_id", appId},
+                                                         {"title", "A gift from Tobrin"},
+                                                         {"body", "Open the game to collect it!"},
+                                                         {"data", data}})});
+  if (response.status != 200) throw CommandError("The push service refused the push: " + response.body);
+}
+
+JsonValue PushState(service::Server* server) {
+  ArrayList dump;
+  const auto* push = ManagerRepository::Find<support::PushService::PushServiceManager>();
+  if (!push) return JsonValue(dump);
+  dump.Add(push->ShouldAskForPermission() ? "not asked" : "asked");
+  dump.Add(push->IsRegisteredForNotifications() ? "registered" : "not registered");
+  const std::string player = push->GetPlayerId();
+  dump.Add("player " + (player.empty() ? std::string("none") : player));
+  if (auto* rewards = ManagerRepository::Find<support::RemoteNotificationManager>()) {
+    for (const auto& [item, amount] : rewards->GetPendingItems()) {
+      dump.Add(fmt::format("pending {} {}", support::NameOf(item), amount));
+    }
+  }
+  if (server && !player.empty()) {
+    const auto queued = server->service.Inspect("SELECT COUNT(*) AS n FROM push_queue WHERE player = ?", {player});
+    dump.Add(fmt::format("queued {}", queued.empty() ? 0 : queued.front()["n"].AsInt()));
+    for (const Hashtable& device : server->service.Inspect("SELECT facts FROM devices")) {
+      const JsonValue& stored = device["facts"];
+      const JsonValue facts = stored.IsString() ? ParseJson(stored.AsString()) : stored;
+      if (facts["gameThriveId"].TryString() == player) dump.Add("device knows player");
+    }
+  }
+  return JsonValue(dump);
+}
+
+}  // namespace
 
 // The dump key `support`: the messages of every conversation, oldest first, as "user review More levels" (the
-// sender, the context when there is one, and the text). Empty offline.
+// sender, the context when there is one, and the text). Empty offline. The commands `push allow|deny`, which answer
+// the permission prompt, and `push KEY=VALUE...`, which sends a push; the dump key `push`.
 void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
   driver.AddDumpKey("support", [server]() -> JsonValue {
     ArrayList dump;
@@ -29,6 +85,21 @@ void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) 
         fmt::format("runs {}", QuorvelPlayerPrefs::GetInt(std::string(ReviewManagerBase::PREFS_PERSISTED_RUNS_COUNT))),
         QuorvelPlayerPrefs::GetBool(std::string(ReviewManagerBase::PREFS_SHOULD_ASK_AGAIN), true) ? "asks again"
                                                                                                   : "silenced"});
+  });
+  driver.AddDumpKey("push", [server] { return PushState(server.get()); });
+  driver.AddCommand("push allow|deny|KEY=VALUE...", [server](const Arguments& arguments) {
+    if (arguments.Count() < 1) throw CommandError("Push what?");
+    const std::string& first = arguments.Text(0);
+    if (first == "allow" || first == "deny") {
+      // The game asks, as after "Allow" on its own question, and the player answers the device's prompt.
+      const auto push = std::dynamic_pointer_cast<sdk::DesktopPush>(sdk::NativeBridge::Find<sdk::PushSdk>());
+      if (!push) throw CommandError("There is no stand-in push SDK.");
+      if (auto* game = ManagerRepository::Find<platform::IPushNotification>()) game->RegisterForPush();
+      push->SetPermission(first == "allow");
+      return;
+    }
+    if (!server) throw CommandError("Offline there is no push service.");
+    SendPush(*server, arguments);
   });
 }
 

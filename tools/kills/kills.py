@@ -91,6 +91,7 @@ def state(dump):
         "treasureHunt": entries(dump.get("treasureHunt")),
         "oneLifeChallenge": entries(dump.get("oneLifeChallenge")),
         "levelRush": entries(dump.get("levelRush")),
+        "starTournament": entries(dump.get("starTournament")),
     }
 
 
@@ -871,8 +872,75 @@ PRESENT = Scenario(
     online=True,
 )
 
+STAR_PRIZE = 400  # the second place's coins
+
+
+def check_star_prize(before, play, final, store):
+    faults = []
+    c0 = before["coins"]
+    instance = final["starTournament"].get("instance")
+    if final["coins"] == c0 + STAR_PRIZE:
+        if instance != "none":
+            faults.append(f"the prize of {STAR_PRIZE} coins is paid and the tournament {instance} is still on offer")
+    elif final["coins"] == c0:
+        if instance in (None, "none"):
+            faults.append("the tournament has ended and its prize was never paid")
+    else:
+        faults.append(f"coins went from {c0} to {final['coins']}; the prize is {STAR_PRIZE}")
+    return faults
+
+
+# The star tournament's prize screen for the second place: the claim pays its coins and ends the tournament in one
+# step, so a kill leaves either both or neither.
+STAR_PRIZE_CLAIM = Scenario(
+    "star-prize",
+    ["onboard", "wait 1", "unlock 8", "level 8", "until LevelStartView", 'tap "Play"', "until GameView", "wait 5"],
+    [
+        ("wait 2", False, 0),
+        ('show StarTournamentRewardView "2"', False, 0),
+        ("until StarTournamentRewardView", False, 0),
+        ("tap Claim", True, 120),
+        ("wait 3", True, 120),
+    ],
+    check_star_prize,
+    begin=3,
+    online=True,
+)
+
+
+
+def check_push(before, play, final, store):
+    faults = []
+    coins = final["coins"] - before["coins"]
+    moves = final["boosters"].get("ExtraMoves", 0) - before["boosters"].get("ExtraMoves", 0)
+    if (coins, moves) not in ((0, 0), (50, 2)):
+        faults.append(f"a push of 50 coins and 2 extra moves gave {coins} coins and {moves} extra moves")
+    granted = any(d["coins"] == before["coins"] + 50 for d in play)
+    if granted and coins != 50:
+        faults.append(f"the push's coins were shown, yet the restart has {final['coins']} coins")
+    return faults
+
+
+# A push of coins and boosters arrives while the player is on the map, and is granted once its poll has been read;
+# the kills fall around the poll, the grant and the celebration. The restart's first poll finds it again when it was
+# not yet acknowledged, and grants nothing a second time.
+PUSH = Scenario(
+    "push",
+    ["onboard", "push allow", "wait 6"],
+    [
+        ("wait 1", False, 0),
+        ("push Coins=50 ExtraMoves=2", True, 240),
+        ("wait 4", True, 120),
+        ("wait 4", True, 60),
+    ],
+    check_push,
+    begin=1,
+    restart=["wait 6", "dump"],
+    online=True,
+)
+
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
-             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT]
+             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM, PUSH]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

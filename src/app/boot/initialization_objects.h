@@ -23,7 +23,6 @@
 #include "features/celebrations/celebration_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"
-#include "platform/notifications/push_notification.h"
 #include "platform/security/secure_key_store.h"
 #include "playerdata/focus/app_focus_change_events.h"
 #include "playerdata/settings/user_settings_upgrader.h"
@@ -90,7 +89,6 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
-      Seed<NoPushNotification>(),  // TODO(push-notifications): remove when PushServiceSystemBuilder offers the real one
       Seed<social::EmptyFacebookCache>(),  // TODO(social): remove when FacebookSynchronizationSystemBuilder offers the
                                            // real one
       Seed<social::NoFriendsData>(),  // TODO(social): remove when FriendsSynchronizationSystemBuilder offers the real

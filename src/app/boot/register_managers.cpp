@@ -24,6 +24,7 @@
 #include "engine/render/texture.h"
 #include "events/featuremaps/feature_map_side_buttons.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/leveldash/level_dash_views.h"
 #include "events/levelrush/level_rush_views.h"
 #include "events/onelifechallenge/one_life_challenge_game_flow.h"
 #include "events/onelifechallenge/one_life_challenge_views.h"
@@ -82,6 +83,7 @@
 #include "shop/purchase/special_continue.h"
 #include "support/notifications/local_notifications.h"
 #include "support/notifications/notification_manager.h"
+#include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
 #include "support/review/store_launcher.h"
 #include "support/user_support/user_support_system.h"
@@ -131,7 +133,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<analytics::IExternalAnalytics>();
   // Lower folders log through the interface, as they find it here.
   registrar.RegisterInRepository<IAnalytics>();
-  // TODO(push-notifications): IPushNotification as PushServiceManager
+  registrar.RegisterInRepository<platform::IPushNotification>();
   PuzzleGame::Initialize<PuzzleGameImplementation>();
 }
 
@@ -311,7 +313,6 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
       featureManager, popups, std::make_shared<events::LevelRushManagerProvider>(),
       ConfigGetter<events::LevelRushConfig>(ManagerRepository::Get<IConfigurationManager>()),
       PuzzleGame::UserSettings(), PuzzleGame::PlayerState());
-  // TODO(events): make LevelDashManager; LevelDashViewController; popups: start, end, start of session, previous end
   const auto oneLifeChallenge = events::OneLifeChallengeManager::Create(
       featureManager, popups,
       std::make_shared<events::OneLifeChallengeManagerProvider>(
@@ -333,14 +334,26 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
       registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>(),
       ConfigGetter<events::startournament::StarTournamentConfig>(ManagerRepository::Get<IConfigurationManager>()));
   registrar.repository.Register(starTournament);
+  using events::leveldash::LevelDashViewController;
+  const auto levelDash = registrar.repository.Register(std::make_shared<events::leveldash::LevelDashManager>(
+      &featureManager,
+      std::make_shared<events::leveldash::LevelDashDataProvider>(
+          ConfigGetter<events::leveldash::LevelDashConfig>(ManagerRepository::Get<IConfigurationManager>()),
+          &registrar.Get<IAnalytics>()),
+      registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>()));
+  const auto levelDashViews = registrar.repository.Register(std::make_shared<LevelDashViewController>(levelDash));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashStartPopup>(levelDashViews));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashEndPopup>(
+      levelDashViews, ManagerRepository::Find<IGameSessionManager>()));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashStartSessionPopup>(levelDashViews));
+  popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashPreviousEndPopup>(levelDashViews));
   // Kept by the repository for the process, which its popup relies on.
   const auto surveys = std::make_shared<features::SurveyManager>(
       &featureManager, &popups, std::make_shared<features::SurveyManagerProvider>(), &registrar.Get<IAnalytics>());
   registrar.repository.Register(surveys);
-  // TODO(events): the level dash handler after the star tournament's
   // TODO(hot-streak): after them the hot streak handler
   std::vector<liveops::HandlerPtr> handlers{levelRush, treasureHunt->TypeHandler(), oneLifeChallenge->TypeHandler(),
-                                            starTournament};
+                                            starTournament, levelDash};
   for (const liveops::HandlerPtr& handler : surveys->GetSurveyHandlers()) handlers.push_back(handler);
   featureManager.RegisterFeatureHandlers(handlers);
 }
@@ -359,7 +372,9 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       *features::CelebrationManager::Shared()));
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
                                            registrar.GetBuildResult<ICrashReporter>(), &registrar.Get<IAnalytics>());
-  // TODO(push-notifications): RemoteNotificationManager
+  registrar.Make<support::RemoteNotificationManager>(
+      ManagerRepository::Get<platform::IPushNotification>(), ManagerRepository::Get<economy::IInventoryManager>(),
+      ManagerRepository::Get<progression::IGateManager>(), ManagerRepository::Find<events::TournamentManager>());
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(registrar.Make<features::WhatsNewManager>(
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::IMainProgression>()));
   registrar.Make<shop::SpecialContinue::SpecialContinueManager>(

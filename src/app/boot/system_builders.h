@@ -65,7 +65,9 @@
 #include "progression/release/level_release.h"
 #include "puzzle/effects/effect_pool.h"
 #include "shop/placements/placements.h"
+#include "support/notifications/ask_for_notification.h"
 #include "support/notifications/local_notifications.h"
+#include "support/notifications/push_service.h"
 #include "support/review/store_launcher.h"
 #include "support/user_support/user_support_system.h"
 #include "views/localization/localization_system.h"
@@ -87,7 +89,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<accounts::AppleSynchronizationSystemBuilder>(),
       &TypeOf<support::AppStoreLauncher::AppStoreLauncherSystemBuilder>(),
       &TypeOf<analytics::AppTracking::AppTrackingSystemBuilder>(),
-      // TODO(push-notifications): AskForNotificationSystemBuilder
+      &TypeOf<support::AskForNotification::AskForNotificationSystemBuilder>(),
       &TypeOf<cloud::AssetBundleSystemBuilder>(),
       &TypeOf<cloud::AutomaticAssetBundlesSystemBuilder>(),
       &TypeOf<BuildSupportSystemBuilder>(),
@@ -138,7 +140,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<analytics::MobileMeasurementPartner::MobileMeasurementPartnerSystemBuilder>(),
       &TypeOf<views::ZunderUISystemBuilder>(),
       &TypeOf<views::ZunderUIViewsInitializationSystemBuilder>(),
-      // TODO(push-notifications): PushServiceSystemBuilder
+      &TypeOf<support::PushService::PushServiceSystemBuilder>(),
       &TypeOf<analytics::PersonalDataSystemBuilder>(),
       &TypeOf<accounts::PersonalPropertiesProviderSystemBuilder>(),
       &TypeOf<shop::Placements::PlacementSystemBuilder>(),

@@ -14,6 +14,7 @@
 #include "level/session/level_session.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/level/level.h"
+#include "sdk/push/push_sdk.h"
 
 namespace tobrin::level {
 namespace {
@@ -416,8 +417,8 @@ Analytics& Analytics::Instance() {
 bool Analytics::HasInstance() { return InstanceSlot() != nullptr; }
 
 void Analytics::SetPushTag(const std::string& key, const std::string& value) {
-  // TODO(push-notifications): the push SDK's user tag, once the push service is there.
   pushTags[key] = value;
+  if (const auto push = sdk::NativeBridge::Find<sdk::PushSdk>()) push->SendTags({{key, value}});
 }
 
 void Analytics::Track(std::string_view externalEvent) {

@@ -2,6 +2,8 @@
 
 #include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
+#include "events/leveldash/level_dash_manager.h"
+#include "events/leveldash/level_dash_map.h"
 #include "platform/database/database.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
@@ -66,7 +68,7 @@ MainMapAvatarDataRetriever::MainMapAvatarDataRetriever(Ref<UIScrollablePanel> pa
                                                        std::function<Vec3(int)> dotPositions)
     : scrollPanel(std::move(panel)), dotPosition(std::move(dotPositions)) {
   avatarsList.push_back(std::make_shared<MainMapFBFriendsAvatarsInfoProvider>());
-  // TODO(events): the level dash's MainMapLevelDashAvatarsInfoProvider after the friends.
+  avatarsList.push_back(std::make_shared<events::leveldash::MainMapLevelDashAvatarsInfoProvider>());
 }
 
 Ref<SceneObject> MainMapAvatarDataRetriever::GetAvatarRoot() const {
@@ -78,8 +80,10 @@ int MainMapAvatarDataRetriever::GetFarthestUnlockedLevel() const {
   return progression ? progression->GetFarthestUnlockedLevelIndex() : 0;
 }
 
-// TODO(events): or else LevelDashManager.IsActive.
-bool MainMapAvatarDataRetriever::CanShowOtherAvatars() const { return IsSocialSessionValid(); }
+bool MainMapAvatarDataRetriever::CanShowOtherAvatars() const {
+  const auto* dash = ManagerRepository::Find<events::leveldash::LevelDashManager>();
+  return IsSocialSessionValid() || (dash && dash->IsActive());
+}
 
 AnimationCurve MainMapAvatarDataRetriever::GetMovementCurve() const {
   return Database::Curves().MapAvatarMovementCurve;

@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
+#include "events/leveldash/level_dash_map.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "features/achievements/achievements_manager.h"
 #include "features/dailyquests/badge_manager.h"
@@ -113,7 +114,10 @@ void MapViewButtons::ViewWillAppear() {
   currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
   shouldShowAnyButton = true;
   Initialize();
-  // TODO(events): a LevelDashMapButtonHandler over the side areas and levelDashMapButtonPrefab.
+  if (buttonsArea && levelDashMapButtonPrefab && !levelDashButton) {
+    levelDashButton = std::make_shared<events::leveldash::LevelDashMapButtonHandler>(buttonsArea, Ref(&Owner()),
+                                                                                     levelDashMapButtonPrefab);
+  }
 }
 
 void MapViewButtons::Initialize() {
@@ -263,6 +267,7 @@ void MapViewButtons::OnEnable() {
 
 void MapViewButtons::OnDisable() {
   settingsSynced.Cancel();
+  levelDashButton.reset();
   updateButtonsFiber.Terminate();
   showViewFiber.Terminate();
   if (buttonsArea) buttonsArea->Stop();

@@ -18,6 +18,10 @@ class CurrencyOverlay;
 class LifeButton;
 }  // namespace tobrin::shop
 
+namespace tobrin::events::leveldash {
+class LevelDashMapButtonHandler;
+}
+
 namespace tobrin::map {
 
 // What the button layer asks of the map that opened it. The main map view implements it.
@@ -103,6 +107,7 @@ class MapViewButtons final : public views::UIView {
   boot::Fiber updateButtonsFiber;
   boot::Fiber showViewFiber;
   std::vector<Ref<SceneObject>> instantiatedSideButtons;
+  std::shared_ptr<events::leveldash::LevelDashMapButtonHandler> levelDashButton;
   std::map<const SceneObject*, Vec2> buttonSizes;
   playerdata::IUserSettings* userSettings = nullptr;
   Subscription settingsSynced;

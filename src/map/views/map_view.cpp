@@ -22,11 +22,14 @@
 #include "engine/scene/scene.h"
 #include "events/featuremaps/feature_level_databases.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/leveldash/level_dash_map.h"
 #include "events/levelrush/level_rush_manager.h"
+#include "features/celebrations/celebration_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/dailyquests/daily_quest_views.h"
 #include "features/engagement/reengagement_rewards.h"
 #include "level/flow/game_flow.h"
+#include "level/game/game_view.h"
 #include "level/gates/gate_views.h"
 #include "level/session/level_session.h"
 #include "level/story/first_play_animation.h"
@@ -55,6 +58,7 @@
 #include "puzzle/game_events.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/placements/placements.h"
+#include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
@@ -359,6 +363,21 @@ class MapView::PopupManagerProvider final : public IPopupManagerProvider {
   Ref<MapView> view;
 };
 
+namespace {
+
+// A push's rewards that arrive while the map shows: celebrated once the map's own arrival is over, and not during a
+// level, after which the arrival celebrates them.
+Routine CelebratePushRewards(Ref<MapView> map) {
+  while (map && (map->IsStartupSequenceRunning() || views::UIViewManager::Instance().FindView<level::GameView>())) {
+    co_yield kNextFrame;
+  }
+  auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>();
+  if (!map || !pushRewardManager) co_return;
+  co_yield pushRewardManager->CelebratePendingItems(features::CelebrationManager::Shared());
+}
+
+}  // namespace
+
 void MapView::Describe(TypeBuilder<MapView>& type) {
   type.FullName("TobrinNomwick.MapView")
       .Base<MapViewBase>()
@@ -487,10 +506,14 @@ void MapView::ViewWillAppear() {
     leaderboardScores = leaderboards->CachedCloudScoresChanged.Subscribe([this] { UpdateOtherAvatars(-1); });
   }
   // TODO(social): the login events while the map is shown.
-  // TODO(push-notifications): OnNotificationReceivedWithReward while the map is shown.
+  if (auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>()) {
+    pushRewards = pushRewardManager->OnNotificationReceivedWithReward.Subscribe(
+        [self = Ref(this)] { FiberCtrl::Pool().Run(CelebratePushRewards(self)); });
+  }
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
   MarkTexturesForUpdate();
-  // TODO(events): the level dash's avatar handler over the avatar controller, disposed when the map goes.
+  levelDashAvatars = std::make_shared<events::leveldash::LevelDashMapAvatarHandler>(
+      mapAvatarController, std::make_shared<events::leveldash::LevelDashMapAvatarModifierProvider>());
   const auto* progression = Progression();
   const int completed = progression ? progression->GetFarthestCompletedLevelHumanNumber() : 0;
   showDoodads = completed >= 2 && !(completed == 2 && didProgress);
@@ -512,6 +535,7 @@ void MapView::OnFeatureDeactivated(const liveops::InstancePtr& instance) {
 
 void MapView::ViewWillDisappear() {
   MapViewBase::ViewWillDisappear();
+  levelDashAvatars.reset();
   newSession.Cancel();
   featureDeactivated.Cancel();
   settingsSynced.Cancel();
@@ -605,7 +629,9 @@ Routine MapView::StartupSequence() {
     co_yield box.WaitForClose();
     if (auto* again = ManagerRepository::Find<economy::UserCareManager>()) again->ResetCrashCheck();
   }
-  // TODO(push-notifications): the rewards that push notifications brought (RemoteNotificationManager.itemsToGive).
+  if (auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>()) {
+    co_yield pushRewardManager->CelebratePendingItems(features::CelebrationManager::Shared());
+  }
 
   if (!FirstTimeExperienceRunning()) {
     co_yield AnimateStarsOnMap();

@@ -28,6 +28,10 @@ class UICamera;
 class UIScrollablePanel;
 }  // namespace tobrin::ui
 
+namespace tobrin::events::leveldash {
+class LevelDashMapAvatarHandler;
+}
+
 namespace tobrin::map {
 
 class MapDotBase;
@@ -231,7 +235,8 @@ class MapView final : public MapViewBase,
   void UserSettingsSyncedHandler();
 
   std::shared_ptr<const PopupResult> popupResult;
-  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores;
+  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores, pushRewards;
+  std::shared_ptr<events::leveldash::LevelDashMapAvatarHandler> levelDashAvatars;
   bool dotClicksSubscribedFromPool = false;
 };
 

@@ -8,6 +8,7 @@
 #include "cloud/api/generic_tournaments.h"
 #include "cloud/api/remote_content.h"
 #include "cloud/api/team_help.h"
+#include "cloud/api/tournaments.h"
 
 namespace tobrin::cloud {
 namespace {
@@ -27,6 +28,10 @@ void Exercise(const std::string& text) {
   ReadAs<TournamentPresentResult>(text);
   ReadAs<GenericTournamentPresentResult>(text);
   ReadAs<ClaimBoostersInTeamResult>(text);
+  // The star tournament's join and status, its present, and all four of level dash.
+  ReadAs<StarTournamentStatusResult>(text);
+  ReadAs<StarTournamentPresentResult>(text);
+  ReadAs<LevelDashResult>(text);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/event.h"
+#include "base/object.h"
+#include "base/routine.h"
+#include "base/type_builder.h"
+#include "platform/notifications/push_notification.h"
+
+namespace tobrin::economy {
+class IInventoryManager;
+}  // namespace tobrin::economy
+namespace tobrin::progression {
+class IGateManager;
+}  // namespace tobrin::progression
+namespace tobrin::events {
+class TournamentManager;
+}  // namespace tobrin::events
+namespace tobrin::features {
+class CelebrationManager;
+}  // namespace tobrin::features
+
+// The rewards that a push carries: coins, lives, tournament lives, boosters and a gate unlock, granted once for each
+// push and celebrated by the map.
+namespace tobrin::support {
+
+class RemoteNotificationManager final : public Object {
+ public:
+  static void Describe(TypeBuilder<RemoteNotificationManager>& type);
+
+  enum class ReceivedItems {
+    Coins = 0,
+    Life = 1,
+    TournamentLife = 2,
+    GateUnlocker = 3,
+    PiecePainter = 4,
+    PowerPieces = 5,
+    ExtraMoves = 6,
+    ColorDestroyer = 7,
+    RadiusDestroyer = 8,
+  };
+
+  static constexpr std::string_view kRewardKey = "RemoteNotificationManagerNotificationReward";
+  // The gate that a push unlocks, kept until the map has unlocked it.
+  static constexpr std::string_view kPendingGateKey = "RemoteNotificationManagerPendingGate";
+
+  // The tournament may be missing, and its lives are then not given.
+  RemoteNotificationManager(platform::IPushNotification& push, economy::IInventoryManager& inventory,
+                            progression::IGateManager& gates, events::TournamentManager* tournament);
+
+  // What was granted and not yet celebrated. A pending gate unlock is there again after a restart.
+  const std::map<ReceivedItems, int>& GetPendingItems();
+  void ClearPendingItems();
+
+  // The map's part: celebrates what is pending, unlocks the gate that a push unlocked, and clears the list.
+  Routine CelebratePendingItems(std::shared_ptr<features::CelebrationManager> celebrations);
+
+  Event<> OnNotificationReceivedWithReward;
+
+ private:
+  void OnPushReceived(const platform::PushNotificationData& data);
+  void RestorePendingGate();
+
+  economy::IInventoryManager& inventory;
+  progression::IGateManager& gates;
+  events::TournamentManager* tournament;
+  std::map<ReceivedItems, int> itemsToGive;
+};
+
+std::string_view NameOf(RemoteNotificationManager::ReceivedItems item);
+
+}  // namespace tobrin::support
