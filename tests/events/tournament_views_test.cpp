@@ -17,15 +17,17 @@
 #include "fixtures/level/level_screens.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/progression/fake_progression.h"
-#include "ui/controls/ui_button.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/configuration_update_controller.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "shop/shop/shop_view.h"
 #include "shop/tickets/ticket_shop.h"
 #include "shop/types.h"
+#include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
+#include "views/dialogs/stock_views.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::events {
 namespace {
@@ -42,8 +44,9 @@ class TournamentViewsTest : public level::LevelScreensTest {
     const Hashtable shipped = LoadShippedConfiguration();
     configuration.SetConfig(*core::JsonSerializer::Decode<TournamentConfig>(WriteJson(shipped["TournamentConfig"])));
     configuration.SetConfig(*core::JsonSerializer::Decode<economy::ShopConfig>(WriteJson(shipped["ShopConfig"])));
-    shopManager = economy::ShopManager::CreateInstance(std::make_shared<shop::Shop::ShopScreens>(), *save.store, save.Facade(), noStore, noStore,
-                                                       ConfigGetter<economy::ShopConfig>(configuration));
+    shopManager =
+        economy::ShopManager::CreateInstance(std::make_shared<shop::Shop::ShopScreens>(), *save.store, save.Facade(),
+                                             noStore, noStore, ConfigGetter<economy::ShopConfig>(configuration));
     repository.Register<economy::IShopManager>(shopManager);
     repository.Register<progression::IMainProgression>(progression);
     repository.Register(client);
@@ -179,6 +182,44 @@ TEST_F(TournamentViewsTest, TheTicketShopListsThePacksOfARankWithTheBestSavingMa
   for (const auto& pack : shop::TicketShopView::PacksOf(TournamentRank::Gold)) {
     EXPECT_THAT(pack.PartialIAPIdentifier(), testing::HasSubstr("gold"));
   }
+}
+
+// The device's clock says the tournament is over, the service's does not: nothing is paid, and the player is told.
+TEST_F(TournamentViewsTest, AClaimBeforeTheServicesEndExplainsTheTimeTravelAndPaysNothing) {
+  const auto viewManager =
+      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+  client->UpdateTournamentState(
+      *JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", R"({"0": 500})"}}, 10'000'001, 60)),
+      cloud::Presentation::Unknown);
+  WallClock::Advance(TimeSpan::FromSeconds(120));
+  ASSERT_TRUE(client->TournamentEnded());
+  cloud.Answer<cloud::TournamentPresentRequest>(
+      Standings({{"me", R"({"0": 500})"}}, 10'000'001, 3600, R"(, "presentResult": 0)"));
+  const views::UIViewState ended = views::UIViewManager::Instance().ShowView<TournamentEndedView>();
+  ASSERT_TRUE(StepUntil([] { return bool(views::UIViewManager::Instance().FindView<views::MessageBoxView>()); }, 5));
+  const auto box = views::UIViewManager::Instance().FindView<views::MessageBoxView>();
+  EXPECT_EQ(box->title->Text(), "Unexpected Time Travelling");
+  EXPECT_EQ(box->icon->SpriteName(), "Placement_icon");
+  box->Close(0);
+  ASSERT_TRUE(StepUntil([&] { return ended.IsClosed(); }, 5));
+  EXPECT_EQ(ended.ClosingResult().As<int>(), 1);
+  EXPECT_TRUE(client->TournamentJoined());
+  EXPECT_FALSE(client->TournamentEnded());
+  EXPECT_FALSE(client->IsTournamentResultReady());
+
+  // Past the service's end the result comes, and the claim is offered.
+  WallClock::Advance(TimeSpan::FromSeconds(3700));
+  cloud.Answer<cloud::TournamentPresentRequest>(
+      Standings({{"me", R"({"0": 500})"}}, 10'000'001, -1, R"(, "presentResult": 1)"));
+  const views::UIViewState again = views::UIViewManager::Instance().ShowView<TournamentEndedView>();
+  ASSERT_TRUE(StepUntil(
+      [] {
+        const auto view = views::UIViewManager::Instance().FindView<TournamentEndedView>();
+        return view && view->claimPivot->IsActiveSelf();
+      },
+      5));
+  EXPECT_TRUE(client->IsTournamentResultReady());
+  views::UIViewManager::Instance().CloseAll();
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "engine/app/application.h"
 #include "engine/assets/bundle_cache.h"
 #include "engine/storage/preferences.h"
+#include "events/tournament/tournament_manager.h"
+#include "events/tournament/tournament_test_view.h"
 #include "features/vip/vip_manager.h"
 #include "map/buttons/map_view_buttons.h"
 #include "map/gift/xperia_gift.h"
@@ -67,8 +69,9 @@ void DeveloperView::Describe(TypeBuilder<DeveloperView>& type) {
       .Handler("SonyReset", &T::SonyReset)
       .Handler("GiveTickets", &T::GiveTickets)
       .Handler("ClearVipProgram", &T::ClearVipProgram)
-      .Handler("PiggyBankAddCoins", &T::PiggyBankAddCoins);
-  // TODO(events): TournamentReset and TestTournamentClicked, with their buttons, once the ticket tournament is there.
+      .Handler("PiggyBankAddCoins", &T::PiggyBankAddCoins)
+      .Handler("TournamentReset", &T::TournamentReset)
+      .Handler("TestTournamentClicked", &T::TestTournamentClicked);
 }
 
 bool DeveloperView::IsOffered() { return offered; }
@@ -201,6 +204,16 @@ void DeveloperView::GiveTickets() {
     Inventory().Add(ticket, 10, std::string(kCheat), std::string(), std::string());
   }
 }
+
+// The tournament's record and its stored state from the service, as on a device that never met it.
+void DeveloperView::TournamentReset() {
+  if (auto* tournament = ManagerRepository::Find<events::TournamentManager>()) {
+    tournament->DeveloperReset();
+    tournament->CloudManager().Reset();
+  }
+}
+
+void DeveloperView::TestTournamentClicked() { views::UIViewManager::Instance().ShowView<events::TournamentTestView>(); }
 
 void DeveloperView::ClearVipProgram() {
   if (auto* vip = ManagerRepository::Find<VipManager>()) vip->DeveloperReset();

@@ -39,6 +39,8 @@ class DeveloperView final : public views::UIView {
   void GiveTickets();
   void ClearVipProgram();
   void PiggyBankAddCoins();
+  void TournamentReset();
+  void TestTournamentClicked();
 
   // Every view but the map and its buttons goes.
   static void CloseAll();
