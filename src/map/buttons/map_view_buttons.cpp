@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
+#include "events/tournament/tournament_cloud_manager.h"
 #include "features/achievements/achievements_manager.h"
 #include "features/presents/presents_manager.h"
 #include "map/ftue/first_time_user_experience.h"
@@ -165,8 +166,9 @@ void MapViewButtons::UpdateButtons() {
   SetActive(achievementBadge, unclaimed > 0);
   if (achievementBadgeCount && unclaimed > 0) achievementBadgeCount->SetText(std::to_string(unclaimed));
 
-  // TODO(events): the tournament result; TODO(daily-quests): DailyQuestManager.WantAttention.
-  SetActive(eventsNotification, false);
+  // A tournament that has ended waits for its result to be claimed. TODO(daily-quests): DailyQuestManager.WantAttention.
+  const auto* tournament = ManagerRepository::Find<events::TournamentCloudManager>();
+  SetActive(eventsNotification, tournament && tournament->TournamentJoined() && tournament->TournamentEnded());
 
   // TODO(vip): VipManager.IsInUse, IsBonusPending and GetNumberOfPendingBonuses.
   SetActive(vipButton, false);

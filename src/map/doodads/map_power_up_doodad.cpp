@@ -7,6 +7,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/scene/random.h"
+#include "events/tournament/tournament_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/vip/vip_manager.h"
 #include "level/boosters/boost_manager.h"
@@ -79,8 +80,11 @@ int GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType feature) {
       if (!config || !features::VipManager::HasVipViews()) return kNeverUnlocks;
       return config->LevelRequiredForVip;
     }
-    // TODO(events): "TournamentConfig"."LevelNrRequiredForTournament".
-    case FeatureType::Tournament: return kNeverUnlocks;
+    case FeatureType::Tournament: {
+      const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+      const auto config = configuration ? configuration->GetConfig<events::TournamentConfig>() : nullptr;
+      return config ? config->LevelNrRequiredForTournament : kNeverUnlocks;
+    }
     case FeatureType::None:
     case FeatureType::SocialChallenge: return 0;
   }
