@@ -166,7 +166,8 @@ void MapViewButtons::UpdateButtons() {
   SetActive(achievementBadge, unclaimed > 0);
   if (achievementBadgeCount && unclaimed > 0) achievementBadgeCount->SetText(std::to_string(unclaimed));
 
-  // A tournament that has ended waits for its result to be claimed. TODO(daily-quests): DailyQuestManager.WantAttention.
+  // A tournament that has ended waits for its result to be claimed. TODO(daily-quests):
+  // DailyQuestManager.WantAttention.
   const auto* tournament = ManagerRepository::Find<events::TournamentCloudManager>();
   SetActive(eventsNotification, tournament && tournament->TournamentJoined() && tournament->TournamentEnded());
 
