@@ -233,8 +233,9 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   const std::string tournamentMap = progression::MapIdentifier::Tournament.ToString();
   ManagerRepository::Get<progression::ILevelDatabaseCollection>().RegisterLevelDatabaseListener(tournamentMap);
   ManagerRepository::Get<map::IMapStreamerCollection>().RegisterLevelDatabaseListener(tournamentMap);
-  // TODO(events): the tournament's popups, it and then TournamentManagerSessionStartPopup, once every journey answers
-  // them
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(tournament);
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
+      registrar.Make<events::TournamentManagerSessionStartPopup>(*tournament));
   registrar.Make<features::VipManager>(
       registrar.Get<playerdata::IUserSettings>(), *registrar.GetBuildResult<map::IMapPopupManager>(),
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
