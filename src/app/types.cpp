@@ -17,6 +17,7 @@
 #include "progression/types.h"
 #include "puzzle/types.h"
 #include "shop/types.h"
+#include "social/types.h"
 #include "views/types.h"
 
 namespace tobrin::app {
@@ -29,6 +30,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   cloud::RegisterCloudTypes(types);
   playerdata::RegisterPlayerDataTypes(types);
   accounts::RegisterAccountsTypes(types);
+  social::RegisterSocialTypes(types);
   economy::RegisterEconomyTypes(types);
   liveops::RegisterLiveOpsTypes(types);
   ads::RegisterAdsTypes(types);

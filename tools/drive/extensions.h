@@ -26,6 +26,8 @@ void AddTournamentCommands(Driver& driver);
 void AddMetaCommands(Driver& driver);
 void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);
+// `social ...` and `friend NAME sends TYPE`, and the dump key `friends`; the service is null offline.
+void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `cloud`: the service's copy of the signed-in user's saved game.
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `crossPromotion`; the service's counts only when there is one.

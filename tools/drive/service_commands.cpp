@@ -11,6 +11,7 @@ namespace tobrin::drive {
 int StartService(Driver& driver) {
   if (driver.options.offline) {
     AddCrossPromotionDumpKey(driver, nullptr);
+    AddSocialCommands(driver, nullptr);
     return 0;
   }
   const auto server = std::make_shared<service::Server>(service::Settings{
@@ -52,6 +53,7 @@ int StartService(Driver& driver) {
   });
   AddCloudDumpKey(driver, server);
   AddCrossPromotionDumpKey(driver, server);
+  AddSocialCommands(driver, server);
   return server->Port();
 }
 

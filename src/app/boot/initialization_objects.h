@@ -31,8 +31,6 @@
 #include "progression/main/main_progression.h"
 #include "shop/placements/placements.h"
 #include "shop/shop/shop_view.h"
-#include "social/facebook/facebook_cache.h"
-#include "social/friends/friends_data.h"
 #include "views/localization/l.h"
 #include "views/wiring/ui_systems.h"
 
@@ -91,10 +89,6 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
       Seed<NoPushNotification>(),  // TODO(push-notifications): remove when PushServiceSystemBuilder offers the real one
-      Seed<social::EmptyFacebookCache>(),  // TODO(social): remove when FacebookSynchronizationSystemBuilder offers the
-                                           // real one
-      Seed<social::NoFriendsData>(),  // TODO(social): remove when FriendsSynchronizationSystemBuilder offers the real
-                                      // one
       Seed<platform::StandInKeyStore>(Application::DataFolder()),
       Seed<NewUserSettingsGift>(),
       Seed<MainProgressionBackupProgress>(),

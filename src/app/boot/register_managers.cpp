@@ -31,6 +31,7 @@
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
+#include "features/social/social_popups.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
 #include "level/analytics/game_analytics.h"
@@ -66,6 +67,9 @@
 #include "shop/lives/lives_manager.h"
 #include "shop/placements/placements.h"
 #include "shop/purchase/special_continue.h"
+#include "social/app_requests/app_requests.h"
+#include "social/facebook_account/facebook_account.h"
+#include "social/friends/friends_synchronization.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/manager/ui_view_manager.h"
@@ -99,7 +103,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
                                  cloud::ICloudSynchronizableDataDistributor>();
   registrar.RegisterInRepository<IConfigurationManager>();
   registrar.RegisterInRepository<cloud::IAvailableAssetBundleHandler, cloud::IManagedAssetBundleManager>();
-  // TODO(social): publish IFriendsCache
+  registrar.RegisterInRepository<social::IFriendsCache>();
   registrar.RegisterInRepository<ads::IAdConfigurationProvider>();
   registrar.repository.Register(registrar.GetBuildResult<map::CrossPromotion::CrossPromotionState>());
   // TODO(support): publish IUserSupportViewControllerFactory
@@ -183,14 +187,18 @@ void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.Make<shop::SendLivesAtStartManager>(registrar.Get<IConfigurationManager>());
   registrar.RegisterInRepository<accounts::IAccount>();
   // TODO(accounts): AccountViewControllerFactory
-  // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
-  // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
+  registrar.RegisterInRepository<social::IAppRequestRepository, social::ISendableAppRequestFactory,
+                                 social::IAppRequestSender, social::ICooldownRepository, social::IAppRequestConsumer>();
+  registrar.RegisterInRepository<social::FacebookSynchronization::IControllersFactory, social::IFacebookCache,
+                                 social::IFacebookSynchronizerEvents>();
+  // TODO(social): publish IPortraitLoader
   // TODO(accounts): publish IAuthenticationControllerFactory
   registrar.RegisterInRepository<progression::IHardLevels>();
   registrar.Make<events::LeaderboardManager>(ManagerRepository::GetShared<accounts::IAccount>(),
                                              registrar.Get<cloud::IRequestFactory>(),
                                              registrar.GetBuildResult<cloud::IUserEvents>());
-  // TODO(social): FacebookNotificationManager
+  registrar.repository.Register(std::make_shared<features::FacebookNotificationManager>(
+      ManagerRepository::Get<accounts::IAccount>(), *registrar.GetBuildResult<map::IMapPopupManager>()));
 }
 
 void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootObject) {

@@ -61,6 +61,10 @@
 #include "progression/release/level_release.h"
 #include "puzzle/effects/effect_pool.h"
 #include "shop/placements/placements.h"
+#include "social/app_requests/app_requests.h"
+#include "social/facebook/facebook_system.h"
+#include "social/facebook_account/facebook_account.h"
+#include "social/friends/friends_synchronization.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/localization/localization_system.h"
@@ -104,13 +108,13 @@ inline std::vector<const Type*> SystemBuilders() {
       // TODO(engagement-rewards): EngagementRewardsPlacementSystemBuilder
       &TypeOf<accounts::ExternalAccountsSynchronizationSystemBuilder>(),
       &TypeOf<analytics::ExternalAnalyticsSystemBuilder>(),
-      // TODO(social): FacebookAppRequestsSystemBuilder
+      &TypeOf<social::FacebookAppRequestsSystemBuilder>(),
       // TODO(social): FacebookPortraitsSystemBuilder
-      // TODO(social): FacebookSynchronizationSystemBuilder
-      // TODO(social): FacebookSystemBuilder
+      &TypeOf<social::FacebookSynchronizationSystemBuilder>(),
+      &TypeOf<social::FacebookSystemBuilder>(),
       &TypeOf<liveops::FeatureManagerProviderSystemBuilder>(),
       &TypeOf<liveops::FeatureManagerSystemBuilder>(),
-      // TODO(social): FriendsSynchronizationSystemBuilder
+      &TypeOf<social::FriendsSynchronizationSystemBuilder>(),
       &TypeOf<economy::GameItemsSystemBuilder>(),
       &TypeOf<GameSessionSystemBuilder>(),
       &TypeOf<progression::GateProviderSystemBuilder>(),

@@ -50,6 +50,7 @@
 #include "puzzle/game_events.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/placements/placements.h"
+#include "social/facebook/facebook_cache.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 #include "views/animation/transition_animation.h"
@@ -477,7 +478,11 @@ void MapView::ViewWillAppear() {
   if (auto* leaderboards = ManagerRepository::Find<events::LeaderboardManager>()) {
     leaderboardScores = leaderboards->CachedCloudScoresChanged.Subscribe([this] { UpdateOtherAvatars(-1); });
   }
-  // TODO(social): the login events while the map is shown.
+  // Friends come onto the map with a sign-in to the social network and leave it with a sign-out.
+  if (auto* social = ManagerRepository::Find<social::IFacebookSynchronizerEvents>()) {
+    socialLoggedIn = social->LoggedIn.Subscribe([this] { UpdateAllAvatars(); });
+    socialLoggedOut = social->LoggedOut.Subscribe([this] { UpdateAllAvatars(); });
+  }
   // TODO(push-notifications): OnNotificationReceivedWithReward while the map is shown.
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
   MarkTexturesForUpdate();

@@ -232,6 +232,7 @@ class MapView final : public MapViewBase,
 
   std::shared_ptr<const PopupResult> popupResult;
   Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores;
+  Subscription socialLoggedIn, socialLoggedOut;
   bool dotClicksSubscribedFromPool = false;
 };
 
