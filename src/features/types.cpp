@@ -10,6 +10,7 @@
 #include "features/offers/special_offers.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
+#include "features/social/inbox_view.h"
 #include "features/social/social_popups.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
@@ -40,6 +41,7 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             AchievementsNotificationView>();
   types.Add<DeveloperView, TestLevelEndedView>();
   types.Add<PlayWithFriendsManager, SendLivesToFriendsManager, FacebookNotificationManager, PlayWithFriendsView>();
+  types.Add<InboxItem, InboxView>();
 }
 
 }  // namespace tobrin::features

@@ -4,6 +4,7 @@
 #include "social/facebook/facebook_requests.h"
 #include "social/facebook_account/facebook_account.h"
 #include "social/friends/friends_synchronization.h"
+#include "social/portraits/portraits.h"
 
 namespace tobrin::social {
 
@@ -12,6 +13,7 @@ void RegisterSocialTypes(TypeRegistry& types) {
   types.Add<FacebookUser, PortraitResponseBody, FacebookResponseError, FacebookResponseBody,
             FacebookSynchronization::PersistedState>();
   types.Add<AppRequestData, AppRequest, StoredAppRequests, CooldownInfo, StoredCooldowns>();
+  types.Add<FacebookPortraitWithProgress>();
 }
 
 }  // namespace tobrin::social

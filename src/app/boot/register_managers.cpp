@@ -70,6 +70,7 @@
 #include "social/app_requests/app_requests.h"
 #include "social/facebook_account/facebook_account.h"
 #include "social/friends/friends_synchronization.h"
+#include "social/portraits/portraits.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/manager/ui_view_manager.h"
@@ -188,10 +189,11 @@ void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<accounts::IAccount>();
   // TODO(accounts): AccountViewControllerFactory
   registrar.RegisterInRepository<social::IAppRequestRepository, social::ISendableAppRequestFactory,
-                                 social::IAppRequestSender, social::ICooldownRepository, social::IAppRequestConsumer>();
+                                 social::IAppRequestSender, social::ICooldownRepository, social::IAppRequestConsumer,
+                                 social::IAppRequestSynchronizer>();
   registrar.RegisterInRepository<social::FacebookSynchronization::IControllersFactory, social::IFacebookCache,
                                  social::IFacebookSynchronizerEvents>();
-  // TODO(social): publish IPortraitLoader
+  registrar.RegisterInRepository<social::IPortraitLoader>();
   // TODO(accounts): publish IAuthenticationControllerFactory
   registrar.RegisterInRepository<progression::IHardLevels>();
   registrar.Make<events::LeaderboardManager>(ManagerRepository::GetShared<accounts::IAccount>(),

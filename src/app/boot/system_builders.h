@@ -65,6 +65,7 @@
 #include "social/facebook/facebook_system.h"
 #include "social/facebook_account/facebook_account.h"
 #include "social/friends/friends_synchronization.h"
+#include "social/portraits/portraits.h"
 #include "support/notifications/local_notifications.h"
 #include "support/review/store_launcher.h"
 #include "views/localization/localization_system.h"
@@ -109,7 +110,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<accounts::ExternalAccountsSynchronizationSystemBuilder>(),
       &TypeOf<analytics::ExternalAnalyticsSystemBuilder>(),
       &TypeOf<social::FacebookAppRequestsSystemBuilder>(),
-      // TODO(social): FacebookPortraitsSystemBuilder
+      &TypeOf<social::FacebookPortraitsSystemBuilder>(),
       &TypeOf<social::FacebookSynchronizationSystemBuilder>(),
       &TypeOf<social::FacebookSystemBuilder>(),
       &TypeOf<liveops::FeatureManagerProviderSystemBuilder>(),

@@ -138,7 +138,8 @@ std::vector<AppRequest> AppRequestParser::Parse(const std::optional<Hashtable>& 
     } catch (const InvalidCastError&) {
       continue;  // wrongly typed members make no request
     }
-    if (!request || request->Id.empty() || !request->Data() || !request->Data()->IsValid()) continue;
+    // An id that could change the address of its deletion is no request of the network's.
+    if (!request || !IsSafeFacebookId(request->Id) || !request->Data() || !request->Data()->IsValid()) continue;
     requests.push_back(std::move(*request));
   }
   return requests;
@@ -303,7 +304,7 @@ const SendableKind TournamentLife{AppRequestTypes::TournamentLife,
                                   0};
 // An invitation arrives as an ask for lives.
 const SendableKind Invite{AppRequestTypes::AskForLives,
-                          "Chain snacks on the beach, beat your friends' scores and share your lives.",
+                          "Chain snacks on the beach, beat your friends' scores and share your lives",
                           "Invite friends to play Tobrin Nomwick",
                           FacebookActionType::Send,
                           AppNonUsers,
