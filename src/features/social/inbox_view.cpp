@@ -14,6 +14,7 @@
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
 #include "social/facebook/facebook_cache.h"
+#include "social/portraits/portraits.h"
 #include "ui/input/ui_camera.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
@@ -100,9 +101,12 @@ void InboxItem::Initialize(const social::AppRequest& request) {
       fmt::format(fmt::runtime(views::L::Get("{0} requests a {1}")), requestData->FromName, requestData->Type));
 }
 
-// TODO(social): the sender's picture through IPortraitLoader.LoadPortrait(From.Id); until the portraits are there the
-// row shows the default picture.
-void InboxItem::AppearInPanel() {}
+void InboxItem::AppearInPanel() {
+  if (!data || !data->From || !portrait) return;
+  if (const auto widget = portrait->GetComponent<social::FacebookPortraitWithProgress>()) {
+    widget->Load(ManagerRepository::Find<social::IPortraitLoader>(), data->From->Id);
+  }
+}
 
 void InboxItem::Clicked() {
   if (data) Selected.Raise(*data);
@@ -132,6 +136,11 @@ void InboxView::ViewWillAppear() {
   Show(inviteOthersButton, false);
   Show(acceptAllButton, false);
   EvaluateAndHandleRequests();
+  if (auto* repository = ManagerRepository::Find<social::IAppRequestRepository>()) {
+    requestsUpdated = repository->AppRequestsUpdated.Subscribe([this](const std::vector<social::AppRequest>&) {
+      if (!IsClosing()) EvaluateAndHandleRequests();
+    });
+  }
   // The inbox also asks the network for what has come in since.
   if (auto* synchronizer = ManagerRepository::Find<social::IAppRequestSynchronizer>()) {
     FiberCtrl::Pool().Run(synchronizer->Synchronize());
@@ -139,6 +148,7 @@ void InboxView::ViewWillAppear() {
 }
 
 void InboxView::ViewWillDisappear() {
+  requestsUpdated.Cancel();
   handleRequestFiber.Terminate();
   UIView::ViewWillDisappear();
 }

@@ -67,6 +67,7 @@ class InboxView final : public views::UIView {
 
   Fiber handleRequestFiber;
   Fiber inviteOthersFiber;
+  Subscription requestsUpdated;
   bool showSendLivesButton = false;
   float timer = 0;
   bool processingInviteRequest = false;

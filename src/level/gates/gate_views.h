@@ -119,6 +119,9 @@ class AskFriendsForKeysInfoView final : public views::UIView {
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
+
+ private:
+  Routine ConnectAndRefresh();
 };
 
 // A returning player stands on a gate: it opens as a gift once this closes.
