@@ -35,7 +35,7 @@ Server::Server(Settings settings)
       http(std::make_unique<httplib::SSLServer>(certificate.file.c_str(), certificate.keyFile.c_str())) {
   std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up is no reason to die
   const auto answer = std::bind_front(&Server::Answer, this);
-  http->Get(".*", answer).Post(".*", answer).Put(".*", answer);
+  http->Get(".*", answer).Post(".*", answer).Put(".*", answer).Delete(".*", answer);
   http->set_payload_max_length(kLargestBody).set_tcp_nodelay(true);
   // An idle connection would hold a worker, and hold up the end.
   http->set_keep_alive_max_count(1);
@@ -80,6 +80,7 @@ void Server::Answer(const httplib::Request& incoming, httplib::Response& outgoin
 
   const Response response = service.Handle(Convert(incoming));
   outgoing.status = response.status;
+  for (const auto& [name, value] : response.headers) outgoing.set_header(name, value);
   if (fault && !response.body.empty()) return SendHalf(response, outgoing);
   outgoing.set_content(response.body, response.contentType);
 }

@@ -31,6 +31,7 @@ struct Response {
   int status = 200;
   std::string contentType = "text/plain";
   std::string body;
+  std::map<std::string, std::string> headers;
 };
 
 struct Settings {

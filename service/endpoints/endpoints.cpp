@@ -18,6 +18,7 @@ void AddEndpoints(Service& service) {
   AddCrossPromotionEndpoints(service);
   AddProfileEndpoints(service);
   AddUserSettingsEndpoints(service);
+  AddSocialNetworkEndpoints(service);
   AddStarTournamentEndpoints(service);
   AddLevelDashEndpoints(service);
   AddSupportEndpoints(service);

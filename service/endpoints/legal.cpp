@@ -32,6 +32,11 @@ statistics.</li></ul>
 <p>Save games, events and crash reports go to the game's local service, which runs on this computer and answers only
 on its loopback address (127.0.0.1). The ad network, the store and attribution are stand-ins on this computer too. No
 advertising identifier, location or contact list is read or sent.</p>
+<h2>Friends</h2>
+<p>The social network that you can sign in with is a stand-in: no social network is asked. Its two accounts, Robin
+Tidewell and Kit Marram, and their friends Marina Seastrom, Ollie Kelpford, Nell Brinewick, Pim Saltmarsh, Wren Puffling
+and Gus Tidepool are made up; they live in the local service, with their pictures, levels and the lives and keys that
+they send. Their addresses end in ".invalid" and reach nobody.</p>
 <h2>Removing it</h2>
 <p>Delete the game's data folder to remove everything it has kept.</p>)";
 

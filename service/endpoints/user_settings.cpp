@@ -155,6 +155,43 @@ Hashtable Patch(Call& call) {
   return Answer(Store(call, user, tables[kPrivate], tables[kPublic], version + 1));
 }
 
+// The signed-in user's friends who play, as their own sign-in named them, each with the public table of their saved
+// game. The friends are the ones that the user's last sign-in listed, and only those of the same sign-in provider.
+Hashtable GetFriends(Call& call) {
+  const std::string user = SignedInUser(call);
+  const std::vector<Hashtable> rows = call.database.Query(
+      "SELECT friend.id, friend.external_id, friend.name, friend.account_type, settings.id AS settings_id, "
+      "settings.public, settings.version FROM users AS me JOIN json_each(iif(json_valid(me.friends), me.friends, "
+      "'[]')) AS listed JOIN users AS friend ON friend.account_type = me.account_type AND friend.external_id = "
+      "listed.value AND friend.id != me.id LEFT JOIN user_settings AS settings ON settings.user = friend.id "
+      "WHERE me.id = ? ORDER BY listed.key",
+      {user});
+  ArrayList friends;
+  ArrayList settings;
+  for (const Hashtable& row : rows) {
+    friends.Add(Hashtable{{"_id", row["id"]},
+                          {"externalId", row["external_id"]},
+                          {"displayName", row["name"]},
+                          {"accountType", row["account_type"]},
+                          {"pushEnabled", false}});
+    if (row["settings_id"].IsNull()) {
+      // A made-up friend of the stand-in social network plays on the service's clock.
+      if (const auto madeUp = MadeUpPublicSettings(call.service, row["id"].AsString())) {
+        settings.Add(Hashtable{{"_id", "made-up-" + row["id"].AsString()},
+                               {"userId", row["id"]},
+                               {std::string(kPublic), *madeUp},
+                               {"version", 1}});
+      }
+      continue;
+    }
+    settings.Add(Hashtable{{"_id", row["settings_id"]},
+                           {"userId", row["id"]},
+                           {std::string(kPublic), TableOf(row["public"])},
+                           {"version", row["version"]}});
+  }
+  return {{"friends", friends}, {"settings", settings}};
+}
+
 constexpr size_t kMaxBackupBytes = 1 << 20;
 constexpr int kBackupsKept = 5;
 
@@ -200,6 +237,7 @@ void AddUserSettingsEndpoints(Service& service) {
   AddGameEndpoint(service, "/game/v1/user-settings/create", Signer::User, Create);
   AddGameEndpoint(service, "/game/v1/user-settings/update", Signer::User, Update);
   AddGameEndpoint(service, "/game/v2/user-settings/patch", Signer::User, Patch);
+  AddGameEndpoint(service, "/game/v1/user-settings/get-friends", Signer::User, GetFriends);
   service.database.Run("CREATE TABLE IF NOT EXISTS backups (device TEXT, received INTEGER, data TEXT)");
   service.Route("POST", "/save", [&service](const Request& request) { return SaveBackup(service, request); });
 }

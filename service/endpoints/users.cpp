@@ -27,11 +27,30 @@ void CheckAppleToken(const Call& call, const std::string& token, const std::stri
   if ((*claims)["exp"].TryLong().value_or(0) <= call.service.Now()) refuse("The Apple identity token has expired.");
 }
 
-// TODO(social): ask the stand-in social network whether a "facebook" token is its own, and whose it is.
-void CheckAccessToken(const Call& call, const std::string& accountType, const std::string& token,
+// The stand-in social network must have issued the token to that account, and not revoked it.
+void CheckSocialNetworkToken(Call& call, const std::string& token, const std::string& externalId) {
+  const std::optional<std::string> owner = SocialNetworkAccountOf(call.service, token);
+  if (!owner) throw Refusal(Code::InvalidAccessToken, "The social network does not know that token.");
+  if (*owner != externalId) throw Refusal(Code::InvalidAccessToken, "The token belongs to another account.");
+}
+
+void CheckAccessToken(Call& call, const std::string& accountType, const std::string& token,
                       const std::string& externalId) {
   if (accountType == "apple") return CheckAppleToken(call, token, externalId);
+  if (accountType == "facebook") return CheckSocialNetworkToken(call, token, externalId);
   if (token.empty() || token.starts_with("expired")) throw Refusal(Code::InvalidAccessToken, "The token has expired.");
+}
+
+// A "facebook" account keeps only those friends that the network says it has.
+ArrayList FriendIds(Call& call, const std::string& accountType, const std::string& externalId, const JsonValue& sent) {
+  const ArrayList listed = sent.TryList().value_or(ArrayList());
+  if (accountType != "facebook") return listed;
+  const std::vector<std::string> friends = SocialNetworkFriendsOf(call.service, externalId);
+  ArrayList kept;
+  for (const JsonValue& id : listed) {
+    if (id.IsString() && (std::ranges::find(friends, id.AsString()) != std::ranges::end(friends))) kept.Add(id);
+  }
+  return kept;
 }
 
 Hashtable SignOut(Call& call) {
@@ -51,7 +70,8 @@ Hashtable CreateOrUpdate(Call& call) {
       "DO UPDATE SET name = iif(excluded.name = '', users.name, excluded.name), friends = excluded.friends "
       "RETURNING *",
       {NewId(), account["accountType"].AsString(), account["externalId"], NewId() + NewId(),
-       account["displayName"].TryString().value_or(""), account["friendIds"].TryList().value_or(ArrayList())});
+       account["displayName"].TryString().value_or(""),
+       FriendIds(call, account["accountType"].AsString(), externalId, account["friendIds"])});
   SignOut(call);
   call.database.Run("INSERT OR REPLACE INTO sign_ins VALUES (?, ?, 1)", {user["id"], call.deviceId});
   return {{"user", Hashtable{{"_id", user["id"]},

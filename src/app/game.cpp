@@ -27,6 +27,7 @@
 #include "sdk/deeplinks/desktop_deep_links.h"
 #include "sdk/notifications/desktop_notifications.h"
 #include "sdk/push/desktop_push.h"
+#include "sdk/social/desktop_social_network.h"
 
 namespace tobrin::app {
 namespace {
@@ -88,6 +89,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   sdk::DesktopBilling::Install(Application::DataFolder());
   sdk::DesktopAds::Install(Application::DataFolder());
   sdk::DesktopAppleSignIn::Install(Application::DataFolder(), [] { return Constants::Get("STAND_IN_APPLE_SECRET"); });
+  sdk::DesktopSocialNetwork::Install(Application::DataFolder(), [] { return Constants::Get("FACEBOOK_GRAPH_HOST"); });
 
   const Ref<BootBase> boot = SceneObject::Create("Boot")->AddComponent<Boot>();
   if (!options.openUrl.empty()) FiberCtrl::Pool().Run(DeliverAfterBoot(boot, options.openUrl));

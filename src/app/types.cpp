@@ -18,6 +18,7 @@
 #include "puzzle/types.h"
 #include "shop/types.h"
 #include "support/types.h"
+#include "social/types.h"
 #include "views/types.h"
 
 namespace tobrin::app {
@@ -30,6 +31,7 @@ void RegisterGameTypes(TypeRegistry& types) {
   cloud::RegisterCloudTypes(types);
   playerdata::RegisterPlayerDataTypes(types);
   accounts::RegisterAccountsTypes(types);
+  social::RegisterSocialTypes(types);
   economy::RegisterEconomyTypes(types);
   liveops::RegisterLiveOpsTypes(types);
   ads::RegisterAdsTypes(types);

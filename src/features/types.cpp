@@ -20,6 +20,8 @@
 #include "features/presents/presents_manager.h"
 #include "features/surveys/survey_manager.h"
 #include "features/surveys/survey_views.h"
+#include "features/social/inbox_view.h"
+#include "features/social/social_popups.h"
 #include "features/vip/vip_manager.h"
 #include "features/vip/vip_views.h"
 #include "features/whatsnew/whats_new_manager.h"
@@ -61,6 +63,8 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             ClaimView, AlreadyClaimedView, FailedView, EngagementRewardsClaimCommands>();
   types.Add<ReengagementRewardsConfig, ReengagementRewardsState, ReengagementRewardManager, ReengagementRewardPopup,
             ReengagementRewardsView, ReengagementRewardsLevelFilter>();
+  types.Add<PlayWithFriendsManager, SendLivesToFriendsManager, FacebookNotificationManager, PlayWithFriendsView>();
+  types.Add<InboxItem, InboxView>();
 }
 
 }  // namespace tobrin::features

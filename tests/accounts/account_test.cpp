@@ -111,14 +111,15 @@ struct AccountOverTheService : testing::Test {
       *repository.externalAccountRegistry, appleSignin.appleSignin, appleSignin.appleEvents);
   ProfileSynchronizationSystem profiles =
       ProfileSynchronizationSystemBuilder::Build(client.synchronizer, client.requests, analytics);
-  social::NoFriendsData friends;
+  social::FriendsSynchronizationSystem friends =
+      social::FriendsSynchronizationSystemBuilder::Build(client.requests, client.synchronizer);
   Spinner spinner;
   Dialogs dialogs;
-  AccountSystem system =
-      AccountSystemBuilder::Build(*repository.externalAccountRepository, spinner, dialogs, *users.userRegistrator,
-                                  *users.userState, *users.userCache, *users.userEvents, *client.device.deviceCache,
-                                  *client.device.deviceState, *client.device.deviceRegistrator, friends, friends,
-                                  friends, *profiles.ProfileAccess, *users.UserDeletion, analytics);
+  AccountSystem system = AccountSystemBuilder::Build(
+      *repository.externalAccountRepository, spinner, dialogs, *users.userRegistrator, *users.userState,
+      *users.userCache, *users.userEvents, *client.device.deviceCache, *client.device.deviceState,
+      *client.device.deviceRegistrator, *friends.friendsCache, *friends.friendsEvents, *friends.friendsDataDownloader,
+      *profiles.ProfileAccess, *users.UserDeletion, analytics);
   IAccount& account = *system.account;
   Object listener;
   std::vector<std::string> changes;

@@ -21,9 +21,16 @@ struct Device final : ISystemInfo {
 };
 
 struct Cache final : social::IFacebookCache {
+  bool HasFriendListPermissions() const override { return false; }
   bool IsSessionValid() const override { return false; }
+  bool IsInitialized() const override { return true; }
+  bool HasValidFacebookUser() const override { return !user.Id.empty(); }
   social::FacebookUser GetFacebookUser() const override { return user; }
+  const std::vector<social::FacebookUser>& GetFriendsFacebookUsers() const override { return none; }
+  const std::vector<std::string>& GetPermissions() const override { return permissions; }
   social::FacebookUser user;
+  std::vector<social::FacebookUser> none;
+  std::vector<std::string> permissions;
 };
 
 TEST(PersonalPropertiesTest, EachValueComesFromItsOwnerAtTheMomentOfAsking) {

@@ -290,6 +290,32 @@ TEST_F(SavedGames, AClientTooOldForTheCloudCopiesIsToldWhichVersionItNeeds) {
   EXPECT_EQ(Patch(1, {{"privateSettings.co", 2}})["returnCode"], 0);
 }
 
+TEST_F(SavedGames, AFriendIsOneThatTheSignInListedAndOfTheSameProviderWithThePublicTableAlone) {
+  Create({{"co", 70}}, {{"at", 12}, {"vip", true}});
+  Phone bo{service, "phone-2"};
+  bo.Register();
+  const auto friendsOf = [](Phone& who) { return who.Call("/game/v1/user-settings/get-friends", {}, true); };
+  // Ann plays, Cy has never signed in, and "ann" of another provider is someone else.
+  ASSERT_EQ(bo.SignIn("bo", "token", "test", "Bo Gull", ArrayList{"cy", "ann", "bo"}), 0);
+  const JsonValue answer = friendsOf(bo);
+  ASSERT_EQ(answer["returnCode"], 0);
+  ASSERT_EQ(answer["friends"].AsList().size(), 1u);
+  EXPECT_EQ(answer["friends"].AsList()[0]["_id"], phone.user["_id"]);
+  EXPECT_EQ(answer["friends"].AsList()[0]["externalId"], "ann");
+  EXPECT_TRUE(answer["friends"].AsList()[0]["authSecret"].IsNull()) << "a friend's secret stays theirs";
+  ASSERT_EQ(answer["settings"].AsList().size(), 1u);
+  EXPECT_EQ(answer["settings"].AsList()[0]["userId"], phone.user["_id"]);
+  EXPECT_EQ(answer["settings"].AsList()[0]["publicSettings"], Hashtable({{"at", 12}, {"vip", true}}));
+  EXPECT_TRUE(answer["settings"].AsList()[0]["privateSettings"].IsNull());
+
+  EXPECT_THAT(friendsOf(phone)["friends"].AsList(), IsEmpty()) << "Ann's sign-in listed nobody";
+  Phone other{service, "phone-3"};
+  other.Register();
+  ASSERT_EQ(other.SignIn("cy", "token", "other", "", ArrayList{"ann"}), 0);
+  EXPECT_THAT(friendsOf(other)["friends"].AsList(), IsEmpty());
+  EXPECT_EQ(bo.CodeOf("/game/v1/user-settings/get-friends"), -10) << "the device alone does not sign for the user";
+}
+
 TEST_F(ServiceTest, DeletingAUserTakesItsSignInsProfileAndSaveAlong) {
   ASSERT_EQ(phone.SignIn("ann"), 0);
   phone.Call("/profile/v1/create", {{"userName", "Ann"}});

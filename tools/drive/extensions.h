@@ -33,6 +33,8 @@ void AddEngagementCommands(Driver& driver);
 void AddFeatureMapCommands(Driver& driver);
 // What the gallery and `show` show the live events' own views with; nothing for another name.
 std::optional<views::ViewParameters> FeatureMapSampleParameters(std::string_view name);
+// `social ...` and `friend NAME sends TYPE`, and the dump key `friends`; the service is null offline.
+void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `cloud`: the service's copy of the signed-in user's saved game.
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `claims`: the gift links that the service has given out.

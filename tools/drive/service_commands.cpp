@@ -13,6 +13,7 @@ int StartService(Driver& driver) {
     AddCrossPromotionDumpKey(driver, nullptr);
     AddSupportDumpKey(driver, nullptr);
     AddSurveyDumpKey(driver, nullptr);
+    AddSocialCommands(driver, nullptr);
     return 0;
   }
   const auto server = std::make_shared<service::Server>(service::Settings{
@@ -60,6 +61,7 @@ int StartService(Driver& driver) {
   AddSupportDumpKey(driver, server);
   AddSurveyDumpKey(driver, server);
   AddEngagementClaimsDumpKey(driver, server);
+  AddSocialCommands(driver, server);
   return server->Port();
 }
 

@@ -70,7 +70,7 @@ class LogoutCommand final : public ILogoutCommand {
     if (!result.Value()) co_return;
     co_yield services.userState.ClearUser({.LogoutEverywhere = options.LogoutEverywhere});
     services.profileAccess.ClearCache();
-    services.friendsDataDownloader.ResetFriendData();
+    services.friendsDataDownloader.ResetData();
   }
 
  private:

@@ -31,7 +31,7 @@ Account::Account(Services services) : services(services) {
                                       [this](const std::optional<cloud::CloudUser>& user) { UserChanged.Raise(user); });
   services.userEvents.UserUpdated.Add(this,
                                       [this](const std::optional<cloud::CloudUser>& user) { UserUpdated.Raise(user); });
-  services.friendsEvents.FriendsAndSettingsSynced.Add(this, [this] { FriendsAndSettingsSynced.Raise(); });
+  services.friendsEvents.FriendsAndSettingsSynchronized.Add(this, [this] { FriendsAndSettingsSynced.Raise(); });
   services.profileAccess.ProfileSynchronized.Add(this, [this] { ProfileSynced.Raise(); });
 }
 
@@ -46,7 +46,7 @@ std::optional<std::string> Account::GetCloudDeviceId() const {
 }
 
 std::optional<std::vector<cloud::CloudUser>> Account::GetFriendsUsers() const {
-  return services.friendsCache.GetFriendsUsers();
+  return services.friendsCache.GetFriendsCloudUser();
 }
 
 Routine Account::SynchronizeProfile(EnumeratorResult<std::shared_ptr<IProfile>> result) {

@@ -10,7 +10,7 @@
 #include "cloud/device/cloud_device.h"
 #include "cloud/user/cloud_user.h"
 #include "platform/analytics/analytics.h"
-#include "social/friends/friends_data.h"
+#include "social/friends/friends_synchronization.h"
 #include "views/wiring/ui_systems.h"
 
 namespace tobrin::accounts {

@@ -27,7 +27,10 @@ class PersonalProperties final : public Object, public analytics::IPersonalPrope
   std::optional<std::string> ExternalId() const override { return External(&ExternalUser::Id); }
   std::optional<std::string> Email() const override { return External(&ExternalUser::Email); }
   std::optional<std::string> FirstName() const override { return External(&ExternalUser::FirstName); }
-  std::optional<std::string> LastName() const override { return facebookCache.GetFacebookUser().LastName; }
+  std::optional<std::string> LastName() const override {
+    std::string lastName = facebookCache.GetFacebookUser().LastName;
+    return lastName.empty() ? std::nullopt : std::optional(std::move(lastName));
+  }
   std::optional<std::string> DisplayName() const override { return External(&ExternalUser::DisplayName); }
   std::optional<std::string> AccountType() const override { return External(&ExternalUser::AccountType); }
   std::optional<std::string> AdvertisingId() const override { return systemInfo->GetAdvertisingId(); }

@@ -30,8 +30,6 @@
 #include "progression/main/main_progression.h"
 #include "shop/placements/placements.h"
 #include "shop/shop/shop_view.h"
-#include "social/facebook/facebook_cache.h"
-#include "social/friends/friends_data.h"
 #include "views/localization/l.h"
 #include "views/wiring/ui_systems.h"
 
@@ -89,10 +87,6 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
-      Seed<social::EmptyFacebookCache>(),  // TODO(social): remove when FacebookSynchronizationSystemBuilder offers the
-                                           // real one
-      Seed<social::NoFriendsData>(),  // TODO(social): remove when FriendsSynchronizationSystemBuilder offers the real
-                                      // one
       Seed<platform::StandInKeyStore>(Application::DataFolder()),
       Seed<NewUserSettingsGift>(),
       Seed<MainProgressionBackupProgress>(),

@@ -45,6 +45,7 @@
 #include "features/offers/piggy_bank.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
+#include "features/social/social_popups.h"
 #include "features/surveys/survey_manager.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
@@ -81,6 +82,10 @@
 #include "shop/lives/lives_manager.h"
 #include "shop/placements/placements.h"
 #include "shop/purchase/special_continue.h"
+#include "social/app_requests/app_requests.h"
+#include "social/facebook_account/facebook_account.h"
+#include "social/friends/friends_synchronization.h"
+#include "social/portraits/portraits.h"
 #include "support/notifications/local_notifications.h"
 #include "support/notifications/notification_manager.h"
 #include "support/notifications/remote_notification_manager.h"
@@ -118,7 +123,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
                                  cloud::ICloudSynchronizableDataDistributor>();
   registrar.RegisterInRepository<IConfigurationManager>();
   registrar.RegisterInRepository<cloud::IAvailableAssetBundleHandler, cloud::IManagedAssetBundleManager>();
-  // TODO(social): publish IFriendsCache
+  registrar.RegisterInRepository<social::IFriendsCache>();
   registrar.RegisterInRepository<ads::IAdConfigurationProvider>();
   registrar.repository.Register(registrar.GetBuildResult<map::CrossPromotion::CrossPromotionState>());
   // TODO(support): publish IUserSupportViewControllerFactory, IConversations and IUnreadMessages
@@ -207,14 +212,19 @@ void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.Make<accounts::AccountViewControllerFactory>(std::make_shared<accounts::UIManagerAccountViewFactory>(),
                                                          registrar.Get<accounts::IAccount>(),
                                                          registrar.Get<accounts::IAuthenticationControllerFactory>());
-  // TODO(social): publish IAppRequestRepository, ISendableAppRequestFactory, IAppRequestSender, ICooldownRepository,
-  // IAppRequestConsumer, IControllersFactory, IPortraitLoader, IFacebookCache, IFacebookSynchronizerEvents
+  registrar.RegisterInRepository<social::IAppRequestRepository, social::ISendableAppRequestFactory,
+                                 social::IAppRequestSender, social::ICooldownRepository, social::IAppRequestConsumer,
+                                 social::IAppRequestSynchronizer>();
+  registrar.RegisterInRepository<social::FacebookSynchronization::IControllersFactory, social::IFacebookCache,
+                                 social::IFacebookSynchronizerEvents>();
+  registrar.RegisterInRepository<social::IPortraitLoader>();
   registrar.RegisterInRepository<accounts::IAuthenticationControllerFactory>();
   registrar.RegisterInRepository<progression::IHardLevels>();
   registrar.Make<events::LeaderboardManager>(ManagerRepository::GetShared<accounts::IAccount>(),
                                              registrar.Get<cloud::IRequestFactory>(),
                                              registrar.GetBuildResult<cloud::IUserEvents>());
-  // TODO(social): FacebookNotificationManager
+  registrar.repository.Register(std::make_shared<features::FacebookNotificationManager>(
+      ManagerRepository::Get<accounts::IAccount>(), *registrar.GetBuildResult<map::IMapPopupManager>()));
 }
 
 void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootObject) {

@@ -66,6 +66,11 @@
 #include "puzzle/effects/effect_pool.h"
 #include "shop/placements/placements.h"
 #include "support/notifications/ask_for_notification.h"
+#include "social/app_requests/app_requests.h"
+#include "social/facebook/facebook_system.h"
+#include "social/facebook_account/facebook_account.h"
+#include "social/friends/friends_synchronization.h"
+#include "social/portraits/portraits.h"
 #include "support/notifications/local_notifications.h"
 #include "support/notifications/push_service.h"
 #include "support/review/store_launcher.h"
@@ -111,13 +116,13 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<features::EngagementRewardsPlacementSystemBuilder>(),
       &TypeOf<accounts::ExternalAccountsSynchronizationSystemBuilder>(),
       &TypeOf<analytics::ExternalAnalyticsSystemBuilder>(),
-      // TODO(social): FacebookAppRequestsSystemBuilder
-      // TODO(social): FacebookPortraitsSystemBuilder
-      // TODO(social): FacebookSynchronizationSystemBuilder
-      // TODO(social): FacebookSystemBuilder
+      &TypeOf<social::FacebookAppRequestsSystemBuilder>(),
+      &TypeOf<social::FacebookPortraitsSystemBuilder>(),
+      &TypeOf<social::FacebookSynchronizationSystemBuilder>(),
+      &TypeOf<social::FacebookSystemBuilder>(),
       &TypeOf<liveops::FeatureManagerProviderSystemBuilder>(),
       &TypeOf<liveops::FeatureManagerSystemBuilder>(),
-      // TODO(social): FriendsSynchronizationSystemBuilder
+      &TypeOf<social::FriendsSynchronizationSystemBuilder>(),
       &TypeOf<economy::GameItemsSystemBuilder>(),
       &TypeOf<GameSessionSystemBuilder>(),
       &TypeOf<progression::GateProviderSystemBuilder>(),

@@ -71,12 +71,15 @@ void LevelScoreItem::Initialize(const CloudScore& score, int rank) {
   portraitLoaded = false;
   UpdateStats(rank);
   vipCrown->SetActive(false);
+  const auto* settings = ManagerRepository::Find<playerdata::IUserSettings>();
+  if (!settings) return;
   if (IsMine()) {
-    const auto* settings = ManagerRepository::Find<playerdata::IUserSettings>();
-    const auto publicSettings = settings ? settings->GetSettings<playerdata::PublicUserSettings>() : nullptr;
+    const auto publicSettings = settings->GetSettings<playerdata::PublicUserSettings>();
+    vipCrown->SetActive(publicSettings && publicSettings->UserIsVip);
+  } else if (cloudUser) {
+    const auto publicSettings = settings->GetFriendSettings<playerdata::PublicUserSettings>(*cloudUser);
     vipCrown->SetActive(publicSettings && publicSettings->UserIsVip);
   }
-  // TODO(social): a friend's crown from IFriendsCache.GetFriendsSettings(), read as PublicUserSettings.
 }
 
 void LevelScoreItem::UpdateStats(int rank) {

@@ -326,8 +326,16 @@ void AskFriendsForKeysInfoView::Refresh() {
 // TODO(social): the friend selection for key requests.
 void AskFriendsForKeysInfoView::AskFriendsClicked() {}
 
-// TODO(social): sign in with "facebook", then refresh.
-void AskFriendsForKeysInfoView::ConnectClicked() { Refresh(); }
+void AskFriendsForKeysInfoView::ConnectClicked() { FiberCtrl::Pool().Run(ConnectAndRefresh()); }
+
+// Whatever came of the sign-in, the view shows where the player stands.
+Routine AskFriendsForKeysInfoView::ConnectAndRefresh() {
+  if (auto* account = ManagerRepository::Find<accounts::IAccount>()) {
+    const EnumeratorResult<bool> loggedIn;
+    co_yield account->DoLogin("facebook", loggedIn);
+  }
+  if (!IsClosing()) Refresh();
+}
 
 void AskFriendsForKeysInfoView::BackButtonClicked() {
   if (Gates().CurrentGateComplete()) {

@@ -114,11 +114,14 @@ class AskFriendsForKeysInfoView final : public views::UIView {
 
   Ref<SceneObject> notConnectedRoot, connectedRoot, completedRoot, boxGrid;
 
+  // After a key from a friend.
+  void Refresh();
+
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
 
  private:
-  void Refresh();
+  Routine ConnectAndRefresh();
 };
 
 // A returning player stands on a gate: it opens as a gift once this closes.

@@ -8,6 +8,7 @@
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
 #include "progression/main/main_progression.h"
+#include "social/facebook/facebook_cache.h"
 
 namespace tobrin::map {
 namespace {
@@ -26,9 +27,16 @@ std::optional<std::string> BaseMapAvatarDataRetriever::GetCloudDeviceId() const 
   return account ? account->GetCloudDeviceId() : std::nullopt;
 }
 
-// TODO(social): IFacebookCache.IsSessionValid() and GetFacebookUser().Id; until social sign-in exists there is none.
-bool BaseMapAvatarDataRetriever::IsSocialSessionValid() const { return false; }
-std::optional<std::string> BaseMapAvatarDataRetriever::GetCachedSocialUserId() const { return std::nullopt; }
+bool BaseMapAvatarDataRetriever::IsSocialSessionValid() const {
+  const auto* cache = ManagerRepository::Find<social::IFacebookCache>();
+  return cache && cache->IsSessionValid();
+}
+
+std::optional<std::string> BaseMapAvatarDataRetriever::GetCachedSocialUserId() const {
+  const auto* cache = ManagerRepository::Find<social::IFacebookCache>();
+  if (!cache || !cache->HasValidFacebookUser()) return std::nullopt;
+  return cache->GetFacebookUser().Id;
+}
 
 bool BaseMapAvatarDataRetriever::IsPlayerVIP() const {
   const auto* userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
@@ -41,10 +49,27 @@ bool BaseMapAvatarDataRetriever::GetVIPStatusForCloudUser(const std::optional<cl
   return FriendIsVip(cloudUser);
 }
 
-// TODO(social): the friends' public settings of IFriendsCache.GetFriendsSettings(), read as "commonPublic": the entry
-// whose "_id" is the friend's cloud id gives "at" and "vip". Without the cache no friend has a readable dot.
-int FriendLatestUnlockedLevel(const std::optional<cloud::CloudUser>&) { return -1; }
-bool FriendIsVip(const std::optional<cloud::CloudUser>&) { return false; }
+namespace {
+
+// The friend's "commonPublic", or none while their public table is missing or does not read.
+std::shared_ptr<playerdata::PublicUserSettings> FriendsPublicSettings(const std::optional<cloud::CloudUser>& user) {
+  const auto* userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
+  if (!user || !userSettings) return nullptr;
+  return userSettings->GetFriendSettings<playerdata::PublicUserSettings>(*user);
+}
+
+}  // namespace
+
+// A friend without a readable table has no dot.
+int FriendLatestUnlockedLevel(const std::optional<cloud::CloudUser>& user) {
+  const auto settings = FriendsPublicSettings(user);
+  return settings ? settings->LatestUnlockedLevel : -1;
+}
+
+bool FriendIsVip(const std::optional<cloud::CloudUser>& user) {
+  const auto settings = FriendsPublicSettings(user);
+  return settings && settings->UserIsVip;
+}
 
 std::vector<cloud::CloudUser> MainMapFBFriendsAvatarsInfoProvider::Friends() const {
   const accounts::IAccount* account = Account();

@@ -1,6 +1,8 @@
 #include "map/avatar/map_avatar.h"
 
 #include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
+#include "social/portraits/portraits.h"
 
 namespace tobrin::map {
 
@@ -57,11 +59,15 @@ void MapAvatar::ResetPortrait() {
   if (portraitProgress) portraitProgress->SetActive(false);
 }
 
+// The picture covers the face once the network has one; until then, and without one, the face stays.
 void MapAvatar::LoadPortrait(const std::string& socialId) {
-  // TODO(social): load the picture of `socialId` through IPortraitLoader into `portrait`, with the loading indicator
-  // meanwhile. Until the portraits are there, the frame keeps its own face.
-  (void)socialId;
-  ResetPortrait();
+  auto* loader = ManagerRepository::Find<social::IPortraitLoader>();
+  const Ref<social::FacebookPortraitWithProgress> widget =
+      portrait ? portrait->GetComponent<social::FacebookPortraitWithProgress>() : nullptr;
+  if (!loader || !widget || socialId.empty()) return ResetPortrait();
+  showsPortrait = true;
+  portrait->SetActive(true);
+  widget->Load(loader, socialId);
 }
 
 void MapAvatar::SetVIP(bool isVIP) {

@@ -27,7 +27,6 @@ class MapAvatar : public Component {
     virtual std::optional<cloud::CloudUser> GetCachedMe() const = 0;
     virtual std::optional<std::string> GetCloudDeviceId() const = 0;
     // Whether the social network session is valid, and the signed-in player's own social network id.
-    // TODO(social): the portrait loader and the social network cache (IPortraitLoader, IFacebookCache) in their place.
     virtual bool IsSocialSessionValid() const = 0;
     virtual std::optional<std::string> GetCachedSocialUserId() const = 0;
     virtual bool IsPlayerVIP() const = 0;

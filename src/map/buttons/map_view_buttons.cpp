@@ -22,6 +22,7 @@
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/overlay/currency_overlay.h"
+#include "social/app_requests/app_requests.h"
 #include "views/animation/transition_animation.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -161,11 +162,14 @@ void MapViewButtons::LayoutGrid(const Ref<UIGridLayout>& layout) {
 }
 
 void MapViewButtons::UpdateButtons() {
-  // TODO(social): the app requests of IAppRequestRepository; the inbox shows while logged in to "facebook".
+  // The inbox shows while signed in to the social network, its badge counting the requests that wait.
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
   const bool inbox = account && account->IsLoggedInToPlatform("facebook") && HasView("InboxView");
+  const auto* requests = ManagerRepository::Find<social::IAppRequestRepository>();
+  const int waiting = inbox && requests ? static_cast<int>(requests->GetAllAppRequests().size()) : 0;
   SetActive(inboxButton, inbox);
-  SetActive(inboxNotification, false);
+  SetActive(inboxNotification, waiting > 0);
+  if (notificationCount && waiting > 0) notificationCount->SetText(std::to_string(waiting));
 
   const auto* achievements = ManagerRepository::Find<features::AchievementsManager>();
   const int achievementsLevel = achievements ? achievements->GetLevelUnlockedRequiredForNotification() : 0;

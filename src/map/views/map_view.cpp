@@ -58,6 +58,7 @@
 #include "puzzle/game_events.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/placements/placements.h"
+#include "social/facebook/facebook_cache.h"
 #include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
 #include "ui/input/ui_camera.h"
@@ -505,7 +506,11 @@ void MapView::ViewWillAppear() {
   if (auto* leaderboards = ManagerRepository::Find<events::LeaderboardManager>()) {
     leaderboardScores = leaderboards->CachedCloudScoresChanged.Subscribe([this] { UpdateOtherAvatars(-1); });
   }
-  // TODO(social): the login events while the map is shown.
+  // Friends come onto the map with a sign-in to the social network and leave it with a sign-out.
+  if (auto* social = ManagerRepository::Find<social::IFacebookSynchronizerEvents>()) {
+    socialLoggedIn = social->LoggedIn.Subscribe([this] { UpdateAllAvatars(); });
+    socialLoggedOut = social->LoggedOut.Subscribe([this] { UpdateAllAvatars(); });
+  }
   if (auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>()) {
     pushRewards = pushRewardManager->OnNotificationReceivedWithReward.Subscribe(
         [self = Ref(this)] { FiberCtrl::Pool().Run(CelebratePushRewards(self)); });

@@ -236,6 +236,7 @@ class MapView final : public MapViewBase,
 
   std::shared_ptr<const PopupResult> popupResult;
   Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores, pushRewards;
+  Subscription socialLoggedIn, socialLoggedOut;
   std::shared_ptr<events::leveldash::LevelDashMapAvatarHandler> levelDashAvatars;
   bool dotClicksSubscribedFromPool = false;
 };

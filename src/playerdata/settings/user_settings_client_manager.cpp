@@ -5,11 +5,13 @@
 #include "base/error.h"
 #include "boot/fibers/fiber.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "boot/managers/manager_repository.h"
 #include "core/collections/hashtable_difference.h"
 #include "core/json/json_serializer.h"
 #include "platform/storage/player_prefs.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/settings_conversion.h"
+#include "social/friends/friends_synchronization.h"
 
 namespace tobrin::playerdata {
 namespace {
@@ -205,12 +207,28 @@ Instance UserSettingsClientManager::GetSettings(const Type& provider) const {
   return found ? *found : base::Instance();
 }
 
-Instance UserSettingsClientManager::GetFriendSettings(const Type& provider, const cloud::CloudUser&) const {
+// A friend's public table is kept as their game wrote it, so a provider of the older format is read from its flat
+// members. A table that does not read counts as absent.
+Instance UserSettingsClientManager::GetFriendSettings(const Type& provider, const cloud::CloudUser& user) const {
   const ProviderEntry* entry = registry.Find(provider);
   if (!entry || !entry->isPublic) return {};
-  // TODO(social): look the friend up in IFriendsCache::GetFriendsSettings() by cloud id and read this provider's
-  // member of their public table.
-  return {};
+  const auto* friends = ManagerRepository::Find<social::IFriendsCache>();
+  if (!friends) return {};
+  const auto& settings = friends->GetFriendsSettings();
+  const auto found = std::ranges::find(settings, user.CloudId, &social::UserSettingsForCloudUser::CloudId);
+  if (found == settings.end()) return {};
+  try {
+    JsonValue tree;
+    if (const JsonValue* member = found->PublicSettings.Find(entry->name)) {
+      tree = *member;
+    } else if (Conversion::IsOldFormat(entry->name)) {
+      tree = Conversion::ChangeOldToNewFormat(entry->name, found->PublicSettings);
+    }
+    if (!tree.IsMap()) return {};
+    return JsonSerializer::HashtableToObject(*entry->type, tree);
+  } catch (const InvalidCastError&) {
+    return {};
+  }
 }
 
 void UserSettingsClientManager::SaveLocalSettings() {

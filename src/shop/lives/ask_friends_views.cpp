@@ -26,11 +26,10 @@ bool HasValidExternalUser() {
 // requests exist nobody is asked and the ask buttons stay hidden.
 Routine SelectFriendsAndRequest(RequestType) { co_return; }
 
-// TODO(social): IAccount::DoLogin("facebook", result) once the Facebook account is registered; until then every
-// Facebook login fails.
 Routine DoFacebookLogin(EnumeratorResult<bool> loggedIn) {
-  loggedIn.Set(false);
-  co_return;
+  auto* account = ManagerRepository::Find<accounts::IAccount>();
+  if (!account) co_return;
+  co_yield account->DoLogin("facebook", loggedIn);
 }
 
 }  // namespace

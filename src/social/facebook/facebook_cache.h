@@ -1,34 +1,37 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "base/type_builder.h"
+#include "base/event.h"
+#include "social/facebook/facebook_user.h"
 
-// What the game keeps of the player's social network account.
+// What the game keeps of the player's social network account, as screens read it.
 namespace tobrin::social {
-
-// The player as the social network knows them; empty when nobody is signed in.
-struct FacebookUser {
-  std::optional<std::string> Id;
-  std::optional<std::string> FirstName;
-  std::optional<std::string> LastName;
-};
 
 class IFacebookCache {
  public:
   virtual ~IFacebookCache() = default;
+  // A cached permission is "user_friends", in any case.
+  virtual bool HasFriendListPermissions() const = 0;
   virtual bool IsSessionValid() const = 0;
+  virtual bool IsInitialized() const = 0;
+  virtual bool HasValidFacebookUser() const = 0;
   // An empty record when it holds none.
   virtual FacebookUser GetFacebookUser() const = 0;
+  virtual const std::vector<FacebookUser>& GetFriendsFacebookUsers() const = 0;
+  virtual const std::vector<std::string>& GetPermissions() const = 0;
 };
 
-// TODO(social): the cache of FacebookSynchronizationSystemBuilder; until the social network signs in, it holds nobody.
-class EmptyFacebookCache final : public IFacebookCache {
+class IFacebookSynchronizerEvents {
  public:
-  static void Describe(TypeBuilder<EmptyFacebookCache>& type) { type.Base<IFacebookCache>(); }
-  bool IsSessionValid() const override { return false; }
-  FacebookUser GetFacebookUser() const override { return {}; }
+  virtual ~IFacebookSynchronizerEvents() = 0;
+  // After a login whose cache update succeeded.
+  Event<> LoggedIn;
+  // Once a logout has signed the SDK out.
+  Event<> LoggedOut;
 };
+
+inline IFacebookSynchronizerEvents::~IFacebookSynchronizerEvents() = default;
 
 }  // namespace tobrin::social

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               "/profile/v1/update",
                               "/game/v1/user-settings/get",
                               "/game/v1/user-settings/create",
-                              "/game/v2/user-settings/patch"};
+                              "/game/v2/user-settings/patch",
+                              "/game/v1/user-settings/get-friends"};
   static const auto folder = std::filesystem::temp_directory_path() / "tobrin-fuzz-service";
   static service::Service service({folder, folder, [](std::string_view) { return "xy"; }});
   static const DiagnosticListener failsOnErrors([](const Diagnostic&) { std::abort(); });

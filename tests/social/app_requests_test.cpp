@@ -1,0 +1,191 @@
+#include "social/app_requests/app_requests.h"
+
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frames.h"
+#include "platform/storage/local_storage_string.h"
+#include "social/portraits/portraits.h"
+#include "social/types.h"
+#include "views/localization/localization_system.h"
+
+namespace tobrin::social {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::vector<std::string> Ids(const std::vector<AppRequest>& requests) {
+  std::vector<std::string> ids;
+  for (const AppRequest& request : requests) ids.push_back(request.Id);
+  return ids;
+}
+
+struct AppRequests : testing::Test {
+  static void SetUpTestSuite() {
+    RegisterSocialTypes(TypeRegistry::Global());
+    views::LocalizationSystemBuilder::Build({});
+  }
+
+  std::vector<AppRequest> Parse(std::string_view body) const {
+    return AppRequestParser().Parse(ParseJson(body).TryMap());
+  }
+  static std::shared_ptr<platform::LocalStorageJSONObject<StoredAppRequests>> PendingStore() {
+    return std::make_shared<platform::LocalStorageJSONObject<StoredAppRequests>>(
+        platform::PlayerPrefsSignedString("FacebookRequests", "ConsumeIds"));
+  }
+};
+
+TEST_F(AppRequests, OnlyARequestWithAnIdAndDataNamingItsSenderAndTypeIsRead) {
+  const struct {
+    std::string_view body;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {R"({"data": []})", {}},
+      {R"({"data": {"id": "1"}})", {}},
+      {R"({"data": "nope"})", {}},
+      {R"({"paging": {}})", {}},
+      {R"({"data": [{"id": "1_2", "data": "{\"c\":\"cloud\",\"t\":\"life\"}"}, 7, "x",
+                    {"id": "", "data": "{\"c\":\"cloud\",\"t\":\"life\"}"},
+                    {"id": "3_2", "data": "{\"c\":\"cloud\",\"t\":\"\"}"},
+                    {"id": "4_2", "data": "{\"t\":\"life\"}"},
+                    {"id": "5_2", "data": "not json"},
+                    {"id": "6_2", "data": 12},
+                    {"id": ["7"], "data": "{\"c\":\"cloud\",\"t\":\"key\"}"},
+                    {"id": "../x", "data": "{\"c\":\"cloud\",\"t\":\"key\"}"},
+                    {"id": "8_2", "data": "{\"c\":\"cloud\",\"t\":\"key\",\"s\":\"Nell\"}"}]})",
+       {"1_2", "8_2"}},
+  };
+  for (const auto& [body, kept] : cases) EXPECT_EQ(Ids(Parse(body)), kept) << body;
+}
+
+TEST_F(AppRequests, ATimeIsADateOrUnixSecondsAndAnythingElseIsAnError) {
+  AppRequest request;
+  request.CreatedTime = "2027-01-04T10:00:00+0000";
+  EXPECT_EQ(request.TimeOfCreation(), DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc));
+  request.CreatedTime = "1800000000";
+  EXPECT_EQ(request.TimeOfCreation(), DateTime::FromUnixSeconds(1800000000));
+  request.CreatedTime = "soon";
+  EXPECT_THROW(request.TimeOfCreation(), FormatError);
+}
+
+// A claimed request that a fetch answered before its deletion went through came back into the inbox.
+TEST_F(AppRequests, AClaimedRequestStaysOutOfTheInboxUntilItsDeletionIsConfirmedAcrossARestart) {
+  const std::vector<AppRequest> fetched =
+      Parse(R"({"data": [{"id": "1_2", "data": "{\"c\":\"a\",\"t\":\"life\"}", "from": {"id": "100011"}},
+                         {"id": "2_2", "data": "{\"c\":\"b\",\"t\":\"key\"}", "from": {"id": "100013"}}]})");
+  PendingConsumptionAppRequests pending(PendingStore());
+  AppRequestRepository repository(pending);
+  Object listener;
+  int updates = 0;
+  repository.AppRequestsUpdated.Add(&listener, [&](const std::vector<AppRequest>&) { ++updates; });
+  repository.AddRequests(fetched);
+  repository.AddRequests(fetched);
+  EXPECT_EQ(updates, 1) << "the same ids again change nothing";
+  EXPECT_THAT(Ids(repository.GetAllAppRequestsOfType("key")), ElementsAre("2_2"));
+
+  pending.Add(fetched[0]);
+  repository.RemoveRequest(fetched[0]);
+  PendingConsumptionAppRequests restarted(PendingStore());
+  AppRequestRepository afterRestart(restarted);
+  afterRestart.AddRequests(fetched);
+  EXPECT_THAT(Ids(afterRestart.GetAllAppRequests()), ElementsAre("2_2"));
+  restarted.Remove(fetched[0]);
+  afterRestart.AddRequests(fetched);
+  EXPECT_THAT(Ids(afterRestart.GetAllAppRequests()), ElementsAre("2_2", "1_2"));
+  afterRestart.Clear();
+  EXPECT_THAT(afterRestart.GetAllAppRequests(), IsEmpty());
+}
+
+struct FixedTime final : ITime {
+  DateTime GetCurrentTime() const override { return now; }
+  DateTime now{2027, 1, 4, 10, 0, 0, DateTimeKind::Utc};
+};
+
+TEST_F(AppRequests, ACooldownOnlyEverGrowsAndSurvivesARestart) {
+  FixedTime time;
+  const CooldownFactory factory(time);
+  const auto store = [] {
+    return std::make_shared<platform::LocalStorageJSONObject<StoredCooldowns>>(
+        platform::PlayerPrefsSignedString("FacebookRequests", "RequestCooldowns"));
+  };
+  CooldownRepository cooldowns(store(), factory);
+  EXPECT_EQ(cooldowns.GetInternalCooldown("askforkey", "7"), Cooldown::Null);
+  const auto key = factory.Create("askforkey", "7");
+  cooldowns.Add(key);
+  key->SetDuration(TimeSpan::FromHours(1));
+  time.now += TimeSpan::FromMinutes(20);
+  key->SetDuration(TimeSpan::FromHours(1));
+  key->SetDuration(TimeSpan());
+  cooldowns.Save();
+  EXPECT_NEAR(key->GetRemaining().TotalMinutes(), 60, 1e-6) << "ends at 11:20";
+
+  CooldownRepository restarted(store(), factory);
+  EXPECT_TRUE(restarted.GetCooldown("askforkey", "7")->IsActive());
+  EXPECT_FALSE(restarted.GetCooldown("askForKey", "7")->IsActive()) << "types compare exactly";
+  EXPECT_FALSE(restarted.GetCooldown("askforkey", "07")->IsActive());
+  time.now += TimeSpan::FromHours(1);
+  EXPECT_FALSE(restarted.GetCooldown("askforkey", "7")->IsActive()) << "ending exactly now is over";
+  restarted.Clear();
+  EXPECT_FALSE(CooldownRepository(store(), factory).GetCooldown("askforkey", "7")->IsActive());
+}
+
+TEST_F(AppRequests, ASendableCarriesTheSenderItsTypeAndItsFilterAlone) {
+  const cloud::CloudUser robin{.CloudId = "cloud-robin", .DisplayName = "Robinabcdefghijklmnopqrstuvw Tidewell"};
+  const SendableAppRequestBase ask(Sendables::AskForLife, robin, std::vector<std::string>{"100011"});
+  EXPECT_EQ(ParseJson(ask.GetJsonData()).AsMap(),
+            Hashtable({{"c", "cloud-robin"}, {"t", "askforlives"}, {"s", "Robinabcdefghijklmno"}}));
+  EXPECT_FALSE(ask.Payload().Filters) << "no filter is no list at all";
+  EXPECT_EQ(ask.Payload().Receivers, std::vector<std::string>{"100011"});
+  EXPECT_EQ(ask.GetCooldownPeriod(), TimeSpan::FromHours(1));
+  const SendableAppRequestBase invite(Sendables::Invite, robin, std::nullopt);
+  EXPECT_EQ(invite.Payload().Filters, std::vector<std::string>{"app_non_users"});
+  EXPECT_EQ(invite.RequestType(), "askforlives");
+  EXPECT_EQ(invite.Payload().Message, "Invite friends to play Tobrin Nomwick");
+  EXPECT_LE(invite.Payload().Title.size(), 73u);
+}
+
+// An id from the network went into the portrait's file name and into the Graph address as it stood.
+TEST_F(AppRequests, AnIdThatCouldChangeAnAddressOrAFileIsNeverUsed) {
+  for (const std::string_view id : {"../x", "a/b", "100011?x=1", "", "x y", "..", "%2e%2e"}) {
+    EXPECT_FALSE(IsSafeFacebookId(id)) << id;
+  }
+  EXPECT_TRUE(IsSafeFacebookId("100011"));
+  EXPECT_TRUE(IsSafeFacebookId("5000000001_100001"));
+
+  const TemporaryFolder folder;
+  PortraitDiskCache disk(folder.path);
+  Texture picture;
+  disk.SavePortraitToDisk("../escaped", picture);
+  disk.SavePortraitToDisk("100011", picture);
+  EXPECT_FALSE(std::filesystem::exists(folder / "escaped"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "fb_cache/p../escaped"));
+  EXPECT_TRUE(disk.DoesPortraitExistOnDisk("100011"));
+  EXPECT_TRUE(disk.LoadPortraitFromDisk("100011"));
+  EXPECT_FALSE(disk.DoesPortraitExistOnDisk("../escaped"));
+}
+
+// Bytes that were no picture still gave a texture, shown and kept for the week in place of the face.
+TEST_F(AppRequests, BytesThatAreNoPictureGiveNoPortrait) {
+  const TemporaryFolder folder;
+  PortraitDiskCache disk(folder.path);
+  disk.ValidateFbCache();
+  WriteFile(folder / "fb_cache/p100012", "<html>not a picture</html>");
+  EXPECT_TRUE(disk.DoesPortraitExistOnDisk("100012"));
+  EXPECT_FALSE(disk.LoadPortraitFromDisk("100012"));
+  FacebookImageResponse response;
+  response.SetBytes("<html>not a picture</html>");
+  EXPECT_FALSE(response.LoadAsTexture());
+  response.SetBytes("");
+  EXPECT_FALSE(response.LoadAsTexture());
+}
+
+TEST_F(AppRequests, APortraitWeekBeginsOnTuesday) {
+  const int monday = PortraitDiskCache::WeekNumber(DateTime(2027, 1, 4, 23, 59, 59, DateTimeKind::Utc));
+  const int tuesday = PortraitDiskCache::WeekNumber(DateTime(2027, 1, 5, 0, 0, 0, DateTimeKind::Utc));
+  EXPECT_EQ(tuesday, monday + 1);
+}
+
+}  // namespace
+}  // namespace tobrin::social
