@@ -17,8 +17,8 @@
 #include "progression/types.h"
 #include "puzzle/types.h"
 #include "shop/types.h"
-#include "support/types.h"
 #include "social/types.h"
+#include "support/types.h"
 #include "views/types.h"
 
 namespace tobrin::app {
