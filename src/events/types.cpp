@@ -1,5 +1,6 @@
 #include "events/types.h"
 
+#include "events/competitions/competition_views.h"
 #include "events/featuremaps/feature_level_databases.h"
 #include "events/featuremaps/feature_map_config.h"
 #include "events/featuremaps/feature_reward_view.h"
@@ -69,6 +70,7 @@ void RegisterEventsTypes(TypeRegistry& types) {
             OneLifeChallengeMapButtonView, OneLifeChallengeMapButton, OneLifeChallengeLevelResultDot,
             OneLifeChallengeLevelResultView, OneLifeChallengeStartInfoView, OneLifeChallengeRewardView>();
   types.Add<TournamentLevelGameFlow>();
+  types.Add<competitions::CompetitionRewardView>();
   types.Add<startournament::Entry, startournament::LocalPersistableState, startournament::StarTournamentConfig,
             startournament::StarTournamentConfig::Reward, startournament::StarTournamentInstanceCustomData,
             startournament::OldStartTournamentInfo, startournament::StarTournamentTypeCustomData,

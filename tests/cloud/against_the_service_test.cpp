@@ -331,5 +331,19 @@ TEST_F(RealService, FramesGoOnWhileTheServiceIsStalledOrDown) {
   EXPECT_EQ(AskForConfiguration(offline), ReturnCode::ClientConnectionError);
 }
 
+// The sync behind a competition's map button asks at the interactive priority, and a service that never answers ends it
+// after ten seconds, not thirty.
+TEST_F(RealService, AStalledInteractiveRequestEndsWithinItsTenSeconds) {
+  Synchronize();
+  server.AddFault({Stall});
+  StarTournamentStatusParameters parameters;
+  parameters.FeatureId = "star-tournament-0";
+  auto status = client.requests.Create<StarTournamentStatusRequest>(parameters, RequestPriority::Interactive);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NEAR(RunToEnd(status.Execute(), 60), 10 * 60, 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_EQ(status.GetResponse().GetReturnCode(), ReturnCode::ClientConnectionError);
+}
+
 }  // namespace
 }  // namespace tobrin::cloud

@@ -38,6 +38,8 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
     {"PurchaseSpecialContinueView", {"ShopItemContinueResetBombsSpecial"}},
     {"PurchaseProgressView", {"ShopItemBoosterPowerPieces"}},
     {"StarTournamentRewardView", {"2"}},
+    {"LevelDashRewardView", {"1"}},
+    {"LevelDashStartView", {"false", "12"}},
 };
 
 // The views of a level present the play of a main level, as a player on the third level sees them.

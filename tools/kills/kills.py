@@ -5,7 +5,8 @@ or doubled.
     tools/kills/kills.py build/debug/bin/drive [--kills 200] [--seed 1] [--jobs 3] [--only NAME] [--keep DIR]
 
 Each kill is one trial on a fresh data folder, in three starts of the game on that folder:
-  1. the setup (a new player's story, levels unlocked, coins given), killed once it has been stored;
+  1. the setup (a new player's story, levels unlocked, coins given), killed once it has been stored; it plays the same
+     way every time, so each scenario plays it once and every trial starts from a copy of its folder;
   2. a scenario's steps, cut after a step drawn from the seed, then `wait` a number of frames drawn from the seed,
      then `kill`; the game's state is dumped after every step and just before the kill;
   3. a restart that waits for the game to settle and dumps what it has; where the scenario's result shows on the map,
@@ -19,9 +20,11 @@ import concurrent.futures
 import json
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -92,6 +95,7 @@ def state(dump):
         "oneLifeChallenge": entries(dump.get("oneLifeChallenge")),
         "levelRush": entries(dump.get("levelRush")),
         "starTournament": entries(dump.get("starTournament")),
+        "levelDash": entries(dump.get("levelDash")),
     }
 
 
@@ -908,6 +912,112 @@ STAR_PRIZE_CLAIM = Scenario(
 )
 
 
+DASH_PRIZE = {"Coin": 500, "PowerPieces": 2}  # the first place's, with an hour of unlimited lives
+
+
+def owed(dump, key):
+    return int(dump[key].get("owed", "0"))
+
+
+def check_dash_prize(before, play, final, store):
+    faults = []
+    c0 = before["coins"]
+    instance = final["levelDash"].get("instance")
+    pieces = final["boosters"].get("PowerPieces", 0) - before["boosters"].get("PowerPieces", 0)
+    if final["coins"] == c0 + DASH_PRIZE["Coin"]:
+        if pieces != DASH_PRIZE["PowerPieces"]:
+            faults.append(f"the prize's coins are paid with {pieces} power pieces")
+        if instance != "none":
+            faults.append(f"the prize is paid and the dash {instance} is still on offer")
+    elif final["coins"] == c0:
+        if pieces:
+            faults.append(f"the prize's power pieces ({pieces}) are paid without its coins")
+        if instance in (None, "none"):
+            faults.append("the dash has ended and its prize was never paid")
+    else:
+        faults.append(f"coins went from {c0} to {final['coins']}; the prize is {DASH_PRIZE['Coin']}")
+    return faults
+
+
+# A dash that the player leads (level 45 won after a start at 12) is over, and its end popup was put off once; the
+# restart's map offers it again: OK asks for the final place, the standings close, and the prize is paid and the dash
+# ended in one step before the prize screen flies it. A kill leaves either both or neither.
+DASH_PRIZE_CLAIM = Scenario(
+    "dash-prize",
+    ["onboard", "wait 1", "unlock 12", "level 12", "until LevelStartView", 'tap "Play"', "until GameView", "autoplay",
+     "until LevelResultView 60", "maybe LevelStartView Close 20", "reach MapViewButtons 60", "wait 3", "unlock 45",
+     "level 45", "until LevelStartView", 'tap "Play"', "until GameView", "autoplay", "until LevelResultView 60",
+     "maybe LevelStartView Close 20", "reach MapViewButtons 60", "wait 3", "skip 90000"],
+    [
+        ("wait 1", False, 0),
+        ("reach IntroView 30", False, 0),
+        ('tap "Play"', False, 0),
+        ("reach LevelDashEndedView 90", False, 0),
+        ('tap "OK"', True, 60),
+        ("until LevelDashLeaderboardView 30", True, 60),
+        ("tap Close", True, 120),
+        ("until LevelDashRewardView 30", True, 120),
+        ("tap Claim", True, 300),
+        ("wait 4", True, 120),
+    ],
+    check_dash_prize,
+    begin=4,
+    online=True,
+)
+
+
+def check_old_prize(key, prize):
+    def check(before, play, final, store):
+        faults = []
+        c0 = before["coins"]
+        left = owed(final, key)
+        if final["coins"] == c0 + prize:
+            if left > 0:
+                faults.append(f"the earlier prize of {prize} coins is paid and still owed ({left})")
+        elif final["coins"] == c0:
+            if left <= 0:
+                faults.append("the earlier prize is forgotten and was never paid")
+        else:
+            faults.append(f"coins went from {c0} to {final['coins']}; the earlier prize is {prize}")
+        return faults
+    return check
+
+
+# A merge left the second place of an earlier star tournament owed (400 coins); the map's popup pays it and forgets it
+# in one step, then says so.
+STAR_OLD_PRIZE = Scenario(
+    "star-old-prize",
+    ["onboard", "wait 1", "owe starTournament 2", "wait 1"],
+    [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
+        ('tap "Play"', True, 60),
+        ("reach MessageBoxView 60", True, 60),
+        ('tap "Ok"', True, 120),
+        ("wait 3", True, 60),
+    ],
+    check_old_prize("starTournament", 400),
+    begin=2,
+    online=True,
+)
+
+# The same for the third place of an earlier level dash (150 coins).
+DASH_OLD_PRIZE = Scenario(
+    "dash-old-prize",
+    ["onboard", "wait 1", "unlock 12", "owe levelDash 3", "wait 1"],
+    [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
+        ('tap "Play"', True, 60),
+        ("reach MessageBoxView 60", True, 60),
+        ('tap "Ok"', True, 120),
+        ("wait 3", True, 60),
+    ],
+    check_old_prize("levelDash", 150),
+    begin=2,
+    online=True,
+)
+
 
 def check_push(before, play, final, store):
     faults = []
@@ -940,7 +1050,8 @@ PUSH = Scenario(
 )
 
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
-             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM, PUSH]
+             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM, PUSH,
+             DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 
@@ -968,13 +1079,41 @@ def store_statement(folder):
     return {"charges": values.get("charges", 0), "owned": values.get("owned", [])}
 
 
-def play(drive, trial, keep):
+class Setups:
+    """Each scenario's setup, played once into a folder of its own: (folder, dumps, error), or a failed one's error."""
+
+    def __init__(self, drive):
+        self.drive = drive
+        self.lock = threading.Lock()
+        self.locks = {}
+        self.played = {}
+
+    def copy_into(self, scenario, folder):
+        with self.lock:
+            lock = self.locks.setdefault(scenario.name, threading.Lock())
+        with lock:
+            if scenario.name not in self.played:
+                template = tempfile.mkdtemp(prefix=f"tobrin-kill-setup-{scenario.name}-")
+                code, dumps, error = run(self.drive, template, "1-setup",
+                                         scenario.setup + ["wait 1", "dump", "kill"], scenario.online)
+                self.played[scenario.name] = (template, dumps if code == 0 else [], error)
+        template, dumps, error = self.played[scenario.name]
+        if dumps:
+            shutil.copytree(template, folder, dirs_exist_ok=True)
+        return dumps, error
+
+    def remove(self):
+        for template, _, _ in self.played.values():
+            shutil.rmtree(template, ignore_errors=True)
+
+
+def play(drive, setups, trial, keep):
     folder = tempfile.mkdtemp(prefix="tobrin-kill-")
     trial.folder = folder
     scenario = trial.scenario
     try:
-        code, dumps, error = run(drive, folder, "1-setup", scenario.setup + ["wait 1", "dump", "kill"], scenario.online)
-        if code != 0 or not dumps:
+        dumps, error = setups.copy_into(scenario, folder)
+        if not dumps:
             trial.faults.append(f"the setup failed: {error}")
             return trial
         lines = []
@@ -1032,8 +1171,9 @@ def main():
 
     trials = draw(arguments.kills, arguments.seed, arguments.only)
     failed = 0
+    setups = Setups(drive)
     with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
-        jobs = [pool.submit(play, drive, trial, arguments.keep) for trial in trials]
+        jobs = [pool.submit(play, drive, setups, trial, arguments.keep) for trial in trials]
         for job in concurrent.futures.as_completed(jobs):
             trial = job.result()
             step = trial.scenario.steps[trial.cut][0]
@@ -1042,6 +1182,7 @@ def main():
             for fault in trial.faults:
                 print(f"      {fault}", flush=True)
             failed += bool(trial.faults)
+    setups.remove()
     print(f"{len(trials)} kills, {failed} with faults")
     return 1 if failed else 0
 

@@ -13,6 +13,7 @@
 #include "cloud/request/cloud_request.h"
 #include "cloud/request/return_code.h"
 #include "cloud/user/cloud_user.h"
+#include "events/competitions/competition_cloud.h"
 
 // The level dash's side of its exchange with the game web service: joining a group, sending the farthest level,
 // fetching the standing and asking for the final result.
@@ -72,10 +73,11 @@ class LevelDashCloud {
   static std::vector<Entry> ConvertEntries(const std::vector<cloud::LevelDashEntryDTO>& entries);
 
  private:
-  // Runs a request of the kind that `isSent` guards, and hands the callback its response or none without a device.
+  // Runs a request of the kind that `isSent` guards, and hands on what came of it; without a device, the error is
+  // MissingDeviceInContext.
   template <class Request>
   Routine Send(bool LevelDashCloud::* isSent, typename Request::Parameters parameters, cloud::RequestPriority priority,
-               std::function<void(const cloud::CloudResponse<typename Request::Result>*)> answer);
+               std::function<void(competitions::Answer<typename Request::Result>)> answer);
 
   const accounts::IAccount& account;
   cloud::IRequestFactory& requestFactory;

@@ -6,15 +6,12 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_marks.h"
-#include "core/json/json_serializer.h"
 #include "liveops/manager/feature_manager.h"
-#include "platform/storage/player_prefs.h"
 #include "views/localization/l.h"
 
 namespace tobrin::events::leveldash {
 
 using cloud::ReturnCode;
-using platform::QuorvelPlayerPrefs;
 
 void LevelDashConfig::Reward::Describe(TypeBuilder<Reward>& type) {
   type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashConfig.Reward")
@@ -64,8 +61,7 @@ void LocalPersistableState::Describe(TypeBuilder<LocalPersistableState>& type) {
 }
 
 const cloud::CloudUser* LocalPersistableState::GetUser(std::string_view userId) const {
-  const auto found = std::ranges::find(Users, userId, &cloud::CloudUser::CloudId);
-  return found == Users.end() ? nullptr : &*found;
+  return competitions::FindUser(Users, userId);
 }
 
 void BaseLevelDashEvent::Describe(TypeBuilder<BaseLevelDashEvent>& type) {
@@ -97,13 +93,6 @@ namespace {
 liveops::IFeatureManager& Required(liveops::IFeatureManager* featureManager) {
   if (!featureManager) throw ArgumentError("featureManager");
   return *featureManager;
-}
-
-template <class Callback>
-auto Guarded(std::weak_ptr<bool> alive, Callback callback) {
-  return [alive = std::move(alive), callback = std::move(callback)](auto&&... arguments) {
-    if (!alive.expired()) callback(std::forward<decltype(arguments)>(arguments)...);
-  };
 }
 
 }  // namespace
@@ -253,14 +242,9 @@ std::string LevelDashManager::GetTimeRemainingAsString() const {
   return views::L::FormatSecondsAsColumnSeparated(std::max(left, 0), views::L::Get("Ended"));
 }
 
-std::string LevelDashManager::GetDeviceId() const {
-  return account->HasValidCloudDevice() ? account->GetCloudDeviceId().value_or("") : "";
-}
+std::string LevelDashManager::GetDeviceId() const { return competitions::OwnDeviceId(*account); }
 
-std::string LevelDashManager::GetUserId() const {
-  const auto user = account->GetCloudUser();
-  return user ? user->CloudId : "";
-}
+std::string LevelDashManager::GetUserId() const { return competitions::OwnUserId(*account); }
 
 std::vector<Entry>& LevelDashManager::GetAllEntries() {
   std::vector<Entry>& entries = LocalState().Entries;
@@ -303,39 +287,10 @@ std::optional<LevelDashConfig::Reward> LevelDashManager::GetReward(int rank) con
   return found == config->Rewards.end() ? std::nullopt : std::optional(*found);
 }
 
-LocalPersistableState& LevelDashManager::LocalState() {
-  if (!cachedLocalState) {
-    const std::string text = QuorvelPlayerPrefs::GetSecuredString(kLocalStateKey);
-    const auto stored = text.empty() ? nullptr : core::JsonSerializer::Decode<LocalPersistableState>(text);
-    cachedLocalState = stored ? *stored : LocalPersistableState();
-  }
-  return *cachedLocalState;
-}
-
-void LevelDashManager::SetLocalState(std::optional<LocalPersistableState> state) {
-  if (!state) {
-    QuorvelPlayerPrefs::SetSecuredString(kLocalStateKey, "");
-    return;
-  }
-  cachedLocalState = std::move(state);
-  QuorvelPlayerPrefs::SetSecuredString(kLocalStateKey, core::JsonSerializer::Encode(*cachedLocalState));
-}
-
 void LevelDashManager::UpdateLocalPersistableState(const std::optional<std::vector<Entry>>& entries,
                                                    const std::optional<std::vector<cloud::CloudUser>>& users,
                                                    const std::optional<Entry>& entry) {
-  LocalPersistableState& state = LocalState();
-  if (entries) {
-    state.Entries = *entries;
-    if (!entry) {
-      for (const Entry& candidate : *entries) {
-        if (IsOwn(candidate)) state.entry = candidate;
-      }
-    }
-  }
-  if (users) state.Users = *users;
-  if (entry) state.entry = *entry;
-  SaveLocalState();
+  localState.Update(entries, users, entry, [this](const Entry& candidate) { return IsOwn(candidate); });
   if (entries) OnLevelDashEntriesRefresh.Raise(*this);
 }
 
@@ -380,12 +335,12 @@ void LevelDashManager::UpdateFeatureState() {
     // The refresh after the end reports too, so that one failure is made good at the next fade.
     const auto data = CustomInstanceData();
     if (data && !data->HasReceivedFinalStatus) {
-      FiberCtrl::Pool().Run(
-          SendGetStatusRequest(Guarded(alive, [this](CloudError error) { OnFinalStatusReceived(error); })));
+      FiberCtrl::Pool().Run(SendGetStatusRequest(
+          competitions::Guarded(alive, [this](CloudError error) { OnFinalStatusReceived(error); })));
     }
   } else if (IsActive()) {
     FiberCtrl::Pool().Run(
-        SendGetStatusRequest(Guarded(alive, [this](CloudError error) { OnFinalStatusReceived(error); })));
+        SendGetStatusRequest(competitions::Guarded(alive, [this](CloudError error) { OnFinalStatusReceived(error); })));
   }
 }
 
@@ -428,8 +383,9 @@ Routine LevelDashManager::SendGetStatusRequest(std::function<void(CloudError)> c
   if (!instance) co_return;
   const auto result = std::make_shared<std::optional<CloudError>>();
   co_yield levelDashCloud.SendGetStatusRequest(
-      instance->Id(), Guarded(alive, [this, result](CloudError error, const std::string&, const auto& entry,
-                                                    const auto& entries, const auto& users) {
+      instance->Id(),
+      competitions::Guarded(alive, [this, result](CloudError error, const std::string&, const auto& entry,
+                                                  const auto& entries, const auto& users) {
         *result = error;
         if (!error) UpdateLocalPersistableState(entries, users, entry);
       }));
@@ -460,8 +416,8 @@ void LevelDashManager::EndPreviousInstanceOfFeature(const liveops::InstancePtr& 
   if (!instance) return;
   const std::string id = instance->Id();
   FiberCtrl::Pool().Run(SendGetRewardStatusRequest(
-      id, Guarded(alive, [this, id](CloudError error, std::optional<std::vector<Entry>> entries,
-                                    std::optional<std::vector<cloud::CloudUser>>, RewardStatus status) {
+      id, competitions::Guarded(alive, [this, id](CloudError error, std::optional<std::vector<Entry>> entries,
+                                                  std::optional<std::vector<cloud::CloudUser>>, RewardStatus status) {
         if (error || status != RewardStatus::Presented || !entries) return;
         std::vector<Entry> sorted = *entries;
         std::ranges::stable_sort(sorted, std::greater<>(), &Entry::MaxLevel);
@@ -517,14 +473,15 @@ Routine LevelDashManager::SyncStatusCr(SyncCallback callback) {
   *error = ReturnCode::UnexpectedError;
   co_yield SendGetRewardStatusRequest(
       instance->Id(),
-      Guarded(alive, [this, error](CloudError code, std::optional<std::vector<Entry>> entries,
-                                   std::optional<std::vector<cloud::CloudUser>> users, RewardStatus status) {
-        *error = code.value_or(ReturnCode::NoError);
-        if (code) return;
-        UpdateLocalPersistableState(entries, users, std::nullopt);
-        if (const auto stored = CustomInstanceData()) stored->ReceivedRewardStatus = status;
-        Save();
-      }));
+      competitions::Guarded(alive,
+                            [this, error](CloudError code, std::optional<std::vector<Entry>> entries,
+                                          std::optional<std::vector<cloud::CloudUser>> users, RewardStatus status) {
+                              *error = code.value_or(ReturnCode::NoError);
+                              if (code) return;
+                              UpdateLocalPersistableState(entries, users, std::nullopt);
+                              if (const auto stored = CustomInstanceData()) stored->ReceivedRewardStatus = status;
+                              Save();
+                            }));
   co_yield HandleError(error, callback, goOn);
   if (!goOn.Value()) co_return;
   if (callback) co_yield callback(SyncResultView::Results, ReturnCode::NoError);

@@ -11,6 +11,7 @@
 #include "base/object.h"
 #include "boot/fibers/fiber.h"
 #include "economy/inventory/inventory_item.h"
+#include "events/competitions/competition_cloud.h"
 #include "events/leveldash/level_dash_cloud.h"
 #include "liveops/data/feature_handler.h"
 #include "liveops/data/feature_manager_interface.h"
@@ -19,8 +20,7 @@
 
 namespace tobrin::events::leveldash {
 
-// None on success, else the service's or the transport's code.
-using CloudError = std::optional<cloud::ReturnCode>;
+using competitions::CloudError;
 
 // "LevelDashConfig": who may start a dash, and the prizes by final place.
 struct LevelDashConfig {
@@ -185,10 +185,10 @@ class LevelDashManager final : public Object,
   std::optional<LevelDashConfig::Reward> GetReward(int rank) const;
   std::optional<LevelDashConfig::Reward> GetMyReward() { return GetReward(GetMyRank()); }
 
-  LocalPersistableState& LocalState();
-  void SetLocalState(std::optional<LocalPersistableState> state);
+  LocalPersistableState& LocalState() { return localState.Get(); }
+  void SetLocalState(std::optional<LocalPersistableState> state) { localState.Set(std::move(state)); }
   void ResetLocalState() { SetLocalState(LocalPersistableState()); }
-  void SaveLocalState() { SetLocalState(LocalState()); }
+  void SaveLocalState() { localState.Save(); }
   void Save() { dataProvider->Save(); }
 
   // Actions.
@@ -224,7 +224,7 @@ class LevelDashManager final : public Object,
   std::shared_ptr<const accounts::IAccount> account;
   LevelDashCloud levelDashCloud;
   boot::Fiber syncFiber;
-  std::optional<LocalPersistableState> cachedLocalState;
+  competitions::StoredState<LocalPersistableState> localState{kLocalStateKey};
   Subscription levelCompleted;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -12,6 +12,7 @@
 #include "events/leveldash/level_dash_views.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/levels/level_metadata.h"
+#include "social/portraits/portraits.h"
 #include "ui/elements/ui_element.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/quads.h"
@@ -100,9 +101,16 @@ void LevelDashMapAvatarHandler::ModifyAvatarForLevelDash(map::MapAvatar& mapAvat
     mapAvatar.RemoveAdditionalIcon(std::string(kIconType));
     mapAvatar.AddAdditionalIcon(std::string(kIconType), icon);
   }
-  if (isMyAvatar) return;
-  // TODO(social): a competitor with an outside id shows that picture through IPortraitLoader.
-  if (!mapAvatar.portrait) return;
+  if (isMyAvatar || !mapAvatar.portrait) return;
+  // A competitor with a social network id shows that picture; everyone else the same stand-in every time.
+  const std::string externalId = user ? user->ExternalId : "";
+  auto* loader = ManagerRepository::Find<social::IPortraitLoader>();
+  if (const auto widget = mapAvatar.portrait->GetComponent<social::FacebookPortraitWithProgress>();
+      widget && loader && !externalId.empty()) {
+    mapAvatar.portrait->SetActive(true);
+    widget->Load(loader, externalId);
+    return;
+  }
   if (const Ref<ui::UITextureQuad> face = mapAvatar.portrait->GetComponentInChildren<ui::UITextureQuad>()) {
     if (auto picture = core::RandomHelper::RandomPortrait(StringHash(deviceId))) face->SetTexture(std::move(picture));
     mapAvatar.portrait->SetActive(true);

@@ -11,7 +11,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "economy/rewards/item_database.h"
 #include "engine/assets/resources.h"
-#include "engine/input/box_collider.h"
+#include "engine/effects/particle_system.h"
 #include "engine/render/texture.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
@@ -33,6 +33,7 @@
 
 namespace tobrin::events::leveldash {
 
+namespace FiberAnimation = boot::FiberAnimation;
 namespace FiberHelper = boot::FiberHelper;
 using cloud::ReturnCode;
 using platform::PuzzleGame;
@@ -42,7 +43,6 @@ using views::UIViewManager;
 namespace {
 
 constexpr std::string_view kAnalyticsTag = "level-dash";
-constexpr float kOwnRowZ = -8;
 
 LevelDashViewController* Controller() { return ManagerRepository::Find<LevelDashViewController>(); }
 
@@ -68,7 +68,7 @@ void LevelDashStartView::Describe(TypeBuilder<LevelDashStartView>& type) {
 }
 
 void LevelDashStartView::ViewLoad(const views::ViewParameters& parameters) {
-  const bool reminder = parameters.Has(0) && (parameters[0].TryAs<bool>().value_or(parameters.Text(0) == "true"));
+  const bool reminder = competitions::IsReminder(parameters);
   int startLevel =
       parameters.Has(1) ? parameters[1].TryAs<int>().value_or(TryParseInt(parameters.Text(1)).value_or(0)) : 0;
   if (startLevel <= 0) {
@@ -206,13 +206,9 @@ void LevelDashLeaderboardView::OnInfoButtonClicked() {
 void LevelDashRewardView::Describe(TypeBuilder<LevelDashRewardView>& type) {
   using T = LevelDashRewardView;
   type.FullName("QuorvelModules.PuzzleGames.LevelDash.Views.LevelDashRewardView")
-      .Base<views::UIView>()
-      .Field("descriptionLabel", &T::descriptionLabel)
-      .Field("coinsAmountLabel", &T::coinsAmountLabel)
-      .Field("trophyIcon", &T::trophyIcon)
-      .Field("claimButtonEnabled", &T::claimButtonEnabled)
-      .Field("claimButtonDisabled", &T::claimButtonDisabled)
+      .Base<competitions::CompetitionRewardView>()
       .Field("flowLayout", &T::flowLayout)
+      .Field("puff", &T::puff)
       .Handler("ClaimClicked", &T::ClaimClicked);
 }
 
@@ -242,31 +238,12 @@ void LevelDashRewardView::Init(const LevelDashConfig::Reward& given) {
   if (const Ref<ui::UIElement> element = flowLayout->Owner().GetComponent<ui::UIElement>()) {
     element->SetSize({width, element->Size().y});
   }
-  descriptionLabel->SetText(Format(L::Get("You achieved rank {0} in the Level Dash!"), reward.Rank));
-  trophyIcon->SetTexture(
-      Resources::Load<Texture>(fmt::format("LevelDash/LevelDashTrophy{}", std::clamp(reward.Rank, 1, 3))));
-  coinsAmountLabel->Owner().SetActive(false);
-  claimButtonEnabled->SetActive(true);
-  claimButtonDisabled->SetActive(false);
-  platform::Database::Sounds().resultScreenAfterStars.Play();
-}
-
-void LevelDashRewardView::ViewDidAppear() { currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>(); }
-void LevelDashRewardView::ViewWillDisappear() { animFiber.Terminate(); }
-void LevelDashRewardView::ViewDidDisappear() {
-  ReleaseOverlay<shop::CurrencyOverlay>();
-  currencyOverlay = nullptr;
-}
-void LevelDashRewardView::OnDestroy() {
-  animFiber.Terminate();
-  UIView::OnDestroy();
+  Present(Format(L::Get("You achieved rank {0} in the Level Dash!"), reward.Rank),
+          fmt::format("LevelDash/LevelDashTrophy{}", std::clamp(reward.Rank, 1, 3)));
 }
 
 void LevelDashRewardView::ClaimClicked() {
-  if (IsClosing() || !animFiber.IsTerminated()) return;
-  claimButtonEnabled->SetActive(false);
-  claimButtonDisabled->SetActive(true);
-  animFiber.Start(AnimateItems());
+  if (BeginClaim()) RunAnimation(AnimateItems());
 }
 
 Routine LevelDashRewardView::AnimateItems() {
@@ -282,6 +259,20 @@ Routine LevelDashRewardView::AnimateItems() {
       co_yield overlay->AnimateCoins(amount.Amount, item->Position(), false);
       item->Destroy();
       co_yield FiberHelper::Wait(0.1f);
+    } else if (amount.ItemId == "UnlimitedLives") {
+      // The clock grows in place and bursts.
+      Vec3 place = item->LocalPosition();
+      place.z -= 0.01f;
+      item->SetLocalPosition(place);
+      co_yield FiberAnimation::ScaleTransform(item, {0, 0, 0}, item->LocalScale(),
+                                              platform::Database::Curves().UnlimitedLivesCurve, 2);
+      if (puff && item) {
+        puff->Owner().SetPosition(item->Position());
+        puff->Play();
+      }
+      platform::Database::Sounds().livesPop.Play();
+      if (item) item->Destroy();
+      co_yield FiberHelper::Wait(0.5f);
     } else {
       const auto* inventory = ManagerRepository::Find<economy::IInventoryManager>();
       const auto meta = inventory ? inventory->GetMetaData(amount.ItemId) : nullptr;
@@ -356,8 +347,38 @@ void LevelDashViewController::Describe(TypeBuilder<LevelDashViewController>& typ
   type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashViewController");
 }
 
-LevelDashViewController::LevelDashViewController(std::shared_ptr<LevelDashManager> dash) : manager(std::move(dash)) {
+LevelDashViewProvider::LevelDashViewProvider(std::shared_ptr<LevelDashManager> dash) : manager(std::move(dash)) {
   if (!manager) throw ArgumentError("manager");
+}
+
+Routine LevelDashViewProvider::ShowRewardView(LevelDashConfig::Reward reward) {
+  const auto view = UIViewManager::Instance().ShowView<LevelDashRewardView>(reward);
+  co_yield view.WaitForClose();
+}
+
+Routine LevelDashViewProvider::ShowRewardViewForPreviousLevelDash(int rank, LevelDashConfig::Reward) {
+  const Any box = PuzzleGame::DialogViews().ShowMessageBox(
+      L::Get("Congratulation"), Format(L::Get("You took a {0} place at previous Level Dash and won a prize"), rank),
+      L::Get("Ok"));
+  co_yield PuzzleGame::DialogViews().WaitForClosingView(box);
+}
+
+void LevelDashViewProvider::InitializeLeaderboardItem(const Entry& entry, SceneObject& row) {
+  const Ref<LevelDashLeaderboardItem> item = row.GetComponent<LevelDashLeaderboardItem>();
+  if (!item) return;
+  const bool isMe = manager->IsOwn(entry);
+  competitions::PrepareStandingsRow(row, isMe);
+  const int rank = manager->GetRank(entry.DeviceId, entry.UserId);
+  const auto data = manager->CustomInstanceData();
+  const int progression = entry.MaxLevel - (data ? data->StartLevel : entry.MaxLevel);
+  item->Init(rank, entry, manager->GetCloudUser(entry.UserId), isMe, manager->GetRewardsCount(), progression);
+}
+
+LevelDashViewController::LevelDashViewController(std::shared_ptr<LevelDashManager> dash,
+                                                 std::shared_ptr<ILevelDashViewProvider> views)
+    : manager(std::move(dash)), viewProvider(std::move(views)) {
+  if (!manager) throw ArgumentError("manager");
+  if (!viewProvider) viewProvider = std::make_shared<LevelDashViewProvider>(manager);
   started = manager->OnLevelDashStarted.Subscribe([this](LevelDashManager&) { myLastListIndex = -1; });
   refreshed = manager->OnLevelDashEntriesRefresh.Subscribe([this](LevelDashManager&) { myLastListIndex = -1; });
 }
@@ -393,20 +414,7 @@ Ref<SceneObject> LevelDashViewController::InstantiateLeaderboardCellItem(const E
   if (!rowTemplate) return nullptr;
   const Ref<LevelDashLeaderboardItem> row = rowTemplate->Instantiate<LevelDashLeaderboardItem>();
   if (!row) return nullptr;
-  row->Owner().SetActive(true);
-  if (const Ref<engine::BoxCollider> collider = row->Owner().GetComponent<engine::BoxCollider>()) {
-    collider->SetEnabled(false);
-  }
-  const bool isMe = manager->IsOwn(entry);
-  if (isMe) {
-    Vec3 place = row->Owner().LocalPosition();
-    place.z = kOwnRowZ;
-    row->Owner().SetLocalPosition(place);
-  }
-  const int rank = manager->GetRank(entry.DeviceId, entry.UserId);
-  const auto data = manager->CustomInstanceData();
-  const int progression = entry.MaxLevel - (data ? data->StartLevel : entry.MaxLevel);
-  row->Init(rank, entry, manager->GetCloudUser(entry.UserId), isMe, manager->GetRewardsCount(), progression);
+  viewProvider->InitializeLeaderboardItem(entry, row->Owner());
   return Ref<SceneObject>(&row->Owner());
 }
 
@@ -482,9 +490,7 @@ Routine LevelDashViewController::HandleFeatureEnd(std::optional<LevelDashConfig:
   // The items go in and the dash ends in one step, before the reward view animates them.
   manager->DataProvider().ClaimReward(reward);
   manager->EndFeature();
-  if (!reward) co_return;
-  const auto view = UIViewManager::Instance().ShowView<LevelDashRewardView>(*reward);
-  co_yield view.WaitForClose();
+  if (reward) co_yield viewProvider->ShowRewardView(*reward);
 }
 
 Routine LevelDashViewController::PerformEndFlow() {
@@ -504,11 +510,9 @@ Routine LevelDashViewController::PerformEndFlow() {
 
 Routine LevelDashViewController::ShowResultsForPreviousLevelDash() {
   int rank = 0;
-  if (!manager->TakePreviousPrize(rank) || !manager->GetReward(rank)) co_return;
-  const Any box = PuzzleGame::DialogViews().ShowMessageBox(
-      L::Get("Congratulation"), Format(L::Get("You took a {0} place at previous Level Dash and won a prize"), rank),
-      L::Get("Ok"));
-  co_yield PuzzleGame::DialogViews().WaitForClosingView(box);
+  if (!manager->TakePreviousPrize(rank)) co_return;
+  if (const auto reward = manager->GetReward(rank))
+    co_yield viewProvider->ShowRewardViewForPreviousLevelDash(rank, *reward);
 }
 
 // ---------------------------------------------------------------------------------------------------------------------

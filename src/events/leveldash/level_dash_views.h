@@ -9,6 +9,7 @@
 #include "engine/assets/template.h"
 #include "engine/scene/animation_curve.h"
 #include "engine/scene/component.h"
+#include "events/competitions/competition_views.h"
 #include "events/leaderboards/leaderboard_item_base.h"
 #include "events/leveldash/level_dash_manager.h"
 #include "map/popups/map_popup_manager.h"
@@ -24,6 +25,10 @@ class UIFlowLayout;
 
 namespace tobrin::views {
 class Instantiator;
+}
+
+namespace tobrin::engine {
+class ParticleSystem;
 }
 
 namespace tobrin::shop {
@@ -111,35 +116,25 @@ class LevelDashLeaderboardView final : public views::UIView {
 };
 
 // The prize of the final place, already in the inventory: the claim flies it into the counter.
-class LevelDashRewardView final : public views::UIView {
+class LevelDashRewardView final : public competitions::CompetitionRewardView {
  public:
   static void Describe(TypeBuilder<LevelDashRewardView>& type);
 
   void Init(const LevelDashConfig::Reward& reward);
   void ClaimClicked();
 
-  Ref<ui::UILabel> descriptionLabel;
-  Ref<ui::UILabel> coinsAmountLabel;
-  Ref<ui::UITextureQuad> trophyIcon;
-  Ref<SceneObject> claimButtonEnabled;
-  Ref<SceneObject> claimButtonDisabled;
   Ref<ui::UIFlowLayout> flowLayout;
+  Ref<engine::ParticleSystem> puff;  // where the unlimited lives pop
 
  protected:
   // Shown alone, with the place as text: the configured prize of that place.
   void ViewLoad(const views::ViewParameters& parameters) override;
-  void ViewDidAppear() override;
-  void ViewWillDisappear() override;
-  void ViewDidDisappear() override;
-  void OnDestroy() override;
 
  private:
   Routine AnimateItems();
 
   LevelDashConfig::Reward reward;
   int coinsAmount = 0;
-  boot::Fiber animFiber;
-  Ref<shop::CurrencyOverlay> currencyOverlay;
 };
 
 // The dash is over: OK (1) asks for the result, the close (0) leaves it for later.
@@ -171,11 +166,34 @@ class LevelDashDataProvider final : public ILevelDashDataProvider {
   Subscription gameEvents;
 };
 
+// Opens the prize screens and fills the standings rows.
+class ILevelDashViewProvider {
+ public:
+  virtual ~ILevelDashViewProvider() = default;
+  virtual Routine ShowRewardView(LevelDashConfig::Reward reward) = 0;
+  virtual Routine ShowRewardViewForPreviousLevelDash(int rank, LevelDashConfig::Reward reward) = 0;
+  virtual void InitializeLeaderboardItem(const Entry& entry, SceneObject& row) = 0;
+};
+
+class LevelDashViewProvider final : public ILevelDashViewProvider {
+ public:
+  explicit LevelDashViewProvider(std::shared_ptr<LevelDashManager> manager);
+
+  Routine ShowRewardView(LevelDashConfig::Reward reward) override;
+  Routine ShowRewardViewForPreviousLevelDash(int rank, LevelDashConfig::Reward reward) override;
+  void InitializeLeaderboardItem(const Entry& entry, SceneObject& row) override;
+
+ private:
+  std::shared_ptr<LevelDashManager> manager;
+};
+
 // Runs the flows that open the screens, and shows what the handler's sync found.
 class LevelDashViewController final : public Object {
  public:
   static void Describe(TypeBuilder<LevelDashViewController>& type);
-  explicit LevelDashViewController(std::shared_ptr<LevelDashManager> manager);
+  // Without a view provider, the game's own.
+  explicit LevelDashViewController(std::shared_ptr<LevelDashManager> manager,
+                                   std::shared_ptr<ILevelDashViewProvider> viewProvider = nullptr);
 
   Routine ShowStartPopup(bool isReminder);
   Routine ShowLeaderboardView();
@@ -198,6 +216,7 @@ class LevelDashViewController final : public Object {
   Routine MessageBox(std::string title, std::string message, bool endFeatureAfterOpening);
 
   std::shared_ptr<LevelDashManager> manager;
+  std::shared_ptr<ILevelDashViewProvider> viewProvider;
   int myLastListIndex = -1;
   Subscription started, refreshed;
 };

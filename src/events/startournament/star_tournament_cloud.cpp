@@ -5,7 +5,7 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_marks.h"
-#include "core/json/json_serializer.h"
+#include "events/competitions/competition_cloud.h"
 #include "events/startournament/star_tournament_manager.h"
 #include "liveops/manager/feature_manager.h"
 #include "platform/facade/puzzle_game.h"
@@ -24,31 +24,6 @@ namespace {
 // A level gives at most three stars.
 constexpr int kMostStarsOfALevel = 3;
 
-std::vector<Entry> Convert(const std::vector<cloud::StarTournamentEntryDTO>& entries) {
-  std::vector<Entry> converted;
-  converted.reserve(entries.size());
-  for (const auto& entry : entries) converted.push_back(Entry::From(entry));
-  return converted;
-}
-
-// Other players' users keep their name and outside id only.
-std::vector<cloud::CloudUser> Convert(const std::vector<cloud::BasicCloudUserDTO>& users) {
-  std::vector<cloud::CloudUser> converted;
-  converted.reserve(users.size());
-  for (const auto& user : users) {
-    converted.push_back({.CloudId = user.Id, .ExternalId = user.ExternalId, .DisplayName = user.DisplayName});
-  }
-  return converted;
-}
-
-// A callback that may come after its cloud has gone does nothing.
-template <class Callback>
-auto Guarded(std::weak_ptr<bool> alive, Callback callback) {
-  return [alive = std::move(alive), callback = std::move(callback)](auto&&... arguments) {
-    if (!alive.expired()) callback(std::forward<decltype(arguments)>(arguments)...);
-  };
-}
-
 }  // namespace
 
 void Entry::Describe(TypeBuilder<Entry>& type) {
@@ -64,7 +39,7 @@ Entry Entry::From(const cloud::StarTournamentEntryDTO& entry) {
 }
 
 bool Entry::IsOwnedByDeviceOrUser(std::string_view deviceId, std::string_view userId) const {
-  return (!UserId.empty() && UserId == userId) || (!DeviceId.empty() && DeviceId == deviceId);
+  return competitions::IsOwnedBy(UserId, DeviceId, deviceId, userId);
 }
 
 void LocalPersistableState::Describe(TypeBuilder<LocalPersistableState>& type) {
@@ -76,29 +51,8 @@ void LocalPersistableState::Describe(TypeBuilder<LocalPersistableState>& type) {
 }
 
 const cloud::CloudUser* LocalPersistableState::GetUser(std::string_view userId) const {
-  const auto found = std::ranges::find(Users, userId, &cloud::CloudUser::CloudId);
-  return found == Users.end() ? nullptr : &*found;
+  return competitions::FindUser(Users, userId);
 }
-
-LocalPersistableState& StarTournamentLocalPersistedState::LocalState() {
-  if (!cached) {
-    const std::string text = QuorvelPlayerPrefs::GetSecuredString(kNetworkStateKey);
-    const auto stored = text.empty() ? nullptr : core::JsonSerializer::Decode<LocalPersistableState>(text);
-    cached = stored ? *stored : LocalPersistableState();
-  }
-  return *cached;
-}
-
-void StarTournamentLocalPersistedState::SetLocalState(std::optional<LocalPersistableState> state) {
-  if (!state) {
-    QuorvelPlayerPrefs::SetSecuredString(kNetworkStateKey, "");
-    return;
-  }
-  cached = std::move(state);
-  QuorvelPlayerPrefs::SetSecuredString(kNetworkStateKey, core::JsonSerializer::Encode(*cached));
-}
-
-void StarTournamentLocalPersistedState::SaveLocalState() { SetLocalState(LocalState()); }
 
 void StarTournamentLocalPersistedState::ResetLocalState() {
   SetHasReceivedFinalStatus(false);
@@ -148,30 +102,15 @@ std::string StarTournamentCloud::FeatureId() const {
   return instance ? instance->Id() : "";
 }
 
-std::string StarTournamentCloud::LocalDeviceId() const {
-  return account && account->HasValidCloudDevice() ? account->GetCloudDeviceId().value_or("") : "";
-}
+std::string StarTournamentCloud::LocalDeviceId() const { return account ? competitions::OwnDeviceId(*account) : ""; }
 
-std::string StarTournamentCloud::LocalUserId() const {
-  const auto user = account ? account->GetCloudUser() : std::nullopt;
-  return user ? user->CloudId : "";
-}
+std::string StarTournamentCloud::LocalUserId() const { return account ? competitions::OwnUserId(*account) : ""; }
 
 void StarTournamentCloud::UpdateState(const std::optional<std::vector<Entry>>& entries,
                                       const std::optional<std::vector<cloud::CloudUser>>& users,
                                       const std::optional<Entry>& entry) {
-  LocalPersistableState& state = manager.LocalPersistedState().LocalState();
-  if (entries) {
-    state.Entries = *entries;
-    if (!entry) {
-      for (const Entry& candidate : *entries) {
-        if (IsOwn(candidate)) state.entry = candidate;
-      }
-    }
-  }
-  if (users) state.Users = *users;
-  if (entry) state.entry = *entry;
-  manager.LocalPersistedState().SaveLocalState();
+  manager.LocalPersistedState().UpdateLocalState(entries, users, entry,
+                                                 [this](const Entry& candidate) { return IsOwn(candidate); });
 }
 
 void StarTournamentCloud::UpdateFeatureState() {
@@ -179,8 +118,8 @@ void StarTournamentCloud::UpdateFeatureState() {
   if (manager.ShouldStartTournament()) {
     FiberCtrl::Pool().Run(Join(), true);
   } else if (manager.ShouldEndTournament() && !manager.LocalPersistedState().HasReceivedFinalStatus()) {
-    FiberCtrl::Pool().Run(Status(
-        Guarded(alive, [this](CloudError error) { manager.LocalPersistedState().SetHasReceivedFinalStatus(!error); })));
+    FiberCtrl::Pool().Run(Status(competitions::Guarded(
+        alive, [this](CloudError error) { manager.LocalPersistedState().SetHasReceivedFinalStatus(!error); })));
   } else if (const auto instance = manager.ActiveInstance()) {
     const auto data = instance->GetCustomInstanceData<StarTournamentInstanceCustomData>();
     if (data && data->JoinedInstanceId.empty()) {
@@ -229,12 +168,12 @@ Routine StarTournamentCloud::Join() {
 
 Routine StarTournamentCloud::Status(std::function<void(CloudError)> callback) {
   const auto update = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
-  co_yield StarTournamentStatus(FeatureId(),
-                                Guarded(alive, [this, update](CloudError error, const std::string&, const auto& entry,
-                                                              const auto& entries, const auto& users) {
-                                  *update = error;
-                                  if (!error) UpdateState(entries, users, entry);
-                                }));
+  co_yield StarTournamentStatus(
+      FeatureId(), competitions::Guarded(alive, [this, update](CloudError error, const std::string&, const auto& entry,
+                                                               const auto& entries, const auto& users) {
+        *update = error;
+        if (!error) UpdateState(entries, users, entry);
+      }));
   if (callback) callback(*update);
 }
 
@@ -270,8 +209,9 @@ Routine StarTournamentCloud::GetRewardStatus(std::function<void(CloudError, Pres
   hasSentPresentRequest = true;
   const auto answer =
       std::make_shared<std::pair<CloudError, PresentResult>>(ReturnCode::UnexpectedError, PresentResult::Unknown);
-  co_yield StarTournamentPresent(FeatureId(), Guarded(alive, [this, answer](CloudError error, PresentResult result,
-                                                                            const auto& entries, const auto& users) {
+  co_yield StarTournamentPresent(FeatureId(),
+                                 competitions::Guarded(alive, [this, answer](CloudError error, PresentResult result,
+                                                                             const auto& entries, const auto& users) {
                                    *answer = {error, result};
                                    if (error) return;
                                    UpdateState(entries, users, std::nullopt);
@@ -310,86 +250,44 @@ Routine StarTournamentCloud::PresentForOldTournament(std::string id) {
 
 Routine StarTournamentCloud::StarTournamentJoin(std::string featureId, int farthestUnlockedLevelNumber,
                                                 StarTournamentUpdateResultDelegate callback) {
-  if (!account || !account->HasValidCloudDevice()) {
-    callback(ReturnCode::MissingDeviceInContext, "", std::nullopt, std::nullopt, std::nullopt);
-    co_return;
-  }
   cloud::StarTournamentJoinParameters parameters;
   parameters.FeatureId = std::move(featureId);
   parameters.Level = farthestUnlockedLevelNumber;
-  auto request = requestFactory.Create<cloud::StarTournamentJoinRequest>(parameters, cloud::RequestPriority::Default);
-  co_yield request.Execute();
-  const auto response = request.GetResponse();
-  if (!response.WasSuccessful()) {
-    callback(response.GetReturnCode(), "", std::nullopt, std::nullopt, std::nullopt);
-    co_return;
-  }
-  const cloud::StarTournamentStatusResult& result = *response.GetResult();
-  const auto competitors = result.Competitors.value_or(cloud::StarTournamentCompetitorsDTO());
-  callback(std::nullopt, result.FeatureId, result.Entry ? std::optional(Entry::From(*result.Entry)) : std::nullopt,
-           Convert(competitors.Entries), Convert(competitors.Users));
+  co_yield competitions::SendAsDevice<cloud::StarTournamentJoinRequest>(
+      account.get(), &requestFactory, parameters, cloud::RequestPriority::Default, ReturnCode::MissingDeviceInContext,
+      [callback](const auto& answer) { competitions::AnswerGroup<Entry>(answer, callback); });
 }
 
 Routine StarTournamentCloud::StarTournamentStatus(std::string featureId, StarTournamentUpdateResultDelegate callback) {
-  if (!account || !account->HasValidCloudDevice()) {
-    callback(ReturnCode::MissingDeviceInContext, "", std::nullopt, std::nullopt, std::nullopt);
-    co_return;
-  }
   cloud::StarTournamentStatusParameters parameters;
   parameters.FeatureId = std::move(featureId);
-  auto request =
-      requestFactory.Create<cloud::StarTournamentStatusRequest>(parameters, cloud::RequestPriority::Interactive);
-  co_yield request.Execute();
-  const auto response = request.GetResponse();
-  if (!response.WasSuccessful()) {
-    callback(response.GetReturnCode(), "", std::nullopt, std::nullopt, std::nullopt);
-    co_return;
-  }
-  const cloud::StarTournamentStatusResult& result = *response.GetResult();
-  const auto competitors = result.Competitors.value_or(cloud::StarTournamentCompetitorsDTO());
-  callback(std::nullopt, result.FeatureId, result.Entry ? std::optional(Entry::From(*result.Entry)) : std::nullopt,
-           Convert(competitors.Entries), Convert(competitors.Users));
+  co_yield competitions::SendAsDevice<cloud::StarTournamentStatusRequest>(
+      account.get(), &requestFactory, parameters, cloud::RequestPriority::Interactive,
+      ReturnCode::MissingDeviceInContext,
+      [callback](const auto& answer) { competitions::AnswerGroup<Entry>(answer, callback); });
 }
 
 Routine StarTournamentCloud::StarTournamentSubmitScore(std::string featureId, int farthestUnlockedLevelNumber,
                                                        int score, StarTournamentSubmitScoreResultDelegate callback) {
-  if (!account || !account->HasValidCloudDevice()) {
-    callback(ReturnCode::AuthenticationFailed, "");
-    co_return;
-  }
   cloud::StarTournamentSubmitParameters parameters;
   parameters.FeatureId = featureId;
   parameters.Stars = score;
   parameters.LevelId = farthestUnlockedLevelNumber;
-  auto request =
-      requestFactory.Create<cloud::StarTournamentSubmitScoreRequest>(parameters, cloud::RequestPriority::Interactive);
-  co_yield request.Execute();
-  const auto response = request.GetResponse();
-  if (!response.WasSuccessful()) {
-    callback(response.GetReturnCode(), "");
-  } else {
-    callback(std::nullopt, featureId);
-  }
+  co_yield competitions::SendAsDevice<cloud::StarTournamentSubmitScoreRequest>(
+      account.get(), &requestFactory, parameters, cloud::RequestPriority::Interactive, ReturnCode::AuthenticationFailed,
+      [callback, featureId](const auto& answer) { callback(answer.error, answer.error ? "" : featureId); });
 }
 
 Routine StarTournamentCloud::StarTournamentPresent(std::string featureId, StarTournamentPresentResultDelgate callback) {
-  if (!account || !account->HasValidCloudDevice()) {
-    callback(ReturnCode::MissingDeviceInContext, PresentResult::Unknown, std::nullopt, std::nullopt);
-    co_return;
-  }
   cloud::StarTournamentStatusParameters parameters;
   parameters.FeatureId = std::move(featureId);
-  auto request =
-      requestFactory.Create<cloud::StarTournamentPresentRequest>(parameters, cloud::RequestPriority::Interactive);
-  co_yield request.Execute();
-  const auto response = request.GetResponse();
-  if (!response.WasSuccessful()) {
-    callback(response.GetReturnCode(), PresentResult::Unknown, std::nullopt, std::nullopt);
-    co_return;
-  }
-  const cloud::StarTournamentPresentResult& result = *response.GetResult();
-  const auto competitors = result.Competitors.value_or(cloud::StarTournamentCompetitorsDTO());
-  callback(std::nullopt, result.PresentResult, Convert(competitors.Entries), Convert(competitors.Users));
+  co_yield competitions::SendAsDevice<cloud::StarTournamentPresentRequest>(
+      account.get(), &requestFactory, parameters, cloud::RequestPriority::Interactive,
+      ReturnCode::MissingDeviceInContext, [callback](const auto& answer) {
+        if (answer.error) return callback(answer.error, PresentResult::Unknown, std::nullopt, std::nullopt);
+        auto group = competitions::Group<Entry>::From(*answer.result);
+        callback(std::nullopt, answer.result->PresentResult, std::move(group.entries), std::move(group.users));
+      });
 }
 
 void StarTournamentCloud::SyncStatus() { syncFiber.Start(SyncStatusCr()); }

@@ -15,6 +15,7 @@
 #include "cloud/request/cloud_request.h"
 #include "cloud/request/return_code.h"
 #include "cloud/user/cloud_user.h"
+#include "events/competitions/competition_cloud.h"
 
 // The star tournament's side of its exchange with the game web service: joining a group, sending the stars won,
 // fetching the standing, asking for the final result, and the sync that the map button and the end flow start.
@@ -62,9 +63,15 @@ class StarTournamentLocalPersistedState {
   static constexpr std::string_view kFinalStatusKey = "StarTournamentReceivedFinalStatus";
 
   // Read once; a missing or damaged text gives an empty state.
-  LocalPersistableState& LocalState();
-  void SetLocalState(std::optional<LocalPersistableState> state);
-  void SaveLocalState();
+  LocalPersistableState& LocalState() { return network.Get(); }
+  void SetLocalState(std::optional<LocalPersistableState> state) { network.Set(std::move(state)); }
+  void SaveLocalState() { network.Save(); }
+  template <class IsOwn>
+  void UpdateLocalState(const std::optional<std::vector<Entry>>& entries,
+                        const std::optional<std::vector<cloud::CloudUser>>& users, const std::optional<Entry>& entry,
+                        const IsOwn& isOwn) {
+    network.Update(entries, users, entry, isOwn);
+  }
   // HasReceivedFinalStatus false, and an empty state, stored at once.
   void ResetLocalState();
 
@@ -76,12 +83,11 @@ class StarTournamentLocalPersistedState {
   void SetHasReceivedFinalStatus(bool received);
 
  private:
-  std::optional<LocalPersistableState> cached;
+  competitions::StoredState<LocalPersistableState> network{kNetworkStateKey};
   int cachedUnsubmittedStars = -1;  // not read yet
 };
 
-// None on success, else the service's or the transport's code.
-using CloudError = std::optional<cloud::ReturnCode>;
+using competitions::CloudError;
 using StarTournamentUpdateResultDelegate = std::function<void(
     CloudError error, const std::string& featureId, const std::optional<Entry>& entry,
     const std::optional<std::vector<Entry>>& entries, const std::optional<std::vector<cloud::CloudUser>>& users)>;

@@ -9,7 +9,6 @@
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
 #include "engine/assets/resources.h"
-#include "engine/input/box_collider.h"
 #include "engine/render/texture.h"
 #include "map/buttons/map_view_buttons.h"
 #include "platform/database/database.h"
@@ -43,7 +42,6 @@ namespace {
 
 StarTournamentManager* Manager() { return ManagerRepository::Find<StarTournamentManager>(); }
 
-constexpr float kOwnRowZ = -8;
 constexpr int kMostCoinsFlying = 5;
 constexpr std::string_view kAnalyticsTag = "star-tournament";
 // The longest name that a reminder greets.
@@ -72,14 +70,7 @@ void StarTournamentStartView::Describe(TypeBuilder<StarTournamentStartView>& typ
 
 void StarTournamentStartView::ViewLoad(const views::ViewParameters& parameters) {
   platform::Database::Sounds().StarTournamentStart.Play();
-  isReminder = false;
-  if (parameters.Has(0)) {
-    if (const auto flag = parameters[0].TryAs<bool>()) {
-      isReminder = *flag;
-    } else {
-      isReminder = parameters.Text(0) == "true";  // as the driver's show passes it
-    }
-  }
+  isReminder = competitions::IsReminder(parameters);
   if (buttonInstantiator) {
     if (const Ref<ui::UILabel> label = buttonInstantiator->Owner().GetComponentInChildren<ui::UILabel>()) {
       label->SetText(L::Get(isReminder ? "Continue" : "Let's go!"));
@@ -179,17 +170,12 @@ void StarTournamentLeaderboardView::UpdateTable() {
     const bool isMe = manager->Cloud().IsOwn(entry);
     const Ref<StarTournamentLeaderboardItem> row =
         elementPrefab->Instantiate<StarTournamentLeaderboardItem>(itemList->ScrollRoot());
-    row->Owner().SetActive(true);
-    if (const Ref<engine::BoxCollider> collider = row->Owner().GetComponent<engine::BoxCollider>())
-      collider->SetEnabled(false);
+    competitions::PrepareStandingsRow(row->Owner(), isMe);
     const Ref<ui::UIElement> cell = row->Owner().GetComponent<ui::UIElement>();
     itemList->AddToContent(cell);
     const int position = static_cast<int>(index) + 1;
     row->Init(position, entry, isMe);
     if (isMe) {
-      Vec3 place = row->Owner().LocalPosition();
-      place.z = kOwnRowZ;
-      row->Owner().SetLocalPosition(place);
       FocusOn(static_cast<int>(index), cell);
       if (myItem) myItem->Init(position, entry, true);
     }
@@ -208,12 +194,7 @@ void StarTournamentLeaderboardView::OnInfoButtonClicked() {
 void StarTournamentRewardView::Describe(TypeBuilder<StarTournamentRewardView>& type) {
   using T = StarTournamentRewardView;
   type.FullName("StarTournamentRewardView")
-      .Base<views::UIView>()
-      .Field("descriptionLabel", &T::descriptionLabel)
-      .Field("coinsAmountLabel", &T::coinsAmountLabel)
-      .Field("trophyIcon", &T::trophyIcon)
-      .Field("claimButtonEnabled", &T::claimButtonEnabled)
-      .Field("claimButtonDisabled", &T::claimButtonDisabled)
+      .Base<competitions::CompetitionRewardView>()
       .Field("coinAnimationPrefab", &T::coinAnimationPrefab)
       .Field("coinAnimationDuration", &T::coinAnimationDuration)
       .Field("travelCurve", &T::travelCurve)
@@ -233,41 +214,18 @@ void StarTournamentRewardView::ViewLoad(const views::ViewParameters& parameters)
   }
   if (reward && rank <= 0) rank = reward->Rank;
   coinsAmount = reward ? reward->Coins() : 0;
-  claimed = false;
-  descriptionLabel->SetText(Format(L::Get("Zorb-tastic! You achieved rank {0} in the Star Tournament!"), rank));
-  trophyIcon->SetTexture(Resources::Load<Texture>(TrophyTexture(rank)));
-  coinsAmountLabel->Owner().SetActive(false);
-  claimButtonEnabled->SetActive(true);
-  claimButtonDisabled->SetActive(false);
-  platform::Database::Sounds().resultScreenAfterStars.Play();
-}
-
-void StarTournamentRewardView::ViewDidAppear() { currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>(); }
-
-void StarTournamentRewardView::ViewWillDisappear() { animFiber.Terminate(); }
-
-void StarTournamentRewardView::ViewDidDisappear() {
-  ReleaseOverlay<shop::CurrencyOverlay>();
-  currencyOverlay = nullptr;
-}
-
-void StarTournamentRewardView::OnDestroy() {
-  animFiber.Terminate();
-  UIView::OnDestroy();
+  Present(Format(L::Get("Zorb-tastic! You achieved rank {0} in the Star Tournament!"), rank), TrophyTexture(rank));
 }
 
 void StarTournamentRewardView::ClaimClicked() {
-  if (claimed || IsClosing()) return;
-  claimed = true;
-  claimButtonEnabled->SetActive(false);
-  claimButtonDisabled->SetActive(true);
+  if (!BeginClaim()) return;
   // The coins go in, and the tournament ends, before anything flies.
   if (StarTournamentManager* manager = Manager()) {
     manager->ClaimReward(coinsAmount);
   } else if (coinsAmount > 0) {
     ManagerRepository::Get<economy::IInventoryManager>().Add("Coin", coinsAmount, std::string(kAnalyticsTag), "", "");
   }
-  animFiber.Start(ClaimAnimation());
+  RunAnimation(ClaimAnimation());
 }
 
 Routine StarTournamentRewardView::ClaimAnimation() {

@@ -6,6 +6,7 @@
 
 #include "boot/fibers/fiber.h"
 #include "engine/scene/animation_curve.h"
+#include "events/competitions/competition_views.h"
 #include "events/leaderboards/leaderboard_item_base.h"
 #include "events/leaderboards/tournament_leaderboard_view_base.h"
 #include "events/startournament/star_tournament_manager.h"
@@ -86,17 +87,12 @@ class StarTournamentLeaderboardView final : public TournamentLeaderboardViewBase
 
 // The prize of the final place. With the prize and the place, or with the place alone as a text, whose prize the
 // configuration gives. The claim pays the coins and ends the tournament in one step, then they fly.
-class StarTournamentRewardView final : public views::UIView {
+class StarTournamentRewardView final : public competitions::CompetitionRewardView {
  public:
   static void Describe(TypeBuilder<StarTournamentRewardView>& type);
 
   void ClaimClicked();
 
-  Ref<ui::UILabel> descriptionLabel;
-  Ref<ui::UILabel> coinsAmountLabel;
-  Ref<ui::UITextureQuad> trophyIcon;
-  Ref<SceneObject> claimButtonEnabled;
-  Ref<SceneObject> claimButtonDisabled;
   std::shared_ptr<Template> coinAnimationPrefab;
   float coinAnimationDuration = 0.1f;
   AnimationCurve travelCurve;
@@ -105,10 +101,6 @@ class StarTournamentRewardView final : public views::UIView {
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
-  void ViewDidAppear() override;
-  void ViewWillDisappear() override;
-  void ViewDidDisappear() override;
-  void OnDestroy() override;
 
  private:
   Routine FlyCoins();
@@ -116,9 +108,6 @@ class StarTournamentRewardView final : public views::UIView {
   Routine ClaimAnimation();
 
   int coinsAmount = 0;
-  bool claimed = false;
-  boot::Fiber animFiber;
-  Ref<shop::CurrencyOverlay> currencyOverlay;
 };
 
 // The tournament is over: OK (1) asks for the result, the close (0) leaves it for later.
