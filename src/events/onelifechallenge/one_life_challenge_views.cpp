@@ -158,9 +158,7 @@ Routine OneLifeChallengeManagerProvider::ShowLevelResultView() {
 
 std::string OneLifeChallengeManagerProvider::GetNotificationText(std::chrono::seconds timeSpan,
                                                                  const liveops::ActivatedFeatureInstanceData&) {
-  const double hours = std::chrono::duration<double, std::ratio<3600>>(timeSpan).count();
-  return Format(L::Get("Hurry up {0}, :) Only {1} hours left to get a {2} in the Direda Vezi!"),
-                UserNameForNotification(), hours, "🎁");
+  return FeatureReminderText(L::Get("Hurry up {0}, :) Only {1} hours left to get a {2} in the Direda Vezi!"), timeSpan);
 }
 
 void OneLifeChallengeManagerProvider::SwitchToFeatureMapView() {

@@ -69,7 +69,7 @@ class OneLifeChallengeManagerProvider final : public IOneLifeChallengeProvider {
   std::shared_ptr<const OneLifeChallengeConfig> Config() const override { return configGetter.Get(); }
   Routine ClaimReward() override;
   Routine ShowLevelResultView() override;
-  // {0} is UserNameForNotification().
+  // {0} is the player's name for reminders.
   std::string GetNotificationText(std::chrono::seconds timeSpan,
                                   const liveops::ActivatedFeatureInstanceData& instance) override;
   // Both through the screen transition's clouds.

@@ -13,7 +13,6 @@
 #include "map/views/map_view.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
-#include "support/notifications/notification_manager.h"
 #include "ui/elements/ui_element.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
@@ -128,9 +127,9 @@ Routine TreasureHuntManagerProvider::ClaimReward(std::vector<economy::ItemAmount
 
 std::string TreasureHuntManagerProvider::GetNotificationText(std::chrono::seconds timeSpan,
                                                              const liveops::ActivatedFeatureInstanceData&) {
-  const double hours = std::chrono::duration<double, std::ratio<3600>>(timeSpan).count();
-  return Format(L::Get("Hurry up {0}, :) Only {1} hours left of the Treasure Hunt! Get your treasure chest right now!"),
-                support::NotificationManager::GetUserNameForNotification(), hours);
+  return FeatureReminderText(
+      L::Get("Hurry up {0}, :) Only {1} hours left of the Treasure Hunt! Get your treasure chest right now!"),
+      timeSpan);
 }
 
 void TreasureHuntManagerProvider::SwitchToFeatureMapView() {
