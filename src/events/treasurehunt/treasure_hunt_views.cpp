@@ -132,32 +132,8 @@ std::string TreasureHuntManagerProvider::GetNotificationText(std::chrono::second
       timeSpan);
 }
 
-void TreasureHuntManagerProvider::SwitchToFeatureMapView() {
-  views::TransitionAnimation::TransitionToView<TreasureHuntMapView>();
-}
-
-void TreasureHuntManagerProvider::SwitchToMainMapView() {
-  views::TransitionAnimation::TransitionToView<map::MapView>();
-}
-
 Routine TreasureHuntManagerProvider::ShowFeatureEndedView() {
-  const views::UIViewState view = UIViewManager::Instance().ShowView<views::MessageBoxView>(
-      L::Get("Treasure Hunt"), L::Get("The Treasure Hunt is over! Better luck next time!"), L::Get("Ok"));
-  co_yield view.WaitForClose();
+  return ShowEndMessage(L::Get("Treasure Hunt"), L::Get("The Treasure Hunt is over! Better luck next time!"));
 }
-
-Routine TreasureHuntManagerProvider::ShowFeatureStartView(EnumeratorResult<bool> viewClosingResult) {
-  const views::UIViewState view = UIViewManager::Instance().ShowView<TreasureHuntRewardInfoView>(false);
-  co_yield view.WaitForClose();
-  viewClosingResult.Set(view.ClosingResult().TryAs<int>().value_or(0) == 1);
-}
-
-Routine TreasureHuntManagerProvider::ShowFeatureStartSessionView(EnumeratorResult<bool> viewClosingResult) {
-  const views::UIViewState view = UIViewManager::Instance().ShowView<TreasureHuntRewardInfoView>(true);
-  co_yield view.WaitForClose();
-  viewClosingResult.Set(view.ClosingResult().TryAs<int>().value_or(0) == 1);
-}
-
-void TreasureHuntManagerProvider::Save() { PuzzleGame::UserSettings().SaveLocal(); }
 
 }  // namespace tobrin::events
