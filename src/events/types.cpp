@@ -2,7 +2,9 @@
 
 #include "events/competitions/competition_views.h"
 #include "events/featuremaps/feature_level_databases.h"
+#include "events/featuremaps/feature_level_map.h"
 #include "events/featuremaps/feature_map_config.h"
+#include "events/featuremaps/feature_map_game_flow.h"
 #include "events/featuremaps/feature_reward_view.h"
 #include "events/leaderboards/leaderboard_item_base.h"
 #include "events/leaderboards/leaderboard_scores.h"
@@ -54,6 +56,7 @@ void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<TieredLevelDatabase, TreasureHuntLevelDatabase, TreasureHuntLevelGroup,
             TreasureHuntLevelGroup::TreasureHuntLevelGroupMetaData, OneLifeChallengeLevelDatabase>();
   types.Add<FeatureMapConfig, TreasureHuntConfig, OneLifeChallengeConfig>();
+  types.Add<FeatureLevelMapView, FeatureMapDot, FeatureMapButtonView, FeatureMapGameFlow>();
   types.Add<TreasureHuntInstanceCustomData, TreasureHuntTypeCustomData, TreasureHuntMetaData, TreasureHuntManager,
             TreasureHuntStartPopup, TreasureHuntSessionStartPopup, TreasureHuntEndPopup>();
   types.Add<TreasureHuntGameFlow, TreasureHuntMapView, TreasureHuntMapDot, TreasureHuntLevelDot, TreasureHuntChest,

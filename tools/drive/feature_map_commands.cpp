@@ -8,6 +8,7 @@
 #include "events/onelifechallenge/one_life_challenge_map.h"
 #include "events/treasurehunt/treasure_hunt_manager.h"
 #include "liveops/manager/feature_manager.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::drive {
 namespace {
@@ -25,6 +26,15 @@ std::string InstanceId(const liveops::IFeatureTypeHandler& handler) {
 }
 
 std::string YesNo(bool value) { return value ? "true" : "false"; }
+
+// The event's map that is open, if any, shows the new progress and looks at the next level, as an arrival would.
+void ShowProgressOnMap(events::IFeatureMap& feature) {
+  if (!views::UIViewManager::HasInstance()) return;
+  if (const auto map = views::UIViewManager::Instance().FindView<events::FeatureLevelMapView>()) {
+    map->UpdateDots();
+    map->FocusOnLevel(feature.GetNextLevel().Index());
+  }
+}
 
 // The result view's dots, first to last: "check", "fail" or "none" for the mark each shows; empty without the view.
 std::string ResultMarks() {
@@ -58,7 +68,8 @@ std::optional<views::ViewParameters> FeatureMapSampleParameters(std::string_view
 // boot has made the handler. `treasureHunt`: the activated instance ("none" without one), the farthest dot won, the
 // tier and the group counter of the treasure map, whether the chest was claimed and whether the player joined.
 void AddFeatureMapCommands(Driver& driver) {
-  // Wins the running hunt's dots before DOT, or the challenge's levels before LEVEL, as if they had been played.
+  // Wins the running hunt's dots before DOT, or the challenge's levels before LEVEL, as if they had been played; an
+  // open map of the event then looks at the next one.
   driver.AddCommand("huntprogress DOT", [&driver](const Arguments& arguments) {
     const auto hunt = Handler<events::TreasureHuntManager>();
     const auto data = hunt ? hunt->InstanceCustomData() : nullptr;
@@ -66,6 +77,7 @@ void AddFeatureMapCommands(Driver& driver) {
     data->farthestCompletedLevel = arguments.Int(0) - 1;
     data->IsParticipating = true;
     hunt->Save();
+    ShowProgressOnMap(*hunt);
     driver.Step();
   });
   driver.AddCommand("challengeprogress LEVEL", [&driver](const Arguments& arguments) {
@@ -74,6 +86,7 @@ void AddFeatureMapCommands(Driver& driver) {
     challenge->SetFarthestCompletedLevel(arguments.Int(0) - 1);
     challenge->InstanceCustomData()->IsParticipating = true;
     challenge->Save();
+    ShowProgressOnMap(*challenge);
     driver.Step();
   });
   driver.AddDumpKey("treasureHunt", [] {

@@ -170,6 +170,10 @@ views::UIViewState Show(UIViewManager& manager, const std::string& view, ViewPar
 }
 
 ViewParameters ParametersOf(const Arguments& arguments) {
+  // The live events' screens that need more than texts show with the gallery's samples.
+  if (arguments.Count() == 1) {
+    if (auto featureMap = FeatureMapSampleParameters(arguments.Text(0))) return *std::move(featureMap);
+  }
   ViewParameters parameters;
   for (int i = 1; i < arguments.Count(); ++i) parameters.values.emplace_back(arguments.Text(i));
   return parameters;

@@ -782,13 +782,11 @@ CHEST = Scenario(
     "chest",
     ["onboard", "wait 1", "unlock 14"],
     [
-        ("wait 1", False, 0),
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
-        ("until SpecialOfferView_starter-pack 60", False, 0),
-        ("tap Close", False, 0),
-        ("until LevelRushStartView 30", False, 0),
-        ("tap Go", False, 0),
-        ("until TreasureHuntRewardInfoView 60", False, 0),
+        # Past the offers and the other events' invitations, which come first.
+        ("reach TreasureHuntRewardInfoView 120", False, 0),
         ('tap "Let\'s go!"', False, 0),
         ("until TreasureHuntMapButtonView 30", False, 0),
         ("huntprogress 5", False, 0),
@@ -799,24 +797,25 @@ CHEST = Scenario(
         ("autoplay", True, 600),
         ("until TreasureHuntRewardView 60", True, 120),
         ("tap Claim", True, 300),
-        ("until MapViewButtons 60", True, 120),
+        ("reach MapViewButtons 60", True, 120),
     ],
     check_feature_prize("treasureHunt", TREASURE_PRIZE, "TreasureHuntRewardInfoView"),
-    begin=10,
+    begin=7,
     restart=['tap "Play"', "wait 12", "dump"],
     online=True,
 )
 
-CHALLENGE_PRIZE = {"Coin": 600, "PowerPieces": 2, "ExtraMoves": 1}
+CHALLENGE_REWARDS = {"Coin": 600, "PowerPieces": 2, "ExtraMoves": 1}
 
 # The fifth win in a row of the one-life challenge claims its prize after the result view.
 CHALLENGE_PRIZE = Scenario(
     "challenge-prize",
     ["onboard", "wait 1", "unlock 18"],
     [
-        ("wait 1", False, 0),
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
-        ("until OneLifeChallengeStartInfoView 90", False, 0),
+        ("reach OneLifeChallengeStartInfoView 120", False, 0),
         ('tap "Begin!"', False, 0),
         ("until OneLifeChallengeMapButtonView 30", False, 0),
         ("challengeprogress 4", False, 0),
@@ -829,10 +828,10 @@ CHALLENGE_PRIZE = Scenario(
         ("tap Confirm", True, 120),
         ("until OneLifeChallengeRewardView 60", True, 120),
         ("tap Claim", True, 300),
-        ("until MapViewButtons 60", True, 120),
+        ("reach MapViewButtons 60", True, 120),
     ],
-    check_feature_prize("oneLifeChallenge", CHALLENGE_PRIZE, "OneLifeChallengeStartInfoView"),
-    begin=6,
+    check_feature_prize("oneLifeChallenge", CHALLENGE_REWARDS, "OneLifeChallengeStartInfoView"),
+    begin=7,
     restart=['tap "Play"', "wait 12", "dump"],
     online=True,
 )
@@ -853,14 +852,16 @@ PRESENT = Scenario(
     "present",
     ["onboard", "wait 1", "unlock 5"],
     [
-        ("wait 1", False, 0),
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
-        ("until LevelRushStartView 60", False, 0),
+        ("reach LevelRushStartView 120", False, 0),
         ("tap Go", False, 0),
-        ("until MapViewButtons 30", False, 0),
+        ("reach MapViewButtons 60", False, 0),
         ("wait 6", False, 0),
         ("playon 6", False, 0),
-        ("until LevelStartView 60", False, 0),
+        # Level 6's result, then level 7's start view on the map's arrival.
+        ("reach LevelStartView 90", False, 0),
         ('tap "Play"', True, 60),
         ("until GameView 40", True, 30),
         ("autoplay", True, 600),
@@ -871,7 +872,7 @@ PRESENT = Scenario(
         ("wait 4", True, 120),
     ],
     check_present,
-    begin=8,
+    begin=9,
     restart=['tap "Play"', "wait 12", "dump"],
     online=True,
 )

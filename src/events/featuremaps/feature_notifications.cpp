@@ -1,15 +1,16 @@
 #include "events/featuremaps/feature_notifications.h"
 
-#include "accounts/account/account.h"
-#include "boot/managers/manager_repository.h"
+#include "base/text.h"
+#include "support/notifications/notification_manager.h"
 
 namespace tobrin::events {
 
-std::string UserNameForNotification() {
-  const auto* account = ManagerRepository::Find<accounts::IAccount>();
-  const auto user = account ? account->GetCloudUser() : std::nullopt;
-  const std::string name = user ? user->GetFirstName(20) : std::string();
-  return name.empty() ? std::string("Tob-Friend") : name;
+double HoursOf(std::chrono::seconds timeSpan) {
+  return std::chrono::duration<double, std::ratio<3600>>(timeSpan).count();
+}
+
+std::string FeatureReminderText(std::string_view translated, std::chrono::seconds timeLeft) {
+  return Format(translated, support::NotificationManager::GetUserNameForNotification(), HoursOf(timeLeft), "🎁");
 }
 
 }  // namespace tobrin::events

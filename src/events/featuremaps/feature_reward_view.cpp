@@ -1,11 +1,9 @@
 #include "events/featuremaps/feature_reward_view.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "base/type_builder.h"
-#include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_service.h"
@@ -14,6 +12,7 @@
 #include "engine/skeleton/animated_rig.h"
 #include "platform/database/database.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/rewards/reward_flight.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
 #include "views/manager/ui_view_manager.h"
@@ -24,21 +23,10 @@ namespace tobrin::events {
 namespace {
 
 constexpr std::string_view kCoin = "Coin";
-constexpr std::string_view kUnlimitedLives = "UnlimitedLives";
-
-bool IsSingleObject(std::string_view item) { return item == kCoin || item == kUnlimitedLives; }
-
-const economy::IInventoryService* Inventory() { return ManagerRepository::Find<economy::IInventoryService>(); }
 
 int AmountOf(std::string_view item) {
-  const economy::IInventoryService* inventory = Inventory();
+  const auto* inventory = ManagerRepository::Find<economy::IInventoryService>();
   return inventory ? inventory->GetAmount(item) : 0;
-}
-
-std::string IconOf(std::string_view item) {
-  const economy::IInventoryService* inventory = Inventory();
-  const auto metaData = inventory ? inventory->GetItemMetaData(item) : nullptr;
-  return metaData ? metaData->IconSpriteName : std::string();
 }
 
 }  // namespace
@@ -61,15 +49,10 @@ void FeatureRewardView::Describe(TypeBuilder<FeatureRewardView>& type) {
       .Handler("Dismiss", &T::Dismiss);
 }
 
-int FeatureRewardView::ObjectsOf(const economy::ItemAmount& reward) {
-  if (reward.Amount <= 0) return 0;
-  return IsSingleObject(reward.ItemId) ? 1 : reward.Amount;
-}
+int FeatureRewardView::ObjectsOf(const economy::ItemAmount& reward) { return shop::Rewards::FlyingObjectsOf(reward); }
 
 int FeatureRewardView::TotalItems(const std::vector<economy::ItemAmount>& rewards) {
-  int total = 0;
-  for (const economy::ItemAmount& reward : rewards) total += IsSingleObject(reward.ItemId) ? 1 : reward.Amount;
-  return std::max(1, total);
+  return shop::Rewards::FanSize(rewards);
 }
 
 float FeatureRewardView::FanAngleOf(int itemIndex, int lastIndex, int angle) {
@@ -155,34 +138,13 @@ Routine FeatureRewardView::ClaimRewards() {
 }
 
 Routine FeatureRewardView::CollectItem(Ref<SceneObject> object, economy::ItemAmount item, int index, Style style) {
-  if (!object) co_return;
-  if (item.ItemId == kUnlimitedLives) {
-    co_yield boot::FiberAnimation::ScaleTransform(object, {0, 0, 0}, object->LocalScale(),
-                                                  platform::Database::Curves().UnlimitedLivesCurve,
-                                                  style.unlimitedLivesPop);
-    if (puff && object) {
-      puff->Owner().SetPosition(object->Position());
-      puff->Play();
-    }
-    platform::Database::Sounds().livesPop.Play();
-    if (object) object->Destroy();
-    co_yield boot::FiberHelper::Wait(0.5f);
-  } else if (item.ItemId == kCoin) {
-    co_yield AnimateCoins(item.Amount, object);
-  } else if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
-    overlay->PrepareDisplayInfo(IconOf(item.ItemId), AmountOf(item.ItemId));
-    overlay->AnimateItem(object, true, style.itemPitch + style.itemPitchStep * static_cast<float>(index),
-                         style.itemFlight);
-    if (style.boosterSoundAfter >= 0) {
-      co_yield boot::FiberHelper::Wait(style.boosterSoundAfter);
-      platform::Database::Sounds().boosterReceived.Play();
-    }
-    if (const Ref<shop::CurrencyOverlay> still = currencyOverlay.As<shop::CurrencyOverlay>()) {
-      co_yield still->WaitForAnimationToComplete();
-    }
-  } else {
-    object->Destroy();
-  }
+  co_yield shop::Rewards::CollectReward(currencyOverlay, object, std::move(item), index,
+                                        shop::Rewards::RewardCollection{.puff = puff,
+                                                                        .unlimitedLivesPop = style.unlimitedLivesPop,
+                                                                        .flight = style.itemFlight,
+                                                                        .pitch = style.itemPitch,
+                                                                        .pitchStep = style.itemPitchStep,
+                                                                        .boosterSoundAfter = style.boosterSoundAfter});
 }
 
 Routine FeatureRewardView::AnimateItemsUp(economy::ItemAmount item, int itemIndex, int lastIndex) {
@@ -190,30 +152,15 @@ Routine FeatureRewardView::AnimateItemsUp(economy::ItemAmount item, int itemInde
   if (!made) co_return;
   const Ref<SceneObject> object = Ref(&made->Owner());
   rewardObjects.emplace_back(object, item);
-  const Vec3 source = ObjectSource->Position();
-  const Vec3 d = ObjectDestination->Position() - source;
-  const float length = std::sqrt(d.x * d.x + d.y * d.y);
-  const float radians = FanAngleOf(itemIndex, lastIndex, fanAngle) * 3.14159265f / 180;
-  const Vec3 direction = length > 0 ? Vec3{d.x / length, d.y / length, 0} : Vec3{0, 1, 0};
-  const Vec3 turned{direction.x * std::cos(radians) - direction.y * std::sin(radians),
-                    direction.x * std::sin(radians) + direction.y * std::cos(radians), 0};
-  // Later objects lie behind earlier ones.
-  const Vec3 end = source + turned * length + Vec3{0, 0, static_cast<float>(itemIndex)};
-  const Vec3 scale = object->LocalScale() * LookAndTiming().fanScale;
-  const AnimationCurve move = rewardMoveCurve.IsEmpty() ? AnimationCurve::EaseInOut(0, 0, 1, 1) : rewardMoveCurve;
-  const AnimationCurve grow = rewardScaleCurve.IsEmpty() ? AnimationCurve::EaseInOut(0, 0, 1, 1) : rewardScaleCurve;
-  co_yield boot::FiberHelper::RunParallel(
-      boot::FiberAnimation::MoveTransform(object, source, end, move, fanAnimationDuration),
-      boot::FiberAnimation::ScaleTransform(object, {0, 0, 0}, scale, grow, fanAnimationDuration));
-  co_yield boot::FiberHelper::Wait(fanPauseDuration);
-}
-
-Routine FeatureRewardView::AnimateCoins(int numCoins, Ref<SceneObject> item) {
-  const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>();
-  if (overlay) overlay->PrepareDisplayInfo("", AmountOf(kCoin) - numCoins);
-  if (overlay && item) co_yield overlay->AnimateCoins(numCoins, item->Position(), false);
-  if (item) item->Destroy();
-  co_yield boot::FiberHelper::Wait(0.1f);
+  co_yield shop::Rewards::FanOut(object,
+                                 shop::Rewards::RewardFan{.source = ObjectSource,
+                                                          .destination = ObjectDestination,
+                                                          .move = rewardMoveCurve,
+                                                          .grow = rewardScaleCurve,
+                                                          .duration = fanAnimationDuration,
+                                                          .pause = fanPauseDuration,
+                                                          .scale = LookAndTiming().fanScale},
+                                 FanAngleOf(itemIndex, lastIndex, fanAngle), itemIndex);
 }
 
 }  // namespace tobrin::events

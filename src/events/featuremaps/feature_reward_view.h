@@ -72,7 +72,6 @@ class FeatureRewardView : public views::UIView {
 
   Routine ClaimRewards();
   Routine AnimateItemsUp(economy::ItemAmount item, int itemIndex, int lastIndex);
-  Routine AnimateCoins(int numCoins, Ref<SceneObject> item);
   Routine CollectItem(Ref<SceneObject> object, economy::ItemAmount item, int index, Style style);
 
   Ref<views::UIView> currencyOverlay;

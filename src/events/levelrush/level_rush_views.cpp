@@ -21,6 +21,7 @@
 #include "platform/database/database.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
+#include "support/notifications/notification_manager.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
@@ -360,8 +361,8 @@ int LevelRushManagerProvider::GetHumanNumberFromLevelIndex(int levelIndex) const
 
 std::string LevelRushManagerProvider::GetTextForNotification(std::chrono::seconds timeSpan,
                                                              const liveops::ActivatedFeatureInstanceData&) {
-  const double hours = std::chrono::duration<double, std::ratio<3600>>(timeSpan).count();
-  return Format(L::Get("Time to get going! You only have {0} hours left to complete the Level Rush!"), hours);
+  return support::NotificationManager::TryAddGreetingWithName(
+      Format(L::Get("Time to get going! You only have {0} hours left to complete the Level Rush!"), HoursOf(timeSpan)));
 }
 
 Ref<LevelRushRewardItem> LevelRushManagerProvider::GetRewardObject(const economy::ItemAmount& item,

@@ -130,7 +130,7 @@ class LevelRushManagerProvider final : public ILevelRushManagerProvider {
   Ref<LevelRushPresent> SpawnPresent(const LevelRushConfig::Reward& reward, int rewardIndex,
                                      const Ref<map::MapView>& map) override;
   int GetHumanNumberFromLevelIndex(int levelIndex) const override;
-  // TODO(reminders): NotificationManager.TryAddGreetingWithName over the text.
+  // Greets a player whose name the game knows.
   std::string GetTextForNotification(std::chrono::seconds timeSpan,
                                      const liveops::ActivatedFeatureInstanceData& instance) override;
 

@@ -112,6 +112,11 @@ std::shared_ptr<OneLifeChallengeLevelDatabase> OneLifeChallengeManager::LevelDat
                    : nullptr;
 }
 
+bool OneLifeChallengeManager::FeatureEnabled() const {
+  const auto config = Config();
+  return config && config->FeatureEnabled;
+}
+
 int OneLifeChallengeManager::SecondsLeft() {
   return featureManager.GetActivatedFeature(*this) ? featureManager.GetStabilizedTimeLeftToFeatureDurationEnd(*this)
                                                    : -1;
@@ -134,7 +139,7 @@ void OneLifeChallengeManager::SetFarthestCompletedLevel(int value) {
   ++data->Revision;
 }
 
-LevelProxy OneLifeChallengeManager::GetLevel(int index) const {
+LevelProxy OneLifeChallengeManager::GetLevel(int index) {
   const auto database = LevelDatabase();
   return database ? database->GetLevel(index) : LevelProxy::Invalid();
 }

@@ -7,6 +7,7 @@
 
 #include "economy/inventory/inventory_item.h"
 #include "events/featuremaps/feature_level_databases.h"
+#include "events/featuremaps/feature_level_map.h"
 #include "events/onelifechallenge/one_life_challenge_config.h"
 #include "liveops/data/feature_handler.h"
 #include "map/features/map_feature_handler.h"
@@ -39,7 +40,7 @@ class OneLifeChallengeManager final
     : public map::MapFeatureHandlerOf<OneLifeChallengeInstanceCustomData, liveops::FeatureMetaData,
                                       liveops::FeatureTypeCustomData>,
       public liveops::IFeatureNotifications,
-      public IFeatureMapProgress {
+      public IFeatureMap {
  public:
   static void Describe(TypeBuilder<OneLifeChallengeManager>& type);
   static constexpr std::string_view kFeatureType = OneLifeChallengeLevelDatabase::kFeatureType;
@@ -77,15 +78,18 @@ class OneLifeChallengeManager final
   IOneLifeChallengeProvider& Provider() { return *provider; }
   std::shared_ptr<OneLifeChallengeInstanceCustomData> InstanceCustomData() { return MapFeatureCustomData(); }
   static std::shared_ptr<OneLifeChallengeLevelDatabase> LevelDatabase();
+  map::MapFeatureHandler& MapHandler() override { return *this; }
+  bool FeatureEnabled() const override;
+  std::shared_ptr<progression::LevelDatabase> MapLevelDatabase() override { return LevelDatabase(); }
   // -1 without an instance.
-  int SecondsLeft();
+  int SecondsLeft() override;
   // An instance runs and its prize is not claimed.
-  bool IsActive();
+  bool IsActive() override;
   int FarthestCompletedLevel() override;
   // Dropped without an instance; otherwise each change raises the revision.
   void SetFarthestCompletedLevel(int value);
-  progression::LevelProxy GetLevel(int index) const;
-  progression::LevelProxy GetNextLevel() { return GetLevel(FarthestCompletedLevel() + 1); }
+  // Of the running challenge's group.
+  progression::LevelProxy GetLevel(int index) override;
   // The levels of a group, as entry 0 says. Throws InvalidCastError when entry 0 does not say it.
   static int LevelCount();
   int LevelsLeft() { return LevelCount() - FarthestCompletedLevel() - 1; }

@@ -31,54 +31,20 @@ using views::UIViewManager;
 // OneLifeChallengeMapView
 
 void OneLifeChallengeMapView::Describe(TypeBuilder<OneLifeChallengeMapView>& type) {
-  type.FullName("OneLifeChallengeMapView")
-      .Base<map::FeatureMapView>()
-      .Handler("ReturnToMainMapClicked", &OneLifeChallengeMapView::ReturnToMainMapClicked);
+  type.FullName("OneLifeChallengeMapView").Base<FeatureLevelMapView>();
 }
 
 std::shared_ptr<OneLifeChallengeManager> OneLifeChallengeMapView::Manager() {
   return FindFeatureHandler<OneLifeChallengeManager>();
 }
 
-LevelProxy OneLifeChallengeMapView::FarthestUnlockedLevel() const {
-  const auto challenge = Manager();
-  return challenge ? challenge->GetNextLevel() : LevelProxy::Invalid();
-}
-
-LevelProxy OneLifeChallengeMapView::FarthestCompletedLevel() const {
-  const auto challenge = Manager();
-  const auto database = OneLifeChallengeManager::LevelDatabase();
-  return challenge && database ? LevelProxy(*database, {challenge->FarthestCompletedLevel()}) : LevelProxy::Invalid();
-}
-
-void OneLifeChallengeMapView::OnAndroidBackButton() {
-  const Ref<views::TransitionAnimation> transition = views::TransitionAnimation::Instance();
-  if (transition && transition->IsRunning) return;
-  if (const auto challenge = Manager()) challenge->SwitchToMainMapView();
-}
-
-void OneLifeChallengeMapView::ReturnToMainMapClicked(const UIEvent&) { OnAndroidBackButton(); }
-
-void OneLifeChallengeMapView::HandleScrollPanelClicked(map::MapDotBase& mapDot) {
-  const auto challenge = Manager();
-  if (!challenge) return;
-  const LevelProxy next = challenge->GetNextLevel();
-  if (mapDot.LevelId() != next.Index()) return;
+void OneLifeChallengeMapView::StartNextLevel(const LevelProxy& next) {
   const auto* inventory = economy::InventoryManager::Instance();
   if ((inventory ? inventory->Lives() : PuzzleGame::PlayerState().Lives()) < 1) {
     ShowNoMoreLivesView();
   } else {
     ShowLevelStartView(next);
   }
-}
-
-void OneLifeChallengeMapView::ShowLevelStartView(const LevelProxy& levelProxy) {
-  auto parameters = std::make_shared<level::LevelFlowParameters>();
-  parameters->levelProxy = levelProxy;
-  parameters->levelIndex = levelProxy.Index();
-  parameters->levelType = level::LevelType::OneLifeChallenge;
-  parameters->titleText = L::Get("Level ") + levelProxy.DisplayName();
-  level::GameFlow::StartNewGameFlow(std::move(parameters));
 }
 
 bool OneLifeChallengeMapView::ShouldEndFeature() {
@@ -101,21 +67,11 @@ void OneLifeChallengeMapView::StartDoTimeoutCheck() {
 
 void OneLifeChallengeMapView::ViewWillDisappear() {
   timeCheckFiber.Terminate();
-  FeatureMapView::ViewWillDisappear();
-}
-
-Routine OneLifeChallengeMapView::AnimatePlayerAvatarIfProgress() {
-  if (!didProgress) co_return;
-  const LevelProxy& reached = levelToShowAtStartup.IsValid() ? levelToShowAtStartup : levelToFocus;
-  if (!reached.IsValid()) co_return;
-  co_yield MovePlayerAvatar(reached.PreviousLevel().Index(), reached.Index());
+  FeatureLevelMapView::ViewWillDisappear();
 }
 
 Routine OneLifeChallengeMapView::StartupSequence() {
-  if (auto* music = ManagerRepository::Find<GameMusicManager>()) {
-    music->SetBackgroundMusic(platform::Database::Sounds().MenuMusic);
-  }
-  co_yield views::TransitionAnimation::AnimateOut(true);
+  co_yield OpenMap();
   const auto challenge = Manager();
   if (!challenge) co_return;
   if (didProgress) {
@@ -147,116 +103,20 @@ views::UIViewState OneLifeChallengeMapView::ShowMapButtonView() {
   return UIViewManager::Instance().ShowView<OneLifeChallengeMapButtonView>();
 }
 
-std::shared_ptr<const map::MapAvatarController::IDataRetriever> OneLifeChallengeMapView::GetMapAvatarDataRetriever() {
-  return std::make_shared<MapAvatarDataRetriever>(Ref<OneLifeChallengeMapView>(this));
-}
-
-views::UIViewState OneLifeChallengeMapView::ShowNoMoreLivesView() {
-  return UIViewManager::Instance().ShowView<shop::NoMoreLivesView>();
-}
-
-Ref<SceneObject> OneLifeChallengeMapView::MapAvatarDataRetriever::GetAvatarRoot() const {
-  return mapViewBase ? Ref<SceneObject>(mapViewBase->ScrollPanel().ScrollRoot()) : nullptr;
-}
-
-int OneLifeChallengeMapView::MapAvatarDataRetriever::GetFarthestUnlockedLevel() const {
-  const auto challenge = Manager();
-  return challenge ? challenge->GetNextLevel().Index() : 0;
-}
-
-AnimationCurve OneLifeChallengeMapView::MapAvatarDataRetriever::GetMovementCurve() const {
-  return platform::Database::Curves().MapAvatarMovementCurve;
-}
-
-Vec3 OneLifeChallengeMapView::MapAvatarDataRetriever::GetDotPosition(int dotIndex) const {
-  Vec3 position(0, 0, -9999);
-  if (mapViewBase && mapViewBase->mapStreamer) mapViewBase->mapStreamer->TryGetDotPosition(dotIndex, position);
-  return position;
-}
-
 // ---------------------------------------------------------------------------------------------------------------------
-// OneLifeChallengeLevelDot
+// Dot and buttons
 
 void OneLifeChallengeLevelDot::Describe(TypeBuilder<OneLifeChallengeLevelDot>& type) {
-  using T = OneLifeChallengeLevelDot;
-  type.FullName("OneLifeChallengeLevelDot")
-      .Base<map::MapDotBase>()
-      .Property("LevelId", &T::LevelId, &T::SetLevelId, ui::SerializeProperty{})
-      .Field("lvlNumber", &T::lvlNumber)
-      .Field("enabledRoot", &T::enabledRoot)
-      .Field("disabledRoot", &T::disabledRoot)
-      .Field("completedRoot", &T::completedRoot)
-      .Field("objectiveIcon", &T::objectiveIcon);
+  type.FullName("OneLifeChallengeLevelDot").Base<FeatureMapDot>();
+  FeatureLevelDotParts::Describe(type);
 }
-
-void OneLifeChallengeLevelDot::SetLevelId(int value) {
-  levelId = value;
-  if (IsActiveAndEnabled()) UpdateUI();
-}
-
-LevelProxy OneLifeChallengeLevelDot::Level() const {
-  const auto challenge = OneLifeChallengeMapView::Manager();
-  return challenge ? challenge->GetLevel(levelId) : LevelProxy::Invalid();
-}
-
-bool OneLifeChallengeLevelDot::IsUnlocked() const {
-  const auto challenge = OneLifeChallengeMapView::Manager();
-  return (challenge ? challenge->FarthestCompletedLevel() : -1) + 1 >= levelId;
-}
-
-bool OneLifeChallengeLevelDot::IsCompleted() const {
-  const auto challenge = OneLifeChallengeMapView::Manager();
-  return (challenge ? challenge->FarthestCompletedLevel() : -1) >= levelId;
-}
-
-void OneLifeChallengeLevelDot::UpdateUI() {
-  const LevelProxy level = Level();
-  const bool completed = IsCompleted(), unlocked = IsUnlocked();
-  enabledRoot->SetActive(unlocked && !completed);
-  completedRoot->SetActive(completed);
-  disabledRoot->SetActive(!unlocked);
-  lvlNumber->SetText(std::to_string(level.IsValid() ? level.HumanNumber() : levelId + 1));
-  if (!level.IsValid()) return;
-  const auto metaData = std::dynamic_pointer_cast<progression::NormalLevelMetaData>(level.LevelMetaData());
-  if (!metaData) {
-    throw InvalidCastError("The challenge's dot " + std::to_string(levelId) + " is no normal level.");
-  }
-  level::ShowGoalIcon(*objectiveIcon, metaData->goalType);
-}
-
-// ---------------------------------------------------------------------------------------------------------------------
-// Buttons
 
 void OneLifeChallengeMapButtonView::Describe(TypeBuilder<OneLifeChallengeMapButtonView>& type) {
-  type.FullName("OneLifeChallengeMapButtonView")
-      .Base<map::MapButtonView>()
-      .Handler("ExitClicked", &OneLifeChallengeMapButtonView::ExitClicked);
-}
-
-void OneLifeChallengeMapButtonView::ExitClicked(const UIEvent&) {
-  const Ref<views::TransitionAnimation> transition = views::TransitionAnimation::Instance();
-  if (transition && transition->IsRunning) return;
-  if (const auto challenge = OneLifeChallengeMapView::Manager()) challenge->SwitchToMainMapView();
-}
-
-void OneLifeChallengeMapButtonView::OnUpdate() {
-  const auto challenge = OneLifeChallengeMapView::Manager();
-  if (challenge && timeLeftLabel) timeLeftLabel->SetText(challenge->GetTimeLeftAsText());
+  type.FullName("OneLifeChallengeMapButtonView").Base<FeatureMapButtonView>();
 }
 
 void OneLifeChallengeMapButton::Describe(TypeBuilder<OneLifeChallengeMapButton>& type) {
   type.FullName("OneLifeChallengeMapButton").Base<map::MapFeatureSideButton>();
-}
-
-std::shared_ptr<map::MapFeatureHandler> OneLifeChallengeMapButton::FeatureHandler() const {
-  if (!mapFeatureHandler) mapFeatureHandler = OneLifeChallengeMapView::Manager();
-  return mapFeatureHandler;
-}
-
-bool OneLifeChallengeMapButton::VisibilityCheckerImplementor(const std::any&) const {
-  const auto challenge = OneLifeChallengeMapView::Manager();
-  const auto config = challenge ? challenge->Config() : nullptr;
-  return config && config->FeatureEnabled && challenge->IsActive();
 }
 
 // ---------------------------------------------------------------------------------------------------------------------

@@ -158,35 +158,11 @@ Routine OneLifeChallengeManagerProvider::ShowLevelResultView() {
 
 std::string OneLifeChallengeManagerProvider::GetNotificationText(std::chrono::seconds timeSpan,
                                                                  const liveops::ActivatedFeatureInstanceData&) {
-  const double hours = std::chrono::duration<double, std::ratio<3600>>(timeSpan).count();
-  return Format(L::Get("Hurry up {0}, :) Only {1} hours left to get a {2} in the Direda Vezi!"),
-                UserNameForNotification(), hours, "🎁");
-}
-
-void OneLifeChallengeManagerProvider::SwitchToFeatureMapView() {
-  views::TransitionAnimation::TransitionToView<OneLifeChallengeMapView>();
-}
-
-void OneLifeChallengeManagerProvider::SwitchToMainMapView() {
-  views::TransitionAnimation::TransitionToView<map::MapView>();
+  return FeatureReminderText(L::Get("Hurry up {0}, :) Only {1} hours left to get a {2} in the Direda Vezi!"), timeSpan);
 }
 
 Routine OneLifeChallengeManagerProvider::ShowFeatureEndedView() {
-  const views::UIViewState view = UIViewManager::Instance().ShowView<views::MessageBoxView>(
-      L::Get("Direda Vezi"), L::Get("The Direda Vezi is over! Better luck next time!"), L::Get("Ok"));
-  co_yield view.WaitForClose();
+  return ShowEndMessage(L::Get("Direda Vezi"), L::Get("The Direda Vezi is over! Better luck next time!"));
 }
-
-Routine OneLifeChallengeManagerProvider::ShowFeatureStartView(EnumeratorResult<bool>) {
-  const views::UIViewState view = UIViewManager::Instance().ShowView<OneLifeChallengeStartInfoView>(false);
-  co_yield view.WaitForClose();
-}
-
-Routine OneLifeChallengeManagerProvider::ShowFeatureStartSessionView(EnumeratorResult<bool>) {
-  const views::UIViewState view = UIViewManager::Instance().ShowView<OneLifeChallengeStartInfoView>(true);
-  co_yield view.WaitForClose();
-}
-
-void OneLifeChallengeManagerProvider::Save() { PuzzleGame::UserSettings().SaveLocal(); }
 
 }  // namespace tobrin::events

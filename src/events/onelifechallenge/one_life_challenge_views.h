@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "economy/inventory/inventory_item.h"
+#include "events/featuremaps/feature_map_provider.h"
 #include "events/featuremaps/feature_reward_view.h"
 #include "events/onelifechallenge/one_life_challenge_manager.h"
+#include "events/onelifechallenge/one_life_challenge_map.h"
 #include "platform/configuration/configuration_manager.h"
 #include "ui/layouts/flow_layouts.h"
 #include "ui/text/ui_label.h"
@@ -61,7 +63,8 @@ class OneLifeChallengeRewardView final : public FeatureRewardView {
 
 // The game's side of the challenge: its configuration, the claim into the inventory, its views and the change of
 // maps.
-class OneLifeChallengeManagerProvider final : public IOneLifeChallengeProvider {
+class OneLifeChallengeManagerProvider final
+    : public FeatureMapProvider<IOneLifeChallengeProvider, OneLifeChallengeMapView, OneLifeChallengeStartInfoView> {
  public:
   explicit OneLifeChallengeManagerProvider(ConfigGetter<OneLifeChallengeConfig> configGetter)
       : configGetter(std::move(configGetter)) {}
@@ -69,16 +72,10 @@ class OneLifeChallengeManagerProvider final : public IOneLifeChallengeProvider {
   std::shared_ptr<const OneLifeChallengeConfig> Config() const override { return configGetter.Get(); }
   Routine ClaimReward() override;
   Routine ShowLevelResultView() override;
-  // {0} is UserNameForNotification().
+  // {0} is the player's name for reminders.
   std::string GetNotificationText(std::chrono::seconds timeSpan,
                                   const liveops::ActivatedFeatureInstanceData& instance) override;
-  // Both through the screen transition's clouds.
-  void SwitchToFeatureMapView() override;
-  void SwitchToMainMapView() override;
   Routine ShowFeatureEndedView() override;
-  Routine ShowFeatureStartView(EnumeratorResult<bool> viewClosingResult) override;
-  Routine ShowFeatureStartSessionView(EnumeratorResult<bool> viewClosingResult) override;
-  void Save() override;
 
  private:
   ConfigGetter<OneLifeChallengeConfig> configGetter;

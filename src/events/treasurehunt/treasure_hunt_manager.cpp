@@ -191,6 +191,11 @@ std::shared_ptr<TreasureHuntLevelDatabase> TreasureHuntManager::LevelDatabase() 
   return levelDatabaseCollection->GetLevelDatabase<TreasureHuntLevelDatabase>(MapIdentifier::TreasureHunt);
 }
 
+bool TreasureHuntManager::FeatureEnabled() const {
+  const auto config = Config();
+  return config && config->FeatureEnabled;
+}
+
 int TreasureHuntManager::SecondsLeft() {
   return featureManager.GetActivatedFeature(*this) ? featureManager.GetStabilizedTimeLeftToFeatureDurationEnd(*this)
                                                    : -1;

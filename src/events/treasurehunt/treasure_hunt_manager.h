@@ -7,6 +7,7 @@
 
 #include "economy/inventory/inventory_item.h"
 #include "events/featuremaps/feature_level_databases.h"
+#include "events/featuremaps/feature_level_map.h"
 #include "events/treasurehunt/treasure_hunt_config.h"
 #include "liveops/data/feature_handler.h"
 #include "map/features/map_feature_handler.h"
@@ -55,7 +56,7 @@ class TreasureHuntManager final
     : public map::MapFeatureHandlerOf<TreasureHuntInstanceCustomData, TreasureHuntMetaData, TreasureHuntTypeCustomData>,
       public liveops::IFeatureNotifications,
       public liveops::IFeatureAssetBundleHandler,
-      public IFeatureMapProgress {
+      public IFeatureMap {
  public:
   static void Describe(TypeBuilder<TreasureHuntManager>& type);
   static constexpr std::string_view kFeatureType = TreasureHuntLevelDatabase::kFeatureType;
@@ -99,13 +100,16 @@ class TreasureHuntManager final
   std::shared_ptr<TreasureHuntInstanceCustomData> InstanceCustomData() { return MapFeatureCustomData(); }
   std::shared_ptr<TreasureHuntTypeCustomData> TypeCustomData();
   std::shared_ptr<TreasureHuntLevelDatabase> LevelDatabase() const;
+  map::MapFeatureHandler& MapHandler() override { return *this; }
+  bool FeatureEnabled() const override;
+  std::shared_ptr<progression::LevelDatabase> MapLevelDatabase() override { return LevelDatabase(); }
   // -1 without an instance.
-  int SecondsLeft();
+  int SecondsLeft() override;
   // An instance runs and its chest is closed.
-  bool IsActive();
+  bool IsActive() override;
   int FarthestCompletedLevel() override;
-  progression::LevelProxy GetLevel(int levelDotIndex);
-  progression::LevelProxy GetNextLevel() { return GetLevel(FarthestCompletedLevel() + 1); }
+  // Of the hunt's tier and group.
+  progression::LevelProxy GetLevel(int levelDotIndex) override;
   // The dots of one treasure map, the chest among them.
   int LevelCount() const;
   // The levels ahead, without the chest.

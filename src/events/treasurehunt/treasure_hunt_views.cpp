@@ -13,7 +13,6 @@
 #include "map/views/map_view.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
-#include "support/notifications/notification_manager.h"
 #include "ui/elements/ui_element.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
@@ -128,37 +127,13 @@ Routine TreasureHuntManagerProvider::ClaimReward(std::vector<economy::ItemAmount
 
 std::string TreasureHuntManagerProvider::GetNotificationText(std::chrono::seconds timeSpan,
                                                              const liveops::ActivatedFeatureInstanceData&) {
-  const double hours = std::chrono::duration<double, std::ratio<3600>>(timeSpan).count();
-  return Format(L::Get("Hurry up {0}, :) Only {1} hours left of the Treasure Hunt! Get your treasure chest right now!"),
-                support::NotificationManager::GetUserNameForNotification(), hours);
-}
-
-void TreasureHuntManagerProvider::SwitchToFeatureMapView() {
-  views::TransitionAnimation::TransitionToView<TreasureHuntMapView>();
-}
-
-void TreasureHuntManagerProvider::SwitchToMainMapView() {
-  views::TransitionAnimation::TransitionToView<map::MapView>();
+  return FeatureReminderText(
+      L::Get("Hurry up {0}, :) Only {1} hours left of the Treasure Hunt! Get your treasure chest right now!"),
+      timeSpan);
 }
 
 Routine TreasureHuntManagerProvider::ShowFeatureEndedView() {
-  const views::UIViewState view = UIViewManager::Instance().ShowView<views::MessageBoxView>(
-      L::Get("Treasure Hunt"), L::Get("The Treasure Hunt is over! Better luck next time!"), L::Get("Ok"));
-  co_yield view.WaitForClose();
+  return ShowEndMessage(L::Get("Treasure Hunt"), L::Get("The Treasure Hunt is over! Better luck next time!"));
 }
-
-Routine TreasureHuntManagerProvider::ShowFeatureStartView(EnumeratorResult<bool> viewClosingResult) {
-  const views::UIViewState view = UIViewManager::Instance().ShowView<TreasureHuntRewardInfoView>(false);
-  co_yield view.WaitForClose();
-  viewClosingResult.Set(view.ClosingResult().TryAs<int>().value_or(0) == 1);
-}
-
-Routine TreasureHuntManagerProvider::ShowFeatureStartSessionView(EnumeratorResult<bool> viewClosingResult) {
-  const views::UIViewState view = UIViewManager::Instance().ShowView<TreasureHuntRewardInfoView>(true);
-  co_yield view.WaitForClose();
-  viewClosingResult.Set(view.ClosingResult().TryAs<int>().value_or(0) == 1);
-}
-
-void TreasureHuntManagerProvider::Save() { PuzzleGame::UserSettings().SaveLocal(); }
 
 }  // namespace tobrin::events

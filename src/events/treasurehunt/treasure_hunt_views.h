@@ -7,8 +7,10 @@
 #include "boot/fibers/fiber.h"
 #include "economy/inventory/inventory_item.h"
 #include "engine/scene/animation_curve.h"
+#include "events/featuremaps/feature_map_provider.h"
 #include "events/featuremaps/feature_reward_view.h"
 #include "events/treasurehunt/treasure_hunt_manager.h"
+#include "events/treasurehunt/treasure_hunt_map.h"
 #include "platform/configuration/configuration_manager.h"
 #include "ui/layouts/flow_layouts.h"
 #include "ui/text/ui_label.h"
@@ -66,7 +68,8 @@ class TreasureHuntRewardView final : public FeatureRewardView {
 };
 
 // The game's side of the hunt: its configuration, the claim into the inventory, its views and the change of maps.
-class TreasureHuntManagerProvider final : public ITreasureHuntProvider {
+class TreasureHuntManagerProvider final
+    : public FeatureMapProvider<ITreasureHuntProvider, TreasureHuntMapView, TreasureHuntRewardInfoView> {
  public:
   explicit TreasureHuntManagerProvider(ConfigGetter<TreasureHuntConfig> configGetter)
       : configGetter(std::move(configGetter)) {}
@@ -76,16 +79,10 @@ class TreasureHuntManagerProvider final : public ITreasureHuntProvider {
     return std::make_shared<LevelAccomplishment>();
   }
   Routine ClaimReward(std::vector<economy::ItemAmount> rewards) override;
-  // "{0}" is the player's first name or a friendly nickname.
+  // {0} is the player's name for reminders.
   std::string GetNotificationText(std::chrono::seconds timeSpan,
                                   const liveops::ActivatedFeatureInstanceData& instance) override;
-  // Both through the screen transition's clouds, whose cover is the moment to switch themes.
-  void SwitchToFeatureMapView() override;
-  void SwitchToMainMapView() override;
   Routine ShowFeatureEndedView() override;
-  Routine ShowFeatureStartView(EnumeratorResult<bool> viewClosingResult) override;
-  Routine ShowFeatureStartSessionView(EnumeratorResult<bool> viewClosingResult) override;
-  void Save() override;
 
  private:
   ConfigGetter<TreasureHuntConfig> configGetter;

@@ -1,12 +1,9 @@
 #include "shop/rewards/reward_view.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "base/text.h"
 #include "base/type_builder.h"
-#include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
@@ -15,6 +12,7 @@
 #include "engine/assets/resources.h"
 #include "platform/database/database.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/rewards/reward_flight.h"
 #include "ui/common/ui_project_settings.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
@@ -29,8 +27,6 @@ namespace {
 
 constexpr std::string_view kCoin = "Coin";
 constexpr std::string_view kUnlimitedLives = "UnlimitedLives";
-
-bool IsSingleObject(std::string_view item) { return item == kCoin || item == kUnlimitedLives; }
 
 economy::IInventoryService* Inventory() { return ManagerRepository::Find<economy::IInventoryService>(); }
 
@@ -69,11 +65,7 @@ void RewardView::Describe(TypeBuilder<RewardView>& type) {
       .Field("fanAngle", &T::fanAngle);
 }
 
-int RewardView::TotalItems(const std::vector<economy::ItemAmount>& rewards) {
-  int total = 0;
-  for (const economy::ItemAmount& reward : rewards) total += IsSingleObject(reward.ItemId) ? 1 : reward.Amount;
-  return std::max(1, total);
-}
+int RewardView::TotalItems(const std::vector<economy::ItemAmount>& rewards) { return FanSize(rewards); }
 
 float RewardView::FanAngleOf(int itemIndex, int totalItems, int fanAngle) {
   return (static_cast<float>(itemIndex) / static_cast<float>(totalItems) - 0.5f) * static_cast<float>(fanAngle);
@@ -120,8 +112,7 @@ Routine RewardView::ClaimRewards() {
   const int totalItems = TotalItems(rewardItems);
   int counter = 0;
   for (const economy::ItemAmount& reward : rewardItems) {
-    const int objects = IsSingleObject(reward.ItemId) ? (reward.Amount >= 1 ? 1 : 0) : reward.Amount;
-    for (int made = 0; made < objects; ++made) {
+    for (int made = 0; made < FlyingObjectsOf(reward); ++made) {
       co_yield AnimateItemsUp(reward, counter, totalItems, fanAngle);
       ++counter;
     }
@@ -137,22 +128,8 @@ Routine RewardView::ClaimRewards() {
 }
 
 Routine RewardView::CollectItem(Ref<SceneObject> object, economy::ItemAmount item, int index) {
-  if (!object) co_return;
-  if (item.ItemId == kUnlimitedLives) {
-    co_yield boot::FiberAnimation::ScaleTransform(object, {0, 0, 0}, {1, 1, 1}, Database::Curves().UnlimitedLivesCurve,
-                                                  2);
-    Database::Sounds().livesPop.Play();
-    if (object) object->Destroy();
-    co_yield boot::FiberHelper::Wait(0.5f);
-  } else if (item.ItemId == kCoin) {
-    co_yield AnimateCoins(item.Amount, object);
-  } else if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) {
-    overlay->PrepareDisplayInfo(IconOf(item.ItemId), AmountOf(item.ItemId));
-    overlay->AnimateItem(object, true, 1 + 0.2f * static_cast<float>(index), 1);
-    co_yield overlay->WaitForAnimationToComplete();
-  } else {
-    object->Destroy();
-  }
+  co_yield CollectReward(currencyOverlay, object, std::move(item), index,
+                         RewardCollection{.unlimitedLivesScale = Vec3{1, 1, 1}});
 }
 
 Routine RewardView::AnimateItemsUp(economy::ItemAmount item, int itemIndex, int totalItems, int angle) {
@@ -160,29 +137,18 @@ Routine RewardView::AnimateItemsUp(economy::ItemAmount item, int itemIndex, int 
   if (!made) co_return;
   const Ref<SceneObject> object = Ref(&made->Owner());
   rewardObjects.emplace_back(object, item);
-  const Vec3 source = ObjectSource->Position();
-  const Vec3 d = ObjectDestination->Position() - source;
-  const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  const float radians = FanAngleOf(itemIndex, totalItems, angle) * 3.14159265f / 180;
-  const Vec3 direction = length > 0 ? d / length : Vec3{0, 1, 0};
-  const Vec3 turned{direction.x * std::cos(radians) - direction.y * std::sin(radians),
-                    direction.x * std::sin(radians) + direction.y * std::cos(radians), direction.z};
-  const Vec3 end = source + turned * length + Vec3{0, 0, static_cast<float>(itemIndex)};
-  const Vec3 scale = object->LocalScale();
-  const AnimationCurve move = rewardMoveCurve.IsEmpty() ? AnimationCurve::EaseInOut(0, 0, 1, 1) : rewardMoveCurve;
-  const AnimationCurve grow = rewardScaleCurve.IsEmpty() ? AnimationCurve::EaseInOut(0, 0, 1, 1) : rewardScaleCurve;
-  co_yield boot::FiberHelper::RunParallel(
-      boot::FiberAnimation::MoveTransform(object, source, end, move, fanAnimationDuration),
-      boot::FiberAnimation::ScaleTransform(object, {0, 0, 0}, scale, grow, fanAnimationDuration));
-  co_yield boot::FiberHelper::Wait(fanPauseDuration);
+  co_yield FanOut(object,
+                  RewardFan{.source = ObjectSource,
+                            .destination = ObjectDestination,
+                            .move = rewardMoveCurve,
+                            .grow = rewardScaleCurve,
+                            .duration = fanAnimationDuration,
+                            .pause = fanPauseDuration},
+                  FanAngleOf(itemIndex, totalItems, angle), itemIndex);
 }
 
 Routine RewardView::AnimateCoins(int numCoins, Ref<SceneObject> item) {
-  const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>();
-  if (overlay) overlay->PrepareDisplayInfo("", AmountOf(kCoin) - numCoins);
-  if (overlay && item) co_yield overlay->AnimateCoins(numCoins, item->Position(), false);
-  if (item) item->Destroy();
-  co_yield boot::FiberHelper::Wait(0.1f);
+  co_yield CollectReward(currencyOverlay, item, economy::ItemAmount{std::string(kCoin), numCoins}, 0, {});
 }
 
 void RewardItem::Describe(TypeBuilder<RewardItem>& type) {
