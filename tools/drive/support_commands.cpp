@@ -1,11 +1,13 @@
 #include <fmt/format.h>
 
+#include "accounts/account/account.h"
 #include "base/hash.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "platform/constants/constants.h"
 #include "platform/storage/player_prefs.h"
 #include "sdk/push/desktop_push.h"
+#include "service/endpoints/support.h"
 #include "service/push.h"
 #include "service/server.h"
 #include "support/notifications/push_service.h"
@@ -100,6 +102,30 @@ void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) 
     }
     if (!server) throw CommandError("Offline there is no push service.");
     SendPush(*server, arguments);
+  });
+  // Support answers this device at once, as the scripted agent would, with items and the backup of the save game
+  // that the device's first message carried.
+  driver.AddCommand("support reply \"TEXT\" [gift ITEM N]... [backup]", [server](const Arguments& arguments) {
+    if (!server) throw CommandError("Offline there is no support.");
+    if (arguments.Count() < 2 || arguments.Text(0) != "reply") throw CommandError("Support does what?");
+    ArrayList gift;
+    bool backup = false;
+    for (int index = 2; index < arguments.Count(); ++index) {
+      if (arguments.Text(index) == "backup") {
+        backup = true;
+      } else if (arguments.Text(index) == "gift" && index + 2 < arguments.Count()) {
+        gift.Add(Hashtable{{"name", arguments.Text(index + 1)}, {"amount", arguments.Int(index + 2)}, {"claimed", false}});
+        index += 2;
+      } else {
+        throw CommandError("A reply carries \"gift ITEM N\" and \"backup\".");
+      }
+    }
+    const auto* account = ManagerRepository::Find<accounts::IAccount>();
+    const auto device = account ? account->GetCloudDeviceId() : std::nullopt;
+    if (!device) throw CommandError("This device has not registered with the service yet.");
+    if (!service::AddScriptedSupportReply(server->service, *device, arguments.Text(1), gift, backup)) {
+      throw CommandError("There is no saved game in this device's first message to offer.");
+    }
   });
 }
 
