@@ -109,6 +109,7 @@ void MessageRenderer::Describe(TypeBuilder<MessageRenderer>& type) {
       .FullName("QuorvelModules.UserSupport.View.MessageRenderer")
       .Field("messageLabel", &T::messageLabel)
       .Field("dateLabel", &T::dateLabel)
+      .Field("background", &T::background, MayBeEmpty{})
       .Field("translateButton", &T::translateButton, MayBeEmpty{})
       .Field("attachmentsRenderer", &T::attachmentsRenderer, MayBeEmpty{})
       .Field("margins", &T::margins);
@@ -153,8 +154,33 @@ void MessageRenderer::Layout() {
   messageLabel->UpdateGeometry();
   const float labelHeight = GetElementSize(*messageLabel).y;
   const float dateHeight = dateLabel ? GetElementSize(*dateLabel).y : 0;
-  if (const Ref<UIElement> own = GetElement(*this)) {
-    own->SetSizeAndDoLayout({margins.x + labelWidth, toggleHeight + margins.y + dateHeight + labelHeight});
+  const float height = toggleHeight + margins.y + dateHeight + labelHeight;
+  if (const Ref<UIElement> own = GetElement(*this)) own->SetSizeAndDoLayout({margins.x + labelWidth, height});
+  // Top down: the bubble with the text, then the date and the translation switch under it.
+  const float bubbleHeight = labelHeight + margins.y / 2;
+  const float bubbleY = height / 2 - bubbleHeight / 2;
+  if (background) {
+    background->SetSize({labelWidth + margins.x / 2, bubbleHeight});
+    const Vec3 at = background->Owner().LocalPosition();
+    background->Owner().SetLocalPosition({at.x, bubbleY, at.z});
+    const Vec3 text = messageLabel->Owner().LocalPosition();
+    messageLabel->Owner().SetLocalPosition({text.x, 0, text.z});
+  } else {
+    const Vec3 text = messageLabel->Owner().LocalPosition();
+    messageLabel->Owner().SetLocalPosition({text.x, bubbleY, text.z});
+  }
+  const float underY = bubbleY - bubbleHeight / 2 - dateHeight / 2 - 4;
+  if (dateLabel) {
+    const Vec3 at = dateLabel->Owner().LocalPosition();
+    dateLabel->Owner().SetLocalPosition({at.x, underY, at.z});
+  }
+  if (translateButton && toggleHeight > 0) {
+    const Vec3 at = translateButton->Owner().LocalPosition();
+    translateButton->Owner().SetLocalPosition({at.x, underY, at.z});
+  }
+  if (attachmentsRenderer) {
+    const Vec3 at = attachmentsRenderer->Owner().LocalPosition();
+    attachmentsRenderer->Owner().SetLocalPosition({at.x, bubbleY, at.z});
   }
 }
 
@@ -166,7 +192,9 @@ void GreetingMessageRenderer::Describe(TypeBuilder<GreetingMessageRenderer>& typ
 
 void GreetingMessageRenderer::GreetUser(const std::optional<std::string>& name) {
   if (!label) return;
-  label->SetText(Replace(label->Text(), "[Username]", name.value_or("")));
+  // Without a name the greeting reads "Hello!", not "Hello !".
+  const std::string text = name && !name->empty() ? label->Text() : Replace(label->Text(), " [Username]", "");
+  label->SetText(Replace(text, "[Username]", name.value_or("")));
 }
 
 void FileMessageRenderer::Describe(TypeBuilder<FileMessageRenderer>& type) {

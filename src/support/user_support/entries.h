@@ -89,6 +89,7 @@ class MessageRenderer final : public Component, public IConversationEntry {
 
   Ref<UILabel> messageLabel;
   Ref<UILabel> dateLabel;
+  Ref<UIElement> background;  // the bubble behind the text, which grows with it
   Ref<Toggle> translateButton;                           // only in entries addressed to the player
   Ref<MessageAttachmentRenderer> attachmentsRenderer;  // the same
   Vec2 margins{60, 70};

@@ -155,11 +155,22 @@ void ConversationView::HideKeyboard() {
   if (keyboardHandler) keyboardHandler->Hide();
 }
 
-Ref<SceneObject> ConversationView::Add(const std::shared_ptr<Template>& entry, bool doLayout) {
+Ref<SceneObject> ConversationView::Make(const std::shared_ptr<Template>& entry) {
   if (!entry) return {};
   const Ref<SceneObject> object = entry->Instantiate(&itemList->Owner());
   object->SetActive(true);
-  if (const Ref<UIElement> element = object->GetComponent<UIElement>()) itemList->AddToContent(element, doLayout);
+  return object;
+}
+
+// An entry takes its place below the last once it has given itself its size.
+void ConversationView::Place(const Ref<SceneObject>& entry, bool doLayout) {
+  if (!entry) return;
+  if (const Ref<UIElement> element = entry->GetComponent<UIElement>()) itemList->AddToContent(element, doLayout);
+}
+
+Ref<SceneObject> ConversationView::Add(const std::shared_ptr<Template>& entry, bool doLayout) {
+  const Ref<SceneObject> object = Make(entry);
+  Place(object, doLayout);
   return object;
 }
 
@@ -188,35 +199,31 @@ void ConversationView::RenderMessages(Model::MessageList list) {
 void ConversationView::AddEntries(const Model::MessagePtr& message, float width) {
   const bool fromSupport = message->Sender == "support";
   const bool userImage = message->HasImages() && message->Sender == "user";
-  Ref<SceneObject> main;
   if (userImage) {
-    main = Add(messageRendererImage, true);
+    const Ref<SceneObject> main = Make(messageRendererImage);
     if (const auto image = main ? main->GetComponent<ImageMessageRenderer>() : nullptr) {
       const auto first = std::ranges::find_if(message->FileAttachments, &Model::FileAttachment::IsImage);
       image->FileAttachment = *first;
       image->SetUrlCacher(urlCacherFactory);
-      image->Render(message, width);
+      image->Render(message, itemList->Size().x);
       image->Selected.Add(this, [this, file = *first](IConversationEntry&) { FileClicked.Raise(file); });
     }
+    Place(main, true);
   } else {
-    main = Add(fromSupport ? messageRendererSupport : messageRendererUser, false);
+    const Ref<SceneObject> main = Make(fromSupport ? messageRendererSupport : messageRendererUser);
     if (const auto text = main ? main->GetComponent<MessageRenderer>() : nullptr) {
       text->UseAutoTranslatedField = user && user->GetPrefersTranslation();
       text->Toggled.Add(this, &ConversationView::OnToggled);
       text->AttachmentClicked.Add(this, [this](const Model::Message& m) { AttachmentClicked.Raise(m); });
       text->Selected.Add(this, [this](IConversationEntry&) { OnReply(); });
       text->Render(message, width);
-      // The entry has given itself its size now; the list stacks it by that.
-      if (const Ref<UIElement> element = main->GetComponent<UIElement>()) {
-        itemList->ScrollRoot().ChildCount();
-        element->DoLayout();
-      }
     }
+    Place(main, false);
   }
   if (!fromSupport) return;
   for (const Model::FileAttachment& file : message->FileAttachments) {
     if (!file.IsFile() && !file.IsImage()) continue;
-    const Ref<SceneObject> object = Add(file.IsFile() ? messageRendererFile : messageRendererImage, true);
+    const Ref<SceneObject> object = Make(file.IsFile() ? messageRendererFile : messageRendererImage);
     if (!object) continue;
     if (const auto entry = object->GetComponent<FileMessageRenderer>()) {
       entry->FileAttachment = file;
@@ -228,13 +235,15 @@ void ConversationView::AddEntries(const Model::MessagePtr& message, float width)
       image->Render(message, width);
       image->Selected.Add(this, [this, file](IConversationEntry&) { FileClicked.Raise(file); });
     }
+    Place(object, true);
   }
   if (message->Backup) {
-    if (const Ref<SceneObject> object = Add(messageRendererBackup, true)) {
+    if (const Ref<SceneObject> object = Make(messageRendererBackup)) {
       if (const auto entry = object->GetComponent<BackupMessageRenderer>()) {
         entry->Render(message, width);
         entry->Selected.Add(this, [this, backup = *message->Backup](IConversationEntry&) { BackupClicked.Raise(backup); });
       }
+      Place(object, true);
     }
   }
 }

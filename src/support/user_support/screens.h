@@ -118,6 +118,8 @@ class ConversationView final : public views::UIView {
   void DismissClicked() { Closed.Raise(); }
   void OnReply();
   void SelectImage() { ImageSelectorClicked.Raise(); }
+  Ref<SceneObject> Make(const std::shared_ptr<Template>& entry);
+  void Place(const Ref<SceneObject>& entry, bool doLayout);
   Ref<SceneObject> Add(const std::shared_ptr<Template>& entry, bool doLayout);
   void AddEntries(const Model::MessagePtr& message, float width);
   void OnToggled(Toggle& toggle);
