@@ -1,11 +1,11 @@
 #include "service/endpoints/support.h"
 
-#include <fmt/format.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+
+#include <fmt/format.h>
+#include <zlib.h>
 
 #include "base/date_time.h"
 #include "base/files.h"
@@ -70,18 +70,18 @@ void EnsureDevice(Service& service, const std::string& device) {
 
 // The push service's id of a device, as its last registration gave it.
 std::optional<std::string> PushPlayerOf(Service& service, const std::string& device) {
-  const auto row =
-      service.database.FindOne("SELECT json_extract(facts, '$.gameThriveId') AS player FROM devices WHERE id = ?",
-                               {device});
+  const auto row = service.database.FindOne(
+      "SELECT json_extract(facts, '$.gameThriveId') AS player FROM devices WHERE id = ?", {device});
   if (!row) return std::nullopt;
   return (*row)["player"].TryString();
 }
 
 int UnreadCount(Service& service, const std::string& device) {
   return service.database
-      .FindOne("SELECT COUNT(*) AS count FROM support_messages WHERE device = ? AND sender = 'support' AND read = 0 "
-               "AND due <= ?",
-               {device, service.Now()})
+      .FindOne(
+          "SELECT COUNT(*) AS count FROM support_messages WHERE device = ? AND sender = 'support' AND read = 0 "
+          "AND due <= ?",
+          {device, service.Now()})
       ->At("count")
       .AsInt();
 }
@@ -90,7 +90,9 @@ int UnreadCount(Service& service, const std::string& device) {
 void AnnounceDueReplies(Service& service, const std::string& device) {
   EnsureDevice(service, device);
   const int64_t announced =
-      service.database.FindOne("SELECT announced FROM support_devices WHERE device = ?", {device})->At("announced").AsLong();
+      service.database.FindOne("SELECT announced FROM support_devices WHERE device = ?", {device})
+          ->At("announced")
+          .AsLong();
   const auto newest = service.database.FindOne(
       "SELECT MAX(id) AS id FROM support_messages WHERE device = ? AND sender = 'support' AND due <= ? AND id > ?",
       {device, service.Now(), announced});
@@ -134,13 +136,13 @@ Hashtable Record(const Hashtable& row) {
 
 ArrayList Messages(Call& call, bool unreadOnly) {
   ArrayList messages;
-  const auto rows = unreadOnly ? call.database.Query(
-                                     "SELECT * FROM support_messages WHERE device = ? AND due <= ? AND sender = "
-                                     "'support' AND read = 0 ORDER BY due, id",
-                                     {call.deviceId, call.service.Now()})
-                               : call.database.Query(
-                                     "SELECT * FROM support_messages WHERE device = ? AND due <= ? ORDER BY due, id",
-                                     {call.deviceId, call.service.Now()});
+  const auto rows =
+      unreadOnly ? call.database.Query(
+                       "SELECT * FROM support_messages WHERE device = ? AND due <= ? AND sender = "
+                       "'support' AND read = 0 ORDER BY due, id",
+                       {call.deviceId, call.service.Now()})
+                 : call.database.Query("SELECT * FROM support_messages WHERE device = ? AND due <= ? ORDER BY due, id",
+                                       {call.deviceId, call.service.Now()});
   for (const Hashtable& row : rows) messages.Add(Record(row));
   return messages;
 }
@@ -198,8 +200,8 @@ void ScheduleReply(Service& service, const std::string& device, const std::strin
     const std::string text = reply["body"].TryString().value_or("");
     ArrayList gift = Gift(reply["gift"]);
     if (reply["once"].TryBool().value_or(false)) {
-      const auto given = service.database.FindOne(
-          "SELECT 1 FROM support_gifts WHERE device = ? AND reply = ?", {device, reply["id"].TryString().value_or("")});
+      const auto given = service.database.FindOne("SELECT 1 FROM support_gifts WHERE device = ? AND reply = ?",
+                                                  {device, reply["id"].TryString().value_or("")});
       if (given) {
         AddSupportMessage(service, device, due, reply["again"].TryString().value_or(text), "", {}, {}, std::nullopt);
         return;
@@ -311,8 +313,8 @@ Hashtable GetAll(Call& call) {
 
 // The welcome gift comes once for each device, at its first look a day after it first called.
 void GiveWelcomeGift(Call& call) {
-  const auto device = call.database.FindOne("SELECT first_seen, welcomed FROM support_devices WHERE device = ?",
-                                            {call.deviceId});
+  const auto device =
+      call.database.FindOne("SELECT first_seen, welcomed FROM support_devices WHERE device = ?", {call.deviceId});
   if (!device || (*device)["welcomed"].AsInt() != 0) return;
   const Hashtable welcome = call.service.Document(std::string(kDocument))["welcome"].TryMap().value_or(Hashtable());
   if (welcome.empty()) return;
@@ -434,9 +436,10 @@ Hashtable GenerateUploadForm(Call& call) {
   AnnounceDueReplies(call.service, call.deviceId);
   const int64_t now = call.service.Now();
   const int open = call.database
-                       .FindOne("SELECT COUNT(*) AS count FROM support_forms WHERE device = ? AND used = 0 AND "
-                                "expires > ?",
-                                {call.deviceId, now})
+                       .FindOne(
+                           "SELECT COUNT(*) AS count FROM support_forms WHERE device = ? AND used = 0 AND "
+                           "expires > ?",
+                           {call.deviceId, now})
                        ->At("count")
                        .AsInt();
   if (open >= kMaxOpenForms) throw NotAllowed("Five uploads are waiting already; send or close one first.");
@@ -549,8 +552,8 @@ Response Upload(Service& service, const Request& request) {
   if (terms["expiration"].TryLong().value_or(0) <= now) {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy expired.");
   }
-  const auto open = service.database.FindOne("SELECT used FROM support_forms WHERE form = ? AND device = ?",
-                                             {form, device});
+  const auto open =
+      service.database.FindOne("SELECT used FROM support_forms WHERE form = ? AND device = ?", {form, device});
   if (!open || (*open)["used"].AsInt() != 0) {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: the form was used already.");
   }
@@ -567,11 +570,11 @@ Response Upload(Service& service, const Request& request) {
     return StorageError(400, "EntityTooLarge", "Your proposed upload exceeds the maximum allowed size of 5 MB.");
   }
   if (const auto problem = PngProblem(file->second)) return StorageError(400, "InvalidImage", *problem);
-  const int today =
-      service.database
-          .FindOne("SELECT COUNT(*) AS count FROM support_uploads WHERE device = ? AND uploaded > ?", {device, now - kDay})
-          ->At("count")
-          .AsInt();
+  const int today = service.database
+                        .FindOne("SELECT COUNT(*) AS count FROM support_uploads WHERE device = ? AND uploaded > ?",
+                                 {device, now - kDay})
+                        ->At("count")
+                        .AsInt();
   if (today >= kMaxUploadsADay) return StorageError(403, "QuotaExceeded", "This device uploaded 20 pictures today.");
   const std::filesystem::path path = UploadFile(service, key);
   std::filesystem::create_directories(path.parent_path());
@@ -594,16 +597,15 @@ std::string GuidePdf(const Service& service) {
     }
     return out;
   };
-  std::string content = fmt::format("BT /F1 22 Tf 60 770 Td ({}) Tj ET\n",
-                                    escape(guide["title"].TryString().value_or("Tobrin Nomwick")));
+  std::string content =
+      fmt::format("BT /F1 22 Tf 60 770 Td ({}) Tj ET\n", escape(guide["title"].TryString().value_or("Tobrin Nomwick")));
   int y = 720;
   for (const JsonValue& line : guide["lines"].TryList().value_or(ArrayList())) {
     content += fmt::format("BT /F1 13 Tf 60 {} Td ({}) Tj ET\n", y, escape(line.TryString().value_or("")));
     y -= 26;
   }
   const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
       fmt::format("<< /Length {} >>\nstream\n{}endstream", content.size(), content),
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
@@ -632,8 +634,8 @@ Response Download(const Service& service, const Request& request) {
 }  // namespace
 
 void AnnounceDueSupportReplies(Service& service, const std::string& pushPlayer) {
-  for (const Hashtable& row : service.database.Query(
-           "SELECT id FROM devices WHERE json_extract(facts, '$.gameThriveId') = ?", {pushPlayer})) {
+  for (const Hashtable& row :
+       service.database.Query("SELECT id FROM devices WHERE json_extract(facts, '$.gameThriveId') = ?", {pushPlayer})) {
     AnnounceDueReplies(service, row["id"].AsString());
   }
 }
@@ -667,7 +669,8 @@ void AddSupportEndpoints(Service& service) {
   service.database.Run(
       "CREATE TABLE IF NOT EXISTS support_devices (device TEXT PRIMARY KEY, first_seen INTEGER, welcomed INTEGER "
       "DEFAULT 0, announced INTEGER DEFAULT 0)");
-  service.database.Run("CREATE TABLE IF NOT EXISTS support_gifts (device TEXT, reply TEXT, PRIMARY KEY (device, reply))");
+  service.database.Run(
+      "CREATE TABLE IF NOT EXISTS support_gifts (device TEXT, reply TEXT, PRIMARY KEY (device, reply))");
   service.database.Run(
       "CREATE TABLE IF NOT EXISTS support_forms (form TEXT PRIMARY KEY, device TEXT, expires INTEGER, used INTEGER)");
   service.database.Run(
@@ -684,7 +687,8 @@ void AddSupportEndpoints(Service& service) {
   AddGameEndpoint(service, prefix + "set-conversation-read", Signer::Device, SetRead);
   AddGameEndpoint(service, prefix + "claim-all-attachments", Signer::Device, ClaimAll);
   AddGameEndpoint(service, prefix + "claim-attachments", Signer::Device, ClaimAttachments);
-  AddGameEndpoint(service, prefix + "apply-backup", Signer::Device, [](Call& call) { return MoveBackup(call, "applied"); });
+  AddGameEndpoint(service, prefix + "apply-backup", Signer::Device,
+                  [](Call& call) { return MoveBackup(call, "applied"); });
   AddGameEndpoint(service, prefix + "dismiss-backup", Signer::Device,
                   [](Call& call) { return MoveBackup(call, "dismissed"); });
   AddGameEndpoint(service, prefix + "generate-partial-upload-request", Signer::Device, GenerateUploadForm);

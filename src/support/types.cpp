@@ -32,7 +32,8 @@ void RegisterSupportTypes(TypeRegistry& types) {
             V::FileMessageRenderer, V::ImageMessageRenderer, V::BackupMessageRenderer>();
   types.Add<V::AlertView, V::UserInformationInputView, V::ClaimView, V::ConversationView, V::BackupDetailsRenderer,
             V::BackupDialogueView, V::BackupRestoreResultView, V::ClaimEngagementRewardsView,
-            V::AvailableMessagesPopupView, V::MessagesBadgeBehaviour>();
+            V::AvailableMessagesPopupView, V::MessagesBadgeBehaviour, V::ImageUploadPreviewView,
+            V::RejectedPermissionRequestView>();
   types.Add<UserSupport::MapPopup::UserSupportNewMessagesPopup>();
 }
 

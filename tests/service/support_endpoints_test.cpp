@@ -169,8 +169,8 @@ TEST_F(SupportEndpointsTest, TheScriptedAgentAnswersTwentySecondsLaterAndSaysItI
   EXPECT_EQ(reply["senderName"].AsString(), "Mira (scripted stand-in)");
   EXPECT_EQ(reply["sender"].AsString(), "support");
   EXPECT_FALSE(reply["read"].AsBool());
-  EXPECT_TRUE(reply["body"].AsString().ends_with(
-      "This is a scripted answer from the stand-in support on this computer."));
+  EXPECT_TRUE(
+      reply["body"].AsString().ends_with("This is a scripted answer from the stand-in support on this computer."));
   const JsonValue all = Messages(phone);
   ASSERT_EQ(all.AsList().size(), 2u);
   EXPECT_EQ(all.AsList()[0]["sender"].AsString(), "user");
@@ -189,9 +189,11 @@ TEST_F(SupportEndpointsTest, LostCoinsAreMadeGoodOnceAndClaimedOnce) {
   Phone other{service, "phone-2"};
   other.Register();
   EXPECT_EQ(other.Call(kPrefix + "claim-all-attachments")["claimedAttachments"].AsList().size(), 0u);
-  EXPECT_EQ(other.CodeOf(kPrefix + "claim-attachments", {{"messageId", reply["_id"]}, {"attachmentNames", ArrayList{"Coin"}}}),
+  EXPECT_EQ(other.CodeOf(kPrefix + "claim-attachments",
+                         {{"messageId", reply["_id"]}, {"attachmentNames", ArrayList{"Coin"}}}),
             -12);
-  EXPECT_EQ(phone.CodeOf(kPrefix + "claim-attachments", {{"messageId", reply["_id"]}, {"attachmentNames", ArrayList{"Life"}}}),
+  EXPECT_EQ(phone.CodeOf(kPrefix + "claim-attachments",
+                         {{"messageId", reply["_id"]}, {"attachmentNames", ArrayList{"Life"}}}),
             -12);
   const JsonValue claimed = phone.Call(kPrefix + "claim-all-attachments")["claimedAttachments"];
   EXPECT_EQ(claimed.AsList().size(), 2u);
@@ -229,7 +231,8 @@ TEST_F(SupportEndpointsTest, TheWelcomeGiftComesOnceADayAfterTheFirstCall) {
   const JsonValue unread = phone.Call(kPrefix + "check-unread");
   ASSERT_EQ(unread["unread"].AsInt(), 1);
   EXPECT_EQ(unread["messages"].AsList()[0]["context"].AsString(), "facebook_engagement_reward");
-  EXPECT_EQ(WriteJson(unread["messages"].AsList()[0]["attachments"]), R"([{"name":"Coin","amount":100,"claimed":false}])");
+  EXPECT_EQ(WriteJson(unread["messages"].AsList()[0]["attachments"]),
+            R"([{"name":"Coin","amount":100,"claimed":false}])");
   EXPECT_EQ(phone.CodeOf(kPrefix + "set-conversation-read", {{"read", true}}), 0);
   service.AdvanceClock(24 * 3600);
   EXPECT_EQ(phone.Call(kPrefix + "check-unread")["unread"].AsInt(), 0);
@@ -256,14 +259,18 @@ TEST_F(SupportEndpointsTest, APictureGoesUpWithItsFormAndAMessageCarriesItOnce) 
   const Request download{.method = "GET", .path = Url(form).substr(service.origin.size())};
   EXPECT_EQ(service.Handle(download).body, Png(1024, 683));
   const Hashtable file{{"url", Url(form)}, {"fileType", "image/png"}, {"fileName", "user-image-1.png"}};
-  EXPECT_EQ(Submit(phone, {{"body", "This is a message containing an image link."}, {"fileAttachments", ArrayList{file}}})["returnCode"].AsInt(), 0);
+  EXPECT_EQ(Submit(phone, {{"body", "This is a message containing an image link."},
+                           {"fileAttachments", ArrayList{file}}})["returnCode"]
+                .AsInt(),
+            0);
   // The same upload again, or one of another device, is refused.
   EXPECT_EQ(Submit(phone, {{"body", "Again"}, {"fileAttachments", ArrayList{file}}})["returnCode"].AsInt(), -12);
   service.AdvanceClock(20);
   const JsonValue thanks = Messages(phone).AsList()[1];
   ASSERT_EQ(thanks["fileAttachments"].AsList().size(), 2u);
   EXPECT_EQ(thanks["fileAttachments"].AsList()[1]["fileType"].AsString(), "application/pdf");
-  const Request guide{.method = "GET", .path = thanks["fileAttachments"].AsList()[1]["url"].AsString().substr(service.origin.size())};
+  const Request guide{.method = "GET",
+                      .path = thanks["fileAttachments"].AsList()[1]["url"].AsString().substr(service.origin.size())};
   EXPECT_TRUE(service.Handle(guide).body.starts_with("%PDF-1.4"));
 }
 
@@ -327,8 +334,10 @@ TEST_F(SupportEndpointsTest, TheStorageRefusesWhatItWouldNotKeep) {
   // A message may carry only this device's uploads.
   const Hashtable theirs = Form(other);
   EXPECT_EQ(Upload(theirs, Png(8, 8)).first, 204);
-  EXPECT_EQ(Submit(phone, {{"body", "Mine?"}, {"fileAttachments", ArrayList{Hashtable{{"url", Url(theirs)}}}}})["returnCode"].AsInt(),
-            -12);
+  EXPECT_EQ(
+      Submit(phone, {{"body", "Mine?"}, {"fileAttachments", ArrayList{Hashtable{{"url", Url(theirs)}}}}})["returnCode"]
+          .AsInt(),
+      -12);
 }
 
 TEST_F(SupportEndpointsTest, FiveOpenFormsAreTheMost) {

@@ -1,5 +1,7 @@
-#include "boot/fibers/fiber_ctrl.h"
 #include "cloud/api/user_support.h"
+
+#include "accounts/account/account.h"
+#include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_serializer.h"
 #include "core/tools/thread_enumerator.h"
 #include "economy/purchasing/in_app_purchase.h"
@@ -7,6 +9,7 @@
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
+#include "platform/device/system_info.h"
 #include "platform/storage/local_storage_string.h"
 #include "support/user_support/attachments.h"
 #include "support/user_support/backups.h"
@@ -20,9 +23,7 @@ namespace {
 using namespace testing;
 using Model::Message;
 
-Model::MessagePtr Decode(const std::string& json) {
-  return core::JsonSerializer::Decode<Message>(json);
-}
+Model::MessagePtr Decode(const std::string& json) { return core::JsonSerializer::Decode<Message>(json); }
 
 TEST(SupportModelTest, APlayersMessageAlwaysReadsAsRead) {
   EXPECT_TRUE(Decode(R"({"sender": "user", "read": false})")->IsRead);
@@ -67,8 +68,8 @@ TEST(SupportModelTest, ABackupShowsItsDateOrNone) {
 
 TEST(SupportModelTest, TheUnreadListIsKeptFromItsFirstRead) {
   Model::Conversation conversation;
-  conversation.SetMessages({Decode(R"({"sender": "support", "read": false, "_id": "a"})"),
-                            Decode(R"({"sender": "user", "_id": "b"})")});
+  conversation.SetMessages(
+      {Decode(R"({"sender": "support", "read": false, "_id": "a"})"), Decode(R"({"sender": "user", "_id": "b"})")});
   ASSERT_THAT(conversation.GetUnreadMessages(), SizeIs(1));
   conversation.GetMessages()[0]->SetIsRead(true);
   EXPECT_THAT(conversation.GetUnreadMessages(), SizeIs(1));
@@ -167,8 +168,8 @@ TEST_F(SupportFlowsTest, ALoadHandsOutAdsOffSavedAndKeepsOnlyWhatTheGameShows) {
 TEST_F(SupportFlowsTest, AFailedSubmitIsStillFollowedByALoadAndReportedOnce) {
   cloud.Answer<cloud::UserSupportConversationsGetAllRequest>(R"({"returnCode": 0, "messages": []})");
   std::vector<size_t> failures;
-  const auto reported =
-      flows->RequestsFailed.Subscribe([&](const Cloud::ICloudRequestsSequence& s) { failures.push_back(s.InvalidRequests().size()); });
+  const auto reported = flows->RequestsFailed.Subscribe(
+      [&](const Cloud::ICloudRequestsSequence& s) { failures.push_back(s.InvalidRequests().size()); });
   Run(flows->SubmitMessage("I lost my coins"));
   ASSERT_THAT(cloud.calls, SizeIs(2));
   EXPECT_EQ(cloud.calls[0].parameters["message"]["senderName"].AsString(), "Ada");
@@ -216,13 +217,49 @@ TEST_F(SupportFlowsTest, SetReadRefreshesTheUnreadMessages) {
   cloud.Answer<cloud::UserSupportConversationCheckUnreadRequest>(
       R"({"returnCode": 0, "unread": 1, "messages": [{"_id": "s", "sender": "support", "read": false}]})");
   std::vector<size_t> raised;
-  const auto counting = unread.NewMessagesAvailable.Subscribe([&](const Model::MessageList& l) { raised.push_back(l.size()); });
+  const auto counting =
+      unread.NewMessagesAvailable.Subscribe([&](const Model::MessageList& l) { raised.push_back(l.size()); });
   Run(flows->SetRead());
   EXPECT_EQ(cloud.calls[0].parameters["read"].AsBool(), true);
   EXPECT_THAT(raised, ElementsAre(1u));
   cloud.Answer<cloud::UserSupportConversationCheckUnreadRequest>(R"({"returnCode": 0, "messages": []})");
   Run(flows->SetRead());
   EXPECT_THAT(raised, ElementsAre(1u, 0u));
+}
+
+// A player signed in with an outside account, on a registered device.
+struct SignedInAccount final : accounts::IAccount {
+  bool HasValidCloudDevice() const override { return true; }
+  std::optional<cloud::CloudDevice> GetCloudDevice() const override { return cloud::CloudDevice{.CloudId = "dev-1"}; }
+  std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
+  std::optional<accounts::ExternalUser> GetExternalUser() const override {
+    return accounts::ExternalUser{
+        .DisplayName = "Ada Walrus", .Id = "ext-1", .Email = "", .AccessToken = "secret-token", .AccountType = "apple"};
+  }
+  bool IsUserLoggedIn() const override { return true; }
+};
+
+struct DesktopInfo final : platform::ISystemInfo {};
+
+TEST_F(SupportFlowsTest, AMessagesMetadataTellsOfTheGameButNotTheAccountsToken) {
+  ClientMessageMetaDataProvider client(*game->store);
+  SignedInAccount account;
+  DesktopInfo info;
+  MessageMetaData metaData(client, &account, info);
+  Hashtable meta = metaData.CreateMetaData();
+  EXPECT_EQ(meta["UserIsPaying"].AsString(), "False");
+  EXPECT_EQ(meta["DisplayName"].AsString(), "Ada Walrus");
+  EXPECT_EQ(meta["ExternalAccountID"].AsString(), "ext-1");
+  EXPECT_EQ(meta["QuorvelDeviceID"].AsString(), "dev-1");
+  EXPECT_FALSE(meta.Contains("ExternalAccountAccessToken"));
+  EXPECT_FALSE(meta.Contains("Email"));
+  EXPECT_FALSE(meta.Contains("QuorvelUserID"));
+  EXPECT_THAT(WriteJson(meta), Not(HasSubstr("secret-token")));
+  EXPECT_EQ(meta["customData"].AsString(), "{}");
+  EXPECT_TRUE(ParseJson(meta["userSettings"].AsString())["privateSettings"].IsMap());
+  for (const auto& [key, value] : meta) EXPECT_TRUE(value.IsString()) << key;
+  listener->AdsOffClaimed();
+  EXPECT_EQ(metaData.CreateMetaData()["UserIsPaying"].AsString(), "True");
 }
 
 TEST(SupportPushTest, OnlySupportsOwnPushesWithReadableFieldsCount) {

@@ -14,7 +14,9 @@ namespace {
 using Progress = progression::MainProgressionManager::PersistableState;
 
 // The map's number of the farthest completed level: 0 for none.
-int LevelNumberOf(const Progress* progress) { return progress ? std::max(progress->FarthestCompletedLevelId(), -1) + 1 : 0; }
+int LevelNumberOf(const Progress* progress) {
+  return progress ? std::max(progress->FarthestCompletedLevelId(), -1) + 1 : 0;
+}
 
 }  // namespace
 
@@ -135,7 +137,7 @@ void BackupStatusLogger::SubmitStatus() {
   auto forget = [store = store] { store->Delete(); };
   // A failed restore reaches the service as a dismissed backup.
   FiberCtrl::Pool().Run(status.GetStatus() == Flag::Success ? requests.BackupApplied(message, forget, nullptr)
-                                                       : requests.BackupDismissed(message, forget, nullptr));
+                                                            : requests.BackupDismissed(message, forget, nullptr));
 }
 
 }  // namespace tobrin::support::UserSupport

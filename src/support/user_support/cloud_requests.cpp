@@ -78,8 +78,8 @@ Routine SubmitCloudRequest::Execute() {
 }
 
 Routine SetReadCloudRequest::Execute() {
-  auto request =
-      requestFactory.Create<cloud::UserSupportConversationsSetConversationsReadRequest>({.Read = true}, Priority::Default);
+  auto request = requestFactory.Create<cloud::UserSupportConversationsSetConversationsReadRequest>({.Read = true},
+                                                                                                   Priority::Default);
   co_yield request.Execute();
   response = std::make_shared<CloudResponse>(request.GetResponse());
 }
@@ -122,8 +122,8 @@ Routine DismissBackupCloudRequest::Execute() {
 }
 
 Routine UploadParametersRequest::Execute() {
-  auto request = requestFactory.Create<cloud::UserSupportConversationsGeneratePartialUploadRequestRequest>(
-      {}, Priority::Default);
+  auto request =
+      requestFactory.Create<cloud::UserSupportConversationsGeneratePartialUploadRequestRequest>({}, Priority::Default);
   co_yield request.Execute();
   const auto answer = request.GetResponse();
   response = std::make_shared<CloudResponse>(answer);

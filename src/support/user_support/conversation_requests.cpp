@@ -48,7 +48,8 @@ Hashtable MessageMetaData::CreateMetaData() {
   Hashtable privateSettings;
   Hashtable publicSettings;
   client.AddUserSettings(privateSettings, publicSettings);
-  meta.Set("userSettings", WriteJson(Hashtable{{"privateSettings", privateSettings}, {"publicSettings", publicSettings}}));
+  meta.Set("userSettings",
+           WriteJson(Hashtable{{"privateSettings", privateSettings}, {"publicSettings", publicSettings}}));
   Hashtable customData;
   client.AddCustomData(customData);
   meta.Set("customData", WriteJson(customData));
@@ -60,10 +61,7 @@ namespace Cloud {
 ConversationRequests::ConversationRequests(ICloudRequestFactory& requestFactory, IConversations& conversations,
                                            IUser& user, Model::IUnreadMessages& unreadMessages,
                                            IMessageMetaData& metaData)
-    : requestFactory(requestFactory),
-      user(user),
-      unreadMessages(unreadMessages),
-      metaData(metaData) {
+    : requestFactory(requestFactory), user(user), unreadMessages(unreadMessages), metaData(metaData) {
   conversations.AdsOffClaimed.Add(this, &ConversationRequests::OnAdsOffClaimed);
 }
 
@@ -82,8 +80,8 @@ Routine ConversationRequests::Run(std::vector<std::shared_ptr<ICloudRequest>> re
 Routine ConversationRequests::LoadMessages() { return Run({GetAll()}); }
 
 Routine ConversationRequests::SubmitMessage(std::string message) {
-  return SubmitMessage(SubmitMessageData{.Name = user.GetName().value_or(""), .Email = user.GetEmail(),
-                                         .Message = std::move(message)});
+  return SubmitMessage(
+      SubmitMessageData{.Name = user.GetName().value_or(""), .Email = user.GetEmail(), .Message = std::move(message)});
 }
 
 Routine ConversationRequests::SubmitMessage(SubmitMessageData messageData) {
@@ -119,8 +117,8 @@ UserSupportSynchronizer::UserSupportSynchronizer(ICloudRequestFactory& requestFa
                                                  Model::IUnreadMessages& unreadMessages,
                                                  cloud::ICloudSynchronizer& synchronizer)
     : requestFactory(requestFactory), unreadMessages(unreadMessages), synchronizer(synchronizer) {
-  pushHandler.NotificationReceived.Add(this,
-                                       [this](const PushNotificationPayload&) { FiberCtrl::Pool().Run(CheckUnread()); });
+  pushHandler.NotificationReceived.Add(
+      this, [this](const PushNotificationPayload&) { FiberCtrl::Pool().Run(CheckUnread()); });
 }
 
 void UserSupportSynchronizer::Register(std::shared_ptr<UserSupportSynchronizer> self) {

@@ -265,8 +265,8 @@ void ImageMessageRenderer::ShowImage() {
   const float quadWidth = GetElementSize(*imageQuad).x;
   const bool fromPlayer = message && message->Sender == "user";
   const Vec3 position = imageQuad->Owner().LocalPosition();
-  const float x = fromPlayer ? renderWidth / 2 - quadWidth / 2 - MARGIN_WIDTH
-                             : quadWidth / 2 - renderWidth / 2 + MARGIN_WIDTH;
+  const float x =
+      fromPlayer ? renderWidth / 2 - quadWidth / 2 - MARGIN_WIDTH : quadWidth / 2 - renderWidth / 2 + MARGIN_WIDTH;
   imageQuad->Owner().SetLocalPosition({x, position.y, position.z});
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/event.h"
-#include "base/routine.h"
 #include "base/math.h"
+#include "base/routine.h"
 #include "cloud/delivery/url_cacher.h"
 #include "engine/scene/component.h"
 #include "support/user_support/model.h"
@@ -89,8 +89,8 @@ class MessageRenderer final : public Component, public IConversationEntry {
 
   Ref<UILabel> messageLabel;
   Ref<UILabel> dateLabel;
-  Ref<UIElement> background;  // the bubble behind the text, which grows with it
-  Ref<Toggle> translateButton;                           // only in entries addressed to the player
+  Ref<UIElement> background;                           // the bubble behind the text, which grows with it
+  Ref<Toggle> translateButton;                         // only in entries addressed to the player
   Ref<MessageAttachmentRenderer> attachmentsRenderer;  // the same
   Vec2 margins{60, 70};
   bool UseAutoTranslatedField = false;

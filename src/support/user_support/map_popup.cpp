@@ -11,7 +11,8 @@ void UserSupportNewMessagesPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
   popupFlow.AddPopup(ShowPopup(controllerFactory));
 }
 
-Routine UserSupportNewMessagesPopup::ShowPopup(std::shared_ptr<ViewControllers::UserSupportViewControllerFactory> factory) {
+Routine UserSupportNewMessagesPopup::ShowPopup(
+    std::shared_ptr<ViewControllers::UserSupportViewControllerFactory> factory) {
   const auto controller = factory->CreatePopupViewController();
   controller->ShowView();
   while (controller->IsShowing()) co_yield kNextFrame;

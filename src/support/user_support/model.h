@@ -23,9 +23,7 @@ struct Attachment {
 
   // Claimed, but never shown or handed out as an item.
   static std::vector<std::string> GetNonRenderableNames() { return {std::string(ADS_OFF)}; }
-  static economy::ItemAmount ToItemAmount(const Attachment& attachment) {
-    return {attachment.Name, attachment.Amount};
-  }
+  static economy::ItemAmount ToItemAmount(const Attachment& attachment) { return {attachment.Name, attachment.Amount}; }
 
   std::string Name;
   int Amount = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/hash.h"
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
@@ -16,7 +17,7 @@ namespace {
 
 using views::L;
 
-void Show(const Ref<SceneObject>& object, bool shown) {
+void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
@@ -113,8 +114,8 @@ void ConversationView::Describe(TypeBuilder<ConversationView>& type) {
 }
 
 void ConversationView::Init() {
-  Show(imageSelectorButton, true);
-  Show(loadingIndicator, false);
+  SetShown(imageSelectorButton, true);
+  SetShown(loadingIndicator, false);
   keyboardHandler = Owner().GetComponent<ui::KeyboardHandler>();
   if (!keyboardHandler) return;
   typed = keyboardHandler->Input.Subscribe([this](const std::string& text) {
@@ -142,13 +143,13 @@ void ConversationView::OnReply() {
 }
 
 void ConversationView::ShowLoadingIndicator() {
-  Show(imageSelectorButton, false);
-  Show(loadingIndicator, true);
+  SetShown(imageSelectorButton, false);
+  SetShown(loadingIndicator, true);
 }
 
 void ConversationView::HideLoadingIndicator() {
-  Show(imageSelectorButton, true);
-  Show(loadingIndicator, false);
+  SetShown(imageSelectorButton, true);
+  SetShown(loadingIndicator, false);
 }
 
 void ConversationView::HideKeyboard() {
@@ -241,7 +242,8 @@ void ConversationView::AddEntries(const Model::MessagePtr& message, float width)
     if (const Ref<SceneObject> object = Make(messageRendererBackup)) {
       if (const auto entry = object->GetComponent<BackupMessageRenderer>()) {
         entry->Render(message, width);
-        entry->Selected.Add(this, [this, backup = *message->Backup](IConversationEntry&) { BackupClicked.Raise(backup); });
+        entry->Selected.Add(this,
+                            [this, backup = *message->Backup](IConversationEntry&) { BackupClicked.Raise(backup); });
       }
       Place(object, true);
     }
@@ -342,6 +344,63 @@ void AvailableMessagesPopupView::Describe(TypeBuilder<AvailableMessagesPopupView
       .Handler("Close", &T::CloseClicked);
 }
 
+void ImageUploadPreviewView::Describe(TypeBuilder<ImageUploadPreviewView>& type) {
+  using T = ImageUploadPreviewView;
+  type.Base<views::UIView>()
+      .FullName("QuorvelModules.UserSupport.View.ImageUploadPreviewView")
+      .Field("preview", &T::preview)
+      .Field("placeholder", &T::placeholder)
+      .Field("selectButton", &T::selectButton)
+      .Field("uploadButton", &T::uploadButton)
+      .Field("loadingIndicator", &T::loadingIndicator)
+      .Field("previewBox", &T::previewBox)
+      .Handler("OnSelect", &T::OnSelect)
+      .Handler("OnUpload", &T::OnUpload)
+      .Handler("Dismiss", &T::Dismiss);
+}
+
+void ImageUploadPreviewView::Show() {
+  SetShown(placeholder, !image);
+  if (preview) preview->Owner().SetActive(image.has_value());
+  SetShown(selectButton, true);
+  SetShown(uploadButton, image.has_value());
+}
+
+void ImageUploadPreviewView::SetImage(const ImageUploading::PickedImage& picked) {
+  image = picked;
+  if (preview && picked.texture) {
+    preview->SetTexture(picked.texture);
+    const Vec2 size(static_cast<float>(picked.texture->Width()), static_cast<float>(picked.texture->Height()));
+    if (size.x > 0 && size.y > 0) {
+      const float scale = std::min(previewBox.x / size.x, previewBox.y / size.y);
+      ::tobrin::GetElement(*preview)->SetSize(size * scale);
+    }
+  }
+  Show();
+}
+
+void ImageUploadPreviewView::ShowProgress() {
+  SetShown(loadingIndicator, true);
+  SetShown(selectButton, false);
+  SetShown(uploadButton, false);
+}
+
+void ImageUploadPreviewView::HideProgress() { SetShown(loadingIndicator, false); }
+
+void ImageUploadPreviewView::Dismiss() {
+  if (IsClosing()) return;
+  Close(0);
+  Closed.Raise();
+}
+
+void RejectedPermissionRequestView::Describe(TypeBuilder<RejectedPermissionRequestView>& type) {
+  using T = RejectedPermissionRequestView;
+  type.Base<views::UIView>()
+      .FullName("QuorvelModules.UserSupport.View.RejectedPermissionRequestView")
+      .Handler("GoToNativeSettings", &T::GoToNativeSettings)
+      .Handler("Dismiss", &T::Dismiss);
+}
+
 void MessagesBadgeBehaviour::Describe(TypeBuilder<MessagesBadgeBehaviour>& type) {
   type.Base<Component>()
       .FullName("QuorvelModules.UserSupport.View.MessagesBadgeBehaviour")
@@ -365,7 +424,7 @@ void MessagesBadgeBehaviour::Initialize(std::shared_ptr<IConversations> conversa
 }
 
 void MessagesBadgeBehaviour::Initialise() {
-  Show(badge, false);
+  SetShown(badge, false);
   newMessages = unreadMessages->NewMessagesAvailable.Subscribe(
       [this](const Model::MessageList& list) { DisplayBadge(static_cast<int>(list.size())); });
   loaded = conversations->Loaded.Subscribe(
@@ -382,14 +441,13 @@ void MessagesBadgeBehaviour::DisplayBadge(int count) {
   if (!badge) return;
   // Nothing unread is news no more; and an engagement reward that was claimed counts no longer.
   const auto& unread = unreadMessages->GetNewMessagesAvailableOnServer();
-  const bool others = std::ranges::any_of(unread, [](const Model::MessagePtr& m) {
-    return m->Context != "facebook_engagement_reward";
-  });
+  const bool others = std::ranges::any_of(
+      unread, [](const Model::MessagePtr& m) { return m->Context != "facebook_engagement_reward"; });
   if (count < 1 || !others) {
-    Show(badge, false);
+    SetShown(badge, false);
     return;
   }
-  Show(badge, true);
+  SetShown(badge, true);
   SetText(label, std::to_string(count));
 }
 
@@ -434,6 +492,12 @@ Ref<View::BackupRestoreResultView> ConversationsViewMediator::ShowBackupFailed()
 Ref<View::ClaimEngagementRewardsView> ConversationsViewMediator::ShowClaimEngagementRewards() {
   return UIViewManager::Instance().ShowView<View::ClaimEngagementRewardsView>().View();
 }
+Ref<View::ImageUploadPreviewView> ConversationsViewMediator::ShowImagePreviewView() {
+  return UIViewManager::Instance().ShowView<View::ImageUploadPreviewView>().View();
+}
+Ref<View::RejectedPermissionRequestView> ConversationsViewMediator::ShowRejectedPermissionRequestView() {
+  return UIViewManager::Instance().ShowView<View::RejectedPermissionRequestView>().View();
+}
 
 void ConversationsViewMediator::ShowFileAttachmentView(const Model::FileAttachment& fileAttachment) {
   // An address from the network is opened only when it is a secure web address.
@@ -472,7 +536,9 @@ void ConversationViewController::Start() {
   Run(services.conversationRequests->LoadMessages());
 }
 
-void ConversationViewController::Run(Routine flow) { FiberCtrl::Pool().Run(ShowProgressViewAndExecute(std::move(flow))); }
+void ConversationViewController::Run(Routine flow) {
+  FiberCtrl::Pool().Run(ShowProgressViewAndExecute(std::move(flow)));
+}
 
 Routine ConversationViewController::ShowProgressViewAndExecute(Routine flow) {
   if (view) view->ShowLoadingIndicator();
@@ -497,9 +563,8 @@ void ConversationViewController::ShowView() {
     uploadController = factory.CreateImageUploadViewController();
     if (uploadController) uploadController->ShowView();
   });
-  view->FileClicked.Add(this, [this](const Model::FileAttachment& file) {
-    factory.services.viewMediator->ShowFileAttachmentView(file);
-  });
+  view->FileClicked.Add(
+      this, [this](const Model::FileAttachment& file) { factory.services.viewMediator->ShowFileAttachmentView(file); });
   view->BackupClicked.Add(this, [this](const Model::Backup&) {
     // Nothing pending, nothing to decide.
     if (!factory.services.conversations->HasPendingBackup()) return;
@@ -619,10 +684,10 @@ void BackupDialogueViewController::OnApply() {
     event.SetFrom(*message);
     services.analytics->LogEvent(std::move(event));
   }
-  const Ref<View::BackupRestoreResultView> shutDown = services.viewMediator->ShowShutDownView();
-  if (!shutDown) return;
-  shutDown->Confirmed.Add(this, &BackupDialogueViewController::RestoreAndQuit);
-  shutDown->Show(L::Get("Restoring!"), L::Get("The application will now close. Please relaunch the application"));
+  shutDownView = services.viewMediator->ShowShutDownView();
+  if (!shutDownView) return;
+  shutDownView->Confirmed.Add(this, &BackupDialogueViewController::RestoreAndQuit);
+  shutDownView->Show(L::Get("Restoring!"), L::Get("The application will now close. Please relaunch the application"));
 }
 
 void BackupDialogueViewController::RestoreAndQuit() {
@@ -630,7 +695,8 @@ void BackupDialogueViewController::RestoreAndQuit() {
   const Model::MessagePtr message = services.conversations->GetPendingBackup();
   // The backup went while the player read: nothing to restore.
   if (!message) {
-    UIViewManager::Instance().CloseAll();
+    const auto last = std::move(alive);
+    if (shutDownView && !shutDownView->IsClosing()) shutDownView->Close(0);
     isShowing = false;
     return;
   }
@@ -686,7 +752,8 @@ Routine ClaimEngagementRewardsViewController::Claim() {
   for (const Model::MessagePtr& message : messages) {
     auto request = services.requestFactory->Create<Cloud::ClaimMessageAttachmentsCloudRequest>();
     request->Message = message;
-    for (const Model::Attachment& attachment : message->Attachments) request->AttachmentNames.push_back(attachment.Name);
+    for (const Model::Attachment& attachment : message->Attachments)
+      request->AttachmentNames.push_back(attachment.Name);
     co_yield request->Execute();
     const auto response = request->GetResponse();
     if (response && response->WasSuccessful()) {
@@ -697,7 +764,8 @@ Routine ClaimEngagementRewardsViewController::Claim() {
   }
   if (services.spinnerViewController && spinner) services.spinnerViewController->CloseSpinnerView(spinner);
   if (claimed.empty()) {
-    const std::string text = !errors.empty() && !errors.front().empty() ? errors.front() : L::Get("Something went wrong");
+    const std::string text =
+        !errors.empty() && !errors.front().empty() ? errors.front() : L::Get("Something went wrong");
     const Ref<View::AlertView> alert = services.viewMediator->ShowAlertView();
     if (alert) {
       alert->Show(text);
@@ -720,6 +788,98 @@ void ClaimEngagementRewardsViewController::Finish() {
   if (view && !view->IsClosing()) view->CloseView();
   if (!isShowing) return;
   isShowing = false;
+  ViewClosed.Raise();
+}
+
+void ImagePreviewViewController::ShowView() {
+  view = factory.services.viewMediator->ShowImagePreviewView();
+  if (!view) return;
+  alive = shared_from_this();
+  view->Upload.Add(this, &ImagePreviewViewController::OnUpload);
+  view->Select.Add(this, &ImagePreviewViewController::OnSelect);
+  view->Closed.Add(this, &ImagePreviewViewController::OnClosed);
+  view->HideProgress();
+  view->Show();
+}
+
+void ImagePreviewViewController::OnSelect() {
+  const auto& user = factory.services.user;
+  if (user->GetName() && !user->GetName()->empty()) {
+    SelectWithPermission();
+    return;
+  }
+  userInformationInputView = factory.services.viewMediator->ShowUserInformationInputView();
+  if (!userInformationInputView) return;
+  const auto closePrompt = [this] {
+    if (userInformationInputView && !userInformationInputView->IsClosing()) userInformationInputView->Close(0);
+    userInformationInputView = {};
+  };
+  userInformationInputView->Submit.Add(this, [this, closePrompt](const std::string& name) {
+    if (!name.empty()) factory.services.user->SetName(name);
+    closePrompt();
+    if (!name.empty()) SelectWithPermission();
+  });
+  userInformationInputView->Closed.Add(this, closePrompt);
+}
+
+void ImagePreviewViewController::SelectWithPermission() {
+  const auto& selector = factory.services.imageSelector;
+  selector->OnImageLoadedCallback = [self = Ref(this)](const ImageUploading::PickedImage& picked) {
+    if (self && self->view) self->view->SetImage(picked);
+  };
+  if (selector->HasLoadImagePermission()) {
+    selector->Select();
+  } else if (selector->ShouldAskForPermission()) {
+    selector->AskForPermission();
+  } else {
+    rejectedPermissionRequestView = factory.services.viewMediator->ShowRejectedPermissionRequestView();
+    if (!rejectedPermissionRequestView) return;
+    rejectedPermissionRequestView->Closed.Add(this, [this] {
+      if (rejectedPermissionRequestView && !rejectedPermissionRequestView->IsClosing()) {
+        rejectedPermissionRequestView->Close(0);
+      }
+      rejectedPermissionRequestView = {};
+    });
+    rejectedPermissionRequestView->GoToNativeSettingsClicked.Add(
+        this, [this] { factory.services.imageSelector->OpenNativePermissions(); });
+  }
+}
+
+void ImagePreviewViewController::OnUpload() {
+  if (!view || !view->GetImage()) return;
+  const ImageUploading::PickedImage image = *view->GetImage();
+  view->ShowProgress();
+  const auto self = Ref(this);
+  factory.services.imageUploader->Upload(
+      image,
+      [self, name = image.name](const std::string& url) {
+        if (!self) return;
+        SubmitMessageData message{.Name = self->factory.services.user->GetName().value_or(""),
+                                  .Message = "This is a message containing an image link."};
+        message.Files.push_back({.Url = url, .FileType = "image/png", .FileName = name + "-" + NewGuid()});
+        self->messageUploadFiber.Start(self->Send(std::move(message)));
+      },
+      [self](const std::string& error) {
+        if (!self) return;
+        if (const Ref<View::AlertView> alert = self->factory.services.viewMediator->ShowAlertView()) alert->Show(error);
+      });
+}
+
+Routine ImagePreviewViewController::Send(SubmitMessageData message) {
+  co_yield factory.services.conversationRequests->SubmitMessage(std::move(message));
+  if (view) {
+    view->HideProgress();
+    view->Hide();
+  }
+  const auto last = std::move(alive);
+  ViewClosed.Raise();
+}
+
+// Closing stops the upload and the message alike; nothing goes out afterwards.
+void ImagePreviewViewController::OnClosed() {
+  const auto last = std::move(alive);
+  factory.services.imageUploader->CancelUpload();
+  messageUploadFiber.Terminate();
   ViewClosed.Raise();
 }
 
@@ -797,6 +957,11 @@ std::shared_ptr<IUserSupportViewController> UserSupportViewControllerFactory::Cr
 
 std::shared_ptr<IUIViewController> UserSupportViewControllerFactory::CreateUserInformationInputViewController() {
   return std::make_shared<UserInformationInputViewController>(services.user, *services.viewMediator);
+}
+
+std::shared_ptr<IUIViewController> UserSupportViewControllerFactory::CreateImageUploadViewController() {
+  if (!services.imageSelector || !services.imageUploader) return nullptr;
+  return std::make_shared<ImagePreviewViewController>(*this);
 }
 
 std::shared_ptr<IUIViewController> UserSupportViewControllerFactory::CreateNewMessagesPopupViewController() {

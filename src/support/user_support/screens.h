@@ -17,6 +17,7 @@
 #include "support/user_support/conversation_requests.h"
 #include "support/user_support/conversations.h"
 #include "support/user_support/entries.h"
+#include "support/user_support/image_upload.h"
 #include "support/user_support/model.h"
 #include "support/user_support/user.h"
 #include "support/user_support/user_support_view_controller.h"
@@ -203,6 +204,48 @@ class AvailableMessagesPopupView final : public views::UIView {
   void CloseClicked() { ClosedSelected.Raise(); }
 };
 
+// The preview of a picture for support: the placeholder and "Select", then the picture and "Upload", then the busy
+// indicator while it goes out.
+class ImageUploadPreviewView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<ImageUploadPreviewView>& type);
+  Event<> Upload;
+  Event<> Select;
+  Event<> Closed;
+
+  void Show();
+  void SetImage(const ImageUploading::PickedImage& picked);
+  const std::optional<ImageUploading::PickedImage>& GetImage() const { return image; }
+  void ShowProgress();
+  void HideProgress();
+  void Hide() { Close(1); }
+
+  Ref<UITextureQuad> preview;
+  Ref<SceneObject> placeholder;
+  Ref<SceneObject> selectButton;
+  Ref<SceneObject> uploadButton;
+  Ref<SceneObject> loadingIndicator;
+  Vec2 previewBox{440, 300};
+
+ private:
+  void OnSelect() { Select.Raise(); }
+  void OnUpload() { Upload.Raise(); }
+  void Dismiss();
+
+  std::optional<ImageUploading::PickedImage> image;
+};
+
+class RejectedPermissionRequestView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<RejectedPermissionRequestView>& type);
+  Event<> GoToNativeSettingsClicked;
+  Event<> Closed;
+
+ private:
+  void GoToNativeSettings() { GoToNativeSettingsClicked.Raise(); }
+  void Dismiss() { Closed.Raise(); }
+};
+
 // The number of unread support messages, on a button that leads to them.
 class MessagesBadgeBehaviour final : public Component {
  public:
@@ -239,6 +282,8 @@ class IConversationsViewMediator {
   virtual Ref<View::BackupRestoreResultView> ShowShutDownView() = 0;
   virtual Ref<View::BackupRestoreResultView> ShowBackupFailed() = 0;
   virtual Ref<View::ClaimEngagementRewardsView> ShowClaimEngagementRewards() = 0;
+  virtual Ref<View::ImageUploadPreviewView> ShowImagePreviewView() = 0;
+  virtual Ref<View::RejectedPermissionRequestView> ShowRejectedPermissionRequestView() = 0;
   // Opens the file outside the game, when its address is a secure one.
   virtual void ShowFileAttachmentView(const Model::FileAttachment& fileAttachment) = 0;
 };
@@ -255,6 +300,8 @@ class ConversationsViewMediator final : public IConversationsViewMediator {
   Ref<View::BackupRestoreResultView> ShowShutDownView() override;
   Ref<View::BackupRestoreResultView> ShowBackupFailed() override;
   Ref<View::ClaimEngagementRewardsView> ShowClaimEngagementRewards() override;
+  Ref<View::ImageUploadPreviewView> ShowImagePreviewView() override;
+  Ref<View::RejectedPermissionRequestView> ShowRejectedPermissionRequestView() override;
   void ShowFileAttachmentView(const Model::FileAttachment& fileAttachment) override;
 };
 
@@ -323,6 +370,7 @@ class BackupDialogueViewController final : public IUIViewController, public Obje
 
   UserSupportViewControllerFactory& factory;
   Ref<View::BackupDialogueView> backupView;
+  Ref<View::BackupRestoreResultView> shutDownView;
   bool isShowing = false;
   std::shared_ptr<const void> alive;  // while its screen is up
 };
@@ -344,6 +392,29 @@ class ClaimEngagementRewardsViewController final : public IUIViewController, pub
   Model::MessageList messages;
   std::vector<economy::ItemAmount> rewards;
   bool isShowing = false;
+  std::shared_ptr<const void> alive;  // while its screen is up
+};
+
+// Sends support a picture: the name first when none is known, the permission, the picker, the upload and the message
+// that carries the picture's address.
+class ImagePreviewViewController final : public IUIViewController, public Object {
+ public:
+  explicit ImagePreviewViewController(UserSupportViewControllerFactory& factory) : factory(factory) {}
+  ~ImagePreviewViewController() override { messageUploadFiber.Terminate(); }
+  void ShowView() override;
+
+ private:
+  void OnSelect();
+  void SelectWithPermission();
+  void OnUpload();
+  void OnClosed();
+  Routine Send(SubmitMessageData message);
+
+  UserSupportViewControllerFactory& factory;
+  Ref<View::ImageUploadPreviewView> view;
+  Ref<View::UserInformationInputView> userInformationInputView;
+  Ref<View::RejectedPermissionRequestView> rejectedPermissionRequestView;
+  Fiber messageUploadFiber;
   std::shared_ptr<const void> alive;  // while its screen is up
 };
 
@@ -396,6 +467,8 @@ class UserSupportViewControllerFactory final : public IUserSupportViewController
     std::shared_ptr<IAttachmentsListener> attachmentsListener;
     std::shared_ptr<Cloud::ICloudRequestFactory> requestFactory;
     std::shared_ptr<Model::IUnreadMessages> unreadMessages;
+    std::shared_ptr<ImageUploading::IImageSelector> imageSelector;
+    std::shared_ptr<ImageUploading::IImageUploader> imageUploader;
     IAnalytics* analytics = nullptr;
     views::ISpinnerViewController* spinnerViewController = nullptr;
   };
@@ -408,8 +481,7 @@ class UserSupportViewControllerFactory final : public IUserSupportViewController
   std::shared_ptr<IUIViewController> CreateBackupDialogueViewController();
   std::shared_ptr<IUIViewController> CreateClaimEngagementRewardsViewController(std::string context);
   std::shared_ptr<PopupViewController> CreatePopupViewController();
-  // TODO(support): the picture upload screen, over the album picker and the storage's upload forms.
-  std::shared_ptr<IUIViewController> CreateImageUploadViewController() { return nullptr; }
+  std::shared_ptr<IUIViewController> CreateImageUploadViewController();
 
   const Services services;
 };

@@ -5,8 +5,9 @@
 
 namespace tobrin::support::UserSupport {
 
-UserSupportInitializationSystem UserSupportInitializationSystemBuilder::Build(
-    playerdata::IUserSettings& userSettings, economy::IInventoryManager& inventory, progression::IMainProgression&) {
+UserSupportInitializationSystem UserSupportInitializationSystemBuilder::Build(playerdata::IUserSettings& userSettings,
+                                                                              economy::IInventoryManager& inventory,
+                                                                              progression::IMainProgression&) {
   return {
       .UserSupportBackupDetailsProvider = std::make_shared<UserSupportBackupSummaryProvider>(userSettings, inventory),
       .AttachmentsListener =
@@ -40,11 +41,14 @@ UserSupportSystem UserSupportSystemBuilder::Build(
   const auto conversationRequests = std::make_shared<Cloud::ConversationRequests>(*supportRequests, *conversations,
                                                                                   *user, *unreadMessages, *metaData);
   const auto backupRequests = std::make_shared<BackupLogging::BackupRequests>(*supportRequests);
-  const auto statusStore = std::make_shared<platform::LocalStorageJSONObject<BackupRestoreStatus>>(
-      platform::PlayerPrefsSignedString(std::string(BackupStatusLogger::kDomain),
-                                        std::string(BackupStatusLogger::kKey)));
+  const auto statusStore =
+      std::make_shared<platform::LocalStorageJSONObject<BackupRestoreStatus>>(platform::PlayerPrefsSignedString(
+          std::string(BackupStatusLogger::kDomain), std::string(BackupStatusLogger::kKey)));
   const auto statusLogger =
       std::make_shared<BackupStatusLogger>(statusStore, *backupRequests, analytics, lifeCycleEvents);
+  const auto imageSelector = ImageUploading::ImageSelectorFactory::Create();
+  const auto imageUploader = std::make_shared<ImageUploading::ImageUploader>(
+      *supportRequests, std::make_shared<ImageUploading::AmazonImageUploadRequestFactory>());
   const auto controllers = std::make_shared<ViewControllers::UserSupportViewControllerFactory>(
       ViewControllers::UserSupportViewControllerFactory::Services{
           .conversations = conversations,
@@ -59,6 +63,8 @@ UserSupportSystem UserSupportSystemBuilder::Build(
           .attachmentsListener = attachmentsListener,
           .requestFactory = supportRequests,
           .unreadMessages = unreadMessages,
+          .imageSelector = imageSelector,
+          .imageUploader = imageUploader,
           .analytics = &analytics,
           .spinnerViewController = spinnerViewController.get()});
   return {.controllerFactory = controllers,
@@ -68,7 +74,7 @@ UserSupportSystem UserSupportSystemBuilder::Build(
           .unreadMessages = unreadMessages,
           .parts = {attachmentsListener, clientMetaData, supportedAttachments, backupRestorer, backupDetails,
                     defaultAttachments, pushHandler, synchronizable, metaData, conversationRequests, backupRequests,
-                    statusStore, statusLogger, spinnerViewController}};
+                    statusStore, statusLogger, spinnerViewController, imageSelector, imageUploader}};
 }
 
 }  // namespace tobrin::support::UserSupport

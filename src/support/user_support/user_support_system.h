@@ -14,7 +14,6 @@
 #include "platform/notifications/push_notification.h"
 #include "playerdata/settings/user_settings.h"
 #include "progression/main/main_progression.h"
-#include "views/wiring/ui_systems.h"
 #include "support/user_support/attachments.h"
 #include "support/user_support/backups.h"
 #include "support/user_support/cloud_requests.h"
@@ -23,6 +22,7 @@
 #include "support/user_support/screens.h"
 #include "support/user_support/user.h"
 #include "support/user_support/user_support_view_controller.h"
+#include "views/wiring/ui_systems.h"
 
 namespace tobrin::support::UserSupport {
 
@@ -59,10 +59,11 @@ struct UserSupportSystemBuilder : ISystemBuilder {
                                  std::shared_ptr<IClientMessageMetaDataProvider> clientMetaData,
                                  std::shared_ptr<ISupportedAttachments> supportedAttachments,
                                  std::shared_ptr<IUserSupportBackupRestorer> backupRestorer,
-                                 std::shared_ptr<IUserSupportBackupDetailsProvider> backupDetails, IAnalytics& analytics,
-                                 cloud::IRequestFactory& requestFactory, accounts::IAccount& account,
-                                 IApplicationLifeCycleEvents& lifeCycleEvents, cloud::ICloudSynchronizer& synchronizer,
-                                 platform::IPushNotification& pushNotification, platform::ISystemInfo& systemInfo,
+                                 std::shared_ptr<IUserSupportBackupDetailsProvider> backupDetails,
+                                 IAnalytics& analytics, cloud::IRequestFactory& requestFactory,
+                                 accounts::IAccount& account, IApplicationLifeCycleEvents& lifeCycleEvents,
+                                 cloud::ICloudSynchronizer& synchronizer, platform::IPushNotification& pushNotification,
+                                 platform::ISystemInfo& systemInfo,
                                  std::shared_ptr<views::ISpinnerViewController> spinnerViewController);
 };
 
