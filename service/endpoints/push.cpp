@@ -5,6 +5,7 @@
 #include "base/hash.h"
 #include "base/text.h"
 #include "service/endpoints/endpoints.h"
+#include "service/endpoints/support.h"
 
 // The push service: devices register under the game's app id and poll for what was sent to them; a push is sent with
 // the app's key, which only this service and whoever reads its database know. A push stays queued until a later poll
@@ -82,6 +83,7 @@ Response Poll(Service& service, const Request& request) {
   if (!known || !SecretsEqual(Text(*body, "secret"), known->At("secret").AsString())) {
     return Refuse(403, "This is not your player.");
   }
+  AnnounceDueSupportReplies(service, id);
   if ((*body)["ack"].IsList()) {
     for (const JsonValue& seq : (*body)["ack"].AsList()) {
       if (const auto number = seq.TryLong()) {

@@ -1,10 +1,22 @@
-#include <fmt/format.h>
+#include "service/endpoints/support.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <zlib.h>
+
+#include "base/date_time.h"
+#include "base/files.h"
+#include "base/hash.h"
 #include "base/text.h"
 #include "service/endpoints/endpoints.h"
 #include "service/game_api.h"
 
-// Player support: one conversation for each device, in which the player writes and support answers.
+// Player support: one conversation for each device, in which the player writes and a scripted agent answers a little
+// later on the service's clock. Pictures reach it through the storage stand-in below: the service hands out a signed
+// form for one file, and the storage route takes the file only with that form.
 namespace tobrin::service {
 namespace {
 
@@ -14,15 +26,237 @@ constexpr size_t kMaxFiles = 3;
 constexpr size_t kMaxMetaBytes = 2 * 1024 * 1024;
 constexpr int kMaxMessagesAnHour = 30;
 constexpr int64_t kHour = 3600;
+constexpr int64_t kDay = 24 * kHour;
+
+constexpr std::string_view kDocument = "Service/Support";
+constexpr std::string_view kStoragePath = "/storage/support/";
+constexpr std::string_view kGuideName = "guide.pdf";
+constexpr std::string_view kAccessKeyId = "TOBRIN-LOCAL-STORAGE";
+constexpr int64_t kFormLifetime = 15 * 60;
+constexpr int kMaxOpenForms = 5;
+constexpr int kMaxUploadsADay = 20;
+constexpr size_t kMaxUploadBytes = 5 * 1024 * 1024;
+constexpr uint32_t kMaxPictureSide = 4096;
 
 Refusal Invalid(const std::string& info) { return {Code::InvalidOrMissingDataInBody, info}; }
 Refusal NotAllowed(const std::string& info) { return {Code::DataNotAllowed, info}; }
+
+std::string MessageId(int64_t row) { return fmt::format("{:024x}", row); }
+
+// The row of a message id that the service gave out; none for anything else.
+std::optional<int64_t> RowOf(const JsonValue& id) {
+  const auto text = id.TryString();
+  if (!text || text->size() != 24 || !std::ranges::all_of(*text, [](char c) { return std::isxdigit(c); })) {
+    return std::nullopt;
+  }
+  return static_cast<int64_t>(std::stoull(*text, nullptr, 16));
+}
+
+std::string IsoTime(int64_t seconds) { return DateTime::FromUnixSeconds(static_cast<double>(seconds)).ToIso8601(); }
 
 std::string OptionalText(const Hashtable& record, std::string_view key) {
   const JsonValue& value = record[key];
   if (value.IsNull()) return "";
   if (!value.IsString()) throw Invalid(fmt::format("\"{}\" is not a text.", key));
   return value.AsString();
+}
+
+std::string StorageOrigin(const Service& service) { return service.origin + std::string(kStoragePath); }
+
+void EnsureDevice(Service& service, const std::string& device) {
+  service.database.Run("INSERT OR IGNORE INTO support_devices (device, first_seen) VALUES (?, ?)",
+                       {device, service.Now()});
+}
+
+// The push service's id of a device, as its last registration gave it.
+std::optional<std::string> PushPlayerOf(Service& service, const std::string& device) {
+  const auto row = service.database.FindOne(
+      "SELECT json_extract(facts, '$.gameThriveId') AS player FROM devices WHERE id = ?", {device});
+  if (!row) return std::nullopt;
+  return (*row)["player"].TryString();
+}
+
+int UnreadCount(Service& service, const std::string& device) {
+  return service.database
+      .FindOne(
+          "SELECT COUNT(*) AS count FROM support_messages WHERE device = ? AND sender = 'support' AND read = 0 "
+          "AND due <= ?",
+          {device, service.Now()})
+      ->At("count")
+      .AsInt();
+}
+
+// Replies that have come due since the last look are announced once, with a push to the device when it takes them.
+void AnnounceDueReplies(Service& service, const std::string& device) {
+  EnsureDevice(service, device);
+  const int64_t announced =
+      service.database.FindOne("SELECT announced FROM support_devices WHERE device = ?", {device})
+          ->At("announced")
+          .AsLong();
+  const auto newest = service.database.FindOne(
+      "SELECT MAX(id) AS id FROM support_messages WHERE device = ? AND sender = 'support' AND due <= ? AND id > ?",
+      {device, service.Now(), announced});
+  const auto id = newest ? (*newest)["id"].TryLong() : std::nullopt;
+  if (!id) return;
+  service.database.Run("UPDATE support_devices SET announced = ? WHERE device = ?", {*id, device});
+  const auto player = PushPlayerOf(service, device);
+  if (!player) return;
+  const auto subscribed =
+      service.database.FindOne("SELECT 1 FROM push_players WHERE id = ? AND subscribed = 1", {*player});
+  if (!subscribed) return;
+  const Hashtable data{{"event", "newSupportMessage"},
+                       {"unreadMessages", std::to_string(UnreadCount(service, device))}};
+  const Hashtable document = service.Document(std::string(kDocument));
+  service.database.Run(
+      "INSERT INTO push_queue (player, title, body, launch_url, data, created) VALUES (?, ?, ?, '', ?, ?)",
+      {*player, "Support", fmt::format("{} answered your message.", document["agent"].TryString().value_or("Support")),
+       WriteJson(data), service.Now()});
+}
+
+Hashtable Record(const Hashtable& row) {
+  Hashtable message{{"_id", MessageId(row["id"].AsLong())},
+                    {"createdAt", IsoTime(row["due"].AsLong())},
+                    {"updatedAt", IsoTime(std::max(row["due"].AsLong(), row["updated"].TryLong().value_or(0)))},
+                    {"bodyTranslated", ""},
+                    {"context", row["context"].TryString().value_or("")},
+                    {"read", row["read"].AsInt() != 0},
+                    {"body", row["body"].TryString().value_or("")},
+                    {"sender", row["sender"]},
+                    {"senderEmail", row["sender_email"].TryString().value_or("")},
+                    {"senderName", row["sender_name"].TryString().value_or("")},
+                    {"conversationId", row["device"]},
+                    {"attachments", ParseJson(row["attachments"].TryString().value_or("[]"))},
+                    {"device", row["device"]},
+                    {"fileAttachments", ParseJson(row["files"].TryString().value_or("[]"))}};
+  if (const auto backup = row["backup"].TryString(); backup && !backup->empty()) {
+    message.Set("backup", ParseJson(*backup));
+  }
+  return message;
+}
+
+ArrayList Messages(Call& call, bool unreadOnly) {
+  ArrayList messages;
+  const auto rows =
+      unreadOnly ? call.database.Query(
+                       "SELECT * FROM support_messages WHERE device = ? AND due <= ? AND sender = "
+                       "'support' AND read = 0 ORDER BY due, id",
+                       {call.deviceId, call.service.Now()})
+                 : call.database.Query("SELECT * FROM support_messages WHERE device = ? AND due <= ? ORDER BY due, id",
+                                       {call.deviceId, call.service.Now()});
+  for (const Hashtable& row : rows) messages.Add(Record(row));
+  return messages;
+}
+
+int64_t AddSupportMessage(Service& service, const std::string& device, int64_t due, const std::string& body,
+                          const std::string& context, const ArrayList& attachments, const ArrayList& files,
+                          const std::optional<Hashtable>& backup) {
+  const Hashtable document = service.Document(std::string(kDocument));
+  const std::string signature = document["signature"].TryString().value_or("");
+  const std::string text = signature.empty() ? body : body + "\n\n" + signature;
+  service.database.Run(
+      "INSERT INTO support_messages (device, created, sender, sender_name, sender_email, body, context, read, files, "
+      "meta, attachments, backup, due) VALUES (?, ?, 'support', ?, '', ?, ?, 0, ?, '{}', ?, ?, ?)",
+      {device, service.Now(), document["agent"].TryString().value_or("Support"), text, context, WriteJson(files),
+       WriteJson(attachments), backup ? WriteJson(*backup) : std::string(), due});
+  return service.database.FindOne("SELECT last_insert_rowid() AS id")->At("id").AsLong();
+}
+
+ArrayList Gift(const JsonValue& gift) {
+  ArrayList attachments;
+  for (const JsonValue& item : gift.TryList().value_or(ArrayList())) {
+    attachments.Add(Hashtable{{"name", item["name"]}, {"amount", item["amount"]}, {"claimed", false}});
+  }
+  return attachments;
+}
+
+// The save game that the device's first message carried, offered as it was then.
+std::optional<Hashtable> FirstBackup(Service& service, const std::string& device) {
+  const auto first = service.database.FindOne(
+      "SELECT created, meta FROM support_messages WHERE device = ? AND sender = 'user' ORDER BY id LIMIT 1", {device});
+  if (!first) return std::nullopt;
+  const JsonValue meta = ParseJson((*first)["meta"].TryString().value_or("{}"));
+  const auto settings = meta["userSettings"].TryString();
+  if (!settings || settings->empty()) return std::nullopt;
+  return Hashtable{{"state", "pending"}, {"data", *settings}, {"lastModified", IsoTime((*first)["created"].AsLong())}};
+}
+
+bool Matches(const JsonValue& reply, const std::string& lowerBody, const std::string& context, bool hasFiles) {
+  if (reply["files"].TryBool().value_or(false) && hasFiles) return true;
+  if (const auto wanted = reply["context"].TryString(); wanted && !context.empty() && *wanted == context) return true;
+  for (const JsonValue& keyword : reply["keywords"].TryList().value_or(ArrayList())) {
+    if (const auto word = keyword.TryString(); word && lowerBody.find(*word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The agent's answer to what the player wrote, due a little later.
+void ScheduleReply(Service& service, const std::string& device, const std::string& body, const std::string& context,
+                   bool hasFiles) {
+  const Hashtable document = service.Document(std::string(kDocument));
+  const int64_t due = service.Now() + document["delaySeconds"].TryLong().value_or(20);
+  const std::string lowerBody = ToLower(body);
+  for (const JsonValue& reply : document["replies"].TryList().value_or(ArrayList())) {
+    if (!Matches(reply, lowerBody, context, hasFiles)) continue;
+    const std::string text = reply["body"].TryString().value_or("");
+    ArrayList gift = Gift(reply["gift"]);
+    if (reply["once"].TryBool().value_or(false)) {
+      const auto given = service.database.FindOne("SELECT 1 FROM support_gifts WHERE device = ? AND reply = ?",
+                                                  {device, reply["id"].TryString().value_or("")});
+      if (given) {
+        AddSupportMessage(service, device, due, reply["again"].TryString().value_or(text), "", {}, {}, std::nullopt);
+        return;
+      }
+      service.database.Run("INSERT INTO support_gifts (device, reply) VALUES (?, ?)",
+                           {device, reply["id"].TryString().value_or("")});
+    }
+    std::optional<Hashtable> backup;
+    if (reply["backup"].TryBool().value_or(false)) {
+      backup = FirstBackup(service, device);
+      if (!backup) {
+        AddSupportMessage(service, device, due, reply["missing"].TryString().value_or(text), "", gift, {},
+                          std::nullopt);
+        return;
+      }
+    }
+    ArrayList files;
+    for (const JsonValue& picture : reply["pictures"].TryList().value_or(ArrayList())) {
+      files.Add(Hashtable{{"url", fmt::format("{}/pictures/{}.png", service.origin, picture.AsString())},
+                          {"fileType", "image/png"},
+                          {"fileName", picture.AsString() + ".png"}});
+    }
+    if (reply["guide"].TryBool().value_or(false)) {
+      files.Add(Hashtable{{"url", StorageOrigin(service) + std::string(kGuideName)},
+                          {"fileType", "application/pdf"},
+                          {"fileName", std::string(kGuideName)}});
+    }
+    AddSupportMessage(service, device, due, text, "", gift, files, backup);
+    return;
+  }
+  AddSupportMessage(service, device, due, document["greeting"].TryString().value_or("Hello!"), "", {}, {},
+                    std::nullopt);
+}
+
+// The files of a new message: each an unused picture that this device uploaded.
+ArrayList CheckedFiles(Call& call, const JsonValue& files) {
+  if (files.IsNull()) return {};
+  if (!files.IsList()) throw Invalid("\"fileAttachments\" is not a list.");
+  if (files.AsList().size() > kMaxFiles) throw NotAllowed("A message carries at most 3 files.");
+  ArrayList checked;
+  const std::string origin = StorageOrigin(call.service);
+  for (const JsonValue& file : files.AsList()) {
+    if (!file.IsMap()) throw Invalid("A file attachment is not an object.");
+    const std::string url = OptionalText(file.AsMap(), "url");
+    const auto upload =
+        url.starts_with(origin)
+            ? call.database.FindOne("SELECT key FROM support_uploads WHERE key = ? AND device = ? AND message IS NULL",
+                                    {url.substr(origin.size()), call.deviceId})
+            : std::nullopt;
+    if (!upload) throw NotAllowed("A file is not an unused picture uploaded by this device.");
+    checked.Add(Hashtable{{"url", url},
+                          {"fileType", "image/png"},
+                          {"fileName", Substring(OptionalText(file.AsMap(), "fileName"), 0, 120)}});
+  }
+  return checked;
 }
 
 // The player's metadata: an object of texts, and not too large.
@@ -37,16 +271,8 @@ std::string CheckedMeta(const JsonValue& meta) {
   return written;
 }
 
-// TODO(support): the uploads of this device that a message may carry, once the storage takes them.
-ArrayList CheckedFiles(const JsonValue& files) {
-  if (files.IsNull()) return {};
-  if (!files.IsList()) throw Invalid("\"fileAttachments\" is not a list.");
-  if (files.AsList().size() > kMaxFiles) throw NotAllowed("A message carries at most 3 files.");
-  if (!files.AsList().empty()) throw NotAllowed("A file is not an unused picture uploaded by this device.");
-  return {};
-}
-
 Hashtable Submit(Call& call) {
+  AnnounceDueReplies(call.service, call.deviceId);
   const JsonValue& message = call.body["message"];
   if (!message.IsMap()) throw Invalid("The body has no \"message\".");
   const Hashtable& record = message.AsMap();
@@ -54,8 +280,8 @@ Hashtable Submit(Call& call) {
   const std::string name = OptionalText(record, "senderName");
   const std::string email = OptionalText(record, "senderEmail");
   const std::string context = OptionalText(record, "context");
-  const ArrayList files = CheckedFiles(record["fileAttachments"]);
   const std::string meta = CheckedMeta(record["meta"]);
+  const ArrayList files = CheckedFiles(call, record["fileAttachments"]);
   if (IsBlank(body) && files.empty()) throw Invalid("A message needs a text or a file.");
   if (CountCodePoints(body) > kMaxBodyLength) throw NotAllowed("A message has at most 5,000 characters.");
   if (CountCodePoints(name) > kMaxNameLength) throw NotAllowed("A name has at most 50 characters.");
@@ -70,11 +296,365 @@ Hashtable Submit(Call& call) {
       "INSERT INTO support_messages (device, created, sender, sender_name, sender_email, body, context, read, "
       "files, meta, due) VALUES (?, ?, 'user', ?, ?, ?, ?, 1, ?, ?, ?)",
       {call.deviceId, now, name, email, body, context, WriteJson(files), meta, now});
-  const auto id = call.database.FindOne("SELECT last_insert_rowid() AS id");
-  return {{"_id", fmt::format("{:024x}", (*id)["id"].AsLong())}, {"conversationId", call.deviceId}};
+  const int64_t id = call.database.FindOne("SELECT last_insert_rowid() AS id")->At("id").AsLong();
+  const std::string origin = StorageOrigin(call.service);
+  for (const JsonValue& file : files) {
+    call.database.Run("UPDATE support_uploads SET message = ? WHERE key = ?",
+                      {id, file["url"].AsString().substr(origin.size())});
+  }
+  ScheduleReply(call.service, call.deviceId, body, context, !files.empty());
+  return {{"_id", MessageId(id)}, {"conversationId", call.deviceId}};
+}
+
+Hashtable GetAll(Call& call) {
+  AnnounceDueReplies(call.service, call.deviceId);
+  return {{"messages", Messages(call, false)}};
+}
+
+// The welcome gift comes once for each device, at its first look a day after it first called.
+void GiveWelcomeGift(Call& call) {
+  const auto device =
+      call.database.FindOne("SELECT first_seen, welcomed FROM support_devices WHERE device = ?", {call.deviceId});
+  if (!device || (*device)["welcomed"].AsInt() != 0) return;
+  const Hashtable welcome = call.service.Document(std::string(kDocument))["welcome"].TryMap().value_or(Hashtable());
+  if (welcome.empty()) return;
+  if (call.service.Now() < (*device)["first_seen"].AsLong() + welcome["afterSeconds"].TryLong().value_or(kDay)) return;
+  call.database.Run("UPDATE support_devices SET welcomed = 1 WHERE device = ?", {call.deviceId});
+  AddSupportMessage(call.service, call.deviceId, call.service.Now(), welcome["body"].TryString().value_or(""),
+                    welcome["context"].TryString().value_or(""), Gift(welcome["gift"]), {}, std::nullopt);
+}
+
+Hashtable CheckUnread(Call& call) {
+  AnnounceDueReplies(call.service, call.deviceId);
+  GiveWelcomeGift(call);
+  const ArrayList messages = Messages(call, true);
+  return {{"messages", messages}, {"unread", static_cast<int>(messages.size())}};
+}
+
+Hashtable SetRead(Call& call) {
+  AnnounceDueReplies(call.service, call.deviceId);
+  if (!call.body["read"].IsBool()) throw Invalid("\"read\" is not true or false.");
+  call.database.Run("UPDATE support_messages SET read = ? WHERE device = ? AND sender = 'support' AND due <= ?",
+                    {call.body["read"].AsBool() ? 1 : 0, call.deviceId, call.service.Now()});
+  return {};
+}
+
+// Marks the named attachments of one message, or all, claimed, and answers those that were not claimed before.
+ArrayList ClaimIn(Call& call, const Hashtable& row, const std::optional<std::vector<std::string>>& names) {
+  ArrayList attachments = ParseJson(row["attachments"].TryString().value_or("[]")).TryList().value_or(ArrayList());
+  if (names) {
+    for (const std::string& name : *names) {
+      const bool known = std::ranges::any_of(
+          attachments, [&](const JsonValue& a) { return a["name"].TryString().value_or("") == name; });
+      if (!known) throw NotAllowed(fmt::format("The message has no attachment \"{}\".", name));
+    }
+  }
+  ArrayList claimed;
+  ArrayList updated;
+  for (const JsonValue& attachment : attachments) {
+    const bool wanted =
+        !names || std::ranges::find(*names, attachment["name"].TryString().value_or("")) != names->end();
+    if (wanted && !attachment["claimed"].TryBool().value_or(false)) {
+      Hashtable marked = attachment.AsMap().Clone();
+      marked.Set("claimed", true);
+      claimed.Add(marked);
+      updated.Add(marked);
+    } else {
+      updated.Add(attachment);
+    }
+  }
+  if (!claimed.empty()) {
+    call.database.Run("UPDATE support_messages SET attachments = ?, updated = ? WHERE id = ?",
+                      {WriteJson(updated), call.service.Now(), row["id"]});
+  }
+  return claimed;
+}
+
+Hashtable ClaimAll(Call& call) {
+  AnnounceDueReplies(call.service, call.deviceId);
+  ArrayList claimed;
+  for (const Hashtable& row :
+       call.database.Query("SELECT id, attachments FROM support_messages WHERE device = ? AND sender = 'support' AND "
+                           "due <= ? ORDER BY due, id",
+                           {call.deviceId, call.service.Now()})) {
+    for (const JsonValue& attachment : ClaimIn(call, row, std::nullopt)) claimed.Add(attachment);
+  }
+  return {{"claimedAttachments", claimed}};
+}
+
+// One of the caller's support messages, by the id that the service gave out.
+Hashtable OwnMessage(Call& call) {
+  const auto row = RowOf(call.body["messageId"]);
+  const auto message =
+      row ? call.database.FindOne(
+                "SELECT * FROM support_messages WHERE id = ? AND device = ? AND sender = 'support' AND due <= ?",
+                {*row, call.deviceId, call.service.Now()})
+          : std::nullopt;
+  if (!message) throw NotAllowed("That message is not in your conversation.");
+  return *message;
+}
+
+Hashtable ClaimAttachments(Call& call) {
+  AnnounceDueReplies(call.service, call.deviceId);
+  const Hashtable message = OwnMessage(call);
+  const JsonValue& given = call.body["attachmentNames"];
+  if (!given.IsList()) throw Invalid("\"attachmentNames\" is not a list.");
+  std::vector<std::string> names;
+  for (const JsonValue& name : given.AsList()) {
+    if (!name.IsString()) throw Invalid("An attachment name is not a text.");
+    names.push_back(name.AsString());
+  }
+  return {{"claimedAttachments", ClaimIn(call, message, names)}};
+}
+
+// Moves a pending backup on; asking again for the state that it is in already answers success.
+Hashtable MoveBackup(Call& call, std::string_view state) {
+  AnnounceDueReplies(call.service, call.deviceId);
+  const Hashtable message = OwnMessage(call);
+  const auto stored = message["backup"].TryString();
+  if (!stored || stored->empty()) throw NotAllowed("That message offers no backup.");
+  Hashtable backup = ParseJson(*stored).TryMap().value_or(Hashtable());
+  const std::string current = backup["state"].TryString().value_or("");
+  if (current == state) return {};
+  if (current != "pending") throw NotAllowed(fmt::format("That backup was {} already.", current));
+  backup.Set("state", std::string(state));
+  call.database.Run("UPDATE support_messages SET backup = ?, updated = ? WHERE id = ?",
+                    {WriteJson(backup), call.service.Now(), message["id"]});
+  return {};
+}
+
+// The storage's secret, made at the service's first start and kept in its database.
+std::string StorageSecret(Service& service) {
+  return service.database.FindOne("SELECT secret FROM support_storage")->At("secret").AsString();
+}
+
+std::string Sign(Service& service, std::string_view policy) {
+  return ToHex(HmacSha256(StorageSecret(service), policy));
+}
+
+Hashtable GenerateUploadForm(Call& call) {
+  AnnounceDueReplies(call.service, call.deviceId);
+  const int64_t now = call.service.Now();
+  const int open = call.database
+                       .FindOne(
+                           "SELECT COUNT(*) AS count FROM support_forms WHERE device = ? AND used = 0 AND "
+                           "expires > ?",
+                           {call.deviceId, now})
+                       ->At("count")
+                       .AsInt();
+  if (open >= kMaxOpenForms) throw NotAllowed("Five uploads are waiting already; send or close one first.");
+  const std::string form = NewId();
+  const std::string prefix = fmt::format("support/{}/{}", call.deviceId, form.substr(0, 8));
+  const std::string policy = ToBase64(WriteJson(
+      Hashtable{{"form", form}, {"device", call.deviceId}, {"key", prefix}, {"expiration", now + kFormLifetime}}));
+  call.database.Run("INSERT INTO support_forms (form, device, expires, used) VALUES (?, ?, ?, 0)",
+                    {form, call.deviceId, now + kFormLifetime});
+  return {{"result", Hashtable{{"partialRequest", Hashtable{{"AWSAccessKeyId", std::string(kAccessKeyId)},
+                                                            {"policy", policy},
+                                                            {"signature", Sign(call.service, policy)},
+                                                            {"acl", "public-read"},
+                                                            {"Cache-Control", "max-age=86400"},
+                                                            {"key", prefix}}},
+                               {"postUrl", StorageOrigin(call.service)}}}};
+}
+
+Response StorageError(int status, std::string_view code, std::string_view message) {
+  return {.status = status,
+          .contentType = "application/xml",
+          .body = fmt::format("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>{}</Code><Message>{}</Message>"
+                              "</Error>",
+                              code, message)};
+}
+
+uint32_t BigEndian(std::string_view bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// Whether the bytes are a whole PNG picture: its chunks and their checksums, a header that it keeps to, and image data
+// that unpacks to exactly what the header promises. A side over the limit is refused before anything is unpacked.
+std::optional<std::string> PngProblem(std::string_view bytes) {
+  if (!bytes.starts_with("\x89PNG\r\n\x1a\n")) return "The file is not a PNG picture.";
+  size_t at = 8;
+  uint32_t width = 0, height = 0;
+  int channels = 0, depth = 0;
+  bool interlaced = false, ended = false;
+  std::string packed;
+  while (!ended) {
+    if (at + 12 > bytes.size()) return "The picture ends too early.";
+    const uint32_t length = BigEndian(bytes, at);
+    if (length > bytes.size() - at - 12) return "The picture ends too early.";
+    const std::string_view type = bytes.substr(at + 4, 4);
+    const std::string_view data = bytes.substr(at + 8, length);
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + at + 4), static_cast<uInt>(length + 4)));
+    if (crc != BigEndian(bytes, at + 8 + length)) return "A part of the picture is damaged.";
+    if (at == 8 && type != "IHDR") return "The picture has no header.";
+    if (type == "IHDR") {
+      if (length != 13) return "The picture's header is damaged.";
+      width = BigEndian(data, 0);
+      height = BigEndian(data, 4);
+      depth = static_cast<unsigned char>(data[8]);
+      const int colour = static_cast<unsigned char>(data[9]);
+      channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 3 ? 1 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
+      interlaced = data[12] != 0;
+      if (channels == 0 || depth == 0 || width == 0 || height == 0) return "The picture's header is damaged.";
+      if (width > kMaxPictureSide || height > kMaxPictureSide) return "A side of the picture is over 4096 pixels.";
+    } else if (type == "IDAT") {
+      packed.append(data);
+    } else if (type == "IEND") {
+      ended = true;
+    }
+    at += 12 + length;
+  }
+  if (packed.empty()) return "The picture holds no image.";
+  const uint64_t row = (static_cast<uint64_t>(width) * channels * depth + 7) / 8;
+  const uint64_t expected = static_cast<uint64_t>(height) * (row + 1);
+  std::string unpacked(interlaced ? expected * 2 : expected, '\0');
+  uLongf size = static_cast<uLongf>(unpacked.size());
+  if (uncompress(reinterpret_cast<Bytef*>(unpacked.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                 static_cast<uLong>(packed.size())) != Z_OK) {
+    return "The picture's image data is damaged.";
+  }
+  if (!interlaced && size != expected) return "The picture's image data does not fit its size.";
+  return std::nullopt;
+}
+
+bool IsPlainKey(std::string_view key) {
+  const auto plain = [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/'; };
+  return !key.empty() && key.find("..") == std::string_view::npos && !key.starts_with('/') &&
+         std::ranges::all_of(key, plain);
+}
+
+std::filesystem::path UploadFile(const Service& service, std::string_view key) {
+  return service.settings.dataFolder / "service" / "uploads" / key;
+}
+
+std::string FormValue(const Request& request, const std::string& name) {
+  const auto found = request.form.find(name);
+  return found == request.form.end() ? std::string() : found->second;
+}
+
+// What the storage checks of a form post before it keeps the file.
+Response Upload(Service& service, const Request& request) {
+  const std::string policy = FormValue(request, "policy");
+  if (policy.empty() || FormValue(request, "AWSAccessKeyId") != kAccessKeyId ||
+      !SecretsEqual(FormValue(request, "signature"), Sign(service, policy))) {
+    return StorageError(403, "SignatureDoesNotMatch", "The signature of the form does not match its policy.");
+  }
+  const auto decoded = FromBase64(policy);
+  const JsonValue terms = decoded ? ParseJson(*decoded) : JsonValue();
+  const std::string form = terms["form"].TryString().value_or("");
+  const std::string device = terms["device"].TryString().value_or("");
+  const std::string prefix = terms["key"].TryString().value_or("");
+  const int64_t now = service.Now();
+  if (terms["expiration"].TryLong().value_or(0) <= now) {
+    return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy expired.");
+  }
+  const auto open =
+      service.database.FindOne("SELECT used FROM support_forms WHERE form = ? AND device = ?", {form, device});
+  if (!open || (*open)["used"].AsInt() != 0) {
+    return StorageError(403, "AccessDenied", "Invalid according to Policy: the form was used already.");
+  }
+  const std::string key = FormValue(request, "key");
+  if (!key.starts_with(prefix + "_") || !IsPlainKey(key) || !key.ends_with(".png")) {
+    return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy Condition failed: key.");
+  }
+  if (FormValue(request, "Content-Type") != "image/png") {
+    return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy Condition failed: Content-Type.");
+  }
+  const auto file = request.form.find("file");
+  if (file == request.form.end()) return StorageError(400, "InvalidArgument", "The form carries no file.");
+  if (file->second.size() > kMaxUploadBytes) {
+    return StorageError(400, "EntityTooLarge", "Your proposed upload exceeds the maximum allowed size of 5 MB.");
+  }
+  if (const auto problem = PngProblem(file->second)) return StorageError(400, "InvalidImage", *problem);
+  const int today = service.database
+                        .FindOne("SELECT COUNT(*) AS count FROM support_uploads WHERE device = ? AND uploaded > ?",
+                                 {device, now - kDay})
+                        ->At("count")
+                        .AsInt();
+  if (today >= kMaxUploadsADay) return StorageError(403, "QuotaExceeded", "This device uploaded 20 pictures today.");
+  const std::filesystem::path path = UploadFile(service, key);
+  std::filesystem::create_directories(path.parent_path());
+  WriteFile(path, file->second);
+  service.database.Transaction([&] {
+    service.database.Run("UPDATE support_forms SET used = 1 WHERE form = ?", {form});
+    service.database.Run("INSERT INTO support_uploads (key, device, uploaded) VALUES (?, ?, ?)", {key, device, now});
+  });
+  return {.status = 204};
+}
+
+// The one-page guide that the agent sends with its thanks for a picture, written as the simplest PDF there is.
+std::string GuidePdf(const Service& service) {
+  const Hashtable guide = service.Document(std::string(kDocument))["guide"].TryMap().value_or(Hashtable());
+  const auto escape = [](std::string text) {
+    std::string out;
+    for (const char c : text) {
+      if (c == '(' || c == ')' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out;
+  };
+  std::string content =
+      fmt::format("BT /F1 22 Tf 60 770 Td ({}) Tj ET\n", escape(guide["title"].TryString().value_or("Tobrin Nomwick")));
+  int y = 720;
+  for (const JsonValue& line : guide["lines"].TryList().value_or(ArrayList())) {
+    content += fmt::format("BT /F1 13 Tf 60 {} Td ({}) Tj ET\n", y, escape(line.TryString().value_or("")));
+    y -= 26;
+  }
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+      fmt::format("<< /Length {} >>\nstream\n{}endstream", content.size(), content),
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
+  }
+  const size_t table = pdf.size();
+  pdf += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
+  for (const size_t offset : offsets) pdf += fmt::format("{:010} 00000 n \n", offset);
+  pdf += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", objects.size() + 1, table);
+  return pdf;
+}
+
+Response Download(const Service& service, const Request& request) {
+  const std::string key = request.path.substr(kStoragePath.size());
+  if (key == kGuideName) return {.contentType = "application/pdf", .body = GuidePdf(service)};
+  if (!IsPlainKey(key)) return StorageError(400, "InvalidArgument", "That is no file name.");
+  auto bytes = TryReadFile(UploadFile(service, key));
+  if (!bytes) return StorageError(404, "NoSuchKey", "The specified key does not exist.");
+  return {.contentType = "image/png", .body = *std::move(bytes)};
 }
 
 }  // namespace
+
+void AnnounceDueSupportReplies(Service& service, const std::string& pushPlayer) {
+  for (const Hashtable& row :
+       service.database.Query("SELECT id FROM devices WHERE json_extract(facts, '$.gameThriveId') = ?", {pushPlayer})) {
+    AnnounceDueReplies(service, row["id"].AsString());
+  }
+}
+
+std::optional<std::string> AddScriptedSupportReply(Service& service, const std::string& deviceId,
+                                                   const std::string& body, const ArrayList& gift, bool withBackup) {
+  const auto device = service.database.FindOne("SELECT id FROM devices WHERE id = ?", {deviceId});
+  if (!device) return std::nullopt;
+  const std::string id = (*device)["id"].AsString();
+  EnsureDevice(service, id);
+  std::optional<Hashtable> backup;
+  if (withBackup) {
+    backup = FirstBackup(service, id);
+    if (!backup) return std::nullopt;
+  }
+  ArrayList attachments;
+  for (const JsonValue& item : gift) attachments.Add(item);
+  return MessageId(AddSupportMessage(service, id, service.Now(), body, "", attachments, {}, backup));
+}
 
 void AddSupportEndpoints(Service& service) {
   service.database.Run(
@@ -82,8 +662,38 @@ void AddSupportEndpoints(Service& service) {
       "sender_name TEXT, sender_email TEXT, body TEXT, context TEXT, read INTEGER, files TEXT, meta TEXT, "
       "attachments TEXT DEFAULT '[]', backup TEXT, due INTEGER)");
   service.database.Run("CREATE INDEX IF NOT EXISTS support_by_device ON support_messages (device, created)");
+  // A table of an older service lacks the time of the last change; it reads as the time the message came.
+  if (service.database.Query("SELECT 1 FROM pragma_table_info('support_messages') WHERE name = 'updated'").empty()) {
+    service.database.Run("ALTER TABLE support_messages ADD COLUMN updated INTEGER");
+  }
+  service.database.Run(
+      "CREATE TABLE IF NOT EXISTS support_devices (device TEXT PRIMARY KEY, first_seen INTEGER, welcomed INTEGER "
+      "DEFAULT 0, announced INTEGER DEFAULT 0)");
+  service.database.Run(
+      "CREATE TABLE IF NOT EXISTS support_gifts (device TEXT, reply TEXT, PRIMARY KEY (device, reply))");
+  service.database.Run(
+      "CREATE TABLE IF NOT EXISTS support_forms (form TEXT PRIMARY KEY, device TEXT, expires INTEGER, used INTEGER)");
+  service.database.Run(
+      "CREATE TABLE IF NOT EXISTS support_uploads (key TEXT PRIMARY KEY, device TEXT, uploaded INTEGER, message "
+      "INTEGER)");
+  service.database.Run("CREATE TABLE IF NOT EXISTS support_storage (secret TEXT)");
+  if (service.database.Query("SELECT 1 FROM support_storage").empty()) {
+    service.database.Run("INSERT INTO support_storage VALUES (?)", {ToHex(SecureRandomBytes(32))});
+  }
   const std::string prefix = "/game/v1/user-support-conversations/";
   AddGameEndpoint(service, prefix + "submit", Signer::Device, Submit);
+  AddGameEndpoint(service, prefix + "get-all", Signer::Device, GetAll);
+  AddGameEndpoint(service, prefix + "check-unread", Signer::Device, CheckUnread);
+  AddGameEndpoint(service, prefix + "set-conversation-read", Signer::Device, SetRead);
+  AddGameEndpoint(service, prefix + "claim-all-attachments", Signer::Device, ClaimAll);
+  AddGameEndpoint(service, prefix + "claim-attachments", Signer::Device, ClaimAttachments);
+  AddGameEndpoint(service, prefix + "apply-backup", Signer::Device,
+                  [](Call& call) { return MoveBackup(call, "applied"); });
+  AddGameEndpoint(service, prefix + "dismiss-backup", Signer::Device,
+                  [](Call& call) { return MoveBackup(call, "dismissed"); });
+  AddGameEndpoint(service, prefix + "generate-partial-upload-request", Signer::Device, GenerateUploadForm);
+  service.Route("POST", std::string(kStoragePath), std::bind_front(Upload, std::ref(service)));
+  service.Route("GET", std::string(kStoragePath), std::bind_front(Download, std::cref(service)));
 }
 
 }  // namespace tobrin::service

@@ -25,6 +25,7 @@
 #include "sdk/billing/desktop_billing.h"
 #include "sdk/crashes/desktop_crashes.h"
 #include "sdk/deeplinks/desktop_deep_links.h"
+#include "sdk/images/desktop_image_picker.h"
 #include "sdk/notifications/desktop_notifications.h"
 #include "sdk/push/desktop_push.h"
 #include "sdk/social/desktop_social_network.h"
@@ -85,6 +86,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   sdk::DesktopDeepLinks::Install(Application::DataFolder());
   sdk::DesktopNotifications::Install(Application::DataFolder());
   sdk::DesktopPush::Install(Application::DataFolder(), Constants::Get("PUSH_SERVICE_HOST"));
+  sdk::DesktopImagePicker::Install(Application::DataFolder());
   sdk::DesktopAttribution::Install(Application::DataFolder());
   sdk::DesktopBilling::Install(Application::DataFolder());
   sdk::DesktopAds::Install(Application::DataFolder());

@@ -6,6 +6,12 @@
 #include "support/notifications/remote_notification_manager.h"
 #include "support/review/ask_for_review_view.h"
 #include "support/review/review_manager.h"
+#include "support/user_support/attachments.h"
+#include "support/user_support/backups.h"
+#include "support/user_support/entries.h"
+#include "support/user_support/map_popup.h"
+#include "support/user_support/model.h"
+#include "support/user_support/screens.h"
 #include "support/user_support/user.h"
 
 namespace tobrin::support {
@@ -17,6 +23,18 @@ void RegisterSupportTypes(TypeRegistry& types) {
   types.Add<AskForNotification::AskForNotificationConfig, AskForNotification::AskForNotificationView>();
   types.Add<ReviewConfig, ReviewManager, AskForReviewView>();
   types.Add<UserSupport::UploadedFile, UserSupport::UserDetails>();
+  types.Add<UserSupport::Model::Attachment, UserSupport::Model::FileAttachment, UserSupport::Model::Backup,
+            UserSupport::Model::Message, UserSupport::AttachmentData, UserSupport::BackupRestoreStatus>();
+  types.Add<UserSupport::BackupAnalyticsEventBase, UserSupport::BackupAppliedEvent, UserSupport::BackupDismissedEvent,
+            UserSupport::BackupStatusRequestSentEvent>();
+  namespace V = UserSupport::View;
+  types.Add<V::MessageAttachmentRenderer, V::Toggle, V::MessageRenderer, V::GreetingMessageRenderer,
+            V::FileMessageRenderer, V::ImageMessageRenderer, V::BackupMessageRenderer>();
+  types.Add<V::AlertView, V::UserInformationInputView, V::ClaimView, V::ConversationView, V::BackupDetailsRenderer,
+            V::BackupDialogueView, V::BackupRestoreResultView, V::ClaimEngagementRewardsView,
+            V::AvailableMessagesPopupView, V::MessagesBadgeBehaviour, V::ImageUploadPreviewView,
+            V::RejectedPermissionRequestView>();
+  types.Add<UserSupport::MapPopup::UserSupportNewMessagesPopup>();
 }
 
 }  // namespace tobrin::support

@@ -67,7 +67,7 @@ struct ReviewManagerTest : Test {
   std::shared_ptr<ScriptedReview> Make(int everyNthRun, int minInterval) {
     return std::make_shared<ScriptedReview>(
         everyNthRun, minInterval, std::make_shared<FixedName>(),
-        std::make_shared<UserSupport::Cloud::CloudRequestFactory>(cloud.requestFactory));
+        std::make_shared<UserSupport::Cloud::CloudRequestFactory>(conversations, cloud.requestFactory));
   }
 
   // Whether each of `count` marked runs asked, as "-" and "x". A run takes a minute.
@@ -83,6 +83,7 @@ struct ReviewManagerTest : Test {
   }
 
   FakeCloud cloud;
+  UserSupport::NullConversations conversations;
 };
 
 TEST_F(ReviewManagerTest, ThePromptComesEveryNthRunAndNotWithinTheIntervalWhileTheRunsAddUp) {

@@ -1,11 +1,16 @@
 #include <fmt/format.h>
 
+#include "accounts/account/account.h"
+#include "base/files.h"
 #include "base/hash.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "engine/render/image.h"
 #include "platform/constants/constants.h"
 #include "platform/storage/player_prefs.h"
+#include "sdk/images/desktop_image_picker.h"
 #include "sdk/push/desktop_push.h"
+#include "service/endpoints/support.h"
 #include "service/push.h"
 #include "service/server.h"
 #include "support/notifications/push_service.h"
@@ -63,18 +68,48 @@ JsonValue PushState(service::Server* server) {
 
 }  // namespace
 
-// The dump key `support`: the messages of every conversation, oldest first, as "user review More levels" (the
-// sender, the context when there is one, and the text). Empty offline. The commands `push allow|deny`, which answer
-// the permission prompt, and `push KEY=VALUE...`, which sends a push; the dump key `push`.
+// The dump key `support`: the messages of every conversation that have come, oldest first, as "user review More
+// levels" (the sender, the context when there is one, and the text without the agent's signature), with "[backup
+// pending]" and "[gift waiting]" or "[gift claimed]" where they apply. Empty offline. `support reply ...` answers. The
+// commands `push allow|deny`, which answer the permission prompt, and `push KEY=VALUE...`, which sends a push; the dump
+// key `push`.
 void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
   driver.AddDumpKey("support", [server]() -> JsonValue {
     ArrayList dump;
     if (!server) return JsonValue(dump);
-    for (const Hashtable& row :
-         server->service.Inspect("SELECT sender, context, body FROM support_messages ORDER BY created, id")) {
+    for (const Hashtable& row : server->service.Inspect("SELECT sender, context, body, backup, attachments, files FROM "
+                                                        "support_messages WHERE due <= ? ORDER BY due, "
+                                                        "id",
+                                                        {server->service.Now()})) {
       const std::string context = row["context"].TryString().value_or("");
-      dump.Add(fmt::format("{} {}{}", row["sender"].TryString().value_or(""), context.empty() ? "" : context + " ",
-                           row["body"].TryString().value_or("")));
+      // The text without the agent's signature, which every answer carries.
+      std::string body = row["body"].TryString().value_or("");
+      body = body.substr(0, body.find("\n\n"));
+      std::string extras;
+      if (const auto backup = row["backup"].TryString(); backup && !backup->empty()) {
+        extras += " [backup " + ParseJson(*backup)["state"].TryString().value_or("") + "]";
+      }
+      // A picture that the player sent, by the size that the storage keeps.
+      for (const JsonValue& file : ParseJson(row["files"].TryString().value_or("[]")).TryList().value_or(ArrayList())) {
+        const std::string url = file["url"].TryString().value_or("");
+        const size_t at = url.find("/storage/support/");
+        if (at == std::string::npos || row["sender"] != "user") continue;
+        const auto bytes =
+            TryReadFile(server->service.settings.dataFolder / "service" / "uploads" / url.substr(at + 17));
+        if (!bytes) continue;
+        try {
+          const engine::PixelSize size = engine::Image::Measure(*bytes);
+          extras += fmt::format(" [picture {}x{}]", size.width, size.height);
+        } catch (const Error&) {
+          extras += " [picture unreadable]";
+        }
+      }
+      const ArrayList gift = ParseJson(row["attachments"].TryString().value_or("[]")).TryList().value_or(ArrayList());
+      if (!gift.empty()) {
+        extras += gift[0]["claimed"].TryBool().value_or(false) ? " [gift claimed]" : " [gift waiting]";
+      }
+      dump.Add(fmt::format("{} {}{}{}", row["sender"].TryString().value_or(""), context.empty() ? "" : context + " ",
+                           body, extras));
     }
     return JsonValue(dump);
   });
@@ -100,6 +135,39 @@ void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) 
     }
     if (!server) throw CommandError("Offline there is no push service.");
     SendPush(*server, arguments);
+  });
+  // A picture for the stand-in album, which the picker lists from then on.
+  driver.AddCommand("album add FILE", [](const Arguments& arguments) {
+    if (arguments.Count() != 2 || arguments.Text(0) != "add") throw CommandError("The album takes \"add FILE\".");
+    const auto album =
+        std::dynamic_pointer_cast<sdk::DesktopImagePicker>(sdk::NativeBridge::Find<sdk::ImagePickerPlugin>());
+    if (!album) throw CommandError("There is no stand-in album.");
+    if (!album->AddToAlbum(arguments.Text(1))) throw CommandError("That is no PNG or JPEG picture.");
+  });
+  // Support answers this device at once, as the scripted agent would, with items and the backup of the save game
+  // that the device's first message carried.
+  driver.AddCommand("support reply \"TEXT\" [gift ITEM N]... [backup]", [server](const Arguments& arguments) {
+    if (!server) throw CommandError("Offline there is no support.");
+    if (arguments.Count() < 2 || arguments.Text(0) != "reply") throw CommandError("Support does what?");
+    ArrayList gift;
+    bool backup = false;
+    for (int index = 2; index < arguments.Count(); ++index) {
+      if (arguments.Text(index) == "backup") {
+        backup = true;
+      } else if (arguments.Text(index) == "gift" && index + 2 < arguments.Count()) {
+        gift.Add(
+            Hashtable{{"name", arguments.Text(index + 1)}, {"amount", arguments.Int(index + 2)}, {"claimed", false}});
+        index += 2;
+      } else {
+        throw CommandError("A reply carries \"gift ITEM N\" and \"backup\".");
+      }
+    }
+    const auto* account = ManagerRepository::Find<accounts::IAccount>();
+    const auto device = account ? account->GetCloudDeviceId() : std::nullopt;
+    if (!device) throw CommandError("This device has not registered with the service yet.");
+    if (!service::AddScriptedSupportReply(server->service, *device, arguments.Text(1), gift, backup)) {
+      throw CommandError("There is no saved game in this device's first message to offer.");
+    }
   });
 }
 

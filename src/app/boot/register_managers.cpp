@@ -126,8 +126,9 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<social::IFriendsCache>();
   registrar.RegisterInRepository<ads::IAdConfigurationProvider>();
   registrar.repository.Register(registrar.GetBuildResult<map::CrossPromotion::CrossPromotionState>());
-  // TODO(support): publish IUserSupportViewControllerFactory, IConversations and IUnreadMessages
+  registrar.RegisterInRepository<support::IUserSupportViewControllerFactory>();
   registrar.RegisterInRepository<support::UserSupport::IUser, support::UserSupport::Cloud::ICloudRequestFactory>();
+  registrar.RegisterInRepository<support::UserSupport::IConversations, support::UserSupport::Model::IUnreadMessages>();
   registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();
   registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
   registrar.RegisterInRepository<progression::ILevelReleaseFeatureActivation>();

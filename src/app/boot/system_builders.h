@@ -74,6 +74,7 @@
 #include "support/notifications/local_notifications.h"
 #include "support/notifications/push_service.h"
 #include "support/review/store_launcher.h"
+#include "support/user_support/map_popup.h"
 #include "support/user_support/user_support_system.h"
 #include "views/localization/localization_system.h"
 #include "views/wiring/ui_systems.h"
@@ -174,8 +175,8 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<playerdata::UserSettingsClientManagerSystemBuilder>(),
       &TypeOf<app::UserSettingsProviderClientSystemBuilder>(),
       &TypeOf<app::UserSettingsProviderSystemBuilder>(),
-      // TODO(support): UserSupportForMapPopupsSystemBuilder
-      // TODO(support): UserSupportInitializationSystemBuilder
+      &TypeOf<support::UserSupport::MapPopup::UserSupportForMapPopupsSystemBuilder>(),
+      &TypeOf<support::UserSupport::UserSupportInitializationSystemBuilder>(),
       &TypeOf<support::UserSupport::UserSupportSystemBuilder>(),
       &TypeOf<cloud::UserSynchronizationSystemBuilder>(),
       &TypeOf<views::ViewFrameworkForZunderUISystemBuilder>(),

@@ -75,7 +75,6 @@ void SettingsView::ViewLoad(const views::ViewParameters&) {
     account->LoggedOut.Add(this, &SettingsView::UpdateUI);
   }
   levelDatabaseLabel->SetText(LevelDatabaseText());
-  // TODO(support): the conversation screen; until the boot publishes its factory there is no support to offer.
   SetActive(helpButton, ManagerRepository::Find<support::IUserSupportViewControllerFactory>() != nullptr);
   SetActive(whatsNewButton, WhatsNewViewType() != nullptr);
   SetActive(developerButton, features::DeveloperView::IsOffered());

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/event.h"
 #include "base/object.h"
 #include "base/routine.h"
-#include "base/type_builder.h"
+#include "cloud/api/user_support.h"
 #include "cloud/request/cloud_request.h"
+#include "support/user_support/conversations.h"
+#include "support/user_support/model.h"
 #include "support/user_support/user.h"
 
 // Support's calls of the game's web service, each with one shape: run it, then read whether it worked and why not.
@@ -44,23 +49,42 @@ class ICloudRequest {
   virtual bool IsValid(const ICloudResponse& response) const { return response.WasSuccessful(); }
 };
 
-// Every kind is made by the factory with the web service's request factory, and the caller sets its own fields.
+// Every kind is made by the factory with the conversation store and the web service's request factory, and the caller
+// sets its own fields.
 class CloudRequest : public Object, public ICloudRequest {
  public:
-  explicit CloudRequest(cloud::IRequestFactory& requestFactory) : requestFactory(requestFactory) {}
+  CloudRequest(IConversations& conversations, cloud::IRequestFactory& requestFactory)
+      : conversations(conversations), requestFactory(requestFactory) {}
 
   std::shared_ptr<ICloudResponse> GetResponse() const override { return response; }
 
  protected:
+  IConversations& conversations;
   cloud::IRequestFactory& requestFactory;
   std::shared_ptr<ICloudResponse> response;
+};
+
+// The service's message records as the game holds them.
+Model::MessageList ToMessages(const std::vector<cloud::UserSupportMessageDTO>& records);
+
+class GetAllCloudRequest final : public CloudRequest {
+ public:
+  using CloudRequest::CloudRequest;
+  Routine Execute() override;
+};
+
+class CheckUnreadCloudRequest final : public CloudRequest {
+ public:
+  using CloudRequest::CloudRequest;
+  Routine Execute() override;
+
+  Model::IUnreadMessages* UnreadMessages = nullptr;
 };
 
 // A message that the player writes, with its metadata.
 class SubmitCloudRequest : public CloudRequest {
  public:
   using CloudRequest::CloudRequest;
-
   Routine Execute() override;
 
   std::optional<Hashtable> MessageMetaData;
@@ -73,6 +97,63 @@ class SubmitCloudRequestWithContext final : public SubmitCloudRequest {
   using SubmitCloudRequest::SubmitCloudRequest;
 };
 
+class SetReadCloudRequest final : public CloudRequest {
+ public:
+  using CloudRequest::CloudRequest;
+  Routine Execute() override;
+};
+
+class ClaimCloudRequest final : public CloudRequest {
+ public:
+  using CloudRequest::CloudRequest;
+  Routine Execute() override;
+};
+
+class ClaimMessageAttachmentsCloudRequest final : public CloudRequest {
+ public:
+  using CloudRequest::CloudRequest;
+  Routine Execute() override;
+  const std::vector<economy::ItemAmount>& GetClaimedAttachments() const { return claimed; }
+
+  Model::MessagePtr Message;
+  std::vector<std::string> AttachmentNames;
+
+ private:
+  std::vector<economy::ItemAmount> claimed;
+};
+
+class ApplyBackupCloudRequest final : public CloudRequest {
+ public:
+  using CloudRequest::CloudRequest;
+  Routine Execute() override;
+
+  Model::MessagePtr Message;
+};
+
+class DismissBackupCloudRequest final : public CloudRequest {
+ public:
+  using CloudRequest::CloudRequest;
+  Routine Execute() override;
+
+  Model::MessagePtr Message;
+};
+
+class IGetUploadUrlRequest {
+ public:
+  virtual ~IGetUploadUrlRequest() = default;
+  virtual std::optional<cloud::ImageUploadParameters> GetParameters() const = 0;
+};
+
+class UploadParametersRequest final : public CloudRequest, public IGetUploadUrlRequest {
+ public:
+  using CloudRequest::CloudRequest;
+  Routine Execute() override;
+  std::optional<cloud::ImageUploadParameters> GetParameters() const override { return parameters; }
+
+ private:
+  std::optional<cloud::ImageUploadParameters> parameters;
+};
+
 template <class T>
 concept SupportRequest = std::derived_from<T, CloudRequest>;
 
@@ -81,22 +162,63 @@ class ICloudRequestFactory {
   virtual ~ICloudRequestFactory() = default;
   template <SupportRequest T>
   std::shared_ptr<T> Create() {
-    return std::make_shared<T>(RequestFactory());
+    return std::make_shared<T>(Conversations(), RequestFactory());
   }
 
  protected:
+  virtual IConversations& Conversations() = 0;
   virtual cloud::IRequestFactory& RequestFactory() = 0;
 };
 
 class CloudRequestFactory final : public ICloudRequestFactory {
  public:
-  explicit CloudRequestFactory(cloud::IRequestFactory& requestFactory) : requestFactory(requestFactory) {}
+  CloudRequestFactory(IConversations& conversations, cloud::IRequestFactory& requestFactory)
+      : conversations(conversations), requestFactory(requestFactory) {}
 
  protected:
+  IConversations& Conversations() override { return conversations; }
   cloud::IRequestFactory& RequestFactory() override { return requestFactory; }
 
  private:
+  IConversations& conversations;
   cloud::IRequestFactory& requestFactory;
+};
+
+// Claimed attachment records as items: only those marked claimed that the game can hand out and show.
+struct AttachmentsConverter {
+  static std::vector<economy::ItemAmount> ConvertToFilteredItemAmounts(
+      const std::vector<cloud::UserSupportAttachmentDTO>& attachments, const IConversations& conversations);
+};
+
+class ICloudRequestsSequence {
+ public:
+  struct RequestLog {
+    std::shared_ptr<ICloudRequest> Request;
+    std::shared_ptr<ICloudResponse> Response;
+  };
+  virtual ~ICloudRequestsSequence() = default;
+
+  Event<> Complete;
+  Event<const ICloudRequest&, const ICloudResponse&> RequestSuccess;
+  Event<const ICloudRequest&, const ICloudResponse&> RequestFailed;
+
+  virtual const std::vector<RequestLog>& InvalidRequests() const = 0;
+  virtual Routine Execute() = 0;
+};
+
+// Requests run one after another; one that fails does not stop the later ones.
+class CloudRequestsSequence final : public ICloudRequestsSequence, public Object {
+ public:
+  explicit CloudRequestsSequence(std::vector<std::shared_ptr<ICloudRequest>> requests)
+      : queue(requests.begin(), requests.end()) {}
+
+  const std::vector<RequestLog>& InvalidRequests() const override { return invalid; }
+  Routine Execute() override;
+  bool Success() const { return invalid.empty(); }
+
+ private:
+  std::deque<std::shared_ptr<ICloudRequest>> queue;
+  std::vector<RequestLog> invalid;
 };
 
 }  // namespace tobrin::support::UserSupport::Cloud

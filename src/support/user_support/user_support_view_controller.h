@@ -2,17 +2,20 @@
 
 #include <memory>
 
+#include "base/event.h"
+
 // The player-support conversation, as the game's screens open it.
 namespace tobrin::support {
 
+// A screen of support, shown once with ShowView; ViewClosed comes when it is done.
 class IUserSupportViewController {
  public:
   virtual ~IUserSupportViewController() = default;
+  Event<> ViewClosed;
   virtual void ShowView() = 0;
+  virtual bool IsShowing() const { return false; }
 };
 
-// TODO(support): the support inbox's conversation screen and the factory that the boot publishes; until then the
-// game offers no support button.
 class IUserSupportViewControllerFactory {
  public:
   virtual ~IUserSupportViewControllerFactory() = default;
