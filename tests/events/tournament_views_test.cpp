@@ -12,6 +12,8 @@
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/tournament/tournament_select_view.h"
 #include "events/tournament_fixture.h"
+#include "features/eventshub/events_view.h"
+#include "features/types.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/level/level_screens.h"
@@ -177,11 +179,46 @@ TEST_F(TournamentViewsTest, TheTicketShopListsThePacksOfARankWithTheBestSavingMa
   ASSERT_EQ(bronze.size(), 3u);
   EXPECT_EQ(shop::TicketShopView::BestOfferOf(bronze), 2);
   std::vector<economy::ShopItem> equal = bronze;
-  equal[2].CurrencyPrice = equal[1].CurrencyPrice;
+  equal[2].SavePercent = equal[1].SavePercent;
   EXPECT_EQ(shop::TicketShopView::BestOfferOf(equal), 1);
   for (const auto& pack : shop::TicketShopView::PacksOf(TournamentRank::Gold)) {
     EXPECT_THAT(pack.PartialIAPIdentifier(), testing::HasSubstr("gold"));
   }
+}
+
+// The events hub's column: locked with the level that opens it, the time left of a joined tournament, the claim once
+// its result is ready, and nothing once it has been collected.
+TEST_F(TournamentViewsTest, TheEventsHubTellsWhereTheTournamentStands) {
+  static const bool registered = (features::RegisterFeaturesTypes(TypeRegistry::Global()), true);
+  (void)registered;
+  const auto viewManager =
+      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+  progression->unlocked = 13;
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "Unlocks at level 15");
+  const Ref<features::EventsView> hub = Open<features::EventsView>("Views/EventsView");
+  EXPECT_FALSE(hub->tournamentEnabledButton->IsActiveSelf());
+  EXPECT_TRUE(hub->tournamentDisabledButton->IsActiveSelf());
+  hub->TournamentButtonClicked();
+  EXPECT_TRUE(views::UIViewManager::Instance().FindView<TournamentLockedView>());
+  views::UIViewManager::Instance().CloseAll();
+
+  progression->unlocked = 14;
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "");
+  Step();
+  EXPECT_TRUE(hub->tournamentEnabledButton->IsActiveSelf());
+  EXPECT_FALSE(hub->tournamentDisabledButton->IsActiveSelf());
+
+  client->UpdateTournamentState(
+      *JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", R"({"0": 500})"}}, 10'000'001, 7260)),
+      cloud::Presentation::Unknown);
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "Ends in: 02:01:00");
+  client->UpdateTournamentState(
+      *JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", R"({"0": 500})"}}, 10'000'001, -1)),
+      cloud::Presentation::Presented);
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "Claim Reward!");
+  client->Reset();
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "");
+  hub->Owner().Destroy();
 }
 
 // The device's clock says the tournament is over, the service's does not: nothing is paid, and the player is told.
