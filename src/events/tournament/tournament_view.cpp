@@ -267,8 +267,11 @@ Routine TournamentView::RestartSequence() {
 }
 
 void TournamentView::LeaveForMap() {
-  if (auto* manager = Manager()) manager->PlayingTournamentLevel = false;
-  views::TransitionAnimation::TransitionToView<map::MapView>();
+  if (auto* manager = Manager()) {
+    manager->TransitionToMap();
+  } else {
+    views::TransitionAnimation::TransitionToView<map::MapView>();
+  }
 }
 
 Routine TournamentView::StartupSequence() {
@@ -430,8 +433,11 @@ void TournamentViewButtons::OnUpdate() {
 }
 
 void TournamentViewButtons::GoToMapView() {
-  if (tournamentManager) tournamentManager->PlayingTournamentLevel = false;
-  views::TransitionAnimation::TransitionToView<map::MapView>();
+  if (tournamentManager) {
+    tournamentManager->TransitionToMap();
+  } else {
+    views::TransitionAnimation::TransitionToView<map::MapView>();
+  }
 }
 
 void TournamentViewButtons::LivesClicked() {
