@@ -27,6 +27,7 @@
 #include "events/tournament/tournament_info_view.h"
 #include "events/tournament/tournament_leaderboard_view.h"
 #include "events/tournament/tournament_level_game_flow.h"
+#include "events/tournament/tournament_level_score_list.h"
 #include "events/tournament/tournament_manager.h"
 #include "events/tournament/tournament_map_elements.h"
 #include "events/tournament/tournament_notices.h"
@@ -44,7 +45,7 @@ namespace tobrin::events {
 
 void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<LocalScore, CloudScore, TextLabelColors, LeaderboardItemBase, TournamentLeaderboardViewBase>();
-  types.Add<LevelScoreItem, LevelScoreList>();
+  types.Add<LevelScoreItem, LevelScoreList, TournamentLevelScoreItem, TournamentLevelScoreList>();
   types.Add<TournamentCloudManager, TournamentEntry, TournamentState>();
   types.Add<TournamentPrizeConfig, TournamentRankConfig, TournamentConfig, TournamentManager,
             TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView,

@@ -40,8 +40,6 @@ TEST(ShippedEconomyTest, TheShopSellsKnownItemsAtPricesThatFitTogether) {
   int previousCoins = 0;
   for (const ShopItem& item : config->ShopItems) {
     SCOPED_TRACE(item.Type);
-    // The ticket shop's packs are shown by its own panel, and their CurrencyPrice is the saving that it shows.
-    if (item.CustomTag == "tickets") continue;
     const auto found = std::ranges::find(metaData, item.Type, [](const auto& asset) { return asset->name; });
     ASSERT_NE(found, metaData.end());
     EXPECT_TRUE(HasSprite((*found)->ImageSpriteName()));

@@ -19,8 +19,6 @@ struct FakeAccount final : accounts::IAccount {
   std::optional<cloud::CloudUser> user;
 };
 
-struct FakeUserEvents final : cloud::IUserEvents {};
-
 std::vector<std::pair<std::string, int>> Listed(const LeaderboardManager::ScoreList* list) {
   std::vector<std::pair<std::string, int>> scores;
   if (list) {
@@ -46,12 +44,12 @@ class LeaderboardsTest : public testing::Test {
   }
 
   std::shared_ptr<LeaderboardManager> Make() {
-    return std::make_shared<LeaderboardManager>(account, cloud.requestFactory, events);
+    return std::make_shared<LeaderboardManager>(account, cloud.requestFactory);
   }
   void SignIn(std::string id) {
     account->user = cloud::CloudUser{.CloudId = id};
     cloud.hasUser = true;
-    events->UserChanged.Raise(account->user);
+    account->UserChanged.Raise(account->user);
   }
   void Settle() { StepSeconds(1); }
   int Submits() const {
@@ -60,7 +58,6 @@ class LeaderboardsTest : public testing::Test {
   }
 
   std::shared_ptr<FakeAccount> account = std::make_shared<FakeAccount>();
-  std::shared_ptr<FakeUserEvents> events = std::make_shared<FakeUserEvents>();
   FakeCloud cloud;
   std::shared_ptr<LeaderboardManager> manager = Make();
   bool serviceUp = true;

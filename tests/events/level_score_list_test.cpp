@@ -60,7 +60,7 @@ class LevelScoreListTest : public level::LevelScreensTest {
   std::shared_ptr<Account> account = std::make_shared<Account>();
   FakeCloud cloud;
   std::shared_ptr<LeaderboardManager> leaderboards =
-      std::make_shared<LeaderboardManager>(account, cloud.requestFactory, nullptr);
+      std::make_shared<LeaderboardManager>(account, cloud.requestFactory);
 };
 
 TEST_F(LevelScoreListTest, ThePlayerComesFirstAmongEqualScoresAndEveryRankIsItsOwn) {

@@ -6,12 +6,15 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "events/tournament/tournament_info_view.h"
+#include "events/tournament/tournament_level_score_list.h"
 #include "events/tournament/tournament_manager.h"
 #include "events/tournament/tournament_map_elements.h"
 #include "events/tournament/tournament_notices.h"
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/tournament/tournament_select_view.h"
 #include "events/tournament_fixture.h"
+#include "features/eventshub/events_view.h"
+#include "features/types.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/level/level_screens.h"
@@ -24,6 +27,8 @@
 #include "shop/tickets/ticket_shop.h"
 #include "shop/types.h"
 #include "ui/controls/ui_button.h"
+#include "ui/elements/ui_element.h"
+#include "ui/scrolling/list_panels.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/dialogs/stock_views.h"
@@ -177,11 +182,100 @@ TEST_F(TournamentViewsTest, TheTicketShopListsThePacksOfARankWithTheBestSavingMa
   ASSERT_EQ(bronze.size(), 3u);
   EXPECT_EQ(shop::TicketShopView::BestOfferOf(bronze), 2);
   std::vector<economy::ShopItem> equal = bronze;
-  equal[2].CurrencyPrice = equal[1].CurrencyPrice;
+  equal[2].SavePercent = equal[1].SavePercent;
   EXPECT_EQ(shop::TicketShopView::BestOfferOf(equal), 1);
   for (const auto& pack : shop::TicketShopView::PacksOf(TournamentRank::Gold)) {
     EXPECT_THAT(pack.PartialIAPIdentifier(), testing::HasSubstr("gold"));
   }
+}
+
+// A tournament level's strip: who has played it, best first, places counted over everyone; the player without a name
+// is "You" in the player's own frame.
+TEST_F(TournamentViewsTest, TheLevelStripShowsThoseWhoPlayedTheLevelWithThePlayerAsYou) {
+  repository.Register<accounts::IAccount>(account);
+  const auto strip = [] {
+    const Ref<TournamentLevelScoreList> list =
+        Resources::Require<Template>("Level/Scores/Tournament")->Instantiate<TournamentLevelScoreList>();
+    list->Owner().GetComponent<ui::UIElement>()->SetSize({560, 156});
+    return list;
+  };
+  const auto items = [](const Ref<TournamentLevelScoreList>& list) {
+    std::vector<Ref<TournamentLevelScoreItem>> found;
+    for (const auto& child : list->Owner().GetComponent<ui::UIListPanel>()->ScrollRoot().Children()) {
+      if (const auto item = child->GetComponent<TournamentLevelScoreItem>()) found.push_back(item);
+    }
+    return found;
+  };
+  client->UpdateTournamentState(
+      *JsonSerializer::Decode<cloud::TournamentResult>(
+          Standings({{"a1", R"({"0": 900})"}, {"me", R"({"0": 500, "1": 20})"}, {"b2", R"({"0": 0, "1": 70})"}})),
+      cloud::Presentation::Unknown);
+  const Ref<TournamentLevelScoreList> list = strip();
+  list->UpdateScores(&client->GetSortedLeaderboardScores(0));
+  Step();
+  const auto shown = items(list);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->nameLabel->Text(), "1. ");
+  EXPECT_TRUE(shown[0]->numberOneRoot->IsActiveSelf());
+  EXPECT_FALSE(shown[0]->meRoot->IsActiveSelf());
+  EXPECT_EQ(shown[1]->nameLabel->Text(), "2. You");
+  EXPECT_EQ(shown[1]->scoreLabel->Text(), "500");
+  EXPECT_TRUE(shown[1]->meRoot->IsActiveSelf());
+  EXPECT_FALSE(shown[1]->numberOneRoot->IsActiveSelf());
+  EXPECT_EQ(shown[1]->frame->SpriteName(), "AvatarFrameMine");
+  EXPECT_FALSE(list->noScoresYet->IsActiveSelf());
+
+  // Nobody has points on level 2, and a list that never came says so.
+  list->UpdateScores(&client->GetSortedLeaderboardScores(2));
+  EXPECT_TRUE(items(list).empty());
+  EXPECT_TRUE(list->noScoresYet->IsActiveSelf());
+  list->UpdateScores(nullptr);
+  EXPECT_TRUE(list->connectingErrorPivot->IsActiveSelf());
+  EXPECT_EQ(list->connectionErrorLabel->Text(), "Something went wrong!");
+
+  // Outside a running tournament the strip asks nothing and shows no spinner.
+  client->Reset();
+  const Ref<TournamentLevelScoreList> idle = strip();
+  Step();
+  idle->Initialize(0);
+  Step(10);
+  EXPECT_FALSE(idle->loadingPivot->IsActiveSelf());
+  EXPECT_TRUE(items(idle).empty());
+}
+
+// The events hub's column: locked with the level that opens it, the time left of a joined tournament, the claim once
+// its result is ready, and nothing once it has been collected.
+TEST_F(TournamentViewsTest, TheEventsHubTellsWhereTheTournamentStands) {
+  static const bool registered = (features::RegisterFeaturesTypes(TypeRegistry::Global()), true);
+  (void)registered;
+  const auto viewManager =
+      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+  progression->unlocked = 13;
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "Unlocks at level 15");
+  const Ref<features::EventsView> hub = Open<features::EventsView>("Views/EventsView");
+  EXPECT_FALSE(hub->tournamentEnabledButton->IsActiveSelf());
+  EXPECT_TRUE(hub->tournamentDisabledButton->IsActiveSelf());
+  hub->TournamentButtonClicked();
+  EXPECT_TRUE(views::UIViewManager::Instance().FindView<TournamentLockedView>());
+  views::UIViewManager::Instance().CloseAll();
+
+  progression->unlocked = 14;
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "");
+  Step();
+  EXPECT_TRUE(hub->tournamentEnabledButton->IsActiveSelf());
+  EXPECT_FALSE(hub->tournamentDisabledButton->IsActiveSelf());
+
+  client->UpdateTournamentState(
+      *JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", R"({"0": 500})"}}, 10'000'001, 7260)),
+      cloud::Presentation::Unknown);
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "Ends in: 02:01:00");
+  client->UpdateTournamentState(
+      *JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", R"({"0": 500})"}}, 10'000'001, -1)),
+      cloud::Presentation::Presented);
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "Claim Reward!");
+  client->Reset();
+  EXPECT_EQ(features::EventsView::TournamentStatusText(), "");
+  hub->Owner().Destroy();
 }
 
 // The device's clock says the tournament is over, the service's does not: nothing is paid, and the player is told.

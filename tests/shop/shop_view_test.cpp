@@ -5,8 +5,7 @@
 #include "economy/inventory/user_care_manager.h"
 #include "economy/shop/shop_manager.h"
 #include "engine/render/screen.h"
-#include "fixtures/economy/fake_store.h"
-#include "fixtures/shop/shop_views.h"
+#include "fixtures/shop/shop_fixture.h"
 #include "platform/storage/player_prefs.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/overlay/currency_overlay.h"
@@ -24,40 +23,6 @@ using economy::PurchaseStatus;
 using economy::ShopItem;
 using testing::ElementsAre;
 
-// Sells a product for every configured identifier; each purchase answers on the next frame, one at a time.
-class Store final : public economy::IProducts, public economy::IPurchaseFlowFactory, public economy::IPurchaseFlow {
- public:
-  bool HasStoreReadyProducts() const override { return true; }
-  void UpdateFromStoreInfo(const std::vector<economy::ProductStoreInfo>&) override {}
-  void UpdateFromConfig(const economy::IAPConfig&) override {}
-  std::shared_ptr<economy::InAppProduct> GetProductFromIdentifier(std::string_view identifier) const override {
-    for (const auto& product : products) {
-      if (product->Identifier() == identifier) return product;
-    }
-    return nullptr;
-  }
-  std::vector<std::shared_ptr<economy::InAppProduct>> GetConfigDefinedProducts() const override { return products; }
-  std::shared_ptr<economy::IPurchaseFlow> CreatePurchaseFlow() override {
-    return {std::shared_ptr<economy::IPurchaseFlow>(), this};
-  }
-  Routine DoPurchase(std::shared_ptr<economy::InAppProduct>,
-                     EnumeratorResult<economy::PurchaseResult> result) override {
-    ++purchases;
-    co_yield kNextFrame;
-    result.Set({.Status = answer, .Transaction = economy::TransactionData{.Id = "t-1"}, .SessionId = "s-1"});
-  }
-  void Sell(const std::string& identifier, const std::string& price) {
-    const economy::InAppProductQuorvelInfo info{.Identifier = identifier};
-    auto product = std::make_shared<economy::InAppProduct>(info);
-    product->AddStoreInfo({.ProductIdentifier = info.FullIdentifier(), .FormattedPrice = price});
-    products.push_back(std::move(product));
-  }
-
-  PurchaseStatus answer = PurchaseStatus::Succeeded;
-  int purchases = 0;
-  std::vector<std::shared_ptr<economy::InAppProduct>> products;
-};
-
 ShopItem CoinPack(std::string iap, int coins, int save = 0, std::string tag = "", int unlimitedSeconds = 0) {
   ShopItem item{.Type = "ShopItemCoinPack" + iap, .IAPIdentifier = iap, .CurrencyPrice = save, .CustomTag = tag};
   item.Rewards.push_back({.ItemId = "Coin", .Amount = coins});
@@ -65,35 +30,21 @@ ShopItem CoinPack(std::string iap, int coins, int save = 0, std::string tag = ""
   return item;
 }
 
-// The shop with its screens, a save game and a store, over a view manager that shows the baked templates.
-struct ShopTest : ShopViewsFixture {
-  ShopTest() {
-    economy::ShopConfig config{
-        .ShowInfiniteLifeRibbon = true, .ShowMostPopularSticker = true, .ShowSaveAmountText = true};
-    config.ShopItems = {CoinPack("small", 300), CoinPack("big", 400, 20, "mostPopular", 86400),
-                        ShopItem{.Type = "ShopItemBoosterExtraMoves",
-                                 .CurrencyPrice = 600,
-                                 .Rewards = {{.ItemId = "ExtraMoves", .Amount = 3}}},
-                        ShopItem{.Type = "ShopItemContinue", .CurrencyPrice = 900},
-                        ShopItem{.Type = "ShopItemContinueSpecial", .CurrencyPrice = 600}};
-    configuration.SetConfig(config);
-    store.Sell("small", "€0.99");
-    store.Sell("big", "€1.99");
-    shopManager =
-        economy::ShopManager::CreateInstance(std::make_shared<Shop::ShopScreens>(), *save.store, save.Facade(), store,
-                                             noDeferred, ConfigGetter<economy::ShopConfig>(configuration));
-    helper = std::make_shared<economy::ShopManagerHelper>(
-        *shopManager, ConfigGetter<economy::ShopConfig>(configuration), save.Facade(), viewManager);
-    repository.Register<IConfigurationManager>(std::shared_ptr<IConfigurationManager>(&configuration, [](auto*) {}));
-    repository.Register<economy::IShopManager>(shopManager);
-    repository.Register(shopManager);
-    repository.Register(helper);
-    repository.Register<economy::IProducts>(std::shared_ptr<economy::IProducts>(&store, [](auto*) {}));
-    repository.Register<economy::IPurchaseFlowFactory>(
-        std::shared_ptr<economy::IPurchaseFlowFactory>(&store, [](auto*) {}));
-    Step();
-  }
-  ~ShopTest() override { views::UIViewManager::Instance().CloseAll(); }
+economy::ShopConfig CoinShop() {
+  economy::ShopConfig config{
+      .ShowInfiniteLifeRibbon = true, .ShowMostPopularSticker = true, .ShowSaveAmountText = true};
+  config.ShopItems = {CoinPack("small", 300), CoinPack("big", 400, 20, "mostPopular", 86400),
+                      ShopItem{.Type = "ShopItemBoosterExtraMoves",
+                               .CurrencyPrice = 600,
+                               .Rewards = {{.ItemId = "ExtraMoves", .Amount = 3}}},
+                      ShopItem{.Type = "ShopItemContinue", .CurrencyPrice = 900},
+                      ShopItem{.Type = "ShopItemContinueSpecial", .CurrencyPrice = 600}};
+  return config;
+}
+
+// The coin shop with two packs in the store.
+struct ShopTest : ShopFixture {
+  ShopTest() : ShopFixture(CoinShop(), {{"small", "€0.99"}, {"big", "€1.99"}}) {}
 
   views::UIViewManager& Manager() { return views::UIViewManager::Instance(); }
   int Coins() const { return save.Facade().Coins(); }
@@ -109,11 +60,6 @@ struct ShopTest : ShopViewsFixture {
     return shop->gridForShopItems->Owner().Find(name)->GetComponent<Shop::ShopViewItem>();
   }
 
-  FakeConfiguration configuration;
-  Store store;
-  FakeStore noDeferred;
-  std::shared_ptr<economy::ShopManager> shopManager;
-  std::shared_ptr<economy::ShopManagerHelper> helper;
   views::UIViewState shown;
 };
 

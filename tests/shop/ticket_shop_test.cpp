@@ -5,10 +5,7 @@
 #include "economy/shop/shop_manager.h"
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/types.h"
-#include "fixtures/economy/fake_store.h"
-#include "fixtures/platform/fakes.h"
-#include "fixtures/shop/shop_views.h"
-#include "shop/shop/shop_view.h"
+#include "fixtures/shop/shop_fixture.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -21,70 +18,33 @@ using economy::PurchaseStatus;
 using economy::ShopItem;
 using events::TournamentRank;
 
-// Sells every product it was told of; each purchase answers on the next frame with `answer`.
-class Store final : public economy::IProducts, public economy::IPurchaseFlowFactory, public economy::IPurchaseFlow {
- public:
-  bool HasStoreReadyProducts() const override { return true; }
-  void UpdateFromStoreInfo(const std::vector<economy::ProductStoreInfo>&) override {}
-  void UpdateFromConfig(const economy::IAPConfig&) override {}
-  std::shared_ptr<economy::InAppProduct> GetProductFromIdentifier(std::string_view identifier) const override {
-    for (const auto& product : products) {
-      if (product->Identifier() == identifier) return product;
-    }
-    return nullptr;
-  }
-  std::vector<std::shared_ptr<economy::InAppProduct>> GetConfigDefinedProducts() const override { return products; }
-  std::shared_ptr<economy::IPurchaseFlow> CreatePurchaseFlow() override {
-    return {std::shared_ptr<economy::IPurchaseFlow>(), this};
-  }
-  Routine DoPurchase(std::shared_ptr<economy::InAppProduct>,
-                     EnumeratorResult<economy::PurchaseResult> result) override {
-    ++purchases;
-    co_yield kNextFrame;
-    result.Set({.Status = answer, .Transaction = economy::TransactionData{.Id = "t-1"}, .SessionId = "s-1"});
-  }
-  void Sell(const std::string& identifier, const std::string& price) {
-    const economy::InAppProductQuorvelInfo info{.Identifier = identifier};
-    auto product = std::make_shared<economy::InAppProduct>(info);
-    product->AddStoreInfo({.ProductIdentifier = info.FullIdentifier(), .FormattedPrice = price});
-    products.push_back(std::move(product));
-  }
-
-  PurchaseStatus answer = PurchaseStatus::Succeeded;
-  int purchases = 0;
-  std::vector<std::shared_ptr<economy::InAppProduct>> products;
-};
-
 ShopItem Pack(const std::string& rank, int tickets, int save) {
   const std::string lower = rank == "Gold" ? "gold" : rank == "Silver" ? "silver" : "bronze";
   return ShopItem{.Type = "ShopItemTickets" + rank + std::to_string(tickets),
                   .IAPIdentifier = "tickets" + lower + std::to_string(tickets),
-                  .CurrencyPrice = save,
                   .CustomTag = "tickets",
-                  .Rewards = {{.ItemId = "Ticket" + rank, .Amount = tickets}}};
+                  .Rewards = {{.ItemId = "Ticket" + rank, .Amount = tickets}},
+                  .SavePercent = save};
 }
 
-struct TicketShopTest : ShopViewsFixture {
-  TicketShopTest() {
+economy::ShopConfig TicketPacks() {
+  economy::ShopConfig config;
+  config.ShopItems = {Pack("Bronze", 1, 0), Pack("Bronze", 4, 15), Pack("Bronze", 12, 15),
+                      Pack("Silver", 1, 0), Pack("Silver", 5, 15), Pack("Silver", 20, 33)};
+  return config;
+}
+
+std::vector<std::pair<std::string, std::string>> PricesOf(const economy::ShopConfig& config) {
+  std::vector<std::pair<std::string, std::string>> prices;
+  for (const ShopItem& item : config.ShopItems) prices.emplace_back(item.IAPIdentifier, "€1.99");
+  return prices;
+}
+
+struct TicketShopTest : ShopFixture {
+  TicketShopTest() : ShopFixture(TicketPacks(), PricesOf(TicketPacks())) {
     static const bool registered = (events::RegisterEventsTypes(TypeRegistry::Global()), true);
     (void)registered;
-    economy::ShopConfig config;
-    config.ShopItems = {Pack("Bronze", 1, 0), Pack("Bronze", 4, 15), Pack("Bronze", 12, 15),
-                        Pack("Silver", 1, 0), Pack("Silver", 5, 15), Pack("Silver", 20, 33)};
-    configuration.SetConfig(config);
-    for (const ShopItem& item : config.ShopItems) store.Sell(item.IAPIdentifier, "€1.99");
-    shopManager =
-        economy::ShopManager::CreateInstance(std::make_shared<Shop::ShopScreens>(), *save.store, save.Facade(), store,
-                                             noDeferred, ConfigGetter<economy::ShopConfig>(configuration));
-    repository.Register<IConfigurationManager>(std::shared_ptr<IConfigurationManager>(&configuration, [](auto*) {}));
-    repository.Register<economy::IShopManager>(shopManager);
-    repository.Register(shopManager);
-    repository.Register<economy::IProducts>(std::shared_ptr<economy::IProducts>(&store, [](auto*) {}));
-    repository.Register<economy::IPurchaseFlowFactory>(
-        std::shared_ptr<economy::IPurchaseFlowFactory>(&store, [](auto*) {}));
-    Step();
   }
-  ~TicketShopTest() override { views::UIViewManager::Instance().CloseAll(); }
 
   Ref<TicketShopView> Open(std::optional<TournamentRank> rank) {
     shown = rank ? views::UIViewManager::Instance().ShowView<TicketShopView>(*rank)
@@ -94,10 +54,6 @@ struct TicketShopTest : ShopViewsFixture {
   }
   int Tickets(const std::string& rank) const { return save.Facade().GetAmount("Ticket" + rank); }
 
-  FakeConfiguration configuration;
-  Store store;
-  FakeStore noDeferred;
-  std::shared_ptr<economy::ShopManager> shopManager;
   views::UIViewState shown;
 };
 

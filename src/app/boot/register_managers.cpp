@@ -222,8 +222,7 @@ void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<accounts::IAuthenticationControllerFactory>();
   registrar.RegisterInRepository<progression::IHardLevels>();
   registrar.Make<events::LeaderboardManager>(ManagerRepository::GetShared<accounts::IAccount>(),
-                                             registrar.Get<cloud::IRequestFactory>(),
-                                             registrar.GetBuildResult<cloud::IUserEvents>());
+                                             registrar.Get<cloud::IRequestFactory>());
   registrar.repository.Register(std::make_shared<features::FacebookNotificationManager>(
       ManagerRepository::Get<accounts::IAccount>(), *registrar.GetBuildResult<map::IMapPopupManager>()));
 }

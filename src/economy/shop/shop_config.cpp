@@ -37,7 +37,8 @@ void ShopItem::Describe(TypeBuilder<ShopItem>& type) {
       .Json("IAPIdentifier", &ShopItem::IAPIdentifier)
       .Json("CurrencyPrice", &ShopItem::CurrencyPrice)
       .Json("Tag", &ShopItem::CustomTag)
-      .Json("InventoryItems", &ShopItem::Rewards);
+      .Json("InventoryItems", &ShopItem::Rewards)
+      .Json("SavePercent", &ShopItem::SavePercent);
 }
 
 std::string ShopItem::FullIAPIdentifier() const {

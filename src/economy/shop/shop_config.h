@@ -57,6 +57,8 @@ struct ShopItem {
   int CurrencyPrice = 0;
   std::string CustomTag;
   std::vector<ItemAmount> Rewards;
+  // What a pack saves against buying its items one by one, in percent, for a shop that shows it beside the price.
+  int SavePercent = 0;
 };
 
 // The catalogue, content/configuration/ShopConfig.yaml.

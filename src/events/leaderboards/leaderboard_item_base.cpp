@@ -4,12 +4,24 @@
 #include "base/hash.h"
 #include "boot/managers/manager_repository.h"
 #include "core/random/random_helper.h"
+#include "social/facebook/facebook_cache.h"
+#include "social/portraits/portraits.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/quads.h"
 #include "views/localization/l.h"
 
 namespace tobrin::events {
+
+bool LoadSocialPortrait(const Ref<SceneObject>& portrait, std::string_view socialId) {
+  auto* loader = ManagerRepository::Find<social::IPortraitLoader>();
+  const Ref<social::FacebookPortraitWithProgress> widget =
+      portrait ? portrait->GetComponent<social::FacebookPortraitWithProgress>() : nullptr;
+  if (socialId.empty() || !loader || !widget) return false;
+  portrait->SetActive(true);
+  widget->Load(loader, std::string(socialId));
+  return true;
+}
 
 void TextLabelColors::Describe(TypeBuilder<TextLabelColors>& type) {
   using T = TextLabelColors;
@@ -52,13 +64,19 @@ void LeaderboardItemBase::AppearAs(bool isMe, std::string_view facebookId, std::
   if (portraitFrameSprite && portraitFramesColors.size() >= 2) {
     portraitFrameSprite->SetColor(portraitFramesColors[isMe ? 0 : 1]);
   }
-  // TODO(social): load the social network's picture of `facebookId`, or the signed-in player's own, into `portrait`
-  // through IPortraitLoader; until then every row shows its stand-in.
-  (void)facebookId;
+  std::string socialId(facebookId);
+  if (socialId.empty() && isMe) {
+    const auto* cache = ManagerRepository::Find<social::IFacebookCache>();
+    if (cache && cache->IsSessionValid() && cache->HasValidFacebookUser()) socialId = cache->GetFacebookUser().Id;
+  }
   const int seed = StringHash(deviceId);
-  portrait->SetActive(false);
-  if (auto picture = core::RandomHelper::RandomPortrait(seed)) nonFBPortraitTexture->SetTexture(std::move(picture));
-  nonFBPortraitTexture->Owner().SetActive(true);
+  if (LoadSocialPortrait(portrait, socialId)) {
+    nonFBPortraitTexture->Owner().SetActive(false);
+  } else {
+    portrait->SetActive(false);
+    if (auto picture = core::RandomHelper::RandomPortrait(seed)) nonFBPortraitTexture->SetTexture(std::move(picture));
+    nonFBPortraitTexture->Owner().SetActive(true);
+  }
   if (userName->Text().empty()) SetName(isMe ? views::L::Get("You") : core::RandomHelper::RandomName(seed), isMe);
 }
 

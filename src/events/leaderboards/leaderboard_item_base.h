@@ -26,6 +26,10 @@ struct TextLabelColors {
   Color levelLabelColor = Color::White();
 };
 
+// Loads the social network's picture of `socialId` into the portrait widget on `portrait`. False, and nothing loads,
+// without an id, a widget or the social network's portraits.
+bool LoadSocialPortrait(const Ref<SceneObject>& portrait, std::string_view socialId);
+
 // A row of a competition's standings: place, portrait in its frame, name and score. Each competition's row derives
 // from it and fills it from its own entries.
 class LeaderboardItemBase : public Component {

@@ -38,19 +38,18 @@ void SaveTable(std::string_view key, const std::map<int, T>& table) {
 
 void LeaderboardManager::Describe(TypeBuilder<LeaderboardManager>& type) { type.Base<Object>(); }
 
-LeaderboardManager::LeaderboardManager(std::shared_ptr<const accounts::IAccount> account,
-                                       cloud::IRequestFactory& requestFactory,
-                                       std::shared_ptr<cloud::IUserEvents> userEvents)
-    : account(std::move(account)), requestFactory(requestFactory), userEvents(std::move(userEvents)) {
+LeaderboardManager::LeaderboardManager(std::shared_ptr<accounts::IAccount> account,
+                                       cloud::IRequestFactory& requestFactory)
+    : account(std::move(account)), requestFactory(requestFactory) {
   CachedCloudScoresChanged.Add(this, [] {});
   localScores = LoadTable<LocalScore>(PREFS_LOCAL_SCORES);
   cachedCloudScores = LoadTable<ScoreList>(PREFS_CACHED_CLOUD_SCORES);
-  // TODO(accounts): IAccount.UserChanged, once the account offers it.
-  if (this->userEvents) this->userEvents->UserChanged.Add(this, &LeaderboardManager::UserChangedHandler);
+  if (this->account) this->account->UserChanged.Add(this, &LeaderboardManager::UserChangedHandler);
 }
 
 std::optional<std::string> LeaderboardManager::OwnUserId() const {
-  const auto user = account ? account->GetCloudUser() : std::nullopt;
+  if (!account || !account->HasValidCloudUser()) return std::nullopt;
+  const auto user = account->GetCloudUser();
   return user ? std::optional(user->CloudId) : std::nullopt;
 }
 

@@ -28,9 +28,8 @@ class LeaderboardManager final : public Object {
 
   using ScoreList = std::vector<CloudScore>;
 
-  // Loads both tables. `userEvents` may be null, and then nothing follows a change of user.
-  LeaderboardManager(std::shared_ptr<const accounts::IAccount> account, cloud::IRequestFactory& requestFactory,
-                     std::shared_ptr<cloud::IUserEvents> userEvents);
+  // Loads both tables, and follows the account's changes of user.
+  LeaderboardManager(std::shared_ptr<accounts::IAccount> account, cloud::IRequestFactory& requestFactory);
 
   // Records a won level's points; a new best goes to the service when a user is signed in.
   void SubmitScore(int score, int leaderboard);
@@ -63,9 +62,8 @@ class LeaderboardManager final : public Object {
   void ClearCachedScores();
   static void SortBest(ScoreList& list);
 
-  std::shared_ptr<const accounts::IAccount> account;
+  std::shared_ptr<accounts::IAccount> account;
   cloud::IRequestFactory& requestFactory;
-  std::shared_ptr<cloud::IUserEvents> userEvents;
   std::map<int, LocalScore> localScores;
   std::map<int, ScoreList> cachedCloudScores;
   bool submitLocalScoresInProgress = false;

@@ -8,6 +8,8 @@
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
 #include "shop/lives/ask_friends_views.h"
+#include "social/app_requests/app_requests.h"
+#include "social/portraits/portraits.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
@@ -98,9 +100,39 @@ void LevelScoreItem::ToggleLifeIcon() {
 }
 
 void LevelScoreItem::AppearInPanel() {
-  // TODO(social): load the owner's picture through IPortraitLoader.LoadPortrait; until then none is loading.
+  if (!cloudUser) {
+    UpdateSpinner();
+    return;
+  }
+  if (!portraitLoaded && !isPortraitLoading) {
+    if (auto* loader = ManagerRepository::Find<social::IPortraitLoader>()) {
+      isPortraitLoading = true;
+      if (!fiber) fiber.emplace(FiberBucket::Update);
+      fiber->Start(LoadPortrait(loader, cloudUser->ExternalId));
+    }
+  }
   UpdateSpinner();
-  if (cloudUser) ToggleLifeIcon();
+  ToggleLifeIcon();
+}
+
+// A failed load leaves the template's picture, and the next showing tries again.
+Routine LevelScoreItem::LoadPortrait(social::IPortraitLoader* loader, std::string externalId) {
+  co_yield loader->LoadPortrait(std::move(externalId), [self = Ref(this)](const std::optional<std::string>& error,
+                                                                          std::shared_ptr<Texture> texture) {
+    if (!self) return;
+    self->isPortraitLoading = false;
+    self->portraitLoaded = !error && texture;
+    if (self->portraitLoaded && self->portraitQuad) {
+      self->portraitQuad->SetColor(Color::White());
+      self->portraitQuad->SetTexture(std::move(texture));
+    }
+  });
+  isPortraitLoading = false;
+  UpdateSpinner();
+}
+
+void LevelScoreItem::OnDestroy() {
+  if (fiber) fiber->Terminate();
 }
 
 void LevelScoreItem::UpdateSpinner() { loadingPivot->SetActive(cloudUser.has_value() && isPortraitLoading); }
@@ -229,10 +261,12 @@ void LevelScoreList::ShowScores(LeaderboardManager::ScoreList* scores) {
 
 void LevelScoreList::FacebookPlayWithFriendsClicked() { loginFiber.emplace(DoFacebookLogin(), FiberBucket::Update); }
 
-// TODO(accounts): IAccount.DoLogin("facebook") and, once signed in, the refresh in this fiber.
+// Whatever the sign-in brought, the call to sign in shows only while it is still needed; a success fills the strip.
 Routine LevelScoreList::DoFacebookLogin() {
+  const EnumeratorResult<bool> loggedIn;
+  if (auto* account = ManagerRepository::Find<accounts::IAccount>()) co_yield account->DoLogin("facebook", loggedIn);
   SetActive(playWithFriendsPivot, !HasValidCloudUser() && IsPlayWithFriendsAvailable());
-  co_return;
+  if (loggedIn.Value()) co_yield UpdateScores();
 }
 
 void LevelScoreList::ButtonAskOther() {
@@ -245,7 +279,12 @@ Routine LevelScoreList::HandleLevelScoreListInviteFriendsClickedCr() {
     if (self) self->processingInviteRequest = false;
   }};
   processingInviteRequest = true;
-  // TODO(social): send an invite through ISendableAppRequestFactory and IAppRequestSender, and wait for it.
+  const auto* factory = ManagerRepository::Find<social::ISendableAppRequestFactory>();
+  auto* sender = ManagerRepository::Find<social::IAppRequestSender>();
+  const auto invite = factory ? factory->Create(social::Sendables::Invite, std::nullopt) : nullptr;
+  if (!invite || !sender) co_return;
+  const social::SendResult sent;
+  co_yield sender->SendRequest(invite, sent);
 }
 
 }  // namespace tobrin::events

@@ -17,6 +17,10 @@ class UIListPanel;
 class UITextureQuad;
 }  // namespace tobrin::ui
 
+namespace tobrin::social {
+class IPortraitLoader;
+}  // namespace tobrin::social
+
 namespace tobrin::events {
 
 // One entry of a strip: rank and first name, the points, the portrait, and the marks of first place and of the
@@ -49,6 +53,14 @@ class LevelScoreItem final : public Component {
   bool portraitLoaded = false;
   bool isPortraitLoading = false;
   Event<LevelScoreItem&, const cloud::CloudUser&> FriendPortraitClicked;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  Routine LoadPortrait(social::IPortraitLoader* loader, std::string externalId);
+
+  std::optional<Fiber> fiber;
 };
 
 // The friends' scores of a main level, left to right, best first. Signed out, it shows at most a call to sign in.

@@ -11,6 +11,7 @@
 #include "core/json/json_serializer.h"
 #include "events/tournament/tournament_view.h"
 #include "level/analytics/game_analytics.h"
+#include "map/views/map_view.h"
 #include "platform/storage/local_storage_string.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/levels/level_database_collection.h"
@@ -417,7 +418,21 @@ Routine TournamentManager::ShowPopup() {
   celebrationManager.AddRewardForCelebration(TicketItem(TournamentRank::Bronze), kUnlockTickets);
   gameEventManager.Emit(puzzle::GameEventType::FeatureUnlocked);
   co_yield celebrationManager.ShowCelebrationViewCr(features::RewardType::TournamentUnlocked, false, {});
+  // The map's arrival ends here, before the start view that it was to show last.
+  mapReturn.reset();
+  const Ref<map::MapView> map =
+      views::UIViewManager::HasInstance() ? views::UIViewManager::Instance().FindView<map::MapView>() : nullptr;
+  if (map && map->WillShowLevelStartView()) {
+    mapReturn = map::MapViewInitData{.levelToShowAtStartup = map->LevelToShowAtStartup(),
+                                     .levelToFocus = map->LevelToFocus(),
+                                     .lastLevelPlayedType = map->LastLevelPlayedType()};
+  }
   views::TransitionAnimation::TransitionToView<TournamentView>();
+}
+
+void TournamentManager::TransitionToMap() {
+  PlayingTournamentLevel = false;
+  views::TransitionAnimation::TransitionToView<map::MapView>(std::exchange(mapReturn, std::nullopt));
 }
 
 void TournamentManagerSessionStartPopup::Describe(TypeBuilder<TournamentManagerSessionStartPopup>& type) {

@@ -17,6 +17,7 @@
 #include "features/celebrations/celebration_manager.h"
 #include "level/boosters/boost_manager.h"
 #include "map/popups/map_popup_manager.h"
+#include "map/views/map_view_init_data.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
@@ -153,6 +154,9 @@ class TournamentManager final : public Object, public map::IMapPopup, public pro
   Routine ShowPopup();
   bool GetPersistedTournamentUnlocked() const;
   void SetPersistedTournamentUnlocked();
+  // Every way from the tournament back to the map. The first after the unlock popup brings what the map's arrival
+  // still owed when the popup led away from it, such as the view of the gate that the player stands at.
+  void TransitionToMap();
 
   // The six levels, whose progress is the player's own row of the standings.
   std::shared_ptr<progression::TournamentLevelDatabase> LevelDatabase() const;
@@ -187,6 +191,7 @@ class TournamentManager final : public Object, public map::IMapPopup, public pro
   economy::IInventoryManager& inventoryManager;
   playerdata::IUserSettings& userSettings;
   bool timerRanOut = false;
+  std::optional<map::MapViewInitData> mapReturn;
 };
 
 // Offers the unlock popup when a session starts, not only after a level is unlocked.

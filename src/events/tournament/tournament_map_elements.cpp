@@ -10,6 +10,7 @@
 #include "boot/managers/manager_repository.h"
 #include "core/random/random_helper.h"
 #include "engine/scene/scene_object.h"
+#include "events/leaderboards/leaderboard_item_base.h"
 #include "events/tournament/tournament_manager.h"
 #include "level/screens/goal_texts.h"
 #include "progression/levels/level_metadata.h"
@@ -108,10 +109,10 @@ void TournamentMapAvatarToBeat::OnEnable() {
 void TournamentMapAvatarToBeat::UpdateUI(const TournamentScore& score) {
   scoreInfo = score;
   if (playerScore) playerScore->SetText(views::L::FormatNumber(score.score));
-  // TODO(social): a player with a social network id shows that picture in avatarFB, through IPortraitLoader; until
-  // the social network signs in, nobody has one and every player shows a stock picture.
-  avatarFB->SetActive(false);
-  avatarNonFB->SetActive(true);
+  const bool social = LoadSocialPortrait(portrait, score.facebookId.value_or(""));
+  avatarFB->SetActive(social);
+  avatarNonFB->SetActive(!social);
+  if (social) return;
   if (auto picture = GetRandomPortrait()) nonFBPortraitTexture->SetTexture(std::move(picture));
 }
 

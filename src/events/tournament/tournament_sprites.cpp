@@ -26,6 +26,7 @@ constexpr Entry kSprites[] = {
     {"BoostIcon_PowerPieces", {"UI", "IconPowerPieces"}},
     {"Placement_icon", {"UI", "Placement_icon"}},
     {"LostHeart2", {"UI", "IconHeartTournament"}},
+    {"profilepic_frame_me_neutral", {"UI", "AvatarFrameMine"}},
 };
 
 }  // namespace

@@ -11,13 +11,16 @@
 #include "boot/managers/manager_repository.h"
 #include "core/time/date_helper.h"
 #include "economy/shop/shop_manager.h"
+#include "events/tournament/tournament_manager.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_views.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "platform/database/database.h"
 #include "progression/levels/level_database_collection.h"
+#include "progression/main/main_progression.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/tickets/ticket_shop.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
@@ -487,9 +490,19 @@ Routine DailyQuestView::ClaimRewardAnimateCoins(int day, DailyQuestInfo info, bo
   if (info.Ticket != TournamentRank::None) {
     co_yield Wait(0.3f);
     co_yield AnimateCoins(1, begin, end, scale, scale, OverlaySpriteOf(info.Ticket), IconOf(info.Ticket));
-    // TODO(events): TicketEarnedView with the rank, below the tournament's LevelNrRequiredForTournament.
+    ShowTicketEarnedIfLocked(info.Ticket);
   }
   if (currencyOverlay) currencyOverlay->SetDisplayToCoins();
+}
+
+// A ticket earned before the tournament opens comes with the level that opens it.
+void DailyQuestView::ShowTicketEarnedIfLocked(TournamentRank rank) {
+  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+  const auto* mainProgression = ManagerRepository::Find<progression::IMainProgression>();
+  if (!tournament || !mainProgression || !views::UIViewManager::HasInstance()) return;
+  if (mainProgression->GetFarthestUnlockedLevelHumanNumber() >= tournament->Config()->LevelNrRequiredForTournament)
+    return;
+  views::UIViewManager::Instance().ShowView<shop::TicketEarnedView>(rank);
 }
 
 Routine DailyQuestView::AnimateCoins(int numCoins, Vec3 posBegin, Vec3 posEnd, Vec3 scaleBegin, Vec3 scaleEnd,

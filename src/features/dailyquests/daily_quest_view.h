@@ -89,6 +89,7 @@ class DailyQuestView final : public views::UIView {
   Routine HeadStart();
   Routine AnimateClaim(int day, DailyQuestInfo info);
   Routine ClaimRewardAnimateCoins(int day, DailyQuestInfo info, bool chestDay);
+  static void ShowTicketEarnedIfLocked(TournamentRank rank);
   Routine AnimateCoins(int numCoins, Vec3 posBegin, Vec3 posEnd, Vec3 scaleBegin, Vec3 scaleEnd,
                        std::string useCustomSpriteFile, std::string iconSprite);
   Routine ChestFade(Ref<DailyQuestDot> dot, bool in);

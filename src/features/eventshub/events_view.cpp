@@ -4,10 +4,15 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
+#include "events/tournament/tournament_cloud_manager.h"
+#include "events/tournament/tournament_manager.h"
+#include "events/tournament/tournament_notices.h"
+#include "events/tournament/tournament_view.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "platform/database/database.h"
 #include "progression/main/main_progression.h"
 #include "ui/input/ui_camera.h"
+#include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -44,12 +49,25 @@ std::string EventsView::DailyQuestStatusText() {
   return Format(L::Get("Unlocks at level {0}"), quests->Config()->LevelRequiredForDailyQuests + 2);
 }
 
+std::string EventsView::TournamentStatusText() {
+  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+  if (!tournament) return {};
+  if (!tournament->IsTournamentRankUnlocked(events::TournamentRank::Bronze)) {
+    return Format(L::Get("Unlocks at level {0}"), tournament->Config()->LevelNrRequiredForTournament);
+  }
+  const events::TournamentCloudManager& cloud = tournament->CloudManager();
+  if (cloud.TournamentJoined() && !cloud.TournamentEnded()) {
+    return L::Get("Ends in: ") + tournament->GetTimeRemainingForTournamentAsString();
+  }
+  return cloud.IsTournamentResultReady() ? L::Get("Claim Reward!") : std::string();
+}
+
 void EventsView::Refresh() {
-  // TODO(events): the tournament's status ("Ends in: ", "Claim Reward!", "Unlocks at level {0}") and its enabled
-  // button from TournamentManager.IsTournamentRankUnlocked(Bronze), once its screens are there.
-  if (tournamentTimer) tournamentTimer->SetText("");
-  SetActive(tournamentEnabledButton, false);
-  SetActive(tournamentDisabledButton, true);
+  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+  const bool tournamentOpen = tournament && tournament->IsTournamentRankUnlocked(events::TournamentRank::Bronze);
+  if (tournamentTimer) tournamentTimer->SetText(TournamentStatusText());
+  SetActive(tournamentEnabledButton, tournamentOpen);
+  SetActive(tournamentDisabledButton, !tournamentOpen);
   const auto* quests = ManagerRepository::Find<DailyQuestManager>();
   const bool ready = quests && quests->IsReadyToPlay();
   if (dailyQuestTimer) dailyQuestTimer->SetText(DailyQuestStatusText());
@@ -59,7 +77,12 @@ void EventsView::Refresh() {
 
 void EventsView::TournamentButtonClicked() {
   if (ui::UICamera::InputDisabled()) return;
-  // TODO(events): TransitionToView<TournamentView> from the tournament's level, else TournamentLockedView.
+  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+  if (tournament && tournament->IsTournamentRankUnlocked(events::TournamentRank::Bronze)) {
+    views::TransitionAnimation::TransitionToView<events::TournamentView>();
+  } else if (views::UIViewManager::HasInstance()) {
+    views::UIViewManager::Instance().ShowView<events::TournamentLockedView>();
+  }
 }
 
 void EventsView::DailyQuestButtonClicked() {

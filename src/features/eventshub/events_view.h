@@ -22,6 +22,9 @@ class EventsView final : public views::UIView {
   void DailyQuestButtonClicked();
   void Dismiss() { Close(0); }
 
+  // "Ends in: 2:05:10" while a joined tournament runs, "Claim Reward!" once its result is ready, "Unlocks at level 15"
+  // until the bronze rank is open.
+  static std::string TournamentStatusText();
   // "Cooldown: 13:59:30" once today's quest is done, "Ends in: ..." before; "Unlocks at level 11" until then.
   static std::string DailyQuestStatusText();
 

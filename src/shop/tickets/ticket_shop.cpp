@@ -164,12 +164,12 @@ void TicketShopItem::Init(economy::ShopItem item, bool bestOffer, TournamentRank
   amountOfTickets->SetText(std::to_string(tickets));
   const auto* products = ManagerRepository::Find<economy::IProducts>();
   price->SetText(products ? shopItem.FormattedPricePreferIAP(*products) : "-");
-  const bool saves = shopItem.CurrencyPrice >= 1;
+  const bool saves = shopItem.SavePercent >= 1;
   saveLabel->SetActive(saves);
   saveTitle->Owner().SetActive(saves);
   saveAmount->Owner().SetActive(saves);
   if (saves) {
-    saveAmount->SetText(Format("{0}%", shopItem.CurrencyPrice));
+    saveAmount->SetText(Format("{0}%", shopItem.SavePercent));
     bestOfferSticker->SetActive(bestOffer);
   }
   purchaseCallback = std::move(callback);
@@ -218,7 +218,7 @@ std::vector<economy::ShopItem> TicketShopView::PacksOf(TournamentRank shown) {
 int TicketShopView::BestOfferOf(const std::vector<economy::ShopItem>& packs) {
   int best = -1;
   for (int index = 0; index < static_cast<int>(packs.size()); ++index) {
-    if (best < 0 || packs[index].CurrencyPrice > packs[best].CurrencyPrice) best = index;
+    if (best < 0 || packs[index].SavePercent > packs[best].SavePercent) best = index;
   }
   return best;
 }
