@@ -5,6 +5,7 @@
 #include "boot/managers/manager_repository.h"
 #include "core/json/json_serializer.h"
 #include "drive/extensions.h"
+#include "economy/shop/shop_config.h"
 #include "engine/assets/resources.h"
 #include "features/achievements/achievements_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
@@ -35,6 +36,13 @@ std::shared_ptr<features::SurveyMetaData> ShippedSurvey() {
 }  // namespace
 
 std::optional<views::ViewParameters> MetaSampleParameters(std::string_view name) {
+  if (name == "VipProgramSubscriberView") {
+    // A member's calendar: the gallery's player joins the club, as a purchase would start it.
+    if (auto* vip = ManagerRepository::Find<features::VipManager>(); vip && !vip->UserIsVip()) {
+      vip->OnShopItemBought({.Type = std::string(economy::ShopItemIdentifier::Vip)});
+    }
+    return views::ViewParameters();
+  }
   if (name != "SurveyRewardView") return std::nullopt;
   const auto survey = ShippedSurvey();
   if (!survey || !survey->Reward) return std::nullopt;
