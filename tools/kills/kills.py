@@ -957,10 +957,11 @@ def check_survey(before, play, final, store):
     return faults
 
 
-# The service's survey at the start of a visit, answered to its last page; the kills fall around its end and reward.
+# The service's survey at the start of a visit, two hours after the last, answered to its last page; the kills fall
+# around its end and reward.
 SURVEY = Scenario(
     "survey",
-    ["onboard"],
+    ["onboard", "skip 7200"],
     [
         ("wait 1", False, 0),
         ('tap "Play"', False, 0),
