@@ -222,6 +222,81 @@ TEST_F(StorePurchaseTest, TheProductsQueryLeavesNonConsumablesOwned) {
   EXPECT_THAT(receiver->given, IsEmpty());  // without an entry nothing is owed
 }
 
+// A subscription is sold for 30 days at a time on the game's clock. The store renews it with a new order and one more
+// charge, the game hears of the owned period at every query and on each return to the foreground, and with renewal
+// off it lapses and may be bought again.
+TEST_F(StorePurchaseTest, ASubscriptionRenewsEveryThirtyDaysUntilItsRenewalIsSwitchedOff) {
+  struct Observer final : IOwnedSubscriptionObserver {
+    void OnOwnedSubscription(const OwnedSubscription& subscription) override { seen.push_back(subscription); }
+    std::vector<OwnedSubscription> seen;
+  };
+  WallClock::Set(clock->now);
+  const auto observer = std::make_shared<Observer>();
+  const auto later = [&](double days) {
+    WallClock::Advance(TimeSpan::FromDays(days));
+    clock->now = clock->now + TimeSpan::FromDays(days);
+  };
+  const auto backInTheGame = [&] {
+    observer->seen.clear();
+    save.lifeCycle.ApplicationWillEnterForeground.Raise();
+    StepFrames(5);
+  };
+  Start();
+  system.ownedSubscriptions->Register(observer);
+  WaitForProducts();
+
+  EnumeratorResult<PurchaseResult> result;
+  Fiber purchase(system.purchaseFlowFactory->CreatePurchaseFlow()->DoPurchase(
+      system.products->GetProductFromIdentifier(Full("vip")), result));
+  StepUntil([] { return engine::SystemOverlay::CurrentSheet() != nullptr; });
+  const std::shared_ptr<engine::Sheet> sheet = engine::SystemOverlay::CurrentSheet();
+  EXPECT_EQ(sheet->title, "Subscribe to VIP?");
+  EXPECT_EQ(sheet->standInNote, "Renews every 30 days until cancelled. No money moves.");
+  EXPECT_THAT(sheet->buttons, ElementsAre("Cancel", "Subscribe for €4.99"));
+  engine::SystemOverlay::Dismiss(sheet);
+  sheet->onAnswer(1);
+  StepUntil([&] { return purchase.IsTerminated(); });
+  ASSERT_EQ(result.Value().Status, PurchaseStatus::Succeeded);
+  ASSERT_TRUE(result.Value().Transaction);
+  const std::string first = OrderIdOf(*result.Value().Transaction);
+  ASSERT_TRUE(first.ends_with(".0")) << first;
+  const std::string order = first.substr(0, first.size() - 2);
+
+  backInTheGame();
+  ASSERT_THAT(observer->seen, SizeIs(1));
+  EXPECT_EQ(observer->seen[0].OrderId, first);
+  EXPECT_EQ(observer->seen[0].End - observer->seen[0].Start, TimeSpan::FromDays(30));
+  EXPECT_TRUE(observer->seen[0].AutoRenewing);
+  EXPECT_EQ(billing->Charges(), 1);
+
+  // Two periods later, each charged.
+  later(61);
+  backInTheGame();
+  ASSERT_THAT(observer->seen, SizeIs(1));
+  EXPECT_EQ(observer->seen[0].OrderId, order + ".2");
+  EXPECT_EQ(billing->Charges(), 3);
+  EXPECT_THAT(billing->Owned(), SizeIs(1));  // never consumed
+
+  // A store told to fail renews nothing: the subscription lapses, as it does with renewal off.
+  billing->SetRenewal(false);
+  EXPECT_FALSE(billing->Owned()[0].autoRenewing);
+  later(30);
+  backInTheGame();
+  EXPECT_THAT(observer->seen, IsEmpty());
+  EXPECT_THAT(billing->Owned(), IsEmpty());
+  EXPECT_EQ(billing->Charges(), 3);
+  billing->SetRenewal(true);
+  billing->SetAnswer(BillingAnswer::Buy);
+  EXPECT_EQ(Buy("vip").Status, PurchaseStatus::Succeeded);
+  EXPECT_EQ(billing->Charges(), 4);
+  billing->SetAnswer(BillingAnswer::Fail);
+  later(30);
+  billing->QueryInventory({Full("vip")});
+  EXPECT_THAT(billing->Owned(), IsEmpty());
+  EXPECT_EQ(billing->Charges(), 4);
+  WallClock::Reset();
+}
+
 TEST_F(StorePurchaseTest, AStoreThatNeverAnswersFailsTheQueryAfterFifteenSeconds) {
   Start();
   WaitForProducts();

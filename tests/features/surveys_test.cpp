@@ -1,9 +1,13 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
+#include "base/files.h"
 #include "base/json.h"
 #include "boot/fibers/fiber.h"
 #include "boot/managers/manager_repository.h"
 #include "core/json/json_serializer.h"
+#include "engine/assets/resources.h"
 #include "features/surveys/survey_manager.h"
 #include "features/types.h"
 #include "fixtures/base/fixtures.h"
@@ -157,6 +161,57 @@ TEST_F(SurveyTest, EachPageIsReportedWithItsAnswersInOrder) {
   ASSERT_EQ(answers.AsList().size(), 2U);
   EXPECT_EQ(answers.AsList()[0]["question"].ToString(), "Statement 3");
   EXPECT_EQ(answers.AsList()[1]["answer"].ToString(), "Disagree");
+}
+
+// What the service schedules for every player must read as a survey: an intro with a way on and a way out, pages of
+// statements each answered with the three answers, and a reward of coins, the only item that a survey pays.
+TEST(ShippedSurveys, EachHoldsToTheSurveyRecords) {
+  RegisterFeaturesTypes(TypeRegistry::Global());
+  const auto schedule = TryReadFile(Resources::Folder() / "Service/Schedule.json");
+  ASSERT_TRUE(schedule);
+  const std::set<std::string> kAnswers{"Disagree", "Neither agree nor disagree", "Agree"};
+  const auto filled = [](const JsonValue& value) { return value.IsString() && !value.AsString().empty(); };
+  int surveys = 0;
+  for (const auto& [name, entry] : ParseJson(*schedule).AsMap()) {
+    if (entry["type"].TryString() != "survey-normal") continue;
+    ++surveys;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(entry["metaVersion"].TryInt(), 3);
+    const JsonValue& meta = entry["meta"];
+    ASSERT_TRUE(meta.IsMap());
+    EXPECT_TRUE(filled(meta["Name"]));
+    EXPECT_TRUE(filled(meta["Intro"]["Text"]));
+    std::set<std::string> actions;
+    for (const JsonValue& button : meta["Intro"]["Buttons"].AsList()) {
+      EXPECT_TRUE(filled(button["Label"]));
+      actions.insert(button["Action"].AsString());
+    }
+    EXPECT_EQ(actions, (std::set<std::string>{std::string(SurveyButtonData::ACTION_CONTINUE),
+                                              std::string(SurveyButtonData::ACTION_CANCEL)}));
+    ASSERT_FALSE(meta["Groups"].AsList().empty());
+    for (const JsonValue& group : meta["Groups"].AsList()) {
+      EXPECT_TRUE(filled(group["Header"]));
+      EXPECT_TRUE(filled(group["Subheader"]));
+      ASSERT_FALSE(group["Questions"].AsList().empty());
+      for (const JsonValue& question : group["Questions"].AsList()) {
+        EXPECT_TRUE(filled(question["Question"]));
+        std::set<std::string> answers;
+        for (const JsonValue& answer : question["Answers"].AsList()) answers.insert(answer["Answer"].AsString());
+        EXPECT_EQ(answers, kAnswers);
+      }
+    }
+    EXPECT_TRUE(filled(meta["Reward"]["Text"]));
+    for (const JsonValue& item : meta["Reward"]["Items"].AsList()) {
+      EXPECT_EQ(item["Type"].TryString(), economy::InventoryItem::Coin);
+      EXPECT_GT(item["Amount"].TryInt().value_or(0), 0);
+    }
+    // And the game reads it so.
+    const auto decoded = core::JsonSerializer::HashtableToObject<SurveyMetaData>(meta);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Groups.size(), meta["Groups"].AsList().size());
+    EXPECT_GT(decoded->Reward ? decoded->Reward->Coins() : 0, 0);
+  }
+  EXPECT_GE(surveys, 1);
 }
 
 }  // namespace

@@ -210,6 +210,61 @@ TEST_F(VipTest, TheMergeKeepsCollectionsAndEndsAcrossDevices) {
   }
 }
 
+// The store's periods: a purchase records its order; a renewal waits while the club runs and starts the next club at
+// the collection that ends this one; a restore after the save was lost runs from the day that its period began; an
+// ended club is never restored by the period that it applied.
+TEST_F(VipTest, TheStoresPeriodsRenewAndRestoreTheClubOnce) {
+  configuration.SetConfig(economy::ShopConfig{
+      .ShopItems = {{.Type = std::string(economy::ShopItemIdentifier::Vip), .IAPIdentifier = "vip"}}});
+  Game game(configuration);
+  const std::string product = game.shop->GetShopItem(economy::ShopItemIdentifier::Vip)->FullIAPIdentifier();
+  const auto owned = [&](std::string order, int daysAgo = 0) {
+    const DateTime start = DateTime::UtcNow().AddDays(-daysAgo);
+    game.vip->OnOwnedSubscription(
+        {.ProductIdentifier = product, .OrderId = std::move(order), .Start = start, .End = start.AddDays(30)});
+  };
+  game.Buy();
+  game.vip->RecordPurchase({.Id = "t", .Info = R"({"orderId":"o.0","productId":"vip"})"});
+  EXPECT_EQ(game.vip->State()->OrderId, "o.0");
+  owned("o.0");
+  game.vip->OnOwnedSubscription({.ProductIdentifier = "other", .OrderId = "x.0"});
+  EXPECT_EQ(game.vip->State()->PendingOrderId, "");
+  EXPECT_EQ(game.Claim(), 1);
+
+  for (int day = 1; day < 30; ++day) {
+    NextDays(1);
+    game.Claim();
+  }
+  NextDays(1);
+  owned("o.1");
+  EXPECT_EQ(game.vip->State()->PendingOrderId, "o.1");
+  owned("o.1");
+  EXPECT_EQ(game.Claim(), 1);  // the thirtieth day's bonus ends the first club, and the next begins
+  EXPECT_TRUE(game.vip->UserIsVip());
+  EXPECT_EQ(game.vip->State()->OrderId, "o.1");
+  EXPECT_EQ(game.vip->State()->PendingOrderId, "");
+  EXPECT_EQ(game.vip->GetDaysLeft(), 30);
+  EXPECT_EQ(game.Claim(), 1);  // its start bonus
+  EXPECT_EQ(game.save.Facade().Coins(), 500 + 30 * 100 + 500);
+
+  // The save is lost three days into the period: the club comes back as it was paid, its days due.
+  NextDays(3);
+  game.vip->DeveloperReset();
+  EXPECT_FALSE(game.vip->UserIsVip());
+  owned("o.1", 3);
+  EXPECT_TRUE(game.vip->UserIsVip());
+  EXPECT_EQ(game.vip->GetNumberOfPendingBonuses(), 1 + 3);
+  owned("o.1", 3);
+  EXPECT_EQ(game.vip->GetNumberOfPendingBonuses(), 1 + 3);
+
+  // Not renewed, it runs out at its last collection, and the period it applied brings nothing back.
+  NextDays(30);
+  EXPECT_EQ(game.Claim(), 1 + 30);
+  EXPECT_FALSE(game.vip->UserIsVip());
+  owned("o.1", 33);
+  EXPECT_FALSE(game.vip->UserIsVip());
+}
+
 TEST_F(VipTest, TheCountdownAndThePopupLevels) {
   Game game(configuration);
   game.Buy();

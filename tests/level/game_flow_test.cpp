@@ -76,7 +76,9 @@ TEST_F(GameFlowTest, AWinIsSavedThroughTheProgression) {
   EXPECT_FALSE(GameFlow::IsRunning());
 }
 
-TEST_F(GameFlowTest, TheLastReleasedLevelHasNoNextLevel) {
+// Its first win reaches the end: the map's popups after a win run (the last level's popup among them), though no level
+// opens; played again, it is no progress.
+TEST_F(GameFlowTest, TheLastReleasedLevelHasNoNextLevelAndItsFirstWinReachesTheEnd) {
   const int last = progression->MaxAvailableLevel();
   for (int index = 0; index < last; ++index) Main(index).SetPoints(100);
   progression->Save();
@@ -84,12 +86,11 @@ TEST_F(GameFlowTest, TheLastReleasedLevelHasNoNextLevel) {
   views->resultClosing = static_cast<int>(LevelResultAction::PlayNext);
   Play(last);
   ASSERT_TRUE(views->map);
-  EXPECT_FALSE(views->map->didProgress);
+  EXPECT_TRUE(views->map->didProgress);
   EXPECT_TRUE(views->map->levelToShowAtStartup == LevelProxy::Invalid());
   EXPECT_TRUE(views->map->levelToFocus == Main(last));
   EXPECT_EQ(saveGame->store->GetSettings<playerdata::PublicUserSettings>()->LatestUnlockedLevel, last);
 
-  // Played again, it is no progress either.
   views->map.reset();
   Play(last);
   EXPECT_FALSE(views->map->didProgress);

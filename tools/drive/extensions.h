@@ -2,6 +2,7 @@
 
 #include "drive/driver.h"
 #include "progression/levels/level_proxy.h"
+#include "views/manager/view_state.h"
 #include "views/view/view_parameters.h"
 
 namespace tobrin::service {
@@ -45,6 +46,10 @@ void AddServiceUsersDumpKey(Driver& driver, std::shared_ptr<service::Server> ser
 void AddCrossPromotionDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `support`: the service's support messages.
 void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
+// The views of the surveys, which their manager fills once they are shown: the gallery shows them with the survey that
+// the service ships. Nothing for another name.
+std::optional<views::ViewParameters> MetaSampleParameters(std::string_view name);
+void FillMetaSample(std::string_view name, const views::UIViewState& shown);
 // The dump key `surveyResults`: how many "surveyResults" events the service has received; 0 when offline.
 void AddSurveyDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The views of cross-promotion, which its own screens open with an ad: `show` and the gallery show them with one of

@@ -1,15 +1,63 @@
 #include <fmt/format.h>
 
+#include "base/files.h"
+#include "base/json.h"
 #include "boot/managers/manager_repository.h"
+#include "core/json/json_serializer.h"
 #include "drive/extensions.h"
+#include "economy/shop/shop_config.h"
+#include "engine/assets/resources.h"
 #include "features/achievements/achievements_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/presents/presents_manager.h"
+#include "features/surveys/survey_manager.h"
+#include "features/surveys/survey_views.h"
 #include "features/vip/vip_manager.h"
+#include "liveops/manager/feature_manager.h"
+#include "playerdata/settings/user_settings.h"
 #include "service/server.h"
 
 // What the daily quests, the VIP club, the presents and the achievements hold, for journeys to check.
 namespace tobrin::drive {
+namespace {
+
+// The survey that the service ships, which the gallery shows its views with.
+std::shared_ptr<features::SurveyMetaData> ShippedSurvey() {
+  const auto schedule = TryReadFile(Resources::Folder() / "Service/Schedule.json");
+  if (!schedule) return nullptr;
+  for (const auto& [name, entry] : ParseJson(*schedule).AsMap()) {
+    if (entry["type"].TryString() == "survey-normal") {
+      return core::JsonSerializer::HashtableToObject<features::SurveyMetaData>(entry["meta"]);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<views::ViewParameters> MetaSampleParameters(std::string_view name) {
+  if (name == "VipProgramSubscriberView") {
+    // A member's calendar: the gallery's player joins the club, as a purchase would start it.
+    if (auto* vip = ManagerRepository::Find<features::VipManager>(); vip && !vip->UserIsVip()) {
+      vip->OnShopItemBought({.Type = std::string(economy::ShopItemIdentifier::Vip)});
+    }
+    return views::ViewParameters();
+  }
+  if (name != "SurveyRewardView") return std::nullopt;
+  const auto survey = ShippedSurvey();
+  if (!survey || !survey->Reward) return std::nullopt;
+  return views::ViewParameters(*survey->Reward);
+}
+
+void FillMetaSample(std::string_view name, const views::UIViewState& shown) {
+  const auto survey = name.starts_with("Survey") ? ShippedSurvey() : nullptr;
+  if (!survey) return;
+  if (const auto intro = shown.View().As<features::SurveyIntroView>()) {
+    intro->Initialize(survey->Intro.Text, survey->Intro.Buttons, nullptr);
+  } else if (const auto pages = shown.View().As<features::SurveyQuestionnaireView>()) {
+    pages->Initialize(survey->Groups, nullptr);
+  }
+}
 
 void AddSurveyDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
   driver.AddDumpKey("surveyResults", [server]() -> JsonValue {
@@ -21,6 +69,18 @@ void AddSurveyDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
 }
 
 void AddMetaCommands(Driver& driver) {
+  // The surveys that wait to be offered, by id.
+  driver.AddDumpKey("surveys", []() -> JsonValue {
+    ArrayList waiting;
+    if (!ManagerRepository::Find<liveops::FeatureManager>()) return waiting;
+    const auto handler = liveops::FeatureManager::GetFeatureHandler<features::SurveyNormalFeatureTypeHandler>();
+    if (!handler) return waiting;
+    for (const liveops::InstancePtr& survey :
+         ManagerRepository::Get<liveops::IFeatureManager>().GetActivatedFeatures(*handler)) {
+      waiting.Add(survey->Id());
+    }
+    return waiting;
+  });
   // The chain as "completed 3", "pending false", "day 0", "doneToday true", "unavailable 0", "ready true".
   driver.AddDumpKey("dailyquest", []() -> JsonValue {
     const auto* quests = ManagerRepository::Find<features::DailyQuestManager>();
@@ -43,6 +103,14 @@ void AddMetaCommands(Driver& driver) {
     return ArrayList{fmt::format("vip {}", vip->UserIsVip()), fmt::format("daysLeft {}", vip->GetDaysLeft()),
                      fmt::format("pending {}", vip->GetNumberOfPendingBonuses()),
                      fmt::format("startBonus {}", vip->State()->StartBonusPending)};
+  });
+  // Sets the presents collected toward the next booster, as clearing them on boards would.
+  driver.AddCommand("presents N", [&driver](const Arguments& arguments) {
+    auto* presents = ManagerRepository::Find<features::PresentsManager>();
+    if (!presents) throw CommandError("The game has no presents yet.");
+    presents->SetNumPresents(arguments.Int(0));
+    ManagerRepository::Get<playerdata::IUserSettings>().SaveLocalSettings();
+    driver.Step();
   });
   // The presents collected toward the next booster.
   driver.AddDumpKey("presents", []() -> JsonValue {

@@ -22,7 +22,7 @@ struct Answer {
 
 // The views that come between one level and the next, and what the player taps on each: offers are turned down,
 // celebrations taken, the choice of a tournament closed, a lost level is tried again and a won one goes on to the
-// next. The daily quests, once they open, are looked at and left.
+// next. The daily quests, once they open, are looked at and left, and a survey is put off.
 const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView", {"Close"}},
                                                           {"FreeGoodiesView", {"Dismiss"}},
                                                           {"CelebrationView", {"Ok"}},
@@ -68,7 +68,8 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"LevelRushEndedView", {"Ok"}},
                                                           {"LevelRushPresentInfoView", {"Ok"}},
                                                           {"LevelRushRewardView", {"Claim"}},
-                                                          {"AskForNotificationView", {"Not now", true}}};
+                                                          {"AskForNotificationView", {"Not now", true}},
+                                                          {"SurveyIntroView", {"Not now", true}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{

@@ -122,6 +122,7 @@ ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<lev
                                                                        {.ItemId = "PiecePainter", .Amount = 2}}});
   }
   if (auto featureMap = FeatureMapSampleParameters(name)) return *std::move(featureMap);
+  if (auto meta = MetaSampleParameters(name)) return *std::move(meta);
   ViewParameters parameters;
   if (const auto sample = kSamples.find(name); sample != kSamples.end()) {
     for (const std::string& text : sample->second) parameters.values.emplace_back(text);
@@ -258,6 +259,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
       continue;
     }
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
+    FillMetaSample(name, shown);
     // A view that closes as soon as it is in stays a moment on its way out.
     const auto closing = [&] { return shown.IsClosed() || (shown.View() && shown.View()->IsClosing()); };
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || closing(); }, name + " to come in");

@@ -96,6 +96,8 @@ def state(dump):
         "levelRush": entries(dump.get("levelRush")),
         "starTournament": entries(dump.get("starTournament")),
         "levelDash": entries(dump.get("levelDash")),
+        "presents": dump.get("presents"),
+        "surveys": dump.get("surveys"),
     }
 
 
@@ -1050,9 +1052,87 @@ PUSH = Scenario(
     online=True,
 )
 
+SURVEY_COINS = 100
+
+
+def check_survey(before, play, final, store):
+    faults = []
+    c0 = before["coins"]
+    ended = not final["surveys"]
+    if ended and final["coins"] != c0 + SURVEY_COINS:
+        faults.append(f"the survey is over, yet coins went from {c0} to {final['coins']}")
+    if not ended and final["coins"] != c0:
+        faults.append(f"the survey is still to offer, yet coins went from {c0} to {final['coins']}")
+    if any(not dump["surveys"] for dump in play) and not ended:
+        faults.append("the survey ended on screen and is offered again after the restart")
+    return faults
+
+
+# The service's survey at the start of a visit, two hours after the last, answered to its last page; the kills fall
+# around its end and reward.
+SURVEY = Scenario(
+    "survey",
+    ["onboard", "skip 7200"],
+    [
+        ("wait 1", False, 0),
+        ('tap "Play"', False, 0),
+        ("reach SurveyIntroView 30", False, 0),
+        ('tap "Sure!"', False, 0),
+        ("until SurveyQuestionnaireView 10", False, 0),
+        ("tap Statement0/Answers/SurveyButton2", False, 0),
+        ("tap Statement1/Answers/SurveyButton0", False, 0),
+        ("tap Statement2/Answers/SurveyButton1", False, 0),
+        ("tap Statement3/Answers/SurveyButton2", False, 0),
+        ('tap "Next"', False, 0),
+        ("wait 1", False, 0),
+        ("tap Statement0/Answers/SurveyButton2", False, 0),
+        ("tap Statement1/Answers/SurveyButton2", False, 0),
+        ('tap "Next"', False, 0),
+        ("wait 1", False, 0),
+        ("tap Statement0/Answers/SurveyButton2", False, 0),
+        ("tap Statement1/Answers/SurveyButton1", False, 0),
+        ("tap Statement2/Answers/SurveyButton2", True, 30),
+        ('tap "Finish"', True, 60),
+        ("until SurveyRewardView 10", True, 60),
+        ("tap Claim", True, 120),
+        ("wait 3", True, 60),
+    ],
+    check_survey,
+    begin=3,
+    online=True,
+)
+
+
+def check_presents(before, play, final, store):
+    faults = []
+    gained = sum(final["boosters"].values()) - sum(before["boosters"].values())
+    presents = final["presents"]
+    if presents == 0 and gained != 1:
+        faults.append(f"the presents are opened, and {gained} boosters came of them")
+    elif presents == 5 and gained != 0:
+        faults.append(f"the presents still wait, yet {gained} boosters came")
+    elif presents not in (0, 5):
+        faults.append(f"{presents} presents are left of five")
+    return faults
+
+
+# Five presents collected: the map's popup opens them into a booster, with its celebration.
+PRESENTS = Scenario(
+    "presents",
+    ["onboard", "wait 1", "presents 5"],
+    [
+        ("wait 1", False, 0),
+        ('tap "Play"', True, 60),
+        ("until CelebrationView 30", True, 60),
+        ("tap Ok", True, 120),
+        ("wait 3", True, 60),
+    ],
+    check_presents,
+)
+
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
              ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM, PUSH,
-             DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE]
+             DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

@@ -246,10 +246,11 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(tournament);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       registrar.Make<events::TournamentManagerSessionStartPopup>(*tournament));
-  registrar.Make<features::VipManager>(
+  const auto vip = registrar.Make<features::VipManager>(
       registrar.Get<playerdata::IUserSettings>(), *registrar.GetBuildResult<map::IMapPopupManager>(),
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
       ManagerRepository::Get<economy::ShopManager>());
+  registrar.GetBuildResult<economy::IOwnedSubscriptionNotifier>()->Register(vip);
   const auto livesManager = registrar.Make<shop::LivesManager>(
       registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
       ManagerRepository::Get<economy::InventoryManager>(),
@@ -402,7 +403,8 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.repository.Register(xperiaGift);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<map::LiveVersionUpdateManager>(registrar.Get<IConfigurationManager>()));
-  // TODO(last-level-completed): LastLevelCompletedManager, whose popup waits for a level unlocked after the last one
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
+      std::make_shared<features::LastLevelCompletedManager>(ManagerRepository::Get<progression::IMainProgression>()));
   if (const auto progress = registrar.Get<playerdata::IUserSettings>()
                                 .GetSettings<progression::MainProgressionManager::PersistableState>()) {
     progress->EnsureValid();

@@ -41,6 +41,7 @@ InAppPurchaseSystem InAppPurchaseSystemBuilder::BuildWith(IConfigurationManager&
   auto& processor = *keep(std::make_shared<ConsumableQueueProcessor>(queue));
   auto& consumeOnCompleted = *keep(std::make_shared<ConsumeOnPurchaseCompleted>(processor, queue, completedNotifier));
   auto& activeSessionId = *keep(std::make_shared<ActiveSessionId>());
+  auto ownedSubscriptions = std::make_shared<OwnedSubscriptionNotifier>();
 
   auto& wrapper = *keep(std::make_shared<GoogleIABWrapper>());
   const PlayStoreParts storeParts{.wrapper = wrapper,
@@ -50,7 +51,8 @@ InAppPurchaseSystem InAppPurchaseSystemBuilder::BuildWith(IConfigurationManager&
                                   .unhandledNotifier = unhandledNotifier,
                                   .consumeOnPurchaseCompleted = consumeOnCompleted,
                                   .activePurchases = activePurchases,
-                                  .clock = clock};
+                                  .clock = clock,
+                                  .ownedSubscriptions = ownedSubscriptions.get()};
   const PlatformSpecifics specifics = CreatePlayStoreSpecifics(storeParts, parts);
   parts.insert(parts.end(), {specifics.StoreRequestFactory, specifics.StoreEventListener, specifics.StoreInitializer});
 
@@ -84,18 +86,33 @@ InAppPurchaseSystem InAppPurchaseSystemBuilder::BuildWith(IConfigurationManager&
   if (const auto config = configuration.GetConfig<IAPConfig>()) products->UpdateFromConfig(*config);
   keep(std::make_shared<ConfigProductUpdater>(configuration, *store, *products, Timeout(clock)));
   FiberCtrl::Pool().Run(store->UpdateStoreProducts({}));
+  // Back in the game, the store may have renewed or ended a subscription meanwhile.
+  lifeCycle.ApplicationWillEnterForeground.Add(store.get(), [store = std::weak_ptr(store)] {
+    if (const auto alive = store.lock()) FiberCtrl::Pool().Run(alive->UpdateStoreProducts({}));
+  });
 
   return {.store = store,
           .deferredPurchaseNotifier = deferredNotifier,
           .products = products,
           .purchaseFlowFactory = flows,
           .user = user,
+          .ownedSubscriptions = ownedSubscriptions,
           .parts = std::move(parts)};
 }
 
 void StandInStoreCommandHandler::Describe(TypeBuilder<StandInStoreCommandHandler>& type) {
   type.Handler("SetAnswer", &SetAnswer,
-               sdk::CommandHandler{"StandInStore.SetAnswer", "ask, buy, cancel, fail, late or none"});
+               sdk::CommandHandler{"StandInStore.SetAnswer", "ask, buy, cancel, fail, late or none"})
+      .Handler("SetRenewal", &SetRenewal, sdk::CommandHandler{"StandInStore.SetRenewal", "on or off"});
+}
+
+void StandInStoreCommandHandler::SetRenewal(std::string renewal) {
+  const auto billing = sdk::DesktopBilling::Installed();
+  if (!billing) throw InvalidOperationError("There is no stand-in store.");
+  if (renewal != "on" && renewal != "off") {
+    throw ArgumentError("Subscriptions renew on or off, not \"" + renewal + "\".");
+  }
+  billing->SetRenewal(renewal == "on");
 }
 
 void StandInStoreCommandHandler::SetAnswer(std::string answer) {

@@ -19,10 +19,12 @@ struct InAppPurchaseSystem {
   std::shared_ptr<IProducts> products;
   std::shared_ptr<IPurchaseFlowFactory> purchaseFlowFactory;
   std::shared_ptr<IUser> user;
+  std::shared_ptr<IOwnedSubscriptionNotifier> ownedSubscriptions;
   Owned parts;
 };
 
-// Composes the purchase engine over the app store's billing, and starts the first refresh of the products.
+// Composes the purchase engine over the app store's billing, and refreshes the products now and at each return to the
+// foreground.
 struct InAppPurchaseSystemBuilder : ISystemBuilder {
   static InAppPurchaseSystem Build(IConfigurationManager& configuration, playerdata::IUserSettings& userSettings,
                                    IAnalytics& analytics, IApplicationLifeCycleEvents& lifeCycle,
@@ -34,10 +36,12 @@ struct InAppPurchaseSystemBuilder : ISystemBuilder {
                                        std::shared_ptr<core::IQuorvelDateTime> clock);
 };
 
-// The stand-in store's switches, for the debug console: "ask", "buy", "cancel", "fail", "late" or "none".
+// The stand-in store's switches, for the debug console: how it answers ("ask", "buy", "cancel", "fail", "late" or
+// "none"), and whether subscriptions renew ("on" or "off").
 struct StandInStoreCommandHandler {
   static void Describe(TypeBuilder<StandInStoreCommandHandler>& type);
   static void SetAnswer(std::string answer);
+  static void SetRenewal(std::string renewal);
 };
 
 }  // namespace tobrin::economy

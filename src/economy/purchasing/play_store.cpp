@@ -1,5 +1,6 @@
 #include "economy/purchasing/play_store.h"
 
+#include "base/error.h"
 #include "base/json.h"
 #include "base/text.h"
 #include "economy/purchasing/consumption.h"
@@ -12,6 +13,11 @@ namespace tobrin::economy {
 namespace {
 
 constexpr std::string_view kLogCategory = "IAP";
+constexpr std::string_view kSubscriptionType = "Auto-Renewable Subscription";
+
+DateTime FromUnixMilliseconds(int64_t milliseconds) {
+  return DateTime::UnixEpoch().AddMilliseconds(static_cast<double>(milliseconds));
+}
 
 bool IsCancel(std::string_view error) {
   return error.find("response: 1:User Canceled") != std::string_view::npos ||
@@ -37,12 +43,22 @@ void ListAtDesktopStore(const IProducts& products) {
                       .description = info.Description,
                       .price = ToText(info.Price),
                       .priceCurrencyCode = info.CurrencyCode,
-                      .formattedPrice = info.FormattedPrice});
+                      .formattedPrice = info.FormattedPrice,
+                      .type = info.ProductType == kSubscriptionType ? "subs" : "inapp"});
   }
   desktop->ListProducts(std::move(listed));
 }
 
 }  // namespace
+
+std::string OrderIdOf(const TransactionData& transaction) {
+  if (transaction.Info.empty()) return "";
+  try {
+    return ParseJson(transaction.Info)["orderId"].TryString().value_or("");
+  } catch (const Error&) {
+    return "";  // a record that is no JSON has no order id
+  }
+}
 
 GoogleIABWrapper::GoogleIABWrapper() : plugin(sdk::NativeBridge::Find<sdk::BillingPlugin>()) {
   if (!plugin) plugin = std::make_shared<sdk::BillingPlugin>();
@@ -194,8 +210,24 @@ void PlayStoreProductsRequest::OnInventory(const std::vector<sdk::BillingPurchas
         std::make_shared<PlayStoreConsumable>(purchase, parts.wrapper, parts.activePurchases, Timeout(parts.clock)));
   }
   if (!owned.empty()) parts.queueProcessor.ProcessQueue();
+  ReportOwnedSubscriptions(owned);
   answer = {.Succeeded = true, .Error = "", .StoreProductsReceived = std::move(products)};
   receivedCallback = true;
+}
+
+void PlayStoreProductsRequest::ReportOwnedSubscriptions(const std::vector<sdk::BillingPurchase>& owned) {
+  if (!parts.ownedSubscriptions) return;
+  const DateTime now = parts.clock->UtcNow();
+  for (const sdk::BillingPurchase& purchase : owned) {
+    if (purchase.orderId.empty() || purchase.expiryTime <= 0) continue;  // not a subscription
+    const DateTime end = FromUnixMilliseconds(purchase.expiryTime);
+    if (end <= now || parts.activePurchases.HasActivePurchase(purchase.productId)) continue;
+    parts.ownedSubscriptions->Notify({.ProductIdentifier = purchase.productId,
+                                      .OrderId = purchase.orderId,
+                                      .Start = FromUnixMilliseconds(purchase.purchaseTime),
+                                      .End = end,
+                                      .AutoRenewing = purchase.autoRenewing});
+  }
 }
 
 Routine PlayStorePurchaseRequest::Execute(PurchaseSession session, EnumeratorResult<PurchaseResult> result) {

@@ -105,10 +105,12 @@ struct PlayStoreParts {
   IConsumeOnPurchaseCompleted& consumeOnPurchaseCompleted;
   IActivePurchases& activePurchases;
   std::shared_ptr<core::IQuorvelDateTime> clock = std::make_shared<core::QuorvelDateTime>();
+  IOwnedSubscriptionNotifier* ownedSubscriptions = nullptr;  // told of the owned subscriptions, when there is one
 };
 
 // Asks for the products' details and the owned purchases. Owned purchases are offered as unhandled ones and queued for
-// consumption, except those of products that are configured as not consumable.
+// consumption, except those of products that are configured as not consumable; each owned subscription whose period
+// runs and whose purchase is not being delivered goes to the owned-subscription observers.
 class PlayStoreProductsRequest final : public Object, public IStoreProductsRequest {
  public:
   static constexpr float kTimeLimit = 15;
@@ -119,6 +121,7 @@ class PlayStoreProductsRequest final : public Object, public IStoreProductsReque
 
  private:
   void OnInventory(const std::vector<sdk::BillingPurchase>& purchases, const std::vector<sdk::BillingProduct>& details);
+  void ReportOwnedSubscriptions(const std::vector<sdk::BillingPurchase>& owned);
   bool IsConfiguredNotConsumable(std::string_view productId) const;
 
   PlayStoreParts parts;

@@ -136,6 +136,49 @@ class IUnhandledPurchasesNotifier {
   virtual void Notify(const PurchaseEventData& purchase) = 0;
 };
 
+// One period of a subscription that the store says the player owns and that has not ended.
+struct OwnedSubscription {
+  std::string ProductIdentifier;  // the store's full identifier
+  std::string OrderId;            // the period's own: each renewal has a new one
+  DateTime Start;                 // UTC
+  DateTime End;                   // UTC
+  bool AutoRenewing = false;
+};
+
+// Told of every owned subscription that a products query lists, except one whose purchase is still being delivered:
+// that purchase brings it.
+class IOwnedSubscriptionObserver {
+ public:
+  virtual ~IOwnedSubscriptionObserver() = default;
+  virtual void OnOwnedSubscription(const OwnedSubscription& subscription) = 0;
+};
+
+class IOwnedSubscriptionNotifier {
+ public:
+  virtual ~IOwnedSubscriptionNotifier() = default;
+  // Held weakly: an observer that is gone is told nothing.
+  virtual void Register(std::weak_ptr<IOwnedSubscriptionObserver> observer) = 0;
+  virtual void Notify(const OwnedSubscription& subscription) = 0;
+};
+
+class OwnedSubscriptionNotifier final : public IOwnedSubscriptionNotifier {
+ public:
+  void Register(std::weak_ptr<IOwnedSubscriptionObserver> observer) override {
+    observers.push_back(std::move(observer));
+  }
+  void Notify(const OwnedSubscription& subscription) override {
+    for (const auto& observer : std::vector(observers)) {
+      if (const auto alive = observer.lock()) alive->OnOwnedSubscription(subscription);
+    }
+  }
+
+ private:
+  std::vector<std::weak_ptr<IOwnedSubscriptionObserver>> observers;
+};
+
+// The order id of a store's transaction record, or empty: the record is the store's own JSON text.
+std::string OrderIdOf(const TransactionData& transaction);
+
 class IActiveSessionId {
  public:
   virtual ~IActiveSessionId() = default;

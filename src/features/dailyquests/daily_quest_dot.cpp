@@ -15,6 +15,7 @@
 #include "platform/database/database.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "views/animation/wobble.h"
 #include "views/rigs/rig_extensions.h"
 
 namespace tobrin::features {
@@ -278,10 +279,7 @@ Vec3 DailyQuestDot::GetChestRewardPosition() const {
 
 void DailyQuestDot::OnClick() { wobbleFiber.Start(Wobble()); }
 
-Routine DailyQuestDot::Wobble() {
-  const AnimationCurve& curve = Curves(&platform::CurvesDatabase::wobblyButtonPress);
-  co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Vec3(0.7f, 0.7f, 1), chestSize, curve, curve.Duration());
-}
+Routine DailyQuestDot::Wobble() { co_yield views::Wobble(Ref<SceneObject>(&Owner()), Vec3(0.7f, 0.7f, 1), chestSize); }
 
 void DailyQuestDot::CrossOut() { crossFiber.Start(CrossOutCr()); }
 

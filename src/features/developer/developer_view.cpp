@@ -10,6 +10,7 @@
 #include "boot/managers/manager_repository.h"
 #include "cloud/delivery/managed_bundles.h"
 #include "economy/inventory/inventory_manager.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/app/application.h"
 #include "engine/assets/bundle_cache.h"
 #include "engine/storage/preferences.h"
@@ -26,6 +27,7 @@
 #include "progression/main/main_progression.h"
 #include "puzzle/databases/pieces_database.h"
 #include "puzzle/game_events.h"
+#include "sdk/billing/desktop_billing.h"
 #include "shop/lives/lives_manager.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
@@ -217,6 +219,12 @@ void DeveloperView::TestTournamentClicked() { views::UIViewManager::Instance().S
 
 void DeveloperView::ClearVipProgram() {
   if (auto* vip = ManagerRepository::Find<VipManager>()) vip->DeveloperReset();
+  // The stand-in store's subscription ends with it, or the next products query would restore the club.
+  const auto* shop = ManagerRepository::Find<economy::ShopManager>();
+  const auto item = shop ? shop->GetShopItem(economy::ShopItemIdentifier::Vip) : std::nullopt;
+  if (const auto billing = sdk::DesktopBilling::Installed(); billing && item) {
+    billing->EndSubscription(item->FullIAPIdentifier());
+  }
 }
 
 void DeveloperView::PiggyBankAddCoins() {

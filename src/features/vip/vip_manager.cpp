@@ -42,7 +42,9 @@ void VipManager::PersistableState::Describe(TypeBuilder<PersistableState>& type)
       .Mark(playerdata::SettingsProvider{"vi", false})
       .Json("lcrdi", &T::LatestConsumedBonusDayId)
       .Json("sdi", &T::StartDayId)
-      .Json("sb", &T::StartBonusPending);
+      .Json("sb", &T::StartBonusPending)
+      .Json("oi", &T::OrderId)
+      .Json("po", &T::PendingOrderId);
 }
 
 void VipManager::PersistableState::MergeFromOther(const PersistableState& other, const PersistableState* otherOld) {
@@ -52,6 +54,8 @@ void VipManager::PersistableState::MergeFromOther(const PersistableState& other,
       LatestConsumedBonusDayId = other.LatestConsumedBonusDayId;
     }
     StartBonusPending = StartBonusPending && other.StartBonusPending;
+    if (OrderId.empty()) OrderId = other.OrderId;
+    if (PendingOrderId.empty() && other.PendingOrderId != OrderId) PendingOrderId = other.PendingOrderId;
     return;
   }
   if (StartDayId > other.StartDayId) return;
@@ -63,7 +67,8 @@ void VipManager::PersistableState::MergeFromOther(const PersistableState& other,
 
 bool VipManager::PersistableState::DataEqual(const PersistableState& other) const {
   return LatestConsumedBonusDayId == other.LatestConsumedBonusDayId && StartDayId == other.StartDayId &&
-         StartBonusPending == other.StartBonusPending;
+         StartBonusPending == other.StartBonusPending && OrderId == other.OrderId &&
+         PendingOrderId == other.PendingOrderId;
 }
 
 std::string VipManager::PersistableState::GetDebugInfo() const {
@@ -74,7 +79,7 @@ VipManager::VipManager(playerdata::IUserSettings& userSettings, map::IMapPopupMa
                        IConfigurationManager& configurationManager,
                        progression::ILevelDatabaseCollection& levelDatabaseCollection,
                        economy::IShopManager& shopManager)
-    : userSettings(userSettings), configurationManager(configurationManager) {
+    : userSettings(userSettings), configurationManager(configurationManager), shopManager(shopManager) {
   purchases = shopManager.ShopItemBought.Subscribe([this](const economy::ShopItem& item) { OnShopItemBought(item); });
   mapPopupManager.RegisterPopupObject(std::make_shared<VipReminderPopup>(levelDatabaseCollection));
   mapPopupManager.RegisterPopupObject(
@@ -129,7 +134,13 @@ void VipManager::ConsumePendingBonus() {
   state->LatestConsumedBonusDayId = GetDayID();
   state->StartBonusPending = false;
   if (GetDaysLeft() < 1) {
+    // A period that the store renewed meanwhile starts the next club now; else the club ends, and remembers the
+    // order that it applied, so that the same period never restores it.
+    const std::string applied = state->OrderId;
+    const std::string pending = state->PendingOrderId;
+    if (!pending.empty()) return StartProgram(GetDayID(), pending);
     Reset();
+    State()->OrderId = applied;
     VipStateChanged.Raise(false);
   }
   Save();
@@ -198,14 +209,49 @@ void VipManager::OnShopItemBought(const economy::ShopItem& shopItem) {
   if (shopItem.Type == economy::ShopItemIdentifier::Vip) UserBoughtVipSubscription();
 }
 
+void VipManager::RecordPurchase(const economy::TransactionData& transaction) {
+  const auto state = State();
+  if (!UserIsVip() || !state->OrderId.empty()) return;
+  state->OrderId = economy::OrderIdOf(transaction);
+  Save();
+}
+
+void VipManager::OnOwnedSubscription(const economy::OwnedSubscription& subscription) {
+  const auto item = shopManager.GetShopItem(economy::ShopItemIdentifier::Vip);
+  if (!item || subscription.ProductIdentifier != item->FullIAPIdentifier() || subscription.OrderId.empty()) return;
+  const auto state = State();
+  if (subscription.OrderId == state->OrderId || subscription.OrderId == state->PendingOrderId) return;
+  const int firstDay = core::DateHelper::GetDayIDFromDate(subscription.Start.ToLocalTime());
+  if (!UserIsVip()) {
+    // Restored after the save was lost, or renewed after the club ran out: it runs from the period's first day.
+    StartProgram(firstDay, subscription.OrderId);
+    return;
+  }
+  if (firstDay <= state->StartDayId) {
+    // The period that the running club was bought with, delivered without its order (a purchase that the store
+    // completed late): it is applied.
+    if (state->OrderId.empty()) state->OrderId = subscription.OrderId;
+    Save();
+    return;
+  }
+  // Renewed while the club runs: the next club waits for this one to end. A later period replaces one that waits.
+  state->PendingOrderId = subscription.OrderId;
+  Save();
+}
+
 void VipManager::UserBoughtVipSubscription() {
   // A new club replaces a running one with its uncollected bonuses. The start bonus waits in the save game, so that
   // a game that ends before collecting it keeps it.
+  StartProgram(GetDayID(), "");
+}
+
+void VipManager::StartProgram(int startDayId, std::string orderId) {
   Reset();
   const auto state = State();
   state->StartBonusPending = true;
-  state->StartDayId = GetDayID();
-  state->LatestConsumedBonusDayId = state->StartDayId;
+  state->StartDayId = startDayId;
+  state->LatestConsumedBonusDayId = startDayId;
+  state->OrderId = std::move(orderId);
   VipStateChanged.Raise(true);
   userSettings.SyncUserSettings();
   Save();

@@ -6,6 +6,7 @@
 
 #include "base/event.h"
 #include "base/routine.h"
+#include "economy/purchasing/store_adapter.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
@@ -38,7 +39,11 @@ struct VipDayBonus {
 
 // The VIP club: a 30-day subscription ("ShopItemVip") that gives a bonus each local calendar day and one more right
 // after the purchase. Uncollected bonuses wait, and are collected together. The state is "vi" of the save game.
-class VipManager final : public Object {
+//
+// The store renews the subscription every 30 days. Each paid period that the store lists and the save has not applied
+// is a renewal or a restore: with no club running it starts one as if bought on the day that the period began;
+// otherwise it waits, and the next club starts at the collection that ends this one.
+class VipManager final : public Object, public economy::IOwnedSubscriptionObserver {
  public:
   static void Describe(TypeBuilder<VipManager>& type);
 
@@ -58,6 +63,8 @@ class VipManager final : public Object {
     int LatestConsumedBonusDayId = DAY_ID_NOT_DEFINED;
     int StartDayId = DAY_ID_NOT_DEFINED;
     bool StartBonusPending = false;  // the purchase's own bonus is still to be collected
+    std::string OrderId;             // the store's order of the last period applied; kept when a club ends
+    std::string PendingOrderId;      // a paid period that waits for the running club to end; empty when none
   };
 
   VipManager(playerdata::IUserSettings& userSettings, map::IMapPopupManager& mapPopupManager,
@@ -92,14 +99,20 @@ class VipManager final : public Object {
   std::string DebugGetStateInfo() const { return State()->GetDebugInfo(); }
 
   void OnShopItemBought(const economy::ShopItem& shopItem);
+  // The store's order of the club just bought, so that the period it paid is not taken for a renewal.
+  void RecordPurchase(const economy::TransactionData& transaction);
+  void OnOwnedSubscription(const economy::OwnedSubscription& subscription) override;
 
  private:
   void UserBoughtVipSubscription();
+  // A club from that day, with its start bonus, paid by that order.
+  void StartProgram(int startDayId, std::string orderId);
   void Reset();
   void Save();
 
   playerdata::IUserSettings& userSettings;
   IConfigurationManager& configurationManager;
+  economy::IShopManager& shopManager;
   Subscription purchases;
 };
 

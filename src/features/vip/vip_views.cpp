@@ -22,6 +22,7 @@
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
 #include "ui/input/ui_camera.h"
+#include "views/animation/wobble.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/rigs/rig_extensions.h"
@@ -132,6 +133,9 @@ Routine VipProgramNotSubscriberView::Purchase(Ref<VipProgramNotSubscriberView> s
   if (result.Value().Status != economy::PurchaseStatus::Succeeded) co_return;
   // The delivery starts the club, through the shop item's bought event.
   if (auto* again = ManagerRepository::Find<economy::ShopManager>()) again->HandleIapSuccess(*product, result.Value());
+  if (auto* club = ManagerRepository::Find<VipManager>(); club && result.Value().Transaction) {
+    club->RecordPurchase(*result.Value().Transaction);
+  }
   co_yield Wait(0.3f);
   if (!self) co_return;
   self->processingPurchase = false;
@@ -314,9 +318,8 @@ void VipProgramSubscriberView::UpdateFromState() {
 
 Routine VipProgramSubscriberView::Wobble() {
   if (!calender) co_return;
-  const AnimationCurve& curve = platform::Database::Curves().wobblyButtonPress;
   const Vec3 scale = calender->LocalScale();
-  co_yield ScaleTransform(calender, scale * Vec3(0.7f, 0.7f, 1), scale, curve, curve.Duration());
+  co_yield views::Wobble(calender, scale * Vec3(0.7f, 0.7f, 1), scale);
 }
 
 Routine VipProgramSubscriberView::RewardState() {
@@ -345,10 +348,9 @@ Routine VipProgramSubscriberView::ChestIdle() {
   co_yield Fiber::OnExit{[holder, rest] {
     if (holder) holder->SetLocalScale(rest);
   }};
-  const AnimationCurve& curve = platform::Database::Curves().wobblyButtonPress;
   while (holder) {
     co_yield Wait(static_cast<float>(Random::Range(2, 4)));
-    co_yield ScaleTransform(holder, rest * Vec3(0.85f, 0.85f, 1), rest, curve, 1);
+    co_yield views::Wobble(holder, rest * Vec3(0.85f, 0.85f, 1), rest, 1.f);
   }
 }
 

@@ -345,6 +345,7 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   data->subtitleText.clear();
   auto& progression = MainProgressionManager::Instance();
   const int farthestUnlocked = progression.GetFarthestUnlockedLevelIndex();
+  const bool firstWin = progression.GetFarthestCompletedLevelIndex() < levelProxy.Index();
   // Through the progression, so that hard stars and the gate's record follow the win too.
   progression.SaveLevelAccomplishments(levelProxy, result.points, result.stars);
   if (auto* leaderboards = ManagerRepository::Find<events::LeaderboardManager>()) {
@@ -359,8 +360,12 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   // A next level beyond the release cap is as absent as one past the end.
   const LevelProxy next = levelProxy.NextLevel();
   const bool nextIsThere = progression.IsLevelAvailable(next);
-  const bool didProgress = nextIsThere && farthestUnlocked < next.Index();
-  if (didProgress) {
+  const bool unlockedNext = nextIsThere && farthestUnlocked < next.Index();
+  // The first win of the last level that the game has moves the player on too, to the end: the map's popups after a
+  // win run, the last level's own among them, though no level opens.
+  const bool reachedTheEnd = !nextIsThere && firstWin;
+  const bool didProgress = unlockedNext || reachedTheEnd;
+  if (unlockedNext) {
     GameEventManager::Instance().Emit(GameEventType::LevelUnlocked);
     if (Analytics::HasInstance()) {
       if (progression::IsGate(next)) {

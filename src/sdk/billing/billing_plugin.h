@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,12 @@ struct BillingPurchase {
   int purchaseState = Purchased;
   std::string purchaseToken;
   std::string originalJson;  // the whole record, readable
+  // A subscription's current period: its order id ("<order>.0" for the first period, ".1" for the first renewal, and
+  // so on), when it began and ends (milliseconds since 1970), and whether it renews at its end. Empty and 0 otherwise.
+  std::string orderId;
+  int64_t purchaseTime = 0;
+  int64_t expiryTime = 0;
+  bool autoRenewing = false;
 };
 
 // One product as the store lists it.
@@ -28,6 +35,7 @@ struct BillingProduct {
   std::string price;  // a decimal number
   std::string priceCurrencyCode;
   std::string formattedPrice;
+  std::string type = "inapp";  // or "subs", a subscription
 };
 
 // The app store's billing service. Every call is answered through the events, on the main thread and on a later frame;

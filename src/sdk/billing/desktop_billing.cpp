@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "base/date_time.h"
 #include "base/hash.h"
+#include "base/text.h"
 #include "engine/overlay/system_overlay.h"
 #include "sdk/activity/activity_plugin.h"
 
@@ -25,8 +27,15 @@ void AfterFrames(int frames, std::function<void()> answer) {
 }
 
 std::string ReadableRecord(const BillingPurchase& purchase) {
-  return fmt::format(R"({{"productId":"{}","developerPayload":"{}","purchaseState":{},"purchaseToken":"{}"}})",
-                     purchase.productId, purchase.developerPayload, purchase.purchaseState, purchase.purchaseToken);
+  if (purchase.orderId.empty()) {
+    return fmt::format(R"({{"productId":"{}","developerPayload":"{}","purchaseState":{},"purchaseToken":"{}"}})",
+                       purchase.productId, purchase.developerPayload, purchase.purchaseState, purchase.purchaseToken);
+  }
+  return fmt::format(
+      R"({{"orderId":"{}","productId":"{}","purchaseTime":{},"developerPayload":"{}","purchaseState":{},)"
+      R"("purchaseToken":"{}","autoRenewing":{}}})",
+      purchase.orderId, purchase.productId, purchase.purchaseTime, purchase.developerPayload, purchase.purchaseState,
+      purchase.purchaseToken, purchase.autoRenewing);
 }
 
 Hashtable Stored(const BillingPurchase& purchase) {
@@ -34,15 +43,39 @@ Hashtable Stored(const BillingPurchase& purchase) {
   record.Set("productId", purchase.productId);
   record.Set("developerPayload", purchase.developerPayload);
   record.Set("purchaseToken", purchase.purchaseToken);
+  if (!purchase.orderId.empty()) {
+    record.Set("orderId", purchase.orderId);
+    record.Set("purchaseTime", purchase.purchaseTime);
+    record.Set("expiryTime", purchase.expiryTime);
+    record.Set("autoRenewing", purchase.autoRenewing);
+  }
   return record;
 }
 
 BillingPurchase Restored(const JsonValue& record) {
   BillingPurchase purchase{.productId = record["productId"].TryString().value_or(""),
                            .developerPayload = record["developerPayload"].TryString().value_or(""),
-                           .purchaseToken = record["purchaseToken"].TryString().value_or("")};
+                           .purchaseToken = record["purchaseToken"].TryString().value_or(""),
+                           .orderId = record["orderId"].TryString().value_or(""),
+                           .purchaseTime = record["purchaseTime"].TryLong().value_or(0),
+                           .expiryTime = record["expiryTime"].TryLong().value_or(0),
+                           .autoRenewing = record["autoRenewing"].TryBool().value_or(false)};
   purchase.originalJson = ReadableRecord(purchase);
   return purchase;
+}
+
+bool IsSubscription(const BillingPurchase& purchase) { return purchase.expiryTime > 0; }
+
+int64_t NowMilliseconds() { return DateTime::UtcNow().ToUnixSeconds() * 1000; }
+
+constexpr int64_t kPeriodMilliseconds = int64_t{DesktopBilling::kPeriodDays} * 86'400'000;
+
+// "<order>.0" for the first period, then ".1", ".2" and so on.
+std::string NextPeriodsOrderId(const std::string& orderId) {
+  const size_t dot = orderId.rfind('.');
+  if (dot == std::string::npos) return orderId + ".1";
+  const int period = TryParseInt(std::string_view(orderId).substr(dot + 1)).value_or(0);
+  return fmt::format("{}.{}", orderId.substr(0, dot), period + 1);
 }
 
 }  // namespace
@@ -78,6 +111,7 @@ void DesktopBilling::Init(std::string_view) {
 
 void DesktopBilling::QueryInventory(const std::vector<std::string>& productIds) {
   if (Answer() == BillingAnswer::None) return;
+  Settle();
   std::vector<BillingProduct> details;
   for (const std::string& id : productIds) {
     if (const BillingProduct* product = FindProduct(id)) details.push_back(*product);
@@ -114,6 +148,7 @@ void DesktopBilling::PurchaseProduct(std::string_view productId, std::string_vie
     default: break;
   }
   if (!product) return fail("response: 4:Item Unavailable", 4);
+  Settle();
   if (IsOwned(productId)) return fail("response: 7:Item Already Owned", 7);
   if (Answer() == BillingAnswer::Ask) return AskToBuy(*product, std::string(developerPayload));
   if (Answer() == BillingAnswer::Late) {
@@ -135,18 +170,30 @@ void DesktopBilling::AskToBuy(const BillingProduct& product, std::string develop
       RunNextFrame([self] { self->PurchaseFailed.RaiseGuarded(kCancelError, 1); });
     }
   };
-  engine::SystemOverlay::Show({.title = fmt::format("Buy {}?", product.title),
-                               .message = fmt::format("{}\n{}", product.description, product.formattedPrice),
-                               .buttons = {"Cancel", fmt::format("Buy for {}", product.formattedPrice)},
-                               .standInNote = std::string(kStandInNote),
-                               .onAnswer = onAnswer});
+  const bool subscription = product.type == "subs";
+  engine::SystemOverlay::Show(
+      {.title = subscription ? fmt::format("Subscribe to {}?", product.title) : fmt::format("Buy {}?", product.title),
+       .message = subscription
+                      ? fmt::format("{}\n{} every {} days", product.description, product.formattedPrice, kPeriodDays)
+                      : fmt::format("{}\n{}", product.description, product.formattedPrice),
+       .buttons = {"Cancel", subscription ? fmt::format("Subscribe for {}", product.formattedPrice)
+                                          : fmt::format("Buy for {}", product.formattedPrice)},
+       .standInNote = std::string(subscription ? kSubscriptionNote : kStandInNote),
+       .onAnswer = onAnswer});
 }
 
 // On a later frame, as a store answers: it owns the purchase, then tells the game, which then comes back to the front.
 void DesktopBilling::CompletePurchase(const BillingProduct& product, const std::string& developerPayload) {
-  RunNextFrame([self = SharedFrom(*this), productId = product.productId, developerPayload] {
+  RunNextFrame([self = SharedFrom(*this), productId = product.productId, subscription = product.type == "subs",
+                developerPayload] {
     BillingPurchase purchase{
         .productId = productId, .developerPayload = developerPayload, .purchaseToken = "stand-in." + NewGuid()};
+    if (subscription) {
+      purchase.orderId = "stand-in-order." + NewGuid() + ".0";
+      purchase.purchaseTime = NowMilliseconds();
+      purchase.expiryTime = purchase.purchaseTime + kPeriodMilliseconds;
+      purchase.autoRenewing = self->Renews();
+    }
     purchase.originalJson = ReadableRecord(purchase);
     std::vector<BillingPurchase> owned = self->Owned();
     owned.push_back(purchase);
@@ -176,6 +223,49 @@ std::vector<BillingPurchase> DesktopBilling::Owned() const {
 }
 
 int DesktopBilling::Charges() const { return state.values["charges"].TryInt().value_or(0); }
+
+bool DesktopBilling::Renews() const { return state.values["renew"].TryBool().value_or(true); }
+
+void DesktopBilling::SetRenewal(bool renew) {
+  state.values.Set("renew", renew);
+  std::vector<BillingPurchase> owned = Owned();
+  for (BillingPurchase& purchase : owned) {
+    if (IsSubscription(purchase)) purchase.autoRenewing = renew;
+  }
+  SetOwned(owned);
+}
+
+void DesktopBilling::EndSubscription(std::string_view productId) {
+  std::vector<BillingPurchase> owned = Owned();
+  std::erase_if(owned, [&](const BillingPurchase& purchase) {
+    return IsSubscription(purchase) && purchase.productId == productId;
+  });
+  SetOwned(owned);
+}
+
+void DesktopBilling::Settle() {
+  const int64_t now = NowMilliseconds();
+  std::vector<BillingPurchase> owned = Owned();
+  bool changed = false;
+  for (auto purchase = owned.begin(); purchase != owned.end();) {
+    bool lapsed = false;
+    // A player away for longer than a period is charged for each one that began meanwhile, as a store would.
+    while (IsSubscription(*purchase) && purchase->expiryTime <= now) {
+      changed = true;
+      if (!purchase->autoRenewing || Answer() == BillingAnswer::Fail) {
+        lapsed = true;
+        break;
+      }
+      purchase->orderId = NextPeriodsOrderId(purchase->orderId);
+      purchase->purchaseTime = purchase->expiryTime;
+      purchase->expiryTime += kPeriodMilliseconds;
+      purchase->originalJson = ReadableRecord(*purchase);
+      state.values.Set("charges", Charges() + 1);
+    }
+    purchase = lapsed ? owned.erase(purchase) : std::next(purchase);
+  }
+  if (changed) SetOwned(owned);
+}
 
 const BillingProduct* DesktopBilling::FindProduct(std::string_view productId) const {
   const auto found = std::ranges::find(products, productId, &BillingProduct::productId);

@@ -28,10 +28,16 @@ std::optional<BillingAnswer> BillingAnswerNamed(std::string_view name);
 // The app store's billing, played by the desktop. It sells the products that it has been given to list, shows its
 // purchase sheet on the system overlay (plainly a stand-in: no money moves), and keeps the purchases that are owned and
 // not yet consumed in stand-ins/billing.json, so that they survive a crash as they would at a store.
+//
+// A subscription is sold for periods of 30 days on the game's clock. Before each query and purchase the store settles
+// them: a period that has ended renews, with a new order id and one more charge, unless renewal is switched off or the
+// store is told to fail; otherwise the subscription lapses and is owned no more.
 class DesktopBilling final : public BillingPlugin {
  public:
   static constexpr int kLateAnswerFrames = 90;
+  static constexpr int kPeriodDays = 30;
   static constexpr std::string_view kStandInNote = "The app store is not asked, and no money moves.";
+  static constexpr std::string_view kSubscriptionNote = "Renews every 30 days until cancelled. No money moves.";
   static constexpr std::string_view kCancelError = "response: 1:User Canceled";
   static constexpr std::string_view kRefusedError = "response: 6:Error (stand-in store told to fail)";
 
@@ -50,8 +56,13 @@ class DesktopBilling final : public BillingPlugin {
   BillingAnswer Answer() const;
   void SetAnswer(BillingAnswer answer);
   std::vector<BillingPurchase> Owned() const;
-  // How many purchases the player has made here, as a bank statement would list them.
+  // How many purchases the player has made here, renewals included, as a bank statement would list them.
   int Charges() const;
+  // Whether subscriptions renew at the end of a period; on until switched off. It also switches the owned ones.
+  bool Renews() const;
+  void SetRenewal(bool renew);
+  // Cancels a subscription with immediate effect, as the store's support would: it is owned no more.
+  void EndSubscription(std::string_view productId);
 
  private:
   const BillingProduct* FindProduct(std::string_view productId) const;
@@ -59,6 +70,8 @@ class DesktopBilling final : public BillingPlugin {
   void AskToBuy(const BillingProduct& product, std::string developerPayload);
   void CompletePurchase(const BillingProduct& product, const std::string& developerPayload);
   void SetOwned(const std::vector<BillingPurchase>& owned);
+  // Renews or lapses every subscription whose period has ended.
+  void Settle();
 
   std::vector<BillingProduct> products;
   StandInState state;
