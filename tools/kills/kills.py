@@ -5,7 +5,8 @@ or doubled.
     tools/kills/kills.py build/debug/bin/drive [--kills 200] [--seed 1] [--jobs 3] [--only NAME] [--keep DIR]
 
 Each kill is one trial on a fresh data folder, in three starts of the game on that folder:
-  1. the setup (a new player's story, levels unlocked, coins given), killed once it has been stored;
+  1. the setup (a new player's story, levels unlocked, coins given), killed once it has been stored; it is played once
+     for each scenario, and each of its trials starts from a copy of that folder;
   2. a scenario's steps, cut after a step drawn from the seed, then `wait` a number of frames drawn from the seed,
      then `kill`; the game's state is dumped after every step and just before the kill;
   3. a restart that waits for the game to settle and dumps what it has; where the scenario's result shows on the map,
@@ -21,7 +22,9 @@ import os
 import random
 import subprocess
 import sys
+import shutil
 import tempfile
+import threading
 from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -366,7 +369,9 @@ CLOUD = Scenario(
     + [
         ("autoplay", True, 600),
         ("until LevelResultView", True, 300),
-        # The map's arrival may bring an offer over the next level's start: the synchronisation needs neither.
+        # With level 7 open the map's arrival brings the starter pack, and then the next level's start; the
+        # synchronisation needs neither.
+        ("maybe SpecialOfferView_starter-pack Close 30", True, 120),
         ("wait 6", True, 120),
         ("background", True, 30),
         ("foreground", True, 60),
@@ -968,15 +973,35 @@ def store_statement(folder):
     return {"charges": values.get("charges", 0), "owned": values.get("owned", [])}
 
 
+# The setup plays the same way in every trial of a scenario, so it is played once and each trial starts from a copy
+# of its data folder.
+setups = {}
+setups_lock = threading.Lock()
+
+
+def set_up(drive, scenario):
+    with setups_lock:
+        entry = setups.setdefault(scenario.name, {"lock": threading.Lock()})
+    with entry["lock"]:
+        if "result" not in entry:
+            folder = tempfile.mkdtemp(prefix="tobrin-kill-setup-")
+            code, dumps, error = run(drive, folder, "1-setup", scenario.setup + ["wait 1", "dump", "kill"],
+                                     scenario.online)
+            entry["result"] = (folder, code, dumps, error)
+        return entry["result"]
+
+
 def play(drive, trial, keep):
     folder = tempfile.mkdtemp(prefix="tobrin-kill-")
     trial.folder = folder
     scenario = trial.scenario
     try:
-        code, dumps, error = run(drive, folder, "1-setup", scenario.setup + ["wait 1", "dump", "kill"], scenario.online)
+        setup, code, dumps, error = set_up(drive, scenario)
         if code != 0 or not dumps:
             trial.faults.append(f"the setup failed: {error}")
             return trial
+        shutil.copytree(os.path.join(setup, "data"), os.path.join(folder, "data"), symlinks=True)
+        shutil.copy(os.path.join(setup, "1-setup.drive"), folder)
         lines = []
         for command, _, _ in scenario.steps[:trial.cut + 1]:
             lines += [command, "dump"]
@@ -1042,6 +1067,8 @@ def main():
             for fault in trial.faults:
                 print(f"      {fault}", flush=True)
             failed += bool(trial.faults)
+    for entry in setups.values():
+        shutil.rmtree(entry["result"][0], ignore_errors=True)
     print(f"{len(trials)} kills, {failed} with faults")
     return 1 if failed else 0
 
