@@ -412,6 +412,38 @@ VIDEO = Scenario(
     online=True,
 )
 
+COINS_FOR_A_VIDEO = 25  # the shop's video, as the ad configuration pays it
+
+
+def check_coins_video(before, play, final, store):
+    faults = []
+    got = final["coins"] - before["coins"]
+    if got not in (0, COINS_FOR_A_VIDEO):
+        faults.append(f"coins went from {before['coins']} to {final['coins']}: a video pays {COINS_FOR_A_VIDEO}, once")
+    if got == 0 and any(d["coins"] == before["coins"] + COINS_FOR_A_VIDEO for d in play[:-1]):
+        faults.append("the video's coins were shown, yet the restart has them gone")
+    return faults
+
+
+# The shop's video button plays a clip of one of the maker's other games, which the setup fetched; its coins come when
+# the end card is closed. The kills fall during the clip, at the end card and around the payment.
+COINS_VIDEO = Scenario(
+    "coins",
+    ["onboard", "show ShopView", "until ShopView", "wait 8"],
+    [
+        ("wait 1", False, 0),
+        ("show ShopView", False, 0),
+        ("until ShopView", False, 0),
+        ("tap WatchAd", True, 600),
+        ("wait 19", True, 120),
+        ("tap Close", True, 60),
+        ("wait 2", True, 120),
+    ],
+    check_coins_video,
+    begin=3,
+    online=True,
+)
+
 # The daily quests open with level 11. The head start grants quests 1 to 3 (30, 40 and 40 coins and a power piece) as
 # the chain begins; the skip takes 300 coins and makes quest 4 (50 coins) claimable in the same step.
 HEAD_START_COINS = 110
@@ -944,8 +976,9 @@ PUSH = Scenario(
     online=True,
 )
 
-SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
-             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM, PUSH]
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, COINS_VIDEO, QUEST_HEAD_START, QUEST_SKIP,
+             VIP, ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM,
+             PUSH]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 
