@@ -429,7 +429,8 @@ def check_coins_video(before, play, final, store):
 # the end card is closed. The kills fall during the clip, at the end card and around the payment.
 COINS_VIDEO = Scenario(
     "coins",
-    ["onboard", "show ShopView", "until ShopView", "wait 8"],
+    # The shop's video opens with level 3.
+    ["onboard", "wait 1", "unlock 3", "show ShopView", "until ShopView", "wait 8"],
     [
         ("wait 1", False, 0),
         ("show ShopView", False, 0),
