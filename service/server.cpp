@@ -1,5 +1,6 @@
 #include "service/server.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include <httplib.h>
@@ -106,6 +107,13 @@ void Server::ClearFaults() {
   const std::scoped_lock lock(mutex);
   faults.clear();
   faultsCleared.notify_all();
+}
+
+bool Server::Stalls(std::string_view path) {
+  const std::scoped_lock lock(mutex);
+  return std::ranges::any_of(faults, [&](const Fault& fault) {
+    return fault.kind == Fault::Kind::Stall && fault.times > 0 && path.starts_with(fault.path);
+  });
 }
 
 int Server::RequestCount(std::string_view path) {

@@ -51,6 +51,8 @@ class Server {
   void ClearFaults();
   // How many requests have come whose paths start like this, faulty ones included.
   int RequestCount(std::string_view path = "");
+  // Whether a request of this path would be held until the faults are cleared.
+  bool Stalls(std::string_view path);
 
   Service service;
   const Certificate certificate;

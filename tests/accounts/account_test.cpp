@@ -194,6 +194,17 @@ TEST_F(AccountOverTheService, AnExpiredTokenEndsTheSessionTellsThePlayerAndOffer
   EXPECT_TRUE(account.IsUserLoggedIn());
 }
 
+// The first name was cut after 20 bytes, which splits a letter of most scripts but Latin.
+TEST_F(AccountOverTheService, TheFirstNameIsTheDisplayNamesFirstWordCutAfterTwentyLetters) {
+  ASSERT_TRUE(Login());
+  ASSERT_TRUE(Logout());
+  // Apple gives no name at the second sign-in: the service answers with the one it keeps.
+  server.service.database.Run("UPDATE users SET name = ?", {"Αλεξανδρούπολητζήδαινα Ω"});
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(account.GetDisplayName(), "Αλεξανδρούπολητζήδαινα Ω");
+  EXPECT_EQ(account.GetFirstName(), "Αλεξανδρούπολητζήδαι");
+}
+
 TEST_F(AccountOverTheService, ARevocationSignsThePlayerOutAtOnce) {
   ASSERT_TRUE(Login());
   apple->Revoke();

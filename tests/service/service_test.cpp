@@ -327,6 +327,53 @@ TEST_F(ServiceTest, DeletingAUserTakesItsSignInsProfileAndSaveAlong) {
   }
 }
 
+// A backup form as the game posts it, signed with the test's secret over the device, the game and the bytes sent.
+Request Backup(std::string device, std::string game, std::string compressed, std::string secret = "game") {
+  const std::string message = "{\"deviceUid\":" + WriteJson(device) + ",\"game\":" + WriteJson(game) +
+                              ",\"userSettings\":" + WriteJson(ToBase64(compressed)) + "}";
+  return {.path = "/save",
+          .headers = {{"x-quorvel-backup-signature", ToHex(HmacSha256(secret, message))}},
+          .form = {{"deviceUid", device}, {"game", game}, {"userSettings", compressed}}};
+}
+
+TEST_F(ServiceTest, ABackupIsKeptOnlyWhenSignedOverTheBytesSentAndHoldingBothTables) {
+  const std::string good = Gzip(R"({"privateSettings": {"co": 5}, "publicSettings": {}})");
+  Request bare = Backup("phone-1", "game", good);
+  bare.headers.clear();
+  Request partial = Backup("phone-1", "game", good);
+  partial.form.erase("game");
+  Request swapped = Backup("phone-1", "game", good);
+  swapped.form["userSettings"] = Gzip(R"({"privateSettings": {"co": 9999}, "publicSettings": {}})");
+  const struct {
+    Request request;
+    int code;
+    const char* what;
+  } refused[] = {
+      {Backup("phone-1", "game", good, "forger"), 10, "signed with another secret"},
+      {swapped, 10, "with other bytes than the signed ones"},
+      {bare, 10, "unsigned"},
+      {Backup("phone-1", "other game", good), -7, "of another game"},
+      {Backup("", "game", good), -7, "of no device"},
+      {partial, -7, "without its game"},
+      {Backup("phone-1", "game", "not gzip"), -7, "not compressed"},
+      {Backup("phone-1", "game", Gzip("[1, 2]")), -7, "not an object"},
+      {Backup("phone-1", "game", Gzip(R"({"privateSettings": {}})")), -7, "without the public table"},
+      {Backup("phone-1", "game", Gzip(R"({"privateSettings": [], "publicSettings": {}})")), -7, "with a list"},
+      {Backup("phone-1", "game", Gzip(std::string(2 << 20, ' '))), -7, "over a megabyte unpacked"},
+  };
+  for (const auto& [request, code, what] : refused) {
+    EXPECT_EQ(ParseJson(service.Handle(request).body)["returnCode"], code) << what;
+  }
+  EXPECT_THAT(service.Inspect("SELECT * FROM backups"), IsEmpty()) << "a refused backup keeps nothing";
+
+  for (int backup = 0; backup < 7; ++backup) {
+    ASSERT_EQ(ParseJson(service.Handle(Backup("phone-1", "game", good)).body)["returnCode"], 0);
+  }
+  ASSERT_EQ(ParseJson(service.Handle(Backup("phone-2", "game", good)).body)["returnCode"], 0);
+  EXPECT_EQ(service.Inspect("SELECT 1 FROM backups WHERE device = 'phone-1'").size(), 5u) << "five a device";
+  EXPECT_EQ(service.Inspect("SELECT 1 FROM backups WHERE device = 'phone-2'").size(), 1u);
+}
+
 TEST(Database, ReportsTheHeapItsConnectionHolds) {
   TemporaryFolder folder;
   Database database(folder / "records.db");

@@ -143,6 +143,20 @@ void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
     if (rows.empty()) return {};
     return Summary(rows[0]["version"], ParseJson(rows[0]["private"].TryString().value_or("{}")));
   });
+  // How often this run has asked the service for the save game, as "get 1", "create 1", "update 0" and "patch 2",
+  // answered or not.
+  driver.AddDumpKey("cloudRequests", [server]() -> JsonValue {
+    ArrayList counts;
+    for (const auto& [name, path] : {std::pair{"get", "/game/v1/user-settings/get"},
+                                     {"create", "/game/v1/user-settings/create"},
+                                     {"update", "/game/v1/user-settings/update"},
+                                     {"patch", "/game/v2/user-settings/patch"}}) {
+      // The counts go by the start of a path, and the friends' saves are asked for below the get's.
+      const int friends = name == std::string_view("get") ? server->RequestCount("/game/v1/user-settings/get-") : 0;
+      counts.Add(fmt::format("{} {}", name, server->RequestCount(path) - friends));
+    }
+    return counts;
+  });
 }
 
 // Every user that the service keeps, as "Ada Walrus: save, 2 sign-ins"; "save" only while it keeps a saved game.

@@ -64,7 +64,9 @@ void AddServiceCounts(ArrayList& dump, service::Server& server) {
 class SampleAd final : public ads::CrossPromotion::ICrossPromotionAd {
  public:
   fs::path GetVideoPath() const override { return {}; }
-  std::shared_ptr<engine::Texture> GetImage() override { return Picture("Crumbkin_portrait.png"); }
+  std::shared_ptr<engine::Texture> GetImage() override {
+    return Picture(ads::CrossPromotion::IsLandscapeScreen() ? "Crumbkin_landscape.png" : "Crumbkin_portrait.png");
+  }
   std::shared_ptr<engine::Texture> GetButtonImage() override { return Picture("Crumbkin_button.png"); }
   const ads::CrossPromotion::CrossPromotionVideoAdCreative* GetVideoCreative() const override { return nullptr; }
   void EnsureIsCached() override {}

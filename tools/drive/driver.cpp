@@ -113,7 +113,7 @@ void Driver::Step() {
   stats.MeasureStep(loop);
   if (window) Show();
   // Every answer takes one frame, however long it really takes.
-  if (!Network::WaitUntilIdle(kLongestRequest)) throw CommandError("A web request got no answer.");
+  if (!Network::WaitUntilIdle(kLongestRequest, heldRequest)) throw CommandError("A web request got no answer.");
   CheckForErrors();
 }
 

@@ -86,6 +86,8 @@ class Driver : public Object {
   const DriveOptions options;
   FrameLoop loop;
   FrameStats stats;
+  // Whether the driver's own service holds requests to this URL on purpose: a frame does not wait for those.
+  std::function<bool(std::string_view url)> heldRequest;
 
  private:
   struct Command {

@@ -36,7 +36,8 @@ void AddFeatureMapCommands(Driver& driver);
 std::optional<views::ViewParameters> FeatureMapSampleParameters(std::string_view name);
 // `social ...` and `friend NAME sends TYPE`, and the dump key `friends`; the service is null offline.
 void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server);
-// The dump key `cloud`: the service's copy of the signed-in user's saved game.
+// The dump keys `cloud`, the service's copy of the signed-in user's saved game, and `cloudRequests`, the run's
+// requests for it.
 void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump key `claims`: the gift links that the service has given out.
 void AddEngagementClaimsDumpKey(Driver& driver, std::shared_ptr<service::Server> server);

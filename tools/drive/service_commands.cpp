@@ -24,6 +24,11 @@ int StartService(Driver& driver) {
   });
 
   driver.stats.serviceHeapBytes = [server] { return server->service.database.HeapBytes(); };
+  // A stalled request waits for `service up` while the frames go on, as the game's time-outs must see them.
+  driver.heldRequest = [server](std::string_view url) {
+    const std::string_view origin = server->service.origin;
+    return url.starts_with(origin) && server->Stalls(url.substr(origin.size()));
+  };
   // Up or down as a whole; or one path, and all below it, failing with 503, stalling, breaking off its answer half way
   // (after the endpoint has run), or answering BODY; or the service's clock moved on alone, so that the game's and the
   // service's times part.

@@ -23,6 +23,7 @@ import random
 import shutil
 import subprocess
 import sys
+import shutil
 import tempfile
 import threading
 from dataclasses import dataclass, field
@@ -372,7 +373,9 @@ CLOUD = Scenario(
     + [
         ("autoplay", True, 600),
         ("until LevelResultView", True, 300),
-        # The map's arrival may bring an offer over the next level's start: the synchronisation needs neither.
+        # With level 7 open the map's arrival brings the starter pack, and then the next level's start; the
+        # synchronisation needs neither.
+        ("maybe SpecialOfferView_starter-pack Close 30", True, 120),
         ("wait 6", True, 120),
         ("background", True, 30),
         ("foreground", True, 60),
@@ -409,6 +412,39 @@ VIDEO = Scenario(
         ("wait 2", True, 120),
     ],
     check_video,
+    begin=3,
+    online=True,
+)
+
+COINS_FOR_A_VIDEO = 25  # the shop's video, as the ad configuration pays it
+
+
+def check_coins_video(before, play, final, store):
+    faults = []
+    got = final["coins"] - before["coins"]
+    if got not in (0, COINS_FOR_A_VIDEO):
+        faults.append(f"coins went from {before['coins']} to {final['coins']}: a video pays {COINS_FOR_A_VIDEO}, once")
+    if got == 0 and any(d["coins"] == before["coins"] + COINS_FOR_A_VIDEO for d in play[:-1]):
+        faults.append("the video's coins were shown, yet the restart has them gone")
+    return faults
+
+
+# The shop's video button plays a clip of one of the maker's other games, which the setup fetched; its coins come when
+# the end card is closed. The kills fall during the clip, at the end card and around the payment.
+COINS_VIDEO = Scenario(
+    "coins",
+    # The shop's video opens with level 3.
+    ["onboard", "wait 1", "unlock 3", "show ShopView", "until ShopView", "wait 8"],
+    [
+        ("wait 1", False, 0),
+        ("show ShopView", False, 0),
+        ("until ShopView", False, 0),
+        ("tap WatchAd", True, 600),
+        ("wait 19", True, 120),
+        ("tap Close", True, 60),
+        ("wait 2", True, 120),
+    ],
+    check_coins_video,
     begin=3,
     online=True,
 )
@@ -1130,9 +1166,9 @@ PRESENTS = Scenario(
     check_presents,
 )
 
-SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, QUEST_HEAD_START, QUEST_SKIP, VIP,
-             ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM, PUSH,
-             DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS]
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, COINS_VIDEO, QUEST_HEAD_START, QUEST_SKIP,
+             VIP, ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM,
+             PUSH, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

@@ -140,7 +140,7 @@ Routine Account::DeleteUser(EnumeratorResult<DeleteUserResponse> enumeratorResul
 std::optional<std::string> Account::GetFirstName() const {
   const std::optional<cloud::CloudUser> user = GetCloudUser();
   if (!user) return std::nullopt;
-  return user->DisplayName.substr(0, user->DisplayName.find(' ')).substr(0, kFirstNameLength);
+  return user->GetFirstName(kFirstNameLength);
 }
 
 std::optional<std::string> Account::GetDisplayName() const {

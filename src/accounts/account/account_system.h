@@ -33,7 +33,7 @@ class Account final : public Object, public IAccount {
     views::ISpinnerViewController& spinner;
   };
 
-  static constexpr size_t kFirstNameLength = 20;
+  static constexpr int kFirstNameLength = 20;
 
   explicit Account(Services services);
 

@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "platform/assets/asset_models.h"
 #include "ui/widgets/quads.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::ads::CrossPromotion {
 
@@ -33,10 +34,20 @@ Ref<T> Create(std::string_view path) {
   return platform::TypeQuery::FindImplementationOfTypeOnAsset<T>(prefab->Instantiate());
 }
 
+// The layout for the screen as it is turned when the view opens.
+template <class T>
+Ref<T> CreateForScreen(std::string_view path) {
+  return IsLandscapeScreen() ? Create<T>(std::string(path) + std::string(ViewFactory::kLandscape)) : Create<T>(path);
+}
+
 }  // namespace
 
+bool IsLandscapeScreen() {
+  return views::UIViewManager::HasInstance() && views::UIViewManager::Instance().CurrentAspectRatio() < 1;
+}
+
 Ref<CrossPromotionInterstitialView> ViewFactory::CreateCrossPromotionInterstitialView() {
-  return Create<CrossPromotionInterstitialView>(kInterstitialView);
+  return CreateForScreen<CrossPromotionInterstitialView>(kInterstitialView);
 }
 
 Ref<QuorvelHubMapButtonIconGrid> ViewFactory::CreateQuorvelHubMapButtonIconGrid() {
@@ -45,10 +56,12 @@ Ref<QuorvelHubMapButtonIconGrid> ViewFactory::CreateQuorvelHubMapButtonIconGrid(
 
 Ref<QuorvelHubView> ViewFactory::CreateQuorvelHubView() { return Create<QuorvelHubView>(kHubView); }
 
-Ref<RewardedVideoView> ViewFactory::CreateCrossPromotionVideoView() { return Create<RewardedVideoView>(kVideoView); }
+Ref<RewardedVideoView> ViewFactory::CreateCrossPromotionVideoView() {
+  return CreateForScreen<RewardedVideoView>(kVideoView);
+}
 
 Ref<CrossPromotionVideoOverlayView> ViewFactory::CreateCrossPromotionVideoOverlayView() {
-  return Create<CrossPromotionVideoOverlayView>(kVideoOverlayView);
+  return CreateForScreen<CrossPromotionVideoOverlayView>(kVideoOverlayView);
 }
 
 }  // namespace tobrin::ads::CrossPromotion

@@ -54,6 +54,8 @@ class ViewFactory final : public IViewFactory {
   static constexpr std::string_view kHubView = "CrossPromotion/QuorvelHub/Prefabs/QuorvelHubView";
   static constexpr std::string_view kVideoView = "CrossPromotion/CrossPromotionVideoView";
   static constexpr std::string_view kVideoOverlayView = "CrossPromotion/CrossPromotionVideoOverlayView";
+  // Each full-screen view has a layout of its own for a screen wider than tall, named with "Landscape" after it.
+  static constexpr std::string_view kLandscape = "Landscape";
 
   Ref<CrossPromotionInterstitialView> CreateCrossPromotionInterstitialView() override;
   Ref<QuorvelHubMapButtonIconGrid> CreateQuorvelHubMapButtonIconGrid() override;
@@ -61,5 +63,8 @@ class ViewFactory final : public IViewFactory {
   Ref<RewardedVideoView> CreateCrossPromotionVideoView() override;
   Ref<CrossPromotionVideoOverlayView> CreateCrossPromotionVideoOverlayView() override;
 };
+
+// Whether the screen is wider than tall, so that the landscape creatives and layouts are the ones shown.
+bool IsLandscapeScreen();
 
 }  // namespace tobrin::ads::CrossPromotion

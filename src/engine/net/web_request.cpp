@@ -1,5 +1,6 @@
 #include "engine/net/web_request.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 #include <utility>
@@ -80,9 +81,15 @@ void Network::Pump() {
   });
 }
 
-bool Network::WaitUntilIdle(std::chrono::milliseconds limit) {
+bool Network::WaitUntilIdle(std::chrono::milliseconds limit, const std::function<bool(std::string_view url)>& held) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (Pump(); !openRequests.empty(); Pump()) {
+  const auto awaited = [&] {
+    return std::ranges::any_of(openRequests, [&](const std::weak_ptr<WebRequest>& open) {
+      const std::shared_ptr<WebRequest> request = open.lock();
+      return request && !(held && held(request->Url()));
+    });
+  };
+  for (Pump(); awaited(); Pump()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }

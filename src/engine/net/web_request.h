@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/routine.h"
 #include "engine/net/web_transport.h"
@@ -72,9 +74,10 @@ class Network {
 
   // Starts each frame: hands progress and responses to the requests.
   static void Pump();
-  // For a stepped clock, whose time-outs would outrun any server: pumps until no request is open. False when that
-  // takes longer than the limit.
-  static bool WaitUntilIdle(std::chrono::milliseconds limit);
+  // For a stepped clock, whose time-outs would outrun any server: pumps until no request is open but those to URLs
+  // that `held` says a server holds on purpose. False when that takes longer than the limit.
+  static bool WaitUntilIdle(std::chrono::milliseconds limit,
+                            const std::function<bool(std::string_view url)>& held = nullptr);
 };
 
 }  // namespace tobrin::engine
