@@ -9,6 +9,7 @@
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/types.h"
+#include "support/types.h"
 #include "views/localization/localization_system.h"
 #include "views/view_fixture.h"
 
@@ -23,6 +24,8 @@ class ButtonLayer : public ViewFixture {
     RegisterMapTypes(TypeRegistry::Global());
     // The competitions' side buttons are in the layer's template.
     events::RegisterEventsTypes(TypeRegistry::Global());
+    // And player support's badge on the settings button.
+    support::RegisterSupportTypes(TypeRegistry::Global());
     views::LocalizationSystemBuilder::Build({});
     layer = Manager().ShowView<MapViewButtons>().View();
     StepUntilIdle();
