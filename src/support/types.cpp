@@ -31,9 +31,9 @@ void RegisterSupportTypes(TypeRegistry& types) {
   types.Add<V::MessageAttachmentRenderer, V::Toggle, V::MessageRenderer, V::GreetingMessageRenderer,
             V::FileMessageRenderer, V::ImageMessageRenderer, V::BackupMessageRenderer>();
   types.Add<V::AlertView, V::UserInformationInputView, V::ClaimView, V::ConversationView, V::BackupDetailsRenderer,
-            V::BackupDialogueView, V::BackupRestoreResultView, V::ClaimEngagementRewardsView,
-            V::AvailableMessagesPopupView, V::MessagesBadgeBehaviour, V::ImageUploadPreviewView,
-            V::RejectedPermissionRequestView>();
+            V::BackupDialogueView, V::BackupRestoreResultView, V::BackupDismissConfirmationView,
+            V::ClaimEngagementRewardsView, V::AvailableMessagesPopupView, V::MessagesBadgeBehaviour,
+            V::ImageUploadPreviewView, V::RejectedPermissionRequestView>();
   types.Add<UserSupport::MapPopup::UserSupportNewMessagesPopup>();
 }
 
