@@ -24,7 +24,8 @@ void RegisterSupportTypes(TypeRegistry& types) {
   types.Add<ReviewConfig, ReviewManager, AskForReviewView>();
   types.Add<UserSupport::UploadedFile, UserSupport::UserDetails>();
   types.Add<UserSupport::Model::Attachment, UserSupport::Model::FileAttachment, UserSupport::Model::Backup,
-            UserSupport::Model::Message, UserSupport::AttachmentData, UserSupport::BackupRestoreStatus>();
+            UserSupport::Model::Message, UserSupport::AttachmentData, UserSupport::BackupRestoreStatus,
+            UserSupport::ClaimAttachmentsCommand>();
   types.Add<UserSupport::BackupAnalyticsEventBase, UserSupport::BackupAppliedEvent, UserSupport::BackupDismissedEvent,
             UserSupport::BackupStatusRequestSentEvent>();
   namespace V = UserSupport::View;
