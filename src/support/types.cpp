@@ -24,16 +24,17 @@ void RegisterSupportTypes(TypeRegistry& types) {
   types.Add<ReviewConfig, ReviewManager, AskForReviewView>();
   types.Add<UserSupport::UploadedFile, UserSupport::UserDetails>();
   types.Add<UserSupport::Model::Attachment, UserSupport::Model::FileAttachment, UserSupport::Model::Backup,
-            UserSupport::Model::Message, UserSupport::AttachmentData, UserSupport::BackupRestoreStatus>();
+            UserSupport::Model::Message, UserSupport::AttachmentData, UserSupport::BackupRestoreStatus,
+            UserSupport::ClaimAttachmentsCommand>();
   types.Add<UserSupport::BackupAnalyticsEventBase, UserSupport::BackupAppliedEvent, UserSupport::BackupDismissedEvent,
             UserSupport::BackupStatusRequestSentEvent>();
   namespace V = UserSupport::View;
   types.Add<V::MessageAttachmentRenderer, V::Toggle, V::MessageRenderer, V::GreetingMessageRenderer,
             V::FileMessageRenderer, V::ImageMessageRenderer, V::BackupMessageRenderer>();
   types.Add<V::AlertView, V::UserInformationInputView, V::ClaimView, V::ConversationView, V::BackupDetailsRenderer,
-            V::BackupDialogueView, V::BackupRestoreResultView, V::ClaimEngagementRewardsView,
-            V::AvailableMessagesPopupView, V::MessagesBadgeBehaviour, V::ImageUploadPreviewView,
-            V::RejectedPermissionRequestView>();
+            V::BackupDialogueView, V::BackupRestoreResultView, V::BackupDismissConfirmationView,
+            V::ClaimEngagementRewardsView, V::AvailableMessagesPopupView, V::MessagesBadgeBehaviour,
+            V::ImageUploadPreviewView, V::RejectedPermissionRequestView>();
   types.Add<UserSupport::MapPopup::UserSupportNewMessagesPopup>();
 }
 

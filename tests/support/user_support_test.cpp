@@ -15,6 +15,7 @@
 #include "support/user_support/backups.h"
 #include "support/user_support/conversation_requests.h"
 #include "support/user_support/conversations.h"
+#include "support/user_support/image_upload.h"
 #include "support/user_support/model.h"
 
 namespace tobrin::support::UserSupport {
@@ -281,6 +282,44 @@ TEST(SupportPushTest, OnlySupportsOwnPushesWithReadableFieldsCount) {
     const auto payload = PushNotificationsHandler::Parse(c.data);
     EXPECT_EQ(payload ? std::optional(payload->UnreadMessages) : std::nullopt, c.unread) << WriteJson(c.data);
   }
+}
+
+TEST(SupportPicturesTest, APictureIsShrunkToAThousandAndTwentyFourPixelsOnItsLongerSide) {
+  using ImageUploading::ImageSelectorBase;
+  EXPECT_FLOAT_EQ(ImageSelectorBase::GetScaleFactor(1024, 3000, 2000), 1024.0f / 3000);
+  EXPECT_FLOAT_EQ(ImageSelectorBase::GetScaleFactor(1024, 2000, 3000), 1024.0f / 3000);
+  EXPECT_FLOAT_EQ(ImageSelectorBase::GetScaleFactor(1024, 800, 600), 1);
+  EXPECT_FLOAT_EQ(ImageSelectorBase::GetScaleFactor(1024, 1024, 10), 1);
+}
+
+TEST(SupportPicturesTest, TheStoragesAnswerFailsWithItsCodeAndAnEmptyOneSucceeds) {
+  ImageUploading::AmazonErrorResponse answer;
+  answer.Parse("");
+  EXPECT_EQ(answer.ErrorCode(), "NoError");
+  answer.Parse(R"(<?xml version="1.0"?><Error><Code>AccessDenied</Code><Message>Policy expired.</Message></Error>)");
+  EXPECT_EQ(answer.ErrorCode(), "AccessDenied");
+  EXPECT_EQ(answer.ErrorMessage(), "Policy expired.");
+  answer.Parse("<Error><Message>No code</Message></Error>");
+  EXPECT_EQ(answer.ErrorCode(), "NoError");
+}
+
+TEST_F(SupportFlowsTest, AnUploadWithoutAFormFailsWithTheServicesReason) {
+  cloud.Answer<cloud::UserSupportConversationsGeneratePartialUploadRequestRequest>(
+      R"({"returnCode": -12, "errorInfo": "Five uploads are waiting already; send or close one first."})");
+  ImageUploading::ImageUploader uploader(requests, std::make_shared<ImageUploading::AmazonImageUploadRequestFactory>());
+  std::vector<std::string> heard;
+  uploader.Upload(
+      {}, [&](const std::string& url) { heard.push_back("done " + url); },
+      [&](const std::string& error) { heard.push_back("failed " + error); });
+  StepFrames(4);
+  EXPECT_THAT(heard, ElementsAre("failed Five uploads are waiting already; send or close one first."));
+  // A cancelled upload says nothing at all.
+  uploader.Upload(
+      {}, [&](const std::string& url) { heard.push_back("done " + url); },
+      [&](const std::string& error) { heard.push_back("failed " + error); });
+  uploader.CancelUpload();
+  StepFrames(4);
+  EXPECT_THAT(heard, SizeIs(1));
 }
 
 TEST(SupportAttachmentsTest, TheGameSupportsAdsOffAndItsNineItems) {

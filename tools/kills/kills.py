@@ -1166,9 +1166,70 @@ PRESENTS = Scenario(
     check_presents,
 )
 
+
+# ---- player support, against the driver's own service ------------------------------------------------------------
+
+# The player has written about lost coins; support's answer, with 200 coins and two extra moves, waits unread.
+SUPPORT_WRITTEN = ["onboard", "wait 1", "reach MapViewButtons 20", "tap Settings", "until SettingsView", 'tap "Help"',
+                   "until ConversationView", "tap Reply", 'type "I lost my coins"', 'tap "Done"',
+                   "until UserInformationInputView", "tap Value", 'type "Ada\n"', "until ConversationView", "wait 25"]
+
+
+def check_support_gift(coins, moves):
+    def check(before, play, final, store):
+        faults = []
+        got = (final["coins"] - before["coins"], final["boosters"].get("ExtraMoves", 0) -
+               before["boosters"].get("ExtraMoves", 0))
+        if got not in ((0, 0), (coins, moves)):
+            faults.append(f"support's gift of {coins} coins and {moves} extra moves gave {got[0]} and {got[1]}")
+        if any(d["coins"] == before["coins"] + coins for d in play) and got[0] != coins:
+            faults.append(f"the gift's coins were the player's, yet the restart has {final['coins']} coins")
+        return faults
+    return check
+
+
+# The claim dialog of support's answer: the kills fall around the claim, its answer, the celebration and the reload.
+# Claimed items are the player's from the frame that reads the answer.
+SUPPORT_CLAIM = Scenario(
+    "support-claim",
+    SUPPORT_WRITTEN,
+    [
+        ('tap "Play"', False, 0),
+        ("reach MapViewButtons 30", False, 0),
+        ("tap Settings", False, 0),
+        ("until SettingsView", False, 0),
+        ('tap "Help"', False, 0),
+        ("until ClaimView 20", True, 30),
+        ('tap "Claim"', True, 120),
+        ("wait 2", True, 120),
+        ("wait 4", True, 60),
+    ],
+    check_support_gift(200, 2),
+    begin=5,
+    online=True,
+)
+
+# A day after the first call the team's welcome gift waits at the start: the kills fall around its claim.
+SUPPORT_WELCOME = Scenario(
+    "support-welcome",
+    ["onboard", "wait 1", "reach MapViewButtons 20"],
+    [
+        ("skip 90000", False, 0),
+        ("wait 1", False, 0),
+        ('tap "Play"', False, 0),
+        ("until ClaimEngagementRewardsView 30", True, 30),
+        ('tap "Claim"', True, 120),
+        ("wait 2", True, 120),
+        ("wait 4", True, 60),
+    ],
+    check_support_gift(100, 0),
+    begin=3,
+    online=True,
+)
+
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, COINS_VIDEO, QUEST_HEAD_START, QUEST_SKIP,
              VIP, ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM,
-             PUSH, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS]
+             PUSH, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS, SUPPORT_CLAIM, SUPPORT_WELCOME]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

@@ -1,9 +1,11 @@
 #include "support/user_support/attachments.h"
 
 #include "boot/fibers/fiber_ctrl.h"
+#include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "features/celebrations/celebration_manager.h"
+#include "platform/console/runtime_console.h"
 #include "playerdata/settings/user_settings.h"
 
 namespace tobrin::support::UserSupport {
@@ -102,6 +104,21 @@ void AttachmentsListener::AttachmentClaimed(std::vector<economy::ItemAmount> att
     granted.push_back(item);
   }
   FiberCtrl::Pool().Run(HandOut(std::move(granted), celebrations, std::move(claimedCelebrationCompleteCallback)));
+}
+
+void ClaimAttachmentsCommand::Describe(TypeBuilder<ClaimAttachmentsCommand>& type) {
+  type.FullName("ClaimAttachmentsCommand")
+      .Handler(
+          "Claim", &ClaimAttachmentsCommand::Claim,
+          platform::ConsoleCommand{"ClaimAttachmentsCommand", "Claim", "Hands out a support gift, as a claim would."});
+}
+
+void ClaimAttachmentsCommand::Claim() {
+  auto* userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
+  auto* inventory = ManagerRepository::Find<economy::IInventoryManager>();
+  if (!userSettings || !inventory) return;
+  AttachmentsListener(*userSettings, *inventory, features::CelebrationManager::Shared())
+      .AttachmentClaimed({{"Coin", 200}, {"ExtraMoves", 2}, {"TicketSilver", 2}}, [] {});
 }
 
 void AttachmentsListener::AdsOffClaimed() {

@@ -102,4 +102,10 @@ class AttachmentsListener final : public IAttachmentsListener, public Object {
   std::shared_ptr<features::CelebrationManager> celebrations;
 };
 
+// The developer console's hand-out of a support gift, which asks no server: Coin 200, ExtraMoves 2 and TicketSilver 2.
+struct ClaimAttachmentsCommand {
+  static void Describe(TypeBuilder<ClaimAttachmentsCommand>& type);
+  static void Claim();
+};
+
 }  // namespace tobrin::support::UserSupport

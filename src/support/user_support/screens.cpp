@@ -314,6 +314,14 @@ void BackupRestoreResultView::Show(const std::string& heading, const std::string
   SetText(message, text);
 }
 
+void BackupDismissConfirmationView::Describe(TypeBuilder<BackupDismissConfirmationView>& type) {
+  using T = BackupDismissConfirmationView;
+  type.Base<views::UIView>()
+      .FullName("QuorvelModules.UserSupport.View.BackupDismissConfirmationView")
+      .Handler("DismissBackup", &T::DismissBackup)
+      .Handler("AbortDismissal", &T::AbortDismissal);
+}
+
 void ClaimEngagementRewardsView::Describe(TypeBuilder<ClaimEngagementRewardsView>& type) {
   using T = ClaimEngagementRewardsView;
   type.Base<views::UIView>()
@@ -488,6 +496,9 @@ Ref<View::BackupRestoreResultView> ConversationsViewMediator::ShowShutDownView()
 }
 Ref<View::BackupRestoreResultView> ConversationsViewMediator::ShowBackupFailed() {
   return UIViewManager::Instance().ShowView<View::BackupRestoreResultView>().View();
+}
+Ref<View::BackupDismissConfirmationView> ConversationsViewMediator::ShowBackupDismissConfirmation() {
+  return UIViewManager::Instance().ShowView<View::BackupDismissConfirmationView>().View();
 }
 Ref<View::ClaimEngagementRewardsView> ConversationsViewMediator::ShowClaimEngagementRewards() {
   return UIViewManager::Instance().ShowView<View::ClaimEngagementRewardsView>().View();

@@ -175,6 +175,19 @@ class BackupRestoreResultView final : public views::UIView {
   void Confirm() { Confirmed.Raise(); }
 };
 
+// Asks whether a backup is to be dismissed. The dialogue offers it, but no flow of the game opens it.
+class BackupDismissConfirmationView final : public views::UIView {
+ public:
+  static void Describe(TypeBuilder<BackupDismissConfirmationView>& type);
+  Event<> Confirmed;
+  Event<> Dismissed;
+  void CloseView() { Close(0); }
+
+ private:
+  void DismissBackup() { Confirmed.Raise(); }
+  void AbortDismissal() { Dismissed.Raise(); }
+};
+
 class ClaimEngagementRewardsView final : public views::UIView {
  public:
   static void Describe(TypeBuilder<ClaimEngagementRewardsView>& type);
@@ -281,6 +294,7 @@ class IConversationsViewMediator {
   virtual Ref<View::BackupDialogueView> ShowBackupDialogueView() = 0;
   virtual Ref<View::BackupRestoreResultView> ShowShutDownView() = 0;
   virtual Ref<View::BackupRestoreResultView> ShowBackupFailed() = 0;
+  virtual Ref<View::BackupDismissConfirmationView> ShowBackupDismissConfirmation() = 0;
   virtual Ref<View::ClaimEngagementRewardsView> ShowClaimEngagementRewards() = 0;
   virtual Ref<View::ImageUploadPreviewView> ShowImagePreviewView() = 0;
   virtual Ref<View::RejectedPermissionRequestView> ShowRejectedPermissionRequestView() = 0;
@@ -299,6 +313,7 @@ class ConversationsViewMediator final : public IConversationsViewMediator {
   Ref<View::BackupDialogueView> ShowBackupDialogueView() override;
   Ref<View::BackupRestoreResultView> ShowShutDownView() override;
   Ref<View::BackupRestoreResultView> ShowBackupFailed() override;
+  Ref<View::BackupDismissConfirmationView> ShowBackupDismissConfirmation() override;
   Ref<View::ClaimEngagementRewardsView> ShowClaimEngagementRewards() override;
   Ref<View::ImageUploadPreviewView> ShowImagePreviewView() override;
   Ref<View::RejectedPermissionRequestView> ShowRejectedPermissionRequestView() override;
