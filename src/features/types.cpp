@@ -17,13 +17,13 @@
 #include "features/offers/special_offers.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
+#include "features/social/inbox_view.h"
+#include "features/social/social_popups.h"
 #include "features/streaks/hot_streak.h"
 #include "features/streaks/hot_streak_views.h"
 #include "features/streaks/piggy_bank.h"
 #include "features/streaks/piggy_bank_map.h"
 #include "features/streaks/piggy_bank_views.h"
-#include "features/social/inbox_view.h"
-#include "features/social/social_popups.h"
 #include "features/surveys/survey_manager.h"
 #include "features/surveys/survey_views.h"
 #include "features/vip/vip_manager.h"
@@ -52,7 +52,8 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             SpecialOfferFlowStartedEvent, SpecialOfferDeactivatedEvent, SpecialOfferBuyStartedEvent,
             SpecialOfferBuyPurchasedEvent, SpecialOfferBuyAbortedEvent, SpecialOfferSelectorNoOfferAvailableEvent,
             RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout, SpecialOfferStartSessionPopup,
-            SpecialOfferNewOfferPopup, SpecialOfferSideMapButton>();
+            SpecialOfferNewOfferPopup, SpecialOfferSideMapButton, SpecialOfferRewardView,
+            SpecialOfferRewardViewExtension>();
   types.Add<DailyQuestDotViewType, DailyQuestInfo, DailyQuestConfig, DailyQuestManager,
             DailyQuestManager::PersistableState, DailyQuestManager::PersistedFriendsCompletedQuestWrapper,
             DailyQuestUnlockedSessionStartPopup, BadgeManager, DailyQuestLevelGameFlow, DailyQuestInfoDialog,

@@ -5,6 +5,7 @@
 #include "features/types.h"
 #include "fixtures/engine/frames.h"
 #include "liveops/feature_world.h"
+#include "views/localization/localization_system.h"
 
 namespace tobrin::features {
 namespace {
@@ -48,6 +49,7 @@ class HotStreakTest : public testing::Test {
  protected:
   HotStreakTest() {
     RegisterFeaturesTypes(TypeRegistry::Global());
+    views::LocalizationSystemBuilder::Build({});
     manager = std::make_shared<HotStreakManager>(world.manager.get(), provider, &world.game.analytics);
     world.manager->RegisterFeatureHandler(manager);
   }
@@ -223,16 +225,24 @@ TEST_F(HotStreakTest, TiersOfEqualWinsFillTheBarWithoutDividingByNothing) {
   EXPECT_NEAR(manager->CalculateProgressAsPercentage(), 2.F / 3, 1e-5);
 }
 
-TEST_F(HotStreakTest, ARoundThatTheScheduleDropsEndsAtTheNextFade) {
+TEST_F(HotStreakTest, AScheduledRoundThatTheScheduleDropsEndsAtTheNextFade) {
+  world.Apply({liveops::Record("hot-streak-0", "hot-streak", FeatureWorld::kNow - 3600, FeatureWorld::kNow + 3 * 86400,
+                               2 * 86400, 0, 2)});
   StartLocal();
+  world.manager->SetServerTime(FeatureWorld::kNow + 2 * 86400 + 10);
+  manager->FadeToBlack();
+  manager->ActivateHotStreak(false);
   const liveops::InstancePtr instance = world.manager->GetActivatedFeature(*manager);
   ASSERT_TRUE(instance);
+  const int saves = provider->saves;
   manager->FeatureRemovedFromDashboard(instance);
+  EXPECT_EQ(provider->saves, saves + 1);
+  EXPECT_TRUE(manager->IsHotStreakActive()) << "it ends at a fade, unseen";
   manager->FadeToBlack();
   EXPECT_FALSE(manager->IsHotStreakActive());
 }
 
-TEST(HotStreakTextTest, TheReminderCountsTheWholeHoursLeftAndAtLeastOne) {
+TEST_F(HotStreakTest, TheReminderCountsTheWholeHoursLeftAndAtLeastOne) {
   using std::chrono::minutes;
   for (const auto& [left, hours] : std::initializer_list<std::pair<std::chrono::seconds, std::string>>{
            {minutes(26 * 60), "26"}, {minutes(90), "1"}, {minutes(20), "1"}, {minutes(3 * 60), "3"}}) {

@@ -62,11 +62,10 @@ struct Game {
     shopManager = economy::ShopManager::CreateInstance(std::make_shared<economy::ShopManagerInterface>(), *save.store,
                                                        save.Facade(), *iap.products, *iap.deferredPurchaseNotifier,
                                                        ConfigGetter<economy::ShopConfig>(configuration));
-    provider =
-        std::make_shared<PiggyBankProvider>(*save.store, configuration, *shopManager, *iap.products, save.Facade(),
-                                            nullptr);
-    manager = PiggyBankSystemBuilder::Build(progression, provider, nullptr, nullptr, *iap.purchaseFlowFactory, shopManager.get(),
-                                            save.analytics)
+    provider = std::make_shared<PiggyBankProvider>(*save.store, configuration, *shopManager, *iap.products,
+                                                   save.Facade(), nullptr);
+    manager = PiggyBankSystemBuilder::Build(progression, provider, nullptr, nullptr, *iap.purchaseFlowFactory,
+                                            shopManager.get(), save.analytics)
                   .Manager;
     save.lifeCycle.BootWasCompleted();
   }

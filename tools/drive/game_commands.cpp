@@ -49,8 +49,8 @@ bool OfferOnTop() {
   const Ref<views::UIView> top = manager.GetTopLayerView();
   // The notice of an achievement goes by itself and waits for nobody.
   return top && !top->GetComponent<level::GameView>() && !top->GetComponent<features::AchievementsNotificationView>() &&
-         !top->GetComponent<features::PiggyBankCollectorView>() &&
-         !manager.AnyViewsAnimating() && !UICamera::InputDisabled();
+         !top->GetComponent<features::PiggyBankCollectorView>() && !manager.AnyViewsAnimating() &&
+         !UICamera::InputDisabled();
 }
 
 // The explanation of the first present collected, which the bot's player taps away as it comes.

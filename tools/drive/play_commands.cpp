@@ -71,8 +71,8 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{
-    "MapView",        "CinematicView",        "GameBackgroundView",           "ProgressView",
-    "AfterMathView",  "LoadingDialogueView",  "AchievementsNotificationView", "RewardView",
+    "MapView",        "CinematicView",         "GameBackgroundView",           "ProgressView",
+    "AfterMathView",  "LoadingDialogueView",   "AchievementsNotificationView", "RewardView",
     "TournamentView", "TournamentViewButtons", "PiggyBankCollectorView"};
 
 // A level that the bot loses so often needs boosters from the script.

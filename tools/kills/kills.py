@@ -620,7 +620,8 @@ WELCOME = Scenario(
 
 # Level 14 is open: the first arrival shows the jar's tutorial, and the jar then collects.
 PIGGY_READY = [
-    ("wait 1", False, 0),
+    ("until IntroView 20", False, 0),
+    ("wait 3", False, 0),
     ('tap "Play"', False, 0),
     ("reach PiggyBankTutorialView 90", False, 0),
     ("tap Ok", False, 0),
@@ -659,7 +660,7 @@ PIGGY_PAID = Scenario(
         ("wait 8", True, 120),
     ],
     check_piggy_paid,
-    begin=8,
+    begin=9,
     restart=['tap "Play"', "wait 10", "dump"],
     arrival_pays=True,
 )
@@ -693,7 +694,7 @@ PIGGY_FREE = Scenario(
         ("wait 6", True, 120),
     ],
     check_piggy_free,
-    begin=10,
+    begin=11,
 )
 
 
@@ -711,7 +712,8 @@ STREAK_LOSS = Scenario(
     "streak-loss",
     ["onboard", "wait 1", "unlock 10"],
     [
-        ("wait 1", False, 0),
+        ("until IntroView 20", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
         ("reach TNWHotStreakProgressView 90", False, 0),
         ("tap Close", False, 0),
@@ -736,7 +738,7 @@ STREAK_LOSS = Scenario(
         ("wait 3", True, 120),
     ],
     check_streak_loss,
-    begin=17,
+    begin=18,
     online=True,
 )
 

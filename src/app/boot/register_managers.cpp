@@ -42,11 +42,11 @@
 #include "features/engagement/engagement_rewards_flow.h"
 #include "features/engagement/reengagement_rewards.h"
 #include "features/eventshub/events_view.h"
-#include "features/streaks/hot_streak.h"
-#include "features/streaks/piggy_bank.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
 #include "features/social/social_popups.h"
+#include "features/streaks/hot_streak.h"
+#include "features/streaks/piggy_bank.h"
 #include "features/surveys/survey_manager.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
@@ -268,9 +268,8 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
       ManagerRepository::Get<economy::InventoryManager>(), registrar.GetBuildResult<views::IUIViewManager>().get());
   const features::PiggyBankSystem piggyBank = features::PiggyBankSystemBuilder::Build(
       *mainProgression, piggyBankProvider, registrar.GetBuildResult<map::IMapPopupManager>().get(),
-      registrar.GetBuildResult<views::IUIViewManager>().get(),
-      ManagerRepository::Get<economy::IPurchaseFlowFactory>(), &ManagerRepository::Get<economy::ShopManager>(),
-      registrar.Get<IAnalytics>());
+      registrar.GetBuildResult<views::IUIViewManager>().get(), ManagerRepository::Get<economy::IPurchaseFlowFactory>(),
+      &ManagerRepository::Get<economy::ShopManager>(), registrar.Get<IAnalytics>());
   registrar.repository.Register(piggyBank.Manager);
 }
 
@@ -366,8 +365,8 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
   const auto surveys = std::make_shared<features::SurveyManager>(
       &featureManager, &popups, std::make_shared<features::SurveyManagerProvider>(), &registrar.Get<IAnalytics>());
   registrar.repository.Register(surveys);
-  std::vector<liveops::HandlerPtr> handlers{levelRush,      treasureHunt->TypeHandler(), oneLifeChallenge->TypeHandler(),
-                                            starTournament, levelDash,                   hotStreak};
+  std::vector<liveops::HandlerPtr> handlers{
+      levelRush, treasureHunt->TypeHandler(), oneLifeChallenge->TypeHandler(), starTournament, levelDash, hotStreak};
   for (const liveops::HandlerPtr& handler : surveys->GetSurveyHandlers()) handlers.push_back(handler);
   featureManager.RegisterFeatureHandlers(handlers);
 }

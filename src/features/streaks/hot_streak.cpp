@@ -301,7 +301,8 @@ void HotStreakManager::ActivateHotStreak(bool local) {
   HotStreakMetaData meta;
   meta.HotStreakType = Config().HotStreakType;
   meta.Tiers = Config().Tiers;
-  featureManager.ActivateLocalFeature(Self(), Config().MaxPlayTimeDurationLocal, core::JsonSerializer::ObjectToHashtable(meta));
+  featureManager.ActivateLocalFeature(Self(), Config().MaxPlayTimeDurationLocal,
+                                      core::JsonSerializer::ObjectToHashtable(meta));
   // In the same frame as the instance, so that the save holds both or neither.
   if (const auto typeData = TypeCustomData()) typeData->HasEverStartedLocalFeature = true;
   provider->SaveLocalSettings();
@@ -390,7 +391,8 @@ void HotStreakProgressPopup::Describe(TypeBuilder<HotStreakProgressPopup>& type)
 }
 
 void HotStreakProgressPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
-  if (manager->IsHotStreakActive() && manager->ProgressChanged()) popupFlow.AddPopup(manager->ShowProgressViewAndWait());
+  if (manager->IsHotStreakActive() && manager->ProgressChanged())
+    popupFlow.AddPopup(manager->ShowProgressViewAndWait());
 }
 
 void HotStreakSessionPopup::Describe(TypeBuilder<HotStreakSessionPopup>& type) {

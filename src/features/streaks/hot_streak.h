@@ -112,10 +112,10 @@ class HotStreakProvider final : public IHotStreakProvider {
   const IConfigurationRepositoryGetter& configuration;
 };
 
-class HotStreakManager final : public Object,
-                               public liveops::IFeatureTypeHandlerOf<HotStreakInstanceCustomData, HotStreakMetaData,
-                                                                     HotStreakTypeCustomData>,
-                               public liveops::IFeatureNotifications {
+class HotStreakManager final
+    : public Object,
+      public liveops::IFeatureTypeHandlerOf<HotStreakInstanceCustomData, HotStreakMetaData, HotStreakTypeCustomData>,
+      public liveops::IFeatureNotifications {
  public:
   static void Describe(TypeBuilder<HotStreakManager>& type);
   static constexpr std::string_view kFeatureType = "hot-streak";

@@ -67,10 +67,12 @@ void HotStreakBonus::Describe(TypeBuilder<HotStreakBonus>& type) {
 
 void HotStreakBonus::InitializeForTier(int tier) {
   const auto manager = FindHotStreakManager();
-  const std::vector<economy::ItemAmount> bonuses = manager ? manager->GetBonusForTier(tier) : std::vector<economy::ItemAmount>();
+  const std::vector<economy::ItemAmount> bonuses =
+      manager ? manager->GetBonusForTier(tier) : std::vector<economy::ItemAmount>();
   const auto count = static_cast<float>(bonuses.size());
   for (size_t index = 0; index < bonuses.size(); ++index) {
-    const Ref<economy::ItemDatabaseItem> widget = economy::ItemDatabase::Instance().GetItemObject(bonuses[index], bonusPivot);
+    const Ref<economy::ItemDatabaseItem> widget =
+        economy::ItemDatabase::Instance().GetItemObject(bonuses[index], bonusPivot);
     if (!widget) continue;
     widget->SetSpriteSize(static_cast<float>(spriteSize));
     widget->SetAmountVisible(false);
@@ -211,9 +213,8 @@ void TNWHotStreakProgressView::ViewLoad(const views::ViewParameters& parameters)
   justReachedTier = false;
   if (manager && manager->ProgressChanged() && progress >= 1) {
     const std::vector<HotStreakTier> tiers = manager->GetTiers();
-    justReachedTier = std::ranges::any_of(tiers, [progress](const HotStreakTier& tier) {
-      return tier.RequiredWins == progress;
-    });
+    justReachedTier =
+        std::ranges::any_of(tiers, [progress](const HotStreakTier& tier) { return tier.RequiredWins == progress; });
   }
   if (hotStreakSpeedometer) hotStreakSpeedometer->SetPreviousStateForAnimation();
   for (size_t index = 0; index < tierPivots.size() && bonusTemplate; ++index) {

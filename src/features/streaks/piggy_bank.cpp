@@ -7,6 +7,7 @@
 #include "features/streaks/piggy_bank_views.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/start_booster_type.h"
+#include "views/animation/transition_animation.h"
 
 namespace tobrin::features {
 
@@ -117,7 +118,11 @@ PiggyBankManager::PiggyBankManager(progression::IMainProgression& mainProgressio
       purchaserFactory(purchaseFlowFactory, *this) {
   this->provider->LevelPlayed.Add(this, [this] { OnLevelPlayed(); });
   this->provider->InGameBoosterUsed.Add(this, [this] { OnInGameBoosterUsed(); });
-  if (viewManager) viewManager->OnFadedToBlack.Add(this, [this] { TryStartFeature(); });
+  if (viewManager) {
+    // The screen goes black between two views, or under a transition's cover.
+    viewManager->OnFadedToBlack.Add(this, [this] { TryStartFeature(); });
+    views::TransitionAnimation::OnAnyTransitionIn.Add(this, [this] { TryStartFeature(); });
+  }
   if (shopManager) {
     shopItemBought =
         shopManager->ShopItemBought.Subscribe([this](const economy::ShopItem& item) { OnShopItemBought(item); });
@@ -268,8 +273,7 @@ void PiggyBankManager::OnShopItemBought(const economy::ShopItem& item) {
 PiggyBankProvider::PiggyBankProvider(playerdata::IUserSettings& userSettings,
                                      const IConfigurationRepositoryGetter& configurationManager,
                                      economy::IShopManager& shopManager, economy::IProducts& products,
-                                     economy::IInventoryManager& inventoryManager,
-                                     views::IUIViewManager* viewManager)
+                                     economy::IInventoryManager& inventoryManager, views::IUIViewManager* viewManager)
     : userSettings(userSettings),
       configurationManager(configurationManager),
       shopManager(shopManager),

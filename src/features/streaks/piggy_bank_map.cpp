@@ -12,6 +12,7 @@
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 #include "views/animation/camera_shaker.h"
+#include "views/animation/transition_animation.h"
 
 namespace tobrin::features {
 
@@ -175,7 +176,10 @@ std::shared_ptr<const PiggyBankVisualSettings> PiggyBankVisualSettings::Get() {
 PiggyBankLevelIndicatorController::PiggyBankLevelIndicatorController(views::IUIViewManager* viewManager)
     : viewManager(viewManager) {
   map::MapView::MainMapViewReady.Add(this, [this] { MainMapViewReady(); });
-  if (viewManager) viewManager->OnFadedToBlack.Add(this, [this] { FadedToBlack(); });
+  if (viewManager) {
+    viewManager->OnFadedToBlack.Add(this, [this] { FadedToBlack(); });
+    views::TransitionAnimation::OnAnyTransitionIn.Add(this, [this] { FadedToBlack(); });
+  }
 }
 
 void PiggyBankLevelIndicatorController::MainMapViewReady() {
@@ -192,7 +196,8 @@ void PiggyBankLevelIndicatorController::FadedToBlack() {
 void PiggyBankLevelIndicatorController::SpawnLevelDotIndicator(int humanNumber) {
   if (!AvailableDotIndex(humanNumber)) return;
   const Ref<map::MapView> mapView = viewManager ? viewManager->FindView<map::MapView>() : nullptr;
-  if (!mapView) throw InvalidOperationError("PiggyBankLevelIndicatorController::SpawnLevelIndicator - Failed to find MainMapView");
+  if (!mapView)
+    throw InvalidOperationError("PiggyBankLevelIndicatorController::SpawnLevelIndicator - Failed to find MainMapView");
   if (!levelDotIndicator) {
     const auto settings = PiggyBankVisualSettings::Get();
     if (!settings || !settings->PiggyBankLevelDotIndicator) return;
@@ -204,7 +209,8 @@ void PiggyBankLevelIndicatorController::SpawnLevelDotIndicator(int humanNumber) 
 
 void PiggyBankLevelIndicatorController::PlaceOnDot(int humanNumber) {
   const Ref<map::MapView> mapView = viewManager ? viewManager->FindView<map::MapView>() : nullptr;
-  if (!mapView) throw InvalidOperationError("PiggyBankLevelIndicatorController::SpawnLevelIndicator - Failed to find MainMapView");
+  if (!mapView)
+    throw InvalidOperationError("PiggyBankLevelIndicatorController::SpawnLevelIndicator - Failed to find MainMapView");
   const std::optional<int> dot = AvailableDotIndex(humanNumber);
   Vec3 position;
   if (!dot || !mapView->mapStreamer || !mapView->mapStreamer->TryGetDotPosition(*dot, position)) {

@@ -222,8 +222,8 @@ void PiggyBankTutorialViewExtensions::Describe(TypeBuilder<PiggyBankTutorialView
 }
 
 void PiggyBankTutorialViewExtensions::Initialize(PiggyBankManager& manager) {
-  ShowLabel(nextFreeOpenLabel, Format(L::Get("Next free open at level {0}"),
-                                      std::to_string(manager.GetNextFreeOpenLevelHumanNumber())));
+  ShowLabel(nextFreeOpenLabel,
+            Format(L::Get("Next free open at level {0}"), std::to_string(manager.GetNextFreeOpenLevelHumanNumber())));
   ShowLabel(collectIntervalLabel,
             Format(L::Get("The Piggy collects coins when you play. Claim the coins for free at every {0} levels!"),
                    std::to_string(manager.FreeOpenInterval())));

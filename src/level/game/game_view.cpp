@@ -644,7 +644,8 @@ void GameView::StartHotStreakBoostersWhenIdle() {
 Routine GameView::RunHotStreakBoosters() {
   const auto hotStreak = features::FindHotStreakManager();
   if (!hotStreak || !data || data->levelType != LevelType::Normal || !data->levelProxy.IsValid() ||
-      data->levelProxy.GetMapIdentifier() != progression::MapIdentifier::Main || progression::IsGate(data->levelProxy)) {
+      data->levelProxy.GetMapIdentifier() != progression::MapIdentifier::Main ||
+      progression::IsGate(data->levelProxy)) {
     co_return;
   }
   const std::vector<economy::ItemAmount> bonuses = hotStreak->GetBonusForTier(hotStreak->CurrentTierIndex());
