@@ -7,9 +7,9 @@
 
 #include "engine/assets/template.h"
 #include "features/offers/special_offer_flow.h"
+#include "ui/controls/ui_button.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/text/ui_label.h"
-#include "ui/controls/ui_button.h"
 #include "ui/widgets/quads.h"
 #include "views/view/extensible_view.h"
 #include "views/view/ui_view.h"
