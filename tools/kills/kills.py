@@ -626,6 +626,7 @@ PIGGY_READY = [
     ("reach PiggyBankTutorialView 90", False, 0),
     ("tap Ok", False, 0),
     ("wait 7", False, 0),
+    ("reach MapViewButtons 30", False, 0),
 ]
 
 
@@ -660,7 +661,7 @@ PIGGY_PAID = Scenario(
         ("wait 8", True, 120),
     ],
     check_piggy_paid,
-    begin=9,
+    begin=10,
     restart=['tap "Play"', "wait 10", "dump"],
     arrival_pays=True,
 )
@@ -694,7 +695,7 @@ PIGGY_FREE = Scenario(
         ("wait 6", True, 120),
     ],
     check_piggy_free,
-    begin=11,
+    begin=12,
 )
 
 
