@@ -13,13 +13,17 @@
 #include "features/engagement/engagement_rewards_flow.h"
 #include "features/engagement/reengagement_rewards.h"
 #include "features/eventshub/events_view.h"
-#include "features/offers/piggy_bank.h"
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
 #include "features/social/inbox_view.h"
 #include "features/social/social_popups.h"
+#include "features/streaks/hot_streak.h"
+#include "features/streaks/hot_streak_views.h"
+#include "features/streaks/piggy_bank.h"
+#include "features/streaks/piggy_bank_map.h"
+#include "features/streaks/piggy_bank_views.h"
 #include "features/surveys/survey_manager.h"
 #include "features/surveys/survey_views.h"
 #include "features/vip/vip_manager.h"
@@ -32,6 +36,14 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
   types.Add<CelebrationManager, CelebrationItem, CelebrationTrophy, CelebrationSongItem, CelebrationView>();
   types.Add<PiggyBankConfig, PiggyBankPersistableState, PiggyBankBasicEvent, PiggyBankContentClaimedEvent,
             PiggyBankContentPurchasedEvent, PiggyBankManager>();
+  types.Add<PiggyBankView, PiggyBankViewExtension, PiggyBankTutorialView, PiggyBankTutorialViewExtensions,
+            PiggyBankOfferView, PiggyBankOfferViewExtensions, PiggyBankTutorialPopup, PiggyBankFreeOpenPopup,
+            PiggyBankIcon, PiggyBankSideMapButton, PiggyBankMapButton, PiggyBankCollectorView,
+            PiggyBankVisualSettings>();
+  types.Add<HotStreakTier, HotStreakConfig, HotStreakMetaData, HotStreakInstanceCustomData, HotStreakTypeCustomData,
+            HotStreakBasicEven, HotStreakTierReached, HotStreakLost, HotStreakManager, HotStreakStartPopup,
+            HotStreakProgressPopup, HotStreakSessionPopup, HotStreakSpeedometer, HotStreakBonus, HotStreakMapButton,
+            TNWHotStreakMapButton, HotStreakProgressView, TNWHotStreakProgressView>();
   types.Add<SpecialOfferCustomData, SpecialOfferInstanceCustomData, SpecialOfferTypeEnum, SpecialOfferTemplate,
             SpecialOfferOverview, SpecialOfferNewPrice, SpecialOfferOldPrice, SpecialOfferDiscount, SpecialOfferTimer,
             SpecialOfferBuyNow, SpecialOfferRewards, SpecialOfferMetaData, SpecialOffersConfig, SpecialOffersHandler>();
@@ -40,7 +52,8 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             SpecialOfferFlowStartedEvent, SpecialOfferDeactivatedEvent, SpecialOfferBuyStartedEvent,
             SpecialOfferBuyPurchasedEvent, SpecialOfferBuyAbortedEvent, SpecialOfferSelectorNoOfferAvailableEvent,
             RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout, SpecialOfferStartSessionPopup,
-            SpecialOfferNewOfferPopup, SpecialOfferSideMapButton>();
+            SpecialOfferNewOfferPopup, SpecialOfferSideMapButton, SpecialOfferRewardView,
+            SpecialOfferRewardViewExtension>();
   types.Add<DailyQuestDotViewType, DailyQuestInfo, DailyQuestConfig, DailyQuestManager,
             DailyQuestManager::PersistableState, DailyQuestManager::PersistedFriendsCompletedQuestWrapper,
             DailyQuestUnlockedSessionStartPopup, BadgeManager, DailyQuestLevelGameFlow, DailyQuestInfoDialog,

@@ -1,4 +1,4 @@
-#include "features/offers/piggy_bank.h"
+#include "features/streaks/piggy_bank.h"
 
 #include <gmock/gmock.h>
 
@@ -62,10 +62,10 @@ struct Game {
     shopManager = economy::ShopManager::CreateInstance(std::make_shared<economy::ShopManagerInterface>(), *save.store,
                                                        save.Facade(), *iap.products, *iap.deferredPurchaseNotifier,
                                                        ConfigGetter<economy::ShopConfig>(configuration));
-    provider =
-        std::make_shared<PiggyBankProvider>(*save.store, configuration, *shopManager, *iap.products, save.Facade());
-    manager = PiggyBankSystemBuilder::Build(progression, provider, nullptr, *iap.purchaseFlowFactory, shopManager.get(),
-                                            save.analytics)
+    provider = std::make_shared<PiggyBankProvider>(*save.store, configuration, *shopManager, *iap.products,
+                                                   save.Facade(), nullptr);
+    manager = PiggyBankSystemBuilder::Build(progression, provider, nullptr, nullptr, *iap.purchaseFlowFactory,
+                                            shopManager.get(), save.analytics)
                   .Manager;
     save.lifeCycle.BootWasCompleted();
   }

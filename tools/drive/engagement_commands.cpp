@@ -39,7 +39,10 @@ void AddEngagementCommands(Driver& driver) {
   driver.AddCommand("maybe VIEW CONTROL [SECONDS]", [&driver](const Arguments& arguments) {
     const double seconds = arguments.Count() > 2 ? arguments.Number(2) : 5;
     for (int frames = RoundToInt(seconds / Time::kFrame); frames > 0; --frames) {
-      if (ViewTakingInput() == arguments.Text(0)) return driver.Execute("tap " + arguments.Text(1));
+      if (ViewTakingInput() == arguments.Text(0)) {
+        const std::string& control = arguments.Text(1);
+        return driver.Execute("tap " + (arguments.IsQuoted(1) ? "\"" + control + "\"" : control));
+      }
       driver.Step();
     }
   });

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "features/achievements/achievement_views.h"
 #include "features/presents/presents_manager.h"
+#include "features/streaks/piggy_bank_map.h"
 #include "level/flow/game_flow.h"
 #include "level/game/game_view.h"
 #include "level/session/level_session.h"
@@ -48,7 +49,8 @@ bool OfferOnTop() {
   const Ref<views::UIView> top = manager.GetTopLayerView();
   // The notice of an achievement goes by itself and waits for nobody.
   return top && !top->GetComponent<level::GameView>() && !top->GetComponent<features::AchievementsNotificationView>() &&
-         !manager.AnyViewsAnimating() && !UICamera::InputDisabled();
+         !top->GetComponent<features::PiggyBankCollectorView>() && !manager.AnyViewsAnimating() &&
+         !UICamera::InputDisabled();
 }
 
 // The explanation of the first present collected, which the bot's player taps away as it comes.

@@ -69,13 +69,16 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"LevelRushPresentInfoView", {"Ok"}},
                                                           {"LevelRushRewardView", {"Claim"}},
                                                           {"AskForNotificationView", {"Not now", true}},
-                                                          {"SurveyIntroView", {"Not now", true}}};
+                                                          {"SurveyIntroView", {"Not now", true}},
+                                                          {"TNWHotStreakProgressView", {"Close"}},
+                                                          {"PiggyBankTutorialView", {"Ok"}},
+                                                          {"PiggyBankOfferView", {"Close"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{
-    "MapView",        "CinematicView",        "GameBackgroundView",           "ProgressView",
-    "AfterMathView",  "LoadingDialogueView",  "AchievementsNotificationView", "RewardView",
-    "TournamentView", "TournamentViewButtons"};
+    "MapView",        "CinematicView",         "GameBackgroundView",           "ProgressView",
+    "AfterMathView",  "LoadingDialogueView",   "AchievementsNotificationView", "RewardView",
+    "TournamentView", "TournamentViewButtons", "PiggyBankCollectorView"};
 
 // A level that the bot loses so often needs boosters from the script.
 constexpr int kMostTries = 6;
@@ -88,6 +91,25 @@ constexpr double kQuestWait = 3600;
 
 bool Shows(Driver& driver, const Answer& answer) {
   return Locate(driver.Look(), answer.control, answer.byText).has_value();
+}
+
+// What the player taps on the view on top, if it is one that waits for them. The piggy bank is closed, unless it
+// opens for free, when the coins are taken.
+std::optional<Answer> AnswerFor(Driver& driver, const std::string& top) {
+  if (top == "PiggyBankView") {
+    for (const Answer answer : {Answer{"Close"}, Answer{"Open"}}) {
+      if (Shows(driver, answer)) return answer;
+    }
+    return std::nullopt;
+  }
+  // Every special offer is its own view, named after the offer; the player turns them all down.
+  const auto found = kAnswers.find(top.starts_with("SpecialOfferView") ? std::string("SpecialOfferView") : top);
+  if (found == kAnswers.end()) return std::nullopt;
+  return found->second;
+}
+
+bool Waits(const std::string& top) {
+  return top == "PiggyBankView" || kAnswers.contains(top.starts_with("SpecialOfferView") ? "SpecialOfferView" : top);
 }
 
 std::string Quoted(const Answer& answer) { return answer.byText ? "\"" + answer.control + "\"" : answer.control; }
@@ -145,8 +167,7 @@ void PlayTowards(Driver& driver, const Aim& aim) {
   for (int frames = RoundToInt(Driver::kPatience / Time::kFrame); frames > 0; --frames) {
     const std::string top = ViewTakingInput();
     const bool done = aim.done();
-    // Every special offer is its own view, named after the offer; the player turns them all down.
-    const auto answer = kAnswers.find(top.starts_with("SpecialOfferView") ? std::string("SpecialOfferView") : top);
+    const std::optional<Answer> answer = AnswerFor(driver, top);
     if (top == "GameView") {
       driver.Execute("autoplay");
     } else if (top == "LevelStartView") {
@@ -157,8 +178,8 @@ void PlayTowards(Driver& driver, const Aim& aim) {
         throw CommandError(fmt::format("The bot has lost {} times on the way to {}.", kMostTries, aim.what));
       if (tries > 1) PickBoosters(driver);
       driver.Execute("tap \"Play\"");
-    } else if (answer != kAnswers.end() && Shows(driver, answer->second)) {
-      driver.Execute("tap " + Quoted(answer->second));
+    } else if (answer && Shows(driver, *answer)) {
+      driver.Execute("tap " + Quoted(*answer));
       if (top == "NoMoreLivesView") driver.SkipTime(kFullRefill);
     } else if (top == "MapViewButtons" && MapIsIdle(driver)) {
       if (done) return;
@@ -180,7 +201,7 @@ void PlayTowards(Driver& driver, const Aim& aim) {
       }
     } else if (top == "GateResultView" && aim.playsQuests) {
       driver.Execute("tap Continue");
-    } else if (!top.empty() && top != "MapViewButtons" && answer == kAnswers.end() && !kPassing.contains(top)) {
+    } else if (!top.empty() && top != "MapViewButtons" && !Waits(top) && !kPassing.contains(top)) {
       throw CommandError(fmt::format("On the way to {}, {} waits for the player.", aim.what, top));
     } else {
       driver.Step();
@@ -240,9 +261,8 @@ void Reach(Driver& driver, const Arguments& arguments) {
     }
     const std::string top = ViewTakingInput();
     if (top == wanted) return;
-    const auto answer = kAnswers.find(top.starts_with("SpecialOfferView") ? std::string("SpecialOfferView") : top);
-    if (answer != kAnswers.end() && Shows(driver, answer->second)) {
-      driver.Execute("tap " + Quoted(answer->second));
+    if (const std::optional<Answer> answer = AnswerFor(driver, top); answer && Shows(driver, *answer)) {
+      driver.Execute("tap " + Quoted(*answer));
       continue;
     }
     driver.Step();

@@ -99,6 +99,8 @@ def state(dump):
         "levelDash": entries(dump.get("levelDash")),
         "presents": dump.get("presents"),
         "surveys": dump.get("surveys"),
+        "piggy": dump.get("piggy"),
+        "streak": dump.get("streak"),
     }
 
 
@@ -653,6 +655,134 @@ WELCOME = Scenario(
     begin=2,
     restart=['tap "Play"', "maybe ReengagementRewardsView Ok 20", "wait 5", "dump"],
     arrival_pays=True,
+)
+
+
+# ---- the piggy bank and the hot streak ----------------------------------------------------------------------------
+
+# Level 14 is open: the first arrival shows the jar's tutorial, and the jar then collects.
+PIGGY_READY = [
+    ("until IntroView 20", False, 0),
+    ("wait 3", False, 0),
+    ('tap "Play"', False, 0),
+    ("reach PiggyBankTutorialView 90", False, 0),
+    ("tap Ok", False, 0),
+    ("wait 7", False, 0),
+    ("reach MapViewButtons 30", False, 0),
+]
+
+
+def check_piggy_paid(before, play, final, store):
+    faults = []
+    jar, now = before["piggy"], final["piggy"]
+    coins = final["coins"] - before["coins"]
+    if store["owned"]:
+        faults.append(f"the opening is still owned, not handed out, after the restart: {store['owned']}")
+    if store["charges"] == 1:
+        if coins != jar["coins"] or now["coins"] != 0 or now["capacity"] != jar["capacity"] + 250:
+            faults.append(f"paid once, and the coins went up by {coins}, the jar from {jar} to {now}")
+    elif store["charges"] == 0:
+        if coins != 0 or now != jar:
+            faults.append(f"not paid, and the coins went up by {coins}, the jar from {jar} to {now}")
+    else:
+        faults.append(f"{store['charges']} charges for one opening")
+    return faults
+
+
+# The jar holds 600 coins and is opened for money from its button; the kills fall around the store's sheet and the
+# hand-over. The restart's arrival hands out what the store sold and the kill left undelivered.
+PIGGY_PAID = Scenario(
+    "piggy-paid",
+    ["onboard", "wait 1", "unlock 14", "store buy"],
+    PIGGY_READY
+    + [
+        ("piggy 600", False, 0),
+        ("tap PiggyButton", False, 0),
+        ("until PiggyBankView 20", False, 0),
+        ("tap Open", True, 300),
+        ("wait 8", True, 120),
+    ],
+    check_piggy_paid,
+    begin=10,
+    restart=['tap "Play"', "wait 10", "dump"],
+    arrival_pays=True,
+)
+
+
+def check_piggy_free(before, play, final, store):
+    faults = []
+    jar, now = before["piggy"], final["piggy"]
+    coins = final["coins"] - before["coins"]
+    opened = now["coins"] == 0 and now["nextFree"] == jar["nextFree"] + 25 and coins == jar["coins"]
+    if not opened and (coins != 0 or now != jar):
+        faults.append(f"the coins went up by {coins}, the jar from {jar} to {now}: opened for free, or not at all")
+    if store["charges"]:
+        faults.append(f"{store['charges']} charges for a free opening")
+    return faults
+
+
+# Level 24 is open and the jar, holding 200 coins, opens for free from its button; the kills fall around the opening
+# and its animation.
+PIGGY_FREE = Scenario(
+    "piggy-free",
+    ["onboard", "wait 1", "unlock 14"],
+    PIGGY_READY
+    + [
+        ("piggy 200", False, 0),
+        ("unlock 24", False, 0),
+        ("wait 1", False, 0),
+        ("tap PiggyButton", False, 0),
+        ("until PiggyBankView 20", False, 0),
+        ("tap Open", True, 120),
+        ("wait 6", True, 120),
+    ],
+    check_piggy_free,
+    begin=12,
+)
+
+
+def check_streak_loss(before, play, final, store):
+    faults = []
+    wins, lives = final["streak"]["wins"], final["lives"]
+    if (wins, lives) not in ((before["streak"]["wins"], before["lives"]), (0, before["lives"] - 1)):
+        faults.append(f"the streak went from {before['streak']['wins']} to {wins} wins and the lives from "
+                      f"{before['lives']} to {lives}: a level left after a move costs both or neither")
+    return faults
+
+
+# With a streak of one win, a level is left after a move; the kills fall around the question and the way out.
+STREAK_LOSS = Scenario(
+    "streak-loss",
+    ["onboard", "wait 1", "unlock 10"],
+    [
+        ("until IntroView 20", False, 0),
+        ("wait 3", False, 0),
+        ('tap "Play"', False, 0),
+        ("reach TNWHotStreakProgressView 90", False, 0),
+        ("tap Close", False, 0),
+        ("reach MapViewButtons 30", False, 0),
+        ("level 10", False, 0),
+        ("until LevelStartView", False, 0),
+        ('tap "Play"', False, 0),
+        ("autoplay", False, 0),
+        ("until LevelResultView 120", False, 0),
+        ("tap Next", False, 0),
+        ("reach LevelStartView 60", False, 0),
+        ('tap "Play"', False, 0),
+        ("until GameView 30", False, 0),
+        ("maybe FreeGoodiesView Dismiss 10", False, 0),
+        ("wait 6", False, 0),
+        ("botmove", False, 0),
+        ("tap Pause", True, 30),
+        ("until PauseMenuView", True, 30),
+        ("tap Leave", True, 30),
+        ("until MessageBoxView", True, 30),
+        ("tap Button0", True, 120),
+        ("wait 3", True, 120),
+    ],
+    check_streak_loss,
+    begin=18,
+    online=True,
 )
 
 
@@ -1227,9 +1357,12 @@ SUPPORT_WELCOME = Scenario(
     online=True,
 )
 
+
+
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, COINS_VIDEO, QUEST_HEAD_START, QUEST_SKIP,
              VIP, ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM,
-             PUSH, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS, SUPPORT_CLAIM, SUPPORT_WELCOME]
+             PUSH, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS, SUPPORT_CLAIM, SUPPORT_WELCOME,
+             PIGGY_PAID, PIGGY_FREE, STREAK_LOSS]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

@@ -42,10 +42,11 @@
 #include "features/engagement/engagement_rewards_flow.h"
 #include "features/engagement/reengagement_rewards.h"
 #include "features/eventshub/events_view.h"
-#include "features/offers/piggy_bank.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
 #include "features/social/social_popups.h"
+#include "features/streaks/hot_streak.h"
+#include "features/streaks/piggy_bank.h"
 #include "features/surveys/survey_manager.h"
 #include "features/vip/vip_manager.h"
 #include "features/whatsnew/whats_new_manager.h"
@@ -265,11 +266,11 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   const auto piggyBankProvider = std::make_shared<features::PiggyBankProvider>(
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>(),
       ManagerRepository::Get<economy::ShopManager>(), ManagerRepository::Get<economy::IProducts>(),
-      ManagerRepository::Get<economy::InventoryManager>());
+      ManagerRepository::Get<economy::InventoryManager>(), registrar.GetBuildResult<views::IUIViewManager>().get());
   const features::PiggyBankSystem piggyBank = features::PiggyBankSystemBuilder::Build(
-      *mainProgression, piggyBankProvider, registrar.GetBuildResult<views::IUIViewManager>().get(),
-      ManagerRepository::Get<economy::IPurchaseFlowFactory>(), &ManagerRepository::Get<economy::ShopManager>(),
-      registrar.Get<IAnalytics>());
+      *mainProgression, piggyBankProvider, registrar.GetBuildResult<map::IMapPopupManager>().get(),
+      registrar.GetBuildResult<views::IUIViewManager>().get(), ManagerRepository::Get<economy::IPurchaseFlowFactory>(),
+      &ManagerRepository::Get<economy::ShopManager>(), registrar.Get<IAnalytics>());
   registrar.repository.Register(piggyBank.Manager);
 }
 
@@ -340,7 +341,6 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
   registrar.Get<map::SideMapButtons::ISideMapButtonControllerProviderRegistry>().Register(
       std::make_shared<events::FeatureMapSideButtons>(
           std::vector<std::string>{"Map/TreasureHuntMapButton", "Map/OneLifeChallengeMapButton"}));
-  // TODO(hot-streak): make HotStreakManager
   const auto starTournament = events::startournament::StarTournamentManager::Create(
       featureManager, popups, std::make_shared<events::startournament::StarTournamentManagerProvider>(),
       registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>(),
@@ -359,13 +359,15 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
       levelDashViews, ManagerRepository::Find<IGameSessionManager>()));
   popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashStartSessionPopup>(levelDashViews));
   popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashPreviousEndPopup>(levelDashViews));
+  const auto hotStreak = registrar.repository.Register(features::HotStreakManager::Create(
+      &featureManager, std::make_shared<features::HotStreakProvider>(ManagerRepository::Get<IConfigurationManager>()),
+      &popups, &registrar.Get<IAnalytics>()));
   // Kept by the repository for the process, which its popup relies on.
   const auto surveys = std::make_shared<features::SurveyManager>(
       &featureManager, &popups, std::make_shared<features::SurveyManagerProvider>(), &registrar.Get<IAnalytics>());
   registrar.repository.Register(surveys);
-  // TODO(hot-streak): after them the hot streak handler
-  std::vector<liveops::HandlerPtr> handlers{levelRush, treasureHunt->TypeHandler(), oneLifeChallenge->TypeHandler(),
-                                            starTournament, levelDash};
+  std::vector<liveops::HandlerPtr> handlers{
+      levelRush, treasureHunt->TypeHandler(), oneLifeChallenge->TypeHandler(), starTournament, levelDash, hotStreak};
   for (const liveops::HandlerPtr& handler : surveys->GetSurveyHandlers()) handlers.push_back(handler);
   featureManager.RegisterFeatureHandlers(handlers);
 }

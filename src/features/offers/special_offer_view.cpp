@@ -5,6 +5,7 @@
 #include "boot/fibers/ui_safe_timer.h"
 #include "core/json/json_serializer.h"
 #include "engine/assets/resources.h"
+#include "features/celebrations/celebration_manager.h"
 #include "shop/rewards/reward_view.h"
 
 namespace tobrin::features {
@@ -169,6 +170,49 @@ Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutCoinsOnly() const {
 
 Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutFeatureSpecificItemsOnly() const {
   return Instantiate<RewardLayout>(kFeatureSpecificItemsOnly);
+}
+
+Ref<SpecialOfferRewardView> TemplateAssetFactory::CreateSpecialOfferRewardView() const {
+  return Instantiate<SpecialOfferRewardView>(kRewardView);
+}
+
+Ref<SpecialOfferRewardView> SpecialOfferViewFactory::CreateRewardView(const ISpecialOffer& offer) {
+  const Ref<SpecialOfferRewardView> view = templates->CreateSpecialOfferRewardView();
+  view->Owner().name = "SpecialOfferRewardView_" + offer.GetAnalyticsId();
+  view->Initialize(offer.GetReward());
+  return view;
+}
+
+void SpecialOfferRewardView::Describe(TypeBuilder<SpecialOfferRewardView>& type) {
+  type.FullName("QuorvelModules.SpecialOffers.Views.SpecialOfferRewardView")
+      .Base<views::UIView>()
+      .Handler("Dismiss", &SpecialOfferRewardView::Dismiss);
+}
+
+void SpecialOfferRewardView::Dismiss(const UIEvent&) {
+  if (!IsClosing()) Close(0);
+}
+
+void SpecialOfferRewardView::Initialize(const std::vector<economy::ItemAmount>& rewards) {
+  if (const Ref<ISpecialOfferRewardViewExtention> extension = Extension()) extension->Initialize(rewards);
+}
+
+Routine SpecialOfferRewardView::AnimateClaimRewards() {
+  if (const Ref<ISpecialOfferRewardViewExtention> extension = Extension()) co_yield extension->AnimateClaimRewards();
+}
+
+void SpecialOfferRewardViewExtension::Describe(TypeBuilder<SpecialOfferRewardViewExtension>& type) {
+  type.FullName("TobrinNomwick.SpecialOffers.SpecialOfferRewardViewExtension").Base<Component>();
+}
+
+void SpecialOfferRewardViewExtension::Initialize(const std::vector<economy::ItemAmount>& rewards) {
+  celebrationManager = CelebrationManager::Shared();
+  if (celebrationManager) celebrationManager->AddMultipleRewardsForCelebration(rewards);
+}
+
+Routine SpecialOfferRewardViewExtension::AnimateClaimRewards() {
+  if (!celebrationManager) co_return;
+  co_yield celebrationManager->ShowCelebrationViewCr(RewardType::Pack, false, {});
 }
 
 ISpecialOfferView& SpecialOfferViewFactory::CreateView(const ISpecialOffer& offer, int offerTemplate) {

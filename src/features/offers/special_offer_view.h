@@ -7,9 +7,11 @@
 
 #include "engine/assets/template.h"
 #include "features/offers/special_offer_flow.h"
+#include "ui/controls/ui_button.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/quads.h"
+#include "views/view/extensible_view.h"
 #include "views/view/ui_view.h"
 
 // The offer popup, in one of two templates, and the reward layout that shows its contents.
@@ -49,6 +51,43 @@ class SpecialOfferView final : public views::UIView, public ISpecialOfferView {
   void SetupPrice(const LabelConfigDTO& config, const Ref<SceneObject>& iapPivot, const Ref<SceneObject>& coinsPivot);
 };
 
+class ISpecialOfferRewardViewExtention {
+ public:
+  virtual ~ISpecialOfferRewardViewExtention() = default;
+  virtual void Initialize(const std::vector<economy::ItemAmount>& rewards) = 0;
+  virtual Routine AnimateClaimRewards() = 0;
+};
+
+class ISpecialOfferRewardView {
+ public:
+  virtual ~ISpecialOfferRewardView() = default;
+  virtual void Initialize(const std::vector<economy::ItemAmount>& rewards) = 0;
+  virtual Routine AnimateClaimRewards() = 0;
+};
+
+// What an offer gave, for whoever shows it; the game's extension celebrates the items, which are in the inventory
+// already.
+class SpecialOfferRewardView final : public views::ExtensibleView<ISpecialOfferRewardViewExtention>,
+                                     public ISpecialOfferRewardView {
+ public:
+  static void Describe(TypeBuilder<SpecialOfferRewardView>& type);
+  void Initialize(const std::vector<economy::ItemAmount>& rewards) override;
+  Routine AnimateClaimRewards() override;
+
+ private:
+  void Dismiss(const UIEvent&);
+};
+
+class SpecialOfferRewardViewExtension final : public Component, public ISpecialOfferRewardViewExtention {
+ public:
+  static void Describe(TypeBuilder<SpecialOfferRewardViewExtension>& type);
+  void Initialize(const std::vector<economy::ItemAmount>& rewards) override;
+  Routine AnimateClaimRewards() override;
+
+ private:
+  std::shared_ptr<class CelebrationManager> celebrationManager;
+};
+
 // Loads the offer templates from the shipped resources.
 class TemplateAssetFactory {
  public:
@@ -58,6 +97,7 @@ class TemplateAssetFactory {
   static constexpr std::string_view kBoostersOnly = "SpecialOffers/RewardLayoutBoostersOnly";
   static constexpr std::string_view kCoinsOnly = "SpecialOffers/RewardLayoutCoinsOnly";
   static constexpr std::string_view kFeatureSpecificItemsOnly = "SpecialOffers/RewardLayoutFeatureSpecificItemsOnly";
+  static constexpr std::string_view kRewardView = "SpecialOffers/SpecialOfferRewardView";
 
   Ref<SpecialOfferView> CreateSpecialOfferPricePositionToTheRightView() const;
   Ref<SpecialOfferView> CreateSpecialOfferPricePositionOnBuyButtonView() const;
@@ -65,12 +105,15 @@ class TemplateAssetFactory {
   Ref<class RewardLayout> CreateRewardLayoutBoostersOnly() const;
   Ref<class RewardLayout> CreateRewardLayoutCoinsOnly() const;
   Ref<class RewardLayout> CreateRewardLayoutFeatureSpecificItemsOnly() const;
+  Ref<SpecialOfferRewardView> CreateSpecialOfferRewardView() const;
 };
 
 class SpecialOfferViewFactory final : public ISpecialOfferViewFactory {
  public:
   explicit SpecialOfferViewFactory(std::shared_ptr<TemplateAssetFactory> templates) : templates(std::move(templates)) {}
   ISpecialOfferView& CreateView(const ISpecialOffer& offer, int offerTemplate) override;
+  // Named after the offer and holding its rewards; the offer's own flow does not show it.
+  Ref<SpecialOfferRewardView> CreateRewardView(const ISpecialOffer& offer);
 
  private:
   std::shared_ptr<TemplateAssetFactory> templates;

@@ -13,6 +13,7 @@
 #include "events/levelrush/level_rush_manager.h"
 #include "events/tournament/tournament_level_game_flow.h"
 #include "features/dailyquests/daily_quest_level_game_flow.h"
+#include "features/streaks/hot_streak_views.h"
 #include "level/analytics/game_analytics.h"
 #include "level/game/game_view.h"
 #include "level/gates/gate_level_game_flow.h"
@@ -320,15 +321,16 @@ Routine NormalLevelGameFlow::DoGameFlow() {
       break;
     }
     case GameResult::ResultType::Lost:
+      // The streak goes before the life, so that a kill between them keeps both or neither.
+      ResetHotStreak();
       if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
-      // TODO(hot-streak): HotStreakManager.ResetProgress.
       co_yield WaitForLevelFailedView();
       break;
     case GameResult::ResultType::Quit:
       // Leaving once points were scored costs a life; leaving untouched does not.
       if (result.anyMoveMade) {
+        ResetHotStreak();
         if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
-        // TODO(hot-streak): HotStreakManager.ResetProgress.
       }
       // A new player who leaves the first level sees the map as everyone else does.
       if (map::FirstTimeUserExperienceManager::HasInstance()) {
@@ -339,6 +341,10 @@ Routine NormalLevelGameFlow::DoGameFlow() {
   }
 }
 
+void NormalLevelGameFlow::ResetHotStreak() const {
+  if (const auto hotStreak = features::FindHotStreakManager()) hotStreak->ResetProgress(levelProxy.HumanNumber());
+}
+
 bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   data->points = result.points;
   data->numberOfStars = result.stars;
@@ -346,6 +352,15 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   auto& progression = MainProgressionManager::Instance();
   const int farthestUnlocked = progression.GetFarthestUnlockedLevelIndex();
   const bool firstWin = progression.GetFarthestCompletedLevelIndex() < levelProxy.Index();
+  // A next level beyond the release cap is as absent as one past the end.
+  const LevelProxy next = levelProxy.NextLevel();
+  const bool nextIsThere = progression.IsLevelAvailable(next);
+  const bool unlockedNext = nextIsThere && farthestUnlocked < next.Index();
+  // A win that moves the map on, to a level and not a gate, counts for the hot streak; counted before the win is
+  // saved, so that a kill keeps both or neither.
+  if (unlockedNext && !progression::IsGate(next)) {
+    if (const auto hotStreak = features::FindHotStreakManager()) hotStreak->IncreaseProgress(levelProxy.HumanNumber());
+  }
   // Through the progression, so that hard stars and the gate's record follow the win too.
   progression.SaveLevelAccomplishments(levelProxy, result.points, result.stars);
   if (auto* leaderboards = ManagerRepository::Find<events::LeaderboardManager>()) {
@@ -357,10 +372,6 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   }
   GameEventManager::Instance().Emit(GameEventType::TotalScoreInLevel, Any(data->levelIndex), result.points);
 
-  // A next level beyond the release cap is as absent as one past the end.
-  const LevelProxy next = levelProxy.NextLevel();
-  const bool nextIsThere = progression.IsLevelAvailable(next);
-  const bool unlockedNext = nextIsThere && farthestUnlocked < next.Index();
   // The first win of the last level that the game has moves the player on too, to the end: the map's popups after a
   // win run, the last level's own among them, though no level opens.
   const bool reachedTheEnd = !nextIsThere && firstWin;
@@ -374,7 +385,6 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
         Analytics::Instance().LogReachedLevel(Session());
       }
     }
-    // TODO(hot-streak): HotStreakManager.
   }
   if (auto* store = ManagerRepository::Find<playerdata::UserSettingsClientManager>()) {
     if (const auto common = store->GetSettings<playerdata::PublicUserSettings>()) {

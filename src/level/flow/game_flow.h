@@ -123,6 +123,8 @@ class NormalLevelGameFlow final : public GameFlow {
  private:
   // Records a won play, and tells whether the player got farther.
   bool RecordWin(const GameResult& result);
+  // A loss, or leaving after a move, ends the hot streak's run of wins.
+  void ResetHotStreak() const;
 };
 
 // The map's start-up for a closing action; none for an action that no view gives.

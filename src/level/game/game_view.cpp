@@ -18,7 +18,9 @@
 #include "engine/scene/scene_object.h"
 #include "features/achievements/achievements_manager.h"
 #include "features/presents/presents_manager.h"
+#include "features/streaks/hot_streak_views.h"
 #include "level/analytics/game_analytics.h"
+#include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/game/game_background_view.h"
 #include "level/game/tutorial_message.h"
@@ -39,6 +41,7 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/cells/hex.h"
 #include "puzzle/databases/pieces_database.h"
+#include "puzzle/effects/effect_manager.h"
 #include "shop/freebooster/free_goodies_view.h"
 #include "shop/purchase/purchase_views.h"
 #include "shop/purchase/special_continue.h"
@@ -636,10 +639,26 @@ void GameView::StartHotStreakBoostersWhenIdle() {
   awaitingHotStreak = true;
 }
 
+// The tier's boosters of a running hot streak, on a normal level of the main map: each a free, fast activation that
+// takes nothing from the stock, after the streak's message.
 Routine GameView::RunHotStreakBoosters() {
-  // TODO(hot-streak): HotStreakManager's bonus boosters for a normal main-map level, each a free fast activation after
-  // the hot streak's message; until then a hot streak gives none.
-  co_return;
+  const auto hotStreak = features::FindHotStreakManager();
+  if (!hotStreak || !data || data->levelType != LevelType::Normal || !data->levelProxy.IsValid() ||
+      data->levelProxy.GetMapIdentifier() != progression::MapIdentifier::Main ||
+      progression::IsGate(data->levelProxy)) {
+    co_return;
+  }
+  const std::vector<economy::ItemAmount> bonuses = hotStreak->GetBonusForTier(hotStreak->CurrentTierIndex());
+  if (bonuses.empty()) co_return;
+  InputLock lock;
+  puzzle::EffectManager::SpawnPresentMessage(board->Owner().Position() + Vec3(0, 0, -10), Owner().Layer(),
+                                             L::Get("Hot Streak!"), "");
+  co_yield FiberHelper::Wait(1.5f);
+  for (const economy::ItemAmount& bonus : bonuses) {
+    const puzzle::StartBoosterType id = BoostManager::GetBoosterFromRewardString(bonus.ItemId);
+    if (id == puzzle::StartBoosterType::None) continue;
+    for (int time = 0; time < bonus.Amount; ++time) co_yield ActivateGameBooster(id, false, false, false, false, true);
+  }
 }
 
 void GameView::OnUpdate() {
@@ -817,7 +836,16 @@ Routine GameView::Pause() {
   auto menu = views::UIViewManager::Instance().ShowView<PauseMenuView>(data);
   co_yield menu.WaitForClose();
   if (menu.ClosingResult().As<int>() != PauseMenuView::Leave) co_return;
-  // TODO(hot-streak): the hot streak's abandon question when leaving would lose its progress; no streak runs yet.
+  // Leaving after a move would end a hot streak that has wins: the player is asked once more.
+  const auto hotStreak = features::FindHotStreakManager();
+  if (hotStreak && Session().HasUsedAnyMoves() && data->levelType == LevelType::Normal &&
+      hotStreak->IsHotStreakActive() && hotStreak->Progress() > 0) {
+    const auto box = views::UIViewManager::Instance().ShowView<views::MessageBoxView>(
+        features::HotStreakLocalizationData::LevelAbandonTitleText(),
+        features::HotStreakLocalizationData::LevelAbandonDescriptionText(), L::Get("Quit"), L::Get("Cancel"));
+    co_yield box.WaitForClose();
+    if (box.ClosingResult().TryAs<int>().value_or(1) != 0) co_return;
+  }
   GotoMapView();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
+#include "features/streaks/hot_streak_views.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/screens/goal_texts.h"
@@ -220,8 +221,21 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
   titleLabel->Owner().SetActive(!dailyQuest);
   if (level) ShowGoalCharacters(level->goalType);
   leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
-  // TODO(hot-streak): the hot-streak badge under hotStreakRigPivot.
+  ShowHotStreak();
   CheckIfCloseButtonEnabled();
+}
+
+// A normal level started while a hot streak runs shows the speedometer at the streak's wins.
+void LevelStartView::ShowHotStreak() {
+  if (!hotStreakRigPivot) return;
+  const auto hotStreak = features::FindHotStreakManager();
+  const bool shown = hotStreak && data->levelType == LevelType::Normal && hotStreak->IsHotStreakActive() &&
+                     hotStreak->SecondsLeft() > 0;
+  hotStreakRigPivot->SetActive(shown);
+  if (!shown) return;
+  if (const Ref<engine::AnimatedRig> rig = hotStreakRigPivot->GetComponentInChildren<engine::AnimatedRig>()) {
+    rig->State().SetAnimation(0, "Idle_" + std::to_string(std::clamp(hotStreak->Progress(), 0, 6)), false);
+  }
 }
 
 void LevelStartView::ViewDidAppear() {

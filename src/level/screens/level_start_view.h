@@ -89,6 +89,7 @@ class LevelStartView final : public LevelStartViewBase {
 
  private:
   void CheckIfCloseButtonEnabled();
+  void ShowHotStreak();
   // Tobrin with the goal's banner, and the friend of the goal beside him.
   void ShowGoalCharacters(platform::GoalType goalType);
 

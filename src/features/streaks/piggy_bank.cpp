@@ -1,10 +1,13 @@
-#include "features/offers/piggy_bank.h"
+#include "features/streaks/piggy_bank.h"
 
 #include <algorithm>
 
 #include "base/type_builder.h"
+#include "features/streaks/piggy_bank_map.h"
+#include "features/streaks/piggy_bank_views.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/start_booster_type.h"
+#include "views/animation/transition_animation.h"
 
 namespace tobrin::features {
 
@@ -110,11 +113,16 @@ PiggyBankManager::PiggyBankManager(progression::IMainProgression& mainProgressio
                                    economy::IShopManager* shopManager, IAnalytics& analytics)
     : mainProgression(mainProgression),
       provider(std::move(provider)),
+      viewManager(viewManager),
       analytics(analytics),
       purchaserFactory(purchaseFlowFactory, *this) {
   this->provider->LevelPlayed.Add(this, [this] { OnLevelPlayed(); });
   this->provider->InGameBoosterUsed.Add(this, [this] { OnInGameBoosterUsed(); });
-  if (viewManager) viewManager->OnFadedToBlack.Add(this, [this] { TryStartFeature(); });
+  if (viewManager) {
+    // The screen goes black between two views, or under a transition's cover.
+    viewManager->OnFadedToBlack.Add(this, [this] { TryStartFeature(); });
+    views::TransitionAnimation::OnAnyTransitionIn.Add(this, [this] { TryStartFeature(); });
+  }
   if (shopManager) {
     shopItemBought =
         shopManager->ShopItemBought.Subscribe([this](const economy::ShopItem& item) { OnShopItemBought(item); });
@@ -227,6 +235,10 @@ void PiggyBankManager::ResetUnlockVisualsHandled() {
   provider->SavePersistableState();
 }
 
+Routine PiggyBankManager::PanCameraAndDropLevelDotIndicator() {
+  return provider->PanCameraAndDropLevelDotIndicator(GetNextFreeOpenLevelHumanNumber());
+}
+
 void PiggyBankManager::Initialize() {
   if (Capacity() < Config().InitialCapacity) SetCapacity(Config().InitialCapacity);
   if (FarthestUnlockedHumanNumber() >= Config().LevelRequired && !IsFeatureStarted()) StartPiggyBank();
@@ -261,12 +273,14 @@ void PiggyBankManager::OnShopItemBought(const economy::ShopItem& item) {
 PiggyBankProvider::PiggyBankProvider(playerdata::IUserSettings& userSettings,
                                      const IConfigurationRepositoryGetter& configurationManager,
                                      economy::IShopManager& shopManager, economy::IProducts& products,
-                                     economy::IInventoryManager& inventoryManager)
+                                     economy::IInventoryManager& inventoryManager, views::IUIViewManager* viewManager)
     : userSettings(userSettings),
       configurationManager(configurationManager),
       shopManager(shopManager),
       products(products),
-      inventoryManager(inventoryManager) {
+      inventoryManager(inventoryManager),
+      levelIndicatorController(std::make_shared<PiggyBankLevelIndicatorController>(viewManager)),
+      collectorController(std::make_shared<PiggyBankCollectorController>(viewManager)) {
   if (!puzzle::GameEventManager::HasInstance()) return;
   gameEvents = puzzle::GameEventManager::Instance().OnGameEvent.Subscribe([this](const puzzle::GameEvent& event) {
     if (event.type == puzzle::GameEventType::UsedBooster) {
@@ -276,12 +290,22 @@ PiggyBankProvider::PiggyBankProvider(playerdata::IUserSettings& userSettings,
         return;
       }
       InGameBoosterUsed.Raise();
-      // TODO(piggy-bank): PiggyBankCollectorController.ShowTopCollector
+      collectorController->ShowCollectorTop();
     } else if (event.type == puzzle::GameEventType::LevelResultViewEntered) {
       LevelPlayed.Raise();
-      // TODO(piggy-bank): PiggyBankCollectorController.ShowBottomCollector
+      collectorController->ShowCollectorBottom();
     }
   });
+}
+
+PiggyBankProvider::~PiggyBankProvider() = default;
+
+void PiggyBankProvider::SpawnLevelDotIndicator(int nextFreeOpeningHumanNumber) {
+  levelIndicatorController->SpawnLevelDotIndicator(nextFreeOpeningHumanNumber);
+}
+
+Routine PiggyBankProvider::PanCameraAndDropLevelDotIndicator(int nextFreeOpeningHumanNumber) {
+  return levelIndicatorController->PanCameraAndDropLevelDotIndicator(nextFreeOpeningHumanNumber);
 }
 
 std::shared_ptr<PiggyBankPersistableState> PiggyBankProvider::PersistableState() const {
@@ -330,12 +354,16 @@ std::shared_ptr<economy::InAppProduct> PiggyBankProvider::GetBuyOpenInAppProduct
 
 PiggyBankSystem PiggyBankSystemBuilder::Build(progression::IMainProgression& mainProgressionManager,
                                               std::shared_ptr<IPiggyBankProvider> provider,
+                                              map::IMapPopupManager* mapPopupManager,
                                               views::IUIViewManager* viewManager,
                                               economy::IPurchaseFlowFactory& purchaseFlowFactory,
                                               economy::IShopManager* shopManager, IAnalytics& analytics) {
   auto manager = std::make_shared<PiggyBankManager>(mainProgressionManager, std::move(provider), viewManager,
                                                     purchaseFlowFactory, shopManager, analytics);
-  // TODO(piggy-bank): register PiggyBankTutorialPopup, then PiggyBankFreeOpenPopup, with the map popup manager
+  if (mapPopupManager) {
+    mapPopupManager->RegisterPopupObject(std::make_shared<PiggyBankTutorialPopup>(manager));
+    mapPopupManager->RegisterPopupObject(std::make_shared<PiggyBankFreeOpenPopup>(manager));
+  }
   return {.Manager = manager};
 }
 

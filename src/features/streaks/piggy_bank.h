@@ -13,6 +13,7 @@
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/purchasing/products.h"
 #include "economy/shop/shop_manager.h"
+#include "map/popups/map_popup_manager.h"
 #include "platform/analytics/analytics.h"
 #include "playerdata/settings/settings_provider.h"
 #include "progression/main/main_progression.h"
@@ -73,6 +74,9 @@ class IPiggyBankProvider {
   virtual std::string GetFormattedOfferPrice() const = 0;
   virtual std::shared_ptr<economy::InAppProduct> GetOfferInAppProduct() const = 0;
   virtual std::shared_ptr<economy::InAppProduct> GetBuyOpenInAppProduct() const = 0;
+  // The marker at the level of the next free opening, placed at once, or dropped there after a pan of the map.
+  virtual void SpawnLevelDotIndicator(int nextFreeOpeningHumanNumber) = 0;
+  virtual Routine PanCameraAndDropLevelDotIndicator(int nextFreeOpeningHumanNumber) = 0;
 };
 
 struct PiggyBankBasicEvent : BasicEvent {
@@ -172,6 +176,12 @@ class PiggyBankManager final : public Object {
   void ResetUnlockVisualsHandled();
   void SavePersistabelState() { provider->SavePersistableState(); }
   std::shared_ptr<PiggyBankPurchaser> CreatePurchaser() const { return purchaserFactory.CreatePurchaser(); }
+  void SpawnMapIndicator() { provider->SpawnLevelDotIndicator(GetNextFreeOpenLevelHumanNumber()); }
+  Routine PanCameraAndDropLevelDotIndicator();
+  // The jar's popups, each to its close. The tutorial's marks the tutorial as shown once it has closed.
+  Routine RunPiggyBankViewController();
+  Routine RunPiggyBankTutorialViewController();
+  Routine RunPiggyBankOfferViewController();
 
  private:
   PiggyBankPersistableState& State() const;
@@ -186,6 +196,7 @@ class PiggyBankManager final : public Object {
 
   progression::IMainProgression& mainProgression;
   std::shared_ptr<IPiggyBankProvider> provider;
+  views::IUIViewManager* viewManager;
   IAnalytics& analytics;
   PiggyBankPurchaserFactory purchaserFactory;
   // A store purchase that the jar's own views did not answer (late, or after a restart) reaches the shop manager's
@@ -193,7 +204,11 @@ class PiggyBankManager final : public Object {
   Subscription shopItemBought;
 };
 
-// The game's side: the save game, the configuration, the shop's two items and the gameplay events.
+class PiggyBankLevelIndicatorController;
+class PiggyBankCollectorController;
+
+// The game's side: the save game, the configuration, the shop's two items and the gameplay events, with the collector
+// that shows the jar catching coins and the marker on the map.
 class PiggyBankProvider final : public Object, public IPiggyBankProvider {
  public:
   static constexpr std::string_view ANALYTICS_COINS_COLLECTED = "PiggyBankCollected";
@@ -201,7 +216,8 @@ class PiggyBankProvider final : public Object, public IPiggyBankProvider {
 
   PiggyBankProvider(playerdata::IUserSettings& userSettings, const IConfigurationRepositoryGetter& configurationManager,
                     economy::IShopManager& shopManager, economy::IProducts& products,
-                    economy::IInventoryManager& inventoryManager);
+                    economy::IInventoryManager& inventoryManager, views::IUIViewManager* viewManager);
+  ~PiggyBankProvider() override;
 
   std::shared_ptr<PiggyBankPersistableState> PersistableState() const override;
   std::shared_ptr<const PiggyBankConfig> Config() const override;
@@ -212,6 +228,8 @@ class PiggyBankProvider final : public Object, public IPiggyBankProvider {
   std::string GetFormattedOfferPrice() const override;
   std::shared_ptr<economy::InAppProduct> GetOfferInAppProduct() const override;
   std::shared_ptr<economy::InAppProduct> GetBuyOpenInAppProduct() const override;
+  void SpawnLevelDotIndicator(int nextFreeOpeningHumanNumber) override;
+  Routine PanCameraAndDropLevelDotIndicator(int nextFreeOpeningHumanNumber) override;
 
  private:
   std::string FormattedPrice(std::string_view shopItem) const;
@@ -222,18 +240,23 @@ class PiggyBankProvider final : public Object, public IPiggyBankProvider {
   economy::IShopManager& shopManager;
   economy::IProducts& products;
   economy::IInventoryManager& inventoryManager;
+  std::shared_ptr<PiggyBankLevelIndicatorController> levelIndicatorController;
+  std::shared_ptr<PiggyBankCollectorController> collectorController;
   Subscription gameEvents;
 };
+
+using PiggyBankState = PiggyBankManager::PiggyBankState;
 
 struct PiggyBankSystem {
   std::shared_ptr<PiggyBankManager> Manager;
 };
 
+// Also registers the tutorial's and the free opening's map popups, in that order, when there is a map.
 struct PiggyBankSystemBuilder {
   static PiggyBankSystem Build(progression::IMainProgression& mainProgressionManager,
-                               std::shared_ptr<IPiggyBankProvider> provider, views::IUIViewManager* viewManager,
-                               economy::IPurchaseFlowFactory& purchaseFlowFactory, economy::IShopManager* shopManager,
-                               IAnalytics& analytics);
+                               std::shared_ptr<IPiggyBankProvider> provider, map::IMapPopupManager* mapPopupManager,
+                               views::IUIViewManager* viewManager, economy::IPurchaseFlowFactory& purchaseFlowFactory,
+                               economy::IShopManager* shopManager, IAnalytics& analytics);
 };
 
 }  // namespace tobrin::features
