@@ -51,7 +51,8 @@ MissionDatabase Missions() {
   for (const int waffles : {100, 1000}) {
     missions.missions.push_back(Mission(id++, GameEventType::RemovedWaffle, waffles, Threshold::NumberOfEvents));
   }
-  missions.missions.push_back(Mission(id++, GameEventType::ClearedPowerPiecesInOneMove, 200, Threshold::NumberOfEvents));
+  missions.missions.push_back(
+      Mission(id++, GameEventType::ClearedPowerPiecesInOneMove, 200, Threshold::NumberOfEvents));
   missions.missions.push_back(Mission(id++, GameEventType::UsedBooster, 50, Threshold::NumberOfEvents));
   for (const int points : {1'000'000, 10'000'000}) {
     missions.missions.push_back(Mission(id++, GameEventType::GotPoints, points, Threshold::ValueAccumulatedInEvents));
@@ -62,8 +63,7 @@ MissionDatabase Missions() {
 void AMovesEventsThroughTheAchievements(benchmark::State& state) {
   RegisterTypes();
   const auto events = puzzle::GameEventManager::CreateInstance();
-  playerdata::UserSettingsClientManager store(0, nullptr, nullptr, nullptr,
-                                              &playerdata::UserSettingsUpgrader::Upgrade);
+  playerdata::UserSettingsClientManager store(0, nullptr, nullptr, nullptr, &playerdata::UserSettingsUpgrader::Upgrade);
   platform::ConfigurationRepository configuration;
   const MissionDatabase missions = Missions();
   AchievementsManager manager(missions, *events, store, configuration, 12);
