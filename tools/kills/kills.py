@@ -1234,13 +1234,13 @@ def check_survey(before, play, final, store):
     return faults
 
 
-# The service's survey at the start of a visit, two hours after the last, answered to its last page; the kills fall
-# around its end and reward.
+# The service's survey, which is on two weeks after the start: a visit takes it up when it goes into a level, and the
+# next visit opens with it. It is answered to its last page; the kills fall around its end and reward.
 SURVEY = Scenario(
     "survey",
-    ["onboard", "skip 7200"],
+    ["onboard", "skip 1209600", "level 3", "until LevelStartView 20", 'tap "Play"', "until GameView 40", "wait 2"],
     [
-        ("wait 1", False, 0),
+        ("reach IntroView 20", False, 0),
         ('tap "Play"', False, 0),
         ("reach SurveyIntroView 30", False, 0),
         ('tap "Sure!"', False, 0),
