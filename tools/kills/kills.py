@@ -1019,8 +1019,11 @@ def set_up(drive, scenario):
     with entry["lock"]:
         if "result" not in entry:
             folder = tempfile.mkdtemp(prefix="tobrin-kill-setup-")
-            code, dumps, error = run(drive, folder, "1-setup", scenario.setup + ["wait 1", "dump", "kill"],
-                                     scenario.online)
+            try:
+                code, dumps, error = run(drive, folder, "1-setup", scenario.setup + ["wait 1", "dump", "kill"],
+                                         scenario.online)
+            except subprocess.TimeoutExpired:
+                code, dumps, error = -1, [], "the setup ran for ten minutes"
             entry["result"] = (folder, code, dumps, error)
         return entry["result"]
 
@@ -1102,7 +1105,8 @@ def main():
                 print(f"      {fault}", flush=True)
             failed += bool(trial.faults)
     for entry in setups.values():
-        shutil.rmtree(entry["result"][0], ignore_errors=True)
+        if "result" in entry:
+            shutil.rmtree(entry["result"][0], ignore_errors=True)
     print(f"{len(trials)} kills, {failed} with faults")
     return 1 if failed else 0
 
