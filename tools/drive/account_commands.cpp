@@ -73,6 +73,21 @@ ArrayList Summary(const JsonValue& version, const JsonValue& privateTable) {
   return summary;
 }
 
+// The first text under this key, at any depth.
+std::optional<std::string> FindText(const JsonValue& value, std::string_view key) {
+  if (const std::optional<Hashtable> table = value.TryMap()) {
+    for (const auto& [name, member] : *table) {
+      if (name == key && member.IsString()) return member.AsString();
+      if (auto found = FindText(member, key)) return found;
+    }
+  } else if (const std::optional<ArrayList> list = value.TryList()) {
+    for (const JsonValue& element : *list) {
+      if (auto found = FindText(element, key)) return found;
+    }
+  }
+  return std::nullopt;
+}
+
 // Shown at once, then filled as its flow fills it.
 template <class View>
 void Present(const Ref<View>& view) {
@@ -142,6 +157,21 @@ void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
         server->service.Inspect("SELECT version, private FROM user_settings WHERE user = ?", {user->CloudId});
     if (rows.empty()) return {};
     return Summary(rows[0]["version"], ParseJson(rows[0]["private"].TryString().value_or("{}")));
+  });
+  // The "personalData" events that the service has received, oldest first, each as the e-mail address that it
+  // carries, or "no e-mail".
+  driver.AddDumpKey("personalData", [server]() -> JsonValue {
+    ArrayList events;
+    for (const Hashtable& row : server->service.Inspect(
+             "SELECT event FROM analytics_events WHERE name = 'personalData' ORDER BY received, rowid", {})) {
+      const std::optional<std::string> email = FindText(ParseJson(row.At("event").TryString().value_or("")), "Email");
+      events.Add(email && !email->empty() ? *email : std::string("no e-mail"));
+    }
+    return events;
+  });
+  // How many backups of saved games the service keeps, of every device.
+  driver.AddDumpKey("backups", [server]() -> JsonValue {
+    return static_cast<int64_t>(server->service.Inspect("SELECT 1 FROM backups", {}).size());
   });
   // How often this run has asked the service for the save game, as "get 1", "create 1", "update 0" and "patch 2",
   // answered or not.

@@ -1405,8 +1405,11 @@ class Setups:
         with lock:
             if scenario.name not in self.played:
                 template = tempfile.mkdtemp(prefix=f"tobrin-kill-setup-{scenario.name}-")
-                code, dumps, error = run(self.drive, template, "1-setup",
-                                         scenario.setup + ["wait 1", "dump", "kill"], scenario.online)
+                try:
+                    code, dumps, error = run(self.drive, template, "1-setup",
+                                             scenario.setup + ["wait 1", "dump", "kill"], scenario.online)
+                except subprocess.TimeoutExpired:
+                    code, dumps, error = -1, [], "the setup ran for ten minutes"
                 self.played[scenario.name] = (template, dumps if code == 0 else [], error)
         template, dumps, error = self.played[scenario.name]
         if dumps:
