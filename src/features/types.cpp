@@ -18,6 +18,7 @@
 #include "features/offers/special_offers.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
+#include "features/social/friend_selection.h"
 #include "features/social/inbox_view.h"
 #include "features/social/social_popups.h"
 #include "features/surveys/survey_manager.h"
@@ -65,6 +66,7 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             ReengagementRewardsView, ReengagementRewardsLevelFilter>();
   types.Add<PlayWithFriendsManager, SendLivesToFriendsManager, FacebookNotificationManager, PlayWithFriendsView>();
   types.Add<InboxItem, InboxView>();
+  types.Add<FacebookFriendSelectItem, FacebookSelectFriendsAndRequestView, FacebookSelectFriendsAndRequest>();
 }
 
 }  // namespace tobrin::features

@@ -4,6 +4,7 @@
 #include "base/hash.h"
 #include "boot/managers/manager_repository.h"
 #include "core/random/random_helper.h"
+#include "social/portraits/portraits.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/quads.h"
@@ -52,13 +53,18 @@ void LeaderboardItemBase::AppearAs(bool isMe, std::string_view facebookId, std::
   if (portraitFrameSprite && portraitFramesColors.size() >= 2) {
     portraitFrameSprite->SetColor(portraitFramesColors[isMe ? 0 : 1]);
   }
-  // TODO(social): load the social network's picture of `facebookId`, or the signed-in player's own, into `portrait`
-  // through IPortraitLoader; until then every row shows its stand-in.
-  (void)facebookId;
   const int seed = StringHash(deviceId);
   portrait->SetActive(false);
   if (auto picture = core::RandomHelper::RandomPortrait(seed)) nonFBPortraitTexture->SetTexture(std::move(picture));
   nonFBPortraitTexture->Owner().SetActive(true);
+  // A player of the social network shows its picture in place of the stand-in, once it has loaded.
+  std::string id(facebookId);
+  if (id.empty() && isMe) {
+    const auto* account = ManagerRepository::Find<accounts::IAccount>();
+    const auto own = account && account->IsLoggedInToPlatform("facebook") ? account->GetExternalUser() : std::nullopt;
+    if (own) id = own->Id;
+  }
+  if (!id.empty()) StartRoutine(social::ShowPortraitOn(nonFBPortraitTexture, std::move(id)));
   if (userName->Text().empty()) SetName(isMe ? views::L::Get("You") : core::RandomHelper::RandomName(seed), isMe);
 }
 

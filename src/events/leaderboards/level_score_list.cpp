@@ -8,6 +8,8 @@
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
 #include "shop/lives/ask_friends_views.h"
+#include "social/app_requests/app_requests.h"
+#include "social/portraits/portraits.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
@@ -98,9 +100,40 @@ void LevelScoreItem::ToggleLifeIcon() {
 }
 
 void LevelScoreItem::AppearInPanel() {
-  // TODO(social): load the owner's picture through IPortraitLoader.LoadPortrait; until then none is loading.
+  if (!cloudUser) {
+    UpdateSpinner();
+    return;
+  }
+  if (!portraitLoaded && !isPortraitLoading) {
+    isPortraitLoading = true;
+    if (!fiber) fiber.emplace(FiberBucket::Update);
+    fiber->Start(LoadPortrait(cloudUser->ExternalId));
+  }
   UpdateSpinner();
-  if (cloudUser) ToggleLifeIcon();
+  ToggleLifeIcon();
+}
+
+void LevelScoreItem::OnDestroy() {
+  if (fiber) fiber->Terminate();
+}
+
+// A failed load leaves the template's picture, and the next appearance tries again.
+Routine LevelScoreItem::LoadPortrait(std::string externalId) {
+  const Ref<LevelScoreItem> self = this;
+  if (auto* loader = ManagerRepository::Find<social::IPortraitLoader>()) {
+    co_yield loader->LoadPortrait(std::move(externalId),
+                                  [self](const std::optional<std::string>& error, std::shared_ptr<Texture> texture) {
+                                    if (!self) return;
+                                    self->isPortraitLoading = false;
+                                    if (error || !texture) return;
+                                    self->portraitLoaded = true;
+                                    self->portraitQuad->SetColor(Color::White());
+                                    self->portraitQuad->SetTexture(std::move(texture));
+                                  });
+  }
+  if (!self) co_return;
+  isPortraitLoading = false;
+  UpdateSpinner();
 }
 
 void LevelScoreItem::UpdateSpinner() { loadingPivot->SetActive(cloudUser.has_value() && isPortraitLoading); }
@@ -245,7 +278,10 @@ Routine LevelScoreList::HandleLevelScoreListInviteFriendsClickedCr() {
     if (self) self->processingInviteRequest = false;
   }};
   processingInviteRequest = true;
-  // TODO(social): send an invite through ISendableAppRequestFactory and IAppRequestSender, and wait for it.
+  auto* factory = ManagerRepository::Find<social::ISendableAppRequestFactory>();
+  auto* sender = ManagerRepository::Find<social::IAppRequestSender>();
+  const auto invite = factory ? factory->Create(social::Sendables::Invite, std::nullopt) : nullptr;
+  if (invite && sender) co_yield sender->SendRequest(invite, social::SendResult());
 }
 
 }  // namespace tobrin::events

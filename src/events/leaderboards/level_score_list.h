@@ -49,6 +49,14 @@ class LevelScoreItem final : public Component {
   bool portraitLoaded = false;
   bool isPortraitLoading = false;
   Event<LevelScoreItem&, const cloud::CloudUser&> FriendPortraitClicked;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  Routine LoadPortrait(std::string externalId);
+
+  std::optional<Fiber> fiber;
 };
 
 // The friends' scores of a main level, left to right, best first. Signed out, it shows at most a call to sign in.

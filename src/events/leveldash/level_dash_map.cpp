@@ -12,6 +12,7 @@
 #include "events/leveldash/level_dash_views.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/levels/level_metadata.h"
+#include "social/facebook/facebook_cache.h"
 #include "ui/elements/ui_element.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/quads.h"
@@ -101,12 +102,14 @@ void LevelDashMapAvatarHandler::ModifyAvatarForLevelDash(map::MapAvatar& mapAvat
     mapAvatar.AddAdditionalIcon(std::string(kIconType), icon);
   }
   if (isMyAvatar) return;
-  // TODO(social): a competitor with an outside id shows that picture through IPortraitLoader.
   if (!mapAvatar.portrait) return;
   if (const Ref<ui::UITextureQuad> face = mapAvatar.portrait->GetComponentInChildren<ui::UITextureQuad>()) {
     if (auto picture = core::RandomHelper::RandomPortrait(StringHash(deviceId))) face->SetTexture(std::move(picture));
     mapAvatar.portrait->SetActive(true);
   }
+  // A competitor of the social network shows its own picture over the stock one, once it has loaded.
+  const auto* facebook = ManagerRepository::Find<social::IFacebookCache>();
+  if (user && !user->ExternalId.empty() && facebook && facebook->IsSessionValid()) mapAvatar.UpdatePortrait();
 }
 
 std::shared_ptr<const Template> LevelDashMapAvatarHandler::GetAvatarLeaderIconPrefab(const std::string& deviceId,

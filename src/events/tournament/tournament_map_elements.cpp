@@ -14,6 +14,7 @@
 #include "level/screens/goal_texts.h"
 #include "progression/levels/level_metadata.h"
 #include "shop/lives/lives_manager.h"
+#include "social/portraits/portraits.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/quads.h"
@@ -108,11 +109,13 @@ void TournamentMapAvatarToBeat::OnEnable() {
 void TournamentMapAvatarToBeat::UpdateUI(const TournamentScore& score) {
   scoreInfo = score;
   if (playerScore) playerScore->SetText(views::L::FormatNumber(score.score));
-  // TODO(social): a player with a social network id shows that picture in avatarFB, through IPortraitLoader; until
-  // the social network signs in, nobody has one and every player shows a stock picture.
   avatarFB->SetActive(false);
   avatarNonFB->SetActive(true);
   if (auto picture = GetRandomPortrait()) nonFBPortraitTexture->SetTexture(std::move(picture));
+  // A player of the social network shows that picture in place of the stock one, once it has loaded.
+  if (score.facebookId && !score.facebookId->empty()) {
+    StartRoutine(social::ShowPortraitOn(nonFBPortraitTexture, *score.facebookId));
+  }
 }
 
 std::shared_ptr<engine::Texture> TournamentMapAvatarToBeat::GetRandomPortrait() const {

@@ -26,6 +26,7 @@
 #include "platform/storage/player_prefs.h"
 #include "shop/lives/ask_friends_views.h"
 #include "shop/lives/no_more_lives_view.h"
+#include "social/facebook/facebook_cache.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/sprites/ui_sprite.h"
@@ -117,7 +118,11 @@ void TournamentView::ViewWillAppear() {
     subscriptions.push_back(cloud->TournamentEndedEvent.Subscribe([self = Ref(this)] {
       if (self) self->TournamentEndedHandler();
     }));
-    // TODO(social): UpdateAvatarsFromFacebook on IAccount's FriendsAndSettingsSynced, once the account has it.
+    if (auto* account = ManagerRepository::Find<accounts::IAccount>()) {
+      subscriptions.push_back(account->FriendsAndSettingsSynced.Subscribe([self = Ref(this)] {
+        if (self) self->UpdateAvatarsFromFacebook();
+      }));
+    }
     if (cloud->TournamentActive()) {
       const auto* account = ManagerRepository::Find<accounts::IAccount>();
       avatar->Initialize(std::make_shared<map::BaseMapAvatarDataRetriever>(),
@@ -172,9 +177,10 @@ void TournamentView::UpdateLevelIcons() {
   }
 }
 
-// TODO(social): avatar->UpdatePortrait() while IFacebookCache reports a valid session; there is none until the social
-// network signs in.
-void TournamentView::UpdateAvatarsFromFacebook() {}
+void TournamentView::UpdateAvatarsFromFacebook() {
+  const auto* cache = ManagerRepository::Find<social::IFacebookCache>();
+  if (cache && cache->IsSessionValid() && avatar) avatar->UpdatePortrait();
+}
 
 void TournamentView::UpdatePlayerAvatar(int) {
   const auto* manager = Manager();

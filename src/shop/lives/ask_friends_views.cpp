@@ -5,6 +5,8 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
+#include "features/social/friend_selection.h"
+#include "social/app_requests/app_requests.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop {
@@ -14,17 +16,14 @@ void Show(const Ref<SceneObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-// The requests a friend is asked for: a life, or a life of the ticket tournament.
-enum class RequestType { Life = 0, TournamentLife = 4 };
+using RequestType = features::FacebookSelectFriendsAndRequestView::RequestType;
 
 bool HasValidExternalUser() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
   return account && account->HasValidExternalUser();
 }
 
-// TODO(social): FacebookSelectFriendsAndRequestView with [type, true], and a wait for it to close; until friend
-// requests exist nobody is asked and the ask buttons stay hidden.
-Routine SelectFriendsAndRequest(RequestType) { co_return; }
+Routine SelectFriendsAndRequest(RequestType type) { co_yield features::SelectFriendsAndRequest(type, true); }
 
 Routine DoFacebookLogin(EnumeratorResult<bool> loggedIn) {
   auto* account = ManagerRepository::Find<accounts::IAccount>();
@@ -53,8 +52,7 @@ bool IsAppleSignInSupported() {
 
 bool CanSignIn() { return ManagerRepository::Find<accounts::IAuthenticationControllerFactory>() != nullptr; }
 
-// TODO(social): true once friend requests can be sent.
-bool CanAskFriends() { return false; }
+bool CanAskFriends() { return ManagerRepository::Find<social::IAppRequestSender>() != nullptr; }
 
 }  // namespace SignIn
 
