@@ -20,6 +20,7 @@
 #include "features/presents/presents_manager.h"
 #include "features/social/friend_selection.h"
 #include "features/social/inbox_view.h"
+#include "features/social/share_views.h"
 #include "features/social/social_popups.h"
 #include "features/surveys/survey_manager.h"
 #include "features/surveys/survey_views.h"
@@ -67,6 +68,7 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
   types.Add<PlayWithFriendsManager, SendLivesToFriendsManager, FacebookNotificationManager, PlayWithFriendsView>();
   types.Add<InboxItem, InboxView>();
   types.Add<FacebookFriendSelectItem, FacebookSelectFriendsAndRequestView, FacebookSelectFriendsAndRequest>();
+  types.Add<LevelFriendShareItem, FacebookShareBeatAFriendView>();
 }
 
 }  // namespace tobrin::features

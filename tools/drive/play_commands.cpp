@@ -64,7 +64,9 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"LevelRushEndedView", {"Ok"}},
                                                           {"LevelRushPresentInfoView", {"Ok"}},
                                                           {"LevelRushRewardView", {"Claim"}},
-                                                          {"AskForNotificationView", {"Not now", true}}};
+                                                          {"AskForNotificationView", {"Not now", true}},
+                                                          {"PlayWithFriendsView", {"Close"}},
+                                                          {"FacebookSelectFriendsAndRequestView", {"Close"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{

@@ -11,6 +11,7 @@
 #include "social/facebook/facebook_cache.h"
 #include "social/facebook_account/controllers.h"
 #include "social/portraits/portraits.h"
+#include "ui/controls/ui_button.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
@@ -252,6 +253,10 @@ void FacebookSelectFriendsAndRequestView::UpdateTable() {
   if (showMoreFriends) {
     const Ref<SceneObject> invite = inviteRowTemplate->Instantiate(&itemList->Owner());
     invite->SetActive(true);
+    if (const auto button = invite->GetComponent<UIButton>()) {
+      button->receiver = Ref(&Owner());
+      button->methodName = "ButtonAskOther";
+    }
     if (const Ref<UIElement> element = invite->GetComponent<UIElement>()) itemList->AddToContent(element);
   }
   itemList->EndAdding();

@@ -189,7 +189,7 @@ void UnlockMoreLevelsView::ViewLoad(const views::ViewParameters&) {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
   const bool apple = account && account->IsPlatformSupported("apple");
   facebookButton->SetActive(!apple || account->IsLoggedInToPlatform("facebook"));
-  ShowUnlockPrice(ViewObject(), "Buy/Price");
+  ShowUnlockPrice(ViewObject(), "Options/Buy/Price");
 }
 
 void UnlockMoreLevelsView::QuestButton() { views::UIViewManager::Instance().ShowView<PlayQuestsInfoView>(); }

@@ -23,8 +23,6 @@ bool HasValidExternalUser() {
   return account && account->HasValidExternalUser();
 }
 
-Routine SelectFriendsAndRequest(RequestType type) { co_yield features::SelectFriendsAndRequest(type, true); }
-
 Routine DoFacebookLogin(EnumeratorResult<bool> loggedIn) {
   auto* account = ManagerRepository::Find<accounts::IAccount>();
   if (!account) co_return;
@@ -61,7 +59,8 @@ void AskFriendsForLives(bool playingTournament) {
     views::UIViewManager::Instance().ShowView<AskFriendsForLifeView>();
     return;
   }
-  FiberCtrl::Pool().Run(SelectFriendsAndRequest(playingTournament ? RequestType::TournamentLife : RequestType::Life));
+  FiberCtrl::Pool().Run(
+      features::SelectFriendsAndRequest(playingTournament ? RequestType::TournamentLife : RequestType::Life, true));
 }
 
 void GetMoreLivesView::Describe(TypeBuilder<GetMoreLivesView>& type) {
@@ -128,7 +127,7 @@ void AskFriendsForLifeView::ButtonCloseClicked() {
 Routine AskFriendsForLifeView::LoginAndAsk() {
   EnumeratorResult<bool> loggedIn;
   co_yield DoFacebookLogin(loggedIn);
-  if (loggedIn.Value()) co_yield SelectFriendsAndRequest(RequestType::Life);
+  if (loggedIn.Value()) co_yield features::SelectFriendsAndRequest(RequestType::Life, true);
   if (!IsClosing()) Close(0);
 }
 
