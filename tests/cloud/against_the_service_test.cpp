@@ -70,7 +70,9 @@ struct RealService : Test {
   Client client;
   FakeAnalytics analytics;
   analytics::ExternalAnalytics externalAnalytics;
-  std::shared_ptr<FakeExternalAccount> account = std::make_shared<FakeExternalAccount>();
+  // A provider that the service knows only by its tokens: Apple's and the social network's are checked with their
+  // stand-ins, in the tests of those.
+  std::shared_ptr<FakeExternalAccount> account = std::make_shared<FakeExternalAccount>("test");
   accounts::ExternalAccountsSynchronizationSystem accounts =
       accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
   UserSynchronizationSystem users = UserSynchronizationSystemBuilder::Build(
@@ -144,7 +146,7 @@ TEST_F(RealService, AUserSignsInChangesAndIsSignedOutWithTheirOutsideAccount) {
   ASSERT_TRUE(SignIn());
   account->user.AccessToken = "expired";
   EXPECT_FALSE(SignIn());
-  account->user = {.Id = "1002", .AccessToken = "token", .AccountType = "facebook"};
+  account->user = {.Id = "1002", .AccessToken = "token", .AccountType = "test"};
   ASSERT_TRUE(SignIn());
   EXPECT_TRUE(IsSignedInAtTheService());
 

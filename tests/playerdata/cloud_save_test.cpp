@@ -106,7 +106,9 @@ struct CloudSave : testing::Test {
   analytics::ExternalAnalytics externalAnalytics;
   accounts::ExternalAccountsSynchronizationSystem repository =
       accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
-  std::shared_ptr<FakeExternalAccount> provider = std::make_shared<FakeExternalAccount>();
+  // A provider that the service knows only by its tokens: Apple's and the social network's are checked with their
+  // stand-ins, in the tests of those.
+  std::shared_ptr<FakeExternalAccount> provider = std::make_shared<FakeExternalAccount>("test");
   cloud::UserSynchronizationSystem users = cloud::UserSynchronizationSystemBuilder::Build(
       client.requests, client.synchronizer, *client.core.authenticationProviderRepository,
       *client.core.contextDecorator, *repository.externalAccountRepository);
@@ -205,7 +207,7 @@ TEST_F(CloudSave, AnotherUsersSaveGameIsNeitherMergedNorOverwrittenButLeftToTheP
   const int annsCoins = Coins();
 
   // Bo has played on another device.
-  server.service.Inspect("INSERT INTO users VALUES ('b0b', 'facebook', 'bo', 'secret', 'Bo', '[]')");
+  server.service.Inspect("INSERT INTO users VALUES ('b0b', 'test', 'bo', 'secret', 'Bo', '[]')");
   server.service.Inspect("INSERT INTO user_settings VALUES ('b0b', 'record', 4, '{\"co\": 999}', '{}')");
   SignIn("bo");
   EXPECT_EQ(Coins(), annsCoins);
