@@ -17,7 +17,9 @@
 #include "features/offers/special_offers.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
+#include "features/social/friend_selection.h"
 #include "features/social/inbox_view.h"
+#include "features/social/share_views.h"
 #include "features/social/social_popups.h"
 #include "features/streaks/hot_streak.h"
 #include "features/streaks/hot_streak_views.h"
@@ -78,6 +80,8 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             ReengagementRewardsView, ReengagementRewardsLevelFilter>();
   types.Add<PlayWithFriendsManager, SendLivesToFriendsManager, FacebookNotificationManager, PlayWithFriendsView>();
   types.Add<InboxItem, InboxView>();
+  types.Add<FacebookFriendSelectItem, FacebookSelectFriendsAndRequestView, FacebookSelectFriendsAndRequest>();
+  types.Add<LevelFriendShareItem, FacebookShareBeatAFriendView>();
 }
 
 }  // namespace tobrin::features

@@ -142,8 +142,8 @@ TEST_F(AppRequests, ASendableCarriesTheSenderItsTypeAndItsFilterAlone) {
   const SendableAppRequestBase invite(Sendables::Invite, robin, std::nullopt);
   EXPECT_EQ(invite.Payload().Filters, std::vector<std::string>{"app_non_users"});
   EXPECT_EQ(invite.RequestType(), "askforlives");
-  EXPECT_EQ(invite.Payload().Message, "Invite friends to play Tobrin Nomwick");
-  EXPECT_LE(invite.Payload().Title.size(), 73u);
+  EXPECT_EQ(invite.Payload().Title, "Invite friends to play Tobrin Nomwick");
+  EXPECT_LE(invite.Payload().Message.size(), 73u);
 }
 
 // An id from the network went into the portrait's file name and into the Graph address as it stood.

@@ -206,18 +206,25 @@ void AddServiceUsersDumpKey(Driver& driver, std::shared_ptr<service::Server> ser
 }
 
 void AddAccountCommands(Driver& driver) {
-  driver.AddCommand("apple ask|approve|cancel|fail|expire|none|revoke [ada|bo]", [](const Arguments& arguments) {
-    const auto apple = StandInApple();
-    const std::string& word = arguments.Text(0);
-    if (word == "revoke") return apple->Revoke();
-    const auto answer = sdk::AppleAnswerNamed(word);
-    if (!answer) throw CommandError("The stand-in Apple sign-in answers ask, approve, cancel, fail, expire or none.");
-    if (arguments.Count() > 1) {
-      if (answer != sdk::AppleAnswer::Approve) throw CommandError("Only `apple approve` takes an Apple ID.");
-      apple->ApproveAs(AppleIdNamed(arguments.Text(1)));
-    }
-    apple->SetAnswer(*answer);
-  });
+  driver.AddCommand(
+      "apple ask|approve|cancel|fail|expire|none|revoke|supported|unsupported [ada|bo]",
+      [](const Arguments& arguments) {
+        const auto apple = StandInApple();
+        // Whether the device offers Sign in with Apple at all, from the next start of the game.
+        if (arguments.Text(0) == "supported" || arguments.Text(0) == "unsupported") {
+          return apple->SetPlatformSupported(arguments.Text(0) == "supported");
+        }
+        const std::string& word = arguments.Text(0);
+        if (word == "revoke") return apple->Revoke();
+        const auto answer = sdk::AppleAnswerNamed(word);
+        if (!answer)
+          throw CommandError("The stand-in Apple sign-in answers ask, approve, cancel, fail, expire or none.");
+        if (arguments.Count() > 1) {
+          if (answer != sdk::AppleAnswer::Approve) throw CommandError("Only `apple approve` takes an Apple ID.");
+          apple->ApproveAs(AppleIdNamed(arguments.Text(1)));
+        }
+        apple->SetAnswer(*answer);
+      });
   // What the sign-in and account screens start.
   driver.AddCommand("signin apple|facebook", [&driver](const Arguments& arguments) {
     Account(driver);

@@ -61,6 +61,9 @@ bool ShowCrossPromotionSample(const std::string& name);
 // as an Apple ID's. False for another name.
 const std::vector<std::string>& AccountSampleNames();
 bool ShowAccountSample(const std::string& name);
+// The comparison with a friend's score, which takes two scores of the service: the first friend's and the player's,
+// or made-up ones while signed out. `show` without parameters and the gallery show it so.
+views::ViewParameters SocialShareSample();
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);

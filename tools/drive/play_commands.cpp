@@ -72,7 +72,9 @@ const std::map<std::string, Answer, std::less<>> kAnswers{{"UnlimitedLivesView",
                                                           {"SurveyIntroView", {"Not now", true}},
                                                           {"TNWHotStreakProgressView", {"Close"}},
                                                           {"PiggyBankTutorialView", {"Ok"}},
-                                                          {"PiggyBankOfferView", {"Close"}}};
+                                                          {"PiggyBankOfferView", {"Close"}},
+                                                          {"PlayWithFriendsView", {"Close"}},
+                                                          {"FacebookSelectFriendsAndRequestView", {"Close"}}};
 
 // Views that are on their way somewhere else by themselves.
 const std::set<std::string, std::less<>> kPassing{

@@ -3,6 +3,8 @@
 #include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "events/leaderboards/leaderboard_scores.h"
+#include "features/social/social_popups.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
 #include "sdk/social/desktop_social_network.h"
@@ -49,6 +51,16 @@ JsonValue DescribeInbox() {
 
 }  // namespace
 
+views::ViewParameters SocialShareSample() {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  const auto own = account ? account->GetCloudUser() : std::nullopt;
+  const auto friends = account ? account->GetFriendsUsers() : std::nullopt;
+  const events::CloudScore friendScore{
+      .Leaderboard = 11, .Score = 8240, .UserId = friends && !friends->empty() ? friends->front().CloudId : "nobody"};
+  const events::CloudScore ownScore{.Leaderboard = 11, .Score = 9120, .UserId = own ? own->CloudId : "me"};
+  return views::ViewParameters(friendScore, 2, ownScore, 1, 11);
+}
+
 void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server) {
   driver.AddCommand("social ask|allow|cancel|fail|none|expire", [server](const Arguments& arguments) {
     const std::string& word = arguments.Text(0);
@@ -71,6 +83,13 @@ void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server) 
       throw CommandError(fmt::format("{} is no friend who plays, or has sent a {} that waits unclaimed.",
                                      arguments.Text(0), arguments.Text(2)));
     }
+  });
+  // Whether the map's next session start would offer to play with friends, and to send them lives.
+  driver.AddDumpKey("friendsPopups", []() -> JsonValue {
+    const auto* notifications = ManagerRepository::Find<features::FacebookNotificationManager>();
+    if (!notifications) return {};
+    return Hashtable{{"playWithFriends", notifications->playWithFriends->ShouldShowPopup()},
+                     {"sendLives", notifications->sendLivesToFriends->ShouldShowPopup()}};
   });
   driver.AddDumpKey("friends", DescribeFriends);
   driver.AddDumpKey("inbox", DescribeInbox);

@@ -123,6 +123,7 @@ ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<lev
   }
   if (auto featureMap = FeatureMapSampleParameters(name)) return *std::move(featureMap);
   if (auto meta = MetaSampleParameters(name)) return *std::move(meta);
+  if (name == "FacebookShareBeatAFriendView") return SocialShareSample();
   ViewParameters parameters;
   if (const auto sample = kSamples.find(name); sample != kSamples.end()) {
     for (const std::string& text : sample->second) parameters.values.emplace_back(text);
@@ -189,7 +190,9 @@ std::vector<std::pair<std::string, views::UIViewState>>& Shown() {
 void ShowCommand(Driver& driver, const Arguments& arguments) {
   UIViewManager& manager = Manager(driver);
   if (ShowCrossPromotionSample(arguments.Text(0)) || ShowAccountSample(arguments.Text(0))) return driver.Step();
-  Shown().emplace_back(arguments.Text(0), Show(manager, arguments.Text(0), ParametersOf(arguments)));
+  const bool records = arguments.Count() == 1 && arguments.Text(0) == "FacebookShareBeatAFriendView";
+  Shown().emplace_back(arguments.Text(0),
+                       Show(manager, arguments.Text(0), records ? SocialShareSample() : ParametersOf(arguments)));
   driver.Step();
 }
 

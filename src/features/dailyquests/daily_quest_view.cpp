@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "accounts/account/account.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
@@ -16,11 +17,13 @@
 #include "features/dailyquests/daily_quest_views.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "platform/database/database.h"
+#include "playerdata/settings/common_settings.h"
+#include "playerdata/settings/user_settings.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
-#include "shop/tickets/ticket_shop.h"
+#include "social/facebook/facebook_cache.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
@@ -258,9 +261,20 @@ void DailyQuestView::SetupFriends() {
     if (old) old->Owner().Destroy();
   }
   friendAvatars.clear();
-  // TODO(social): the friends of a valid social session, each with its public settings from IFriendsCache ("ldq"
-  // and "vip") and its portrait from IPortraitLoader; until then no friend stands on the path.
-  const std::map<std::string, int> friends;
+  // Only while the social network's session is valid and the account knows its friends.
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  const auto* facebook = ManagerRepository::Find<social::IFacebookCache>();
+  const auto* settings = ManagerRepository::Find<playerdata::IUserSettings>();
+  const auto friendUsers = account ? account->GetFriendsUsers() : std::nullopt;
+  if (!facebook || !facebook->IsSessionValid() || !friendUsers || !settings) return;
+  std::map<std::string, int> friends;
+  std::map<std::string, cloud::CloudUser> users;
+  for (const cloud::CloudUser& user : *friendUsers) {
+    const auto publicSettings = settings->GetFriendSettings<playerdata::PublicUserSettings>(user);
+    if (!publicSettings || user.ExternalId.empty()) continue;
+    friends[user.ExternalId] = publicSettings->CompletedQuestNumber;
+    users.emplace(user.ExternalId, user);
+  }
   if (friends.empty() || !dailyQuestManager || !friendAvatarTemplate || !avatar) return;
   const std::map<std::string, int> seen = dailyQuestManager->PersistedFriendsCompletedQuest();
   int coins = 0;
@@ -269,6 +283,11 @@ void DailyQuestView::SetupFriends() {
     object->SetLayerRecursively(Owner().Layer());
     const Ref<DailyQuestFriendAvatar> friendAvatar = object->GetComponent<DailyQuestFriendAvatar>();
     if (!friendAvatar) continue;
+    // The bubble loads the friend's portrait and shows the crown of a friend in the VIP club.
+    if (const Ref<map::MapAvatar> bubble = object->GetComponent<map::MapAvatar>()) {
+      bubble->Initialize(std::make_shared<map::BaseMapAvatarDataRetriever>(), users.at(id), std::nullopt);
+    }
+    if (friendAvatar->vipCrown) friendAvatar->vipCrown->SetActive(map::FriendIsVip(users.at(id)));
     const auto before = seen.find(id);
     const bool progressed = before != seen.end() ? before->second != number : number != 0;
     if (progressed) {

@@ -8,6 +8,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "engine/scene/time.h"
 #include "events/tournament/tournament_manager.h"
+#include "features/social/friend_selection.h"
 #include "level/gates/gate_views.h"
 #include "platform/configuration/configuration_manager.h"
 #include "progression/gates/gate_manager.h"
@@ -180,9 +181,8 @@ void InboxView::EvaluateAndHandleRequests() {
   UpdateTable();
 }
 
-// TODO(social): MaySendLives(), once FacebookSelectFriendsAndRequestView can gift lives; until then it stays hidden.
 void InboxView::UpdateSendLivesButton() {
-  showSendLivesButton = false;
+  showSendLivesButton = MaySendLives();
   Show(sendLivesButton, showSendLivesButton);
 }
 
@@ -320,9 +320,11 @@ Routine InboxView::LoginAndEvaluate() {
   if (!IsClosing()) EvaluateAndHandleRequests();
 }
 
-// TODO(social): FacebookSelectFriendsAndRequestView with [GiftLives, false].
+// The spacing starts again at the tap, whether or not lives are then sent.
 void InboxView::SendLivesClicked() {
   if (!MaySendLives()) return;
+  views::UIViewManager::Instance().ShowView<FacebookSelectFriendsAndRequestView>(
+      FacebookSelectFriendsAndRequestView::RequestType::GiftLives, false);
   if (auto* sendLives = ManagerRepository::Find<shop::SendLivesAtStartManager>()) sendLives->ResetTimer();
 }
 

@@ -2,10 +2,13 @@
 
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
+#include "features/social/friend_selection.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/records.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/main/main_progression.h"
+#include "shop/lives/life_offers.h"
+#include "social/facebook/facebook_cache.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
@@ -74,12 +77,17 @@ void SendLivesToFriendsManager::Describe(TypeBuilder<SendLivesToFriendsManager>&
   type.FullName("SendLivesToFriendsManager");
 }
 
-// TODO(social): the session's validity and SendLivesAtStartManager.CanShowSendLivesAtStart(), once
-// FacebookSelectFriendsAndRequestView can gift lives; until then it never shows.
-bool SendLivesToFriendsManager::ShouldShowPopup() const { return false; }
+bool SendLivesToFriendsManager::ShouldShowPopup() const {
+  const auto* cache = ManagerRepository::Find<social::IFacebookCache>();
+  const auto* sendLives = ManagerRepository::Find<shop::SendLivesAtStartManager>();
+  return cache && cache->IsSessionValid() && sendLives && sendLives->CanShowSendLivesAtStart();
+}
 
-// TODO(social): FacebookSelectFriendsAndRequestView with [GiftLives, true], then SendLivesAtStartManager.ResetTimer().
-Routine SendLivesToFriendsManager::ShowPopup() { co_return; }
+// Whatever the player did in the selection, the spacing starts again.
+Routine SendLivesToFriendsManager::ShowPopup() {
+  co_yield SelectFriendsAndRequest(FacebookSelectFriendsAndRequestView::RequestType::GiftLives, true);
+  if (auto* sendLives = ManagerRepository::Find<shop::SendLivesAtStartManager>()) sendLives->ResetTimer();
+}
 
 void SendLivesToFriendsManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
   if (ShouldShowPopup()) popupFlow.AddPopup(ShowPopup());

@@ -14,6 +14,7 @@
 #include "economy/shop/shop_manager.h"
 #include "engine/scene/scene_object.h"
 #include "features/celebrations/celebration_manager.h"
+#include "features/social/friend_selection.h"
 #include "level/analytics/game_analytics.h"
 #include "level/flow/game_flow.h"
 #include "level/session/level_session.h"
@@ -184,9 +185,11 @@ void UnlockMoreLevelsView::ViewLoad(const views::ViewParameters&) {
     Close(0);
     return;
   }
-  // TODO(social): keys from friends, once friend requests are there; until then their button stays hidden.
-  facebookButton->SetActive(false);
-  ShowUnlockPrice(ViewObject(), "Buy/Price");
+  // Where Apple's sign-in is offered, friends are asked for keys only by a player signed in to the social network.
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  const bool apple = account && account->IsPlatformSupported("apple");
+  facebookButton->SetActive(!apple || account->IsLoggedInToPlatform("facebook"));
+  ShowUnlockPrice(ViewObject(), "Options/Buy/Price");
 }
 
 void UnlockMoreLevelsView::QuestButton() { views::UIViewManager::Instance().ShowView<PlayQuestsInfoView>(); }
@@ -323,8 +326,10 @@ void AskFriendsForKeysInfoView::Refresh() {
   (account && account->IsUserLoggedIn() ? connectedRoot : notConnectedRoot)->SetActive(true);
 }
 
-// TODO(social): the friend selection for key requests.
-void AskFriendsForKeysInfoView::AskFriendsClicked() {}
+void AskFriendsForKeysInfoView::AskFriendsClicked() {
+  views::UIViewManager::Instance().ShowView<features::FacebookSelectFriendsAndRequestView>(
+      features::FacebookSelectFriendsAndRequestView::RequestType::Key);
+}
 
 void AskFriendsForKeysInfoView::ConnectClicked() { FiberCtrl::Pool().Run(ConnectAndRefresh()); }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "accounts/account/account.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
+#include "features/social/social_popups.h"
 #include "level/screens/goal_texts.h"
 #include "level/screens/landscape_placement.h"
 #include "level/session/level_session.h"
@@ -185,8 +187,15 @@ Routine LevelResultView::AnimateIn() {
   if (!DirectToMap()) {
     buttons->SetActive(true);
     co_yield Animation::ScaleTransform(buttons, Vec3(0), Vec3(1), Curves().easeOutBack, 0.32f);
-    co_return;  // the buttons decide
   }
+  // A player whose social network sign-in has lapsed is asked, at most once a week, to play with friends again.
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  auto* notifications = ManagerRepository::Find<features::FacebookNotificationManager>();
+  if (account && account->HasValidCloudUser() && notifications &&
+      notifications->playWithFriends->ShouldShowPopupInResultView()) {
+    co_yield notifications->playWithFriends->ShowResultScreenPopup();
+  }
+  if (!DirectToMap()) co_return;  // the buttons decide
   waitFiber.Start(AutoClose());
 }
 

@@ -3,6 +3,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "social/portraits/portraits.h"
+#include "ui/widgets/quads.h"
 
 namespace tobrin::map {
 
@@ -55,6 +56,7 @@ void MapAvatar::UpdatePortrait() {
 
 void MapAvatar::ResetPortrait() {
   showsPortrait = false;
+  portraitId.clear();
   if (portrait) portrait->SetActive(false);
   if (portraitProgress) portraitProgress->SetActive(false);
 }
@@ -62,12 +64,31 @@ void MapAvatar::ResetPortrait() {
 // The picture covers the face once the network has one; until then, and without one, the face stays.
 void MapAvatar::LoadPortrait(const std::string& socialId) {
   auto* loader = ManagerRepository::Find<social::IPortraitLoader>();
-  const Ref<social::FacebookPortraitWithProgress> widget =
-      portrait ? portrait->GetComponent<social::FacebookPortraitWithProgress>() : nullptr;
-  if (!loader || !widget || socialId.empty()) return ResetPortrait();
+  const Ref<ui::UITextureQuad> face = portrait ? portrait->GetComponent<ui::UITextureQuad>() : nullptr;
+  if (!loader || !face || socialId.empty()) return ResetPortrait();
+  if (showsPortrait && portraitId == socialId) return;
+  if (!defaultPortrait) {
+    const auto material = face->GetMaterial();
+    defaultPortrait = material ? material->mainTexture : nullptr;
+  }
+  // Another person's picture never stays on a bubble that now shows someone else.
+  if (portraitId != socialId && defaultPortrait) face->SetTexture(defaultPortrait);
   showsPortrait = true;
+  portraitId = socialId;
   portrait->SetActive(true);
-  widget->Load(loader, socialId);
+  StartRoutine(ShowPortrait(face, socialId));
+}
+
+Routine MapAvatar::ShowPortrait(Ref<ui::UITextureQuad> face, std::string socialId) {
+  if (portraitProgress) portraitProgress->SetActive(true);
+  const Ref<MapAvatar> self = this;
+  co_yield ManagerRepository::Get<social::IPortraitLoader>().LoadPortrait(
+      socialId, [self, face, socialId](const std::optional<std::string>& error, std::shared_ptr<Texture> texture) {
+        if (!self || !face || error || !texture || self->portraitId != socialId) return;
+        face->SetColor(Color::White());
+        face->SetTexture(std::move(texture));
+      });
+  if (self && portraitProgress) portraitProgress->SetActive(false);
 }
 
 void MapAvatar::SetVIP(bool isVIP) {

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "base/ref.h"
+#include "base/routine.h"
 #include "cloud/user/cloud_user.h"
 #include "engine/assets/template.h"
 #include "engine/scene/component.h"
 #include "ui/layouts/flow_layouts.h"
 #include "ui/text/ui_label.h"
+#include "ui/widgets/quads.h"
 
 namespace tobrin::map {
 
@@ -64,6 +66,7 @@ class MapAvatar : public Component {
  private:
   void ResetPortrait();
   void LoadPortrait(const std::string& socialId);
+  Routine ShowPortrait(Ref<ui::UITextureQuad> face, std::string socialId);
 
   std::shared_ptr<const IDataRetriever> retriever;
   std::optional<cloud::CloudUser> cloudUser;
@@ -71,6 +74,8 @@ class MapAvatar : public Component {
   std::map<std::string, Ref<SceneObject>> additionalIcons;
   BackgroundSide side = BackgroundSide::None;
   bool showsPortrait = false;
+  std::string portraitId;
+  std::shared_ptr<Texture> defaultPortrait;
 };
 
 // The marker of avatars merged on one dot: "+3".

@@ -137,6 +137,15 @@ void DesktopAppleSignIn::Update() {
   for (const auto& answer : due) answer();
 }
 
+bool DesktopAppleSignIn::IsPlatformSupported() const {
+  return state.values["unsupported"].TryBool() != std::optional(true);
+}
+
+void DesktopAppleSignIn::SetPlatformSupported(bool supported) {
+  state.values.Set("unsupported", !supported);
+  state.Save();
+}
+
 AppleAnswer DesktopAppleSignIn::Answer() const {
   return AppleAnswerNamed(state.values["answer"].TryString().value_or("")).value_or(AppleAnswer::Ask);
 }

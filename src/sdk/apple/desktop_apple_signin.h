@@ -63,7 +63,10 @@ class DesktopAppleSignIn final : public AppleSignInPlugin {
   // An identity token for that Apple ID, valid until the given unix time.
   static std::string MakeToken(std::string_view userId, int64_t expiresAt, std::string_view secret);
 
-  bool IsPlatformSupported() const override { return true; }
+  // The desktop plays a phone that offers Sign in with Apple, unless told to play one without it, as an Android phone
+  // is; the game asks at its start, so a change counts from the next one.
+  bool IsPlatformSupported() const override;
+  void SetPlatformSupported(bool supported);
   void LoginWithAppleId(int options, std::optional<std::string> nonce, CredentialCallback onSuccess,
                         ErrorCallback onError) override;
   void GetCredentialState(std::string userId, StateCallback onState, ErrorCallback onError) override;

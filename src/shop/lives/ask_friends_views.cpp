@@ -5,6 +5,8 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
+#include "features/social/friend_selection.h"
+#include "social/app_requests/app_requests.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop {
@@ -14,17 +16,12 @@ void Show(const Ref<SceneObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-// The requests a friend is asked for: a life, or a life of the ticket tournament.
-enum class RequestType { Life = 0, TournamentLife = 4 };
+using RequestType = features::FacebookSelectFriendsAndRequestView::RequestType;
 
 bool HasValidExternalUser() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
   return account && account->HasValidExternalUser();
 }
-
-// TODO(social): FacebookSelectFriendsAndRequestView with [type, true], and a wait for it to close; until friend
-// requests exist nobody is asked and the ask buttons stay hidden.
-Routine SelectFriendsAndRequest(RequestType) { co_return; }
 
 Routine DoFacebookLogin(EnumeratorResult<bool> loggedIn) {
   auto* account = ManagerRepository::Find<accounts::IAccount>();
@@ -53,8 +50,7 @@ bool IsAppleSignInSupported() {
 
 bool CanSignIn() { return ManagerRepository::Find<accounts::IAuthenticationControllerFactory>() != nullptr; }
 
-// TODO(social): true once friend requests can be sent.
-bool CanAskFriends() { return false; }
+bool CanAskFriends() { return ManagerRepository::Find<social::IAppRequestSender>() != nullptr; }
 
 }  // namespace SignIn
 
@@ -63,7 +59,8 @@ void AskFriendsForLives(bool playingTournament) {
     views::UIViewManager::Instance().ShowView<AskFriendsForLifeView>();
     return;
   }
-  FiberCtrl::Pool().Run(SelectFriendsAndRequest(playingTournament ? RequestType::TournamentLife : RequestType::Life));
+  FiberCtrl::Pool().Run(
+      features::SelectFriendsAndRequest(playingTournament ? RequestType::TournamentLife : RequestType::Life, true));
 }
 
 void GetMoreLivesView::Describe(TypeBuilder<GetMoreLivesView>& type) {
@@ -130,7 +127,7 @@ void AskFriendsForLifeView::ButtonCloseClicked() {
 Routine AskFriendsForLifeView::LoginAndAsk() {
   EnumeratorResult<bool> loggedIn;
   co_yield DoFacebookLogin(loggedIn);
-  if (loggedIn.Value()) co_yield SelectFriendsAndRequest(RequestType::Life);
+  if (loggedIn.Value()) co_yield features::SelectFriendsAndRequest(RequestType::Life, true);
   if (!IsClosing()) Close(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "accounts/account/account.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "ads/rewarded/rewarded_video_presenter.h"
 #include "ads/system/ads_system.h"
@@ -195,10 +196,10 @@ void ShopView::BuildGrid() {
   }
 }
 
+// Without a cloud user, where the device offers no Apple sign-in.
 bool ShopView::IsPlayWithFriendsAvailable() const {
-  // TODO(social): shown without a valid cloud user where the device has no Apple sign-in; there is no Facebook
-  // sign-in yet, so the button stays hidden.
-  return false;
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  return account && !account->HasValidCloudUser() && !account->IsPlatformSupported("apple");
 }
 
 void ShopView::LayoutBottomButtons() {
@@ -306,8 +307,13 @@ Routine ShopView::EvaluateCoinsRecieved() {
   if (!IsClosing()) Close(0);
 }
 
-void ShopView::FacebookPlayWithFriendsClicked() {
-  // TODO(social): the Facebook sign-in on loginFiber; the button is hidden until it exists.
+void ShopView::FacebookPlayWithFriendsClicked() { loginFiber.Start(LoginWithFacebook()); }
+
+Routine ShopView::LoginWithFacebook() {
+  if (auto* account = ManagerRepository::Find<accounts::IAccount>()) {
+    const EnumeratorResult<bool> loggedIn;
+    co_yield account->DoLogin("facebook", loggedIn);
+  }
   Show(playWithFriendsButton, IsPlayWithFriendsAvailable());
   LayoutBottomButtons();
 }

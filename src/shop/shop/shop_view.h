@@ -111,6 +111,7 @@ class ShopView final : public views::UIView {
   void RequestVideo();
   void ShowVideoState();
   bool IsPlayWithFriendsAvailable() const;
+  Routine LoginWithFacebook();
   Routine WaitForVideoRequest();
   Routine WatchAd();
   Routine PurchaseCoins(economy::ShopItem item, Vec3 spawnPos);

@@ -303,9 +303,10 @@ const SendableKind TournamentLife{AppRequestTypes::TournamentLife,
                                   None,
                                   0};
 // An invitation arrives as an ask for lives.
+// The invitation names this game in its title and tells of it in one line.
 const SendableKind Invite{AppRequestTypes::AskForLives,
-                          "Chain snacks on the beach, beat your friends' scores and share your lives",
                           "Invite friends to play Tobrin Nomwick",
+                          "Chain snacks on the beach, beat your friends' scores and share your lives",
                           FacebookActionType::Send,
                           AppNonUsers,
                           0};

@@ -159,15 +159,18 @@ Routine FacebookImageRequest::RunRequest(EnumeratorResult<std::shared_ptr<Facebo
 // A reply that is no array, or an element without a body, leaves its parts without one; the batch then fails them.
 void BatchRequestFiller::Fill(std::string_view replyText, const BatchResponses& responses) {
   const std::optional<ArrayList> reply = ParseJson(replyText).TryList();
-  if (!reply) return;
-  if (reply->size() != responses.size()) {
+  if (reply && reply->size() != responses.size()) {
     for (const auto& response : responses) response->SetErrorData(std::string(kWrongCount));
     return;
   }
-  for (size_t index = 0; index < responses.size(); ++index) {
+  for (size_t index = 0; reply && index < responses.size(); ++index) {
     const JsonValue& element = (*reply)[index];
     if (!element.IsMap()) continue;
     if (const std::optional<std::string> body = element["body"].TryString()) responses[index]->SetText(*body);
+  }
+  // A part that nothing answered would otherwise pass for an empty success.
+  for (const auto& response : responses) {
+    if (!response->HasError() && !response->Body()) response->SetErrorData(std::string(kBatchError));
   }
 }
 
@@ -194,10 +197,6 @@ Routine FacebookBatchRequest::Execute() {
   }
   BatchRequestFiller::Fill((*finished)->Text(), parts_);
   errorHandlerFactory.CreateBodyErrorHandler()->HandleErrors(parts_);
-  // A part that nothing answered would otherwise pass for an empty success.
-  for (const auto& part : parts_) {
-    if (!part->HasError() && !part->Body()) part->SetErrorData(std::string(kBatchError));
-  }
   didError = std::ranges::any_of(parts_, [](const auto& part) { return part->HasError(); });
 }
 

@@ -252,7 +252,8 @@ struct BatchRequestData {
   std::string RelativeUrl;
 };
 
-// Hands each part of a batch its body from the reply.
+// Hands each part of a batch its body from the reply; a part left without one, or every part of a reply that is no
+// array of as many, gets an error.
 struct BatchRequestFiller {
   static void Fill(std::string_view replyText, const BatchResponses& responses);
 };

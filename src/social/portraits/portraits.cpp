@@ -1,6 +1,7 @@
 #include "social/portraits/portraits.h"
 
 #include "base/files.h"
+#include "boot/managers/manager_repository.h"
 #include "engine/app/application.h"
 #include "platform/logging/log.h"
 #include "platform/storage/player_prefs.h"
@@ -205,6 +206,17 @@ Routine FacebookPortraitWithProgress::LoadSteps(IPortraitLoader* portraitLoader,
         });
   }
   if (self && self->progress) self->progress->SetActive(false);
+}
+
+Routine ShowPortraitOn(Ref<UITextureQuad> quad, std::string facebookId) {
+  auto* loader = ManagerRepository::Find<IPortraitLoader>();
+  if (!loader || facebookId.empty()) co_return;
+  co_yield loader->LoadPortrait(std::move(facebookId),
+                                [quad](const std::optional<std::string>& error, std::shared_ptr<Texture> texture) {
+                                  if (error || !texture || !quad) return;
+                                  quad->SetColor(Color::White());
+                                  quad->SetTexture(std::move(texture));
+                                });
 }
 
 FacebookPortraitsSystem FacebookPortraitsSystemBuilder::Build(IFacebookWebRequestFactory& webRequestFactory,
