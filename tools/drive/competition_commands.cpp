@@ -12,7 +12,7 @@
 // joined instance, the level that it started at, the own entry's farthest level, the place, the competitors' farthest
 // levels (farthest first), the reward status kept and whether the last refresh brought a standing. Both end with
 // "owed N": the coins (star tournament) or the place (level dash) that an earlier instance's prize still owes, 0 for
-// none and -1 for one paid.
+// none and -1 for one paid. The level dash's last says whether the next fade would join a round.
 //
 // `owe starTournament|levelDash RANK` leaves what a cloud merge leaves when it drops an earlier instance whose final
 // place the service presented: that place's configured prize, owed until the map's popup pays it.
@@ -67,6 +67,7 @@ void AddCompetitionCommands(Driver& driver) {
         fmt::format("result {}", data ? static_cast<int>(data->ReceivedRewardStatus) : -100),
         fmt::format("final {}", data && data->HasReceivedFinalStatus),
         fmt::format("owed {}", typeData ? typeData->MyRankForPreviousLevelDash : 0),
+        fmt::format("joinable {}", dash->ShouldStart()),
     };
   });
   driver.AddCommand("owe starTournament|levelDash RANK", [&driver](const Arguments& arguments) {
