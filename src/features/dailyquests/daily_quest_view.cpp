@@ -23,6 +23,7 @@
 #include "progression/main/main_progression.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/tickets/ticket_shop.h"
 #include "social/facebook/facebook_cache.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
