@@ -19,6 +19,7 @@
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "shop/overlay/currency_overlay.h"
+#include "support/notifications/notification_manager.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/list_panels.h"
@@ -45,7 +46,6 @@ StarTournamentManager* Manager() { return ManagerRepository::Find<StarTournament
 constexpr int kMostCoinsFlying = 5;
 constexpr std::string_view kAnalyticsTag = "star-tournament";
 // The longest name that a reminder greets.
-constexpr int kLongestNameInReminders = 20;
 
 }  // namespace
 
@@ -359,11 +359,7 @@ void StarTournamentManagerProvider::SaveLocal() { PuzzleGame::UserSettings().Sav
 
 std::string StarTournamentManagerProvider::GetTextForNotification(std::chrono::seconds timeSpan,
                                                                   const liveops::ActivatedFeatureInstanceData&) {
-  // TODO(reminders): NotificationManager.GetUserNameForNotifications; until then the signed-in player's first name.
-  const auto* account = ManagerRepository::Find<accounts::IAccount>();
-  const auto user = account ? account->GetCloudUser() : std::nullopt;
-  std::string name = user ? user->GetFirstName(kLongestNameInReminders) : "";
-  if (name.empty()) name = "Tob-Friend";
+  const std::string name = support::NotificationManager::GetUserNameForNotification();
   const std::string hours = fmt::format("{}", static_cast<double>(timeSpan.count()) / 3600.0);
   return Format(L::Get("Hurry up {0}, Star Tournament ends in {1} hours. How many {2}{3}{4} can you collect more?"),
                 name, hours, "⭐", "⭐", "⭐");

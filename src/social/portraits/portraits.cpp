@@ -208,17 +208,6 @@ Routine FacebookPortraitWithProgress::LoadSteps(IPortraitLoader* portraitLoader,
   if (self && self->progress) self->progress->SetActive(false);
 }
 
-Routine ShowPortraitOn(Ref<UITextureQuad> quad, std::string facebookId) {
-  auto* loader = ManagerRepository::Find<IPortraitLoader>();
-  if (!loader || facebookId.empty()) co_return;
-  co_yield loader->LoadPortrait(std::move(facebookId),
-                                [quad](const std::optional<std::string>& error, std::shared_ptr<Texture> texture) {
-                                  if (error || !texture || !quad) return;
-                                  quad->SetColor(Color::White());
-                                  quad->SetTexture(std::move(texture));
-                                });
-}
-
 FacebookPortraitsSystem FacebookPortraitsSystemBuilder::Build(IFacebookWebRequestFactory& webRequestFactory,
                                                               IFacebookRequestFactory& requestFactory,
                                                               IApplicationLifeCycleEvents& lifeCycleEvents) {

@@ -140,10 +140,6 @@ class FacebookPortraitWithProgress final : public Component {
   std::shared_ptr<Texture> defaultTexture;
 };
 
-// Puts a friend's picture on the quad, tinted white, once it has loaded; a failed load leaves the quad as it was. It
-// ends at once without a portrait loader or an id.
-Routine ShowPortraitOn(Ref<UITextureQuad> quad, std::string facebookId);
-
 struct FacebookPortraitsSystem {
   std::shared_ptr<IPortraitLoader> portraitLoader;
   Owned parts;
