@@ -5,6 +5,7 @@
 #include "ads/types.h"
 #include "boot/fibers/fiber.h"
 #include "events/types.h"
+#include "features/types.h"
 #include "map/types.h"
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
@@ -24,8 +25,9 @@ class ButtonLayer : public ViewFixture {
     RegisterMapTypes(TypeRegistry::Global());
     // The competitions' side buttons are in the layer's template.
     events::RegisterEventsTypes(TypeRegistry::Global());
-    // And player support's badge on the settings button.
+    // And player support's badge on the settings button, and the hot streak's and the piggy bank's buttons.
     support::RegisterSupportTypes(TypeRegistry::Global());
+    features::RegisterFeaturesTypes(TypeRegistry::Global());
     views::LocalizationSystemBuilder::Build({});
     layer = Manager().ShowView<MapViewButtons>().View();
     StepUntilIdle();
