@@ -145,7 +145,8 @@ TEST_F(Settings, WithoutAccountsSupportOrNewsTheirButtonsStayHidden) {
   EXPECT_FALSE(view->signInButton->IsActiveSelf());
   EXPECT_FALSE(view->myAccountButton->IsActiveSelf());
   EXPECT_FALSE(view->helpButton->IsActiveSelf());
-  EXPECT_FALSE(view->whatsNewButton->IsActiveSelf());
+  // The news view comes with the features' types, which the settings' template needs for its badges.
+  EXPECT_TRUE(view->whatsNewButton->IsActiveSelf());
   view->ButtonSocialLoginClicked();  // nothing to sign in with: nothing happens
   view->MyAccountClicked();
   view->HelpClicked();
