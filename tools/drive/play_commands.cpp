@@ -255,9 +255,14 @@ void Reach(Driver& driver, const Arguments& arguments) {
   const std::string wanted = arguments.Text(0);
   const double seconds = arguments.Count() > 1 ? arguments.Number(1) : Driver::kPatience;
   for (int frames = RoundToInt(seconds / Time::kFrame); frames > 0; --frames) {
-    // A stand-in's sheet, such as the reminders that a phone showed while the game was closed, is read and closed.
+    // A stand-in's sheet, such as the reminders that a phone showed while the game was closed or an ad break, is read
+    // and closed.
     if (SystemOverlay::CurrentSheet()) {
-      if (Locate(driver.Look(), "OK", true)) driver.Execute("tap \"OK\"");
+      if (Locate(driver.Look(), "OK", true)) {
+        driver.Execute("tap \"OK\"");
+      } else if (Locate(driver.Look(), "Close", true)) {
+        driver.Execute("tap \"Close\"");
+      }
       driver.Step();
       continue;
     }
