@@ -28,6 +28,8 @@ add_compile_options(
 # A bad index or an empty optional is never undefined, not even in the optimised game.
 add_compile_definitions(_GLIBCXX_ASSERTIONS)
 add_link_options(-fuse-ld=lld-19)
+# Every test program links the whole game: packed relocations and compressed line tables keep each a third smaller.
+add_link_options(LINKER:-z,pack-relative-relocs LINKER:--compress-debug-sections=zlib)
 
 # Thin archives only point at their objects, which spares a copy on every edit.
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <OBJECTS>")
