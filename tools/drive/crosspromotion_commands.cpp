@@ -58,6 +58,12 @@ void AddServiceCounts(ArrayList& dump, service::Server& server) {
                                                      "GROUP BY kind, adgroup ORDER BY kind, adgroup")) {
     dump.Add(fmt::format("service {} {} {}", row["kind"].ToString(), row["adgroup"].ToString(), row["n"].ToString()));
   }
+  // The game's own analytics events of cross-promotion that the collector holds: "event crossPromotionClosed 1".
+  for (const Hashtable& row :
+       server.service.Inspect("SELECT name, COUNT(*) AS n FROM analytics_events WHERE name LIKE 'crossPromotion%' "
+                              "GROUP BY name ORDER BY name")) {
+    dump.Add(fmt::format("event {} {}", row["name"].ToString(), row["n"].ToString()));
+  }
 }
 
 // The gallery's ad: Crumbkin's, whose pictures are the baked ones that the ad server hands out.
@@ -150,8 +156,8 @@ bool ShowCrossPromotionSample(const std::string& name) {
 }
 
 // The dump key `crossPromotion`, a list of texts: each kind's campaign, whether it may show and how often it was
-// watched this session; the cache's files and bytes; and, with the service up, what it delivered and the clicks and
-// impressions that it counted.
+// watched this session; the cache's files and bytes; and, with the service up, what it delivered, the clicks and
+// impressions that it counted, and the game's events of cross-promotion that it received.
 void AddCrossPromotionDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
   driver.AddDumpKey("crossPromotion", [server]() -> JsonValue {
     const auto* state = ManagerRepository::Find<CrossPromotionState>();

@@ -16,6 +16,7 @@
 #include "engine/gl/gl_window.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/random.h"
+#include "engine/video/video_player.h"
 
 namespace tobrin::drive {
 namespace {
@@ -52,6 +53,9 @@ Driver::Driver(DriveOptions options, std::ostream& output) : options(std::move(o
   Random::Generator().Seed(this->options.seed);
   RandomHelper::SetMainSeed(static_cast<int>(this->options.seed));
   ThreadEnumeratorFactory::staysOnMainThread = true;
+  // A film is read in the frame that prepares it, however long that really takes, as a web answer is: else a stepped
+  // clock that outruns the worker times out a preparation that would take a moment on a device.
+  engine::VideoPlayer::SetWaitsForPreparation(true);
   WallClock::Set(StartOfTheClock(this->options.dataFolder));
   WallClock::SetUtcOffset({});
 }

@@ -117,7 +117,8 @@ void VideoPlayer::OnUpdate() {
   std::optional<std::string> error;
   {
     std::unique_lock lock(shared->lock);
-    if (waitsForFrames && !facts) shared->changed.wait(lock, [&] { return shared->facts || shared->error; });
+    if ((waitsForFrames || waitsForPreparation) && !facts)
+      shared->changed.wait(lock, [&] { return shared->facts || shared->error; });
     error = shared->error;
     if (!facts && shared->facts) facts = shared->facts;
   }

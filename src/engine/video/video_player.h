@@ -33,6 +33,9 @@ class VideoPlayer final : public Component {
   // On a stepped clock a frame that is due waits for the worker, so that a run shows the same pictures every time.
   // Otherwise the last picture stays until the worker catches up.
   static void SetWaitsForFrames(bool wait) { waitsForFrames = wait; }
+  // On a stepped clock that runs ahead of real time, a preparation waits for the worker to have read the film, so that
+  // the clock cannot outrun it; the frames then follow as the worker gives them.
+  static void SetWaitsForPreparation(bool wait) { waitsForPreparation = wait; }
 
   // Starts reading `url`, a file path, on the worker. A failure comes as `ErrorReceived`.
   void Prepare();
@@ -76,6 +79,7 @@ class VideoPlayer final : public Component {
   };
 
   static inline bool waitsForFrames = false;
+  static inline bool waitsForPreparation = false;
 
   static void Decode(std::shared_ptr<Shared> shared, std::string path);
 
