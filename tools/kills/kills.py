@@ -1119,6 +1119,7 @@ DASH_PRIZE_CLAIM = Scenario(
     [
         ("until IntroView 30", False, 0),
         ("wait 3", False, 0),
+        ("reach IntroView 30", False, 0),
         ('tap "Play"', False, 0),
         ("reach LevelDashEndedView 90", False, 0),
         ('tap "OK"', True, 60),
