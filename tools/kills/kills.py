@@ -441,7 +441,7 @@ COINS_VIDEO = Scenario(
         ("wait 1", False, 0),
         ("show ShopView", False, 0),
         ("until ShopView", False, 0),
-        ("tap WatchAd", True, 600),
+        ("tap WatchAd/Play", True, 600),
         ("wait 19", True, 120),
         ("tap Close", True, 60),
         ("wait 2", True, 120),
