@@ -1117,7 +1117,8 @@ DASH_PRIZE_CLAIM = Scenario(
      "until LevelResultView 60", "reach LevelStartView 60", "tap Close", "reach MapViewButtons 60", "wait 3",
      "unlock 45", "level 45", "until LevelStartView", "playon 45", "maybe LevelStartView Close 20", "reach MapViewButtons 60", "wait 3", "skip 90000"],
     [
-        ("wait 1", False, 0),
+        ("until IntroView 30", False, 0),
+        ("wait 3", False, 0),
         ("reach IntroView 30", False, 0),
         ('tap "Play"', False, 0),
         ("reach LevelDashEndedView 90", False, 0),
