@@ -1045,6 +1045,8 @@ PRESENT = Scenario(
     begin=10,
     restart=['tap "Play"', "wait 12", "dump"],
     online=True,
+    # A kill after the win and before the claim leaves the present owed: the restart's arrival claims it.
+    arrival_pays=True,
 )
 
 STAR_PRIZE = 400  # the second place's coins
