@@ -1015,10 +1015,11 @@ def check_present(before, play, final, store):
     return faults
 
 
-# Level 7 is won, which reaches the first present of the rush that started at level 5; the kills fall around its claim.
+# Level 9 is won, which reaches the first present of the rush that started at level 7; the kills fall around its claim.
+# (Level 7's tutorial takes no start boosters, and the bot's finger loses it on the kills' seed.)
 PRESENT = Scenario(
     "present",
-    ["onboard", "wait 1", "unlock 5"],
+    ["onboard", "wait 1", "unlock 7"],
     [
         ("until IntroView 10", False, 0),
         ("wait 3", False, 0),
@@ -1027,22 +1028,25 @@ PRESENT = Scenario(
         ("tap Go", False, 0),
         ("reach MapViewButtons 60", False, 0),
         ("wait 6", False, 0),
-        ("playon 6", False, 0),
-        # Level 6's result, then level 7's start view on the map's arrival.
+        ("playon 8", False, 0),
+        # Level 8's result, then level 9's start view on the map's arrival, where the player takes the start boosters.
         ("reach LevelStartView 90", False, 0),
+        ("pickboosters", False, 0),
         ('tap "Play"', True, 60),
         ("until GameView 40", True, 30),
         ("autoplay", True, 600),
         ("until LevelResultView 60", True, 120),
-        ("tap Next", True, 60),
-        ("until LevelRushRewardView 60", True, 120),
+        # Past the notice of an achievement that the win may bring.
+        ("reach LevelRushRewardView 60", True, 120),
         ("tap Claim", True, 300),
         ("wait 4", True, 120),
     ],
     check_present,
-    begin=9,
+    begin=10,
     restart=['tap "Play"', "wait 12", "dump"],
     online=True,
+    # A kill after the win and before the claim leaves the present owed: the restart's arrival claims it.
+    arrival_pays=True,
 )
 
 STAR_PRIZE = 400  # the second place's coins
