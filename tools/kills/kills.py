@@ -1413,10 +1413,13 @@ FRIEND_LIFE = Scenario(
     online=True,
 )
 
-# A key that Nell sent, taken from the inbox while the player stands at the first gate.
+# A key that Nell sent, taken from the inbox while the player stands at the first gate, which the last level before
+# it brought the player to.
 FRIEND_KEY = Scenario(
     "friend-key",
-    SOCIAL_SIGN_IN + ["unlock 51", "friend Nell sends key", "background", "foreground", "wait 5"],
+    SOCIAL_SIGN_IN
+    + ["unlock 25", "playon 25", "until UnlockMoreLevelsView 30", "tap Close", "wait 2", "friend Nell sends key",
+       "background", "foreground", "wait 5"],
     FROM_THE_INBOX
     + [
         ('tap "Nell sends you a key"', True, 60),
