@@ -441,7 +441,10 @@ LifeCycleSynchronization::LifeCycleSynchronization(IApplicationLifeCycleEvents& 
                                                    IAppRequestSynchronizer& synchronizer, IAppRequestConsumer& consumer,
                                                    IAppRequestRepository& repository, cloud::IUserEvents& userEvents,
                                                    const IFacebookSDK& facebookSdk)
-    : appRequestSynchronizer(synchronizer), appRequestConsumer(consumer), repository(repository), facebookSdk(facebookSdk) {
+    : appRequestSynchronizer(synchronizer),
+      appRequestConsumer(consumer),
+      repository(repository),
+      facebookSdk(facebookSdk) {
   lifeCycle.BootCompleted.Add(this, [this] { StartSynchronization(); });
   lifeCycle.ApplicationWillEnterForeground.Add(this, [this] { StartSynchronization(); });
   userEvents.UserChanged.Add(this, [this](const std::optional<cloud::CloudUser>&) { this->repository.Clear(); });
