@@ -1385,6 +1385,8 @@ def check_friend_gift(kind, amount):
 
 # From the title to the map, past the daily offer to send friends lives, and into the inbox.
 FROM_THE_INBOX = [
+    ("until IntroView 20", False, 0),
+    ("wait 3", False, 0),
     ('tap "Play"', False, 0),
     ("reach MapViewButtons 30", False, 0),
     ("tap Inbox", True, 60),
@@ -1408,7 +1410,7 @@ FRIEND_LIFE = Scenario(
         ("wait 4", True, 120),
     ],
     check_friend_gift("life", lambda dump: dump["lives"]),
-    begin=2,
+    begin=4,
     restart=["background", "foreground", "wait 8", "dump"],
     online=True,
 )
@@ -1431,7 +1433,7 @@ FRIEND_KEY = Scenario(
         ("wait 4", True, 120),
     ],
     check_friend_gift("key", lambda dump: (dump["gate"] or {}).get("keys", 0)),
-    begin=2,
+    begin=4,
     restart=["background", "foreground", "wait 8", "dump"],
     online=True,
 )
