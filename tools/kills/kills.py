@@ -1420,8 +1420,9 @@ FRIEND_LIFE = Scenario(
 FRIEND_KEY = Scenario(
     "friend-key",
     SOCIAL_SIGN_IN
-    + ["unlock 25", "playon 25", "until UnlockMoreLevelsView 30", "tap Close", "wait 2", "friend Nell sends key",
-       "background", "foreground", "wait 5"],
+    + ["unlock 25", "level 25", "until LevelStartView", 'tap "Play"', "until GameView 40", "autoplay",
+       "reach UnlockMoreLevelsView 60", "tap Close", "wait 2", "friend Nell sends key", "background", "foreground",
+       "wait 5"],
     FROM_THE_INBOX
     + [
         ('tap "Nell sends you a key"', True, 60),
