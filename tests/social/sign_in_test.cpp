@@ -192,6 +192,30 @@ struct SilentSdk final : sdk::SocialNetworkSdk {
 };
 
 // The cloud run waited without limit for the SDK, and so refused every later run, the saved game's too.
+// Started, signed in and asked who the player is, or not signed in when the player cancels; a session that is there
+// already is not asked for again.
+TEST_F(SocialSignIn, TheStandaloneLoginStartsTheNetworkSignsInAndReadsWhoThePlayerIs) {
+  const auto login = std::make_shared<FacebookStandaloneLogin>(*sdkModule.facebookSdk, *sdkModule.requestFactory);
+  const auto standalone = [&] {
+    const EnumeratorResult<InitializeAndLoginResult> result;
+    return Run(login->InitializeAndLogin(result), result);
+  };
+  network->SetAnswer(sdk::SocialAnswer::Cancel);
+  const InitializeAndLoginResult cancelled = standalone();
+  EXPECT_FALSE(cancelled.IsLoggedIn);
+  EXPECT_EQ(cancelled.Error, std::nullopt);
+  EXPECT_EQ(cancelled.UserId, "");
+
+  network->SetAnswer(sdk::SocialAnswer::Allow);
+  const InitializeAndLoginResult signedIn = standalone();
+  EXPECT_TRUE(signedIn.IsLoggedIn);
+  EXPECT_EQ(signedIn.Error, std::nullopt);
+  EXPECT_EQ(signedIn.UserId, "100001");
+
+  network->SetAnswer(sdk::SocialAnswer::Cancel);
+  EXPECT_EQ(standalone().UserId, "100001") << "no second sign-in, which the player would cancel";
+}
+
 TEST(SocialNetworkStart, AnSdkThatNeverStartsHoldsUpNoCloudRunBeyondThirtySeconds) {
   SocialSignIn::SetUpTestSuite();
   sdk::NativeBridge::Install<sdk::SocialNetworkSdk>(std::make_shared<SilentSdk>());

@@ -5,6 +5,7 @@
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "engine/assets/resources.h"
+#include "engine/overlay/system_overlay.h"
 #include "engine/render/clip_rect.h"
 #include "engine/scene/scene.h"
 #include "features/celebrations/celebration_manager.h"
@@ -226,6 +227,17 @@ std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, co
   return backdrop;
 }
 
+// A stand-in's sheet that a view brought up, such as the social network's sign-in that the friend selection asks for
+// when nobody is signed in, is cancelled as the back button would, so that it stands over no later picture.
+void CancelSheets(Driver& driver) {
+  if (!SystemOverlay::CurrentSheet()) return;
+  while (const auto sheet = SystemOverlay::CurrentSheet()) {
+    SystemOverlay::Dismiss(sheet);
+    if (sheet->onAnswer) sheet->onAnswer(std::nullopt);
+  }
+  driver.Step();
+}
+
 void Gallery(Driver& driver, const Arguments& arguments) {
   const std::filesystem::path folder = arguments.Text(0);
   std::filesystem::create_directories(folder);
@@ -246,6 +258,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
   for (const auto& [name, path] : catalog.Paths()) {
     manager.CloseAll(backdrop);
     driver.WaitUntil(onlyBackdrop, "the views to close");
+    CancelSheets(driver);
     // A screen that went on to another, as the story goes on to the map, took the map with it.
     if (manager.StackCount() != static_cast<int>(backdrop.size())) {
       manager.CloseAll();
@@ -273,6 +286,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
   for (const std::string& name : CrossPromotionSampleNames()) {
     manager.CloseAll(backdrop);
     driver.WaitUntil(onlyBackdrop, "the views to close");
+    CancelSheets(driver);
     ShowCrossPromotionSample(name);
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
     driver.Wait(0.5);
@@ -281,6 +295,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
   for (const std::string& name : AccountSampleNames()) {
     manager.CloseAll(backdrop);
     driver.WaitUntil(onlyBackdrop, "the views to close");
+    CancelSheets(driver);
     ShowAccountSample(name);
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
     driver.Wait(1.2);  // past the ticks' fade

@@ -312,12 +312,14 @@ Routine InboxView::HandleTournamentLifeRequestCr(std::shared_ptr<bool> completed
 
 void InboxView::ButtonFacebookLoginClicked() { FiberCtrl::Pool().Run(LoginAndEvaluate()); }
 
+// The inbox may have been closed meanwhile.
 Routine InboxView::LoginAndEvaluate() {
+  const Ref<InboxView> self = this;
   if (auto* account = ManagerRepository::Find<accounts::IAccount>()) {
     const EnumeratorResult<bool> loggedIn;
     co_yield account->DoLogin("facebook", loggedIn);
   }
-  if (!IsClosing()) EvaluateAndHandleRequests();
+  if (self && !self->IsClosing()) self->EvaluateAndHandleRequests();
 }
 
 // The spacing starts again at the tap, whether or not lives are then sent.
@@ -332,7 +334,8 @@ void InboxView::ButtonAskOther() { inviteOthersFiber.Start(InviteOthers()); }
 
 Routine InboxView::InviteOthers() {
   if (processingInviteRequest) co_return;
-  co_yield Fiber::OnExit{[self = Ref(this)] {
+  const Ref<InboxView> self = this;
+  co_yield Fiber::OnExit{[self] {
     if (self) self->processingInviteRequest = false;
   }};
   processingInviteRequest = true;
@@ -342,7 +345,7 @@ Routine InboxView::InviteOthers() {
       invite && sender) {
     co_yield sender->SendRequest(invite, social::SendResult());
   }
-  if (!IsClosing()) Close(0);
+  if (self && !self->IsClosing()) self->Close(0);
 }
 
 }  // namespace tobrin::features

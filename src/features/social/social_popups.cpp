@@ -124,11 +124,12 @@ void PlayWithFriendsView::ButtonFacebookLoginClicked() {
 
 // The view closes whatever came of the login; the account says what went wrong.
 Routine PlayWithFriendsView::DoFacebookLogin() {
+  const Ref<PlayWithFriendsView> self = this;
   if (auto* account = ManagerRepository::Find<accounts::IAccount>()) {
     const EnumeratorResult<bool> loggedIn;
     co_yield account->DoLogin("facebook", loggedIn);
   }
-  if (!IsClosing()) Close(0);
+  if (self && !self->IsClosing()) self->Close(0);
 }
 
 }  // namespace tobrin::features

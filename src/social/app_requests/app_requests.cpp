@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_serializer.h"
+#include "engine/scene/time.h"
 #include "platform/storage/local_storage_string.h"
 #include "views/localization/l.h"
 
@@ -438,8 +439,12 @@ Routine AppRequestConsumer::ConsumeAll(std::vector<AppRequest> requests) {
 
 LifeCycleSynchronization::LifeCycleSynchronization(IApplicationLifeCycleEvents& lifeCycle,
                                                    IAppRequestSynchronizer& synchronizer, IAppRequestConsumer& consumer,
-                                                   IAppRequestRepository& repository, cloud::IUserEvents& userEvents)
-    : appRequestSynchronizer(synchronizer), appRequestConsumer(consumer), repository(repository) {
+                                                   IAppRequestRepository& repository, cloud::IUserEvents& userEvents,
+                                                   const IFacebookSDK& facebookSdk)
+    : appRequestSynchronizer(synchronizer),
+      appRequestConsumer(consumer),
+      repository(repository),
+      facebookSdk(facebookSdk) {
   lifeCycle.BootCompleted.Add(this, [this] { StartSynchronization(); });
   lifeCycle.ApplicationWillEnterForeground.Add(this, [this] { StartSynchronization(); });
   userEvents.UserChanged.Add(this, [this](const std::optional<cloud::CloudUser>&) { this->repository.Clear(); });
@@ -450,9 +455,15 @@ void LifeCycleSynchronization::StartSynchronization() {
   appRequestConsumer.ConsumePending();
 }
 
+// The game's first cloud run comes before the SDK has started, when the network would not know who asks: the fetch
+// waits for the start, as the cache's refresh does, but no longer than an SDK that never answers may take.
 Routine LifeCycleSynchronization::Synchronize(EnumeratorResult<Any>) {
+  const auto self = shared_from_this();
+  const double started = engine::Time::RealtimeSinceStartup();
+  while (!facebookSdk.IsInitialized() && engine::Time::RealtimeSinceStartup() - started < kLongestSdkStart) {
+    co_yield kNextFrame;
+  }
   StartSynchronization();
-  co_return;
 }
 
 Routine LoginSynchronizer::Synchronize() {
@@ -493,7 +504,7 @@ FacebookAppRequestsSystem FacebookAppRequestsSystemBuilder::Build(
       std::make_shared<AppRequestSynchronizer>(requestFactory, *repository, *parser, *reporter, *filter);
   auto sendables = std::make_shared<SendableAppRequestFactory>(userCache);
   auto lifeCycle = std::make_shared<LifeCycleSynchronization>(applicationLifeCycleEvents, *synchronizer, *consumer,
-                                                              *repository, userEvents);
+                                                              *repository, userEvents, facebookSdk);
   cloudSynchronizer.RegisterCloudSynchronizable(lifeCycle, 0);
   // A sign-in to the network fetches at once; a sign-out empties the inbox.
   auto loginSynchronizer = std::make_shared<LoginSynchronizer>(*synchronizer, *consumer);

@@ -436,9 +436,12 @@ class AppRequestConsumer final : public Object, public IAppRequestConsumer {
 // cloud synchronisation; the inbox empties when the cloud user changes, so that nobody sees another's gifts.
 class LifeCycleSynchronization final : public Object, public cloud::ICloudSynchronizable {
  public:
+  // How long a cloud run waits for the SDK to start before it fetches, at most.
+  static constexpr double kLongestSdkStart = 30;  // seconds
+
   LifeCycleSynchronization(IApplicationLifeCycleEvents& lifeCycle, IAppRequestSynchronizer& synchronizer,
                            IAppRequestConsumer& consumer, IAppRequestRepository& repository,
-                           cloud::IUserEvents& userEvents);
+                           cloud::IUserEvents& userEvents, const IFacebookSDK& facebookSdk);
   void StartSynchronization();
 
   cloud::AuthenticationMode GetAuthenticationMode() const override { return cloud::AuthenticationMode::User; }
@@ -452,6 +455,7 @@ class LifeCycleSynchronization final : public Object, public cloud::ICloudSynchr
   IAppRequestSynchronizer& appRequestSynchronizer;
   IAppRequestConsumer& appRequestConsumer;
   IAppRequestRepository& repository;
+  const IFacebookSDK& facebookSdk;
   Fiber synchronizationFiber;
 };
 

@@ -393,6 +393,27 @@ FacebookRequest<IFetchRequestsResult> FacebookRequestFactory::CreateFetchAppRequ
   return std::make_shared<FacebookFetchAppRequest>(facebookSdk, webRequestFactory);
 }
 
+Routine FacebookStandaloneLogin::InitializeAndLogin(EnumeratorResult<InitializeAndLoginResult> result) {
+  const auto self = shared_from_this();
+  const auto initialized = std::make_shared<bool>(false);
+  facebookSdk.Initialize([initialized] { *initialized = true; });
+  while (!*initialized) co_yield kNextFrame;
+  if (!facebookSdk.IsInitialized()) {
+    result.Value().Error = "Facebook SDK could not be correctly initialized";
+    co_return;
+  }
+  if (!facebookSdk.IsLoggedIn()) {
+    co_yield ExecuteRequest(requestFactory.CreateLoginRequest({"public_profile", "email", "user_friends"}));
+  }
+  if (facebookSdk.IsLoggedIn()) {
+    const auto userId = requestFactory.CreateGetUserIdRequest();
+    co_yield ExecuteRequest(userId);
+    result.Value().Error = userId->GetResponse()->Error();
+    result.Value().UserId = userId->GetResponse()->Id.value_or("");
+  }
+  result.Value().IsLoggedIn = facebookSdk.IsLoggedIn();
+}
+
 bool IsSafeFacebookId(std::string_view id) {
   return !id.empty() && std::ranges::all_of(id, [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';

@@ -206,6 +206,31 @@ class FacebookRequestFactory final : public IFacebookRequestFactory {
   IActivityResumeHandler& activityResumeHandler;
 };
 
+struct InitializeAndLoginResult {
+  std::optional<std::string> Error;
+  bool IsLoggedIn = false;
+  std::string UserId;
+};
+
+class IStandaloneLogin {
+ public:
+  virtual ~IStandaloneLogin() = default;
+  virtual Routine InitializeAndLogin(EnumeratorResult<InitializeAndLoginResult> result) = 0;
+};
+
+// Starts the SDK, signs in with the read permissions when nobody is, and reads the user's id: all that a caller needs
+// that holds the SDK and the request factory, and nothing else of the module.
+class FacebookStandaloneLogin final : public Object, public IStandaloneLogin {
+ public:
+  FacebookStandaloneLogin(IFacebookSDK& facebookSdk, IFacebookRequestFactory& requestFactory)
+      : facebookSdk(facebookSdk), requestFactory(requestFactory) {}
+  Routine InitializeAndLogin(EnumeratorResult<InitializeAndLoginResult> result) override;
+
+ private:
+  IFacebookSDK& facebookSdk;
+  IFacebookRequestFactory& requestFactory;
+};
+
 // Whether a social network id can stand in an address or a file name as it is: letters, digits, "_" and "-".
 bool IsSafeFacebookId(std::string_view id);
 
