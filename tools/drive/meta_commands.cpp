@@ -43,6 +43,11 @@ std::optional<views::ViewParameters> MetaSampleParameters(std::string_view name)
     }
     return views::ViewParameters();
   }
+  if (name == "GotPresentsView") {
+    // The title that the presents button gives it: how many the player has collected.
+    const auto* presents = ManagerRepository::Find<features::PresentsManager>();
+    return views::ViewParameters(features::GotPresentsView::CollectedTitle(presents ? presents->NumPresents() : 0));
+  }
   if (name != "SurveyRewardView") return std::nullopt;
   const auto survey = ShippedSurvey();
   if (!survey || !survey->Reward) return std::nullopt;

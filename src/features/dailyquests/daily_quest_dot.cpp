@@ -28,21 +28,21 @@ namespace Rig = views::RigExtensions;
 
 namespace {
 
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-void ShowSprite(const Ref<UISprite>& sprite, std::string_view name) {
-  if (!sprite || name.empty()) return;
-  sprite->SetSpriteName(name);
-  sprite->CorrectAspect(ui::AspectCorrection::Fit);
-}
-
 const AnimationCurve& Curves(AnimationCurve platform::CurvesDatabase::* curve) {
   return platform::Database::Curves().*curve;
 }
 
 }  // namespace
+
+void ShowPart(const Ref<SceneObject>& part, bool shown) {
+  if (part) part->SetActive(shown);
+}
+
+void ShowIcon(const Ref<UISprite>& sprite, std::string_view name) {
+  if (!sprite || name.empty()) return;
+  sprite->SetSpriteName(name);
+  sprite->CorrectAspect(ui::AspectCorrection::Fit);
+}
 
 std::string OverlaySpriteOf(StartBoosterType booster) {
   switch (booster) {
@@ -81,8 +81,8 @@ void DailyQuestInfoDialog::Describe(TypeBuilder<DailyQuestInfoDialog>& type) {
 }
 
 void DailyQuestInfoDialog::OnCreate() {
-  SetActive(smallDialog, false);
-  SetActive(bigDialog, false);
+  ShowPart(smallDialog, false);
+  ShowPart(bigDialog, false);
 }
 
 void DailyQuestInfoDialog::Show(int coinAmount, StartBoosterType boosterType, TournamentRank ticketRank) {
@@ -93,15 +93,15 @@ void DailyQuestInfoDialog::Show(int coinAmount, StartBoosterType boosterType, To
   if (!item) {
     dialog = smallDialog;
     if (smallDialogItemAmount) smallDialogItemAmount->SetText(std::to_string(coinAmount));
-    ShowSprite(smallDialogIcon, "IconCoin");
+    ShowIcon(smallDialogIcon, "IconCoin");
   } else if (coinAmount == 0) {
     dialog = smallDialog;
     if (smallDialogItemAmount) smallDialogItemAmount->SetText("1");
-    ShowSprite(smallDialogIcon, icon);
+    ShowIcon(smallDialogIcon, icon);
   } else {
     dialog = bigDialog;
     if (bigDialogCoinAmount) bigDialogCoinAmount->SetText(std::to_string(coinAmount));
-    ShowSprite(bigDialogBoosterIcon, icon);
+    ShowIcon(bigDialogBoosterIcon, icon);
   }
   if (!dialog) return;
   infoDialogIsShowing = true;
@@ -152,7 +152,7 @@ void DailyQuestDot::Describe(TypeBuilder<DailyQuestDot>& type) {
 
 void DailyQuestDot::OnCreate() {
   restPosition = Owner().LocalPosition();
-  SetActive(chestRewardPivot, false);
+  ShowPart(chestRewardPivot, false);
   if (questInfoDialog) questInfoDialog->Owner().SetActive(true);
 }
 
@@ -172,7 +172,7 @@ void DailyQuestDot::SetPulsating(bool on) {
   pulsating = on;
   pulseTime = 0;
   if (pulsator) pulsator->SetLocalScale(Vec3(1));
-  SetActive(pulsator, on);
+  ShowPart(pulsator, on);
 }
 
 void DailyQuestDot::Tint(const Ref<SceneObject>& object, Color color) {
@@ -183,26 +183,26 @@ void DailyQuestDot::Tint(const Ref<SceneObject>& object, Color color) {
 }
 
 void DailyQuestDot::UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isAvailable) {
-  SetActive(normalLocked, false);
-  SetActive(normalUnLocked, false);
+  ShowPart(normalLocked, false);
+  ShowPart(normalUnLocked, false);
   if (chest) chest->Owner().SetActive(false);
   if (ticket) ticket->Owner().SetActive(false);
   const Color tint = isAvailable ? Color::White() : greyOutUnavailable;
   using enum DailyQuestDotViewType;
   switch (type) {
     case Normal:
-      SetActive(unlocked ? normalUnLocked : normalLocked, true);
+      ShowPart(unlocked ? normalUnLocked : normalLocked, true);
       Tint(unlocked ? normalUnLocked : normalLocked, tint);
       break;
     case TicketBronze:
     case TicketSilver:
       if (type == TicketSilver) chestSize = Vec3(1.2f, 1.2f, 1);
       if (unlocked) {
-        SetActive(normalUnLocked, true);
+        ShowPart(normalUnLocked, true);
         Tint(normalUnLocked, tint);
       } else if (ticket) {
         ticket->Owner().SetActive(true);
-        ShowSprite(ticket, type == TicketBronze ? "IconTicketBronze" : "IconTicketSilver");
+        ShowIcon(ticket, type == TicketBronze ? "IconTicketBronze" : "IconTicketSilver");
         ticket->SetColor(tint);
       }
       break;
@@ -221,7 +221,7 @@ void DailyQuestDot::UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isA
       break;
     }
   }
-  SetActive(cross, !isAvailable);
+  ShowPart(cross, !isAvailable);
   if (cross && !isAvailable) cross->SetLocalScale(Vec3(1));
   Owner().SetLocalScale(chestSize);
   if (DailyQuestManager::IsChest(type)) {
@@ -235,7 +235,7 @@ void DailyQuestDot::UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isA
 
 void DailyQuestDot::ChestCloseEmptyAnimation(DailyQuestDotViewType type) {
   if (!DailyQuestManager::IsChest(type) || !chest) return;
-  SetActive(chestRewardPivot, false);
+  ShowPart(chestRewardPivot, false);
   Rig::PlayAnimation(*chest, 0, "open empty", false, true);
 }
 
@@ -262,7 +262,7 @@ Routine DailyQuestDot::ChestOpenAnimation(DailyQuestInfo info) {
   }
   if (chestRewardBoosterIcon) {
     chestRewardBoosterIcon->Owner().SetActive(booster);
-    if (booster) ShowSprite(chestRewardBoosterIcon, IconOf(info.Booster));
+    if (booster) ShowIcon(chestRewardBoosterIcon, IconOf(info.Booster));
   }
   const Ref<SceneObject> pivot = chestRewardPivot;
   const Vec3 laidOut = pivot->Position();
@@ -316,7 +316,7 @@ void DailyQuestFriendAvatar::Describe(TypeBuilder<DailyQuestFriendAvatar>& type)
       .Field("vipCrown", &T::vipCrown);
 }
 
-void DailyQuestFriendAvatar::OnEnable() { SetActive(portraitProgress, false); }
+void DailyQuestFriendAvatar::OnEnable() { ShowPart(portraitProgress, false); }
 
 Routine DailyQuestFriendAvatar::MoveAvatar(float waitTime, Ref<shop::CurrencyOverlay> currencyOverlay) {
   co_yield Wait(waitTime);

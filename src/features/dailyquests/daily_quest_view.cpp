@@ -15,6 +15,7 @@
 #include "events/tournament/tournament_manager.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_views.h"
+#include "level/screens/landscape_placement.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "platform/database/database.h"
 #include "playerdata/settings/common_settings.h"
@@ -38,10 +39,6 @@ using boot::FiberHelper::Wait;
 using puzzle::StartBoosterType;
 
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 const AnimationCurve& SlideIn() { return platform::Database::Curves().viewSlideIn; }
 const AnimationCurve& SlideOut() { return platform::Database::Curves().viewSlideOut; }
@@ -99,10 +96,10 @@ void DailyQuestView::ViewLoad(const views::ViewParameters&) {
     badges->ClearBadge(BadgeManager::DAILY_QUESTLEVEL_READY_TO_PLAY);
   }
   if (chestRewardDarkOverlay) chestRewardDarkOverlay->Owner().SetActive(false);
-  SetActive(chestRewardPivot, false);
+  ShowPart(chestRewardPivot, false);
   const bool ready = dailyQuestManager && dailyQuestManager->IsReadyToPlay();
-  SetActive(dialogReadyPivot, ready);
-  SetActive(dialogNotReadyPivot, !ready);
+  ShowPart(dialogReadyPivot, ready);
+  ShowPart(dialogNotReadyPivot, !ready);
   if (!dailyQuestManager) return;
   if (ready) {
     SetupDots();
@@ -144,6 +141,7 @@ void DailyQuestView::SetupDots() {
 }
 
 void DailyQuestView::ViewWillAppear() {
+  level::PlaceForScreen(Owner());
   if (!dailyQuestManager || !dailyQuestManager->IsReadyToPlay()) return;
   if (UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
   // The head start's items are in the inventory from here on; the counter catches up as they fly.
@@ -179,6 +177,8 @@ void DailyQuestView::ShowShop() {
     UIViewManager::Instance().ShowView(std::type_index(shop->id), views::ViewParameters(0));
   }
 }
+
+void DailyQuestView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
 
 void DailyQuestView::ViewWillDisappear() {
   logicFiber.Terminate();
@@ -240,7 +240,7 @@ void DailyQuestView::UpdateUIFromState(bool firstTime) {
   if (daysLeft) daysLeft->SetText(Format(L::Get("{0} days left"), dailyQuestManager->GetDaysLeft()));
   avatarFiber.Start(UpdateAvatarPosition(true));
   const bool pending = dailyQuestManager->HasPendingReward();
-  SetActive(closeButton, !pending);
+  ShowPart(closeButton, !pending);
   if (pending) {
     logicFiber.Start(ClaimPanel(firstTime));
     return;
@@ -313,9 +313,9 @@ void DailyQuestView::SetupFriends() {
 }
 
 void DailyQuestView::ShowPanel(const Ref<SceneObject>& panel) {
-  SetActive(playPivot, panel == playPivot);
-  SetActive(waitPivot, panel == waitPivot);
-  SetActive(rewardPivot, panel == rewardPivot);
+  ShowPart(playPivot, panel == playPivot);
+  ShowPart(waitPivot, panel == waitPivot);
+  ShowPart(rewardPivot, panel == rewardPivot);
 }
 
 Routine DailyQuestView::PlayPanel() {
@@ -337,7 +337,7 @@ Routine DailyQuestView::WaitPanel() {
 
 Routine DailyQuestView::ClaimPanel(bool automatic) {
   ShowPanel(nullptr);
-  SetActive(rewardPivot, !automatic);
+  ShowPart(rewardPivot, !automatic);
   if (!automatic) co_return;
   co_yield Wait(0.5f);
   coinAnimationFiber.Start(ClaimRewardCr());
@@ -402,7 +402,7 @@ Routine DailyQuestView::HeadStart() {
     self->UpdateUIFromState(false);
   }};
   ShowPanel(nullptr);
-  SetActive(closeButton, false);
+  ShowPart(closeButton, false);
   RedrawDots(0);
   if (avatar) avatar->Owner().SetPosition(AvatarPlace(0));
   const int given = std::min(dailyQuestManager->GetCompletedQuestNumber(), DailyQuestManager::GetStartQuestIndex());
@@ -440,14 +440,14 @@ Routine DailyQuestView::AnimateClaim(int day, DailyQuestInfo info) {
   if (dot) dot->SetPulsating(false);
   if (chestDay && dot) {
     co_yield ChestFade(dot, true);
-    SetActive(chestRewardShimmer, true);
+    ShowPart(chestRewardShimmer, true);
     platform::Database::Sounds().ChestOpen.Play();
     co_yield dot->ChestOpenAnimation(info);
   }
   co_yield ClaimRewardAnimateCoins(day, info, chestDay);
   if (chestDay && dot) {
     dot->ChestCloseEmptyAnimation(info.VisualType);
-    SetActive(chestRewardShimmer, false);
+    ShowPart(chestRewardShimmer, false);
     co_yield ChestFade(dot, false);
   }
 }
@@ -457,8 +457,8 @@ Routine DailyQuestView::ChestFade(Ref<DailyQuestDot> dot, bool in) {
   const Ref<SceneObject> object(&dot->Owner());
   const Ref<UISprite> overlay = chestRewardDarkOverlay;
   if (in) {
-    SetActive(chestRewardPivot, true);
-    SetActive(chestRewardShimmer, false);
+    ShowPart(chestRewardPivot, true);
+    ShowPart(chestRewardShimmer, false);
     if (overlay) {
       overlay->Owner().SetActive(true);
       overlay->SetAlpha(0);
@@ -489,7 +489,7 @@ Routine DailyQuestView::ChestFade(Ref<DailyQuestDot> dot, bool in) {
     }
     if (overlay) overlay->SetAlpha((1 - t) * REWARD_OVERLAY_ALPHA);
   });
-  SetActive(chestRewardPivot, false);
+  ShowPart(chestRewardPivot, false);
   if (overlay) overlay->Owner().SetActive(false);
 }
 

@@ -65,6 +65,7 @@ class DailyQuestView final : public views::UIView {
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillAppear() override;
+  void ScreenSizeChanged() override;
   void ViewGotFocus() override;
   void ViewLostFocus() override;
   void ViewWillDisappear() override;

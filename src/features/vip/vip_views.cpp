@@ -37,16 +37,6 @@ namespace Rig = views::RigExtensions;
 
 namespace {
 
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-void ShowSprite(const Ref<UISprite>& sprite, std::string_view name) {
-  if (!sprite || name.empty()) return;
-  sprite->SetSpriteName(name);
-  sprite->CorrectAspect(ui::AspectCorrection::Fit);
-}
-
 VipManager* Manager() { return ManagerRepository::Find<VipManager>(); }
 
 }  // namespace
@@ -81,8 +71,8 @@ void VipProgramNotSubscriberView::Describe(TypeBuilder<VipProgramNotSubscriberVi
 void VipProgramNotSubscriberView::ViewLoad(const views::ViewParameters&) {
   const auto* vip = Manager();
   const bool unlocked = vip && vip->IsVipProgramUnlocked();
-  SetActive(pivot_locked, !unlocked);
-  SetActive(pivot_unlocked, unlocked);
+  ShowPart(pivot_locked, !unlocked);
+  ShowPart(pivot_unlocked, unlocked);
   const std::string days = std::to_string(VipManager::TOTAL_SUBSCRIPTION_DAYS);
   if (bonusDescriptionPart2Locked) {
     bonusDescriptionPart2Locked->SetText(Format(L::Get("Collect a treat every day for {0} days!"), days));
@@ -160,7 +150,7 @@ void VipChest::Describe(TypeBuilder<VipChest>& type) {
 }
 
 void VipChest::OnCreate() {
-  SetActive(chestRewardPivot, false);
+  ShowPart(chestRewardPivot, false);
   if (questInfoDialog) questInfoDialog->Owner().SetActive(true);
 }
 
@@ -176,12 +166,12 @@ Routine VipChest::ShowBonus(VipDayBonus bonus) {
   }
   if (chestRewardBoosterIcon) {
     chestRewardBoosterIcon->Owner().SetActive(booster);
-    if (booster) ShowSprite(chestRewardBoosterIcon, IconOf(bonus.Booster));
+    if (booster) ShowIcon(chestRewardBoosterIcon, IconOf(bonus.Booster));
   }
   const bool ticket = bonus.TournamentTicket != TournamentRank::None;
   if (chestRewardTournamentTicketInfo) {
     chestRewardTournamentTicketInfo->Owner().SetActive(ticket);
-    if (ticket) ShowSprite(chestRewardTournamentTicketInfo, IconOf(bonus.TournamentTicket));
+    if (ticket) ShowIcon(chestRewardTournamentTicketInfo, IconOf(bonus.TournamentTicket));
   }
   if (chestRewardTournamentTicketAmount) {
     chestRewardTournamentTicketAmount->SetText(ticket ? Format("x {0}", 1) : std::string());
@@ -204,7 +194,7 @@ Routine VipChest::ChestOpenAnimation() {
 }
 
 Routine VipChest::ChestCloseAnimation() {
-  SetActive(chestRewardPivot, false);
+  ShowPart(chestRewardPivot, false);
   if (!rigAnim) co_return;
   const Ref<AnimatedRig> rig = rigAnim;
   Rig::PlayAnimation(*rig, 0, "close", false);
@@ -217,7 +207,7 @@ void VipChest::ChestClosedAnimation() {
 }
 
 void VipChest::ChestCloseEmptyAnimation() {
-  SetActive(chestRewardPivot, false);
+  ShowPart(chestRewardPivot, false);
   if (rigAnim) Rig::PlayAnimation(*rigAnim, 0, "open empty", false);
 }
 
@@ -295,9 +285,9 @@ void VipProgramSubscriberView::OnUpdate() {
 }
 
 void VipProgramSubscriberView::ShowLayout(const Ref<SceneObject>& layout) {
-  SetActive(pivot_claim, layout == pivot_claim);
-  SetActive(pivot_wait, layout == pivot_wait);
-  SetActive(pivot_sync, false);
+  ShowPart(pivot_claim, layout == pivot_claim);
+  ShowPart(pivot_wait, layout == pivot_wait);
+  ShowPart(pivot_sync, false);
 }
 
 void VipProgramSubscriberView::UpdateFromState() {
@@ -416,7 +406,7 @@ Routine VipProgramSubscriberView::Flight(int count, Vec3 begin, Vec3 end, std::s
     icon->SetLayerRecursively(Owner().Layer());
     if (!iconSprite.empty()) {
       if (const Ref<UISprite> sprite = icon->GetComponentInChildren<UISprite>(Inactive::Include)) {
-        ShowSprite(sprite, iconSprite);
+        ShowIcon(sprite, iconSprite);
       }
     }
     if (const Ref<shop::CoinAnimation> flight = icon->GetComponent<shop::CoinAnimation>()) {
