@@ -140,8 +140,8 @@ TEST_F(Screens, TheFailedViewClosesWithTheFirstChoice) {
   EXPECT_EQ(view->ClosingResult().As<int>(), static_cast<int>(LevelResultAction::Replay));
 }
 
-// A landscape screen is too low for the cast above the panel: they stand beside it there, clear of the panel, and
-// come back to their upright places after any number of turns.
+// A landscape screen is too low for the cast above the panel and the strip of scores below it: they stand beside it
+// there, clear of the panel, and come back to their upright places after any number of turns.
 TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
   const auto views = std::vector<std::pair<std::string, Ref<views::UIView>>>{
       {"LevelStartView", Open<LevelStartView>("LevelStartView")},
@@ -157,9 +157,9 @@ TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
       PlaceForOrientation(view->Owner(), true);
       for (const auto& placement : placements) {
         EXPECT_EQ(placement->Owner().LocalPosition(), placement->position);
-        // Beside the panel, whose half width is 280, and below its top.
+        // Beside the panel, whose half width is 280, and below its top, which stands more than 200 above the centre.
         EXPECT_GT(std::abs(placement->Owner().Position().x - view->Owner().Position().x), 280 + 100);
-        EXPECT_LT(placement->Owner().Position().y - view->Owner().Position().y, 0);
+        EXPECT_LT(placement->Owner().Position().y - view->Owner().Position().y, 200);
       }
       PlaceForOrientation(view->Owner(), false);
       for (size_t i = 0; i < placements.size(); ++i) EXPECT_EQ(placements[i]->Owner().LocalPosition(), upright[i]);
