@@ -101,7 +101,7 @@ class FakeOfferView final : public views::UIView, public ISpecialOfferView {
   views::UIView& AsView() override { return *this; }
   void SetTexture(std::shared_ptr<Texture>) override {}
   void SetTimeLeft(const std::string& text) override { timeLeft = text; }
-  void SetRewardContent(Ref<SceneObject>) override { rewardLayout = true; }
+  void SetRewardContent(Ref<IRewardLayout>) override { rewardLayout = true; }
   void SetVisibilityOnDismissButton(bool visible) override { dismissVisible = visible; }
   void SetupNewPrice(const LabelConfigDTO& config) override { newPrice = config; }
   void SetupOldPrice(const LabelConfigDTO& config) override { oldPrice = config; }
@@ -122,7 +122,7 @@ class FakeViews final : public ISpecialOfferViewFactory, public IRewardLayoutCre
         TestContent::Install().AddTemplate("FakeOffer", "FakeOfferView: {}\n")->Instantiate<FakeOfferView>());
     return *views.back();
   }
-  Ref<SceneObject> Create(const std::vector<economy::ItemAmount>&) override { return nullptr; }
+  Ref<IRewardLayout> Create(const std::vector<economy::ItemAmount>&) override { return nullptr; }
   views::UIViewState Present(const Ref<views::UIView>&, views::ViewParameters) override {
     ++presented;
     return {};

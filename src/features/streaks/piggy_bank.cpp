@@ -352,7 +352,7 @@ std::shared_ptr<economy::InAppProduct> PiggyBankProvider::GetBuyOpenInAppProduct
   return Product(economy::ShopItemIdentifier::PiggyBankOpen);
 }
 
-PiggyBankSystem PiggyBankSystemBuilder::Build(progression::IMainProgression& mainProgressionManager,
+std::unique_ptr<IPiggyBankSystem> PiggyBankSystemBuilder::Build(progression::IMainProgression& mainProgressionManager,
                                               std::shared_ptr<IPiggyBankProvider> provider,
                                               map::IMapPopupManager* mapPopupManager,
                                               views::IUIViewManager* viewManager,
@@ -364,7 +364,7 @@ PiggyBankSystem PiggyBankSystemBuilder::Build(progression::IMainProgression& mai
     mapPopupManager->RegisterPopupObject(std::make_shared<PiggyBankTutorialPopup>(manager));
     mapPopupManager->RegisterPopupObject(std::make_shared<PiggyBankFreeOpenPopup>(manager));
   }
-  return {.Manager = manager};
+  return std::make_unique<PiggyBankSystem>(std::move(manager));
 }
 
 }  // namespace tobrin::features
