@@ -126,7 +126,8 @@ class TemplateAssetFactory final : public ITemplateAssetFactory {
 
 class SpecialOfferViewFactory final : public ISpecialOfferViewFactory {
  public:
-  explicit SpecialOfferViewFactory(std::shared_ptr<ITemplateAssetFactory> templates) : templates(std::move(templates)) {}
+  explicit SpecialOfferViewFactory(std::shared_ptr<ITemplateAssetFactory> templates)
+      : templates(std::move(templates)) {}
   ISpecialOfferView& CreateView(const ISpecialOffer& offer, int offerTemplate) override;
   // Named after the offer and holding its rewards; the offer's own flow does not show it.
   Ref<SpecialOfferRewardView> CreateRewardView(const ISpecialOffer& offer);

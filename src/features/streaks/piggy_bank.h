@@ -266,9 +266,11 @@ class PiggyBankSystem final : public IPiggyBankSystem {
 // Also registers the tutorial's and the free opening's map popups, in that order, when there is a map.
 struct PiggyBankSystemBuilder {
   static std::unique_ptr<IPiggyBankSystem> Build(progression::IMainProgression& mainProgressionManager,
-                               std::shared_ptr<IPiggyBankProvider> provider, map::IMapPopupManager* mapPopupManager,
-                               views::IUIViewManager* viewManager, economy::IPurchaseFlowFactory& purchaseFlowFactory,
-                               economy::IShopManager* shopManager, IAnalytics& analytics);
+                                                 std::shared_ptr<IPiggyBankProvider> provider,
+                                                 map::IMapPopupManager* mapPopupManager,
+                                                 views::IUIViewManager* viewManager,
+                                                 economy::IPurchaseFlowFactory& purchaseFlowFactory,
+                                                 economy::IShopManager* shopManager, IAnalytics& analytics);
 };
 
 }  // namespace tobrin::features
