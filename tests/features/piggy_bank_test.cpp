@@ -66,7 +66,7 @@ struct Game {
                                                    save.Facade(), nullptr);
     manager = PiggyBankSystemBuilder::Build(progression, provider, nullptr, nullptr, *iap.purchaseFlowFactory,
                                             shopManager.get(), save.analytics)
-                  .Manager;
+                  ->Manager();
     save.lifeCycle.BootWasCompleted();
   }
   ~Game() { sdk::NativeBridge::Install<sdk::BillingPlugin>(nullptr); }

@@ -2,6 +2,7 @@
 
 #include "boot/fibers/fiber_ctrl.h"
 #include "features/offers/special_offer_flow.h"
+#include "features/offers/special_offer_view.h"
 #include "features/types.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/engine/test_content.h"
@@ -101,7 +102,7 @@ class FakeOfferView final : public views::UIView, public ISpecialOfferView {
   views::UIView& AsView() override { return *this; }
   void SetTexture(std::shared_ptr<Texture>) override {}
   void SetTimeLeft(const std::string& text) override { timeLeft = text; }
-  void SetRewardContent(Ref<SceneObject>) override { rewardLayout = true; }
+  void SetRewardContent(Ref<IRewardLayout>) override { rewardLayout = true; }
   void SetVisibilityOnDismissButton(bool visible) override { dismissVisible = visible; }
   void SetupNewPrice(const LabelConfigDTO& config) override { newPrice = config; }
   void SetupOldPrice(const LabelConfigDTO& config) override { oldPrice = config; }
@@ -122,7 +123,7 @@ class FakeViews final : public ISpecialOfferViewFactory, public IRewardLayoutCre
         TestContent::Install().AddTemplate("FakeOffer", "FakeOfferView: {}\n")->Instantiate<FakeOfferView>());
     return *views.back();
   }
-  Ref<SceneObject> Create(const std::vector<economy::ItemAmount>&) override { return nullptr; }
+  Ref<IRewardLayout> Create(const std::vector<economy::ItemAmount>&) override { return nullptr; }
   views::UIViewState Present(const Ref<views::UIView>&, views::ViewParameters) override {
     ++presented;
     return {};
@@ -131,6 +132,42 @@ class FakeViews final : public ISpecialOfferViewFactory, public IRewardLayoutCre
 
   std::vector<Ref<FakeOfferView>> views;
   int presented = 0;
+};
+
+// A layout template that records what the creator asks of it.
+class FakeLayout final : public Component, public IRewardLayout {
+ public:
+  static void Describe(TypeBuilder<FakeLayout>& type) { type.Base<Component>(); }
+  void DoLayout(const std::vector<economy::ItemAmount>& rewards, const IRewardInformationProvider&) override {
+    laidOut = rewards.size();
+  }
+  void SetupGrid(int value) override { columns = value; }
+
+  std::string kind;
+  int columns = 0;
+  size_t laidOut = 0;
+};
+
+class FakeTemplates final : public ITemplateAssetFactory {
+ public:
+  Ref<IRewardLayout> CreateRewardLayoutBoostersAndCoins() const override { return Layout("BoostersAndCoins"); }
+  Ref<IRewardLayout> CreateRewardLayoutBoostersOnly() const override { return Layout("BoostersOnly"); }
+  Ref<IRewardLayout> CreateRewardLayoutCoinsOnly() const override { return Layout("CoinsOnly"); }
+  Ref<IRewardLayout> CreateRewardLayoutFeatureSpecificItemsOnly() const override { return Layout("FeatureSpecific"); }
+  Ref<SpecialOfferRewardView> CreateSpecialOfferRewardView() const override { return nullptr; }
+  Ref<SpecialOfferView> CreateSpecialOfferPricePositionOnBuyButtonView() const override { return nullptr; }
+  Ref<SpecialOfferView> CreateSpecialOfferPricePositionToTheRightView() const override { return nullptr; }
+
+  mutable std::vector<Ref<FakeLayout>> made;
+
+ private:
+  Ref<IRewardLayout> Layout(std::string kind) const {
+    const Ref<FakeLayout> layout =
+        TestContent::Install().AddTemplate("FakeLayout", "FakeLayout: {}\n")->Instantiate<FakeLayout>();
+    layout->kind = std::move(kind);
+    made.push_back(layout);
+    return layout;
+  }
 };
 
 class CountingAnimator final : public shop::Rewards::IRewardAnimator {
@@ -147,6 +184,7 @@ struct SpecialOffersTest : testing::Test {
     liveops::RegisterFeatureTestTypes();
     RegisterFeaturesTypes(TypeRegistry::Global());
     TypeRegistry::Global().Add<FakeOfferView>();
+    TypeRegistry::Global().Add<FakeLayout>();
     views::LocalizationSystemBuilder::Build({});
   }
 
@@ -255,6 +293,42 @@ TEST_F(SpecialOffersTest, AnOfferThatWouldFailOnceShownIsInvalid) {
   EXPECT_THAT(Offer("o0")->GetRewardsAsGameItems().back(),
               (economy::GameItem{.ItemType = "special-offer", .ItemId = "o0", .Amount = 0}));
   EXPECT_EQ(available->GetValidOffers().size(), 3U);
+}
+
+TEST_F(SpecialOffersTest, TheRewardsChooseTheLayoutAndItsColumnsAndNoLayoutShowsOnlyLives) {
+  using Rewards = std::vector<economy::ItemAmount>;
+  const auto item = [](std::string id, int amount) {
+    return economy::ItemAmount{.ItemId = std::move(id), .Amount = amount};
+  };
+  const struct {
+    Rewards rewards;
+    std::string kind;
+    int columns;  // 0: the coins-only layout has no grid to set
+  } cases[] = {
+      {{item("Coin", 500), item("ExtraMoves", 3)}, "BoostersAndCoins", 2},
+      {{item("Coin", 500), item("ExtraMoves", 1), item("PowerPieces", 1), item("ColorDestroyer", 1)},
+       "BoostersAndCoins",
+       3},
+      {{item("ExtraMoves", 1), item("PowerPieces", 1), item("ColorDestroyer", 1), item("RadiusDestroyer", 1),
+        item("PiecePainter", 1)},
+       "BoostersOnly",
+       3},
+      {{item("UnlimitedLives", 3600), item("TicketGold", 1)}, "BoostersOnly", 2},
+      {{item("Coin", 500), item("Coin", 100)}, "CoinsOnly", 0},
+  };
+  const auto templates = std::make_shared<FakeTemplates>();
+  RewardLayoutCreator creator(rewardInformation, templates);
+  for (const auto& each : cases) {
+    creator.Create(each.rewards);
+    const FakeLayout& layout = *templates->made.back();
+    EXPECT_EQ(layout.kind, each.kind) << each.rewards.size();
+    EXPECT_EQ(layout.columns, each.columns) << each.kind;
+    EXPECT_EQ(layout.laidOut, each.rewards.size());
+  }
+  EXPECT_EQ(rewardInformation.GetFormattedCoinsAmount({item("ExtraMoves", 2), item("Coin", 500), item("Coin", 100)}),
+            "x500");
+  EXPECT_THROW(creator.Create({item("Life", 5)}), InvalidOperationError);
+  EXPECT_EQ(templates->made.size(), std::size(cases));
 }
 
 TEST_F(SpecialOffersTest, TheSelectorPrefersPendingThenNewThenTheLeastRecentlyShownOutsideTheCooldown) {

@@ -338,6 +338,47 @@ OFFER_STORE = Scenario(
 )
 
 
+HARBOUR_BUNDLE = {"Coin": -1500, "PowerPieces": 2, "ColorDestroyer": 2, "RadiusDestroyer": 2, "ExtraMoves": 2}
+
+
+def check_offer_coins(before, play, final, store):
+    faults = []
+    if store["charges"]:
+        faults.append(f"the store charged {store['charges']} times for an offer sold for coins")
+    got = {"Coin": final["coins"] - before["coins"]}
+    for booster in ("PowerPieces", "ColorDestroyer", "RadiusDestroyer", "ExtraMoves"):
+        got[booster] = final["boosters"].get(booster, 0) - before["boosters"].get(booster, 0)
+    # Paid and given, or neither: never the coins without the boosters, nor the boosters twice.
+    if got != HARBOUR_BUNDLE and any(got.values()):
+        faults.append(f"the harbour bundle changed {got}, where it takes 1,500 coins for its boosters once or nothing")
+    return faults
+
+
+# The starter pack has been turned down two days ago; the harbour bundle pops up at the next arrival and is bought with
+# coins; the kills fall around the payment and the hand-over. The restart's arrival hands out what was paid for.
+OFFER_COINS = Scenario(
+    "offer-coins",
+    ["onboard", "wait 1", "unlock 7", "give Coin 2000", "background", "skip 3600", "foreground",
+     "until SpecialOfferView_starter-pack 60", "tap Close", "wait 3", "skip 172800"],
+    [
+        ("until IntroView 20", False, 0),
+        ("wait 3", False, 0),
+        # The stand-in's sheet of the reminders that came while the game was closed.
+        ('tap "OK"', False, 0),
+        ("wait 1", False, 0),
+        ('tap "Play"', False, 0),
+        ("until SpecialOfferView_harbour-bundle 60", False, 0),
+        ("tap Buy", True, 120),
+        ("wait 4", True, 120),
+    ],
+    check_offer_coins,
+    begin=6,
+    restart=['tap "Play"', "wait 10", "dump"],
+    online=True,
+    arrival_pays=True,
+)
+
+
 def check_cloud(before, play, final, store):
     faults = []
     paid = sum(STORE_AMOUNTS[:store["charges"]])
@@ -775,6 +816,8 @@ STREAK_LOSS = Scenario(
         ("maybe FreeGoodiesView Dismiss 10", False, 0),
         ("wait 6", False, 0),
         ("botmove", False, 0),
+        # The pause button waits for the move's cascades, which the streak's power pieces make long, to settle.
+        ("wait 10", False, 0),
         ("tap Pause", True, 30),
         ("until PauseMenuView", True, 30),
         ("tap Leave", True, 30),
@@ -783,7 +826,7 @@ STREAK_LOSS = Scenario(
         ("wait 3", True, 120),
     ],
     check_streak_loss,
-    begin=18,
+    begin=19,
     online=True,
 )
 
@@ -1459,10 +1502,10 @@ FRIEND_KEY = Scenario(
     online=True,
 )
 
-SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, CLOUD, VIDEO, COINS_VIDEO, QUEST_HEAD_START, QUEST_SKIP,
-             VIP, ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT, STAR_PRIZE_CLAIM,
-             PUSH, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS, SUPPORT_CLAIM, SUPPORT_WELCOME,
-             PIGGY_PAID, PIGGY_FREE, STREAK_LOSS, FRIEND_LIFE, FRIEND_KEY]
+SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, OFFER_COINS, CLOUD, VIDEO, COINS_VIDEO, QUEST_HEAD_START,
+             QUEST_SKIP, VIP, ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT,
+             STAR_PRIZE_CLAIM, PUSH, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS, SUPPORT_CLAIM,
+             SUPPORT_WELCOME, PIGGY_PAID, PIGGY_FREE, STREAK_LOSS, FRIEND_LIFE, FRIEND_KEY]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

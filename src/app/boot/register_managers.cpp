@@ -267,11 +267,11 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>(),
       ManagerRepository::Get<economy::ShopManager>(), ManagerRepository::Get<economy::IProducts>(),
       ManagerRepository::Get<economy::InventoryManager>(), registrar.GetBuildResult<views::IUIViewManager>().get());
-  const features::PiggyBankSystem piggyBank = features::PiggyBankSystemBuilder::Build(
+  const auto piggyBank = features::PiggyBankSystemBuilder::Build(
       *mainProgression, piggyBankProvider, registrar.GetBuildResult<map::IMapPopupManager>().get(),
       registrar.GetBuildResult<views::IUIViewManager>().get(), ManagerRepository::Get<economy::IPurchaseFlowFactory>(),
       &ManagerRepository::Get<economy::ShopManager>(), registrar.Get<IAnalytics>());
-  registrar.repository.Register(piggyBank.Manager);
+  registrar.repository.Register(piggyBank->Manager());
 }
 
 void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
@@ -289,11 +289,13 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
   registrar.repository.Register<liveops::IFeatureManager>(featureManager);
   registrar.repository.Register(featureManager);
   const auto viewManager = registrar.GetBuildResult<views::IUIViewManager>();
+  const features::SpecialOffersInitializationData specialOffersData{
+      .placementIdentifier = std::make_shared<shop::Placements::PlacementIdentifier>("")};
   const features::SpecialOffersSystem specialOffers = features::SpecialOffersSystemBuilder::Build(
       registrar.Get<economy::IProducts>(), *featureManager, registrar.Get<IAnalytics>(),
       registrar.Get<IConfigurationManager>(), registrar.Get<shop::Placements::IPlacementRunnableRegistry>(),
       registrar.GetBuildResult<features::IRewardInformationProvider>(),
-      registrar.GetBuildResult<shop::Rewards::IRewardAnimator>(), registrar.Get<economy::IShop>(),
+      registrar.GetBuildResult<shop::Rewards::IRewardAnimator>(), specialOffersData, registrar.Get<economy::IShop>(),
       registrar.Get<economy::ISupportedGameItemsRegistry>(), registrar.GetBuildResult<features::ISpecialOffersSorter>(),
       registrar.Get<progression::IMainLevels>(), registrar.Get<playerdata::IUserSettings>());
   registrar.repository.Register(specialOffers.result);

@@ -31,6 +31,15 @@ struct LabelConfigDTO {
   SpecialOfferTypeEnum offerType = SpecialOfferTypeEnum::IAP;
 };
 
+// The contents of an offer as laid out in the popup.
+class IRewardLayout {
+ public:
+  virtual ~IRewardLayout() = default;
+  virtual void DoLayout(const std::vector<economy::ItemAmount>& rewards,
+                        const IRewardInformationProvider& rewardInformationProvider) = 0;
+  virtual void SetupGrid(int columns) = 0;
+};
+
 // The offer popup as the flow sees it.
 class ISpecialOfferView {
  public:
@@ -40,7 +49,8 @@ class ISpecialOfferView {
   virtual views::UIView& AsView() = 0;
   virtual void SetTexture(std::shared_ptr<Texture> texture) = 0;
   virtual void SetTimeLeft(const std::string& text) = 0;
-  virtual void SetRewardContent(Ref<SceneObject> rewardLayout) = 0;
+  // The layout is a RewardLayout component; its object goes under the view's pivot.
+  virtual void SetRewardContent(Ref<IRewardLayout> rewardLayout) = 0;
   virtual void SetVisibilityOnDismissButton(bool visible) = 0;
   virtual void SetupNewPrice(const LabelConfigDTO& config) = 0;
   virtual void SetupOldPrice(const LabelConfigDTO& config) = 0;
@@ -62,7 +72,7 @@ class IRewardLayoutCreator {
  public:
   virtual ~IRewardLayoutCreator() = default;
   // Throws for rewards that no layout shows.
-  virtual Ref<SceneObject> Create(const std::vector<economy::ItemAmount>& rewards) = 0;
+  virtual Ref<IRewardLayout> Create(const std::vector<economy::ItemAmount>& rewards) = 0;
 };
 
 class IDeferredPurchases {
@@ -95,14 +105,21 @@ class SpecialOffersSupportedGameItems final : public economy::ISupportedGameItem
   playerdata::IUserSettings& userSettings;
 };
 
-class SpecialOfferViewController;
+// One showing of an offer's popup.
+class ISpecialOfferViewController {
+ public:
+  virtual ~ISpecialOfferViewController() = default;
+  // Shows the offer's view until it closes, and leaves in `purchased` whether the offer was bought.
+  virtual Routine ShowView(std::shared_ptr<views::IViewPresenter> viewPresenter, EnumeratorResult<bool> purchased) = 0;
+};
+
 class ISpecialOfferFlow;
 
 class ISpecialOfferControllerFactory {
  public:
   virtual ~ISpecialOfferControllerFactory() = default;
   virtual std::shared_ptr<ISpecialOfferFlow> CreateFlow() = 0;
-  virtual std::shared_ptr<SpecialOfferViewController> CreateViewController(std::shared_ptr<ISpecialOffer> offer) = 0;
+  virtual std::shared_ptr<ISpecialOfferViewController> CreateViewController(std::shared_ptr<ISpecialOffer> offer) = 0;
 };
 
 class ISpecialOfferFlow {
@@ -113,13 +130,12 @@ class ISpecialOfferFlow {
 };
 
 // One showing of an offer's popup, with its purchase.
-class SpecialOfferViewController final : public Object {
+class SpecialOfferViewController final : public Object, public ISpecialOfferViewController {
  public:
   SpecialOfferViewController(ISpecialOfferViewFactory& viewFactory, std::shared_ptr<IAnalyticsReporter> reporter,
                              std::shared_ptr<ISpecialOffer> offer, IRewardLayoutCreator& rewardLayoutCreator,
                              economy::IShop& shop);
-  // Leaves in `purchased` whether the offer was bought.
-  Routine ShowView(std::shared_ptr<views::IViewPresenter> viewPresenter, EnumeratorResult<bool> purchased);
+  Routine ShowView(std::shared_ptr<views::IViewPresenter> viewPresenter, EnumeratorResult<bool> purchased) override;
 
  private:
   ISpecialOfferView* View() const;
@@ -182,7 +198,7 @@ class SpecialOfferControllerFactory final : public ISpecialOfferControllerFactor
   std::shared_ptr<ISpecialOfferFlow> CreateFlow() override {
     return std::make_shared<SpecialOfferFlow>(*this, reporter, coolDown, rewardAnimator, offerActivation);
   }
-  std::shared_ptr<SpecialOfferViewController> CreateViewController(std::shared_ptr<ISpecialOffer> offer) override {
+  std::shared_ptr<ISpecialOfferViewController> CreateViewController(std::shared_ptr<ISpecialOffer> offer) override {
     return std::make_shared<SpecialOfferViewController>(*viewFactory, reporter, std::move(offer), *rewardLayoutCreator,
                                                         shop);
   }

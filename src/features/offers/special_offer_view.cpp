@@ -91,12 +91,14 @@ void SpecialOfferView::SetTexture(std::shared_ptr<Texture> picture) {
 
 void SpecialOfferView::SetTimeLeft(const std::string& text) { timeLeft->SetText(text); }
 
-void SpecialOfferView::SetRewardContent(Ref<SceneObject> rewardLayout) {
+void SpecialOfferView::SetRewardContent(Ref<IRewardLayout> rewardLayout) {
   if (!rewardLayout) return;
-  if (!rewardLayout->GetComponent<RewardLayout>()) throw ArgumentError("An offer's reward content is a RewardLayout");
-  rewardLayout->SetParent(rewardLayoutPivot, Keep::Local);
-  rewardLayout->SetLocalPosition({0, 0, 0});
-  rewardLayout->SetLayerRecursively(rewardLayoutPivot->Layer());
+  const Ref<RewardLayout> layout = rewardLayout.As<RewardLayout>();
+  if (!layout) throw ArgumentError("An offer's reward content is a RewardLayout");
+  SceneObject& content = layout->Owner();
+  content.SetParent(rewardLayoutPivot, Keep::Local);
+  content.SetLocalPosition({0, 0, 0});
+  content.SetLayerRecursively(rewardLayoutPivot->Layer());
 }
 
 void SpecialOfferView::SetVisibilityOnDismissButton(bool visible) { dismissButton->SetActive(visible); }
@@ -156,19 +158,19 @@ Ref<SpecialOfferView> TemplateAssetFactory::CreateSpecialOfferPricePositionOnBuy
   return Instantiate<SpecialOfferView>(kOnBuyButton);
 }
 
-Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutBoostersAndCoins() const {
+Ref<IRewardLayout> TemplateAssetFactory::CreateRewardLayoutBoostersAndCoins() const {
   return Instantiate<RewardLayout>(kBoostersAndCoins);
 }
 
-Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutBoostersOnly() const {
+Ref<IRewardLayout> TemplateAssetFactory::CreateRewardLayoutBoostersOnly() const {
   return Instantiate<RewardLayout>(kBoostersOnly);
 }
 
-Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutCoinsOnly() const {
+Ref<IRewardLayout> TemplateAssetFactory::CreateRewardLayoutCoinsOnly() const {
   return Instantiate<RewardLayout>(kCoinsOnly);
 }
 
-Ref<RewardLayout> TemplateAssetFactory::CreateRewardLayoutFeatureSpecificItemsOnly() const {
+Ref<IRewardLayout> TemplateAssetFactory::CreateRewardLayoutFeatureSpecificItemsOnly() const {
   return Instantiate<RewardLayout>(kFeatureSpecificItemsOnly);
 }
 
@@ -251,17 +253,17 @@ void RewardLayout::DoLayout(const std::vector<economy::ItemAmount>& rewards,
   for (const economy::ItemAmount& reward : rewards) {
     if (information.IsCoinItem(reward)) continue;
     if (!grid) throw InvalidOperationError("This reward layout has no grid");
-    const Ref<shop::Rewards::RewardItem> item = shop::Rewards::RewardItemFactory::CreateBoosterItem(reward);
+    const Ref<shop::Rewards::RewardItem> item = information.GetBoosterItemInstance(reward);
     if (!item) continue;
     item->Owner().SetParent(Ref<SceneObject>(&grid->Owner()), Keep::Local);
     item->Owner().SetLayerRecursively(grid->Owner().Layer());
   }
 }
 
-Ref<SceneObject> RewardLayoutCreator::Create(const std::vector<economy::ItemAmount>& rewards) {
+Ref<IRewardLayout> RewardLayoutCreator::Create(const std::vector<economy::ItemAmount>& rewards) {
   const bool anyCoins = information.AnyCoinItem(rewards);
   const bool anyBoosters = information.AnyBoosterItems(rewards);
-  Ref<RewardLayout> layout;
+  Ref<IRewardLayout> layout;
   int limit = 4;
   if (anyCoins && anyBoosters) {
     layout = templates->CreateRewardLayoutBoostersAndCoins();
@@ -279,7 +281,7 @@ Ref<SceneObject> RewardLayoutCreator::Create(const std::vector<economy::ItemAmou
     layout->SetupGrid(information.GetAmountOfNonCoinsItems(rewards) > limit ? 3 : 2);
   }
   layout->DoLayout(rewards, information);
-  return Ref<SceneObject>(&layout->Owner());
+  return layout;
 }
 
 }  // namespace tobrin::features

@@ -27,7 +27,7 @@ class SpecialOfferView final : public views::UIView, public ISpecialOfferView {
   views::UIView& AsView() override { return *this; }
   void SetTexture(std::shared_ptr<Texture> texture) override;
   void SetTimeLeft(const std::string& text) override;
-  void SetRewardContent(Ref<SceneObject> rewardLayout) override;
+  void SetRewardContent(Ref<IRewardLayout> rewardLayout) override;
   void SetVisibilityOnDismissButton(bool visible) override;
   void SetupNewPrice(const LabelConfigDTO& config) override;
   void SetupOldPrice(const LabelConfigDTO& config) override;
@@ -88,8 +88,24 @@ class SpecialOfferRewardViewExtension final : public Component, public ISpecialO
   std::shared_ptr<class CelebrationManager> celebrationManager;
 };
 
-// Loads the offer templates from the shipped resources.
-class TemplateAssetFactory {
+class RewardLayout;
+
+// Where the offer's templates come from.
+class ITemplateAssetFactory {
+ public:
+  virtual ~ITemplateAssetFactory() = default;
+  virtual Ref<IRewardLayout> CreateRewardLayoutBoostersAndCoins() const = 0;
+  virtual Ref<IRewardLayout> CreateRewardLayoutBoostersOnly() const = 0;
+  virtual Ref<IRewardLayout> CreateRewardLayoutCoinsOnly() const = 0;
+  virtual Ref<SpecialOfferRewardView> CreateSpecialOfferRewardView() const = 0;
+  virtual Ref<SpecialOfferView> CreateSpecialOfferPricePositionOnBuyButtonView() const = 0;
+  virtual Ref<SpecialOfferView> CreateSpecialOfferPricePositionToTheRightView() const = 0;
+  virtual Ref<IRewardLayout> CreateRewardLayoutFeatureSpecificItemsOnly() const = 0;
+};
+
+// Loads the offer templates from the shipped resources, a new instance each time. The reward items' own template is
+// the reward item factory's.
+class TemplateAssetFactory final : public ITemplateAssetFactory {
  public:
   static constexpr std::string_view kToTheRight = "SpecialOffers/SpecialOfferPricePositionToTheRightView";
   static constexpr std::string_view kOnBuyButton = "SpecialOffers/SpecialOfferPricePositionOnBuyButtonView";
@@ -99,32 +115,34 @@ class TemplateAssetFactory {
   static constexpr std::string_view kFeatureSpecificItemsOnly = "SpecialOffers/RewardLayoutFeatureSpecificItemsOnly";
   static constexpr std::string_view kRewardView = "SpecialOffers/SpecialOfferRewardView";
 
-  Ref<SpecialOfferView> CreateSpecialOfferPricePositionToTheRightView() const;
-  Ref<SpecialOfferView> CreateSpecialOfferPricePositionOnBuyButtonView() const;
-  Ref<class RewardLayout> CreateRewardLayoutBoostersAndCoins() const;
-  Ref<class RewardLayout> CreateRewardLayoutBoostersOnly() const;
-  Ref<class RewardLayout> CreateRewardLayoutCoinsOnly() const;
-  Ref<class RewardLayout> CreateRewardLayoutFeatureSpecificItemsOnly() const;
-  Ref<SpecialOfferRewardView> CreateSpecialOfferRewardView() const;
+  Ref<IRewardLayout> CreateRewardLayoutBoostersAndCoins() const override;
+  Ref<IRewardLayout> CreateRewardLayoutBoostersOnly() const override;
+  Ref<IRewardLayout> CreateRewardLayoutCoinsOnly() const override;
+  Ref<SpecialOfferRewardView> CreateSpecialOfferRewardView() const override;
+  Ref<SpecialOfferView> CreateSpecialOfferPricePositionOnBuyButtonView() const override;
+  Ref<SpecialOfferView> CreateSpecialOfferPricePositionToTheRightView() const override;
+  Ref<IRewardLayout> CreateRewardLayoutFeatureSpecificItemsOnly() const override;
 };
 
 class SpecialOfferViewFactory final : public ISpecialOfferViewFactory {
  public:
-  explicit SpecialOfferViewFactory(std::shared_ptr<TemplateAssetFactory> templates) : templates(std::move(templates)) {}
+  explicit SpecialOfferViewFactory(std::shared_ptr<ITemplateAssetFactory> templates)
+      : templates(std::move(templates)) {}
   ISpecialOfferView& CreateView(const ISpecialOffer& offer, int offerTemplate) override;
   // Named after the offer and holding its rewards; the offer's own flow does not show it.
   Ref<SpecialOfferRewardView> CreateRewardView(const ISpecialOffer& offer);
 
  private:
-  std::shared_ptr<TemplateAssetFactory> templates;
+  std::shared_ptr<ITemplateAssetFactory> templates;
 };
 
 // The contents of an offer: the coins as one amount, every other item as an icon with its amount in a grid.
-class RewardLayout final : public Component {
+class RewardLayout final : public Component, public IRewardLayout {
  public:
   static void Describe(TypeBuilder<RewardLayout>& type);
-  void DoLayout(const std::vector<economy::ItemAmount>& rewards, const IRewardInformationProvider& information);
-  void SetupGrid(int columns);
+  void DoLayout(const std::vector<economy::ItemAmount>& rewards,
+                const IRewardInformationProvider& rewardInformationProvider) override;
+  void SetupGrid(int columns) override;
 
   Ref<ui::UIGridLayout> grid;  // each may be left out by a template that does not need it
   Ref<ui::UILabel> coins;
@@ -132,13 +150,13 @@ class RewardLayout final : public Component {
 
 class RewardLayoutCreator final : public IRewardLayoutCreator {
  public:
-  RewardLayoutCreator(const IRewardInformationProvider& information, std::shared_ptr<TemplateAssetFactory> templates)
+  RewardLayoutCreator(const IRewardInformationProvider& information, std::shared_ptr<ITemplateAssetFactory> templates)
       : information(information), templates(std::move(templates)) {}
-  Ref<SceneObject> Create(const std::vector<economy::ItemAmount>& rewards) override;
+  Ref<IRewardLayout> Create(const std::vector<economy::ItemAmount>& rewards) override;
 
  private:
   const IRewardInformationProvider& information;
-  std::shared_ptr<TemplateAssetFactory> templates;
+  std::shared_ptr<ITemplateAssetFactory> templates;
 };
 
 }  // namespace tobrin::features

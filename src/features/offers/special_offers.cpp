@@ -50,6 +50,11 @@ SpecialOffersRewardInformationProvider::SpecialOffersRewardInformationProvider()
                  "TicketSilver",
                  "UnlimitedLives"} {}
 
+Ref<shop::Rewards::RewardItem> SpecialOffersRewardInformationProvider::GetBoosterItemInstance(
+    const economy::ItemAmount& itemAmount) const {
+  return shop::Rewards::RewardItemFactory::CreateBoosterItem(itemAmount);
+}
+
 bool SpecialOffersRewardInformationProvider::IsCoinItem(const economy::ItemAmount& item) const {
   return item.ItemId.find("Coin") != std::string::npos;
 }

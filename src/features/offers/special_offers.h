@@ -11,6 +11,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/console/runtime_console.h"
 #include "progression/main/main_levels.h"
+#include "shop/rewards/reward_view.h"
 
 // The offers of the schedule as objects, which of them pops up by itself and when, and what each step of an offer's
 // life reports.
@@ -20,6 +21,8 @@ namespace tobrin::features {
 class IRewardInformationProvider {
  public:
   virtual ~IRewardInformationProvider() = default;
+  // A new item widget for one reward that is no coins.
+  virtual Ref<shop::Rewards::RewardItem> GetBoosterItemInstance(const economy::ItemAmount& itemAmount) const = 0;
   virtual bool IsCoinItem(const economy::ItemAmount& item) const = 0;
   virtual bool AnyCoinItem(const std::vector<economy::ItemAmount>& items) const = 0;
   virtual bool AnyBoosterItems(const std::vector<economy::ItemAmount>& items) const = 0;
@@ -36,6 +39,7 @@ class SpecialOffersRewardInformationProvider final : public IRewardInformationPr
  public:
   static void Describe(TypeBuilder<SpecialOffersRewardInformationProvider>& type);
   SpecialOffersRewardInformationProvider();
+  Ref<shop::Rewards::RewardItem> GetBoosterItemInstance(const economy::ItemAmount& itemAmount) const override;
   bool IsCoinItem(const economy::ItemAmount& item) const override;
   bool AnyCoinItem(const std::vector<economy::ItemAmount>& items) const override;
   bool AnyBoosterItems(const std::vector<economy::ItemAmount>& items) const override;

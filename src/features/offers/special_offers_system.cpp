@@ -20,7 +20,8 @@ SpecialOffersSystem SpecialOffersSystemBuilder::Build(
     const IConfigurationRepositoryGetter& configuration,
     shop::Placements::IPlacementRunnableRegistry& placementRegistry,
     std::shared_ptr<IRewardInformationProvider> rewardInformationProvider,
-    std::shared_ptr<shop::Rewards::IRewardAnimator> rewardAnimator, economy::IShop& shop,
+    std::shared_ptr<shop::Rewards::IRewardAnimator> rewardAnimator,
+    const SpecialOffersInitializationData& initializationData, economy::IShop& shop,
     economy::ISupportedGameItemsRegistry& supportedGameItemsRegistry,
     std::shared_ptr<ISpecialOffersSorter> specialOffersSorter, progression::IMainLevels& mainLevels,
     playerdata::IUserSettings& userSettings) {
@@ -41,8 +42,10 @@ SpecialOffersSystem SpecialOffersSystemBuilder::Build(
                                                          std::move(specialOffersSorter), mainLevels, config);
   auto popupController = std::make_shared<SpecialOfferPopupController>(selector, controllerFactory, activation,
                                                                        std::make_shared<DeferredPurchases>(shop));
-  // The configuration of the placements lists it where it runs; without an entry it runs nowhere.
-  placementRegistry.RegisterRunnable(std::make_shared<SpecialOffersPlacementRunnable>(popupController));
+  // The configuration of the placements lists it where it runs; without an entry it runs at the default placement.
+  placementRegistry.RegisterRunnable(std::make_shared<SpecialOffersPlacementRunnable>(popupController),
+                                     initializationData.placementIdentifier,
+                                     shop::Placements::PlacementBehavior::Skippable);
   RemoveAllSpecialOffersCommandHandler::InjectDependencies(availableOffers, activation);
   auto result = std::make_shared<SpecialOffersSystemResult>(
       SpecialOffersSystemResult{.availableSpecialOffers = availableOffers,

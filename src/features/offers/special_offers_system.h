@@ -28,6 +28,12 @@ struct SpecialOffersClientSystemBuilder : ISystemBuilder {
                                          economy::ISupportedGameItemsRegistry& supportedGameItemsRegistry);
 };
 
+// Where the module's placement runnable runs while no placement configuration lists it. The boot gives it a
+// placement that no point of the game runs, so only the configuration decides.
+struct SpecialOffersInitializationData {
+  shop::Placements::PlacementPointer placementIdentifier;
+};
+
 struct SpecialOffersSystemResult {
   std::shared_ptr<AvailableSpecialOffers> availableSpecialOffers;
   std::shared_ptr<ISpecialOfferControllerFactory> specialOfferControllerFactory;
@@ -45,7 +51,8 @@ struct SpecialOffersSystemBuilder {
                                    IAnalytics& analytics, const IConfigurationRepositoryGetter& configuration,
                                    shop::Placements::IPlacementRunnableRegistry& placementRegistry,
                                    std::shared_ptr<IRewardInformationProvider> rewardInformationProvider,
-                                   std::shared_ptr<shop::Rewards::IRewardAnimator> rewardAnimator, economy::IShop& shop,
+                                   std::shared_ptr<shop::Rewards::IRewardAnimator> rewardAnimator,
+                                   const SpecialOffersInitializationData& initializationData, economy::IShop& shop,
                                    economy::ISupportedGameItemsRegistry& supportedGameItemsRegistry,
                                    std::shared_ptr<ISpecialOffersSorter> specialOffersSorter,
                                    progression::IMainLevels& mainLevels, playerdata::IUserSettings& userSettings);

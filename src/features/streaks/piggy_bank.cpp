@@ -352,19 +352,17 @@ std::shared_ptr<economy::InAppProduct> PiggyBankProvider::GetBuyOpenInAppProduct
   return Product(economy::ShopItemIdentifier::PiggyBankOpen);
 }
 
-PiggyBankSystem PiggyBankSystemBuilder::Build(progression::IMainProgression& mainProgressionManager,
-                                              std::shared_ptr<IPiggyBankProvider> provider,
-                                              map::IMapPopupManager* mapPopupManager,
-                                              views::IUIViewManager* viewManager,
-                                              economy::IPurchaseFlowFactory& purchaseFlowFactory,
-                                              economy::IShopManager* shopManager, IAnalytics& analytics) {
+std::unique_ptr<IPiggyBankSystem> PiggyBankSystemBuilder::Build(
+    progression::IMainProgression& mainProgressionManager, std::shared_ptr<IPiggyBankProvider> provider,
+    map::IMapPopupManager* mapPopupManager, views::IUIViewManager* viewManager,
+    economy::IPurchaseFlowFactory& purchaseFlowFactory, economy::IShopManager* shopManager, IAnalytics& analytics) {
   auto manager = std::make_shared<PiggyBankManager>(mainProgressionManager, std::move(provider), viewManager,
                                                     purchaseFlowFactory, shopManager, analytics);
   if (mapPopupManager) {
     mapPopupManager->RegisterPopupObject(std::make_shared<PiggyBankTutorialPopup>(manager));
     mapPopupManager->RegisterPopupObject(std::make_shared<PiggyBankFreeOpenPopup>(manager));
   }
-  return {.Manager = manager};
+  return std::make_unique<PiggyBankSystem>(std::move(manager));
 }
 
 }  // namespace tobrin::features

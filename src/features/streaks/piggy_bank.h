@@ -247,16 +247,30 @@ class PiggyBankProvider final : public Object, public IPiggyBankProvider {
 
 using PiggyBankState = PiggyBankManager::PiggyBankState;
 
-struct PiggyBankSystem {
-  std::shared_ptr<PiggyBankManager> Manager;
+// What the piggy bank's builder gives the boot: the manager, which the boot registers under its own class.
+class IPiggyBankSystem {
+ public:
+  virtual ~IPiggyBankSystem() = default;
+  virtual std::shared_ptr<PiggyBankManager> Manager() const = 0;
+};
+
+class PiggyBankSystem final : public IPiggyBankSystem {
+ public:
+  explicit PiggyBankSystem(std::shared_ptr<PiggyBankManager> manager) : manager(std::move(manager)) {}
+  std::shared_ptr<PiggyBankManager> Manager() const override { return manager; }
+
+ private:
+  std::shared_ptr<PiggyBankManager> manager;
 };
 
 // Also registers the tutorial's and the free opening's map popups, in that order, when there is a map.
 struct PiggyBankSystemBuilder {
-  static PiggyBankSystem Build(progression::IMainProgression& mainProgressionManager,
-                               std::shared_ptr<IPiggyBankProvider> provider, map::IMapPopupManager* mapPopupManager,
-                               views::IUIViewManager* viewManager, economy::IPurchaseFlowFactory& purchaseFlowFactory,
-                               economy::IShopManager* shopManager, IAnalytics& analytics);
+  static std::unique_ptr<IPiggyBankSystem> Build(progression::IMainProgression& mainProgressionManager,
+                                                 std::shared_ptr<IPiggyBankProvider> provider,
+                                                 map::IMapPopupManager* mapPopupManager,
+                                                 views::IUIViewManager* viewManager,
+                                                 economy::IPurchaseFlowFactory& purchaseFlowFactory,
+                                                 economy::IShopManager* shopManager, IAnalytics& analytics);
 };
 
 }  // namespace tobrin::features
