@@ -165,7 +165,13 @@ void ConversationViewController::OnSubmit(const std::string& text) {
 
 void ConversationViewController::Send(std::string text) {
   sending = text;
-  Run(factory.services.conversationRequests->SubmitMessage(std::move(text)));
+  Run(Sending(factory.services.conversationRequests->SubmitMessage(std::move(text))));
+}
+
+// The text is kept until its flow has ended, so that a failure on the way can give it back.
+Routine ConversationViewController::Sending(Routine flow) {
+  co_yield std::move(flow);
+  sending.reset();
 }
 
 void ConversationViewController::CheckAttachments() {
@@ -178,18 +184,20 @@ void ConversationViewController::CheckAttachments() {
 
 void ConversationViewController::OnConversationUpdated() {
   conversation = factory.services.conversations->GetConversation();
-  sending.reset();
   CheckAttachments();
   if (view) view->RenderMessages(conversation->GetMessages());
 }
 
-void ConversationViewController::OnRequestsFailed(const Cloud::ICloudRequestsSequence&) {
-  // A send that failed gives its text back, so that nothing the player wrote is lost.
-  if (sending && view && view->KeyboardText().empty()) {
-    view->SetKeyboardText(*sending);
+void ConversationViewController::OnRequestsFailed(const Cloud::ICloudRequestsSequence& sequence) {
+  // A message that did not go out gives its text back, so that nothing the player wrote is lost; the load after it
+  // may well have worked.
+  const bool notSent = std::ranges::any_of(sequence.InvalidRequests(), [](const auto& log) {
+    return dynamic_cast<const Cloud::SubmitCloudRequest*>(log.Request.get()) != nullptr;
+  });
+  if (notSent && sending && view && view->KeyboardText().empty()) {
+    view->SetKeyboardText(*std::exchange(sending, std::nullopt));
     view->RenderMessages(conversation->GetMessages());
   }
-  sending.reset();
   if (isShowingAlert) return;
   const Ref<View::AlertView> alert = factory.services.viewMediator->ShowAlertView();
   if (!alert) return;
