@@ -1327,6 +1327,8 @@ SUPPORT_CLAIM = Scenario(
     "support-claim",
     SUPPORT_WRITTEN,
     [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
         ("reach MapViewButtons 30", False, 0),
         ("tap Settings", False, 0),
@@ -1338,7 +1340,7 @@ SUPPORT_CLAIM = Scenario(
         ("wait 4", True, 60),
     ],
     check_support_gift(200, 2),
-    begin=5,
+    begin=7,
     online=True,
 )
 
@@ -1348,7 +1350,8 @@ SUPPORT_WELCOME = Scenario(
     ["onboard", "wait 1", "reach MapViewButtons 20"],
     [
         ("skip 90000", False, 0),
-        ("wait 1", False, 0),
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
         ("until ClaimEngagementRewardsView 30", True, 30),
         ('tap "Claim"', True, 120),
@@ -1356,7 +1359,7 @@ SUPPORT_WELCOME = Scenario(
         ("wait 4", True, 60),
     ],
     check_support_gift(100, 0),
-    begin=3,
+    begin=4,
     online=True,
 )
 
@@ -1385,6 +1388,8 @@ SUPPORT_ADS_OFF = Scenario(
     "support-adsoff",
     SUPPORT_HELLO + [f'support reply "{SUPPORT_ADS_OFF_REPLY}" gift AdsOff 1'],
     [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
         ("reach MapViewButtons 30", False, 0),
         ("tap Settings", False, 0),
@@ -1395,7 +1400,7 @@ SUPPORT_ADS_OFF = Scenario(
         ("wait 4", True, 60),
     ],
     check_support_ads_off,
-    begin=4,
+    begin=6,
     online=True,
 )
 
@@ -1424,6 +1429,8 @@ SUPPORT_BACKUP = Scenario(
     "support-backup",
     SUPPORT_BACKUP_WRITTEN,
     [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
         ("reach MapViewButtons 30", False, 0),
         ("tap Settings", False, 0),
@@ -1439,7 +1446,7 @@ SUPPORT_BACKUP = Scenario(
         ("wait 1", True, 30),
     ],
     check_support_backup,
-    begin=7,
+    begin=9,
     online=True,
 )
 
