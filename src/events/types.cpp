@@ -9,6 +9,7 @@
 #include "events/leaderboards/leaderboard_item_base.h"
 #include "events/leaderboards/leaderboard_scores.h"
 #include "events/leaderboards/level_score_list.h"
+#include "events/leaderboards/level_score_strip.h"
 #include "events/leaderboards/tournament_leaderboard_view_base.h"
 #include "events/leveldash/level_dash_map.h"
 #include "events/leveldash/level_dash_views.h"
@@ -45,7 +46,8 @@ namespace tobrin::events {
 
 void RegisterEventsTypes(TypeRegistry& types) {
   types.Add<LocalScore, CloudScore, TextLabelColors, LeaderboardItemBase, TournamentLeaderboardViewBase>();
-  types.Add<LevelScoreItem, LevelScoreList, TournamentLevelScoreItem, TournamentLevelScoreList>();
+  types.Add<LevelScoreEntry, LevelScoreStrip, LevelScoreItem, LevelScoreList, TournamentLevelScoreItem,
+            TournamentLevelScoreList>();
   types.Add<TournamentCloudManager, TournamentEntry, TournamentState>();
   types.Add<TournamentPrizeConfig, TournamentRankConfig, TournamentConfig, TournamentManager,
             TournamentManagerSessionStartPopup, TournamentLeaderboardItem, TournamentLeaderboardView,

@@ -149,6 +149,23 @@ TEST_F(LevelDash, TheRefreshAfterTheEndReportsTheFinalStatus) {
   EXPECT_EQ(dash->GetMyRank(), 1);
 }
 
+TEST_F(LevelDash, AskedForItsRewardStatusTheDashKeepsOnlyAnAnswer) {
+  dash->TryToSendGetRewardStatus();  // nothing joined: nothing asked
+  StepFrames(5);
+  Join();
+  PastTheEnd();
+  fake.servers.erase(std::string(cloud::LevelDashRewardStatusRequest::kEndpoint));
+  dash->TryToSendGetRewardStatus();
+  StepFrames(5);
+  EXPECT_EQ(dash->CustomInstanceData()->ReceivedRewardStatus, RewardStatus::Default);
+
+  fake.Answer<cloud::LevelDashRewardStatusRequest>(Standing({{"me", 15}, {"a", 13}}, 1));
+  dash->TryToSendGetRewardStatus();
+  StepFrames(5);
+  EXPECT_EQ(dash->CustomInstanceData()->ReceivedRewardStatus, RewardStatus::Presented);
+  EXPECT_EQ(dash->GetMyRank(), 1);
+}
+
 TEST_F(LevelDash, APaidPreviousPrizeStaysPaidInAMerge) {
   struct Case {
     int device;
@@ -226,6 +243,24 @@ TEST_F(LevelDash, EndingForgetsTheStandingAndLogsTheLevelsReached) {
   EXPECT_EQ(provider->ended, 1);
   dash->EndFeature();  // nothing to end
   EXPECT_EQ(provider->ended, 1);
+}
+
+// The board opens with the player where they stood when it was last shown, before the row moves to its place now.
+TEST(LevelDashBoard, OpensWithThePlayerAtTheOldPlace) {
+  const auto levels = [](const std::vector<Entry>& entries) {
+    std::vector<int> out;
+    for (const Entry& entry : entries) out.push_back(entry.MaxLevel);
+    return out;
+  };
+  const std::vector<Entry> standing{{.MaxLevel = 30}, {.MaxLevel = 28}, {.MaxLevel = 25}, {.MaxLevel = 20}};
+  struct Case {
+    int from, to;
+    std::vector<int> shown;
+  };
+  for (const Case& c : {Case{0, 2, {28, 25, 30, 20}}, Case{3, 1, {30, 20, 28, 25}}, Case{1, 1, {30, 28, 25, 20}},
+                        Case{-1, 2, {30, 28, 25, 20}}, Case{0, 4, {30, 28, 25, 20}}}) {
+    EXPECT_EQ(levels(PlacedAt(standing, c.from, c.to)), c.shown) << c.from << " to " << c.to;
+  }
 }
 
 }  // namespace

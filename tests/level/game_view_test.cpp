@@ -230,6 +230,39 @@ TEST_F(InLevelScreen, ThePauseMenuGoesBackToTheLevelOrLeavesIt) {
 }
 
 // Each orientation has its own score bar, set up for the level and kept up to date from the game's events.
+// Under a cell with cells on all six sides, the frame's fill hides every other pass, so those hexagons are left out:
+// the picture is the one that all of them would give, to the pixel.
+TEST_F(InLevelScreen, TheFrameLeavesOutOnlyWhatItsFillHides) {
+  Open();
+  StepLongUntil([this] { return Idle(); });
+  GameView& view = *game.View();
+  const Ref<SceneObject> frame = view.board->Owner().Find("Frame");
+  ASSERT_TRUE(frame);
+  const Image lean = loop.PlainScreenshot();
+
+  int added = 0;
+  for (size_t pass = 0; pass + 1 < view.framePasses.size(); ++pass) {
+    for (const Ref<puzzle::Hex>& cell : view.board->BoardCells()) {
+      if (cell->Disabled() || !GameView::IsSurrounded(*cell)) continue;
+      const Ref<SceneObject> piece = view.framePasses[pass]->Instantiate(frame);
+      piece->SetLocalPosition(cell->LocalPosition() + GameView::kFramePassOffsets[pass]);
+      piece->SetLayerRecursively(frame->Layer());
+      ++added;
+    }
+  }
+  ASSERT_GT(added, 0) << "The level has no surrounded cell to leave a hexagon out under.";
+  const Image whole = loop.PlainScreenshot();
+
+  int differing = 0;
+  for (int y = 0; y < lean.Height(); ++y) {
+    for (int x = 0; x < lean.Width(); ++x) {
+      const Color32 a = lean.At(x, y), b = whole.At(x, y);
+      differing += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(InLevelScreen, BothScoreBarsShowTheMovesLeft) {
   Open();
   for (const Ref<SceneObject>& bar : {game.View()->scoreBarPortrait, game.View()->scoreBarLandscape}) {

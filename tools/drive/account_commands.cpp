@@ -4,10 +4,12 @@
 #include "accounts/authentication/authentication_system.h"
 #include "accounts/authentication/login.h"
 #include "accounts/authentication/logout.h"
+#include "analytics/privacy/personal_data.h"
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "platform/analytics/event_definition.h"
 #include "playerdata/provider/user_settings_screens.h"
 #include "sdk/apple/desktop_apple_signin.h"
 #include "service/server.h"
@@ -159,13 +161,18 @@ void AddCloudDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
     return Summary(rows[0]["version"], ParseJson(rows[0]["private"].TryString().value_or("{}")));
   });
   // The "personalData" events that the service has received, oldest first, each as the e-mail address that it
-  // carries, or "no e-mail".
+  // carries, or "none" for one without.
   driver.AddDumpKey("personalData", [server]() -> JsonValue {
+    // The collector keeps each parameter in a numbered column.
+    const auto& params = platform::EventDefinition::Of(TypeOf<analytics::PersonalDataEvent>()).EventParams;
+    const auto column = std::ranges::find(params, std::string("Email"), &platform::EventParamDefinition::MemberName);
+    if (column == params.end()) throw CommandError("The personal data carry no e-mail address.");
     ArrayList events;
     for (const Hashtable& row : server->service.Inspect(
              "SELECT event FROM analytics_events WHERE name = 'personalData' ORDER BY received, rowid", {})) {
-      const std::optional<std::string> email = FindText(ParseJson(row.At("event").TryString().value_or("")), "Email");
-      events.Add(email && !email->empty() ? *email : std::string("no e-mail"));
+      const std::optional<std::string> email =
+          FindText(ParseJson(row.At("event").TryString().value_or("")), column->ParamName);
+      events.Add(email && !email->empty() ? *email : std::string("none"));
     }
     return events;
   });

@@ -50,6 +50,21 @@ void AddLevelCommands(Driver& driver) {
   driver.AddDumpKey("unlocked", [] {
     return JsonValue(MainProgressionManager::HasInstance() ? Progression().GetFarthestUnlockedLevelIndex() : 0);
   });
+  // The stars of every main level won, "9 2" for two stars on level 9.
+  driver.AddDumpKey("stars", []() -> JsonValue {
+    ArrayList won;
+    if (!MainProgressionManager::HasInstance() || !Progression().GetDatabase()) return won;
+    const int entries = Progression().GetDatabase()->NumberOfAvailableLevels();
+    for (int number = 1; number <= entries; ++number) {
+      try {
+        const LevelProxy level = MainLevel(number);
+        if (level.Stars() > 0) won.Add(fmt::format("{} {}", number, level.Stars()));
+      } catch (const std::exception&) {  // past the last level
+        break;
+      }
+    }
+    return won;
+  });
   driver.AddDumpKey("moves", [] {
     const auto* session = ManagerRepository::Find<level::LevelSession>();
     return JsonValue(session ? session->MovesLeft : 0);

@@ -3,6 +3,7 @@
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "economy/inventory/inventory_manager.h"
+#include "shop/lives/lives_manager.h"
 #include "shop/overlay/currency_overlay.h"
 #include "ui/text/ui_label.h"
 #include "views/manager/ui_view_manager.h"
@@ -39,6 +40,11 @@ void AddShopCommands(Driver& driver) {
   driver.AddDumpKey("lives", [] {
     const auto* inventory = ManagerRepository::Find<economy::IInventoryManager>();
     return JsonValue(inventory ? inventory->Lives() : 0);
+  });
+  // The seconds of unlimited lives left; 0 without them.
+  driver.AddDumpKey("unlimited", [] {
+    const auto* lives = ManagerRepository::Find<shop::LivesManager>();
+    return JsonValue(lives ? lives->GetTimeLeftForInfiniteLives() : 0);
   });
   // The number on the coin counter, or null while none is shown.
   driver.AddDumpKey("counter", []() -> JsonValue {

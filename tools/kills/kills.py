@@ -444,7 +444,7 @@ COINS_VIDEO = Scenario(
         ("wait 1", False, 0),
         ("show ShopView", False, 0),
         ("until ShopView", False, 0),
-        ("tap WatchAd", True, 600),
+        ("tap WatchAd/Play", True, 600),
         ("wait 19", True, 120),
         ("tap Close", True, 60),
         ("wait 2", True, 120),
@@ -1118,8 +1118,7 @@ DASH_PRIZE_CLAIM = Scenario(
     "dash-prize",
     ["onboard", "wait 1", "unlock 12", "level 12", "until LevelStartView", 'tap "Play"', "until GameView", "autoplay",
      "until LevelResultView 60", "reach LevelStartView 60", "tap Close", "reach MapViewButtons 60", "wait 3",
-     "unlock 45", "level 45", "until LevelStartView", 'tap "Play"', "until GameView", "autoplay",
-     "until LevelResultView 60", "maybe LevelStartView Close 20", "reach MapViewButtons 60", "wait 3", "skip 90000"],
+     "unlock 45", "level 45", "until LevelStartView", "playon 45", "maybe LevelStartView Close 20", "reach MapViewButtons 60", "wait 3", "skip 90000"],
     [
         ("wait 1", False, 0),
         ("reach IntroView 30", False, 0),

@@ -4,47 +4,6 @@
 #include "base/text.h"
 
 namespace tobrin::analytics {
-namespace {
-
-// The data that is considered personal to a player.
-struct PersonalDataEvent {
-  static void Describe(TypeBuilder<PersonalDataEvent>& type) {
-    using T = PersonalDataEvent;
-    type.Mark(EventAttribute{"personalData"})
-        .Field("ProfileName", &T::ProfileName)
-        .Field("FirstName", &T::FirstName)
-        .Field("LastName", &T::LastName)
-        .Field("DisplayName", &T::DisplayName)
-        .Field("Email", &T::Email)
-        .Field("ProfileCountry", &T::ProfileCountry)
-        .Field("AdvertisingId", &T::AdvertisingId)
-        .Field("AdvertisingIdType", &T::AdvertisingIdType)
-        .Field("ExternalId", &T::ExternalId)
-        .Field("AccountType", &T::AccountType)
-        .Field("DeviceId", &T::DeviceId)
-        .Field("IdentifierForVendor", &T::IdentifierForVendor)
-        .Field("AppSetId", &T::AppSetId)
-        .Field("AndroidId", &T::AndroidId)
-        .Field("AppCenterCrashesInstallId", &T::AppCenterCrashesInstallId);
-  }
-  OptionalParam<std::string> ProfileName;  // the name the player gave their game profile
-  OptionalParam<std::string> FirstName;    // from an outside account
-  OptionalParam<std::string> LastName;     // from an outside account
-  OptionalParam<std::string> DisplayName;  // from an outside account
-  OptionalParam<std::string> Email;        // from an outside account
-  OptionalParam<std::string> ProfileCountry;
-  OptionalParam<std::string> AdvertisingId;
-  OptionalParam<std::string> AdvertisingIdType;  // "IDFA", "GPAID", "AMAID" or "OAID"
-  OptionalParam<std::string> ExternalId;         // the outside account's id
-  OptionalParam<std::string> AccountType;        // "facebook" or "apple"
-  RequiredParam<std::string> DeviceId;
-  OptionalParam<std::string> IdentifierForVendor;
-  OptionalParam<std::string> AppSetId;
-  OptionalParam<std::string> AndroidId;
-  OptionalParam<std::string> AppCenterCrashesInstallId;  // the crash service's install id
-};
-
-}  // namespace
 
 PersonalPropertiesStorage::PersonalPropertiesStorage(std::shared_ptr<ILocalStorageString> localStorage)
     : localStorage(std::move(localStorage)) {

@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "boot/managers/manager_repository.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
 #include "shop/lives/ask_friends_views.h"
 #include "social/app_requests/app_requests.h"
-#include "social/portraits/portraits.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
-#include "ui/text/ui_label.h"
-#include "ui/widgets/quads.h"
-#include "views/localization/l.h"
 
 namespace tobrin::events {
 namespace {
@@ -23,10 +17,6 @@ namespace {
 // Invite tiles follow the fifth entry and the last.
 constexpr int kInviteAfter = 5;
 constexpr int kNameLength = 15;
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 std::optional<std::string> OwnUserId() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
@@ -38,12 +28,7 @@ std::optional<std::string> OwnUserId() {
 
 void LevelScoreItem::Describe(TypeBuilder<LevelScoreItem>& type) {
   using T = LevelScoreItem;
-  type.Base<Component>()
-      .Field("scoreLabel", &T::scoreLabel)
-      .Field("nameLabel", &T::nameLabel)
-      .Field("rankLabel", &T::rankLabel, MayBeEmpty())
-      .Field("portraitQuad", &T::portraitQuad)
-      .Field("loadingPivot", &T::loadingPivot)
+  type.Base<LevelScoreEntry>()
       .Field("numberOneRoot", &T::numberOneRoot)
       .Field("meRoot", &T::meRoot)
       .Field("meFrame", &T::meFrame)
@@ -88,10 +73,7 @@ void LevelScoreItem::UpdateStats(int rank) {
   numberOneRoot->SetActive(rank < 2);
   meRoot->SetActive(IsMine());
   meFrame->SetActive(IsMine());
-  scoreLabel->SetText(views::L::FormatNumber(cloudScore.Score));
-  const std::string name = cloudUser ? cloudUser->GetFirstName(kNameLength) : "Unknown";
-  nameLabel->SetText(fmt::format("{}. {}", rank, name));
-  if (rankLabel) rankLabel->SetText("");
+  ShowPointsAndName(cloudScore.Score, rank, cloudUser ? cloudUser->GetFirstName(kNameLength) : "Unknown");
   ToggleLifeIcon();
 }
 
@@ -100,42 +82,10 @@ void LevelScoreItem::ToggleLifeIcon() {
 }
 
 void LevelScoreItem::AppearInPanel() {
-  if (!cloudUser) {
-    UpdateSpinner();
-    return;
-  }
-  if (!portraitLoaded && !isPortraitLoading) {
-    if (auto* loader = ManagerRepository::Find<social::IPortraitLoader>()) {
-      isPortraitLoading = true;
-      if (!fiber) fiber.emplace(FiberBucket::Update);
-      fiber->Start(LoadPortrait(loader, cloudUser->ExternalId));
-    }
-  }
+  if (cloudUser) LoadPortraitOnce(cloudUser->ExternalId);
   UpdateSpinner();
-  ToggleLifeIcon();
+  if (cloudUser) ToggleLifeIcon();
 }
-
-// A failed load leaves the template's picture, and the next showing tries again.
-Routine LevelScoreItem::LoadPortrait(social::IPortraitLoader* loader, std::string externalId) {
-  co_yield loader->LoadPortrait(std::move(externalId), [self = Ref(this)](const std::optional<std::string>& error,
-                                                                          std::shared_ptr<Texture> texture) {
-    if (!self) return;
-    self->isPortraitLoading = false;
-    self->portraitLoaded = !error && texture;
-    if (self->portraitLoaded && self->portraitQuad) {
-      self->portraitQuad->SetColor(Color::White());
-      self->portraitQuad->SetTexture(std::move(texture));
-    }
-  });
-  isPortraitLoading = false;
-  UpdateSpinner();
-}
-
-void LevelScoreItem::OnDestroy() {
-  if (fiber) fiber->Terminate();
-}
-
-void LevelScoreItem::UpdateSpinner() { loadingPivot->SetActive(cloudUser.has_value() && isPortraitLoading); }
 
 void LevelScoreItem::PortraitClicked() {
   if (cloudUser && OwnUserId() && !IsMine()) FriendPortraitClicked.Raise(*this, *cloudUser);
@@ -143,20 +93,14 @@ void LevelScoreItem::PortraitClicked() {
 
 void LevelScoreList::Describe(TypeBuilder<LevelScoreList>& type) {
   using T = LevelScoreList;
-  type.Base<level::LevelScoreListBase>()
+  type.Base<LevelScoreStrip>()
       .Field("entryPrefab", &T::entryPrefab)
       .Field("inviteTilePrefab", &T::inviteTilePrefab)
-      .Field("loadingPivot", &T::loadingPivot)
-      .Field("connectingErrorPivot", &T::connectingErrorPivot)
       .Field("playWithFriendsPivot", &T::playWithFriendsPivot)
-      .Field("noScoresYet", &T::noScoresYet)
-      .Field("connectionErrorLabel", &T::connectionErrorLabel)
       .Field("noScoresYetInviteButton", &T::noScoresYetInviteButton)
       .Handler("FacebookPlayWithFriendsClicked", &T::FacebookPlayWithFriendsClicked)
       .Handler("ButtonAskOther", &T::ButtonAskOther);
 }
-
-ui::UIListPanel& LevelScoreList::Panel() const { return *Owner().GetComponent<ui::UIListPanel>(); }
 
 bool LevelScoreList::HasValidCloudUser() const { return cloudClient && cloudClient->GetCloudUser().has_value(); }
 
@@ -167,20 +111,12 @@ bool LevelScoreList::IsPlayWithFriendsAvailable() const {
 }
 
 void LevelScoreList::OnCreate() {
-  level::LevelScoreListBase::OnCreate();
+  LevelScoreStrip::OnCreate();
   SetActive(connectingErrorPivot, false);
   SetActive(noScoresYet, false);
   SetActive(loadingPivot, HasValidCloudUser());
   SetActive(playWithFriendsPivot, !HasValidCloudUser() && IsPlayWithFriendsAvailable());
 }
-
-void LevelScoreList::OnEnable() { fiber = Fiber(FiberBucket::Manual); }
-
-void LevelScoreList::OnUpdate() {
-  if (!fiber.IsTerminated()) fiber.Step();
-}
-
-void LevelScoreList::OnDestroy() { StopFibers(); }
 
 void LevelScoreList::Initialize(int levelId) {
   levelID = levelId;
@@ -188,7 +124,7 @@ void LevelScoreList::Initialize(int levelId) {
 }
 
 void LevelScoreList::StopFibers() {
-  fiber.Terminate();
+  LevelScoreStrip::StopFibers();
   if (loginFiber) loginFiber->Terminate();
   if (inviteOthersFiber) inviteOthersFiber->Terminate();
   SetActive(playWithFriendsPivot, false);
@@ -212,17 +148,14 @@ Routine LevelScoreList::UpdateScores() {
 
 void LevelScoreList::ShowScores(LeaderboardManager::ScoreList* scores) {
   if (!scores) {
-    SetActive(connectingErrorPivot, true);
-    SetActive(noScoresYet, false);
-    connectionErrorLabel->SetText(views::L::Get("Something went wrong!"));
+    ShowConnectionError();
     return;
   }
-  ui::UIListPanel& panel = Panel();
-  panel.BeginAdding();
   if (scores->empty()) {
+    Panel().BeginAdding();
     SetActive(noScoresYet, true);
     SetActive(noScoresYetInviteButton, IsPlayWithFriendsAvailable() && shop::SignIn::CanAskFriends());
-    panel.EndAdding();
+    Panel().EndAdding();
     return;
   }
   // The player comes first among equal scores, in the manager's list too.
@@ -233,15 +166,13 @@ void LevelScoreList::ShowScores(LeaderboardManager::ScoreList* scores) {
       if (first < mine) std::iter_swap(first, mine);
     }
   }
-  SetActive(connectingErrorPivot, false);
-  SetActive(noScoresYet, false);
+  BeginEntries();
+  ui::UIListPanel& panel = Panel();
   int target = 0;
   const bool invites = IsPlayWithFriendsAvailable() && shop::SignIn::CanAskFriends();
   for (size_t index = 0; index < scores->size(); ++index) {
     const CloudScore& score = (*scores)[index];
-    const Ref<LevelScoreItem> item = entryPrefab->Instantiate<LevelScoreItem>(panel.ScrollRoot());
-    item->Owner().SetActive(true);
-    panel.AddToContent(item->Owner().GetComponent<ui::UIElement>());
+    const Ref<LevelScoreItem> item = AddEntry<LevelScoreItem>(*entryPrefab);
     item->Initialize(score, static_cast<int>(index) + 1);
     if (index == 0 || score.UserId == OwnUserId()) target = static_cast<int>(index);
     const bool last = index + 1 == scores->size();
@@ -255,8 +186,7 @@ void LevelScoreList::ShowScores(LeaderboardManager::ScoreList* scores) {
     }
     item->AppearInPanel();
   }
-  panel.EndAdding();
-  panel.SetScrollToItem(target);
+  EndEntries(target);
 }
 
 void LevelScoreList::FacebookPlayWithFriendsClicked() { loginFiber.emplace(DoFacebookLogin(), FiberBucket::Update); }

@@ -442,6 +442,26 @@ bool LevelDashManager::TakePreviousPrize(int& rank) {
   return true;
 }
 
+void LevelDashManager::TryToSendGetRewardStatus() {
+  const auto instance = ActiveInstance();
+  if (!instance) return;
+  FiberCtrl::Pool().Run(SendGetRewardStatusRequest(
+      instance->Id(),
+      competitions::Guarded(alive, [this](CloudError error, std::optional<std::vector<Entry>> entries,
+                                          std::optional<std::vector<cloud::CloudUser>> users, RewardStatus status) {
+        HandleReceivedRewardStatus(error, entries, users, status);
+      })));
+}
+
+void LevelDashManager::HandleReceivedRewardStatus(CloudError error, const std::optional<std::vector<Entry>>& entries,
+                                                  const std::optional<std::vector<cloud::CloudUser>>& users,
+                                                  RewardStatus status) {
+  if (error) return;
+  UpdateLocalPersistableState(entries, users, std::nullopt);
+  if (const auto stored = CustomInstanceData()) stored->ReceivedRewardStatus = status;
+  Save();
+}
+
 void LevelDashManager::SyncStatus(SyncCallback syncCallback) { syncFiber.Start(SyncStatusCr(std::move(syncCallback))); }
 
 Routine LevelDashManager::WaitForSyncingEnd() {
@@ -477,10 +497,7 @@ Routine LevelDashManager::SyncStatusCr(SyncCallback callback) {
                             [this, error](CloudError code, std::optional<std::vector<Entry>> entries,
                                           std::optional<std::vector<cloud::CloudUser>> users, RewardStatus status) {
                               *error = code.value_or(ReturnCode::NoError);
-                              if (code) return;
-                              UpdateLocalPersistableState(entries, users, std::nullopt);
-                              if (const auto stored = CustomInstanceData()) stored->ReceivedRewardStatus = status;
-                              Save();
+                              HandleReceivedRewardStatus(code, entries, users, status);
                             }));
   co_yield HandleError(error, callback, goOn);
   if (!goOn.Value()) co_return;

@@ -202,6 +202,8 @@ class LevelDashManager final : public Object,
   bool IsSyncing() const { return !syncFiber.IsTerminated(); }
   // Pays the previous dash's prize and marks it paid in one step; false when nothing was owed.
   bool TakePreviousPrize(int& rank);
+  // Asks for the activated instance's reward status and keeps what comes back; nothing without one.
+  void TryToSendGetRewardStatus();
 
   Routine SendJointRequest();
   Routine SendGetStatusRequest(std::function<void(CloudError)> callback);
@@ -216,6 +218,8 @@ class LevelDashManager final : public Object,
                                    const std::optional<std::vector<cloud::CloudUser>>& users,
                                    const std::optional<Entry>& entry);
   void OnFinalStatusReceived(CloudError error);
+  void HandleReceivedRewardStatus(CloudError error, const std::optional<std::vector<Entry>>& entries,
+                                  const std::optional<std::vector<cloud::CloudUser>>& users, RewardStatus status);
   Routine SyncStatusCr(SyncCallback callback);
   Routine HandleError(std::shared_ptr<cloud::ReturnCode> error, SyncCallback callback, EnumeratorResult<bool> goOn);
 

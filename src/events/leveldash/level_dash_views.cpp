@@ -1,5 +1,7 @@
 #include "events/leveldash/level_dash_views.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/text.h"
@@ -173,6 +175,8 @@ void LevelDashLeaderboardView::Init(TextSource timeSource, std::vector<Entry> en
 }
 
 void LevelDashLeaderboardView::UpdateList(const std::vector<Entry>& entries) {
+  // The rows that an earlier animation moves are about to go.
+  animation.Stop();
   itemList->BeginAdding();
   for (const Entry& entry : entries) {
     if (!instantiateCellItemFunc) break;
@@ -182,14 +186,21 @@ void LevelDashLeaderboardView::UpdateList(const std::vector<Entry>& entries) {
     if (const Ref<ui::UIElement> cell = row->GetComponent<ui::UIElement>()) itemList->AddToContent(cell);
   }
   itemList->EndAdding();
-  // The focus alone: the player's place as it is now.
-  if (rankTo >= 0) StartRoutine(Focus(rankTo));
+  if (rankTo < 0) return;
+  // The player's place as it is now, or the climb from the place where the player stood when last shown.
+  animation = StartRoutine(rankFrom < 0 || rankFrom == rankTo ? Focus(rankTo) : MoveToPlace(rankFrom, rankTo));
 }
 
 Routine LevelDashLeaderboardView::Focus(int index) {
   ui::UICamera::DisableInput();
   co_yield Fiber::OnExit{[] { ui::UICamera::EnableInput(); }};
   co_yield itemList->AnimateScrollToItem(index, 0.4f, cellTranslationCurve);
+}
+
+Routine LevelDashLeaderboardView::MoveToPlace(int from, int to) {
+  ui::UICamera::DisableInput();
+  co_yield Fiber::OnExit{[] { ui::UICamera::EnableInput(); }};
+  co_yield itemList->AnimateCellToPosition(from, to, 0.4f, 0.3f, cellScaleCurve, cellTranslationCurve);
 }
 
 void LevelDashLeaderboardView::OnUpdate() {
@@ -383,6 +394,18 @@ LevelDashViewController::LevelDashViewController(std::shared_ptr<LevelDashManage
   refreshed = manager->OnLevelDashEntriesRefresh.Subscribe([this](LevelDashManager&) { myLastListIndex = -1; });
 }
 
+std::vector<Entry> PlacedAt(std::vector<Entry> entries, int from, int to) {
+  const int count = static_cast<int>(entries.size());
+  if (from < 0 || from >= count || to < 0 || to >= count || from == to) return entries;
+  const auto at = [&](int index) { return entries.begin() + index; };
+  if (from < to) {
+    std::rotate(at(from), at(from + 1), at(to + 1));
+  } else {
+    std::rotate(at(to), at(from), at(from + 1));
+  }
+  return entries;
+}
+
 Routine LevelDashViewController::ShowStartPopup(bool isReminder) {
   const auto data = manager->CustomInstanceData();
   const auto view = UIViewManager::Instance().ShowView<LevelDashStartView>(isReminder, data ? data->StartLevel : 1);
@@ -396,6 +419,9 @@ Routine LevelDashViewController::ShowLeaderboardView() {
   if (current < 0 || myLastListIndex < 0 || myLastListIndex >= static_cast<int>(list.size()) ||
       list[static_cast<size_t>(myLastListIndex)].MaxLevel == list[static_cast<size_t>(current)].MaxLevel) {
     myLastListIndex = current;
+  } else if (current != myLastListIndex) {
+    // The board opens with the player where they stood, and then moves them to their place now.
+    list = PlacedAt(std::move(list), current, myLastListIndex);
   }
   const auto view = UIViewManager::Instance().ShowView<LevelDashLeaderboardView>();
   if (const Ref<LevelDashLeaderboardView> leaderboard = view.View()) {

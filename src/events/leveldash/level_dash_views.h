@@ -107,12 +107,14 @@ class LevelDashLeaderboardView final : public views::UIView {
 
  private:
   Routine Focus(int index);
+  Routine MoveToPlace(int from, int to);
 
   TextSource getRemainingTimeFunc;
   RowMaker instantiateCellItemFunc;
   std::function<void()> onInfoButtonClickedCallback;
   int rankFrom = -1;
   int rankTo = -1;
+  RoutineHandle animation;
 };
 
 // The prize of the final place, already in the inventory: the claim flies it into the counter.
@@ -186,6 +188,10 @@ class LevelDashViewProvider final : public ILevelDashViewProvider {
  private:
   std::shared_ptr<LevelDashManager> manager;
 };
+
+// The standing with the entry at `from` taken out and put in again at `to`: how the board opens when the player's
+// place has changed since it was last shown, before the row moves to where it now belongs.
+std::vector<Entry> PlacedAt(std::vector<Entry> entries, int from, int to);
 
 // Runs the flows that open the screens, and shows what the handler's sync found.
 class LevelDashViewController final : public Object {

@@ -10,8 +10,6 @@
 #include "events/startournament/star_tournament_manager.h"
 #include "map/streaming/map_streamer.h"
 #include "map/views/map_view.h"
-#include "progression/levels/level_database_collection.h"
-#include "progression/main/main_progression.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
 #include "views/animation/camera_shaker.h"
@@ -32,21 +30,14 @@ bool HasJoinedTheActiveInstance(StarTournamentManager& manager, const StarTourna
   return instance && !data.JoinedInstanceId.empty() && data.JoinedInstanceId == instance->Id();
 }
 
-// The dot of a main level on the shown map, or none.
+// The dot of a main level on the shown map, or none. A level's index is that of its dot, gates counted.
 std::optional<Vec3> DotOfLevel(int levelIndex, Ref<map::MapStreamer>& streamer) {
   if (!views::UIViewManager::HasInstance()) return std::nullopt;
   const Ref<map::MapView> mapView = views::UIViewManager::Instance().FindView<map::MapView>();
   if (!mapView || !mapView->mapStreamer) return std::nullopt;
   streamer = mapView->mapStreamer;
-  int dotIndex = levelIndex;
-  if (const auto* levels = ManagerRepository::Find<progression::ILevelDatabaseCollection>()) {
-    if (const auto database = const_cast<progression::ILevelDatabaseCollection*>(levels)->GetLevelDatabase(
-            progression::MapIdentifier::Main)) {
-      dotIndex = database->NonGateIndexToDotIndex(levelIndex);
-    }
-  }
   Vec3 position;
-  if (!streamer->TryGetDotPosition(dotIndex, position)) return std::nullopt;
+  if (!streamer->TryGetDotPosition(levelIndex, position)) return std::nullopt;
   return position;
 }
 
@@ -123,7 +114,10 @@ Routine StarTournamentStarsRewardPopup::Fly() {
     level.Reset();
     co_return;
   }
-  const float width = ui::GetElementSize(*starTemplate->Instantiate()).x;
+  // The template's width, measured on a star that goes again at once.
+  const Ref<SceneObject> measured = starTemplate->Instantiate(streamer->SpawnedContentRoot());
+  const float width = ui::GetElementSize(*measured).x;
+  measured->Destroy();
   const int offset = static_cast<int>(width * 0.5f * static_cast<float>(count - 1));
   std::vector<Ref<SceneObject>> stars;
   for (int index = 0; index < count; ++index) {
@@ -141,11 +135,12 @@ Routine StarTournamentStarsRewardPopup::Fly() {
   }
   for (const Ref<SceneObject>& star : stars) {
     if (!star || !button) continue;
+    const float worldZ = star->Position().z;
     star->SetParent(Ref<SceneObject>(&button->Owner()));
     const Vec3 from = star->LocalPosition();
     co_yield FiberHelper::RunParallel(FiberAnimation::RotateTransform(star, Vec3(), Vec3(0, 0, 360), {}, 0.3f),
                                       FiberAnimation::ScaleTransform(star, star->LocalScale(), Vec3(), {}, 0.3f),
-                                      FiberAnimation::MoveLocalTransform(star, from, Vec3(30, 0, from.z), {}, 0.3f));
+                                      FiberAnimation::MoveLocalTransform(star, from, Vec3(30, 0, worldZ), {}, 0.3f));
     co_yield FiberAnimation::ShakeDecreasingLocalPosition(Ref<SceneObject>(&button->Owner()), 0.2f, 5, 15, 0);
     star->Destroy();
   }

@@ -45,7 +45,6 @@ StarTournamentManager* Manager() { return ManagerRepository::Find<StarTournament
 
 constexpr int kMostCoinsFlying = 5;
 constexpr std::string_view kAnalyticsTag = "star-tournament";
-// The longest name that a reminder greets.
 
 }  // namespace
 

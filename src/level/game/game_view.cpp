@@ -392,17 +392,24 @@ void GameView::KeepPortraitBarsAtTheEdges() {
   follow(bottomBarPortrait, bottomBarPortraitRest, bottomBarPortraitTemplateRest - Vec3(0, extra, 0));
 }
 
+bool GameView::IsSurrounded(const puzzle::Hex& cell) {
+  const puzzle::Cells around = cell.GetNeighboors();
+  return around.size() == 6 &&
+         std::ranges::none_of(around, [](const Ref<puzzle::Hex>& other) { return other->Disabled(); });
+}
+
 void GameView::BuildFrame() {
   if (frame) frame->Destroy();
   frame = SceneObject::Create("Frame", Ref<SceneObject>(&board->Owner()));
   frame->SetLayer(board->Owner().Layer());
-  // Behind the cells; the shadow falls 7 lower and the cream stands 1.5 higher.
-  constexpr std::array<Vec3, 5> kPassOffsets{Vec3{0, -7, 9}, {0, 0, 8.5f}, {0, 0, 8}, {0, 1.5f, 7.5f}, {0, 0, 7}};
-  for (size_t pass = 0; pass < framePasses.size() && pass < kPassOffsets.size(); ++pass) {
+  const size_t passes = std::min(framePasses.size(), kFramePassOffsets.size());
+  for (size_t pass = 0; pass < passes; ++pass) {
+    const bool lastPass = pass + 1 == passes;
     for (const Ref<puzzle::Hex>& cell : board->BoardCells()) {
       if (cell->Disabled()) continue;
+      if (!lastPass && IsSurrounded(*cell)) continue;
       const Ref<SceneObject> piece = framePasses[pass]->Instantiate(frame);
-      piece->SetLocalPosition(cell->LocalPosition() + kPassOffsets[pass]);
+      piece->SetLocalPosition(cell->LocalPosition() + kFramePassOffsets[pass]);
       piece->SetLayerRecursively(frame->Layer());
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ class Template;
 }
 namespace tobrin::puzzle {
 class GameBoard;
+class Hex;
 struct TutorialStep;
 enum class TutorialDismissType;
 }  // namespace tobrin::puzzle
@@ -146,8 +148,14 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   std::shared_ptr<Template> extraMovesBoosterPrefab, radiusDestroyerBoosterPrefab, PiecePainterBoosterPrefab,
       ColorDestroyerBoosterPrefab, PowerPiecesBoosterPrefab, ExtraMovesFreeBoosterPrefab, PowerPieceFreeBoosterPrefab;
   puzzle::BoardBuildupAnimationInfo boardBuildupInfo;
-  // The frame, back to front: one hexagon of each for every enabled cell, so their union outlines any board.
+  // The frame, back to front: one hexagon of each for every enabled cell, so their union outlines any board. The
+  // last pass, the fill, hides the others wherever a cell has cells on all six sides, so there they are left out.
   std::vector<std::shared_ptr<Template>> framePasses;
+  // Where each pass stands from its cell: behind the cells; the shadow falls 7 lower and the cream stands 1.5 higher.
+  static constexpr std::array<Vec3, 5> kFramePassOffsets{
+      Vec3{0, -7, 9}, {0, 0, 8.5f}, {0, 0, 8}, {0, 1.5f, 7.5f}, {0, 0, 7}};
+  // A cell whose six neighbours are all on the board.
+  static bool IsSurrounded(const puzzle::Hex& cell);
 
   // The board's side of the session, passed on.
   puzzle::SessionState State() const override;

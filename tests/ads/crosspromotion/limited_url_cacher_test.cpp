@@ -5,6 +5,7 @@
 #include "ads/crosspromotion/cross_promotion_data.h"
 #include "base/files.h"
 #include "engine/app/application.h"
+#include "engine/render/image.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"
 #include "platform/constants/constants.h"
@@ -132,6 +133,39 @@ TEST_F(LimitedCaches, AKeptFileThatFailsItsRulesNowGoesAndIsBarred) {
   EXPECT_FALSE(nextRun->IsCached(picture));
   EXPECT_TRUE(nextRun->IsRejected(picture));
   EXPECT_EQ(Rejections(), 2u);
+}
+
+// What a broken or hostile server may send: a picture of 20 MiB, a small one whose header claims 9,000 pixels a side,
+// and a clip whose transfer breaks off half way. The pictures are barred for the run; the broken transfer counts as a
+// failed one, asked for again later. None is kept, and no part of one stays.
+TEST_F(LimitedCaches, GarbageFromTheServerIsNeverKept) {
+  std::string png = engine::Image({16, 16}, {40, 90, 200, 255}).EncodePng();
+  std::string huge = png;
+  for (const size_t at : {16, 20}) huge.replace(at, 4, std::string("\0\0\x23\x28", 4));
+  png.append(20 << 20, '\0');
+  service.AddFault({.kind = service::Fault::Kind::Answer, .path = "/crosspromotion/large.png", .body = png});
+  service.AddFault({.kind = service::Fault::Kind::Answer, .path = "/crosspromotion/bomb.png", .body = huge});
+  service.AddFault({.kind = service::Fault::Kind::Truncate, .path = "/crosspromotion/Flapwell_portrait.ogv"});
+  const auto videos = MakeCache("CrossPromotion/Video", 2, VideoRules(15000));
+  for (int run = 0; run < 2; ++run) {
+    Ensure(*pictures, Url("large.png"));
+    Ensure(*pictures, Url("bomb.png"));
+    Ensure(*videos, Url("Flapwell_portrait.ogv"));
+  }
+  for (const std::string file : {"large.png", "bomb.png"}) {
+    EXPECT_EQ(service.RequestCount("/crosspromotion/" + file), 1) << file;
+    EXPECT_TRUE(pictures->IsRejected(Url(file))) << file;
+  }
+  EXPECT_EQ(service.RequestCount("/crosspromotion/Flapwell_portrait.ogv"), 2);
+  EXPECT_FALSE(videos->IsCached(Url("Flapwell_portrait.ogv")));
+  EXPECT_EQ(Rejections(), 2u);
+  EXPECT_TRUE(Indexed(*pictures).empty());
+  EXPECT_TRUE(Indexed(*videos).empty());
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(data / "cache", error), end; !error && it != end;
+       it.increment(error)) {
+    EXPECT_FALSE(it->is_regular_file()) << it->path();
+  }
 }
 
 TEST_F(LimitedCaches, AServerThatFailsIsAskedAgainLater) {
