@@ -656,6 +656,40 @@ std::optional<std::string> AddScriptedSupportReply(Service& service, const std::
   return MessageId(AddSupportMessage(service, id, service.Now(), body, "", attachments, {}, backup));
 }
 
+int AddSupportHistory(Service& service, const std::string& deviceId, int messages, int pictures) {
+  const auto device = service.database.FindOne("SELECT id FROM devices WHERE id = ?", {deviceId});
+  if (!device || messages < 1) return 0;
+  const std::string id = (*device)["id"].AsString();
+  EnsureDevice(service, id);
+  const Hashtable document = service.Document(std::string(kDocument));
+  const std::string agent = document["agent"].TryString().value_or("Support");
+  const int64_t now = service.Now();
+  // Every so often one of support's messages carries a picture, spread over the whole conversation.
+  const int every = pictures > 0 ? std::max(1, messages / pictures) : 0;
+  int pictured = 0;
+  for (int index = 0; index < messages; ++index) {
+    const bool picture = every > 0 && index % every == every - 1 && pictured < pictures;
+    const bool fromSupport = picture || index % 2 == 1;
+    ArrayList files;
+    if (picture) {
+      files.Add(Hashtable{{"url", fmt::format("{}/pictures/SupportThanks.png", service.origin)},
+                          {"fileType", "image/png"},
+                          {"fileName", "SupportThanks.png"}});
+      ++pictured;
+    }
+    const int64_t at = now - 60 * (messages - index);
+    service.database.Run(
+        "INSERT INTO support_messages (device, created, sender, sender_name, sender_email, body, context, read, files, "
+        "meta, attachments, backup, due) VALUES (?, ?, ?, ?, '', ?, '', 1, ?, '{}', '[]', '', ?)",
+        {id, at, fromSupport ? "support" : "user", fromSupport ? agent : "Ada",
+         fmt::format(
+             "{} {}: a few lines about the snacks, the levels and the boosters, as a long conversation has them.",
+             fromSupport ? "Answer" : "Question", index + 1),
+         WriteJson(files), at});
+  }
+  return messages;
+}
+
 void AddSupportEndpoints(Service& service) {
   service.database.Run(
       "CREATE TABLE IF NOT EXISTS support_messages (id INTEGER PRIMARY KEY, device TEXT, created INTEGER, sender TEXT, "

@@ -17,4 +17,9 @@ void AnnounceDueSupportReplies(Service& service, const std::string& pushPlayer);
 std::optional<std::string> AddScriptedSupportReply(Service& service, const std::string& deviceId,
                                                    const std::string& body, const ArrayList& gift, bool withBackup);
 
+// An old conversation of that many messages, the player's and support's by turns and all read, of which `pictures` of
+// support's carry a picture; for measuring how a long conversation shows. Answers how many it added, 0 for an unknown
+// device.
+int AddSupportHistory(Service& service, const std::string& deviceId, int messages, int pictures);
+
 }  // namespace tobrin::service

@@ -90,6 +90,7 @@ Hashtable FrameStats::TakeReport() {
   Hashtable report{{"frames", milliseconds.size()},
                    {"cpu_ms_p50", ToThreeDecimals(Percentile(milliseconds, 50))},
                    {"cpu_ms_p99", ToThreeDecimals(Percentile(milliseconds, 99))},
+                   {"cpu_ms_max", ToThreeDecimals(milliseconds.empty() ? 0 : std::ranges::max(milliseconds))},
                    {"input_ms_max", ToThreeDecimals(longestWithInput)},
                    {"draw_calls_max", mostDrawCalls},
                    {"allocations_p50", Percentile(allocations, 50)},

@@ -5,9 +5,11 @@
 #include "base/hash.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "economy/purchasing/in_app_purchase.h"
 #include "engine/render/image.h"
 #include "platform/constants/constants.h"
 #include "platform/storage/player_prefs.h"
+#include "playerdata/settings/user_settings.h"
 #include "sdk/images/desktop_image_picker.h"
 #include "sdk/push/desktop_push.h"
 #include "service/endpoints/support.h"
@@ -16,6 +18,7 @@
 #include "support/notifications/push_service.h"
 #include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
+#include "support/user_support/model.h"
 
 // Player support, pushes and the review prompt, as the player and the service see them.
 namespace tobrin::drive {
@@ -64,6 +67,22 @@ JsonValue PushState(service::Server* server) {
     }
   }
   return JsonValue(dump);
+}
+
+// The id that the service gave this device.
+std::string ThisDevice() {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  const auto id = account ? account->GetCloudDeviceId() : std::nullopt;
+  if (!id) throw CommandError("This device has not registered with the service yet.");
+  return *id;
+}
+
+void AddHistory(service::Server& server, const Arguments& arguments) {
+  const bool pictured = arguments.Count() == 4 && arguments.Text(2) == "pictures";
+  if (arguments.Count() != 2 && !pictured) throw CommandError("The history takes \"N [pictures M]\".");
+  if (service::AddSupportHistory(server.service, ThisDevice(), arguments.Int(1), pictured ? arguments.Int(3) : 0) < 1) {
+    throw CommandError("A history has at least one message.");
+  }
 }
 
 }  // namespace
@@ -122,6 +141,17 @@ void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) 
                                                                                                   : "silenced"});
   });
   driver.AddDumpKey("push", [server] { return PushState(server.get()); });
+  // The dump key `unread`: the unread support messages that the game last heard of from the service.
+  driver.AddDumpKey("unread", [] {
+    auto* unread = ManagerRepository::Find<support::UserSupport::Model::IUnreadMessages>();
+    return JsonValue(unread ? unread->GetNumberOfUnreadMessagesAvailableOnServer() : 0);
+  });
+  // The dump key `paying`: whether the player counts as a paying one, which support's "AdsOff" makes them.
+  driver.AddDumpKey("paying", [] {
+    auto* userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
+    const auto state = userSettings ? userSettings->GetSettings<economy::InAppPurchasePersistableState>() : nullptr;
+    return JsonValue(state && state->IsPayingUser);
+  });
   driver.AddCommand("push allow|deny|KEY=VALUE...", [server](const Arguments& arguments) {
     if (arguments.Count() < 1) throw CommandError("Push what?");
     const std::string& first = arguments.Text(0);
@@ -146,8 +176,14 @@ void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) 
   });
   // Support answers this device at once, as the scripted agent would, with items and the backup of the save game
   // that the device's first message carried.
-  driver.AddCommand("support reply \"TEXT\" [gift ITEM N]... [backup]", [server](const Arguments& arguments) {
+  // `support history N [pictures M]` adds a long conversation that this device had with support before, for
+  // measuring how it shows.
+  driver.AddCommand("support reply|history ...", [server](const Arguments& arguments) {
     if (!server) throw CommandError("Offline there is no support.");
+    if (arguments.Count() >= 2 && arguments.Text(0) == "history") {
+      AddHistory(*server, arguments);
+      return;
+    }
     if (arguments.Count() < 2 || arguments.Text(0) != "reply") throw CommandError("Support does what?");
     ArrayList gift;
     bool backup = false;
@@ -162,10 +198,7 @@ void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) 
         throw CommandError("A reply carries \"gift ITEM N\" and \"backup\".");
       }
     }
-    const auto* account = ManagerRepository::Find<accounts::IAccount>();
-    const auto device = account ? account->GetCloudDeviceId() : std::nullopt;
-    if (!device) throw CommandError("This device has not registered with the service yet.");
-    if (!service::AddScriptedSupportReply(server->service, *device, arguments.Text(1), gift, backup)) {
+    if (!service::AddScriptedSupportReply(server->service, ThisDevice(), arguments.Text(1), gift, backup)) {
       throw CommandError("There is no saved game in this device's first message to offer.");
     }
   });

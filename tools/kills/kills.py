@@ -103,6 +103,9 @@ def state(dump):
         "streak": dump.get("streak"),
         "inbox": dump.get("inbox") or [],
         "gate": dump.get("gate"),
+        "support": dump.get("support") or [],
+        "paying": dump.get("paying"),
+        "quit": dump.get("quit"),
     }
 
 
@@ -1367,7 +1370,7 @@ PRESENTS = Scenario(
 # The player has written about lost coins; support's answer, with 200 coins and two extra moves, waits unread.
 SUPPORT_WRITTEN = ["onboard", "wait 1", "reach MapViewButtons 20", "tap Settings", "until SettingsView", 'tap "Help"',
                    "until ConversationView", "tap Reply", 'type "I lost my coins"', 'tap "Done"',
-                   "until UserInformationInputView", "tap Value", 'type "Ada\n"', "until ConversationView", "wait 25"]
+                   "until UserInformationInputView", "tap Value", 'type "Ada\\n"', "until ConversationView", "wait 25"]
 
 
 def check_support_gift(coins, moves):
@@ -1389,6 +1392,8 @@ SUPPORT_CLAIM = Scenario(
     "support-claim",
     SUPPORT_WRITTEN,
     [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
         ("reach MapViewButtons 30", False, 0),
         ("tap Settings", False, 0),
@@ -1400,7 +1405,7 @@ SUPPORT_CLAIM = Scenario(
         ("wait 4", True, 60),
     ],
     check_support_gift(200, 2),
-    begin=5,
+    begin=7,
     online=True,
 )
 
@@ -1410,7 +1415,8 @@ SUPPORT_WELCOME = Scenario(
     ["onboard", "wait 1", "reach MapViewButtons 20"],
     [
         ("skip 90000", False, 0),
-        ("wait 1", False, 0),
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
         ("until ClaimEngagementRewardsView 30", True, 30),
         ('tap "Claim"', True, 120),
@@ -1418,10 +1424,96 @@ SUPPORT_WELCOME = Scenario(
         ("wait 4", True, 60),
     ],
     check_support_gift(100, 0),
-    begin=3,
+    begin=4,
     online=True,
 )
 
+
+# The player has said hello to support, which answers with a greeting and nothing else.
+SUPPORT_HELLO = ["onboard", "wait 1", "reach MapViewButtons 20", "tap Settings", "until SettingsView", 'tap "Help"',
+                 "until ConversationView", "tap Reply", 'type "Hello"', 'tap "Done"', "until UserInformationInputView",
+                 "tap Value", 'type "Ada\\n"', "until ConversationView", "wait 3", "tap Close", "until SettingsView",
+                 "back", "until MapViewButtons"]
+SUPPORT_ADS_OFF_REPLY = "No more ads for you."
+
+
+def check_support_ads_off(before, play, final, store):
+    faults = []
+    claimed = any(SUPPORT_ADS_OFF_REPLY in entry and "[gift claimed]" in entry for entry in final["support"])
+    if claimed and not final["paying"]:
+        faults.append("the service counts the ads-off as claimed, yet the restart shows ads")
+    if any(d["paying"] for d in play) and not final["paying"]:
+        faults.append("the ads were off before the kill, yet the restart shows them")
+    return faults
+
+
+# Support sends "AdsOff": the load of the conversation makes the player a paying one and claims it at the service.
+# The kills fall around the load, the claim and its answer.
+SUPPORT_ADS_OFF = Scenario(
+    "support-adsoff",
+    SUPPORT_HELLO + [f'support reply "{SUPPORT_ADS_OFF_REPLY}" gift AdsOff 1'],
+    [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
+        ('tap "Play"', False, 0),
+        ("reach MapViewButtons 30", False, 0),
+        ("tap Settings", False, 0),
+        ("until SettingsView", False, 0),
+        ('tap "Help"', True, 60),
+        ("until ConversationView 10", True, 60),
+        ("wait 1", True, 120),
+        ("wait 4", True, 60),
+    ],
+    check_support_ads_off,
+    begin=6,
+    online=True,
+)
+
+# The first message carries the saved game with level 4 won and no coins; ten levels and 500 coins later support
+# offers that saved game back.
+SUPPORT_BACKUP_WRITTEN = (["onboard", "unlock 5"] + SUPPORT_HELLO[2:] +
+                          ["unlock 10", "give Coin 500", 'support reply "Here is your saved game." backup'])
+
+
+def check_support_backup(before, play, final, store):
+    faults = []
+    backup = next((d for d in play if d["views"] and "BackupDialogueView" in d["views"]), None)
+    old = (before["unlocked"], before["coins"])
+    found = (final["unlocked"], final["coins"])
+    if found != old and found != (4, 0):
+        faults.append(f"the restart has level {found[0]} and {found[1]} coins: neither the old save {old} nor the "
+                      "backup's (4, 0)")
+    if backup is None and found != old:
+        faults.append("the backup was never shown, yet the save changed")
+    return faults
+
+
+# The backup dialogue's Apply and the quit that follows its confirmation: the kills fall at every frame of the restore,
+# which leaves the old saved game or the backup, never a mix of the two.
+SUPPORT_BACKUP = Scenario(
+    "support-backup",
+    SUPPORT_BACKUP_WRITTEN,
+    [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
+        ('tap "Play"', False, 0),
+        ("reach MapViewButtons 30", False, 0),
+        ("tap Settings", False, 0),
+        ("until SettingsView", False, 0),
+        ('tap "Help"', False, 0),
+        ("until ConversationView 10", False, 0),
+        ("wait 3", False, 0),
+        ("tap BackupEntry", True, 30),
+        ("until BackupDialogueView 10", True, 30),
+        ('tap "Apply"', True, 30),
+        ("until BackupRestoreResultView 10", True, 30),
+        ('tap "OK"', True, 90),
+        ("wait 1", True, 30),
+    ],
+    check_support_backup,
+    begin=9,
+    online=True,
+)
 
 
 # Signed in to the stand-in social network as Robin, whose friends play on the service's clock.
@@ -1505,7 +1597,8 @@ FRIEND_KEY = Scenario(
 SCENARIOS = [WIN, STORE, CONTINUE, REFILL, GATE, OFFER_STORE, OFFER_COINS, CLOUD, VIDEO, COINS_VIDEO, QUEST_HEAD_START,
              QUEST_SKIP, VIP, ACHIEVEMENT, CLAIM, WELCOME, JOIN, PRIZE, SUBMIT, CHEST, CHALLENGE_PRIZE, PRESENT,
              STAR_PRIZE_CLAIM, PUSH, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE, SURVEY, PRESENTS, SUPPORT_CLAIM,
-             SUPPORT_WELCOME, PIGGY_PAID, PIGGY_FREE, STREAK_LOSS, FRIEND_LIFE, FRIEND_KEY]
+             SUPPORT_WELCOME, SUPPORT_ADS_OFF, SUPPORT_BACKUP, PIGGY_PAID, PIGGY_FREE, STREAK_LOSS, FRIEND_LIFE,
+             FRIEND_KEY]
 
 # ---- running ---------------------------------------------------------------------------------------------------------
 

@@ -46,30 +46,31 @@ bool UserSupportBackupRestorer::TryRestore(std::string_view backupData) { return
 
 namespace BackupLogging {
 
+namespace {
+
+// Tells the service how a backup ended, and then the caller how that went.
+Routine Report(std::shared_ptr<Cloud::ICloudRequest> request, std::function<void()> onSuccess,
+               std::function<void()> onError) {
+  co_yield request->Execute();
+  const auto response = request->GetResponse();
+  const std::function<void()> then = response && request->IsValid(*response) ? onSuccess : onError;
+  if (then) then();
+}
+
+}  // namespace
+
 Routine BackupRequests::BackupApplied(Model::MessagePtr message, std::function<void()> onSuccess,
                                       std::function<void()> onError) {
   auto request = requestFactory.Create<Cloud::ApplyBackupCloudRequest>();
   request->Message = std::move(message);
-  co_yield request->Execute();
-  const auto response = request->GetResponse();
-  if (response && request->IsValid(*response)) {
-    if (onSuccess) onSuccess();
-  } else if (onError) {
-    onError();
-  }
+  return Report(std::move(request), std::move(onSuccess), std::move(onError));
 }
 
 Routine BackupRequests::BackupDismissed(Model::MessagePtr message, std::function<void()> onSuccess,
                                         std::function<void()> onError) {
   auto request = requestFactory.Create<Cloud::DismissBackupCloudRequest>();
   request->Message = std::move(message);
-  co_yield request->Execute();
-  const auto response = request->GetResponse();
-  if (response && request->IsValid(*response)) {
-    if (onSuccess) onSuccess();
-  } else if (onError) {
-    onError();
-  }
+  return Report(std::move(request), std::move(onSuccess), std::move(onError));
 }
 
 }  // namespace BackupLogging

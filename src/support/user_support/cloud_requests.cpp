@@ -6,8 +6,6 @@
 namespace tobrin::support::UserSupport::Cloud {
 namespace {
 
-using Priority = cloud::RequestPriority;
-
 cloud::UserSupportBackupParameters BackupParameters(const Model::MessagePtr& message) {
   return {.MessageId = message ? std::optional(message->Id) : std::nullopt};
 }
@@ -17,6 +15,19 @@ Routine Convert(std::shared_ptr<const std::vector<cloud::UserSupportMessageDTO>>
                 std::shared_ptr<Model::MessageList> messages) {
   co_yield core::ThreadEnumeratorFactory().CreateThreadEnumerator()->Run(
       [records, messages] { *messages = ToMessages(*records); });
+}
+
+std::shared_ptr<const std::vector<cloud::UserSupportMessageDTO>> Records(
+    const cloud::UserSupportMessagesResult& result) {
+  return std::make_shared<const std::vector<cloud::UserSupportMessageDTO>>(
+      result.Messages.value_or(std::vector<cloud::UserSupportMessageDTO>()));
+}
+
+// What a claim's answer hands out; both claims answer alike.
+std::vector<economy::ItemAmount> ClaimedItems(const cloud::UserSupportConversationsClaimAttachmentsResult& result,
+                                              const IConversations& conversations) {
+  return AttachmentsConverter::ConvertToFilteredItemAmounts(
+      result.ClaimedAttachments.value_or(std::vector<cloud::UserSupportAttachmentDTO>()), conversations);
 }
 
 }  // namespace
@@ -34,30 +45,22 @@ Model::MessageList ToMessages(const std::vector<cloud::UserSupportMessageDTO>& r
 }
 
 Routine GetAllCloudRequest::Execute() {
-  auto request = requestFactory.Create<cloud::UserSupportConversationsGetAllRequest>({}, Priority::Default);
-  co_yield request.Execute();
-  const auto answer = request.GetResponse();
-  response = std::make_shared<CloudResponse>(answer);
-  if (!answer.WasSuccessful()) co_return;
-  const auto records = std::make_shared<const std::vector<cloud::UserSupportMessageDTO>>(
-      answer.GetResult()->Messages.value_or(std::vector<cloud::UserSupportMessageDTO>()));
+  const auto result = std::make_shared<std::optional<cloud::UserSupportMessagesResult>>();
+  co_yield Send<cloud::UserSupportConversationsGetAllRequest>({}, result);
+  if (!*result) co_return;
   const auto messages = std::make_shared<Model::MessageList>();
-  co_yield Convert(records, messages);
+  co_yield Convert(Records(**result), messages);
   auto conversation = std::make_shared<Model::Conversation>();
   conversation->SetMessages(std::move(*messages));
   conversations.Set({conversation});
 }
 
 Routine CheckUnreadCloudRequest::Execute() {
-  auto request = requestFactory.Create<cloud::UserSupportConversationCheckUnreadRequest>({}, Priority::Default);
-  co_yield request.Execute();
-  const auto answer = request.GetResponse();
-  response = std::make_shared<CloudResponse>(answer);
-  if (!answer.WasSuccessful()) co_return;
-  const auto records = std::make_shared<const std::vector<cloud::UserSupportMessageDTO>>(
-      answer.GetResult()->Messages.value_or(std::vector<cloud::UserSupportMessageDTO>()));
+  const auto result = std::make_shared<std::optional<cloud::UserSupportConversationCheckUnreadResult>>();
+  co_yield Send<cloud::UserSupportConversationCheckUnreadRequest>({}, result);
+  if (!*result) co_return;
   const auto messages = std::make_shared<Model::MessageList>();
-  co_yield Convert(records, messages);
+  co_yield Convert(Records(**result), messages);
   if (UnreadMessages) UnreadMessages->SetNewMessagesAvailable(std::move(*messages));
 }
 
@@ -71,64 +74,44 @@ Routine SubmitCloudRequest::Execute() {
   for (const UploadedFile& file : MessageData.Files) {
     message.FileAttachments->push_back({.Url = file.Url, .FileType = file.FileType, .FileName = file.FileName});
   }
-  auto request = requestFactory.Create<cloud::UserSupportConversationsSubmitRequest>({.Message = std::move(message)},
-                                                                                     Priority::Default);
-  co_yield request.Execute();
-  response = std::make_shared<CloudResponse>(request.GetResponse());
+  co_yield Send<cloud::UserSupportConversationsSubmitRequest>(
+      {.Message = std::move(message)}, std::make_shared<std::optional<cloud::UserSupportConversationsSubmitResult>>());
 }
 
 Routine SetReadCloudRequest::Execute() {
-  auto request = requestFactory.Create<cloud::UserSupportConversationsSetConversationsReadRequest>({.Read = true},
-                                                                                                   Priority::Default);
-  co_yield request.Execute();
-  response = std::make_shared<CloudResponse>(request.GetResponse());
+  co_yield Send<cloud::UserSupportConversationsSetConversationsReadRequest>(
+      {.Read = true}, std::make_shared<std::optional<cloud::NullResult>>());
 }
 
 Routine ClaimCloudRequest::Execute() {
-  auto request =
-      requestFactory.Create<cloud::UserSupportConversationsClaimAllAttachmentsRequest>({}, Priority::Default);
-  co_yield request.Execute();
-  const auto answer = request.GetResponse();
-  response = std::make_shared<CloudResponse>(answer);
-  if (!answer.WasSuccessful()) co_return;
-  conversations.NotifyClaimed(AttachmentsConverter::ConvertToFilteredItemAmounts(
-      answer.GetResult()->ClaimedAttachments.value_or(std::vector<cloud::UserSupportAttachmentDTO>()), conversations));
+  const auto result = std::make_shared<std::optional<cloud::UserSupportConversationsClaimAllAttachmentsResult>>();
+  co_yield Send<cloud::UserSupportConversationsClaimAllAttachmentsRequest>({}, result);
+  if (*result) conversations.NotifyClaimed(ClaimedItems(**result, conversations));
 }
 
 Routine ClaimMessageAttachmentsCloudRequest::Execute() {
-  auto request = requestFactory.Create<cloud::UserSupportConversationsClaimAttachmentsRequest>(
-      {.MessageId = Message ? std::optional(Message->Id) : std::nullopt, .AttachmentNames = AttachmentNames},
-      Priority::Default);
-  co_yield request.Execute();
-  const auto answer = request.GetResponse();
-  response = std::make_shared<CloudResponse>(answer);
-  if (!answer.WasSuccessful()) co_return;
-  claimed = AttachmentsConverter::ConvertToFilteredItemAmounts(
-      answer.GetResult()->ClaimedAttachments.value_or(std::vector<cloud::UserSupportAttachmentDTO>()), conversations);
+  const auto result = std::make_shared<std::optional<cloud::UserSupportConversationsClaimAttachmentsResult>>();
+  co_yield Send<cloud::UserSupportConversationsClaimAttachmentsRequest>(
+      {.MessageId = Message ? std::optional(Message->Id) : std::nullopt, .AttachmentNames = AttachmentNames}, result);
+  if (*result) claimed = ClaimedItems(**result, conversations);
 }
 
 Routine ApplyBackupCloudRequest::Execute() {
-  auto request = requestFactory.Create<cloud::UserSupportConversationsApplyBackupRequest>(BackupParameters(Message),
-                                                                                          Priority::Default);
-  co_yield request.Execute();
-  response = std::make_shared<CloudResponse>(request.GetResponse());
+  co_yield Send<cloud::UserSupportConversationsApplyBackupRequest>(
+      BackupParameters(Message), std::make_shared<std::optional<cloud::NullResult>>());
 }
 
 Routine DismissBackupCloudRequest::Execute() {
-  auto request = requestFactory.Create<cloud::UserSupportConversationsDismissBackupRequest>(BackupParameters(Message),
-                                                                                            Priority::Default);
-  co_yield request.Execute();
-  response = std::make_shared<CloudResponse>(request.GetResponse());
+  co_yield Send<cloud::UserSupportConversationsDismissBackupRequest>(
+      BackupParameters(Message), std::make_shared<std::optional<cloud::NullResult>>());
 }
 
 Routine UploadParametersRequest::Execute() {
-  auto request =
-      requestFactory.Create<cloud::UserSupportConversationsGeneratePartialUploadRequestRequest>({}, Priority::Default);
-  co_yield request.Execute();
-  const auto answer = request.GetResponse();
-  response = std::make_shared<CloudResponse>(answer);
-  if (!answer.WasSuccessful()) co_return;
-  const auto& result = answer.GetResult()->Result;
+  const auto answer =
+      std::make_shared<std::optional<cloud::UserSupportConversationsGeneratePartialUploadRequestResult>>();
+  co_yield Send<cloud::UserSupportConversationsGeneratePartialUploadRequestRequest>({}, answer);
+  if (!*answer) co_return;
+  const auto& result = (*answer)->Result;
   if (!result || !result->PartialRequest || result->PostUrl.empty()) {
     response = std::make_shared<CloudResponse>(false, "The upload form is incomplete.");
     co_return;

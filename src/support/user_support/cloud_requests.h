@@ -59,6 +59,18 @@ class CloudRequest : public Object, public ICloudRequest {
   std::shared_ptr<ICloudResponse> GetResponse() const override { return response; }
 
  protected:
+  // Runs one request of the service and keeps its response as this one's; a successful answer leaves its result in
+  // `result`, anything else leaves it empty.
+  template <typename Request>
+  Routine Send(typename Request::Parameters parameters,
+               std::shared_ptr<std::optional<typename Request::Result>> result) {
+    auto request = requestFactory.Create<Request>(parameters, cloud::RequestPriority::Default);
+    co_yield request.Execute();
+    const auto answer = request.GetResponse();
+    response = std::make_shared<CloudResponse>(answer);
+    if (answer.WasSuccessful()) *result = *answer.GetResult();
+  }
+
   IConversations& conversations;
   cloud::IRequestFactory& requestFactory;
   std::shared_ptr<ICloudResponse> response;

@@ -351,6 +351,7 @@ class ConversationViewController final : public IUIViewController, public Object
   void Run(Routine flow);
   void OnSubmit(const std::string& text);
   void Send(std::string text);
+  Routine Sending(Routine flow);
   void CheckAttachments();
   void OnConversationUpdated();
   void OnRequestsFailed(const Cloud::ICloudRequestsSequence& sequence);
