@@ -126,6 +126,21 @@ START_LEVEL_6 = [
 ]
 
 
+# The first steps of a restarted game's scenario: the title, once it takes input, and into the game.
+START = [
+    ("until IntroView 10", False, 0),
+    ("wait 3", False, 0),
+    ('tap "Play"', False, 0),
+]
+# From there to support's conversation, through the map's settings.
+OPEN_HELP = START + [
+    ("reach MapViewButtons 30", False, 0),
+    ("tap Settings", False, 0),
+    ("until SettingsView", False, 0),
+    ('tap "Help"', False, 0),
+]
+
+
 def check_win(before, play, final, store):
     faults = []
     won = max(d["unlocked"] for d in play) > before["unlocked"] or shown(play, "LevelResultView")
@@ -997,10 +1012,7 @@ TREASURE_PRIZE = {"Coin": 400, "PowerPieces": 1, "ExtraMoves": 1}
 CHEST = Scenario(
     "chest",
     ["onboard", "wait 1", "unlock 14"],
-    [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', False, 0),
+    START + [
         # Past the offers and the other events' invitations, which come first.
         ("reach TreasureHuntRewardInfoView 120", False, 0),
         ('tap "Let\'s go!"', False, 0),
@@ -1027,10 +1039,7 @@ CHALLENGE_REWARDS = {"Coin": 600, "PowerPieces": 2, "ExtraMoves": 1}
 CHALLENGE_PRIZE = Scenario(
     "challenge-prize",
     ["onboard", "wait 1", "unlock 18"],
-    [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', False, 0),
+    START + [
         ("reach OneLifeChallengeStartInfoView 120", False, 0),
         ('tap "Begin!"', False, 0),
         ("until OneLifeChallengeMapButtonView 30", False, 0),
@@ -1068,10 +1077,7 @@ def check_present(before, play, final, store):
 PRESENT = Scenario(
     "present",
     ["onboard", "wait 1", "unlock 7"],
-    [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', False, 0),
+    START + [
         ("reach LevelRushStartView 120", False, 0),
         ("tap Go", False, 0),
         ("reach MapViewButtons 60", False, 0),
@@ -1391,14 +1397,7 @@ def check_support_gift(coins, moves):
 SUPPORT_CLAIM = Scenario(
     "support-claim",
     SUPPORT_WRITTEN,
-    [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', False, 0),
-        ("reach MapViewButtons 30", False, 0),
-        ("tap Settings", False, 0),
-        ("until SettingsView", False, 0),
-        ('tap "Help"', False, 0),
+    OPEN_HELP + [
         ("until ClaimView 20", True, 30),
         ('tap "Claim"', True, 120),
         ("wait 2", True, 120),
@@ -1452,10 +1451,7 @@ def check_support_ads_off(before, play, final, store):
 SUPPORT_ADS_OFF = Scenario(
     "support-adsoff",
     SUPPORT_HELLO + [f'support reply "{SUPPORT_ADS_OFF_REPLY}" gift AdsOff 1'],
-    [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', False, 0),
+    START + [
         ("reach MapViewButtons 30", False, 0),
         ("tap Settings", False, 0),
         ("until SettingsView", False, 0),
@@ -1493,14 +1489,7 @@ def check_support_backup(before, play, final, store):
 SUPPORT_BACKUP = Scenario(
     "support-backup",
     SUPPORT_BACKUP_WRITTEN,
-    [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', False, 0),
-        ("reach MapViewButtons 30", False, 0),
-        ("tap Settings", False, 0),
-        ("until SettingsView", False, 0),
-        ('tap "Help"', False, 0),
+    OPEN_HELP + [
         ("until ConversationView 10", False, 0),
         ("wait 3", False, 0),
         ("tap BackupEntry", True, 30),
