@@ -224,8 +224,12 @@ TEST_F(CloudSave, AStartWithAGameAsNewAsTheBlockNeedsLiftsIt) {
   SignIn();
   server.service.ReplaceDocument("Service/Compatibility", {{"minCompatibleVersion", "3.2.0"}});
   GiveCoins(9);
+  std::vector<bool> relayed;
+  const Subscription status = saves.userSettingsStatus->CompatibilityStatusUpdated.Subscribe(
+      [&](const CompatibilityStatus& update) { relayed.push_back(update.IsSynchronizationEnabled); });
   Synchronize();
   ASSERT_FALSE(saves.userSettingsStatus->GetCompatibilityStatus().IsSynchronizationEnabled);
+  EXPECT_THAT(relayed, ElementsAre(false)) << "the module's status service relays the block";
   lifeCycle.BootWasCompleted();
   EXPECT_FALSE(saves.userSettingsStatus->GetCompatibilityStatus().IsSynchronizationEnabled) << "3.1.0 is too old";
 
