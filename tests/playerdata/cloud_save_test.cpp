@@ -70,6 +70,8 @@ struct CloudSave : testing::Test {
     gift.inventory = inventory.inventoryManager.get();
     server.RunToEnd(client.device.deviceRegistrator->CreateOrUpdateDevice());
   }
+  // The inventory's facade is the process's one; the next test builds its own over its own save game.
+  ~CloudSave() override { economy::InventoryManager::ResetInstance(); }
 
   // The user registration raises the change of user, on which the store starts its exchange.
   void SignIn(std::string id = "1001") {
@@ -100,6 +102,7 @@ struct CloudSave : testing::Test {
   void GiveCoins(int amount) { inventory.inventoryManager->Add("Coin", amount, "test", std::nullopt, std::nullopt); }
   UserSettingsClientManager& Store() { return static_cast<UserSettingsClientManager&>(*saves.userSettings); }
 
+  FreshPreferences preferences;
   RunningService server;
   cloud::Client client;
   FakeAnalytics analytics;
