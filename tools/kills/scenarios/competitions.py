@@ -109,7 +109,8 @@ DASH_PRIZE_CLAIM = Scenario(
         ("wait 4", True, 120),
     ],
     check_prize("levelDash", "dash", lambda before: DASH_PRIZE),
-    begin=4,
+    # Support's welcome gift is claimed on the way to the ended view.
+    begin=5,
     # Through the end flow again, so that a prize still on offer is one that can be claimed.
     restart=["reach IntroView 30", 'tap "Play"', 'maybe LevelDashEndedView "OK" 90',
              "maybe LevelDashLeaderboardView Close 30", "maybe LevelDashRewardView Claim 30", "wait 5", "dump"],
