@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_serializer.h"
@@ -116,7 +117,11 @@ DateTime AppRequest::TimeOfCreation() const {
     return DateTime::Parse(WithZoneColon(CreatedTime));
   } catch (const FormatError&) {
     if (const auto seconds = TryParseLong(CreatedTime)) {
-      return DateTime::FromUnixSeconds(static_cast<double>(*seconds));
+      try {
+        return DateTime::FromUnixSeconds(static_cast<double>(*seconds));
+      } catch (const OverflowError&) {
+        // Seconds beyond any date that the calendar holds.
+      }
     }
   }
   throw FormatError("Incoming value cannot be parsed to DateTime!");
