@@ -143,6 +143,8 @@ std::vector<AppRequest> AppRequestParser::Parse(const std::optional<Hashtable>& 
       request = JsonSerializer::HashtableToObject<AppRequest>(element);
     } catch (const InvalidCastError&) {
       continue;  // wrongly typed members make no request
+    } catch (const OverflowError&) {
+      continue;  // nor do numbers out of their range
     }
     // An id that could change the address of its deletion is no request of the network's.
     if (!request || !IsSafeFacebookId(request->Id) || !request->Data() || !request->Data()->IsValid()) continue;

@@ -140,6 +140,8 @@ class FacebookLoadPortraitDataRequest final : public FacebookRequestBase<Faceboo
       if (data.IsMap()) decoded = JsonSerializer::Decode<PortraitResponseBody>(WriteJson(data));
     } catch (const InvalidCastError&) {
       decoded = nullptr;
+    } catch (const OverflowError&) {
+      decoded = nullptr;
     }
     if (!decoded || decoded->Url.empty()) {
       fail("Could not parse portrait data response");
@@ -296,6 +298,8 @@ std::optional<FacebookUser> FacebookResponseParser::ParseUser(const std::optiona
     const auto user = JsonSerializer::HashtableToObject<FacebookUser>(*ht);
     return user ? std::optional(*user) : std::nullopt;
   } catch (const InvalidCastError&) {
+    return std::nullopt;
+  } catch (const OverflowError&) {
     return std::nullopt;
   }
 }
