@@ -177,6 +177,34 @@ TEST_F(SocialSignIn, ABatchThatIsNoArrayOrLacksAPartsBodyUndoesTheLoginAndCaches
   EXPECT_EQ(dialogs.shown.size(), 2u) << "one dialog for each failed login";
 }
 
+// The login's batch (who, friends, permissions) fails, breaks off half way or answers with the wrong types.
+TEST_F(SocialSignIn, ANetworkThatFailsBreaksOffOrAnswersNonsenseFailsTheLoginWithOneDialogAndCachesNothing) {
+  const service::Fault faults[] = {
+      {.kind = Fail, .path = "/graph/v2.8/"},
+      {.kind = Truncate, .path = "/graph/v2.8/"},
+      {.kind = Answer, .path = "/graph/v2.8/", .body = R"([{"code": 200, "body": "{\"id\": 7, \"name\": [\"Robin\"]}"},
+                   {"code": 200, "body": "{\"data\": {\"id\": \"100011\"}}"},
+                   {"code": 200, "body": "{\"data\": \"granted\"}"}])"},
+      {.kind = Answer, .path = "/graph/v2.8/", .body = R"([{"code": "200", "body": 5}, null, 7])"},
+      {.kind = Answer,
+       .path = "/graph/v2.8/",
+       .body = R"([{"code": 400, "body": "{\"error\": {\"code\": 1e300, \"message\": \"Far off\"}}"}])"},
+  };
+  size_t dialogsBefore = 0;
+  for (const service::Fault& fault : faults) {
+    server.AddFault(fault);
+    const bool loggedIn = Login();
+    server.ClearFaults();
+    EXPECT_FALSE(loggedIn) << fault.body;
+    EXPECT_FALSE(account.IsUserLoggedIn());
+    EXPECT_FALSE(facebook.facebookCache->HasValidFacebookUser());
+    EXPECT_THAT(FriendNames(), IsEmpty());
+    EXPECT_EQ(Stored().find("Robin"), std::string::npos);
+    EXPECT_EQ(dialogs.shown.size(), dialogsBefore + 1) << fault.body;
+    dialogsBefore = dialogs.shown.size();
+  }
+}
+
 TEST_F(SocialSignIn, ARevokedTokenSignsThePlayerOutAtTheNextRequest) {
   ASSERT_TRUE(Login());
   server.service.Inspect("UPDATE social_tokens SET revoked = 1");
