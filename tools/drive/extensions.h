@@ -64,6 +64,9 @@ bool ShowAccountSample(const std::string& name);
 // The comparison with a friend's score, which takes two scores of the service: the first friend's and the player's,
 // or made-up ones while signed out. `show` without parameters and the gallery show it so.
 views::ViewParameters SocialShareSample();
+// While nobody is signed in, fills the friend selection and the comparison that `shown` brought up with the stand-in
+// network's people and faces, in place of the sign-in that they ask for or the names that nobody knows.
+void FillSocialSample(Driver& driver, const views::UIViewState& shown);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);
