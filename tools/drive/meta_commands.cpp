@@ -125,9 +125,11 @@ void AddMetaCommands(Driver& driver) {
     if (!presents) return {};
     return presents->NumPresents();
   });
-  // The version whose news counts as shown, "1.2" for 1.2.x; "" before any.
+  // The version whose news counts as shown, "1.2" for 1.2.x and "" before any, and the version running.
   driver.AddDumpKey("whatsNew", [] {
-    return JsonValue(platform::QuorvelPlayerPrefs::GetString(features::WhatsNewManager::kShownKey, ""));
+    return JsonValue(ArrayList{
+        fmt::format("shown {}", platform::QuorvelPlayerPrefs::GetString(features::WhatsNewManager::kShownKey, "")),
+        fmt::format("running {}", features::WhatsNewManager::CurrentVersionIdentifier())});
   });
   // Each mission as "ID PROGRESS", with " claimed" once claimed.
   driver.AddDumpKey("missions", []() -> JsonValue {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +120,8 @@ class SurveyQuestionnaireView final : public views::UIView {
   int CurrentPage() const { return currentPage; }
 
   int maxQuestionsPerPage = 4;
+  // The statements stand in a grid of the template's columns, and of these on a screen wider than tall.
+  int landscapeColumns = 2;
   Ref<UILabel> titleLabel, descriptionLabel;
   Ref<SceneObject> surveyMultipleOptionContainer;
   std::shared_ptr<Template> statementTemplate;
@@ -128,11 +131,14 @@ class SurveyQuestionnaireView final : public views::UIView {
 
  protected:
   void ViewWillDisappear() override { fiber.Terminate(); }
+  void ScreenSizeChanged() override { PlaceForScreen(); }
 
  private:
   void OnUpdate() override { fiber.Step(); }
   Routine PageLoop();
   void SetIndicator(int page);
+  // Lays the dialog out for the screen as it is turned now.
+  void PlaceForScreen();
 
   Ref<SurveyButton> nextButton;
   bool isPageCompleted = false;
@@ -142,6 +148,7 @@ class SurveyQuestionnaireView final : public views::UIView {
   std::vector<Ref<SceneObject>> pageIndicators;
   std::vector<Ref<SurveyMultiOptionsView>> statements;
   std::vector<SurveyGroupData> groups;
+  std::optional<int> uprightColumns;
   Fiber fiber{FiberBucket::Manual};
   int currentPage = 0;
   Ref<SurveyManager> surveyManager;
