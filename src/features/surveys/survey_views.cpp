@@ -11,7 +11,6 @@
 #include "core/collections/collection_extensions.h"
 #include "economy/inventory/inventory_manager.h"
 #include "engine/scene/time.h"
-#include "level/screens/landscape_placement.h"
 #include "shop/overlay/currency_overlay.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
@@ -367,6 +366,7 @@ void SurveyRewardView::Describe(TypeBuilder<SurveyRewardView>& type) {
 }
 
 void SurveyRewardView::ViewLoad(const views::ViewParameters& parameters) {
+  level::PlaceForScreen(Owner());
   const auto reward = parameters.Has(0) ? parameters[0].TryAs<SurveyRewardData>() : std::nullopt;
   if (!reward) return;
   SetActive(claimButtonEnabled, true);

@@ -12,6 +12,7 @@
 #include "engine/assets/template.h"
 #include "engine/scene/animation_curve.h"
 #include "features/surveys/survey_manager.h"
+#include "level/screens/landscape_placement.h"
 #include "ui/controls/ui_button.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/layouts/flow_layouts.h"
@@ -174,6 +175,8 @@ class SurveyRewardView final : public views::UIView {
   void ViewWillAppear() override;
   void ViewWillDisappear() override;
   void ViewDidDisappear() override;
+  // On a landscape screen the dialog stands lower, clear of the coin counter.
+  void ScreenSizeChanged() override { level::PlaceForScreen(Owner()); }
 
  private:
   void OnUpdate() override { animFiber.Step(); }
