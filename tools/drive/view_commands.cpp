@@ -173,9 +173,12 @@ views::UIViewState Show(UIViewManager& manager, const std::string& view, ViewPar
 }
 
 ViewParameters ParametersOf(const Arguments& arguments) {
-  // The live events' screens that need more than texts show with the gallery's samples.
+  // The live events' and the surveys' screens that need more than texts show with the gallery's samples.
   if (arguments.Count() == 1) {
     if (auto featureMap = FeatureMapSampleParameters(arguments.Text(0))) return *std::move(featureMap);
+    if (arguments.Text(0).starts_with("Survey")) {
+      if (auto survey = MetaSampleParameters(arguments.Text(0))) return *std::move(survey);
+    }
   }
   ViewParameters parameters;
   for (int i = 1; i < arguments.Count(); ++i) parameters.values.emplace_back(arguments.Text(i));
@@ -194,6 +197,8 @@ void ShowCommand(Driver& driver, const Arguments& arguments) {
   const bool records = arguments.Count() == 1 && arguments.Text(0) == "FacebookShareBeatAFriendView";
   Shown().emplace_back(arguments.Text(0),
                        Show(manager, arguments.Text(0), records ? SocialShareSample() : ParametersOf(arguments)));
+  // A survey's screens alone show the shipped survey, as in the gallery.
+  if (arguments.Count() == 1) FillMetaSample(arguments.Text(0), Shown().back().second);
   driver.Step();
 }
 
