@@ -13,6 +13,7 @@
 #include "economy/shop/shop_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/render/cached_drawing.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
@@ -402,13 +403,18 @@ void GameView::BuildFrame() {
   if (frame) frame->Destroy();
   frame = SceneObject::Create("Frame", Ref<SceneObject>(&board->Owner()));
   frame->SetLayer(board->Owner().Layer());
+  // The frame never changes within a level, so its opaque passes are drawn once and shown as one picture. The shadow,
+  // which is see-through all over, is drawn as it is: a picture of it would round its blends differently.
+  const Ref<SceneObject> opaque = SceneObject::Create("Opaque", frame);
+  opaque->SetLayer(frame->Layer());
+  opaque->AddComponent<CachedDrawing>();
   const size_t passes = std::min(framePasses.size(), kFramePassOffsets.size());
   for (size_t pass = 0; pass < passes; ++pass) {
     const bool lastPass = pass + 1 == passes;
     for (const Ref<puzzle::Hex>& cell : board->BoardCells()) {
       if (cell->Disabled()) continue;
       if (!lastPass && IsSurrounded(*cell)) continue;
-      const Ref<SceneObject> piece = framePasses[pass]->Instantiate(frame);
+      const Ref<SceneObject> piece = framePasses[pass]->Instantiate(pass == 0 ? frame : opaque);
       piece->SetLocalPosition(cell->LocalPosition() + kFramePassOffsets[pass]);
       piece->SetLayerRecursively(frame->Layer());
     }

@@ -2,6 +2,7 @@
 #include "engine/assets/resources.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_window.h"
+#include "engine/render/cached_drawing.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
@@ -453,6 +454,53 @@ TEST_F(Pixels, WhatOpaquePiecesInFrontOrALaterClearHideWholeIsLeftOut) {
     RemoveAllBut(camera);
     Step();
   }
+}
+
+// A group of see-through layers that is drawn once into a picture and shown by it gives the screen of its parts, and
+// is drawn anew only when one of them changes or moves.
+TEST_F(Pixels, ACachedGroupIsDrawnOnceAndShowsWhatItsPartsWould) {
+  camera->backgroundColor = kBlue;
+  const auto behind = AddQuad({0, 0, 100, 40}, kRed, 5);
+  const Ref<SceneObject> root = SceneObject::Create("Group");
+  const Ref<CachedDrawing> group = root->AddComponent<CachedDrawing>();
+  const auto lower = AddQuad({10.3f, 20.6f, 50, 50}, kGreen.WithAlpha(0.6f), 2, root);
+  const auto upper = AddQuad({30.7f, 10.2f, 50, 30}, Color::FromRgb(0x808000, 0.45f), 1, root);
+  const auto front = AddQuad({40, 40, 20, 20}, Color::White().WithAlpha(0.5f), 0);
+
+  const auto samePicture = [&] {
+    const Image lean = Screenshot();
+    const Image plain = loop.PlainScreenshot();
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 100; ++x) ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
+    }
+  };
+  samePicture();
+  EXPECT_EQ(group->Redraws(), 1);
+  // One quad over the group's pixels stands in for its two parts.
+  EXPECT_EQ(loop.Picture().Vertices().size(), 4u * 3);
+  Step(3);
+  EXPECT_EQ(group->Redraws(), 1);
+
+  const std::vector<std::pair<std::string, std::function<void()>>> changes{
+      {"a part moves", [&] { lower->Owner().SetLocalPosition({2.5f, 0, 0}); }},
+      {"the group moves", [&] { root->SetLocalPosition({-3, 1.25f, 0}); }},
+      {"a part's colours change", [&] { upper->mesh.SetColors(std::vector(4, kRed.WithAlpha(0.3f))); }},
+      {"a part's material changes", [&] { lower->OwnMaterial().mainTexture = Plain(kGreen); }},
+      {"a part goes", [&] { upper->Owner().SetActive(false); }},
+  };
+  for (int redraws = 2; const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    samePicture();
+    EXPECT_EQ(group->Redraws(), redraws++);
+  }
+
+  // Something in it that a picture cannot keep, such as added light, has the parts drawn themselves.
+  upper->Owner().SetActive(true);
+  upper->OwnMaterial().shader = Shader::Additive;
+  samePicture();
+  EXPECT_EQ(loop.Picture().Vertices().size(), 4u * 4);
+  EXPECT_TRUE(behind && front);
 }
 
 }  // namespace
