@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
@@ -24,6 +25,10 @@ class CachedDrawing : public Component {
   // How often the picture was drawn anew, for tests.
   int Redraws() const { return redraws; }
 
+  // Rectangles of its object's space where its picture is surely opaque while its parts' vertex colours are, as they
+  // are unless the group fades: they are shown without blending, and hide what is behind them.
+  std::vector<Rect> opaqueAreas;
+
  private:
   friend class SceneRenderer;
 
@@ -32,9 +37,11 @@ class CachedDrawing : public Component {
   uint64_t fingerprint = 0;
   PixelRect area;
   float depth = 0;  // in the camera
-  // The texture on the screen, in pixels.
+  // The texture on the screen, in pixels: the opaque areas' quads first, then those of the rest.
   Mesh quad;
+  int opaqueQuads = 0;
   std::shared_ptr<Material> material = std::make_shared<Material>();
+  std::shared_ptr<Material> opaqueMaterial = std::make_shared<Material>(Shader::Opaque);
   int redraws = 0;
 };
 

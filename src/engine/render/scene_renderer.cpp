@@ -48,7 +48,7 @@ class Fingerprint {
       Mix(word);
     }
     uint64_t rest = 0;
-    std::memcpy(&rest, at, bytes);
+    if (bytes > 0) std::memcpy(&rest, at, bytes);
     Mix(rest ^ bytes << 56);
   }
   template <class T>
@@ -65,6 +65,23 @@ class Fingerprint {
 
   uint64_t state = 0x6A09E667F3BCC908ull;
 };
+
+// Takes `hole` out of every rectangle of `parts`, which stay apart from one another.
+void TakeOut(PixelRect hole, std::vector<PixelRect>& parts, std::vector<PixelRect>& spare) {
+  spare.clear();
+  for (const PixelRect& rest : parts) {
+    const PixelRect overlap = rest.Intersection(hole);
+    if (overlap.IsEmpty()) {
+      spare.push_back(rest);
+      continue;
+    }
+    if (rest.bottom < overlap.bottom) spare.push_back({rest.left, rest.bottom, rest.right, overlap.bottom});
+    if (overlap.top < rest.top) spare.push_back({rest.left, overlap.top, rest.right, rest.top});
+    if (rest.left < overlap.left) spare.push_back({rest.left, overlap.bottom, overlap.left, overlap.top});
+    if (overlap.right < rest.right) spare.push_back({overlap.right, overlap.bottom, rest.right, overlap.top});
+  }
+  parts.swap(spare);
+}
 
 }  // namespace
 
@@ -208,9 +225,19 @@ void SceneRenderer::Gather(std::span<const Drawable> group, const Camera& camera
 }
 
 void SceneRenderer::ShowPicture(const CachedDrawing& group, PixelRect area) {
-  turns.push_back({RankOf(group.material->Queue(), group.depth), static_cast<int>(pieces.size())});
-  pieces.push_back({static_cast<int>(visible.size()), group.material.get(), DrawList::MeshPart::Of(group.quad, 0)});
-  visible.push_back({Mat4(1), group.area, area, group.depth});
+  const std::span<const Vertex> corners = group.quad.Vertices();
+  const std::span<const int> triangles = group.quad.Triangles();
+  for (int quad = 0; quad < group.quad.VertexCount() / 4; ++quad) {
+    const Material& material = quad < group.opaqueQuads ? *group.opaqueMaterial : *group.material;
+    const std::span<const Vertex> own = corners.subspan(4 * quad, 4);
+    turns.push_back({RankOf(material.Queue(), group.depth), static_cast<int>(pieces.size())});
+    pieces.push_back({static_cast<int>(visible.size()),
+                      &material,
+                      {.vertices = own, .firstVertex = 4 * quad, .triangles = triangles.subspan(6 * quad, 6)}});
+    const auto [left, right] = std::ranges::minmax(own | std::views::transform([](auto& v) { return v.position.x; }));
+    const auto [bottom, top] = std::ranges::minmax(own | std::views::transform([](auto& v) { return v.position.y; }));
+    visible.push_back({Mat4(1), PixelRect::Rounded(Rect::FromMinMax({left, bottom}, {right, top})), area, group.depth});
+  }
 }
 
 bool SceneRenderer::ShowCached(const Cache& cache, const Camera& camera, const Mat4& worldToPixels, PixelRect area,
@@ -257,8 +284,18 @@ bool SceneRenderer::ShowCached(const Cache& cache, const Camera& camera, const M
   }
   seen = seen.Intersection(area);
   if (seen.IsEmpty()) return false;
-
   CachedDrawing& group = *cache.component;
+  // Where the group says that it is opaque, in whole pixels of the screen.
+  opaqueParts.clear();
+  const Mat4 ownToPixels = worldToPixels * group.Owner().LocalToWorld();
+  for (const Rect& local : group.opaqueAreas) {
+    const Rect face = Bounds{.center = {local.Center(), 0}, .size = {local.Size(), 0}}.Transformed(ownToPixels).Face();
+    const PixelRect inner =
+        PixelRect{CeilToInt(face.x), CeilToInt(face.y), FloorToInt(face.XMax()), FloorToInt(face.YMax())};
+    if (!inner.Intersection(seen).IsEmpty()) opaqueParts.push_back(inner.Intersection(seen));
+  }
+  fingerprint.Add(opaqueParts.data(), opaqueParts.size() * sizeof(PixelRect));
+
   if (!group.texture || group.fingerprint != fingerprint.Value() || group.area != seen) {
     // The texture is as large as the picture that the camera draws into, so that every part lands on the very
     // pixels, by the very same arithmetic, as it would there; only the group's own rectangle of it is drawn and shown.
@@ -268,24 +305,38 @@ bool SceneRenderer::ShowCached(const Cache& cache, const Camera& camera, const M
     }
     DrawList& drawing = group.texture->Redraw();
     drawing.Clear(seen, Color::Clear());
+    // Only parts in opaque colours can make the opaque areas so: one that fades in does not.
+    bool opaqueColours = true;
     for (const Turn& turn : groupTurns) {
       const Piece& piece = groupPieces[turn.piece];
       const Visible& item = groupVisible[piece.visible];
       drawing.Add(piece.part, item.toPixels, *piece.material, drawing.CheapestScissor(item.covered, item.scissor));
+      opaqueColours &=
+          std::ranges::all_of(piece.part.vertices, [](const Vertex& vertex) { return vertex.color.a == 255; });
     }
     drawing.Finish();
+    if (!opaqueColours) opaqueParts.clear();
+
+    // The opaque areas are drawn without blending, and hide what is behind them; the rest of the rectangle blends.
     const Vec2 whole(size.width, size.height);
-    const Rect shown(seen.left, seen.bottom, seen.right - seen.left, seen.top - seen.bottom);
     group.quad.Clear();
-    group.quad.AddQuad(shown, Rect::FromMinMax(shown.Min() / whole, shown.Max() / whole));
-    group.material->mainTexture = group.texture;
+    group.opaqueQuads = static_cast<int>(opaqueParts.size());
+    translucentParts.assign(1, seen);
+    for (const PixelRect& part : opaqueParts) TakeOut(part, translucentParts, spareParts);
+    for (const auto* parts : {&opaqueParts, &translucentParts}) {
+      for (const PixelRect& part : *parts) {
+        const Rect shown(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+        group.quad.AddQuad(shown, Rect::FromMinMax(shown.Min() / whole, shown.Max() / whole));
+      }
+    }
+    group.material->mainTexture = group.opaqueMaterial->mainTexture = group.texture;
     group.fingerprint = fingerprint.Value();
     group.area = seen;
     ++group.redraws;
   }
 
   group.depth = (nearest + farthest) / 2;
-  group.material->renderQueue = queue;
+  group.material->renderQueue = group.opaqueMaterial->renderQueue = queue;
   return true;
 }
 

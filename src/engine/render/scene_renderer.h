@@ -97,6 +97,7 @@ class SceneRenderer {
   std::vector<Visible> groupVisible;
   std::vector<Piece> groupPieces;
   std::vector<Turn> groupTurns;
+  std::vector<PixelRect> opaqueParts, translucentParts, spareParts;
 };
 
 }  // namespace tobrin::engine
