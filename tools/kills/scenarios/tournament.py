@@ -11,8 +11,23 @@ TOURNAMENT_JOINED = TOURNAMENT_READY + [
 BRONZE_PRIZES = [(1, 11), (3, 6), (10, 3), (30, 1)]
 
 
+def entry(dump, name, default):
+    """The whole value of the tournament's entry NAME: "tickets 3 0 0" reads "3 0 0", where the dump's entries, split at
+    their last blank, hold it as the name "tickets 3 0" and the value "0"."""
+    for key, value in dump["tournament"].items():
+        if key == name:
+            return value
+        if key.startswith(name + " "):
+            return f"{key[len(name) + 1:]} {value}"
+    return default
+
+
 def tickets(dump):
-    return sum(int(count) for count in dump["tournament"].get("tickets", "0 0 0").split())
+    return sum(int(count) for count in entry(dump, "tickets", "0 0 0").split())
+
+
+def unsubmitted(dump):
+    return entry(dump, "unsubmitted", "none")
 
 
 def items(dump):
@@ -95,13 +110,12 @@ PRIZE = Scenario(
 
 def check_submit(before, play, final, store):
     faults = []
-    won = any(d["tournament"].get("unsubmitted", "none") != "none" or int(d["tournament"].get("score", "0")) > 0
-              for d in play)
+    won = any(unsubmitted(d) != "none" or int(d["tournament"].get("score", "0")) > 0 for d in play)
     score = int(final["tournament"].get("score", "0"))
     if won and score <= 0:
         faults.append("the level was won, yet the tournament has no score after the restart")
-    if final["tournament"].get("unsubmitted", "none") != "none":
-        faults.append(f"a score is still waiting to be sent: {final['tournament'].get('unsubmitted')}")
+    if unsubmitted(final) != "none":
+        faults.append(f"a score is still waiting to be sent: {unsubmitted(final)}")
     return faults
 
 
