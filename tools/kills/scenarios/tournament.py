@@ -7,6 +7,12 @@ TOURNAMENT_READY = ["onboard", "wait 1", "unlock 15", "give TicketBronze 3"]
 TOURNAMENT_JOINED = TOURNAMENT_READY + [
     "show TournamentView", "until TournamentSelectView 30", "wait 3", 'tap "Join"', "until TournamentViewButtons 30",
     "wait 2"]
+# The tutorial, which comes once on a device after the first join, and four taps take away.
+TUTORIAL = ["maybe TournamentTutorialMessage Blocker 3"] * 4
+# The first level won and left for the arena, so that the tournament has the player's score.
+TOURNAMENT_PLAYED = TOURNAMENT_JOINED + TUTORIAL + [
+    "until TournamentViewButtons 30", "tap Dot1/Dot", "until LevelStartView 20", 'tap "Play"', "until GameView 40",
+    "autoplay", "until LevelStartView 90", "tap Close", "until TournamentViewButtons 30", "wait 2"]
 # What each band of a bronze tournament's places wins, in items: boosters and tickets together.
 BRONZE_PRIZES = [(1, 11), (3, 6), (10, 3), (30, 1)]
 
@@ -87,12 +93,15 @@ def check_prize(before, play, final, store):
     return faults
 
 
-# Claim, from the tap to the celebration's end: the prize comes exactly once, however the game ends meanwhile.
+# Claim, from the tap to the celebration's end: the prize comes exactly once, however the game ends meanwhile. Three
+# days on, on both clocks, the tournament of the player's one won level has ended.
 PRIZE = Scenario(
     "prize",
-    TOURNAMENT_JOINED + ["service skip 262800", "skip 262800", "wait 2"],
+    TOURNAMENT_PLAYED + ["skip 262800", "wait 2"],
     [
         ("wait 1", False, 0),
+        # The stand-in's sheet of the reminders that came in the three days.
+        ('tap "OK"', False, 0),
         ("show TournamentView", False, 0),
         ("until TournamentEndedView 30", False, 0),
         ("wait 3", False, 0),
@@ -102,7 +111,7 @@ PRIZE = Scenario(
         ("wait 2", True, 60),
     ],
     check_prize,
-    begin=4,
+    begin=5,
     restart=["wait 5", "dump"],
     online=True,
 )
