@@ -131,7 +131,7 @@ def check_submit(before, play, final, store):
 # A won tournament level through "Submitting Score": the restart's tournament screen sends what was kept.
 SUBMIT = Scenario(
     "submit",
-    TOURNAMENT_JOINED,
+    TOURNAMENT_JOINED + TUTORIAL,
     [
         ("wait 1", False, 0),
         ("show TournamentView", False, 0),
@@ -142,7 +142,9 @@ SUBMIT = Scenario(
         ("until GameView 40", False, 0),
         ("autoplay", True, 600),
         ("until LevelResultView 90", True, 120),
-        ("tap Map", True, 60),
+        # The result goes on by itself to the next level, which the player leaves for the arena.
+        ("until LevelStartView 60", True, 60),
+        ("tap Close", True, 60),
         ("until TournamentViewButtons 30", True, 60),
     ],
     check_submit,
