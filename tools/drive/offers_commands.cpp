@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "boot/managers/manager_repository.h"
@@ -24,7 +25,7 @@ std::string StateName(features::PiggyBankManager::PiggyBankState state) {
 }
 
 // A jar of the gallery's own, with the game's configuration and prices, that pays nothing and sells nothing: the
-// screens show it as a player whose jar has started at the farthest level sees theirs.
+// screens show it as a player whose jar has just started sees theirs.
 class SampleJar final : public features::IPiggyBankProvider {
  public:
   SampleJar(const features::IPiggyBankProvider& game, features::PiggyBankPersistableState state)
@@ -62,7 +63,8 @@ features::PiggyBankManager* SampleJarNamed(std::string_view name) {
   const auto config = jar->PiggyBankProvider().Config();
   if (!config) return nullptr;
   features::PiggyBankPersistableState state;
-  state.StartingLevel = std::max(1, progression->GetFarthestUnlockedLevelHumanNumber());
+  // Started where it starts for a player, or later for one who has come farther.
+  state.StartingLevel = std::max({1, config->LevelRequired, progression->GetFarthestUnlockedLevelHumanNumber()});
   state.Capacity = config->InitialCapacity;
   state.CollectedCoins = static_cast<int>(sample->second * config->InitialCapacity);
   state.TutorialShown = true;
