@@ -52,7 +52,7 @@ def star_prize(before):
     return {"Coin": coins} if coins else None
 
 
-# A player who joined the star tournament late, when the others had little time left, won 18 levels' stars. Past its
+# A player who joined the star tournament late, when the others had little time left, won levels 8 to 18. Past its
 # end, the restart's map shows the ended popup: OK asks the service for the final place, the prize screen shows it, and
 # the claim pays its coins and ends the tournament in one step. The kills fall before the question, while it is asked,
 # on the prize screen and around the claim. The restart goes through the end flow again, so that a prize still on offer
