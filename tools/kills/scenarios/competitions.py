@@ -4,6 +4,17 @@ from scenario import Scenario
 
 
 STAR_PRIZES = {1: 600, 2: 400, 3: 250}  # coins by place
+# Support's welcome gift comes a day after the first start, so the competitions' ends meet it on the way.
+WELCOME_GIFT = ("Welcome to Tobrin Nomwick!", 100)
+
+
+def welcome_gift_coins(before, final):
+    """The coins of support's welcome gift, when it was claimed between the two dumps."""
+    text, coins = WELCOME_GIFT
+
+    def claimed(dump):
+        return any(text in entry and "[gift claimed]" in entry for entry in dump["support"])
+    return coins if claimed(final) and not claimed(before) else 0
 
 
 def check_prize(key, what, prize_of):
@@ -14,7 +25,7 @@ def check_prize(key, what, prize_of):
         if not prize:
             return [f"the setup left the player no place with a prize: {before[key]}"]
         faults = []
-        c0 = before["coins"]
+        c0 = before["coins"] + welcome_gift_coins(before, final)
         instance = final[key].get("instance")
         boosters = {name: final["boosters"].get(name, 0) - before["boosters"].get(name, 0)
                     for name in prize if name != "Coin"}
@@ -41,7 +52,7 @@ def star_prize(before):
     return {"Coin": coins} if coins else None
 
 
-# A player who joined the star tournament late, when the others had little time left, won 18 levels' stars. Past its
+# A player who joined the star tournament late, when the others had little time left, won levels 8 to 18. Past its
 # end, the restart's map shows the ended popup: OK asks the service for the final place, the prize screen shows it, and
 # the claim pays its coins and ends the tournament in one step. The kills fall before the question, while it is asked,
 # on the prize screen and around the claim. The restart goes through the end flow again, so that a prize still on offer
@@ -109,7 +120,6 @@ DASH_PRIZE_CLAIM = Scenario(
         ("wait 4", True, 120),
     ],
     check_prize("levelDash", "dash", lambda before: DASH_PRIZE),
-    # Support's welcome gift is claimed on the way to the ended view.
     begin=5,
     # Through the end flow again, so that a prize still on offer is one that can be claimed.
     restart=["reach IntroView 30", 'tap "Play"', 'maybe LevelDashEndedView "OK" 90',
