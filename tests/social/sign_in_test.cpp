@@ -93,6 +93,7 @@ struct SocialSignIn : testing::Test {
     return names;
   }
 
+  FreshPreferences preferences;
   RunningService server;
   TemporaryFolder standIns;
   std::shared_ptr<sdk::DesktopSocialNetwork> network =
@@ -270,6 +271,7 @@ TEST_F(SocialSignIn, TheStandaloneLoginStartsTheNetworkSignsInAndReadsWhoThePlay
 
 TEST(SocialNetworkStart, AnSdkThatNeverStartsHoldsUpNoCloudRunBeyondThirtySeconds) {
   SocialSignIn::SetUpTestSuite();
+  const FreshPreferences preferences;
   sdk::NativeBridge::Install<sdk::SocialNetworkSdk>(std::make_shared<SilentSdk>());
   FakeCloud cloud;
   cloud.hasUser = true;

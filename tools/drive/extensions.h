@@ -61,6 +61,11 @@ bool ShowCrossPromotionSample(const std::string& name);
 // as an Apple ID's. False for another name.
 const std::vector<std::string>& AccountSampleNames();
 bool ShowAccountSample(const std::string& name);
+// The piggy bank's screens, which their controllers fill with the jar: `show` and the gallery show them with a jar
+// of their own, a third full, and the jar once more empty and full. False for another name.
+const std::vector<std::string>& OffersSampleNames();
+bool ShowOffersSample(const std::string& name);
+void FillOffersSample(std::string_view name, const views::UIViewState& shown);
 // The comparison with a friend's score, which takes two scores of the service: the first friend's and the player's,
 // or made-up ones while signed out. `show` without parameters and the gallery show it so.
 views::ViewParameters SocialShareSample();
