@@ -1,6 +1,7 @@
 #include "social/app_requests/app_requests.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -193,10 +194,12 @@ void AppRequestRepository::Clear() {
 }
 
 void AppRequestRepository::AddRequests(const std::vector<AppRequest>& requests) {
+  // By id, so that a long answer costs its length and not its square.
+  std::unordered_set<std::string> known;
+  for (const AppRequest& request : containedRequests) known.insert(request.Id);
   bool added = false;
   for (const AppRequest& request : requests) {
-    if (appRequestsPendingConsumptionApp.Contains(request)) continue;
-    if (std::ranges::find(containedRequests, request) != containedRequests.end()) continue;
+    if (appRequestsPendingConsumptionApp.Contains(request) || !known.insert(request.Id).second) continue;
     containedRequests.push_back(request);
     added = true;
   }

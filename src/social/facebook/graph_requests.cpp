@@ -104,7 +104,9 @@ bool FacebookBodyErrorHandler::HandleErrors(const std::vector<std::shared_ptr<Fa
     } catch (const InvalidCastError&) {
       // An "error" of another shape is no error of the Graph API's.
     } catch (const OverflowError&) {
-      // Nor is one whose code is out of any code's range.
+      // A code beyond any that the game knows: an error of another code, which raises nothing.
+      decoded = std::make_shared<FacebookResponseBody>();
+      decoded->Error = FacebookResponseError{.Message = (*body)["error"]["message"].TryString().value_or("")};
     }
     if (!decoded || !decoded->Error) continue;
     response->SetErrorData(decoded->Error->GetErrorMessage());
