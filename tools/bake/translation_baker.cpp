@@ -1,5 +1,7 @@
 #include "bake/translation_baker.h"
 
+#include <charconv>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -17,6 +19,21 @@ namespace fs = std::filesystem;
 
 const fs::path kCode = "../src";
 const fs::path kTemplates = "templates";
+const fs::path kData = "data";
+
+// The fields of the game's data whose texts it looks up by name, like the achievements' titles.
+const std::set<std::string, std::less<>> kDataTextKeys{"titleKey", "descriptionKey"};
+
+// Appends the UTF-8 form of a C++ universal character name's digits, "2019" for \u2019.
+void AppendCodePoint(std::string_view digits, std::string& text) {
+  uint32_t code = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, 16);
+  if (error != std::errc() || end != digits.data() + digits.size()) {
+    text += digits;
+    return;
+  }
+  text += ToUtf8(static_cast<char32_t>(code));
+}
 
 std::string Unescape(std::string_view quoted) {
   std::string text;
@@ -26,6 +43,12 @@ std::string Unescape(std::string_view quoted) {
       continue;
     }
     const char next = quoted[++i];
+    if (next == 'u' || next == 'U') {
+      const size_t digits = next == 'u' ? 4 : 8;
+      AppendCodePoint(quoted.substr(i + 1, digits), text);
+      i += digits;
+      continue;
+    }
     text += next == 'n' ? '\n' : next == 't' ? '\t' : next;
   }
   return text;
@@ -79,6 +102,20 @@ void Walk(const ContentNode& object, std::vector<SourceText>& texts) {
   }
 }
 
+void WalkData(const ContentNode& node, std::vector<SourceText>& texts) {
+  if (node.IsMap()) {
+    for (const ContentNode::Entry& entry : node.Entries()) {
+      if (kDataTextKeys.contains(entry.key.Text())) {
+        AddText(entry.value, texts);
+      } else {
+        WalkData(entry.value, texts);
+      }
+    }
+  } else if (node.IsList()) {
+    for (const ContentNode& item : node.Items()) WalkData(item, texts);
+  }
+}
+
 void AddOnce(std::vector<SourceText> found, std::vector<SourceText>& texts, std::set<std::string>& keys) {
   for (SourceText& source : found) {
     if (keys.insert(KeyOf(source)).second) texts.push_back(std::move(source));
@@ -94,7 +131,7 @@ std::string JsonList(const std::vector<std::string>& items) {
 }  // namespace
 
 std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view file) {
-  static const std::regex call(R"re(\bL::Get\(\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)"\s*)?\))re");
+  static const std::regex call(R"re(\bL::(?:Get|Source)\(\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)"\s*)?\))re");
   std::vector<SourceText> texts;
   const std::string source(code);
   for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator();
@@ -113,18 +150,38 @@ std::vector<SourceText> FindTextsInTemplate(const ContentNode& root) {
   return texts;
 }
 
-void BakeTranslations(Job& job) {
+std::vector<SourceText> FindTextsInData(const ContentNode& root) {
+  std::vector<SourceText> texts;
+  WalkData(root, texts);
+  return texts;
+}
+
+std::vector<SourceText> CollectTexts(Job& job) {
   std::vector<SourceText> texts;
   std::set<std::string> keys;
   for (const fs::path& file : job.ListTree(kTemplates, ".yaml")) {
     if (file.parent_path() == kTemplates / "Shorthands") continue;
     AddOnce(FindTextsInTemplate(LoadYaml(job, file)), texts, keys);
   }
+  for (const fs::path& file : job.ListTree(kData, ".yaml")) AddOnce(FindTextsInData(LoadYaml(job, file)), texts, keys);
   for (const std::string_view extension : {".h", ".cpp"}) {
     for (const fs::path& file : job.ListTree(kCode, extension)) {
       AddOnce(FindTextsInCode(job.Read(file), file.lexically_relative(kCode).string()), texts, keys);
     }
   }
+  return texts;
+}
+
+std::map<std::string, std::string> ReadTranslations(Job& job, const std::filesystem::path& file) {
+  const ContentNode table = LoadYaml(job, file);
+  if (!table.IsMap()) table.Fail("a translation file maps English texts to their translations");
+  std::map<std::string, std::string> byText;
+  for (const ContentNode::Entry& entry : table.Entries()) byText[entry.key.Text()] = entry.value.Text("");
+  return byText;
+}
+
+void BakeTranslations(Job& job) {
+  const std::vector<SourceText> texts = CollectTexts(job);
 
   std::vector<std::string> keyList, english;
   for (const SourceText& source : texts) {
@@ -137,10 +194,7 @@ void BakeTranslations(Job& job) {
   for (const fs::path& file : job.List(job.source, ".yaml")) {
     const std::string language = ToUpper(file.stem().string());
     if (language == "EN") continue;
-    const ContentNode table = LoadYaml(job, file);
-    if (!table.IsMap()) table.Fail("a translation file maps English texts to their translations");
-    std::map<std::string, std::string> byText;
-    for (const ContentNode::Entry& entry : table.Entries()) byText[entry.key.Text()] = entry.value.Text("");
+    const std::map<std::string, std::string> byText = ReadTranslations(job, file);
     std::vector<std::string> translated;
     for (const SourceText& source : texts) {
       const auto found = byText.find(source.text);
