@@ -33,8 +33,8 @@ TEST(TranslationKeys, CodeGivesTheTextsOfItsLookUpsWithTheirContexts) {
     return L::Get("You\u2019ll see \U0001F370");
   )",
                                      "shop/lives.cpp");
-  EXPECT_THAT(Texts(found), ElementsAre("Out of lives", "Greeting|Say \"hi\"\n", "Look it up later",
-                                        "You\u2019ll see \U0001F370"));
+  EXPECT_THAT(Texts(found),
+              ElementsAre("Out of lives", "Greeting|Say \"hi\"\n", "Look it up later", "You\u2019ll see \U0001F370"));
   EXPECT_EQ(found[0].place, "shop/lives.cpp:2");
 }
 
@@ -83,8 +83,8 @@ TEST(TranslationKeys, TheBakeListsKeysAndTranslationsInOneOrder) {
 
   const auto read = [&](const std::string& file) { return ReadFile(options.output / file); };
   const auto keyOf = [](std::string_view text) { return ToUpper(ToHex(Md5(text))); };
-  EXPECT_EQ(read("Keys.json"), fmt::format(R"(["{}","{}","{}","{}"])", keyOf("Notice"), keyOf("OK"),
-                                           keyOf("Explorer"), keyOf("ButtonLater")));
+  EXPECT_EQ(read("Keys.json"), fmt::format(R"(["{}","{}","{}","{}"])", keyOf("Notice"), keyOf("OK"), keyOf("Explorer"),
+                                           keyOf("ButtonLater")));
   EXPECT_EQ(read("EN.json"), R"(["Notice","OK","Explorer","Later"])");
   EXPECT_EQ(ParseJson(read("JA.json")).AsList().size(), 4u);
   EXPECT_EQ(ParseJson(read("JA.json")).AsList()[3].AsString(), "");

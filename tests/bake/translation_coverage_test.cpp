@@ -42,7 +42,8 @@ TEST(Translations, EveryTextOfTheGameHasEachTranslationWithItsPlaceholders) {
       for (const SourceText& source : texts) {
         const auto found = table.find(source.text);
         if (found == table.end() || found->second.empty()) {
-          if (HasWords(source.text)) faults.push_back(fmt::format("{} lacks \"{}\" ({})", language, source.text, source.place));
+          if (HasWords(source.text))
+            faults.push_back(fmt::format("{} lacks \"{}\" ({})", language, source.text, source.place));
         } else if (PlaceholdersOf(found->second) != PlaceholdersOf(source.text)) {
           faults.push_back(fmt::format("{} changes the placeholders of \"{}\" ({}): \"{}\"", language, source.text,
                                        source.place, found->second));

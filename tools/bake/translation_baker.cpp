@@ -131,7 +131,8 @@ std::string JsonList(const std::vector<std::string>& items) {
 }  // namespace
 
 std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view file) {
-  static const std::regex call(R"re(\bL::(?:Get|Source)\(\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)"\s*)?\))re");
+  static const std::regex call(
+      R"re(\bL::(?:Get|Source)\(\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)"\s*)?\))re");
   std::vector<SourceText> texts;
   const std::string source(code);
   for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator();
