@@ -31,10 +31,11 @@ TEST(TranslationKeys, CodeGivesTheTextsOfItsLookUpsWithTheirContexts) {
     Log(L::Get(variable));
     constexpr const char* kLater = L::Source("Look it up later");
     return L::Get("You\u2019ll see \U0001F370");
+    label->SetText(L::Get(session && session->Won() ? "You Won!" : "You Failed!"));
   )",
                                      "shop/lives.cpp");
-  EXPECT_THAT(Texts(found),
-              ElementsAre("Out of lives", "Greeting|Say \"hi\"\n", "Look it up later", "You\u2019ll see \U0001F370"));
+  EXPECT_THAT(Texts(found), ElementsAre("Out of lives", "Greeting|Say \"hi\"\n", "Look it up later",
+                                        "You\u2019ll see \U0001F370", "You Won!", "You Failed!"));
   EXPECT_EQ(found[0].place, "shop/lives.cpp:2");
 }
 
@@ -43,9 +44,12 @@ TEST(TranslationKeys, DataGivesTheTextsThatTheGameLooksUpByName) {
 achievements:
   - {id: "1", titleKey: Beach Stroller, descriptionKey: "Reach level {0}.", objective: 1}
   - {id: "2", titleKey: Snack Attack, icon: Snacks/Title}
+tutorial:
+  - {activeCells: ["3,4", "4,4"], message: "Drag across three of a kind!"}
 )",
                                      "Database/Missions.yaml");
-  EXPECT_THAT(Texts(FindTextsInData(root)), ElementsAre("Beach Stroller", "Reach level {0}.", "Snack Attack"));
+  EXPECT_THAT(Texts(FindTextsInData(root)),
+              ElementsAre("Beach Stroller", "Reach level {0}.", "Snack Attack", "Drag across three of a kind!"));
 }
 
 TEST(TranslationKeys, TemplatesGiveWhatTheirLabelsButtonsAndTitlesShow) {

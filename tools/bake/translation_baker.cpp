@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 
 const fs::path kCode = "../src";
 const fs::path kTemplates = "templates";
-const fs::path kData = "data";
-
-// The fields of the game's data whose texts it looks up by name, like the achievements' titles.
-const std::set<std::string, std::less<>> kDataTextKeys{"titleKey", "descriptionKey"};
+// The game's data and levels, and their fields whose texts it shows: the achievements' and shop items' titles, the
+// boosters' descriptions, the tutorials' messages.
+const fs::path kDataFolders[] = {"data", "levels"};
+const std::set<std::string, std::less<>> kDataTextKeys{"titleKey", "descriptionKey", "title", "description", "message"};
 
 // Appends the UTF-8 form of a C++ universal character name's digits, "2019" for \u2019.
 void AppendCodePoint(std::string_view digits, std::string& text) {
@@ -133,15 +133,28 @@ std::string JsonList(const std::vector<std::string>& items) {
 std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view file) {
   static const std::regex call(
       R"re(\bL::(?:Get|Source)\(\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)"\s*)?\))re");
-  std::vector<SourceText> texts;
+  // A look-up of one of two texts: `L::Get(won ? "You Won!" : "You Failed!")`.
+  static const std::regex choice(R"re(\bL::Get\(([^;"]*?)\?\s*"((?:[^"\\]|\\.)*)"\s*:\s*"((?:[^"\\]|\\.)*)"\s*\))re");
   const std::string source(code);
-  for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator();
+  std::vector<std::pair<long, SourceText>> found;  // by where they are
+  const auto add = [&](const std::smatch& match, const std::string& text, const std::string& context) {
+    const size_t lineStart = source.rfind('\n', match.position()) + 1;  // 0 on the first line
+    if (Contains(std::string_view(source).substr(lineStart, match.position() - lineStart), "//")) return;
+    const auto line = 1 + std::count(source.begin(), source.begin() + match.position(), '\n');
+    found.emplace_back(match.position(),
+                       SourceText{Unescape(text), Unescape(context), fmt::format("{}:{}", file, line)});
+  };
+  for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator(); ++match)
+    add(*match, match->str(1), match->str(2));
+  for (auto match = std::sregex_iterator(source.begin(), source.end(), choice); match != std::sregex_iterator();
        ++match) {
-    const size_t lineStart = source.rfind('\n', match->position()) + 1;  // 0 on the first line
-    if (Contains(std::string_view(source).substr(lineStart, match->position() - lineStart), "//")) continue;
-    const auto line = 1 + std::count(source.begin(), source.begin() + match->position(), '\n');
-    texts.push_back({Unescape(match->str(1)), Unescape(match->str(2)), fmt::format("{}:{}", file, line)});
+    if (Contains(match->str(1), "L::")) continue;
+    add(*match, match->str(2), "");
+    add(*match, match->str(3), "");
   }
+  std::ranges::stable_sort(found, {}, &std::pair<long, SourceText>::first);
+  std::vector<SourceText> texts;
+  for (auto& [position, text] : found) texts.push_back(std::move(text));
   return texts;
 }
 
@@ -164,7 +177,10 @@ std::vector<SourceText> CollectTexts(Job& job) {
     if (file.parent_path() == kTemplates / "Shorthands") continue;
     AddOnce(FindTextsInTemplate(LoadYaml(job, file)), texts, keys);
   }
-  for (const fs::path& file : job.ListTree(kData, ".yaml")) AddOnce(FindTextsInData(LoadYaml(job, file)), texts, keys);
+  for (const fs::path& folder : kDataFolders) {
+    for (const fs::path& file : job.ListTree(folder, ".yaml"))
+      AddOnce(FindTextsInData(LoadYaml(job, file)), texts, keys);
+  }
   for (const std::string_view extension : {".h", ".cpp"}) {
     for (const fs::path& file : job.ListTree(kCode, extension)) {
       AddOnce(FindTextsInCode(job.Read(file), file.lexically_relative(kCode).string()), texts, keys);
