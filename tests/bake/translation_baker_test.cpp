@@ -46,10 +46,12 @@ achievements:
   - {id: "2", titleKey: Snack Attack, icon: Snacks/Title}
 tutorial:
   - {activeCells: ["3,4", "4,4"], message: "Drag across three of a kind!"}
+textsForGoal: ["Score {0} points in {1} moves"]
 )",
                                      "Database/Missions.yaml");
   EXPECT_THAT(Texts(FindTextsInData(root)),
-              ElementsAre("Beach Stroller", "Reach level {0}.", "Snack Attack", "Drag across three of a kind!"));
+              ElementsAre("Beach Stroller", "Reach level {0}.", "Snack Attack", "Drag across three of a kind!",
+                          "Score {0} points in {1} moves"));
 }
 
 TEST(TranslationKeys, TemplatesGiveWhatTheirLabelsButtonsAndTitlesShow) {

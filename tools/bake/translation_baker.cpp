@@ -20,9 +20,10 @@ namespace fs = std::filesystem;
 const fs::path kCode = "../src";
 const fs::path kTemplates = "templates";
 // The game's data and levels, and their fields whose texts it shows: the achievements' and shop items' titles, the
-// boosters' descriptions, the tutorials' messages.
+// boosters' descriptions, the goals' texts, the tutorials' messages.
 const fs::path kDataFolders[] = {"data", "levels"};
-const std::set<std::string, std::less<>> kDataTextKeys{"titleKey", "descriptionKey", "title", "description", "message"};
+const std::set<std::string, std::less<>> kDataTextKeys{"titleKey",    "descriptionKey", "title",
+                                                       "description", "textsForGoal",   "message"};
 
 // Appends the UTF-8 form of a C++ universal character name's digits, "2019" for \u2019.
 void AppendCodePoint(std::string_view digits, std::string& text) {
@@ -105,7 +106,9 @@ void Walk(const ContentNode& object, std::vector<SourceText>& texts) {
 void WalkData(const ContentNode& node, std::vector<SourceText>& texts) {
   if (node.IsMap()) {
     for (const ContentNode::Entry& entry : node.Entries()) {
-      if (kDataTextKeys.contains(entry.key.Text())) {
+      if (kDataTextKeys.contains(entry.key.Text()) && entry.value.IsList()) {
+        for (const ContentNode& item : entry.value.Items()) AddText(item, texts);
+      } else if (kDataTextKeys.contains(entry.key.Text())) {
         AddText(entry.value, texts);
       } else {
         WalkData(entry.value, texts);
