@@ -12,6 +12,9 @@ constexpr int64_t kDay = 86400;
 // A score sent this long after the entry's end still counts: the last level may have been won just before it.
 constexpr int64_t kLateScoreGrace = 5 * 60;
 constexpr int kDefaultReleasedLevels = 100;
+// A final result that a device was presented is presented to it again for this long, since a cut answer, a time-out
+// or a kill may have kept the first answer from it; later it is PreviouslyPresented.
+constexpr int64_t kPresentAgainFor = kDay;
 
 Entry EntryOf(const Hashtable& row) {
   Entry entry{.row = row["rowid"].AsLong(),
@@ -21,7 +24,7 @@ Entry EntryOf(const Hashtable& row) {
               .startLevel = row["start_level"].AsInt(),
               .score = {row["stars"].AsInt(), row["level"].AsInt(), row["scored_at"].AsLong()},
               .endsAt = row["ends_at"].AsLong(),
-              .presented = row["presented"].AsInt() != 0};
+              .presentedAt = row["presented"].AsLong()};
   if (!row["seed"].IsNull()) entry.seed = row["seed"].AsLong();
   return entry;
 }
@@ -263,8 +266,13 @@ std::pair<PresentResult, Hashtable> Present(Call& call, const Rules& rules, cons
   if (!entry) return {PresentResult::NoValidEntry, Hashtable{{"entries", ArrayList()}, {"users", ArrayList()}}};
   Hashtable competitors = Competitors(call, rules, Standing(call, rules, *entry));
   if (!entry->HasEnded(call.service.Now())) return {PresentResult::TournamentActive, competitors};
-  if (entry->presented) return {PresentResult::PreviouslyPresented, competitors};
-  call.database.Run("UPDATE competition_entries SET presented = 1 WHERE rowid = ?", {entry->row});
+  const int64_t now = call.service.Now();
+  if (entry->presentedAt == 0) {
+    call.database.Run("UPDATE competition_entries SET presented = ? WHERE rowid = ?",
+                      {std::max<int64_t>(now, 1), entry->row});
+  } else if (now - entry->presentedAt >= kPresentAgainFor) {
+    return {PresentResult::PreviouslyPresented, competitors};
+  }
   return {PresentResult::Presented, competitors};
 }
 

@@ -52,8 +52,8 @@ struct Entry {
   std::string user;
   int startLevel = 0;
   Score score;
-  int64_t endsAt = 0;  // 0 for never
-  bool presented = false;
+  int64_t endsAt = 0;           // 0 for never
+  int64_t presentedAt = 0;      // when the final result was first presented, 0 before
   std::optional<int64_t> seed;  // an opponent's
 
   bool HasEnded(int64_t now) const { return endsAt > 0 && endsAt <= now; }
@@ -82,7 +82,8 @@ std::vector<Entry> Standing(Call& call, const Rules& rules, const Entry& entry);
 Hashtable StatusAnswer(Call& call, const Rules& rules, const std::string& featureId, const Entry& entry);
 Hashtable Competitors(Call& call, const Rules& rules, const std::vector<Entry>& standing);
 
-// The outcome of asking for the final result, which is marked as presented the first time after the end.
+// The outcome of asking for the final result, which is marked as presented the first time after the end. The device
+// that asks again within a day is presented it again: the answer that it asked about may never have reached it.
 enum class PresentResult { NoValidEntry = -1, TournamentActive = 0, Presented = 1, PreviouslyPresented = 2 };
 std::pair<PresentResult, Hashtable> Present(Call& call, const Rules& rules, const std::string& featureId);
 

@@ -91,6 +91,7 @@ struct AccountOverTheService : testing::Test {
     return names;
   }
 
+  FreshPreferences preferences;
   RunningService server;
   TemporaryFolder standIns;
   std::shared_ptr<sdk::DesktopAppleSignIn> apple =

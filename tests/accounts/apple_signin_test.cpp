@@ -90,6 +90,7 @@ struct AppleSignin : testing::Test {
 
   std::string StoredText() const { return PlayerPrefsSignedString("AppleSynchronization", "Persistence").Load(); }
 
+  FreshPreferences preferences;
   std::shared_ptr<ScriptedPlugin> plugin = std::make_shared<ScriptedPlugin>();
   Installed installed{plugin};
   KeyStore keys;

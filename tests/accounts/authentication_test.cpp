@@ -7,6 +7,7 @@
 #include "accounts/types.h"
 #include "boot/fibers/fiber.h"
 #include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/platform/fakes.h"
 #include "platform/storage/player_prefs.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
@@ -85,6 +86,7 @@ class SignInScreens : public ViewFixture {
     views::LocalizationSystemBuilder::Build({});
   }
 
+  FreshPreferences preferences;  // whether the benefits were shown once already
   std::shared_ptr<IAuthenticationControllerFactory> factory =
       PlatformAuthenticationSystemBuilder::Build(account, providers, Manager()).authenticationControllerFactory;
 

@@ -96,6 +96,17 @@ TEST_F(LeaderboardsTest, AFailedSubmitStaysUnsentUntilTheNextChance) {
   EXPECT_TRUE(manager->GetLocalScore(3)->SubmittedToCloud);
 }
 
+// Nothing but its owners keeps a manager: a submission in flight ends with it, and the score waits for the next one.
+TEST_F(LeaderboardsTest, ASubmissionInFlightEndsWithItsManager) {
+  SignIn("ann");
+  manager->SubmitScore(600, 2);
+  const std::weak_ptr<LeaderboardManager> watched = manager;
+  manager.reset();
+  EXPECT_TRUE(watched.expired());
+  Settle();
+  EXPECT_FALSE(Make()->GetLocalScore(2)->SubmittedToCloud);
+}
+
 TEST_F(LeaderboardsTest, OnlyAScoreAboveBothBestsIsRecorded) {
   SignIn("ann");
   cloud.Answer<cloud::LeaderboardsGetRequest>(

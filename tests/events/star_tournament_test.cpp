@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "boot/fibers/fiber_ctrl.h"
+#include "engine/storage/preferences.h"
 #include "events/startournament/star_tournament_manager.h"
 #include "events/startournament/star_tournament_popups.h"
 #include "events/types.h"
@@ -119,6 +120,10 @@ class StarTournament : public testing::Test {
     return sent;
   }
 
+  // A new player's device, whatever tests ran before in this process.
+  struct FreshDevice {
+    FreshDevice() { engine::Preferences::Instance().DeleteAll(); }
+  } fresh;
   liveops::FeatureWorld world;
   FakeCloud fake;
   FakeConfiguration configuration;

@@ -7,6 +7,7 @@
 
 #include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
+#include "features/social/share_views.h"
 #include "features/types.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/ui/ui_fixture.h"
@@ -35,15 +36,20 @@ struct Account final : accounts::IAccount {
   std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
   bool HasValidExternalUser() const override { return signedIn; }
   std::vector<accounts::ExternalUser> GetFriendsExternalUsers() const override { return friends; }
+  std::optional<cloud::CloudUser> GetCloudUser() const override { return own; }
+  std::optional<std::vector<cloud::CloudUser>> GetFriendsUsers() const override { return cloudFriends; }
   Routine DoLogin(std::string, EnumeratorResult<bool> result) override {
     ++logins;
+    for (int frame = 0; frame < loginFrames; ++frame) co_yield kNextFrame;
     result.Set(false);
-    co_return;
   }
 
   bool signedIn = true;
   int logins = 0;
+  int loginFrames = 0;  // that the network's sheet stays up
   std::vector<accounts::ExternalUser> friends;
+  std::optional<cloud::CloudUser> own;
+  std::vector<cloud::CloudUser> cloudFriends;
 };
 
 struct Cache final : social::IFacebookCache {
@@ -268,6 +274,49 @@ TEST_F(FriendSelectionTest, AFailedSendSaysWhyAndACancelledOneSaysNothing) {
   EXPECT_EQ(FailedSendMessage("FacebookDialogException: timeout"),
             "It was not possible to complete the request at this time, please try again later");
   EXPECT_EQ(FailedSendMessage("(#100) Invalid recipient"), "(#100) Invalid recipient");
+}
+
+TEST_F(FriendSelectionTest, TheComparisonNamesTheFriendThePlayerOrNobodyAndItsSignInOutlivesAClosedView) {
+  account->own = cloud::CloudUser{.CloudId = "c-me", .DisplayName = "Robin Tidewell"};
+  account->cloudFriends = {{.CloudId = "c-1", .ExternalId = "1", .DisplayName = "Marina Seastrom"}};
+  const auto open = [&](std::string friendId, std::string ownId) {
+    shown = viewManager->ShowView<FacebookShareBeatAFriendView>(
+        events::CloudScore{.Score = 8240, .UserId = std::move(friendId)}, 2,
+        events::CloudScore{.Score = 9120, .UserId = std::move(ownId)}, 1, 11);
+    Step(60);
+    return shown.View().As<FacebookShareBeatAFriendView>();
+  };
+  auto view = open("c-1", "c-me");
+  EXPECT_EQ(view->friendItem->nameLabel->Text(), "2. Marina");
+  EXPECT_EQ(view->user->nameLabel->Text(), "1. Robin");
+  EXPECT_TRUE(view->user->meRoot->IsActiveSelf());
+  EXPECT_FALSE(view->friendItem->meRoot->IsActiveSelf());
+  EXPECT_FALSE(view->friendItem->vipCrown->IsActiveSelf());
+  viewManager->CloseAll();
+  Step(30);
+
+  view = open("c-nobody", "c-other");
+  EXPECT_EQ(view->friendItem->nameLabel->Text(), "2. Unknown");
+  EXPECT_EQ(view->user->nameLabel->Text(), "1. Unknown");
+  EXPECT_FALSE(view->user->meRoot->IsActiveSelf());
+  EXPECT_FALSE(view->friendItem->loadingPivot->IsActiveSelf());
+
+  // Share signs in and then closes, whatever came of it; a view closed meanwhile closes once, with 0.
+  account->loginFrames = 30;
+  view->ShareButtonClicked();
+  Step(5);
+  EXPECT_EQ(account->logins, 1);
+  EXPECT_FALSE(shown.IsClosed());
+  view->DismissClicked();
+  Step(60);
+  EXPECT_TRUE(shown.IsClosed());
+  EXPECT_EQ(views::ViewParameters(shown.ClosingResult()).Get<int>(0), 0);
+
+  view = open("c-1", "c-me");
+  view->ShareButtonClicked();
+  Step(60);
+  EXPECT_EQ(account->logins, 2);
+  EXPECT_TRUE(shown.IsClosed());
 }
 
 }  // namespace

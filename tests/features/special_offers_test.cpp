@@ -427,5 +427,90 @@ TEST_F(SpecialOffersTest, APurchaseDeliveredWhileNoViewWaitedIsAcknowledgedAtThe
   EXPECT_FALSE(Offer("coins")->IsActivated());
 }
 
+TEST_F(SpecialOffersTest, TheEventsTellEachStepOfAnOfferAndTheSameEmptySelectionOnce) {
+  const auto noOffers = [&] { return world.game.analytics.Logged<SpecialOfferSelectorNoOfferAvailableEvent>(); };
+  // Nothing listed: the lists are left out, and the same reason is not told twice, even once the clock has moved.
+  EXPECT_EQ(selector->GetOffer(), nullptr);
+  world.manager->SetServerTime(kNow + 60);
+  EXPECT_EQ(selector->GetOffer(), nullptr);
+  ASSERT_EQ(noOffers().size(), 1U);
+  EXPECT_EQ(*noOffers()[0].NoOfferAvailableReason, "no cooldown,no activatableOffer,no activatedOffer");
+  EXPECT_FALSE(noOffers()[0].AllOffersNames.has_value());
+  EXPECT_FALSE(noOffers()[0].AllOffersLastShowingTimeStamp.has_value());
+
+  // A free offer, taken: the purchase events name its kind, no product and no price.
+  Schedule({OfferRecord("gift", OfferJson("2", "", 0, R"([{"Type": "PowerPieces", "Amount": 3}])"), kNow - 100,
+                        kNow + 600)});
+  Fiber fiber;
+  fiber.Start(popup->Run(views));
+  StepFrames(2);
+  const auto activated = world.game.analytics.Logged<SpecialOfferActivatedEvent>();
+  ASSERT_EQ(activated.size(), 1U);
+  EXPECT_EQ(*activated[0].FeatureInstanceId, "gift");
+  EXPECT_EQ(*activated[0].SpecialOfferType, "special-offer");
+  EXPECT_EQ(*activated[0].AnalyticsId, "harbour");
+  EXPECT_EQ(*activated[0].Location, "MapIdle");
+  const auto started = world.game.analytics.Logged<SpecialOfferFlowStartedEvent>();
+  ASSERT_EQ(started.size(), 1U);
+  EXPECT_EQ(*started[0].FlowStartedReason, "Automatic");
+  // The showing began the cooldown.
+  EXPECT_EQ(*started[0].GlobalCooldownTimestamp, DateTime::FromUnixSeconds(kNow + 60));
+  EXPECT_EQ(views->Last().buyNow.text, "FREE");
+  views->Last().OnAcceptButtonClicked.Raise();
+  StepUntil([&] { return fiber.IsTerminated(); });
+  const auto buying = world.game.analytics.Logged<SpecialOfferBuyStartedEvent>();
+  ASSERT_EQ(buying.size(), 1U);
+  EXPECT_EQ(*buying[0].PurchaseType, "Free");
+  EXPECT_EQ(*buying[0].IAPIdentifier, "");
+  EXPECT_EQ(*buying[0].CoinPrice, 0);
+  EXPECT_EQ(*buying[0].OfferIndex, 0);
+  EXPECT_EQ(*buying[0].Rewards, "3xPowerPieces");
+  EXPECT_THAT(shop.purchases, ElementsAre("specialOffer  0"));
+  const auto bought = world.game.analytics.Logged<SpecialOfferBuyPurchasedEvent>();
+  ASSERT_EQ(bought.size(), 1U);
+  EXPECT_FALSE(*bought[0].DeferredPurchase);
+
+  // Another one runs out unbought: its end is told without its name or place.
+  Schedule({OfferRecord("late", OfferJson(), kNow - 100, kNow + 600)});
+  fiber.Start(popup->Run(views));
+  StepFrames(2);
+  views->Last().OnDismissButtonClicked.Raise();
+  StepUntil([&] { return fiber.IsTerminated(); });
+  world.manager->SetServerTime(kNow + 700);
+  fiber.Start(popup->Run(views));
+  StepUntil([&] { return fiber.IsTerminated(); });
+  const auto ended = world.game.analytics.Logged<SpecialOfferDeactivatedEvent>();
+  ASSERT_EQ(ended.size(), 2U);
+  EXPECT_EQ(*ended[1].FeatureInstanceId, "late");
+  EXPECT_EQ(*ended[1].AnalyticsId, "");
+  EXPECT_EQ(*ended[1].Location, "");
+  EXPECT_EQ(*ended[1].DeactivationReason, "Expiration");
+}
+
+TEST_F(SpecialOffersTest, AStorePurchaseConfirmedWhileTheOfferStillWaitsEndsItInsteadOfSellingItAgain) {
+  Schedule({OfferRecord("starter", OfferJson("0", "", 0, R"([{"Type": "Coin", "Amount": 2000}])", "offerstarter"))});
+  products.Sell("offerstarter", "€1.99");
+  Fiber fiber;
+  fiber.Start(popup->Run(views));
+  StepFrames(2);
+  ASSERT_EQ(views->views.size(), 1U);
+  shop.succeed = false;  // the store's sheet closes without an answer
+  views->Last().OnAcceptButtonClicked.Raise();
+  StepFrames(3);
+  EXPECT_FALSE(views->Last().IsClosing());
+  EXPECT_EQ(world.game.analytics.Logged<SpecialOfferBuyAbortedEvent>().size(), 1U);
+
+  // The answer comes: the purchase reaches the shop's completed purchases with the items it started with.
+  shop.completed.push_back(Offer("starter")->GetRewardsAsGameItems());
+  StepUntil([&] { return fiber.IsTerminated(); });
+  EXPECT_TRUE(views->Last().IsClosing());
+  EXPECT_EQ(shop.purchases.size(), 1U);
+  const auto bought = world.game.analytics.Logged<SpecialOfferBuyPurchasedEvent>();
+  ASSERT_EQ(bought.size(), 1U);
+  EXPECT_TRUE(*bought[0].DeferredPurchase);
+  EXPECT_THAT(TypeData().PendingPurchases, IsEmpty());
+  EXPECT_FALSE(Offer("starter")->IsActivated());
+}
+
 }  // namespace
 }  // namespace tobrin::features

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level_fixture.h"
+#include "platform/device/system_info_helper.h"
 
 namespace tobrin::level {
 namespace {
@@ -61,6 +62,9 @@ TEST_F(GameAnalyticsTest, ALevelEventDescribesTheLevelAndTheSession) {
   EXPECT_EQ(started.LevelSessionId.value(), session->SessionId.Id);
   EXPECT_EQ(started.Context.value(), "main");
   EXPECT_EQ(started.AssetBundleName.value(), "");  // the shipped database comes in no bundle
+  EXPECT_EQ(started.AssetBundleUrl.value(), "");
+  // A shipped database's revision is the app's own build.
+  EXPECT_EQ(started.LevelDatabaseRevision.value(), std::stoi(platform::SystemInfoHelper::BundleVersion()));
   EXPECT_FALSE(started.LevelCollection.has_value());
   EXPECT_EQ(started.PreGameBoostersUsed.value(), 2);
   EXPECT_EQ(milestones.tracked, std::vector<std::string>{"level_started"});

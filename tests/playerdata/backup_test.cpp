@@ -94,6 +94,7 @@ TEST(BackupResponses, OnlyAReturnCodeOfZeroIsASuccess) {
 
 // A backup without both tables reset the save to defaults, and a failed restore was reported as done.
 TEST(BackupRestore, NeedsBothTablesAndReplacesNothingElse) {
+  const FreshPreferences preferences;
   SaveGame game;
   game.Facade().Add("Coin", 40, "test", std::nullopt, std::nullopt);
   const std::string before = BackupTextOf(*game.store);

@@ -70,6 +70,8 @@ struct CloudSave : testing::Test {
     gift.inventory = inventory.inventoryManager.get();
     server.RunToEnd(client.device.deviceRegistrator->CreateOrUpdateDevice());
   }
+  // The inventory's facade is the process's one; the next test builds its own over its own save game.
+  ~CloudSave() override { economy::InventoryManager::ResetInstance(); }
 
   // The user registration raises the change of user, on which the store starts its exchange.
   void SignIn(std::string id = "1001") {
@@ -100,6 +102,7 @@ struct CloudSave : testing::Test {
   void GiveCoins(int amount) { inventory.inventoryManager->Add("Coin", amount, "test", std::nullopt, std::nullopt); }
   UserSettingsClientManager& Store() { return static_cast<UserSettingsClientManager&>(*saves.userSettings); }
 
+  FreshPreferences preferences;
   RunningService server;
   cloud::Client client;
   FakeAnalytics analytics;
@@ -224,8 +227,12 @@ TEST_F(CloudSave, AStartWithAGameAsNewAsTheBlockNeedsLiftsIt) {
   SignIn();
   server.service.ReplaceDocument("Service/Compatibility", {{"minCompatibleVersion", "3.2.0"}});
   GiveCoins(9);
+  std::vector<bool> relayed;
+  const Subscription status = saves.userSettingsStatus->CompatibilityStatusUpdated.Subscribe(
+      [&](const CompatibilityStatus& update) { relayed.push_back(update.IsSynchronizationEnabled); });
   Synchronize();
   ASSERT_FALSE(saves.userSettingsStatus->GetCompatibilityStatus().IsSynchronizationEnabled);
+  EXPECT_THAT(relayed, ElementsAre(false)) << "the module's status service relays the block";
   lifeCycle.BootWasCompleted();
   EXPECT_FALSE(saves.userSettingsStatus->GetCompatibilityStatus().IsSynchronizationEnabled) << "3.1.0 is too old";
 

@@ -35,6 +35,7 @@ cloud::UserSettingsDTO CloudRecord(const Hashtable& privateTable, const Hashtabl
 }
 
 TEST(UserSettingsStoreTest, ANewPlayerStartsWithDefaultsAndTheFirstSaveWritesTheOldLayout) {
+  const FreshPreferences preferences;
   SaveGame game;
   EXPECT_EQ(game.Inventory().GetAmount("Life"), 4);
   EXPECT_EQ(game.Inventory().GetAmount("Coin"), 0);
@@ -54,6 +55,7 @@ TEST(UserSettingsStoreTest, ANewPlayerStartsWithDefaultsAndTheFirstSaveWritesThe
 }
 
 TEST(UserSettingsStoreTest, BoostersAndTicketsLiveInTheInventoryButAreStoredWithTheirOwners) {
+  const FreshPreferences preferences;
   {
     SaveGame game;
     game.Inventory().Add("Coin", 250, "test");
@@ -77,6 +79,7 @@ TEST(UserSettingsStoreTest, BoostersAndTicketsLiveInTheInventoryButAreStoredWith
 }
 
 TEST(UserSettingsStoreTest, AnOlderSaveIsReadWhateverItsLayout) {
+  const FreshPreferences preferences;
   RegisterSaveGameTypes();
   // An "in" member is read as an entry of its own, and then the flat members are not.
   StoreTables(Hashtable{{"_settingsVersion", 0},
@@ -99,6 +102,7 @@ TEST(UserSettingsStoreTest, AnOlderSaveIsReadWhateverItsLayout) {
 }
 
 TEST(UserSettingsStoreTest, EntriesThatNoProviderReadsAreKeptAsTheyAre) {
+  const FreshPreferences preferences;
   RegisterSaveGameTypes();
   const Hashtable later{{"level", 40}, {"stars", ArrayList{3, 2}}};
   StoreTables(Hashtable{{"_settingsVersion", 0}, {"le", later}, {"co", 5}}, Hashtable{{"lePublic", later}});
@@ -110,6 +114,7 @@ TEST(UserSettingsStoreTest, EntriesThatNoProviderReadsAreKeptAsTheyAre) {
 }
 
 TEST(UserSettingsStoreTest, ALostLocalSaveDropsTheCachedCloudRecordSoThatTheCloudIsMergedFirst) {
+  const FreshPreferences preferences;
   {
     SaveGame game;
     game.Inventory().Add("Coin", 500, "test");
@@ -134,6 +139,7 @@ TEST(UserSettingsStoreTest, ALostLocalSaveDropsTheCachedCloudRecordSoThatTheClou
 }
 
 TEST(UserSettingsStoreTest, MergesFoldTheNewestCopyInAgainstTheOneSeenLast) {
+  const FreshPreferences preferences;
   SaveGame game;
   game.Inventory().Add("Coin", 100, "test");
   game.store->GetSettings<PublicUserSettings>()->MaxReachedLevel = 30;
@@ -163,6 +169,7 @@ TEST(UserSettingsStoreTest, MergesFoldTheNewestCopyInAgainstTheOneSeenLast) {
 }
 
 TEST(UserSettingsStoreTest, AMemberThatIsNoObjectIsNoCopyToMergeWith) {
+  const FreshPreferences preferences;
   SaveGame game;
   game.Inventory().Add("Coin", 70, "test");
   game.store->GetSettings<PublicUserSettings>()->LatestUnlockedLevel = 5;
@@ -175,6 +182,7 @@ TEST(UserSettingsStoreTest, AMemberThatIsNoObjectIsNoCopyToMergeWith) {
 }
 
 TEST(UserSettingsStoreTest, TheRecordHandedToAMergeStaysUntouched) {
+  const FreshPreferences preferences;
   SaveGame game;
   const Hashtable privateTable{{"bo", Hashtable{{"inv", Hashtable{{"ExtraMoves", 2}}}}}, {"co", 3}};
   const std::string before = WriteJson(privateTable);
@@ -184,6 +192,7 @@ TEST(UserSettingsStoreTest, TheRecordHandedToAMergeStaysUntouched) {
 }
 
 TEST(UserSettingsStoreTest, RestoreReplacesOnlyWhatCouldBeRead) {
+  const FreshPreferences preferences;
   SaveGame game;
   game.Inventory().Add("Coin", 40, "test");
   EXPECT_FALSE(game.store->Restore(Hashtable{{"at", "not a number"}}, Hashtable{{"co", 900}}));
@@ -203,6 +212,7 @@ TEST(UserSettingsStoreTest, RestoreReplacesOnlyWhatCouldBeRead) {
 }
 
 TEST(UserSettingsStoreTest, LookUpsOfWhatIsNoProviderFindNothing) {
+  const FreshPreferences preferences;
   SaveGame game;
   EXPECT_EQ(game.store->GetSettings<CloudUserSettings>(), nullptr);
   EXPECT_EQ(game.store->GetFriendSettings<PrivateUserSettings>(cloud::CloudUser{.CloudId = "friend"}), nullptr);
@@ -214,6 +224,7 @@ TEST(UserSettingsStoreTest, LookUpsOfWhatIsNoProviderFindNothing) {
 }
 
 TEST(UserSettingsStoreTest, ChangesAreThePathsThatTurnTheCachedCopyIntoTheLocalOne) {
+  const FreshPreferences preferences;
   SaveGame game;
   EXPECT_FALSE(game.store->AnyLocalChanges());
   game.store->SetCloudSettings(CloudRecord(game.store->GetPrivateSettings(), game.store->GetPublicSettings()));
@@ -267,6 +278,7 @@ struct BadDependency final : IPersistableStateOf<BadDependency> {
 };
 
 TEST(UserSettingsStoreTest, ProvidersOfLaterModulesJoinAndMergeAfterTheirDependencies) {
+  const FreshPreferences preferences;
   RegisterSaveGameTypes();
   TypeRegistry types;
   types.Add<Second, First, CycleA, CycleB, Free>();

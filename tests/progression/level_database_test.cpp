@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/device/system_info_helper.h"
 #include "progression_fixture.h"
 
 namespace tobrin::progression {
@@ -23,6 +24,22 @@ TEST_F(LevelDatabaseTest, GatesAreDotsButNoLevels) {
     EXPECT_EQ(database->DotIndexToNonGateIndex(Level(dot)), nonGate) << dot;
   }
   EXPECT_EQ(database->NonGateIndexToDotIndex(LevelProxy(MapIdentifier::Main, {-3})), -3);
+}
+
+TEST_F(LevelDatabaseTest, TheRevisionIsTheAppsBuildOrTheNumberInTheBundlesName) {
+  Make("LL");
+  EXPECT_EQ(database->DatabaseRevision(), std::stoi(platform::SystemInfoHelper::BundleVersion()));
+  EXPECT_EQ(database->AssetBundleFilenameForAnalytics(), "");
+  const std::vector<std::pair<std::string, int>> names{
+      {"LevelDatabase-android-main-live-42-b.assetbundle", 42},  {"LevelDatabase-android-1-2-3-4-x.assetbundle", 4},
+      {"LevelDatabase-android-main-7.assetbundle", -1},  // four dashes, none after the number
+      {"LevelDatabase-android-main-live-4.2-b.assetbundle", -1}, {"0a1b2c3d4e5f-main.zip", -1},
+  };
+  for (const auto& [name, revision] : names) {
+    database->SetAssetBundleInfo(cloud::AssetBundleInfo{.Url = "http://x/" + name, .Filename = name});
+    EXPECT_EQ(database->DatabaseRevision(), revision) << name;
+    EXPECT_EQ(database->AssetBundleFilenameForAnalytics(), name);
+  }
 }
 
 TEST_F(LevelDatabaseTest, AnIndexPastTheLevelsMapsPastTheEnd) {

@@ -170,7 +170,8 @@ TEST_F(CompetitionEndpoints, TheStandingIsBestFirstAndShowsOnlyWhatOthersMaySee)
   EXPECT_THAT(opponents, Each(Not("")));
 }
 
-TEST_F(CompetitionEndpoints, TheFinalResultIsPresentedOnce) {
+// Presented once, and again to the same device for a day, since the first answer may never have reached it.
+TEST_F(CompetitionEndpoints, TheFinalResultIsPresentedOnceAndToARetryWithinADay) {
   Phone stranger = NewPhone("phone-2");
   phone.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
   phone.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 20}});
@@ -188,11 +189,16 @@ TEST_F(CompetitionEndpoints, TheFinalResultIsPresentedOnce) {
   service.AdvanceClock(kDay);
   EXPECT_EQ(stars(phone), 0);
   EXPECT_EQ(dash(phone), 1);
+  service.AdvanceClock(kDay - 60);
+  EXPECT_EQ(dash(phone), 1);
+  service.AdvanceClock(60);
   EXPECT_EQ(dash(phone), 2);
-  service.AdvanceClock(2 * kDay);
+  service.AdvanceClock(kDay);
   const JsonValue final = phone.Call(StarPath("present"), {{"featureId", "stars-0"}});
   EXPECT_EQ(final["presentResult"], 1);
   EXPECT_EQ(final["competitors"]["entries"].AsList().size(), 10u);
+  EXPECT_EQ(stars(phone), 1);
+  service.AdvanceClock(kDay);
   EXPECT_EQ(stars(phone), 2);
   EXPECT_EQ(stars(stranger), -1);
 }

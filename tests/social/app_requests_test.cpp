@@ -1,5 +1,6 @@
 #include "social/app_requests/app_requests.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/files.h"
@@ -60,14 +61,38 @@ TEST_F(AppRequests, OnlyARequestWithAnIdAndDataNamingItsSenderAndTypeIsRead) {
   for (const auto& [body, kept] : cases) EXPECT_EQ(Ids(Parse(body)), kept) << body;
 }
 
+// Far more than the network's page, as a broken or hostile answer could bring: each is kept once, in its order.
+TEST_F(AppRequests, FiveThousandRequestsAreEachReadAndKeptOnce) {
+  constexpr int kCount = 5000;
+  std::string body = R"({"data": [)";
+  for (int index = 0; index < kCount; ++index) {
+    body += fmt::format(R"({}{{"id": "{}_100001", "data": "{{\"c\":\"cloud-{}\",\"t\":\"life\"}}", )"
+                        R"("from": {{"id": "100011"}}}})",
+                        index ? "," : "", index + 1, index);
+  }
+  body += "]}";
+  const std::vector<AppRequest> fetched = Parse(body);
+  ASSERT_EQ(fetched.size(), kCount);
+  PendingConsumptionAppRequests pending(PendingStore());
+  AppRequestRepository repository(pending);
+  repository.AddRequests(fetched);
+  repository.AddRequests(fetched);
+  const std::vector<AppRequest> kept = repository.GetAllAppRequests();
+  ASSERT_EQ(kept.size(), kCount);
+  EXPECT_EQ(kept.front().Id, "1_100001");
+  EXPECT_EQ(kept.back().Id, "5000_100001");
+}
+
 TEST_F(AppRequests, ATimeIsADateOrUnixSecondsAndAnythingElseIsAnError) {
   AppRequest request;
   request.CreatedTime = "2027-01-04T10:00:00+0000";
   EXPECT_EQ(request.TimeOfCreation(), DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc));
   request.CreatedTime = "1800000000";
   EXPECT_EQ(request.TimeOfCreation(), DateTime::FromUnixSeconds(1800000000));
-  request.CreatedTime = "soon";
-  EXPECT_THROW(request.TimeOfCreation(), FormatError);
+  for (const char* wrong : {"soon", "18000000000000000", "-18000000000000000"}) {
+    request.CreatedTime = wrong;
+    EXPECT_THROW(request.TimeOfCreation(), FormatError) << wrong;
+  }
 }
 
 // A claimed request that a fetch answered before its deletion went through came back into the inbox.

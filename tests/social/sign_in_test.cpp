@@ -6,6 +6,7 @@
 #include "accounts/types.h"
 #include "cloud/client.h"
 #include "cloud/user/user_system.h"
+#include "engine/net/web_request.h"
 #include "engine/scene/time.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
@@ -92,6 +93,7 @@ struct SocialSignIn : testing::Test {
     return names;
   }
 
+  FreshPreferences preferences;
   RunningService server;
   TemporaryFolder standIns;
   std::shared_ptr<sdk::DesktopSocialNetwork> network =
@@ -177,6 +179,58 @@ TEST_F(SocialSignIn, ABatchThatIsNoArrayOrLacksAPartsBodyUndoesTheLoginAndCaches
   EXPECT_EQ(dialogs.shown.size(), 2u) << "one dialog for each failed login";
 }
 
+// The login's batch (who, friends, permissions) fails, breaks off half way or answers with the wrong types.
+TEST_F(SocialSignIn, ANetworkThatFailsBreaksOffOrAnswersNonsenseFailsTheLoginWithOneDialogAndCachesNothing) {
+  const service::Fault faults[] = {
+      {.kind = Fail, .path = "/graph/v2.8/"},
+      {.kind = Truncate, .path = "/graph/v2.8/"},
+      {.kind = Answer, .path = "/graph/v2.8/", .body = R"([{"code": 200, "body": "{\"id\": 7, \"name\": [\"Robin\"]}"},
+                   {"code": 200, "body": "{\"data\": {\"id\": \"100011\"}}"},
+                   {"code": 200, "body": "{\"data\": \"granted\"}"}])"},
+      {.kind = Answer, .path = "/graph/v2.8/", .body = R"([{"code": "200", "body": 5}, null, 7])"},
+      {.kind = Answer,
+       .path = "/graph/v2.8/",
+       .body = R"([{"code": 400, "body": "{\"error\": {\"code\": 1e300, \"message\": \"Far off\"}}"}])"},
+  };
+  size_t dialogsBefore = 0;
+  for (const service::Fault& fault : faults) {
+    server.AddFault(fault);
+    const bool loggedIn = Login();
+    server.ClearFaults();
+    EXPECT_FALSE(loggedIn) << fault.body;
+    EXPECT_FALSE(account.IsUserLoggedIn());
+    EXPECT_FALSE(facebook.facebookCache->HasValidFacebookUser());
+    EXPECT_THAT(FriendNames(), IsEmpty());
+    EXPECT_EQ(Stored().find("Robin"), std::string::npos);
+    EXPECT_EQ(dialogs.shown.size(), dialogsBefore + 1) << fault.body;
+    dialogsBefore = dialogs.shown.size();
+  }
+}
+
+// The game's frames go on meanwhile. Each request gives up after 30 seconds: the batch of the player's record, and
+// then the revocation that undoes the network's half of the login.
+TEST_F(SocialSignIn, AStalledNetworkEndsTheLoginAfterThirtySecondsForEachRequest) {
+  server.StepUntil([&] { return facebook.facebookCache->IsInitialized(); });
+  server.AddFault({.kind = Stall, .path = "/graph/v2.8/"});
+  const EnumeratorResult<bool> result;
+  const Fiber login(account.DoLogin("facebook", result));
+  // Each frame waits a moment for the answers that come, and none waits for the stalled one.
+  const int frames = tobrin::StepUntil(
+      [&] {
+        Network::WaitUntilIdle(std::chrono::milliseconds(5));
+        return login.IsTerminated();
+      },
+      75);
+  server.ClearFaults();
+  // Both waited their 30 seconds; the rest is the stand-in's own sign-in before them.
+  EXPECT_GE(frames * Time::kFrame, 60);
+  EXPECT_LT(frames * Time::kFrame, 70);
+  EXPECT_FALSE(result.Value());
+  EXPECT_FALSE(account.IsUserLoggedIn());
+  EXPECT_FALSE(facebook.facebookCache->HasValidFacebookUser());
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
 TEST_F(SocialSignIn, ARevokedTokenSignsThePlayerOutAtTheNextRequest) {
   ASSERT_TRUE(Login());
   server.service.Inspect("UPDATE social_tokens SET revoked = 1");
@@ -218,6 +272,7 @@ TEST_F(SocialSignIn, TheStandaloneLoginStartsTheNetworkSignsInAndReadsWhoThePlay
 
 TEST(SocialNetworkStart, AnSdkThatNeverStartsHoldsUpNoCloudRunBeyondThirtySeconds) {
   SocialSignIn::SetUpTestSuite();
+  const FreshPreferences preferences;
   sdk::NativeBridge::Install<sdk::SocialNetworkSdk>(std::make_shared<SilentSdk>());
   FakeCloud cloud;
   cloud.hasUser = true;

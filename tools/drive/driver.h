@@ -31,6 +31,9 @@ struct DriveOptions {
   int64_t seed = 1;
   bool offline = false;
   bool window = false;  // every frame is also rasterised and shown in a real window, and its time measured
+  // The app's version as the stand-in phone reports it, as if the player had installed that one; the built-in one
+  // when empty.
+  std::string appVersion;
 
   std::filesystem::path GameFolder() const { return device.empty() ? dataFolder : dataFolder / "devices" / device; }
 };

@@ -61,9 +61,17 @@ bool ShowCrossPromotionSample(const std::string& name);
 // as an Apple ID's. False for another name.
 const std::vector<std::string>& AccountSampleNames();
 bool ShowAccountSample(const std::string& name);
+// The piggy bank's screens, which their controllers fill with the jar: `show` and the gallery show them with a jar
+// of their own, a third full, and the jar once more empty and full. False for another name.
+const std::vector<std::string>& OffersSampleNames();
+bool ShowOffersSample(const std::string& name);
+void FillOffersSample(std::string_view name, const views::UIViewState& shown);
 // The comparison with a friend's score, which takes two scores of the service: the first friend's and the player's,
 // or made-up ones while signed out. `show` without parameters and the gallery show it so.
 views::ViewParameters SocialShareSample();
+// While nobody is signed in, fills the friend selection and the comparison that `shown` brought up with the stand-in
+// network's people and faces, in place of the sign-in that they ask for or the names that nobody knows.
+void FillSocialSample(Driver& driver, const views::UIViewState& shown);
 
 // Where a finger drags the chain that the level bot would play now: nothing unless a board takes a chain.
 std::vector<Vec2> BotChain(bool lose);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -26,12 +28,23 @@ bool ParseSize(const std::string& text, PixelSize& size) {
   return size.width > 0 && size.height > 0;
 }
 
+// The stand-in phone reports the version that the constants name: another one is a constants file of one line, kept
+// beside the run's saved game.
+std::filesystem::path VersionConstants(const drive::DriveOptions& options) {
+  if (options.appVersion.empty()) return {};
+  const std::filesystem::path file = options.GameFolder() / "drive-version.conf";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "STAND_IN_VERSION_NAME = " << options.appVersion << "\n";
+  return file;
+}
+
 bool Drive(const drive::DriveOptions& options, const std::string& scriptFile) try {
   drive::Driver driver(options, std::cout);
   drive::AddExtensions(driver);
   app::StartGame({.dataFolder = options.GameFolder(),
                   .servicePort = drive::StartService(driver),
                   .serviceFolder = options.dataFolder / "service",
+                  .constantsFile = VersionConstants(options),
                   .deviceSeed = std::to_string(options.seed) + options.device});
 
   std::ifstream file(scriptFile);
@@ -58,6 +71,12 @@ int main(int argc, char** argv) {
   commandLine.add_flag("--offline", options.offline, "Start no service");
   // For the benchmarks, so not in the help.
   commandLine.add_flag("--window", options.window, "Also show every frame in a window, and time that")->group("");
+  commandLine
+      .add_option("--app-version", options.appVersion, "The app's version that the phone reports, as after an update")
+      ->type_name("X.Y.Z")
+      ->check([](const std::string& version) {
+        return std::ranges::count(version, '.') == 2 ? std::string() : std::string("A version is X.Y.Z.");
+      });
   commandLine.add_option("--device", options.device, "Plays another device, with the same service and clock")
       ->type_name("NAME");
   commandLine.add_option("SCRIPT", scriptFile, "One command a line; standard input without it")

@@ -13,7 +13,9 @@
 #include "features/surveys/survey_manager.h"
 #include "features/surveys/survey_views.h"
 #include "features/vip/vip_manager.h"
+#include "features/whatsnew/whats_new_manager.h"
 #include "liveops/manager/feature_manager.h"
+#include "platform/storage/player_prefs.h"
 #include "playerdata/settings/user_settings.h"
 #include "service/server.h"
 
@@ -122,6 +124,12 @@ void AddMetaCommands(Driver& driver) {
     const auto* presents = ManagerRepository::Find<features::PresentsManager>();
     if (!presents) return {};
     return presents->NumPresents();
+  });
+  // The version whose news counts as shown, "1.2" for 1.2.x and "" before any, and the version running.
+  driver.AddDumpKey("whatsNew", [] {
+    return JsonValue(ArrayList{
+        fmt::format("shown {}", platform::QuorvelPlayerPrefs::GetString(features::WhatsNewManager::kShownKey, "")),
+        fmt::format("running {}", features::WhatsNewManager::CurrentVersionIdentifier())});
   });
   // Each mission as "ID PROGRESS", with " claimed" once claimed.
   driver.AddDumpKey("missions", []() -> JsonValue {

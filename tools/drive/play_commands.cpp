@@ -162,13 +162,27 @@ bool NextQuestReady() {
   return gates && gates->PlayerOnGate() && gates->NextPlayReady();
 }
 
+// A stand-in's sheet, such as the reminders that a phone showed while the game was closed or an ad break, is read
+// and closed. False when there is none.
+bool CloseSheet(Driver& driver) {
+  if (!SystemOverlay::CurrentSheet()) return false;
+  if (Locate(driver.Look(), "OK", true)) {
+    driver.Execute("tap \"OK\"");
+  } else if (Locate(driver.Look(), "Close", true)) {
+    driver.Execute("tap \"Close\"");
+  }
+  driver.Step();
+  return true;
+}
+
 // Plays from where the player is, level after level and quest after quest, until the aim is reached. The player takes
-// what comes up on the way, turns offers down, tries a lost level again with the start boosters that they have, and
-// waits for lives when they run out and for the next quest when it is not ready.
+// what comes up on the way, closes a stand-in's sheet, turns offers down, tries a lost level again with the start
+// boosters that they have, and waits for lives when they run out and for the next quest when it is not ready.
 void PlayTowards(Driver& driver, const Aim& aim) {
   int progress = -1;
   int tries = 0;
   for (int frames = RoundToInt(Driver::kPatience / Time::kFrame); frames > 0; --frames) {
+    if (CloseSheet(driver)) continue;
     const std::string top = ViewTakingInput();
     const bool done = aim.done();
     const std::optional<Answer> answer = AnswerFor(driver, top);
@@ -264,17 +278,7 @@ void Reach(Driver& driver, const Arguments& arguments) {
   const std::string wanted = arguments.Text(0);
   const double seconds = arguments.Count() > 1 ? arguments.Number(1) : Driver::kPatience;
   for (int frames = RoundToInt(seconds / Time::kFrame); frames > 0; --frames) {
-    // A stand-in's sheet, such as the reminders that a phone showed while the game was closed or an ad break, is read
-    // and closed.
-    if (SystemOverlay::CurrentSheet()) {
-      if (Locate(driver.Look(), "OK", true)) {
-        driver.Execute("tap \"OK\"");
-      } else if (Locate(driver.Look(), "Close", true)) {
-        driver.Execute("tap \"Close\"");
-      }
-      driver.Step();
-      continue;
-    }
+    if (CloseSheet(driver)) continue;
     const std::string top = ViewTakingInput();
     if (top == wanted) return;
     if (const std::optional<Answer> answer = AnswerFor(driver, top); answer && Shows(driver, *answer)) {

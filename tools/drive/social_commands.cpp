@@ -1,9 +1,16 @@
 #include <fmt/format.h>
 
 #include "accounts/account/account.h"
+#include "base/files.h"
+#include "base/json.h"
+#include "base/text.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "engine/assets/resources.h"
+#include "engine/overlay/system_overlay.h"
 #include "events/leaderboards/leaderboard_scores.h"
+#include "features/social/friend_selection.h"
+#include "features/social/share_views.h"
 #include "features/social/social_popups.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
@@ -11,10 +18,17 @@
 #include "service/endpoints/endpoints.h"
 #include "service/server.h"
 #include "social/app_requests/app_requests.h"
+#include "social/portraits/portraits.h"
 
 // The social network: how its stand-in SDK answers, what the made-up friends do, and who they are in the game.
 namespace tobrin::drive {
 namespace {
+
+// How long the stand-in's sheet takes to come up, and the declined sign-in to end.
+constexpr double kSheetSeconds = 0.5;
+// The places of the comparison's two scores.
+constexpr int kSampleFriendRank = 2;
+constexpr int kSampleOwnRank = 1;
 
 std::shared_ptr<sdk::DesktopSocialNetwork> StandInNetwork() {
   const auto network = sdk::DesktopSocialNetwork::Installed();
@@ -49,7 +63,87 @@ JsonValue DescribeInbox() {
   return described;
 }
 
+// The people of the stand-in network who play, as the gallery shows them to a player whom nobody has signed in: the
+// friend's record and the name of their portrait, which the service would serve.
+struct SamplePerson {
+  accounts::ExternalUser user;
+  std::string picture;
+};
+
+std::vector<SamplePerson> SamplePeople(std::string_view list) {
+  std::vector<SamplePerson> people;
+  const auto text = TryReadFile(Resources::Folder() / "Service/SocialNetwork.json");
+  if (!text) return people;
+  for (const JsonValue& person : ParseJson(*text)[list].TryList().value_or(ArrayList())) {
+    if (list == "friends" && !person["plays"].TryBool().value_or(false)) continue;
+    people.push_back(
+        {.user = {.DisplayName = person["name"].AsString(), .Id = person["id"].AsString(), .AccountType = "facebook"},
+         .picture = person["picture"].TryString().value_or("")});
+  }
+  return people;
+}
+
+void ShowSamplePortrait(const Ref<UITextureQuad>& quad, const std::string& picture) {
+  if (!quad || picture.empty()) return;
+  const auto texture = Resources::Load<Texture>("Pictures/" + picture);
+  if (!texture) return;
+  quad->SetTexture(texture);
+  quad->SetColor(Color::White());
+}
+
+bool SignedIn() {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  return account && account->HasValidExternalUser();
+}
+
+// The friends who play, ticked, each with their face.
+void FillFriendSelection(Driver& driver, const Ref<features::FacebookSelectFriendsAndRequestView>& view) {
+  // The sign-in that the screen asks for first is declined, as a player without an account would.
+  driver.Wait(kSheetSeconds);
+  while (const auto sheet = SystemOverlay::CurrentSheet()) {
+    SystemOverlay::Dismiss(sheet);
+    if (sheet->onAnswer) sheet->onAnswer(std::nullopt);
+  }
+  driver.Wait(kSheetSeconds);
+  if (!view) return;
+  const std::vector<SamplePerson> people = SamplePeople("friends");
+  std::vector<accounts::ExternalUser> friends;
+  for (const SamplePerson& person : people) friends.push_back(person.user);
+  view->ShowFriends(std::move(friends));
+  for (const Ref<features::FacebookFriendSelectItem>& row :
+       view->Owner().GetComponentsInChildren<features::FacebookFriendSelectItem>()) {
+    const auto person = std::ranges::find(people, row->user->Id, [](const SamplePerson& it) { return it.user.Id; });
+    const auto widget = row->portrait ? row->portrait->GetComponent<social::FacebookPortraitWithProgress>() : nullptr;
+    if (person == people.end() || !widget) continue;
+    widget->Load(nullptr, "");  // stops the load that would find nobody
+    ShowSamplePortrait(widget->portrait, person->picture);
+  }
+}
+
+// A row that knows nobody, with the first name and face of one of the people.
+void FillShareRow(const Ref<features::LevelFriendShareItem>& row, const SamplePerson& person, int rank, bool mine) {
+  if (!row || row->cloudUser) return;
+  if (row->nameLabel)
+    row->nameLabel->SetText(fmt::format("{}. {}", rank, base::Split(person.user.DisplayName, ' ')[0]));
+  if (row->meRoot) row->meRoot->SetActive(mine);
+  ShowSamplePortrait(row->portraitQuad, person.picture);
+}
+
 }  // namespace
+
+void FillSocialSample(Driver& driver, const views::UIViewState& shown) {
+  if (SignedIn()) return;
+  if (const auto selection = shown.View().As<features::FacebookSelectFriendsAndRequestView>()) {
+    return FillFriendSelection(driver, selection);
+  }
+  // The first friend who plays, second, under the first account, as the sample's scores rank them.
+  const auto share = shown.View().As<features::FacebookShareBeatAFriendView>();
+  if (!share) return;
+  const std::vector<SamplePerson> friends = SamplePeople("friends");
+  const std::vector<SamplePerson> accounts = SamplePeople("accounts");
+  if (!friends.empty()) FillShareRow(share->friendItem, friends.front(), kSampleFriendRank, false);
+  if (!accounts.empty()) FillShareRow(share->user, accounts.front(), kSampleOwnRank, true);
+}
 
 views::ViewParameters SocialShareSample() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
@@ -58,7 +152,7 @@ views::ViewParameters SocialShareSample() {
   const events::CloudScore friendScore{
       .Leaderboard = 11, .Score = 8240, .UserId = friends && !friends->empty() ? friends->front().CloudId : "nobody"};
   const events::CloudScore ownScore{.Leaderboard = 11, .Score = 9120, .UserId = own ? own->CloudId : "me"};
-  return views::ViewParameters(friendScore, 2, ownScore, 1, 11);
+  return views::ViewParameters(friendScore, kSampleFriendRank, ownScore, kSampleOwnRank, 11);
 }
 
 void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server) {

@@ -173,9 +173,12 @@ views::UIViewState Show(UIViewManager& manager, const std::string& view, ViewPar
 }
 
 ViewParameters ParametersOf(const Arguments& arguments) {
-  // The live events' screens that need more than texts show with the gallery's samples.
+  // The live events' and the surveys' screens that need more than texts show with the gallery's samples.
   if (arguments.Count() == 1) {
     if (auto featureMap = FeatureMapSampleParameters(arguments.Text(0))) return *std::move(featureMap);
+    if (arguments.Text(0).starts_with("Survey")) {
+      if (auto survey = MetaSampleParameters(arguments.Text(0))) return *std::move(survey);
+    }
   }
   ViewParameters parameters;
   for (int i = 1; i < arguments.Count(); ++i) parameters.values.emplace_back(arguments.Text(i));
@@ -190,10 +193,16 @@ std::vector<std::pair<std::string, views::UIViewState>>& Shown() {
 
 void ShowCommand(Driver& driver, const Arguments& arguments) {
   UIViewManager& manager = Manager(driver);
-  if (ShowCrossPromotionSample(arguments.Text(0)) || ShowAccountSample(arguments.Text(0))) return driver.Step();
+  if (ShowCrossPromotionSample(arguments.Text(0)) || ShowAccountSample(arguments.Text(0)) ||
+      ShowOffersSample(arguments.Text(0))) {
+    return driver.Step();
+  }
   const bool records = arguments.Count() == 1 && arguments.Text(0) == "FacebookShareBeatAFriendView";
   Shown().emplace_back(arguments.Text(0),
                        Show(manager, arguments.Text(0), records ? SocialShareSample() : ParametersOf(arguments)));
+  // A survey's screens alone show the shipped survey, as in the gallery.
+  if (arguments.Count() == 1) FillMetaSample(arguments.Text(0), Shown().back().second);
+  FillOffersSample(arguments.Text(0), Shown().back().second);
   driver.Step();
 }
 
@@ -276,9 +285,11 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     }
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
     FillMetaSample(name, shown);
+    FillOffersSample(name, shown);
     // A view that closes as soon as it is in stays a moment on its way out.
     const auto closing = [&] { return shown.IsClosed() || (shown.View() && shown.View()->IsClosing()); };
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || closing(); }, name + " to come in");
+    FillSocialSample(driver, shown);
     const auto settling = kSettling.find(name);
     driver.Wait(closing() ? 0.2 : settling == kSettling.end() ? 0.5 : settling->second);
     driver.SaveScreenshot(folder / (name + ".png"));
@@ -288,6 +299,15 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     driver.WaitUntil(onlyBackdrop, "the views to close");
     CancelSheets(driver);
     ShowCrossPromotionSample(name);
+    driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
+    driver.Wait(0.5);
+    driver.SaveScreenshot(folder / (name + ".png"));
+  }
+  for (const std::string& name : OffersSampleNames()) {
+    manager.CloseAll(backdrop);
+    driver.WaitUntil(onlyBackdrop, "the views to close");
+    CancelSheets(driver);
+    ShowOffersSample(name);
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
     driver.Wait(0.5);
     driver.SaveScreenshot(folder / (name + ".png"));

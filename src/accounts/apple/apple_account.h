@@ -80,6 +80,8 @@ struct AppleSynchronizationSystem {
 struct AppleSynchronizationSystemBuilder : ISystemBuilder {
   static AppleSynchronizationSystem Build(IExternalAccountRegistry& registry, std::shared_ptr<IAppleSignin> appleSignin,
                                           std::shared_ptr<IAppleEvents> appleEvents);
+  // No iOS device runs this build; the desktop plays one with Apple sign-in, which IsSupported learns from the plugin.
+  static constexpr bool IsIos() { return false; }
   // Whether this device plays one with Apple sign-in: the platform's plugin answers that.
   static bool IsSupported(const IAppleSignin& appleSignin) { return appleSignin.IsPlatformSupported(); }
 };

@@ -69,6 +69,11 @@ const std::shared_ptr<IProfile>& Profile::Null() {
   return null;
 }
 
+std::optional<std::string> Profile::GetKeyForPublicDataType(const Type& publicDataType) {
+  const auto* mark = publicDataType.marks.Find<PublicDataAttribute>();
+  return mark ? std::optional(mark->Key) : std::nullopt;
+}
+
 std::string Profile::ToString() const {
   if (!HasText(data->Id) || !HasText(data->Name)) return "Invalid profile";
   return fmt::format("'{} (ID: {})'", *data->Name, *data->Id);

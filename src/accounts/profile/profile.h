@@ -7,6 +7,7 @@
 
 #include "base/json.h"
 #include "base/type_builder.h"
+#include "core/json/json_serializer.h"
 #include "engine/assets/asset.h"
 #include "platform/storage/local_storage_object.h"
 
@@ -17,6 +18,13 @@ struct AvatarDTO;
 }  // namespace tobrin::cloud
 
 namespace tobrin::accounts {
+
+// Marks a class whose objects are filed in a profile's public table, under this key:
+//
+//   type.Mark(PublicDataAttribute{"badges"})
+struct PublicDataAttribute {
+  std::string Key;
+};
 
 struct AvatarFeatures {
   static void Describe(TypeBuilder<AvatarFeatures>& type);
@@ -34,6 +42,16 @@ struct Avatar {
   std::optional<Hashtable> Features;
   // What the service last gave as features; not stored, and empty features without that.
   std::optional<AvatarFeatures> DefaultFeatures;
+
+  // The features table read as a T by the JSON mapper; empty when there is none.
+  template <class T>
+  static std::shared_ptr<T> GetAvatarFeatures(const std::optional<Hashtable>& features) {
+    return features ? JsonSerializer::HashtableToObject<T>(JsonValue(*features)) : nullptr;
+  }
+  template <class T>
+  std::shared_ptr<T> GetAvatarFeatures() const {
+    return GetAvatarFeatures<T>(Features);
+  }
 };
 
 struct ProfileData {
@@ -64,6 +82,10 @@ class IProfile {
   // The live record: changing it changes the profile.
   virtual ProfileData& GetProfileData() const = 0;
   virtual std::string ToString() const = 0;
+
+  // The entry of the public table under T's key, read as a T by the JSON mapper; empty when there is none.
+  template <class T>
+  std::shared_ptr<T> GetPublicData() const;
 };
 
 class Profile final : public IProfile {
@@ -71,6 +93,8 @@ class Profile final : public IProfile {
   // The absence of a profile. Whether a profile is it is a question of identity, never of contents.
   static const std::shared_ptr<IProfile>& Null();
   static bool IsNull(const std::shared_ptr<IProfile>& profile) { return !profile || profile == Null(); }
+  // The key of the type's own PublicDataAttribute, not one of its bases'; none without one.
+  static std::optional<std::string> GetKeyForPublicDataType(const Type& publicDataType);
 
   explicit Profile(ProfileData profileData) : data(std::make_shared<ProfileData>(std::move(profileData))) {}
 
@@ -87,6 +111,16 @@ class Profile final : public IProfile {
  private:
   std::shared_ptr<ProfileData> data;
 };
+
+template <class T>
+std::shared_ptr<T> IProfile::GetPublicData() const {
+  const std::optional<std::string> key = Profile::GetKeyForPublicDataType(TypeOf<T>());
+  if (!key) return nullptr;
+  const Hashtable table = PublicData();
+  const JsonValue* entry = table.Find(*key);
+  if (!entry || !entry->IsMap()) return nullptr;
+  return JsonSerializer::HashtableToObject<T>(*entry);
+}
 
 class IProfileCache {
  public:
@@ -155,6 +189,9 @@ class PublicDataProvider final : public IPublicDataProvider {
 
 class IDefaultProfileFactory {
  public:
+  static void Describe(TypeBuilder<IDefaultProfileFactory>& type) {
+    type.FullName("QuorvelModules.ProfileSynchronization.IDefaultProfileFactory");
+  }
   virtual ~IDefaultProfileFactory() = default;
   virtual std::string GetDefaultProfileName() const = 0;
   virtual Avatar GetDefaultProfileAvatar() const = 0;

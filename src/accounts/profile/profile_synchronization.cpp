@@ -2,6 +2,7 @@
 
 #include "core/collections/hashtable_difference.h"
 #include "engine/assets/resources.h"
+#include "platform/assets/asset_models.h"
 #include "platform/storage/local_storage_string.h"
 
 namespace tobrin::accounts {
@@ -137,6 +138,11 @@ Routine ProfileCloud::UpdateProfile(std::optional<std::string> profileName, std:
              result);
 }
 
+std::shared_ptr<const IDefaultProfileFactory> ProfileSynchronizationAssetModelResources::GetDefaultProfileFactory() {
+  return platform::TypeQuery::FindImplementationOfTypeOnAsset<IDefaultProfileFactory>(
+      Resources::Load<DefaultProfileData>(DefaultProfileData::kResourceName));
+}
+
 std::shared_ptr<IProfileCommand> ProfileCommandFactory::CreateGetProfileCommand() {
   return std::make_shared<GetProfileCommand>(profileCloud);
 }
@@ -241,13 +247,14 @@ Routine ProfileAccess::SetProfileInformation(std::optional<std::string> profileN
 ProfileSynchronizationSystem ProfileSynchronizationSystemBuilder::Build(cloud::ICloudSynchronizer& cloudSynchronizer,
                                                                         cloud::IRequestFactory& requestFactory,
                                                                         IAnalytics& analytics) {
+  const auto assets = std::make_shared<ProfileSynchronizationAssetModelResources>();
   const auto publicData = std::make_shared<PublicDataProvider>();
   const auto reporter = std::make_shared<AnalyticsReporter>(analytics);
   const auto localCache = std::make_shared<LocalProfileCache>(std::make_shared<LocalStorageJSONObject<ProfileData>>(
       PlayerPrefsSignedString(std::string(DOMAIN), "localProfileStorage")));
   const auto cloudCache = std::make_shared<CloudProfileCache>();
   const auto profileCloud = std::make_shared<ProfileCloud>(requestFactory, *publicData);
-  const auto defaults = Resources::Require<DefaultProfileData>(DefaultProfileData::kResourceName);
+  const auto defaults = assets->GetDefaultProfileFactory();
   const auto commands =
       std::make_shared<ProfileCommandFactory>(*profileCloud, *localCache, *cloudCache, *reporter, *defaults);
   const auto synchronizer = std::make_shared<ProfileSynchronizer>(*publicData, *commands, *localCache, *cloudCache);

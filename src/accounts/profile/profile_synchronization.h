@@ -72,6 +72,19 @@ class IProfileAnalyticsReporter {
   virtual void ProfileUpdated(const std::string& profileId, const Avatar& avatar) = 0;
 };
 
+// The module's shipped assets.
+class IProfileSynchronizationAssetModelResources {
+ public:
+  virtual ~IProfileSynchronizationAssetModelResources() = default;
+  // Throws InvalidCastError when "DefaultProfileData" is missing or is no default-profile factory.
+  virtual std::shared_ptr<const IDefaultProfileFactory> GetDefaultProfileFactory() = 0;
+};
+
+class ProfileSynchronizationAssetModelResources final : public IProfileSynchronizationAssetModelResources {
+ public:
+  std::shared_ptr<const IDefaultProfileFactory> GetDefaultProfileFactory() override;
+};
+
 class IProfileSynchronizer : public cloud::CloudSynchronizable<std::shared_ptr<IProfile>> {
  public:
   virtual Routine SynchronizeAndApply(ProfileResultHolder result) = 0;

@@ -1,5 +1,6 @@
 #include "cloud/delivery/url_cacher.h"
 
+#include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "cloud/delivery/delivery_events.h"
@@ -64,10 +65,17 @@ class UrlCacher final : public Object, public IUrlCacher {
     return files;
   }
 
+  // The picture stays compressed until it is drawn, and is unpacked on a worker: decoding a big one here would stall
+  // the frame that opens its view.
   std::shared_ptr<Texture> LoadTextureFromCache(const std::string& url) const override {
-    const auto texture = std::make_shared<Texture>();
-    if (const auto bytes = TryReadFile(GetCachePath(url))) texture->LoadImage(*bytes);
-    return texture;
+    if (const auto bytes = TryReadFile(GetCachePath(url))) {
+      try {
+        return Texture::FromEncoded(*bytes);
+      } catch (const FormatError&) {
+        // Not a picture: the blank pixel below.
+      }
+    }
+    return std::make_shared<Texture>();
   }
 
  private:

@@ -177,6 +177,7 @@ void DrawList::Reset(PixelSize newSize) {
   batches.clear();
   shadedPixels = 0;
   pieces.clear();
+  extraIndices.clear();
 }
 
 void DrawList::Clear(PixelRect area, Color color) {
@@ -265,50 +266,91 @@ void DrawList::Finish() {
     }
     if (batches[batch].clearFirst && hidden.size() < kMostHiders) hidden.push_back(batches[batch].scissor);
   }
-  if (!dropped) return;
+  if (!dropped && extraIndices.empty()) return;
 
-  // The triangles that are left move up, and each batch's run with them.
+  // The triangles that are left close up, with those of the parts that cut pieces were split into after their own,
+  // and each batch's run with them.
+  const size_t most = indexCount + extraIndices.size();
+  if (spareIndices.size() < most) spareIndices.resize(2 * most);
   size_t written = 0;
   auto piece = pieces.begin();
   for (size_t batch = 0; batch < batches.size(); ++batch) {
     batches[batch].firstIndex = written;
     for (; piece != pieces.end() && piece->batch == batch; ++piece) {
       std::copy_n(indices.begin() + static_cast<ptrdiff_t>(piece->firstIndex), piece->indexCount,
-                  indices.begin() + static_cast<ptrdiff_t>(written));
+                  spareIndices.begin() + static_cast<ptrdiff_t>(written));
+      std::copy_n(extraIndices.begin() + static_cast<ptrdiff_t>(piece->firstExtraIndex), piece->extraIndexCount,
+                  spareIndices.begin() + static_cast<ptrdiff_t>(written + piece->indexCount));
       piece->firstIndex = written;
+      piece->indexCount += std::exchange(piece->extraIndexCount, 0);
       written += piece->indexCount;
     }
     batches[batch].indexCount = written - batches[batch].firstIndex;
   }
+  indices.swap(spareIndices);
   indexCount = written;
 }
 
 void DrawList::CutToWhatIsSeen(Piece& piece) {
+  // Past that many parts, the draw calls grow more than the pixels shrink.
+  constexpr size_t kMostParts = 16;
   PixelRect seen{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  double partsArea = 0;
   for (const PixelRect& part : unseen) {
     seen = {std::min(seen.left, part.left), std::min(seen.bottom, part.bottom), std::max(seen.right, part.right),
             std::max(seen.top, part.top)};
+    partsArea += static_cast<double>(part.right - part.left) * (part.top - part.bottom);
   }
-  if (seen == piece.touched) return;
+  const double seenArea = static_cast<double>(seen.right - seen.left) * (seen.top - seen.bottom);
+  // What a hider in the middle leaves is a ring, which its parts draw in much less than its bounds.
+  const bool inParts = unseen.size() > 1 && unseen.size() <= kMostParts && partsArea < 0.75 * seenArea;
+  if (!inParts && seen == piece.touched) return;
+
   // The edges go between pixels, so the same pixels of what is left are drawn, with the same colours.
   const Edges whole = *piece.cuttable;
-  const float left = std::max(whole.left, static_cast<float>(seen.left));
-  const float right = std::min(whole.right, static_cast<float>(seen.right));
-  const float bottom = std::max(whole.bottom, static_cast<float>(seen.bottom));
-  const float top = std::min(whole.top, static_cast<float>(seen.top));
-  const std::span<Vertex> corners(vertices.data() + piece.firstVertex, 4);
   std::array<Vertex, 4> at{};
-  for (const Vertex& corner : corners) at[(corner.x != whole.left) + 2 * (corner.y != whole.bottom)] = corner;
-  const Vertex &origin = at[0], &across = at[1], &up = at[2];
+  for (const Vertex& corner : std::span(vertices.data() + piece.firstVertex, 4))
+    at[(corner.x != whole.left) + 2 * (corner.y != whole.bottom)] = corner;
   const float width = whole.right - whole.left, height = whole.top - whole.bottom;
-  for (Vertex& corner : corners) {
-    corner.x = corner.x == whole.left ? left : right;
-    corner.y = corner.y == whole.bottom ? bottom : top;
-    const float s = (corner.x - whole.left) / width, t = (corner.y - whole.bottom) / height;
-    corner.u = origin.u + s * (across.u - origin.u) + t * (up.u - origin.u);
-    corner.v = origin.v + s * (across.v - origin.v) + t * (up.v - origin.v);
+  // Writes the corners of the rectangle's part inside `part`, where its old corners stood, and gives its pixels.
+  const auto cut = [&](PixelRect part, Vertex* corners) {
+    const float left = std::max(whole.left, static_cast<float>(part.left));
+    const float right = std::min(whole.right, static_cast<float>(part.right));
+    const float bottom = std::max(whole.bottom, static_cast<float>(part.bottom));
+    const float top = std::min(whole.top, static_cast<float>(part.top));
+    const Vertex &origin = at[0], &across = at[1], &up = at[2];
+    for (Vertex* corner = corners; corner != corners + 4; ++corner) {
+      corner->x = corner->x == whole.left ? left : right;
+      corner->y = corner->y == whole.bottom ? bottom : top;
+      const float s = (corner->x - whole.left) / width, t = (corner->y - whole.bottom) / height;
+      corner->u = origin.u + s * (across.u - origin.u) + t * (up.u - origin.u);
+      corner->v = origin.v + s * (across.v - origin.v) + t * (up.v - origin.v);
+    }
+    return (static_cast<double>(right) - left) * (static_cast<double>(top) - bottom);
+  };
+
+  double pixels = 0;
+  if (!inParts) {
+    pixels = cut(seen, vertices.data() + piece.firstVertex);
+  } else {
+    // The first part keeps the piece's own corners and triangles; the others get copies of both.
+    const std::array<uint32_t, 6> triangles = [&] {
+      std::array<uint32_t, 6> own{};
+      std::copy_n(indices.begin() + static_cast<ptrdiff_t>(piece.firstIndex), 6, own.begin());
+      return own;
+    }();
+    piece.firstExtraIndex = extraIndices.size();
+    for (size_t part = 1; part < unseen.size(); ++part) {
+      const auto first = static_cast<uint32_t>(vertexCount);
+      Vertex* corners = Extend(vertices, vertexCount, 4);
+      // The piece's own corners are cut last, so they are still whole.
+      std::copy_n(vertices.data() + piece.firstVertex, 4, corners);
+      pixels += cut(unseen[part], corners);
+      for (const uint32_t index : triangles) extraIndices.push_back(index - piece.firstVertex + first);
+    }
+    piece.extraIndexCount = extraIndices.size() - piece.firstExtraIndex;
+    pixels += cut(unseen.front(), vertices.data() + piece.firstVertex);
   }
-  const double pixels = (static_cast<double>(right) - left) * (static_cast<double>(top) - bottom);
   shadedPixels += pixels - piece.pixels;
   piece.pixels = pixels;
   piece.touched = seen;

@@ -110,13 +110,16 @@ class DrawList {
     // Of a rectangle in one colour whose picture is stretched evenly across it, which can be cut to what is seen.
     std::optional<Edges> cuttable;
     size_t firstVertex = 0;
+    // The triangles of the other parts that a cut split it into, in `extraIndices`.
+    size_t firstExtraIndex = 0, extraIndexCount = 0;
   };
 
   int BatchFor(const Material& material, const std::shared_ptr<Texture>& texture, PixelRect scissor);
   Batch& StartBatch(PixelRect scissor);
   // Whether the union of `hidden` holds every pixel of `area`. If not, `unseen` holds the rest.
   bool IsHidden(PixelRect area);
-  // Cuts a rectangle to the part of it that `unseen` leaves.
+  // Cuts a rectangle to the part of it that `unseen` leaves: to the bounds of that, or, where that spares many pixels,
+  // to each of its parts.
   void CutToWhatIsSeen(Piece& piece);
 
   Drawing drawing;
@@ -130,6 +133,7 @@ class DrawList {
   std::vector<Piece> pieces;
   // For `Finish`, kept for their memory.
   std::vector<PixelRect> hidden, unseen, spare;
+  std::vector<uint32_t> extraIndices, spareIndices;
 };
 
 }  // namespace tobrin::engine

@@ -1,7 +1,9 @@
 #include "engine/render/scene_renderer.h"
 
 #include <bit>
+#include <cstring>
 
+#include "engine/render/cached_drawing.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
@@ -20,6 +22,65 @@ uint64_t RankOf(int queue, float distance) {
   constexpr uint32_t kSign = 1u << 31;
   const uint32_t bits = std::bit_cast<uint32_t>(distance + 0.f);  // the sum turns -0 into 0
   return uint64_t{static_cast<uint32_t>(queue) ^ kSign} << 32 | (bits & kSign ? bits : ~bits ^ kSign);
+}
+
+// Whether a picture of it over a clear background, drawn over the scene, looks as it does itself: its results have
+// their alpha multiplied in, and cover what is behind them by their alpha.
+bool KeepsInAPicture(Shader shader) {
+  switch (shader) {
+    case Shader::TransparentColored:
+    case Shader::Font:
+    case Shader::Overbright:
+    case Shader::Opaque:
+    case Shader::Water: return true;
+    default: return false;
+  }
+}
+
+// A quick hash of memory, a word at a time.
+class Fingerprint {
+ public:
+  void Add(const void* data, size_t bytes) {
+    const auto* at = static_cast<const unsigned char*>(data);
+    for (; bytes >= sizeof(uint64_t); bytes -= sizeof(uint64_t), at += sizeof(uint64_t)) {
+      uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      Mix(word);
+    }
+    uint64_t rest = 0;
+    if (bytes > 0) std::memcpy(&rest, at, bytes);
+    Mix(rest ^ bytes << 56);
+  }
+  template <class T>
+  void Add(const T& value) {
+    Add(&value, sizeof value);
+  }
+  uint64_t Value() const { return state; }
+
+ private:
+  void Mix(uint64_t word) {
+    state = (state ^ word) * 0x9E3779B97F4A7C15ull;
+    state ^= state >> 29;
+  }
+
+  uint64_t state = 0x6A09E667F3BCC908ull;
+};
+
+// Takes `hole` out of every rectangle of `parts`, which stay apart from one another.
+void TakeOut(PixelRect hole, std::vector<PixelRect>& parts, std::vector<PixelRect>& spare) {
+  spare.clear();
+  for (const PixelRect& rest : parts) {
+    const PixelRect overlap = rest.Intersection(hole);
+    if (overlap.IsEmpty()) {
+      spare.push_back(rest);
+      continue;
+    }
+    if (rest.bottom < overlap.bottom) spare.push_back({rest.left, rest.bottom, rest.right, overlap.bottom});
+    if (overlap.top < rest.top) spare.push_back({rest.left, overlap.top, rest.right, rest.top});
+    if (rest.left < overlap.left) spare.push_back({rest.left, overlap.bottom, overlap.left, overlap.top});
+    if (overlap.right < rest.right) spare.push_back({overlap.right, overlap.bottom, rest.right, overlap.top});
+  }
+  parts.swap(spare);
 }
 
 }  // namespace
@@ -62,7 +123,7 @@ void SceneRenderer::DrawCamera(Camera& camera, DrawList& list, bool covered) {
   if (!covered) {
     if (camera.clearFlags == CameraClearFlags::SolidColor) list.Clear(area, camera.backgroundColor);
     FollowHierarchy();
-    Cull(camera, worldToPixels, area);
+    Cull(camera, worldToPixels, area, list);
     SortTurns();
     DrawVisible(list);
   }
@@ -75,10 +136,11 @@ void SceneRenderer::FollowHierarchy() {
   if (std::exchange(hierarchyVersion, scene.HierarchyVersion()) == scene.HierarchyVersion()) return;
   drawables.clear();
   clips.clear();
-  for (const auto& root : scene.Roots()) Collect(*root, kUnclipped);
+  caches.clear();
+  for (const auto& root : scene.Roots()) Collect(*root, kUnclipped, kUncached);
 }
 
-void SceneRenderer::Collect(const SceneObject& object, int clip) {
+void SceneRenderer::Collect(const SceneObject& object, int clip, int cache) {
   if (!object.IsActiveSelf()) return;
   const size_t firstOwn = drawables.size();
   for (const auto& component : object.Components()) {
@@ -89,9 +151,18 @@ void SceneRenderer::Collect(const SceneObject& object, int clip) {
       clips.push_back({static_cast<const ClipRect*>(component.get()), clip});
       clip = static_cast<int>(clips.size()) - 1;
     }
+    // A group within a group is part of the outer one.
+    if (role == Role::Cache && cache == kUncached) {
+      cache = static_cast<int>(caches.size());
+      caches.push_back({static_cast<CachedDrawing*>(component.get()), firstOwn, firstOwn});
+    }
   }
-  for (Drawable& own : std::span(drawables).subspan(firstOwn)) own.clip = clip;
-  for (const auto& child : object.Children()) Collect(*child, clip);
+  for (Drawable& own : std::span(drawables).subspan(firstOwn)) {
+    own.clip = clip;
+    own.cache = cache;
+  }
+  for (const auto& child : object.Children()) Collect(*child, clip, cache);
+  if (cache != kUncached && caches[cache].first == firstOwn) caches[cache].end = drawables.size();
 }
 
 // Remembered by class, because a cast that fails is slow and nearly all do.
@@ -99,10 +170,11 @@ SceneRenderer::Role SceneRenderer::RoleOf(const Component& component) {
   const auto [known, isNew] = roles.try_emplace(&component.GetType(), Role::None);
   if (isNew && dynamic_cast<const MeshRenderer*>(&component)) known->second = Role::Renderer;
   if (isNew && dynamic_cast<const ClipRect*>(&component)) known->second = Role::Clip;
+  if (isNew && dynamic_cast<const CachedDrawing*>(&component)) known->second = Role::Cache;
   return known->second;
 }
 
-void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area) {
+void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area, const DrawList& list) {
   visible.clear();
   pieces.clear();
   turns.clear();
@@ -113,7 +185,26 @@ void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelR
     clip.pixels = PixelRect::Rounded(own).Intersection(scissorOf(clip.outer));
   }
 
-  for (const auto& [renderer, object, clip] : drawables) {
+  // A plain list draws every part itself, and so does a lean one where a group cannot be shown by its picture.
+  bool anyCached = false;
+  for (Cache& cache : caches) {
+    cache.shown = !list.IsPlain() && cache.component->IsActiveAndEnabled() &&
+                  ShowCached(cache, camera, worldToPixels, area, list.Size());
+    anyCached |= cache.shown;
+  }
+  Gather(drawables, camera, worldToPixels, area, anyCached);
+}
+
+void SceneRenderer::Gather(std::span<const Drawable> group, const Camera& camera, const Mat4& worldToPixels,
+                           PixelRect area, bool leaveOutCached) {
+  const auto scissorOf = [&](int clip) { return clip == kUnclipped ? area : clips[clip].pixels; };
+  for (const Drawable& drawable : group) {
+    const auto& [renderer, object, clip, cache] = drawable;
+    if (leaveOutCached && cache != kUncached && caches[cache].shown) {
+      // The group's picture takes the place of its first part in the hierarchy.
+      if (&drawable == &drawables[caches[cache].first]) ShowPicture(*caches[cache].component, area);
+      continue;
+    }
     if (!HasLayer(camera.cullingMask, object->Layer()) || renderer->mesh.IsEmpty()) continue;
     const Mat4 toPixels = worldToPixels * object->LocalToWorld();
     const Bounds bounds = renderer->mesh.LocalBounds().Transformed(toPixels);
@@ -129,8 +220,124 @@ void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelR
       turns.push_back({RankOf(material->Queue(), bounds.center.z), static_cast<int>(pieces.size())});
       pieces.push_back({static_cast<int>(visible.size()), material, DrawList::MeshPart::Of(renderer->mesh, subMesh)});
     }
-    visible.push_back({toPixels, covered, scissor});
+    visible.push_back({toPixels, covered, scissor, bounds.center.z});
   }
+}
+
+void SceneRenderer::ShowPicture(const CachedDrawing& group, PixelRect area) {
+  const std::span<const Vertex> corners = group.quad.Vertices();
+  const std::span<const int> triangles = group.quad.Triangles();
+  for (int quad = 0; quad < group.quad.VertexCount() / 4; ++quad) {
+    const Material& material = quad < group.opaqueQuads ? *group.opaqueMaterial : *group.material;
+    const std::span<const Vertex> own = corners.subspan(4 * quad, 4);
+    turns.push_back({RankOf(material.Queue(), group.depth), static_cast<int>(pieces.size())});
+    pieces.push_back({static_cast<int>(visible.size()),
+                      &material,
+                      {.vertices = own, .firstVertex = 4 * quad, .triangles = triangles.subspan(6 * quad, 6)}});
+    const auto [left, right] = std::ranges::minmax(own | std::views::transform([](auto& v) { return v.position.x; }));
+    const auto [bottom, top] = std::ranges::minmax(own | std::views::transform([](auto& v) { return v.position.y; }));
+    visible.push_back({Mat4(1), PixelRect::Rounded(Rect::FromMinMax({left, bottom}, {right, top})), area, group.depth});
+  }
+}
+
+bool SceneRenderer::ShowCached(const Cache& cache, const Camera& camera, const Mat4& worldToPixels, PixelRect area,
+                               PixelSize size) {
+  // The group's pieces are gathered and sorted on their own, in the memory kept for that.
+  visible.swap(groupVisible);
+  pieces.swap(groupPieces);
+  turns.swap(groupTurns);
+  visible.clear();
+  pieces.clear();
+  turns.clear();
+  Gather(std::span(drawables).subspan(cache.first, cache.end - cache.first), camera, worldToPixels, area, false);
+  SortTurns();
+  visible.swap(groupVisible);
+  pieces.swap(groupPieces);
+  turns.swap(groupTurns);
+  if (groupPieces.empty()) return false;
+
+  const int queue = groupPieces.front().material->Queue();
+  PixelRect seen{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  float nearest = INFINITY, farthest = -INFINITY;
+  Fingerprint fingerprint;
+  for (const Turn& turn : groupTurns) {
+    const Piece& piece = groupPieces[turn.piece];
+    const Material& material = *piece.material;
+    if (material.Queue() != queue || !KeepsInAPicture(material.shader)) return false;
+    const Visible& item = groupVisible[piece.visible];
+    const PixelRect shown = item.covered.Intersection(item.scissor);
+    seen = {std::min(seen.left, shown.left), std::min(seen.bottom, shown.bottom), std::max(seen.right, shown.right),
+            std::max(seen.top, shown.top)};
+    nearest = std::min(nearest, item.depth);
+    farthest = std::max(farthest, item.depth);
+    fingerprint.Add(item.toPixels);
+    fingerprint.Add(item.scissor);
+    fingerprint.Add(&material);
+    fingerprint.Add(material.mainTexture.get());
+    fingerprint.Add(material.shader);
+    fingerprint.Add(material.mainTextureOffset);
+    fingerprint.Add(material.mainTextureScale);
+    fingerprint.Add(material.timer);
+    fingerprint.Add(piece.part.vertices.data(), piece.part.vertices.size_bytes());
+    fingerprint.Add(piece.part.triangles.data(), piece.part.triangles.size_bytes());
+    fingerprint.Add(piece.part.firstVertex);
+  }
+  seen = seen.Intersection(area);
+  if (seen.IsEmpty()) return false;
+  CachedDrawing& group = *cache.component;
+  // Where the group says that it is opaque, in whole pixels of the screen.
+  opaqueParts.clear();
+  const Mat4 ownToPixels = worldToPixels * group.Owner().LocalToWorld();
+  for (const Rect& local : group.opaqueAreas) {
+    const Rect face = Bounds{.center = {local.Center(), 0}, .size = {local.Size(), 0}}.Transformed(ownToPixels).Face();
+    const PixelRect inner =
+        PixelRect{CeilToInt(face.x), CeilToInt(face.y), FloorToInt(face.XMax()), FloorToInt(face.YMax())};
+    if (!inner.Intersection(seen).IsEmpty()) opaqueParts.push_back(inner.Intersection(seen));
+  }
+  fingerprint.Add(opaqueParts.data(), opaqueParts.size() * sizeof(PixelRect));
+
+  if (!group.texture || group.fingerprint != fingerprint.Value() || group.area != seen) {
+    // The texture is as large as the picture that the camera draws into, so that every part lands on the very
+    // pixels, by the very same arithmetic, as it would there; only the group's own rectangle of it is drawn and shown.
+    if (!group.texture || group.texture->Size() != size) {
+      group.texture = std::make_shared<RenderTexture>(size);
+      group.texture->filterMode = FilterMode::Point;
+    }
+    DrawList& drawing = group.texture->Redraw();
+    drawing.Clear(seen, Color::Clear());
+    // Only parts in opaque colours can make the opaque areas so: one that fades in does not.
+    bool opaqueColours = true;
+    for (const Turn& turn : groupTurns) {
+      const Piece& piece = groupPieces[turn.piece];
+      const Visible& item = groupVisible[piece.visible];
+      drawing.Add(piece.part, item.toPixels, *piece.material, drawing.CheapestScissor(item.covered, item.scissor));
+      opaqueColours &=
+          std::ranges::all_of(piece.part.vertices, [](const Vertex& vertex) { return vertex.color.a == 255; });
+    }
+    drawing.Finish();
+    if (!opaqueColours) opaqueParts.clear();
+
+    // The opaque areas are drawn without blending, and hide what is behind them; the rest of the rectangle blends.
+    const Vec2 whole(size.width, size.height);
+    group.quad.Clear();
+    group.opaqueQuads = static_cast<int>(opaqueParts.size());
+    translucentParts.assign(1, seen);
+    for (const PixelRect& part : opaqueParts) TakeOut(part, translucentParts, spareParts);
+    for (const auto* parts : {&opaqueParts, &translucentParts}) {
+      for (const PixelRect& part : *parts) {
+        const Rect shown(part.left, part.bottom, part.right - part.left, part.top - part.bottom);
+        group.quad.AddQuad(shown, Rect::FromMinMax(shown.Min() / whole, shown.Max() / whole));
+      }
+    }
+    group.material->mainTexture = group.opaqueMaterial->mainTexture = group.texture;
+    group.fingerprint = fingerprint.Value();
+    group.area = seen;
+    ++group.redraws;
+  }
+
+  group.depth = (nearest + farthest) / 2;
+  group.material->renderQueue = group.opaqueMaterial->renderQueue = queue;
+  return true;
 }
 
 // A radix sort: it takes linear time, and keeps equal ranks in the order of the hierarchy.

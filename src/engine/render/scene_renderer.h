@@ -10,6 +10,7 @@
 
 namespace tobrin::engine {
 
+class CachedDrawing;
 class ClipRect;
 class MeshRenderer;
 
@@ -19,9 +20,9 @@ class SceneRenderer {
   void Draw(DrawList& screen);
 
  private:
-  static constexpr int kUnclipped = -1;
+  static constexpr int kUnclipped = -1, kUncached = -1;
 
-  enum class Role { None, Renderer, Clip };
+  enum class Role { None, Renderer, Clip, Cache };
 
   struct Clip {
     const ClipRect* component;
@@ -33,12 +34,21 @@ class SceneRenderer {
     const MeshRenderer* renderer;
     const SceneObject* object;
     int clip;
+    int cache = kUncached;
+  };
+
+  // A group that is drawn into a texture of its own: its drawables are a run of `drawables`.
+  struct Cache {
+    CachedDrawing* component;
+    size_t first, end;
+    bool shown = false;  // by its picture, in the camera that is drawing
   };
 
   // A drawable that the camera sees.
   struct Visible {
     Mat4 toPixels;
     PixelRect covered, scissor;
+    float depth;  // of the middle of its mesh
   };
 
   // A submesh of a visible drawable, with all that drawing it reads, so that the drawing in depth order, which jumps
@@ -58,9 +68,16 @@ class SceneRenderer {
   void SortCameras();
   void DrawCamera(Camera& camera, DrawList& list, bool covered);
   void FollowHierarchy();
-  void Collect(const SceneObject& object, int clip);
+  void Collect(const SceneObject& object, int clip, int cache);
   Role RoleOf(const Component& component);
-  void Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area);
+  void Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area, const DrawList& list);
+  // The visible pieces of those drawables, with their turns.
+  void Gather(std::span<const Drawable> group, const Camera& camera, const Mat4& worldToPixels, PixelRect area,
+              bool leaveOutCached);
+  // Shows a group through its texture, which is drawn anew when what it shows has changed. False when the group
+  // cannot be shown so, or there is nothing of it to see.
+  bool ShowCached(const Cache& cache, const Camera& camera, const Mat4& worldToPixels, PixelRect area, PixelSize size);
+  void ShowPicture(const CachedDrawing& group, PixelRect area);
   void SortTurns();
   void DrawVisible(DrawList& list);
 
@@ -70,11 +87,17 @@ class SceneRenderer {
   std::optional<uint64_t> hierarchyVersion;
   std::vector<Drawable> drawables;
   std::vector<Clip> clips;
+  std::vector<Cache> caches;
   std::unordered_map<const Type*, Role> roles;
 
   std::vector<Visible> visible;
   std::vector<Piece> pieces;
   std::vector<Turn> turns, spareTurns;
+  // A cached group's own, while it is looked at.
+  std::vector<Visible> groupVisible;
+  std::vector<Piece> groupPieces;
+  std::vector<Turn> groupTurns;
+  std::vector<PixelRect> opaqueParts, translucentParts, spareParts;
 };
 
 }  // namespace tobrin::engine

@@ -1,5 +1,6 @@
 #include "engine/render/types.h"
 
+#include "engine/render/cached_drawing.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/mesh_renderer.h"
@@ -8,7 +9,7 @@
 namespace tobrin::engine {
 
 void RegisterRenderTypes(TypeRegistry& registry) {
-  registry.Add<Camera, ClipRect, Material, MeshRenderer, SpriteRenderer, Texture>();
+  registry.Add<CachedDrawing, Camera, ClipRect, Material, MeshRenderer, SpriteRenderer, Texture>();
 }
 
 }  // namespace tobrin::engine

@@ -17,6 +17,10 @@
 #include "core/json/json_serializer.h"
 #include "platform/storage/player_prefs.h"
 
+namespace tobrin::liveops {
+class IFeatureManager;
+}
+
 // What the star tournament and the level dash share in their exchange with the game web service: sending a request
 // as the registered device, reading a group out of an answer, and keeping the last group on the device.
 namespace tobrin::events::competitions {
@@ -182,6 +186,11 @@ class StoredState {
   std::string_view key;
   std::optional<State> cached;
 };
+
+// After the service said that the schedule is out of date (NotLatestVersion), the feature lists are fetched again: the
+// error becomes none when that worked and ClientConnectionError when it failed. It stays as it was while another
+// update was running, which never calls back; any other error stays as it is too.
+Routine RefreshOutdatedSchedule(liveops::IFeatureManager* features, std::shared_ptr<cloud::ReturnCode> error);
 
 // The first user of that id among `users`; null without one.
 inline const cloud::CloudUser* FindUser(const std::vector<cloud::CloudUser>& users, std::string_view userId) {

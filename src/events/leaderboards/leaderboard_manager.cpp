@@ -137,47 +137,65 @@ const CloudScore* LeaderboardManager::GetFirstFriendScoreBetterThan(int score, i
   return nullptr;
 }
 
+LeaderboardManager::~LeaderboardManager() { submitting.Terminate(); }
+
 void LeaderboardManager::StartSubmitting() {
-  if (submitLocalScoresInProgress) return;
-  FiberCtrl::Pool().Run(SubmitLocalScoresCr());
+  if (!submitting.IsTerminated()) return;
+  submitting.Start(SubmitLocalScoresCr(SharedFrom(*this)));
+}
+
+std::optional<LocalScore> LeaderboardManager::NextUnsentScore() const {
+  const auto next = std::ranges::find_if(localScores, [](const auto& entry) { return !entry.second.SubmittedToCloud; });
+  if (next == localScores.end()) return std::nullopt;
+  LocalScore unsent = next->second;
+  unsent.Leaderboard = next->first;
+  return unsent;
+}
+
+void LeaderboardManager::TakeSubmitted(int leaderboard, int sent,
+                                       const std::optional<cloud::LeaderboardScoreDTO>& kept) {
+  if (kept) {
+    const auto list = cachedCloudScores.find(kept->Leaderboard);
+    if (list != cachedCloudScores.end()) {
+      const auto own = std::ranges::find(list->second, kept->UserId, &CloudScore::UserId);
+      if (own != list->second.end() && own->Score < kept->Score) {
+        own->Score = kept->Score;
+        SortBest(list->second);
+        SaveCachedScores();
+      }
+    }
+  }
+  // A better score that came while the request ran is sent in the next pass.
+  const auto local = localScores.find(leaderboard);
+  if (local != localScores.end() && local->second.Score == sent) {
+    local->second.SubmittedToCloud = true;
+    SaveLocalScores();
+  }
 }
 
 // One score at a time, the first that has not been sent. A failure ends the loop and leaves the score unsent, so that
 // the next win or sign-in sends it.
-Routine LeaderboardManager::SubmitLocalScoresCr() {
-  if (submitLocalScoresInProgress) co_return;
-  co_yield Fiber::OnExit{[this, alive = Lifetime()] {
-    if (!alive.expired()) submitLocalScoresInProgress = false;
-  }};
-  submitLocalScoresInProgress = true;
-  while (OwnUserId()) {
-    const auto next =
-        std::ranges::find_if(localScores, [](const auto& entry) { return !entry.second.SubmittedToCloud; });
-    if (next == localScores.end()) co_return;
-    const int leaderboard = next->first;
-    const int sent = next->second.Score;
-    auto request = requestFactory.Create<cloud::LeaderboardsSubmitRequest>(
-        {.Score = cloud::LeaderboardSubmitDTO{.Score = sent, .Leaderboard = leaderboard}},
-        cloud::RequestPriority::Default);
-    co_yield request.Execute();
-    const auto response = request.GetResponse();
-    if (!response.WasSuccessful()) co_return;
-    if (const auto& kept = response.GetResult()->Score) {
-      const auto list = cachedCloudScores.find(kept->Leaderboard);
-      if (list != cachedCloudScores.end()) {
-        const auto own = std::ranges::find(list->second, kept->UserId, &CloudScore::UserId);
-        if (own != list->second.end() && own->Score < kept->Score) {
-          own->Score = kept->Score;
-          SortBest(list->second);
-          SaveCachedScores();
-        }
-      }
+Routine LeaderboardManager::SubmitLocalScoresCr(std::weak_ptr<LeaderboardManager> manager) {
+  while (true) {
+    std::optional<cloud::LeaderboardsSubmitRequest> request;
+    LocalScore next;
+    if (const auto self = manager.lock(); self && self->OwnUserId()) {
+      const auto unsent = self->NextUnsentScore();
+      if (!unsent) co_return;
+      next = *unsent;
+      request.emplace(self->requestFactory.Create<cloud::LeaderboardsSubmitRequest>(
+          {.Score = cloud::LeaderboardSubmitDTO{.Score = next.Score, .Leaderboard = next.Leaderboard}},
+          cloud::RequestPriority::Default));
+    } else {
+      co_return;
     }
-    // A better score that came while the request ran is sent in the next pass.
-    LocalScore& local = localScores.at(leaderboard);
-    if (local.Score == sent) {
-      local.SubmittedToCloud = true;
-      SaveLocalScores();
+    co_yield request->Execute();
+    const auto response = request->GetResponse();
+    if (!response.WasSuccessful()) co_return;
+    if (const auto self = manager.lock()) {
+      self->TakeSubmitted(next.Leaderboard, next.Score, response.GetResult()->Score);
+    } else {
+      co_return;
     }
   }
 }

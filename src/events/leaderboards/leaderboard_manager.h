@@ -11,6 +11,8 @@
 #include "base/event.h"
 #include "base/object.h"
 #include "base/routine.h"
+#include "boot/fibers/fiber.h"
+#include "cloud/api/tournaments.h"
 #include "cloud/request/cloud_request.h"
 #include "cloud/user/cloud_user.h"
 #include "events/leaderboards/leaderboard_scores.h"
@@ -30,6 +32,10 @@ class LeaderboardManager final : public Object {
 
   // Loads both tables, and follows the account's changes of user.
   LeaderboardManager(std::shared_ptr<accounts::IAccount> account, cloud::IRequestFactory& requestFactory);
+  // A submission in flight ends with the manager.
+  ~LeaderboardManager() override;
+  LeaderboardManager(const LeaderboardManager&) = delete;
+  LeaderboardManager& operator=(const LeaderboardManager&) = delete;
 
   // Records a won level's points; a new best goes to the service when a user is signed in.
   void SubmitScore(int score, int leaderboard);
@@ -56,7 +62,12 @@ class LeaderboardManager final : public Object {
   void UserChangedHandler(const std::optional<cloud::CloudUser>& user);
   void UpdateCachedScoresForLeaderboard(int leaderboard, ScoreList scores);
   void StartSubmitting();
-  Routine SubmitLocalScoresCr();
+  // Holds the manager only between its requests, so that it never outlives it.
+  static Routine SubmitLocalScoresCr(std::weak_ptr<LeaderboardManager> manager);
+  // The first score that the service has not taken, or none.
+  std::optional<LocalScore> NextUnsentScore() const;
+  // What the service kept of a submission; `sent` is marked as taken unless a better score came meanwhile.
+  void TakeSubmitted(int leaderboard, int sent, const std::optional<cloud::LeaderboardScoreDTO>& kept);
   void SaveLocalScores() const;
   void SaveCachedScores();
   void ClearCachedScores();
@@ -66,7 +77,7 @@ class LeaderboardManager final : public Object {
   cloud::IRequestFactory& requestFactory;
   std::map<int, LocalScore> localScores;
   std::map<int, ScoreList> cachedCloudScores;
-  bool submitLocalScoresInProgress = false;
+  boot::Fiber submitting;
 };
 
 }  // namespace tobrin::events

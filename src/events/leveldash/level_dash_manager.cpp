@@ -507,15 +507,7 @@ Routine LevelDashManager::SyncStatusCr(SyncCallback callback) {
 Routine LevelDashManager::HandleError(std::shared_ptr<ReturnCode> error, SyncCallback callback,
                                       EnumeratorResult<bool> goOn) {
   goOn.Set(true);
-  if (*error == ReturnCode::NotLatestVersion) {
-    if (auto* features = dynamic_cast<liveops::FeatureManager*>(&featureManager)) {
-      const auto updated = std::make_shared<std::optional<bool>>();
-      features->UpdateFeatureLists(
-          [updated](std::optional<std::string> cloudError) { *updated = !cloudError.has_value(); });
-      co_yield features->WaitForFeatureListUpdate();
-      if (updated->has_value()) *error = **updated ? ReturnCode::NoError : ReturnCode::ClientConnectionError;
-    }
-  }
+  co_yield competitions::RefreshOutdatedSchedule(&featureManager, error);
   if (*error == ReturnCode::NoError) co_return;
   goOn.Set(false);
   if (callback) co_yield callback(SyncResultView::Error, *error);

@@ -349,15 +349,7 @@ Routine StarTournamentCloud::SyncStatusCr() {
 Routine StarTournamentCloud::HandleError(std::shared_ptr<ReturnCode> error, Any loadingView,
                                          EnumeratorResult<bool> goOn) {
   goOn.Set(true);
-  if (*error == ReturnCode::NotLatestVersion) {
-    if (auto* features = dynamic_cast<liveops::FeatureManager*>(&manager.FeatureManager())) {
-      const auto updated = std::make_shared<std::optional<bool>>();
-      features->UpdateFeatureLists(
-          [updated](std::optional<std::string> cloudError) { *updated = !cloudError.has_value(); });
-      co_yield features->WaitForFeatureListUpdate();
-      if (updated->has_value()) *error = **updated ? ReturnCode::NoError : ReturnCode::ClientConnectionError;
-    }
-  }
+  co_yield competitions::RefreshOutdatedSchedule(&manager.FeatureManager(), error);
   if (*error == ReturnCode::NoError) co_return;
   goOn.Set(false);
   co_yield CloseLoading(loadingView);

@@ -94,7 +94,15 @@ Routine SpecialOfferViewController::ShowView(std::shared_ptr<views::IViewPresent
   waiting = true;
   if (offer->PendingPurchaseExists()) CompletePurchase(true);
   // A view that goes some other way ends the wait as a close would.
-  while (!closeView && view && !view->IsClosing()) co_yield kNextFrame;
+  while (!closeView && view && !view->IsClosing()) {
+    co_yield kNextFrame;
+    // The store confirms a purchase after its sheet has closed: handed out at once, it ends the offer instead of
+    // leaving it on sale to be paid a second time.
+    if (purchaseAborted && !purchaseRunning && !closeView) {
+      shop.DistributeCompletedPurchases();
+      if (offer->PendingPurchaseExists()) CompletePurchase(true);
+    }
+  }
   waiting = false;
   result.Set(purchased);
   if (view && !view->IsClosing()) view->Close(purchased ? 1 : 0);
@@ -125,6 +133,7 @@ void SpecialOfferViewController::PurchaseDone() {
   if (offer->PendingPurchaseExists()) {
     CompletePurchase(false);
   } else {
+    purchaseAborted = true;
     reporter->LogSpecialOfferBuyAborted(*offer, 0, PurchaseType(), offer->GetIAPIdentifierNow(),
                                         offer->GetCoinPriceNow(), offer->GetCommaSeparatedRewardList());
   }

@@ -156,6 +156,8 @@ class SpecialOfferViewController final : public Object, public ISpecialOfferView
   bool purchased = false;
   bool waiting = false;
   bool purchaseRunning = false;
+  // A purchase ended without a delivery; the store may still confirm it while the view waits.
+  bool purchaseAborted = false;
 };
 
 class SpecialOfferFlow final : public Object, public ISpecialOfferFlow {

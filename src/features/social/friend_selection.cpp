@@ -210,17 +210,29 @@ Routine FacebookSelectFriendsAndRequestView::UpdateFriendsList() {
   }
   if (!self) co_return;
   if (updated) {
-    if (const auto* stillThere = ManagerRepository::Find<accounts::IAccount>()) {
-      std::ranges::move(FilterFriends(stillThere->GetFriendsExternalUsers()), std::back_inserter(users));
-    }
-    UpdateTable();
+    const auto* stillThere = ManagerRepository::Find<accounts::IAccount>();
+    ListFriends(stillThere ? stillThere->GetFriendsExternalUsers() : std::vector<accounts::ExternalUser>());
   } else {
     ClearTable();
+    Show(normalPivot, false);
+    Show(needPermissionPivot, true);
+    ShowLoading(loadingSpinner, false);
   }
-  Show(normalPivot, updated);
-  Show(needPermissionPivot, !updated);
-  ShowLoading(loadingSpinner, false);
   co_yield kNextFrame;
+}
+
+void FacebookSelectFriendsAndRequestView::ListFriends(std::vector<accounts::ExternalUser> friends) {
+  users = FilterFriends(std::move(friends));
+  selected.clear();
+  UpdateTable();
+  Show(normalPivot, true);
+  Show(needPermissionPivot, false);
+  ShowLoading(loadingSpinner, false);
+}
+
+void FacebookSelectFriendsAndRequestView::ShowFriends(std::vector<accounts::ExternalUser> friends) {
+  updateFiber.Terminate();
+  ListFriends(std::move(friends));
 }
 
 std::vector<accounts::ExternalUser> FacebookSelectFriendsAndRequestView::FilterFriends(

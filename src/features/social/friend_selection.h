@@ -54,6 +54,8 @@ class FacebookSelectFriendsAndRequestView final : public views::UIView {
   void ButtonGetPermission();
   void ButtonAskOther();
   void ButtonExitClicked();
+  // Lists these friends, all ticked, in place of what the friend update would bring: a sample for the gallery.
+  void ShowFriends(std::vector<accounts::ExternalUser> friends);
 
   RequestType Type = RequestType::Life;
   bool showMoreFriends = true;
@@ -86,6 +88,7 @@ class FacebookSelectFriendsAndRequestView final : public views::UIView {
  private:
   void SetTexts();
   Routine UpdateFriendsList();
+  void ListFriends(std::vector<accounts::ExternalUser> friends);
   std::vector<accounts::ExternalUser> FilterFriends(std::vector<accounts::ExternalUser> friends) const;
   void UpdateTable();
   void ClearTable();

@@ -130,13 +130,14 @@ void FacebookShareBeatAFriendView::DismissClicked() {
   if (!IsClosing()) Close(0);
 }
 
-// Whatever came of the sign-in, the view closes.
+// Whatever came of the sign-in, the view closes; it may have been closed meanwhile.
 Routine FacebookShareBeatAFriendView::TryToShare() {
+  const Ref<FacebookShareBeatAFriendView> self = this;
   if (auto* account = ManagerRepository::Find<accounts::IAccount>()) {
     const EnumeratorResult<bool> loggedIn;
     co_yield account->DoLogin("facebook", loggedIn);
   }
-  if (!IsClosing()) Close(0);
+  if (self && !self->IsClosing()) self->Close(0);
 }
 
 }  // namespace tobrin::features

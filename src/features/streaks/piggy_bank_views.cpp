@@ -61,6 +61,8 @@ void PiggyBankView::Initialize(PiggyBankManager& jar) {
   manager = &jar;
   if (const Ref<IPiggyBankViewExtension> extension = Extension()) extension->Initialize(jar);
   UpdateLabels();
+  // A purchase that the store confirms while the jar is open empties it under the player's eyes.
+  contentUpdated = jar.ContentUpdated.Subscribe([this] { UpdateLabels(); });
   openListening = true;
   tutorialListening = true;
   ShowState(jar.GetCurrentState());
@@ -135,6 +137,7 @@ void PiggyBankView::ViewWillDisappear() {
   UIView::ViewWillDisappear();
   openListening = false;
   tutorialListening = false;
+  contentUpdated.Cancel();
 }
 
 Routine PiggyBankView::ShowPiggyBankBought(int coins) {

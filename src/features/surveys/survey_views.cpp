@@ -213,6 +213,7 @@ void SurveyQuestionnaireView::Describe(TypeBuilder<SurveyQuestionnaireView>& typ
   type.FullName("SurveyQuestionnaireView")
       .Base<views::UIView>()
       .Field("maxQuestionsPerPage", &T::maxQuestionsPerPage)
+      .Field("landscapeColumns", &T::landscapeColumns)
       .Field("titleLabel", &T::titleLabel)
       .Field("descriptionLabel", &T::descriptionLabel)
       .Field("surveyMultipleOptionContainer", &T::surveyMultipleOptionContainer)
@@ -299,16 +300,25 @@ Routine SurveyQuestionnaireView::PageLoop() {
                                 if (self) self->OnChooseOption(chosen, answer);
                               });
       }
-      if (surveyMultipleOptionContainer) {
-        if (const Ref<ui::UILayout> layout = surveyMultipleOptionContainer->GetComponent<ui::UILayout>()) {
-          layout->Layout();
-        }
-      }
+      PlaceForScreen();
       while (!isPageCompleted) co_yield kNextFrame;
       ++currentPage;
     }
   }
   if (!IsClosing()) Close(1);
+}
+
+void SurveyQuestionnaireView::PlaceForScreen() {
+  level::PlaceForScreen(Owner());
+  if (!surveyMultipleOptionContainer) return;
+  const Ref<ui::UIGridLayout> grid = surveyMultipleOptionContainer->GetComponent<ui::UIGridLayout>();
+  if (grid) {
+    if (!uprightColumns) uprightColumns = grid->numColums;
+    const bool landscape =
+        views::UIViewManager::HasInstance() && views::UIViewManager::Instance().CurrentAspectRatio() < 1;
+    grid->numColums = landscape ? landscapeColumns : *uprightColumns;
+  }
+  Relayout(surveyMultipleOptionContainer->GetComponent<ui::UILayout>());
 }
 
 void SurveyQuestionnaireView::OnChooseOption(const SurveyQuestionData& question, const std::string& answer) {
@@ -356,6 +366,7 @@ void SurveyRewardView::Describe(TypeBuilder<SurveyRewardView>& type) {
 }
 
 void SurveyRewardView::ViewLoad(const views::ViewParameters& parameters) {
+  level::PlaceForScreen(Owner());
   const auto reward = parameters.Has(0) ? parameters[0].TryAs<SurveyRewardData>() : std::nullopt;
   if (!reward) return;
   SetActive(claimButtonEnabled, true);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/assets/template.h"
 #include "engine/scene/animation_curve.h"
 #include "features/surveys/survey_manager.h"
+#include "level/screens/landscape_placement.h"
 #include "ui/controls/ui_button.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/layouts/flow_layouts.h"
@@ -119,6 +121,8 @@ class SurveyQuestionnaireView final : public views::UIView {
   int CurrentPage() const { return currentPage; }
 
   int maxQuestionsPerPage = 4;
+  // The statements stand in a grid of the template's columns, and of these on a screen wider than tall.
+  int landscapeColumns = 2;
   Ref<UILabel> titleLabel, descriptionLabel;
   Ref<SceneObject> surveyMultipleOptionContainer;
   std::shared_ptr<Template> statementTemplate;
@@ -128,11 +132,14 @@ class SurveyQuestionnaireView final : public views::UIView {
 
  protected:
   void ViewWillDisappear() override { fiber.Terminate(); }
+  void ScreenSizeChanged() override { PlaceForScreen(); }
 
  private:
   void OnUpdate() override { fiber.Step(); }
   Routine PageLoop();
   void SetIndicator(int page);
+  // Lays the dialog out for the screen as it is turned now.
+  void PlaceForScreen();
 
   Ref<SurveyButton> nextButton;
   bool isPageCompleted = false;
@@ -142,6 +149,7 @@ class SurveyQuestionnaireView final : public views::UIView {
   std::vector<Ref<SceneObject>> pageIndicators;
   std::vector<Ref<SurveyMultiOptionsView>> statements;
   std::vector<SurveyGroupData> groups;
+  std::optional<int> uprightColumns;
   Fiber fiber{FiberBucket::Manual};
   int currentPage = 0;
   Ref<SurveyManager> surveyManager;
@@ -167,6 +175,8 @@ class SurveyRewardView final : public views::UIView {
   void ViewWillAppear() override;
   void ViewWillDisappear() override;
   void ViewDidDisappear() override;
+  // On a landscape screen the dialog stands lower, clear of the coin counter.
+  void ScreenSizeChanged() override { level::PlaceForScreen(Owner()); }
 
  private:
   void OnUpdate() override { animFiber.Step(); }

@@ -60,11 +60,13 @@ LevelAnalyticsData LevelAnalyticsData::Create(const LevelProxy& levelProxy) {
   LevelAnalyticsData data;
   const auto root = levelProxy.RootDatabase();
   if (!root) return data;
-  if (const auto bundle = root->GetAssetBundle()) data.databaseAssetBundleName = bundle->name;
+  data.databaseAssetBundleName = root->AssetBundleFilenameForAnalytics();
+  data.databaseAssetBundleUrl = root->AssetBundleURL();
   data.isHard = levelProxy.GetLevelDifficulty() == LevelDifficulty::Hard;
   data.levelCollectionPath = levelProxy.LevelCollectionPath();
   data.levelDatabaseHash = root->contentHash;
   data.levelDatabaseName = root->name;
+  data.levelDatabaseRevision = root->DatabaseRevision();
   data.levelFilename = levelProxy.LevelAssetName();
   if (levelProxy.IsValid()) {
     if (const auto asset = std::dynamic_pointer_cast<progression::LevelAssetBase>(levelProxy.LevelAsset())) {

@@ -154,6 +154,8 @@ class GameView final : public UIView, public puzzle::IBoardHost {
   // Where each pass stands from its cell: behind the cells; the shadow falls 7 lower and the cream stands 1.5 higher.
   static constexpr std::array<Vec3, 5> kFramePassOffsets{
       Vec3{0, -7, 9}, {0, 0, 8.5f}, {0, 0, 8}, {0, 1.5f, 7.5f}, {0, 0, 7}};
+  // How far each pass's stroke reaches beyond the hexagon of its art; the ink and the fill are opaque up to there.
+  static constexpr std::array<float, 5> kFramePassReach{10, 10, 7.5f, 6, 2};
   // A cell whose six neighbours are all on the board.
   static bool IsSurrounded(const puzzle::Hex& cell);
 

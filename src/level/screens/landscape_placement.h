@@ -16,10 +16,12 @@ class LandscapePlacement final : public Component {
 
   Vec3 position{0};
   float scale = 1;
+  Vec2 size{0};  // the element's size there; it keeps its own while not above 0
 
  private:
   struct Rest {
     Vec3 position, scale;
+    Vec2 size;
   };
   std::optional<Rest> upright;
 };

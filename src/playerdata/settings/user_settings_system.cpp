@@ -61,9 +61,9 @@ UserSettingsClientManagerSystem UserSettingsClientManagerSystemBuilder::Build(
   logoutListener->ListenForLogout();
   return {.userSettings = store,
           .userSettingsGetterFactory = std::make_shared<UserSettingsGetterFactory>(store),
-          .userSettingsStatus = compatibility,
-          .parts = {compatibilityStore, blocker, userStore, pendingWrites, selector, reportedSelector, synchronizer,
-                    logoutListener}};
+          .userSettingsStatus = std::make_shared<UserSettingsStatus>(*compatibility),
+          .parts = {compatibility, compatibilityStore, blocker, userStore, pendingWrites, selector, reportedSelector,
+                    synchronizer, logoutListener}};
 }
 
 }  // namespace tobrin::playerdata

@@ -19,7 +19,7 @@ namespace tobrin::playerdata {
 struct UserSettingsClientManagerSystem {
   std::shared_ptr<IUserSettings> userSettings;
   std::shared_ptr<IUserSettingsGetterFactory> userSettingsGetterFactory;
-  std::shared_ptr<ICompatibilityStatus> userSettingsStatus;
+  std::shared_ptr<IUserSettingsStatus> userSettingsStatus;
   Owned parts;
 };
 

@@ -159,6 +159,7 @@ Routine UserSettingsCloudSynchronizer::FirstTimeDownload(EnumeratorResult<bool> 
               static_cast<int>(answer.answer.ReturnCode), answer.answer.ErrorInfo);
     result.Set(false);
   } else if (!answer.record) {
+    Log::Info(kLogCategory, "No data in cloud, creating...");
     Log::Info(kLogCategory, "Data for this user does not yet exist in the cloud, creating data in cloud");
     const cloud::UserSettingsDTO record{.PrivateSettings = parts.localData.GetPrivateSettings(),
                                         .PublicSettings = parts.localData.GetPublicSettings()};

@@ -98,6 +98,26 @@ class CompatibilityHandler final : public Object, public ICompatibility, public 
   const ISystemInfo& systemInfo;
 };
 
+// The save game's public word on whether it may reach the cloud, relayed from the handler.
+class IUserSettingsStatus {
+ public:
+  virtual ~IUserSettingsStatus() = default;
+  virtual CompatibilityStatus GetCompatibilityStatus() const = 0;
+  Event<const CompatibilityStatus&> CompatibilityStatusUpdated;
+};
+
+class UserSettingsStatus final : public Object, public IUserSettingsStatus {
+ public:
+  explicit UserSettingsStatus(ICompatibilityStatus& handler) : handler(handler) {
+    handler.CompatibilityStatusUpdated.Add(
+        this, [this](const CompatibilityStatus& status) { CompatibilityStatusUpdated.Raise(status); });
+  }
+  CompatibilityStatus GetCompatibilityStatus() const override { return handler.GetCompatibilityStatus(); }
+
+ private:
+  ICompatibilityStatus& handler;
+};
+
 class SynchronizationBlocker final : public ISynchronizationBlocker {
  public:
   explicit SynchronizationBlocker(const ICompatabilityStore& store) : store(store) {}

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "base/type_builder.h"
 #include "base/type_registry.h"
 #include "core/json/json_serializer.h"
@@ -177,6 +179,16 @@ int LevelDatabase::GetHumanNumber(const LevelProxy& levelProxy) const { return H
 std::string LevelDatabase::AssetBundleFilename() const {
   if (assetBundleInfo) return assetBundleInfo->Filename;
   return "LevelDatabase-android-" + platform::SystemInfoHelper::BundleVersion() + ".assetbundle";
+}
+
+int LevelDatabase::DatabaseRevision() const {
+  if (!assetBundleInfo) return TryParseInt(platform::SystemInfoHelper::BundleVersion()).value_or(-1);
+  // Greedy: the last number that four dashes lead to and another dash follows.
+  static const std::regex revision(R"(.*-.*-.*-.*-([0-9\.]+).*-.*.assetbundle)");
+  std::smatch match;
+  if (!std::regex_search(assetBundleInfo->Filename, match, revision)) return -1;
+  // A revision with a dot in it is no whole number: such a bundle reports none.
+  return TryParseInt(match[1].str()).value_or(-1);
 }
 
 int LevelDatabase::GetGateIndex(int entryIndex) const {

@@ -169,6 +169,13 @@ class LevelDatabase : public Asset, public ILevelDatabase {
   std::string AssetBundleFilename() const;
   // The bundle's address, or empty for a shipped database.
   std::string AssetBundleURL() const { return assetBundleInfo ? assetBundleInfo->Url : std::string(); }
+  // The bundle's file name as the level events report it: empty for a shipped database.
+  std::string AssetBundleFilenameForAnalytics() const {
+    return assetBundleInfo ? assetBundleInfo->Filename : std::string();
+  }
+  // Which build of the levels this is: the app's bundle version for a shipped database; for a downloaded one the
+  // number that its bundle's file name carries after the fourth dash, or -1 when the name carries none.
+  int DatabaseRevision() const;
 
   double GetLevelProgress(const LevelProxy& levelProxy) const;
   const LevelStub* GetGateStubFromIndex(int gateIndex) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_serializer.h"
@@ -116,7 +117,11 @@ DateTime AppRequest::TimeOfCreation() const {
     return DateTime::Parse(WithZoneColon(CreatedTime));
   } catch (const FormatError&) {
     if (const auto seconds = TryParseLong(CreatedTime)) {
-      return DateTime::FromUnixSeconds(static_cast<double>(*seconds));
+      try {
+        return DateTime::FromUnixSeconds(static_cast<double>(*seconds));
+      } catch (const OverflowError&) {
+        // Seconds beyond any date that the calendar holds.
+      }
     }
   }
   throw FormatError("Incoming value cannot be parsed to DateTime!");
@@ -138,6 +143,8 @@ std::vector<AppRequest> AppRequestParser::Parse(const std::optional<Hashtable>& 
       request = JsonSerializer::HashtableToObject<AppRequest>(element);
     } catch (const InvalidCastError&) {
       continue;  // wrongly typed members make no request
+    } catch (const OverflowError&) {
+      continue;  // nor do numbers out of their range
     }
     // An id that could change the address of its deletion is no request of the network's.
     if (!request || !IsSafeFacebookId(request->Id) || !request->Data() || !request->Data()->IsValid()) continue;

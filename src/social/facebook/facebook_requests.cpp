@@ -69,7 +69,10 @@ class FacebookGetAllRequest final : public FacebookRequestBase<FacebookGetAllRes
       if (!error) error = GetError(batch->DidError(), *part);
     }
     const auto body = [&](size_t index) { return index < parts.size() ? parts[index]->Body() : std::nullopt; };
-    Respond(std::make_shared<FacebookGetAllResult>(error, parser.ParsePermissions(body(0)), parser.ParseUser(body(1)),
+    std::optional<FacebookUser> user = parser.ParseUser(body(1));
+    // Else the player would stand signed in as nobody, and the cached user would be emptied.
+    if (!error && !user) error = "Facebook user was not available";
+    Respond(std::make_shared<FacebookGetAllResult>(error, parser.ParsePermissions(body(0)), std::move(user),
                                                    parser.ParseUserList(body(2))));
   }
 
@@ -139,6 +142,8 @@ class FacebookLoadPortraitDataRequest final : public FacebookRequestBase<Faceboo
     try {
       if (data.IsMap()) decoded = JsonSerializer::Decode<PortraitResponseBody>(WriteJson(data));
     } catch (const InvalidCastError&) {
+      decoded = nullptr;
+    } catch (const OverflowError&) {
       decoded = nullptr;
     }
     if (!decoded || decoded->Url.empty()) {
@@ -293,9 +298,12 @@ std::vector<std::string> FacebookResponseParser::ParsePermissions(const std::opt
 std::optional<FacebookUser> FacebookResponseParser::ParseUser(const std::optional<Hashtable>& ht) const {
   if (!ht) return std::nullopt;
   try {
+    // A record without an id is nobody whom the game could tell apart.
     const auto user = JsonSerializer::HashtableToObject<FacebookUser>(*ht);
-    return user ? std::optional(*user) : std::nullopt;
+    return user && !user->Id.empty() ? std::optional(*user) : std::nullopt;
   } catch (const InvalidCastError&) {
+    return std::nullopt;
+  } catch (const OverflowError&) {
     return std::nullopt;
   }
 }

@@ -103,6 +103,8 @@ bool FacebookBodyErrorHandler::HandleErrors(const std::vector<std::shared_ptr<Fa
       decoded = JsonSerializer::HashtableToObject<FacebookResponseBody>(*body);
     } catch (const InvalidCastError&) {
       // An "error" of another shape is no error of the Graph API's.
+    } catch (const OverflowError&) {
+      // Nor is one whose code is out of any code's range.
     }
     if (!decoded || !decoded->Error) continue;
     response->SetErrorData(decoded->Error->GetErrorMessage());

@@ -183,6 +183,8 @@ TEST_F(DeliveryTest, OnlyAWholeFileFromAnHttpsAddressCountsAsCached) {
   EXPECT_EQ(server.RequestCount(), 2);
   EXPECT_THAT(cacher->GetCachePath(url).string(), testing::MatchesRegex(".*/Promo/Texture/[0-9A-F]{32}\\.png"));
   EXPECT_EQ(cacher->LoadTextureFromCache(url)->Width(), 3);
+  WriteFile(cacher->GetCachePath(url), "no picture");
+  EXPECT_EQ(cacher->LoadTextureFromCache(url)->Width(), 1);
   EXPECT_THROW(factory.Create("../outside"), ArgumentError);
   EXPECT_EQ(factory.Create(), nullptr);
 }

@@ -2,6 +2,7 @@
 #include "engine/assets/resources.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_window.h"
+#include "engine/render/cached_drawing.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
@@ -410,6 +411,8 @@ TEST_F(Pixels, WhatOpaquePiecesInFrontOrALaterClearHideWholeIsLeftOut) {
        [&] { AddQuad({20, 20, 10, 10}, kRed, 1), opaque({21, 10, 40, 40}, 0); }, 1610},
       {"off the pixel grid, only partly behind, and cut to what is seen",
        [&] { AddQuad({20.3f, 20.3f, 9.4f, 9.4f}, kRed, 1), opaque({21, 10, 40, 40}, 0); }, 1600 + 0.7 * 9.4},
+      {"around an opaque one in its middle, in the parts that are seen",
+       [&] { AddQuad({10, 10, 80, 80}, kRed, 1), opaque({25, 25, 50, 50}, 0); }, 6400},
       {"behind a see-through one",
        [&] { AddQuad({20, 20, 10, 10}, kRed, 1), AddQuad({10, 10, 40, 40}, kBlue.WithAlpha(0.5f), 0); }, 1700},
       {"behind a picture with holes",
@@ -452,6 +455,81 @@ TEST_F(Pixels, WhatOpaquePiecesInFrontOrALaterClearHideWholeIsLeftOut) {
     }
     RemoveAllBut(camera);
     Step();
+  }
+}
+
+// A group of see-through layers that is drawn once into a picture and shown by it gives the screen of its parts, and
+// is drawn anew only when one of them changes or moves.
+TEST_F(Pixels, ACachedGroupIsDrawnOnceAndShowsWhatItsPartsWould) {
+  camera->backgroundColor = kBlue;
+  const auto behind = AddQuad({0, 0, 100, 40}, kRed, 5);
+  const Ref<SceneObject> root = SceneObject::Create("Group");
+  const Ref<CachedDrawing> group = root->AddComponent<CachedDrawing>();
+  const auto lower = AddQuad({10.3f, 20.6f, 50, 50}, kGreen.WithAlpha(0.6f), 2, root);
+  const auto upper = AddQuad({30.7f, 10.2f, 50, 30}, Color::FromRgb(0x808000, 0.45f), 1, root);
+  const auto front = AddQuad({40, 40, 20, 20}, Color::White().WithAlpha(0.5f), 0);
+
+  const auto samePicture = [&] {
+    const Image lean = Screenshot();
+    const Image plain = loop.PlainScreenshot();
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 100; ++x) ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
+    }
+  };
+  samePicture();
+  EXPECT_EQ(group->Redraws(), 1);
+  // One quad over the group's pixels stands in for its two parts.
+  EXPECT_EQ(loop.Picture().Vertices().size(), 4u * 3);
+  Step(3);
+  EXPECT_EQ(group->Redraws(), 1);
+
+  const std::vector<std::pair<std::string, std::function<void()>>> changes{
+      {"a part moves", [&] { lower->Owner().SetLocalPosition({2.5f, 0, 0}); }},
+      {"the group moves", [&] { root->SetLocalPosition({-3, 1.25f, 0}); }},
+      {"a part's colours change", [&] { upper->mesh.SetColors(std::vector(4, kRed.WithAlpha(0.3f))); }},
+      {"a part's material changes", [&] { lower->OwnMaterial().mainTexture = Plain(kGreen); }},
+      {"a part goes", [&] { upper->Owner().SetActive(false); }},
+  };
+  for (int redraws = 2; const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    samePicture();
+    EXPECT_EQ(group->Redraws(), redraws++);
+  }
+
+  // Something in it that a picture cannot keep, such as added light, has the parts drawn themselves.
+  upper->Owner().SetActive(true);
+  upper->OwnMaterial().shader = Shader::Additive;
+  samePicture();
+  EXPECT_EQ(loop.Picture().Vertices().size(), 4u * 4);
+  EXPECT_TRUE(behind && front);
+}
+
+// Where a cached group says that its picture is opaque, the picture is drawn without blending there, and what is
+// behind is left out, while every part is drawn in opaque vertex colours: a group that fades makes no such claim.
+TEST_F(Pixels, ACachedGroupsOpaqueAreasHideWhatIsBehindThem) {
+  camera->backgroundColor = kBlue;
+  AddQuad(kEverywhere, kRed, 5);
+  const Ref<SceneObject> root = SceneObject::Create("Group");
+  const Ref<CachedDrawing> group = root->AddComponent<CachedDrawing>();
+  const auto solid = AddQuad({20, 20, 60, 60}, kGreen, 1, root);
+  // See-through by its picture, as the parts of a frame are at their edges.
+  AddQuad({10, 10, 30, 30}, Color::White(), 0.5f, root)->OwnMaterial().mainTexture = Plain(kBlue.WithAlpha(0.5f));
+  group->opaqueAreas = {{22, 22, 56, 56}};
+  const std::vector<std::pair<std::string, double>> cases{
+      // The red is drawn around the hole, and the picture is 4900 pixels, 3136 of them opaque.
+      {"opaque", 10000 - 3136 + 4900},
+      {"fading", 10000 + 4900},
+  };
+  for (const auto& [what, pixels] : cases) {
+    SCOPED_TRACE(what);
+    if (what == "fading") solid->mesh.SetColors(std::vector(4, kGreen.WithAlpha(0.99f)));
+    const Image lean = Screenshot();
+    EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels, 0.01);
+    const Image plain = loop.PlainScreenshot();
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 100; ++x) ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
+    }
   }
 }
 

@@ -3,39 +3,79 @@
 from scenario import Scenario
 
 
-STAR_PRIZE = 400  # the second place's coins
+STAR_PRIZES = {1: 600, 2: 400, 3: 250}  # coins by place
 
 
-def check_star_prize(before, play, final, store):
-    faults = []
-    c0 = before["coins"]
-    instance = final["starTournament"].get("instance")
-    if final["coins"] == c0 + STAR_PRIZE:
-        if instance != "none":
-            faults.append(f"the prize of {STAR_PRIZE} coins is paid and the tournament {instance} is still on offer")
-    elif final["coins"] == c0:
-        if instance in (None, "none"):
-            faults.append("the tournament has ended and its prize was never paid")
-    else:
-        faults.append(f"coins went from {c0} to {final['coins']}; the prize is {STAR_PRIZE}")
-    return faults
+def check_prize(key, what, prize_of):
+    """A competition's prize: its coins and boosters are paid exactly once and the competition ends with them, or
+    neither, and then the competition still offers it. `prize_of(before)` is the prize's items by id."""
+    def check(before, play, final, store):
+        prize = prize_of(before)
+        if not prize:
+            return [f"the setup left the player no place with a prize: {before[key]}"]
+        faults = []
+        c0 = before["coins"]
+        instance = final[key].get("instance")
+        boosters = {name: final["boosters"].get(name, 0) - before["boosters"].get(name, 0)
+                    for name in prize if name != "Coin"}
+        if final["coins"] == c0 + prize["Coin"]:
+            wrong = {name: count for name, count in boosters.items() if count != prize[name]}
+            if wrong:
+                faults.append(f"the prize's coins are paid with these boosters: {wrong}")
+            if instance != "none":
+                faults.append(f"the prize is paid and the {what} {instance} is still on offer")
+        elif final["coins"] == c0:
+            paid = {name: count for name, count in boosters.items() if count}
+            if paid:
+                faults.append(f"the prize's boosters {paid} are paid without its coins")
+            if instance in (None, "none"):
+                faults.append(f"the {what} has ended and its prize was never paid")
+        else:
+            faults.append(f"coins went from {c0} to {final['coins']}; the prize is {prize['Coin']}")
+        return faults
+    return check
 
 
-# The star tournament's prize screen for the second place: the claim pays its coins and ends the tournament in one
-# step, so a kill leaves either both or neither.
+def star_prize(before):
+    coins = STAR_PRIZES.get(int(before["starTournament"].get("rank", "0")))
+    return {"Coin": coins} if coins else None
+
+
+# A player who joined the star tournament late, when the others had little time left, won 18 levels' stars. Past its
+# end, the restart's map shows the ended popup: OK asks the service for the final place, the prize screen shows it, and
+# the claim pays its coins and ends the tournament in one step. The kills fall before the question, while it is asked,
+# on the prize screen and around the claim. The restart goes through the end flow again, so that a prize still on offer
+# is one that can be claimed.
 STAR_PRIZE_CLAIM = Scenario(
     "star-prize",
-    ["onboard", "wait 1", "unlock 8", "level 8", "until LevelStartView", 'tap "Play"', "until GameView", "wait 5"],
+    ["onboard", "wait 1", "unlock 8",
+     # The join window closes 12 hours before the end: the player joins an hour before that.
+     "skip 208800", "background", "foreground", "wait 3", "reach MapViewButtons 60",
+     "level 8", "until LevelStartView 30", 'tap "Play"', "until GameView 40", "autoplay", "until LevelResultView 60",
+     "reach LevelStartView 60", "tap Close", "wait 2",
+     # The next visit shows the started screen, which the end flow needs.
+     "background", "skip 1800", "foreground", "reach StarTournamentStartView 60", 'tap "Let\'s go!"',
+     "until StarTournamentLeaderboardView", "tap Close", "reach MapViewButtons 30",
+     "playon 18", "maybe LevelStartView Close 5", "reach MapViewButtons 30", "wait 3",
+     "tap StarTournamentButton", "until StarTournamentLeaderboardView 30", "tap Close", "wait 2",
+     "skip 50400"],
     [
-        ("wait 2", False, 0),
-        ('show StarTournamentRewardView "2"', False, 0),
-        ("until StarTournamentRewardView", False, 0),
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
+        ("reach IntroView 30", False, 0),
+        ('tap "Play"', False, 0),
+        ("reach StarTournamentEndedView 90", True, 60),
+        ('tap "OK"', True, 90),
+        ("until StarTournamentRewardView 30", True, 60),
         ("tap Claim", True, 120),
-        ("wait 3", True, 120),
+        ("wait 3", True, 60),
     ],
-    check_star_prize,
-    begin=3,
+    check_prize("starTournament", "tournament", star_prize),
+    begin=5,
+    restart=["reach IntroView 30", 'tap "Play"', 'maybe StarTournamentEndedView "OK" 60',
+             "maybe StarTournamentRewardView Claim 30", "wait 5", "dump"],
     online=True,
+    arrival_pays=True,
 )
 
 
@@ -46,29 +86,10 @@ def owed(dump, key):
     return int(dump[key].get("owed", "0"))
 
 
-def check_dash_prize(before, play, final, store):
-    faults = []
-    c0 = before["coins"]
-    instance = final["levelDash"].get("instance")
-    pieces = final["boosters"].get("PowerPieces", 0) - before["boosters"].get("PowerPieces", 0)
-    if final["coins"] == c0 + DASH_PRIZE["Coin"]:
-        if pieces != DASH_PRIZE["PowerPieces"]:
-            faults.append(f"the prize's coins are paid with {pieces} power pieces")
-        if instance != "none":
-            faults.append(f"the prize is paid and the dash {instance} is still on offer")
-    elif final["coins"] == c0:
-        if pieces:
-            faults.append(f"the prize's power pieces ({pieces}) are paid without its coins")
-        if instance in (None, "none"):
-            faults.append("the dash has ended and its prize was never paid")
-    else:
-        faults.append(f"coins went from {c0} to {final['coins']}; the prize is {DASH_PRIZE['Coin']}")
-    return faults
-
-
 # A dash that the player leads (level 45 won after a start at 12) is over, and its end popup was put off once; the
 # restart's map offers it again: OK asks for the final place, the standings close, and the prize is paid and the dash
-# ended in one step before the prize screen flies it. A kill leaves either both or neither.
+# ended in one step before the prize screen flies it. A kill leaves either both or neither, and the restart's end flow
+# then pays it.
 DASH_PRIZE_CLAIM = Scenario(
     "dash-prize",
     ["onboard", "wait 1", "unlock 12", "level 12", "until LevelStartView", 'tap "Play"', "until GameView", "autoplay",
@@ -87,9 +108,14 @@ DASH_PRIZE_CLAIM = Scenario(
         ("tap Claim", True, 300),
         ("wait 4", True, 120),
     ],
-    check_dash_prize,
-    begin=4,
+    check_prize("levelDash", "dash", lambda before: DASH_PRIZE),
+    # Support's welcome gift is claimed on the way to the ended view.
+    begin=5,
+    # Through the end flow again, so that a prize still on offer is one that can be claimed.
+    restart=["reach IntroView 30", 'tap "Play"', 'maybe LevelDashEndedView "OK" 90',
+             "maybe LevelDashLeaderboardView Close 30", "maybe LevelDashRewardView Claim 30", "wait 5", "dump"],
     online=True,
+    arrival_pays=True,
 )
 
 

@@ -160,29 +160,16 @@ def check_survey(before, play, final, store):
     return faults
 
 
-# The service's survey, which is on two weeks after the start. The visit that learns of it starts it on the way into a
-# level, and the next visit opens with it: here a return after two hours. It is answered to its last page; the kills
-# fall around its end and reward.
+# The service's survey, which is on from the start. The first visit learns of it and starts it on the way into a
+# level, and the next visit, a quarter of an hour later, opens with it. It is answered to its last page; the kills fall
+# around its end and reward.
 SURVEY = Scenario(
     "survey",
-    ["onboard", "skip 1209600"],
+    ["onboard", "skip 900"],
     [
         ("reach IntroView 20", False, 0),
-        ("wait 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', False, 0),
-        ("maybe ClaimEngagementRewardsView Claim 30", False, 0),
-        ("reach MapViewButtons 30", False, 0),
-        ("level 3", False, 0),
-        ("until LevelStartView 20", False, 0),
-        ('tap "Play"', False, 0),
-        ("until GameView 40", False, 0),
-        ("autoplay", False, 0),
-        ("reach LevelStartView 90", False, 0),
-        ("tap Close", False, 0),
-        ("reach MapViewButtons 30", False, 0),
-        ("background", False, 0),
-        ("skip 7200", False, 0),
-        ("foreground", False, 0),
         ("reach SurveyIntroView 30", False, 0),
         ('tap "Sure!"', False, 0),
         ("until SurveyQuestionnaireView 10", False, 0),
@@ -205,7 +192,7 @@ SURVEY = Scenario(
         ("wait 3", True, 60),
     ],
     check_survey,
-    begin=17,
+    begin=4,
     online=True,
 )
 

@@ -107,7 +107,8 @@ CLAIM = Scenario(
     "claim",
     ["onboard", "wait 1", "link beach-party", "wait 1"],
     [
-        ("wait 1", False, 0),
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', True, 60),
         ("until EngagementRewardsClaimView 30", True, 30),
         ("tap Claim", True, 120),
@@ -137,14 +138,16 @@ WELCOME = Scenario(
     ["onboard", "wait 1", "unlock 6", "wait 1"],
     [
         ("skip 259200", False, 0),
-        ("wait 1", False, 0),
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
         ('tap "Play"', True, 60),
-        ("until ReengagementRewardsView 30", True, 30),
+        # The booster that level 6 unlocks is celebrated first.
+        ("reach ReengagementRewardsView 30", True, 30),
         ("tap Ok", True, 60),
         ("wait 3", True, 120),
     ],
     check_welcome,
-    begin=2,
+    begin=3,
     restart=['tap "Play"', "maybe ReengagementRewardsView Ok 20", "wait 5", "dump"],
     arrival_pays=True,
 )
@@ -255,9 +258,13 @@ STREAK_LOSS = Scenario(
         ("until LevelStartView", False, 0),
         ('tap "Play"', False, 0),
         ("autoplay", False, 0),
+        # The win counts: the map shows the streak's progress, and the next level is started from its dot.
         ("until LevelResultView 120", False, 0),
-        ("tap Next", False, 0),
-        ("reach LevelStartView 60", False, 0),
+        ("reach TNWHotStreakProgressView 60", False, 0),
+        ("tap Close", False, 0),
+        ("reach MapViewButtons 30", False, 0),
+        ("level 11", False, 0),
+        ("until LevelStartView", False, 0),
         ('tap "Play"', False, 0),
         ("until GameView 30", False, 0),
         ("maybe FreeGoodiesView Dismiss 10", False, 0),
@@ -273,7 +280,7 @@ STREAK_LOSS = Scenario(
         ("wait 3", True, 120),
     ],
     check_streak_loss,
-    begin=19,
+    begin=22,
     online=True,
 )
 

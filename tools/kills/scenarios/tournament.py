@@ -7,12 +7,33 @@ TOURNAMENT_READY = ["onboard", "wait 1", "unlock 15", "give TicketBronze 3"]
 TOURNAMENT_JOINED = TOURNAMENT_READY + [
     "show TournamentView", "until TournamentSelectView 30", "wait 3", 'tap "Join"', "until TournamentViewButtons 30",
     "wait 2"]
+# The tutorial, which comes once on a device after the first join, and four taps take away.
+TUTORIAL = ["maybe TournamentTutorialMessage Blocker 3"] * 4
+# The first level won and left for the arena, so that the tournament has the player's score.
+TOURNAMENT_PLAYED = TOURNAMENT_JOINED + TUTORIAL + [
+    "until TournamentViewButtons 30", "tap Dot1/Dot", "until LevelStartView 20", 'tap "Play"', "until GameView 40",
+    "autoplay", "until LevelStartView 90", "tap Close", "until TournamentViewButtons 30", "wait 2"]
 # What each band of a bronze tournament's places wins, in items: boosters and tickets together.
 BRONZE_PRIZES = [(1, 11), (3, 6), (10, 3), (30, 1)]
 
 
+def entry(dump, name, default):
+    """The whole value of the tournament's entry NAME: "tickets 3 0 0" reads "3 0 0", where the dump's entries, split at
+    their last blank, hold it as the name "tickets 3 0" and the value "0"."""
+    for key, value in dump["tournament"].items():
+        if key == name:
+            return value
+        if key.startswith(name + " "):
+            return f"{key[len(name) + 1:]} {value}"
+    return default
+
+
 def tickets(dump):
-    return sum(int(count) for count in dump["tournament"].get("tickets", "0 0 0").split())
+    return sum(int(count) for count in entry(dump, "tickets", "0 0 0").split())
+
+
+def unsubmitted(dump):
+    return entry(dump, "unsubmitted", "none")
 
 
 def items(dump):
@@ -72,12 +93,15 @@ def check_prize(before, play, final, store):
     return faults
 
 
-# Claim, from the tap to the celebration's end: the prize comes exactly once, however the game ends meanwhile.
+# Claim, from the tap to the celebration's end: the prize comes exactly once, however the game ends meanwhile. Three
+# days on, on both clocks, the tournament of the player's one won level has ended.
 PRIZE = Scenario(
     "prize",
-    TOURNAMENT_JOINED + ["service skip 262800", "skip 262800", "wait 2"],
+    TOURNAMENT_PLAYED + ["skip 262800", "wait 2"],
     [
         ("wait 1", False, 0),
+        # The stand-in's sheet of the reminders that came in the three days.
+        ('tap "OK"', False, 0),
         ("show TournamentView", False, 0),
         ("until TournamentEndedView 30", False, 0),
         ("wait 3", False, 0),
@@ -87,7 +111,7 @@ PRIZE = Scenario(
         ("wait 2", True, 60),
     ],
     check_prize,
-    begin=4,
+    begin=5,
     restart=["wait 5", "dump"],
     online=True,
 )
@@ -95,20 +119,19 @@ PRIZE = Scenario(
 
 def check_submit(before, play, final, store):
     faults = []
-    won = any(d["tournament"].get("unsubmitted", "none") != "none" or int(d["tournament"].get("score", "0")) > 0
-              for d in play)
+    won = any(unsubmitted(d) != "none" or int(d["tournament"].get("score", "0")) > 0 for d in play)
     score = int(final["tournament"].get("score", "0"))
     if won and score <= 0:
         faults.append("the level was won, yet the tournament has no score after the restart")
-    if final["tournament"].get("unsubmitted", "none") != "none":
-        faults.append(f"a score is still waiting to be sent: {final['tournament'].get('unsubmitted')}")
+    if unsubmitted(final) != "none":
+        faults.append(f"a score is still waiting to be sent: {unsubmitted(final)}")
     return faults
 
 
 # A won tournament level through "Submitting Score": the restart's tournament screen sends what was kept.
 SUBMIT = Scenario(
     "submit",
-    TOURNAMENT_JOINED,
+    TOURNAMENT_JOINED + TUTORIAL,
     [
         ("wait 1", False, 0),
         ("show TournamentView", False, 0),
@@ -119,7 +142,9 @@ SUBMIT = Scenario(
         ("until GameView 40", False, 0),
         ("autoplay", True, 600),
         ("until LevelResultView 90", True, 120),
-        ("tap Map", True, 60),
+        # The result goes on by itself to the next level, which the player leaves for the arena.
+        ("until LevelStartView 60", True, 60),
+        ("tap Close", True, 60),
         ("until TournamentViewButtons 30", True, 60),
     ],
     check_submit,
