@@ -29,10 +29,29 @@ TEST(TranslationKeys, CodeGivesTheTextsOfItsLookUpsWithTheirContexts) {
     // L::Get("Only in a comment")
     const auto title = L::Get( "Say \"hi\"\n" , "Greeting" );
     Log(L::Get(variable));
+    constexpr const char* kLater = L::Source("Look it up later");
+    return L::Get("You\u2019ll see \U0001F370");
+    label->SetText(L::Get(session && session->Won() ? "You Won!" : "You Failed!"));
   )",
                                      "shop/lives.cpp");
-  EXPECT_THAT(Texts(found), ElementsAre("Out of lives", "Greeting|Say \"hi\"\n"));
+  EXPECT_THAT(Texts(found), ElementsAre("Out of lives", "Greeting|Say \"hi\"\n", "Look it up later",
+                                        "You\u2019ll see \U0001F370", "You Won!", "You Failed!"));
   EXPECT_EQ(found[0].place, "shop/lives.cpp:2");
+}
+
+TEST(TranslationKeys, DataGivesTheTextsThatTheGameLooksUpByName) {
+  const ContentNode root = ParseYaml(R"(
+achievements:
+  - {id: "1", titleKey: Beach Stroller, descriptionKey: "Reach level {0}.", objective: 1}
+  - {id: "2", titleKey: Snack Attack, icon: Snacks/Title}
+tutorial:
+  - {activeCells: ["3,4", "4,4"], message: "Drag across three of a kind!"}
+textsForGoal: ["Score {0} points in {1} moves"]
+)",
+                                     "Database/Missions.yaml");
+  EXPECT_THAT(Texts(FindTextsInData(root)),
+              ElementsAre("Beach Stroller", "Reach level {0}.", "Snack Attack", "Drag across three of a kind!",
+                          "Score {0} points in {1} moves"));
 }
 
 TEST(TranslationKeys, TemplatesGiveWhatTheirLabelsButtonsAndTitlesShow) {
@@ -64,15 +83,17 @@ TEST(TranslationKeys, TheBakeListsKeysAndTranslationsInOneOrder) {
   put("templates/Views/Box.yaml", "title: Notice\nchildren: {Ok: {template: UI/Button, title: OK}}");
   put("templates/_Draft.yaml", "title: Unfinished");
   put("../src/views/box.cpp", R"(L::Get("Notice"); L::Get("Later", "Button");)");
+  put("data/Database/Missions.yaml", "missions: [{titleKey: Notice}, {titleKey: Explorer}]");
   put("translations/JA.yaml", "OK: はい\nNotice: お知らせ\nUnused: 未使用");
   ASSERT_TRUE(Bake(options).errors.empty());
 
   const auto read = [&](const std::string& file) { return ReadFile(options.output / file); };
   const auto keyOf = [](std::string_view text) { return ToUpper(ToHex(Md5(text))); };
-  EXPECT_EQ(read("Keys.json"), fmt::format(R"(["{}","{}","{}"])", keyOf("Notice"), keyOf("OK"), keyOf("ButtonLater")));
-  EXPECT_EQ(read("EN.json"), R"(["Notice","OK","Later"])");
-  EXPECT_EQ(ParseJson(read("JA.json")).AsList().size(), 3u);
-  EXPECT_EQ(ParseJson(read("JA.json")).AsList()[2].AsString(), "");
+  EXPECT_EQ(read("Keys.json"), fmt::format(R"(["{}","{}","{}","{}"])", keyOf("Notice"), keyOf("OK"), keyOf("Explorer"),
+                                           keyOf("ButtonLater")));
+  EXPECT_EQ(read("EN.json"), R"(["Notice","OK","Explorer","Later"])");
+  EXPECT_EQ(ParseJson(read("JA.json")).AsList().size(), 4u);
+  EXPECT_EQ(ParseJson(read("JA.json")).AsList()[3].AsString(), "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "bake/translation_baker.h"
 
+#include <charconv>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -17,6 +19,22 @@ namespace fs = std::filesystem;
 
 const fs::path kCode = "../src";
 const fs::path kTemplates = "templates";
+// The game's data and levels, and their fields whose texts it shows: the achievements' and shop items' titles, the
+// boosters' descriptions, the goals' texts, the tutorials' messages.
+const fs::path kDataFolders[] = {"data", "levels"};
+const std::set<std::string, std::less<>> kDataTextKeys{"titleKey",    "descriptionKey", "title",
+                                                       "description", "textsForGoal",   "message"};
+
+// Appends the UTF-8 form of a C++ universal character name's digits, "2019" for \u2019.
+void AppendCodePoint(std::string_view digits, std::string& text) {
+  uint32_t code = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, 16);
+  if (error != std::errc() || end != digits.data() + digits.size()) {
+    text += digits;
+    return;
+  }
+  text += ToUtf8(static_cast<char32_t>(code));
+}
 
 std::string Unescape(std::string_view quoted) {
   std::string text;
@@ -26,6 +44,12 @@ std::string Unescape(std::string_view quoted) {
       continue;
     }
     const char next = quoted[++i];
+    if (next == 'u' || next == 'U') {
+      const size_t digits = next == 'u' ? 4 : 8;
+      AppendCodePoint(quoted.substr(i + 1, digits), text);
+      i += digits;
+      continue;
+    }
     text += next == 'n' ? '\n' : next == 't' ? '\t' : next;
   }
   return text;
@@ -79,6 +103,22 @@ void Walk(const ContentNode& object, std::vector<SourceText>& texts) {
   }
 }
 
+void WalkData(const ContentNode& node, std::vector<SourceText>& texts) {
+  if (node.IsMap()) {
+    for (const ContentNode::Entry& entry : node.Entries()) {
+      if (kDataTextKeys.contains(entry.key.Text()) && entry.value.IsList()) {
+        for (const ContentNode& item : entry.value.Items()) AddText(item, texts);
+      } else if (kDataTextKeys.contains(entry.key.Text())) {
+        AddText(entry.value, texts);
+      } else {
+        WalkData(entry.value, texts);
+      }
+    }
+  } else if (node.IsList()) {
+    for (const ContentNode& item : node.Items()) WalkData(item, texts);
+  }
+}
+
 void AddOnce(std::vector<SourceText> found, std::vector<SourceText>& texts, std::set<std::string>& keys) {
   for (SourceText& source : found) {
     if (keys.insert(KeyOf(source)).second) texts.push_back(std::move(source));
@@ -94,16 +134,30 @@ std::string JsonList(const std::vector<std::string>& items) {
 }  // namespace
 
 std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view file) {
-  static const std::regex call(R"re(\bL::Get\(\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)"\s*)?\))re");
-  std::vector<SourceText> texts;
+  static const std::regex call(
+      R"re(\bL::(?:Get|Source)\(\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)"\s*)?\))re");
+  // A look-up of one of two texts: `L::Get(won ? "You Won!" : "You Failed!")`.
+  static const std::regex choice(R"re(\bL::Get\(([^;"]*?)\?\s*"((?:[^"\\]|\\.)*)"\s*:\s*"((?:[^"\\]|\\.)*)"\s*\))re");
   const std::string source(code);
-  for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator();
+  std::vector<std::pair<long, SourceText>> found;  // by where they are
+  const auto add = [&](const std::smatch& match, const std::string& text, const std::string& context) {
+    const size_t lineStart = source.rfind('\n', match.position()) + 1;  // 0 on the first line
+    if (Contains(std::string_view(source).substr(lineStart, match.position() - lineStart), "//")) return;
+    const auto line = 1 + std::count(source.begin(), source.begin() + match.position(), '\n');
+    found.emplace_back(match.position(),
+                       SourceText{Unescape(text), Unescape(context), fmt::format("{}:{}", file, line)});
+  };
+  for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator(); ++match)
+    add(*match, match->str(1), match->str(2));
+  for (auto match = std::sregex_iterator(source.begin(), source.end(), choice); match != std::sregex_iterator();
        ++match) {
-    const size_t lineStart = source.rfind('\n', match->position()) + 1;  // 0 on the first line
-    if (Contains(std::string_view(source).substr(lineStart, match->position() - lineStart), "//")) continue;
-    const auto line = 1 + std::count(source.begin(), source.begin() + match->position(), '\n');
-    texts.push_back({Unescape(match->str(1)), Unescape(match->str(2)), fmt::format("{}:{}", file, line)});
+    if (Contains(match->str(1), "L::")) continue;
+    add(*match, match->str(2), "");
+    add(*match, match->str(3), "");
   }
+  std::ranges::stable_sort(found, {}, &std::pair<long, SourceText>::first);
+  std::vector<SourceText> texts;
+  for (auto& [position, text] : found) texts.push_back(std::move(text));
   return texts;
 }
 
@@ -113,18 +167,41 @@ std::vector<SourceText> FindTextsInTemplate(const ContentNode& root) {
   return texts;
 }
 
-void BakeTranslations(Job& job) {
+std::vector<SourceText> FindTextsInData(const ContentNode& root) {
+  std::vector<SourceText> texts;
+  WalkData(root, texts);
+  return texts;
+}
+
+std::vector<SourceText> CollectTexts(Job& job) {
   std::vector<SourceText> texts;
   std::set<std::string> keys;
   for (const fs::path& file : job.ListTree(kTemplates, ".yaml")) {
     if (file.parent_path() == kTemplates / "Shorthands") continue;
     AddOnce(FindTextsInTemplate(LoadYaml(job, file)), texts, keys);
   }
+  for (const fs::path& folder : kDataFolders) {
+    for (const fs::path& file : job.ListTree(folder, ".yaml"))
+      AddOnce(FindTextsInData(LoadYaml(job, file)), texts, keys);
+  }
   for (const std::string_view extension : {".h", ".cpp"}) {
     for (const fs::path& file : job.ListTree(kCode, extension)) {
       AddOnce(FindTextsInCode(job.Read(file), file.lexically_relative(kCode).string()), texts, keys);
     }
   }
+  return texts;
+}
+
+std::map<std::string, std::string> ReadTranslations(Job& job, const std::filesystem::path& file) {
+  const ContentNode table = LoadYaml(job, file);
+  if (!table.IsMap()) table.Fail("a translation file maps English texts to their translations");
+  std::map<std::string, std::string> byText;
+  for (const ContentNode::Entry& entry : table.Entries()) byText[entry.key.Text()] = entry.value.Text("");
+  return byText;
+}
+
+void BakeTranslations(Job& job) {
+  const std::vector<SourceText> texts = CollectTexts(job);
 
   std::vector<std::string> keyList, english;
   for (const SourceText& source : texts) {
@@ -137,10 +214,7 @@ void BakeTranslations(Job& job) {
   for (const fs::path& file : job.List(job.source, ".yaml")) {
     const std::string language = ToUpper(file.stem().string());
     if (language == "EN") continue;
-    const ContentNode table = LoadYaml(job, file);
-    if (!table.IsMap()) table.Fail("a translation file maps English texts to their translations");
-    std::map<std::string, std::string> byText;
-    for (const ContentNode::Entry& entry : table.Entries()) byText[entry.key.Text()] = entry.value.Text("");
+    const std::map<std::string, std::string> byText = ReadTranslations(job, file);
     std::vector<std::string> translated;
     for (const SourceText& source : texts) {
       const auto found = byText.find(source.text);

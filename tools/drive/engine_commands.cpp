@@ -8,6 +8,7 @@
 #include "drive/extensions.h"
 #include "engine/app/application.h"
 #include "engine/scene/scene.h"
+#include "views/localization/l.h"
 
 namespace tobrin::drive {
 namespace {
@@ -17,8 +18,8 @@ Vec2 PointAt(const Arguments& arguments, int index) {
   return Vec2(arguments.Number(index), Screen::Height() - arguments.Number(index + 1));
 }
 
-// Where a label happens to wrap is no business of a script's.
-std::string OnOneLine(std::string_view text) { return Replace(text, "\n", " "); }
+// Where a label happens to wrap is no business of a script's, nor where Japanese may break a line.
+std::string OnOneLine(std::string_view text) { return Replace(Replace(text, "\r", ""), "\n", " "); }
 
 void Tap(Driver& driver, const Arguments& arguments) {
   if (arguments.Count() == 2) return driver.Tap(PointAt(arguments, 0));
@@ -160,12 +161,15 @@ void AddInspection(Driver& driver) {
 
 }  // namespace
 
-// The last of several, which is the one on top. A name may be the end of a path: "Coins/Buy".
+// The last of several, which is the one on top. A name may be the end of a path: "Coins/Buy". A text is the game's
+// English one, and matches it in the language that the game speaks too, so that every script plays in each.
 std::optional<Vec2> Locate(const Sight& sight, const std::string& wanted, bool byText) {
   std::optional<Vec2> found;
   if (byText) {
+    const std::string english = OnOneLine(wanted), translated = OnOneLine(views::L::Get(wanted));
     for (const Sight::Text& text : sight.texts) {
-      if (OnOneLine(text.text) == OnOneLine(wanted)) found = text.position;
+      const std::string shown = OnOneLine(text.text);
+      if (shown == english || shown == translated) found = text.position;
     }
     return found;
   }

@@ -255,9 +255,16 @@ void PlayQuests(Driver& driver) {
 void Onboard(Driver& driver, const Arguments& arguments) {
   const int age = arguments.Count() > 0 ? arguments.Int(0) : 13;
   if (age < 0 || age > 99) throw CommandError("An age is 0 to 99.");
-  driver.Execute("until AgeInfoView");
-  for (int year = 0; year < age; ++year) driver.Execute("tap Plus");
-  driver.Execute("tap Accept");
+  // What the player is asked first depends on their country: their age and the terms, the terms alone, or nothing.
+  const auto asked = [] {
+    const std::string top = ViewTakingInput();
+    return top == "AgeInfoView" || top == "UserConsentView" || top == "CinematicView";
+  };
+  driver.WaitUntil(asked, "the consents or the first scene");
+  if (ViewTakingInput() == "AgeInfoView") {
+    for (int year = 0; year < age; ++year) driver.Execute("tap Plus");
+  }
+  if (ViewTakingInput() != "CinematicView") driver.Execute("tap Accept");
   driver.Execute("until CinematicView");
   driver.Execute("tap WakeUp");
   driver.Execute("playon 2");
