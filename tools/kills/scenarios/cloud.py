@@ -1,0 +1,61 @@
+"""The cloud save of a signed-in player."""
+
+from scenario import Scenario, START_LEVEL_6
+from scenarios.shop import STORE_AMOUNTS
+
+
+def check_cloud(before, play, final, store):
+    faults = []
+    paid = sum(STORE_AMOUNTS[:store["charges"]])
+    if final["coins"] != before["coins"] + paid:
+        faults.append(f"{store['charges']} purchases paid for {paid} coins, yet coins went from {before['coins']} to "
+                      f"{final['coins']}")
+    if final["unlocked"] not in (before["unlocked"], before["unlocked"] + 1):
+        faults.append(f"unlocked went from {before['unlocked']} to {final['unlocked']}")
+    if "signed in" not in (final["account"] or []):
+        faults.append(f"the player is no longer signed in: {final['account']}")
+    cloud = final["cloud"]
+    if cloud.get("coins") != str(final["coins"]) or cloud.get("lives") != str(final["lives"]):
+        faults.append(f"after a synchronisation the cloud holds {cloud}, the save {final['coins']} coins and "
+                      f"{final['lives']} lives")
+    return faults
+
+
+# Signed in, the player buys coins, wins a level and goes to the background and back, which synchronises; the kills
+# fall anywhere, also between a write's arrival at the service and the game's reading of its answer.
+CLOUD = Scenario(
+    "cloud",
+    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "unlock 6", "store buy",
+     "background", "foreground", "wait 5"],
+    [
+        ("wait 1", False, 0),
+        ("show ShopView", False, 0),
+        ("until ShopView", False, 0),
+        ('tap "€0.99"', True, 300),
+        ("wait 5", True, 60),
+        ("background", True, 30),
+        ("foreground", True, 60),
+        ("wait 3", True, 120),
+        ("back", False, 0),
+        ("wait 2", False, 0),
+    ]
+    + START_LEVEL_6
+    + [
+        ("autoplay", True, 600),
+        ("until LevelResultView", True, 300),
+        # With level 7 open the map's arrival brings the starter pack, and then the next level's start; the
+        # synchronisation needs neither.
+        ("maybe SpecialOfferView_starter-pack Close 30", True, 120),
+        ("wait 6", True, 120),
+        ("background", True, 30),
+        ("foreground", True, 60),
+        ("wait 5", True, 120),
+    ],
+    check_cloud,
+    weight=2,
+    restart=["background", "foreground", "wait 8", "dump"],
+    online=True,
+)
+
+
+SCENARIOS = [CLOUD]

@@ -1,0 +1,45 @@
+"""The shop's coin packs, bought from the stand-in store."""
+
+from scenario import Scenario, shown
+
+
+def check_store(before, play, final, store):
+    faults = []
+    if store["owned"]:
+        faults.append(f"paid purchases are still owned, not handed out, after the restart: {store['owned']}")
+    # The purchases are made in order, so the bank statement says which were paid.
+    paid = sum(STORE_AMOUNTS[:store["charges"]])
+    if final["coins"] != before["coins"] + paid:
+        faults.append(f"{store['charges']} purchases paid for {paid} coins, yet coins went from {before['coins']} to "
+                      f"{final['coins']}")
+    # The bigger pack comes with a booster.
+    painters = final["boosters"].get("PiecePainter", 0)
+    if painters != (1 if store["charges"] >= 2 else 0):
+        faults.append(f"{store['charges']} purchases paid, and {painters} piece painters")
+    seen = max(d["coins"] for d in play)
+    if final["coins"] < seen:
+        faults.append(f"{seen} coins were shown, the restart has {final['coins']}")
+    return faults
+
+
+STORE_AMOUNTS = [500, 1300]  # the €0.99 and €2.49 packs, as the shop's catalogue grants them
+
+STORE = Scenario(
+    "store",
+    ["onboard", "wait 1", "give Coin 100", "store buy"],
+    [
+        ("wait 1", False, 0),
+        ("show ShopView", False, 0),
+        ("until ShopView", False, 0),
+        ('tap "€0.99"', True, 300),
+        ("wait 5", True, 60),
+        ('tap "€2.49"', True, 300),
+        ("wait 6", True, 60),
+    ],
+    check_store,
+    weight=2,
+    begin=3,
+)
+
+
+SCENARIOS = [STORE]

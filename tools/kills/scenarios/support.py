@@ -1,0 +1,160 @@
+"""Player support and pushes, against the driver's own service."""
+
+from scenario import Scenario, START, OPEN_HELP
+
+
+def check_gift(what, coins, moves):
+    """A gift of coins and extra moves is given once or not at all, and what the player saw given stays."""
+
+    def check(before, play, final, store):
+        faults = []
+        got = (final["coins"] - before["coins"], final["boosters"].get("ExtraMoves", 0) -
+               before["boosters"].get("ExtraMoves", 0))
+        if got not in ((0, 0), (coins, moves)):
+            faults.append(f"{what} of {coins} coins and {moves} extra moves gave {got[0]} and {got[1]}")
+        if any(d["coins"] == before["coins"] + coins for d in play) and got[0] != coins:
+            faults.append(f"{what}'s coins were the player's, yet the restart has {final['coins']} coins")
+        return faults
+
+    return check
+
+
+# A push of coins and boosters arrives while the player is on the map, and is granted once its poll has been read;
+# the kills fall around the poll, the grant and the celebration. The restart's first poll finds it again when it was
+# not yet acknowledged, and grants nothing a second time.
+PUSH = Scenario(
+    "push",
+    ["onboard", "push allow", "wait 6"],
+    [
+        ("wait 1", False, 0),
+        ("push Coins=50 ExtraMoves=2", True, 240),
+        ("wait 4", True, 120),
+        ("wait 4", True, 60),
+    ],
+    check_gift("the push", 50, 2),
+    begin=1,
+    restart=["wait 6", "dump"],
+    online=True,
+)
+
+
+# The player has written about lost coins; support's answer, with 200 coins and two extra moves, waits unread.
+SUPPORT_WRITTEN = ["onboard", "wait 1", "reach MapViewButtons 20", "tap Settings", "until SettingsView", 'tap "Help"',
+                   "until ConversationView", "tap Reply", 'type "I lost my coins"', 'tap "Done"',
+                   "until UserInformationInputView", "tap Value", 'type "Ada\\n"', "until ConversationView", "wait 25"]
+
+
+# The claim dialog of support's answer: the kills fall around the claim, its answer, the celebration and the reload.
+# Claimed items are the player's from the frame that reads the answer.
+SUPPORT_CLAIM = Scenario(
+    "support-claim",
+    SUPPORT_WRITTEN,
+    OPEN_HELP + [
+        ("until ClaimView 20", True, 30),
+        ('tap "Claim"', True, 120),
+        ("wait 2", True, 120),
+        ("wait 4", True, 60),
+    ],
+    check_gift("support's gift", 200, 2),
+    begin=7,
+    online=True,
+)
+
+# A day after the first call the team's welcome gift waits at the start: the kills fall around its claim.
+SUPPORT_WELCOME = Scenario(
+    "support-welcome",
+    ["onboard", "wait 1", "reach MapViewButtons 20"],
+    [
+        ("skip 90000", False, 0),
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
+        ('tap "Play"', False, 0),
+        ("until ClaimEngagementRewardsView 30", True, 30),
+        ('tap "Claim"', True, 120),
+        ("wait 2", True, 120),
+        ("wait 4", True, 60),
+    ],
+    check_gift("support's welcome gift", 100, 0),
+    begin=4,
+    online=True,
+)
+
+
+# The player has said hello to support, which answers with a greeting and nothing else.
+SUPPORT_HELLO = ["onboard", "wait 1", "reach MapViewButtons 20", "tap Settings", "until SettingsView", 'tap "Help"',
+                 "until ConversationView", "tap Reply", 'type "Hello"', 'tap "Done"', "until UserInformationInputView",
+                 "tap Value", 'type "Ada\\n"', "until ConversationView", "wait 3", "tap Close", "until SettingsView",
+                 "back", "until MapViewButtons"]
+SUPPORT_ADS_OFF_REPLY = "No more ads for you."
+
+
+def check_support_ads_off(before, play, final, store):
+    faults = []
+    claimed = any(SUPPORT_ADS_OFF_REPLY in entry and "[gift claimed]" in entry for entry in final["support"])
+    if claimed and not final["paying"]:
+        faults.append("the service counts the ads-off as claimed, yet the restart shows ads")
+    if any(d["paying"] for d in play) and not final["paying"]:
+        faults.append("the ads were off before the kill, yet the restart shows them")
+    return faults
+
+
+# Support sends "AdsOff": the load of the conversation makes the player a paying one and claims it at the service.
+# The kills fall around the load, the claim and its answer.
+SUPPORT_ADS_OFF = Scenario(
+    "support-adsoff",
+    SUPPORT_HELLO + [f'support reply "{SUPPORT_ADS_OFF_REPLY}" gift AdsOff 1'],
+    START + [
+        ("reach MapViewButtons 30", False, 0),
+        ("tap Settings", False, 0),
+        ("until SettingsView", False, 0),
+        ('tap "Help"', True, 60),
+        ("until ConversationView 10", True, 60),
+        ("wait 1", True, 120),
+        ("wait 4", True, 60),
+    ],
+    check_support_ads_off,
+    begin=6,
+    online=True,
+)
+
+# The first message carries the saved game with level 4 won and no coins; ten levels and 500 coins later support
+# offers that saved game back.
+SUPPORT_BACKUP_WRITTEN = (["onboard", "unlock 5"] + SUPPORT_HELLO[2:] +
+                          ["unlock 10", "give Coin 500", 'support reply "Here is your saved game." backup'])
+
+
+def check_support_backup(before, play, final, store):
+    faults = []
+    backup = next((d for d in play if d["views"] and "BackupDialogueView" in d["views"]), None)
+    old = (before["unlocked"], before["coins"])
+    found = (final["unlocked"], final["coins"])
+    if found != old and found != (4, 0):
+        faults.append(f"the restart has level {found[0]} and {found[1]} coins: neither the old save {old} nor the "
+                      "backup's (4, 0)")
+    if backup is None and found != old:
+        faults.append("the backup was never shown, yet the save changed")
+    return faults
+
+
+# The backup dialogue's Apply and the quit that follows its confirmation: the kills fall at every frame of the restore,
+# which leaves the old saved game or the backup, never a mix of the two.
+SUPPORT_BACKUP = Scenario(
+    "support-backup",
+    SUPPORT_BACKUP_WRITTEN,
+    OPEN_HELP + [
+        ("until ConversationView 10", False, 0),
+        ("wait 3", False, 0),
+        ("tap BackupEntry", True, 30),
+        ("until BackupDialogueView 10", True, 30),
+        ('tap "Apply"', True, 30),
+        ("until BackupRestoreResultView 10", True, 30),
+        ('tap "OK"', True, 90),
+        ("wait 1", True, 30),
+    ],
+    check_support_backup,
+    begin=9,
+    online=True,
+)
+
+
+SCENARIOS = [PUSH, SUPPORT_CLAIM, SUPPORT_WELCOME, SUPPORT_ADS_OFF, SUPPORT_BACKUP]
