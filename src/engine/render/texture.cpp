@@ -150,15 +150,16 @@ void Texture::MarkChanged(Rows rows) {
 }
 
 std::shared_ptr<TextureLoad> TextureLoad::Start(std::filesystem::path file) {
-  return std::make_shared<TextureLoad>(std::async(std::launch::async, [file = std::move(file)]() -> std::optional<Image> {
-    const std::optional<std::string> bytes = TryReadFile(file);
-    if (!bytes) return std::nullopt;
-    try {
-      return Image::Decode(*bytes);
-    } catch (const FormatError&) {
-      return std::nullopt;
-    }
-  }));
+  return std::make_shared<TextureLoad>(
+      std::async(std::launch::async, [file = std::move(file)]() -> std::optional<Image> {
+        const std::optional<std::string> bytes = TryReadFile(file);
+        if (!bytes) return std::nullopt;
+        try {
+          return Image::Decode(*bytes);
+        } catch (const FormatError&) {
+          return std::nullopt;
+        }
+      }));
 }
 
 bool TextureLoad::IsDone() const {

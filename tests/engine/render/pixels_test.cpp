@@ -336,8 +336,9 @@ TEST(TextureLoad, UnpacksAFileOnAWorkerAndGivesNothingForOneThatIsNoWholePicture
   WriteFile(folder / "cut.png", png.substr(0, png.size() / 2));
   WriteFile(folder / "page.png", "<html>");
   TextureLoad::SetWaitsForWorkers(true);
-  for (const auto& [name, whole] : {std::pair{"whole.png", true}, {"cut.png", false}, {"page.png", false},
-                                    {"missing.png", false}}) {
+  const std::vector<std::pair<std::string, bool>> files{
+      {"whole.png", true}, {"cut.png", false}, {"page.png", false}, {"missing.png", false}};
+  for (const auto& [name, whole] : files) {
     SCOPED_TRACE(name);
     const auto load = TextureLoad::Start(folder / name);
     ASSERT_TRUE(load->IsDone());  // at the first look, on a stepped clock
