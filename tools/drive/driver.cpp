@@ -15,6 +15,7 @@
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_window.h"
 #include "engine/net/web_request.h"
+#include "engine/render/texture.h"
 #include "engine/scene/random.h"
 #include "engine/video/video_player.h"
 
@@ -56,6 +57,8 @@ Driver::Driver(DriveOptions options, std::ostream& output) : options(std::move(o
   // A film is read in the frame that prepares it, however long that really takes, as a web answer is: else a stepped
   // clock that outruns the worker times out a preparation that would take a moment on a device.
   engine::VideoPlayer::SetWaitsForPreparation(true);
+  // And a picture that a worker unpacks shows in the frame after it was asked for.
+  engine::TextureLoad::SetWaitsForWorkers(true);
   WallClock::Set(StartOfTheClock(this->options.dataFolder));
   WallClock::SetUtcOffset({});
 }

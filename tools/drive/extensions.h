@@ -66,6 +66,9 @@ bool ShowAccountSample(const std::string& name);
 const std::vector<std::string>& OffersSampleNames();
 bool ShowOffersSample(const std::string& name);
 void FillOffersSample(std::string_view name, const views::UIViewState& shown);
+// Support's conversation, its saved-game dialogue and the restore's notice, which their controllers fill from the
+// service: `show` and the gallery show them with a question and its answer, and a saved game that support offers back.
+void FillSupportSample(const views::UIViewState& shown);
 // The comparison with a friend's score, which takes two scores of the service: the first friend's and the player's,
 // or made-up ones while signed out. `show` without parameters and the gallery show it so.
 views::ViewParameters SocialShareSample();

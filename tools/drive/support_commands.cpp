@@ -19,6 +19,8 @@
 #include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
 #include "support/user_support/model.h"
+#include "support/user_support/screens.h"
+#include "views/localization/l.h"
 
 // Player support, pushes and the review prompt, as the player and the service see them.
 namespace tobrin::drive {
@@ -85,7 +87,37 @@ void AddHistory(service::Server& server, const Arguments& arguments) {
   }
 }
 
+// A player's question and support's answer, as a conversation of the service reads.
+support::UserSupport::Model::MessageList SampleConversation() {
+  using support::UserSupport::Model::Message;
+  auto question = std::make_shared<Message>();
+  question->Sender = "user";
+  question->CreatedAt = "2026-12-28T18:02:00Z";
+  question->Body = "My coins were gone after I played on my tablet. Can you help?";
+  auto answer = std::make_shared<Message>();
+  answer->Sender = "support";
+  answer->SenderName = "Mara";
+  answer->CreatedAt = "2026-12-28T19:15:00Z";
+  answer->Body = "Sorry about that! Your coins are back, with two extra moves for the wait.";
+  return {question, answer};
+}
+
 }  // namespace
+
+void FillSupportSample(const views::UIViewState& shown) {
+  namespace UserSupport = support::UserSupport;
+  if (const auto conversation = shown.View().As<UserSupport::View::ConversationView>()) {
+    conversation->RenderMessages(SampleConversation());
+  } else if (const auto backup = shown.View().As<UserSupport::View::BackupDialogueView>()) {
+    const UserSupport::Model::Backup offered{.LastModifiedAsString = "2026-12-20T10:30:00Z"};
+    backup->ShowBackupDetails(UserSupport::Model::BackupSummary{.MaxReachedLevel = 12, .Coins = 340},
+                              UserSupport::Model::BackupSummary{.MaxReachedLevel = 47, .Coins = 2150},
+                              offered.GetPrettyFormattedDate());
+  } else if (const auto result = shown.View().As<UserSupport::View::BackupRestoreResultView>()) {
+    result->Show(views::L::Get("Restoring!"),
+                 views::L::Get("The application will now close. Please relaunch the application"));
+  }
+}
 
 // The dump key `support`: the messages of every conversation that have come, oldest first, as "user review More
 // levels" (the sender, the context when there is one, and the text without the agent's signature), with "[backup

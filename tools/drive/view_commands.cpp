@@ -203,6 +203,7 @@ void ShowCommand(Driver& driver, const Arguments& arguments) {
   // A survey's screens alone show the shipped survey, as in the gallery.
   if (arguments.Count() == 1) FillMetaSample(arguments.Text(0), Shown().back().second);
   FillOffersSample(arguments.Text(0), Shown().back().second);
+  FillSupportSample(Shown().back().second);
   driver.Step();
 }
 
@@ -286,6 +287,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
     FillMetaSample(name, shown);
     FillOffersSample(name, shown);
+    FillSupportSample(shown);
     // A view that closes as soon as it is in stays a moment on its way out.
     const auto closing = [&] { return shown.IsClosed() || (shown.View() && shown.View()->IsClosing()); };
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || closing(); }, name + " to come in");

@@ -40,7 +40,7 @@ std::shared_ptr<engine::Texture> LoadHubIcon(const IHubGame& game) {
 }
 
 void HubGame::SendToStoreOrLaunchGame() {
-  const Ref<views::UIView> spinner = spinnerViewController.ShowSpinnerView(views::L::Get("Please wait..."));
+  const Ref<views::UIView> spinner = spinnerViewController.ShowSpinnerView(views::L::Get("Please wait"));
   views::ISpinnerViewController* spinners = &spinnerViewController;
   promotedGameLauncher.SendToStoreOrLaunchGame(hubGameData, AdGroupContext(AdGroupContext::QUORVEL_HUB), nullptr,
                                                [spinners, spinner] { spinners->CloseSpinnerView(spinner); });

@@ -6,7 +6,7 @@
 namespace tobrin::ads::CrossPromotion {
 
 Ref<views::UIView> CrossPromotionInterstitialViewFactory::ShowSpinnerView() {
-  return spinnerViewController.ShowSpinnerView(views::L::Get("Please wait..."));
+  return spinnerViewController.ShowSpinnerView(views::L::Get("Please wait"));
 }
 
 InterstitialViewController::InterstitialViewController(ICrossPromotionAdRetriever& crossPromotionAdRetriever,

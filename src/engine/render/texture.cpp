@@ -149,6 +149,31 @@ void Texture::MarkChanged(Rows rows) {
   changedRows = rows;
 }
 
+std::shared_ptr<TextureLoad> TextureLoad::Start(std::filesystem::path file) {
+  return std::make_shared<TextureLoad>(
+      std::async(std::launch::async, [file = std::move(file)]() -> std::optional<Image> {
+        const std::optional<std::string> bytes = TryReadFile(file);
+        if (!bytes) return std::nullopt;
+        try {
+          return Image::Decode(*bytes);
+        } catch (const FormatError&) {
+          return std::nullopt;
+        }
+      }));
+}
+
+bool TextureLoad::IsDone() const {
+  if (!image.valid()) return true;
+  if (waitsForWorkers) image.wait();
+  return image.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::shared_ptr<Texture> TextureLoad::Take() {
+  if (!image.valid()) return nullptr;
+  std::optional<Image> loaded = image.get();
+  return loaded ? std::make_shared<Texture>(*std::move(loaded)) : nullptr;
+}
+
 RenderTexture::RenderTexture(PixelSize size) : Texture(size), drawing(std::make_unique<DrawList>()) { Redraw(); }
 
 RenderTexture::~RenderTexture() = default;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/math.h"
+#include "base/routine.h"
 #include "base/type.h"
 #include "engine/assets/asset.h"
 #include "engine/render/image.h"
@@ -117,6 +118,31 @@ class Texture : public Asset {
   bool taken = false;  // its whole picture went to a graphics device
   Rows changedRows;
   mutable std::optional<bool> opaque;  // known once asked, until the picture changes
+};
+
+// Reads and unpacks a PNG or JPEG file on a worker, for a picture that comes while the game runs, as a download does,
+// so that many of them never hold up a frame. A routine yields it, then takes the texture:
+//
+//   const auto load = TextureLoad::Start(path);
+//   co_yield load;
+//   if (const auto texture = load->Take()) Show(texture);
+class TextureLoad : public AsyncOperation {
+ public:
+  static std::shared_ptr<TextureLoad> Start(std::filesystem::path file);
+  // On a stepped clock the first look at a load waits for its worker, so that a run shows the same pictures in the
+  // same frames every time.
+  static void SetWaitsForWorkers(bool wait) { waitsForWorkers = wait; }
+
+  explicit TextureLoad(std::future<std::optional<Image>> image) : image(std::move(image)) {}
+
+  bool IsDone() const override;
+  // Null when the file is missing or no picture. Once.
+  std::shared_ptr<Texture> Take();
+
+ private:
+  static inline bool waitsForWorkers = false;
+
+  mutable std::future<std::optional<Image>> image;
 };
 
 // What a camera draws into instead of the screen. It keeps the camera's last drawing, which the graphics device

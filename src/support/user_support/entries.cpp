@@ -252,8 +252,11 @@ Routine ImageMessageRenderer::LoadImage(std::string url, std::shared_ptr<cloud::
   const EnumeratorResult<bool> cached;
   co_yield cacher->Cache(url, cached);
   if (!cached.Value()) co_return;
-  image = cacher->LoadTextureFromCache(url);
-  if (image && image->Width() > 1) ShowImage();
+  // Unpacked on a worker: a long conversation with many pictures opens at once, and each picture follows.
+  const auto load = TextureLoad::Start(cacher->GetCachePath(url));
+  co_yield load;
+  image = load->Take();
+  if (image) ShowImage();
 }
 
 void ImageMessageRenderer::ShowImage() {

@@ -217,5 +217,48 @@ TEST(AdServerAndClient, AgreeOnTheWire) {
   EXPECT_THAT(analytics.events, IsEmpty());
 }
 
+// A real server that fails, or answers an array, a text for its code, or a megabyte of JSON: each request brings
+// nothing, holds the client off no longer than a failure does, and throws nowhere.
+TEST(AdServerAndClient, GarbageFromTheServerBringsNothing) {
+  RunningService service;
+  TemporaryFolder device;
+  sdk::DesktopActivity::Install(device.path);
+  FixedTier tier;
+  FixedClock clock;
+  FakeAnalytics analytics;
+  const std::shared_ptr<cloud::IQuorvelRequest> queue =
+      cloud::QuorvelRequestSystemBuilder::Build({30, 10, 2, nullptr}).quorvelRequest;
+  AdServerCloudInterface server(
+      *queue, tier, clock,
+      {.serverUrl = Constants::Get("CROSS_PROMOTION_AD_SERVER"), .secret = Constants::Get("CROSS_PROMOTION_SECRET")});
+  CloudResponseParser parser(analytics);
+  const auto state = std::make_shared<RequestStateHandler>(
+      std::make_shared<platform::LocalStorageJSONObject<RequestState>>(platform::PlayerPrefsSignedString("Cp", "S")));
+  GeneralDataCloud general(server, parser);
+  RewardedVideoCloud rewarded(server, parser, state, clock);
+
+  std::string megabyte = R"({"returnCode": 0, "hub": [)";
+  while (megabyte.size() < (1 << 20)) megabyte += R"({"name": "Flapwell", "iconUrl": "https://h/F.png"}, )";
+  megabyte += "{}]}";
+  using Kind = service::Fault::Kind;
+  const std::vector<service::Fault> faults{{.kind = Kind::Fail, .path = "/api/ad/"},
+                                           {.kind = Kind::Truncate, .path = "/api/ad/"},
+                                           {.kind = Kind::Answer, .path = "/api/ad/", .body = "[1, 2, 3]"},
+                                           {.kind = Kind::Answer, .path = "/api/ad/", .body = R"({"returnCode": "0"})"},
+                                           {.kind = Kind::Answer, .path = "/api/ad/", .body = megabyte}};
+  for (const service::Fault& fault : faults) {
+    SCOPED_TRACE(fault.body.substr(0, 20));
+    service.ClearFaults();
+    service.AddFault(fault);
+    EnumeratorResult<std::shared_ptr<CrossPromotionGeneralData>> data;
+    service.RunToEnd(general.GetCrossPromotionGeneralData(data));
+    EXPECT_EQ(data.Value(), nullptr);
+    EnumeratorResult<std::shared_ptr<CrossPromotionAdMetaData>> ad;
+    service.RunToEnd(rewarded.GetCrossPromotionAd({}, 1, ad));
+    EXPECT_EQ(ad.Value(), nullptr);
+  }
+  EXPECT_EQ(state->GetLastSuccessfulRequestTimestamp(), DateTime::MinValue());
+}
+
 }  // namespace
 }  // namespace tobrin::ads::CrossPromotion

@@ -5,6 +5,7 @@
 #include "ads/types.h"
 #include "base/files.h"
 #include "engine/render/image.h"
+#include "fixtures/ads/cross_promotion_fakes.h"
 #include "fixtures/base/fixtures.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
@@ -142,6 +143,44 @@ TEST_F(GamesHub, TheCloseShrinksThePanelIntoTheButtonBeforeItCloses) {
   EXPECT_TRUE(!view || view->IsClosing());
   EXPECT_LT(alpha, 0.05f);
   EXPECT_NEAR(scale, 88.f / 540.f, 0.02f);  // the button's width, of the panel's
+}
+
+// Remembers how it was asked to open a game, and finishes when told to.
+struct Launcher : IPromotedGameLauncher {
+  void SendToStoreOrLaunchGame(const IPromotedGameUtilityData& data, const AdGroupContext& context,
+                               const IPromotedGameUtilityAdditionalData* additional,
+                               IPromotedGameUtility::Callback onComplete) override {
+    package = data.GetPackageName();
+    place = context.ToString();
+    withDelivery = additional != nullptr;
+    done = std::move(onComplete);
+  }
+  bool IsGameInstalled(const IPromotedGameUtilityPrimaryData&) const override { return false; }
+  void LogAdjustImpression(const IPromotedGameUtilityData&, const AdGroupContext&,
+                           const IPromotedGameUtilityAdditionalData*) override {}
+  std::string package, place;
+  bool withDelivery = true;
+  IPromotedGameUtility::Callback done;
+};
+
+TEST(HubGames, AGameOpensAsTheHubsUnderTheSpinnerUntilTheStoreOrTheGameHasOpened) {
+  views::LocalizationSystemBuilder::Build({});
+  Launcher launcher;
+  Spinner spinner;
+  HubGameData data;
+  data.Name = "Flapwell";
+  data.PackageName = "com.vashtor.flapwell";
+  HubGame game(data, "icon.png", launcher, spinner);
+  EXPECT_EQ(game.GetGameTitle(), "Flapwell");
+  game.SendToStoreOrLaunchGame();
+  EXPECT_EQ(spinner.shown, std::vector<std::string>{"Please wait"});
+  EXPECT_EQ(launcher.package, "com.vashtor.flapwell");
+  EXPECT_EQ(launcher.place, "QuorvelHub");
+  EXPECT_FALSE(launcher.withDelivery);
+  EXPECT_EQ(spinner.closed, 0);
+  ASSERT_TRUE(launcher.done);
+  launcher.done();
+  EXPECT_EQ(spinner.closed, 1);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(PromotionInterstitials, APictureTapGoesToTheStoreAndLeavesTheViewOpenUnti
   TapOn(view->image->Owner());
   Step();
   EXPECT_THAT(ad->reports, testing::ElementsAre("shown Popup", "clicked Popup", "store"));
-  EXPECT_EQ(spinner.shown, std::vector<std::string>{"Please wait..."});
+  EXPECT_EQ(spinner.shown, std::vector<std::string>{"Please wait"});
   ASSERT_TRUE(ad->storeOpened);
   ad->storeOpened();
   EXPECT_EQ(spinner.closed, 1);

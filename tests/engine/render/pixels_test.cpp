@@ -329,6 +329,28 @@ TEST(Texture, KeepsItsPictureWhenGivenADamagedFile) {
   EXPECT_EQ(texture.ToImage(), picture);
 }
 
+TEST(TextureLoad, UnpacksAFileOnAWorkerAndGivesNothingForOneThatIsNoWholePicture) {
+  const TemporaryFolder folder;
+  const Image picture({3, 2}, {1, 2, 3, 4});
+  const std::string png = picture.EncodePng();
+  WriteFile(folder / "whole.png", png);
+  WriteFile(folder / "cut.png", png.substr(0, png.size() / 2));
+  WriteFile(folder / "page.png", "<html>");
+  TextureLoad::SetWaitsForWorkers(true);
+  const std::vector<std::pair<std::string, bool>> files{
+      {"whole.png", true}, {"cut.png", false}, {"page.png", false}, {"missing.png", false}};
+  for (const auto& [name, whole] : files) {
+    SCOPED_TRACE(name);
+    const auto load = TextureLoad::Start(folder / name);
+    ASSERT_TRUE(load->IsDone());  // at the first look, on a stepped clock
+    const std::shared_ptr<Texture> texture = load->Take();
+    ASSERT_EQ(texture != nullptr, whole);
+    if (texture) EXPECT_EQ(texture->ToImage(), picture);
+    EXPECT_FALSE(load->Take());
+  }
+  TextureLoad::SetWaitsForWorkers(false);
+}
+
 }  // namespace
 }  // namespace tobrin
 
