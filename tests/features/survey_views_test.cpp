@@ -1,0 +1,98 @@
+#include "features/surveys/survey_views.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "engine/render/screen.h"
+#include "features/types.h"
+#include "fixtures/shop/shop_views.h"
+#include "level/types.h"
+#include "ui/elements/ui_element.h"
+
+namespace tobrin::features {
+namespace {
+
+// A page of four statements, each with the three answers.
+std::vector<SurveyGroupData> FourStatements() {
+  SurveyGroupData group{.Header = "How much do you agree?", .Subheader = "About the levels"};
+  for (int i = 0; i < 4; ++i) {
+    group.Questions.push_back({.Question = "Statement " + std::to_string(i),
+                               .Answers = {{"Disagree"}, {"Neither agree nor disagree"}, {"Agree"}}});
+  }
+  return {group};
+}
+
+Rect WorldRect(const SceneObject& object) {
+  const Vec2 size = ui::GetElementSize(object) * Vec2(object.LossyScale());
+  return Rect::FromCenter(Vec2(object.Position()), size);
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.Min().x >= outer.Min().x - 1 && inner.Min().y >= outer.Min().y - 1 &&
+         inner.Max().x <= outer.Max().x + 1 && inner.Max().y <= outer.Max().y + 1;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.Min().x < b.Max().x - 1 && b.Min().x < a.Max().x - 1 && a.Min().y < b.Max().y - 1 &&
+         b.Min().y < a.Max().y - 1;
+}
+
+struct SurveyViewsTest : shop::ShopViewsFixture {
+  SurveyViewsTest() {
+    static const bool registered = [] {
+      level::RegisterLevelTypes(TypeRegistry::Global());
+      RegisterFeaturesTypes(TypeRegistry::Global());
+      return true;
+    }();
+    (void)registered;
+    Screen::SetWindowSize({640, 1136});
+    Step();
+  }
+  ~SurveyViewsTest() override { Screen::SetWindowSize({640, 1136}); }
+
+  std::vector<Ref<SceneObject>> Statements(const SurveyQuestionnaireView& view) {
+    std::vector<Ref<SceneObject>> shown;
+    for (const auto& child : view.surveyMultipleOptionContainer->Children()) {
+      if (child->IsActiveSelf()) shown.push_back(Ref(child.get()));
+    }
+    return shown;
+  }
+};
+
+// The statements of a page stand one a row on a tall screen and two a row on a wide one, each inside the panel and
+// clear of the others and of the button to the next page; turned back, the page stands as it did.
+TEST_F(SurveyViewsTest, TheStatementsStandOneARowUprightAndTwoARowOnAWideScreen) {
+  const auto shown = viewManager->ShowView<SurveyQuestionnaireView>();
+  ASSERT_TRUE(shown.View());
+  SurveyQuestionnaireView& view = *shown.View();
+  view.Initialize(FourStatements(), nullptr);
+  Step(30);
+  const SceneObject& panel = *view.Owner().Find("Panel");
+  const SceneObject& next = *view.nextButtonInstantiator;
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}, PixelSize{640, 1136}}) {
+    SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
+    Screen::SetWindowSize(screen);
+    Step(3);
+    const std::vector<Ref<SceneObject>> statements = Statements(view);
+    ASSERT_EQ(statements.size(), 4u);
+    std::set<int> columns, rows;
+    for (size_t i = 0; i < statements.size(); ++i) {
+      const Rect place = WorldRect(*statements[i]);
+      columns.insert(static_cast<int>(std::round(place.Center().x)));
+      rows.insert(static_cast<int>(std::round(place.Center().y)));
+      EXPECT_TRUE(Inside(place, WorldRect(panel))) << "statement " << i << " reaches out of the panel";
+      EXPECT_FALSE(Overlap(place, WorldRect(next))) << "statement " << i << " lies under the next button";
+      for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(place, WorldRect(*statements[j]))) << i << " over " << j;
+    }
+    const bool wide = screen.width > screen.height;
+    EXPECT_EQ(columns.size(), wide ? 2u : 1u);
+    EXPECT_EQ(rows.size(), wide ? 2u : 4u);
+  }
+}
+
+}  // namespace
+}  // namespace tobrin::features
