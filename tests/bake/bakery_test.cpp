@@ -114,8 +114,8 @@ TEST_F(BakeTest, MakesAnArchiveOfEachBundleFolder) {
 TEST_F(BakeTest, ASpritesOpaqueMiddleIsNamedOnItsAtlassTexture) {
   PutSvg("art/Kit/panels.svg", R"(
     <rect data-sprite="Solid" data-box="0 0 40 40" data-border="8" width="40" height="40" rx="6" fill="#336699"/>
-    <g data-sprite="Holed" data-box="0 0 40 40" data-border="8"><rect width="40" height="40" fill="#336699"/>
-      <circle cx="20" cy="20" r="3" fill="#FFFFFF" opacity=".5"/></g>)");
+    <rect data-sprite="Holed" data-box="0 0 40 40" data-border="8" x="4" y="4" width="32" height="32" fill="none"
+          stroke="#336699" stroke-width="8"/>)");
   ASSERT_THAT(Bake(options).errors, ElementsAre());
   const auto library = std::make_shared<FolderLibrary>(options.output);
   const auto atlas = library->Load<Atlas>("Kit");
