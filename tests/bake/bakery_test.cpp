@@ -109,5 +109,26 @@ TEST_F(BakeTest, MakesAnArchiveOfEachBundleFolder) {
   EXPECT_FALSE(Has("Greeting.txt"));
 }
 
+// A sprite whose stretching middle has no see-through pixel says so, and its atlas's texture names that middle, less
+// the texels that filtering blends with the border, so that what it covers there can be left out.
+TEST_F(BakeTest, ASpritesOpaqueMiddleIsNamedOnItsAtlassTexture) {
+  PutSvg("art/Kit/panels.svg", R"(
+    <rect data-sprite="Solid" data-box="0 0 40 40" data-border="8" width="40" height="40" rx="6" fill="#336699"/>
+    <rect data-sprite="Holed" data-box="0 0 40 40" data-border="8" x="4" y="4" width="32" height="32" fill="none"
+          stroke="#336699" stroke-width="8"/>)");
+  ASSERT_THAT(Bake(options).errors, ElementsAre());
+  const auto library = std::make_shared<FolderLibrary>(options.output);
+  const auto atlas = library->Load<Atlas>("Kit");
+  const auto solid = library->Load<Sprite>("Kit/Solid");
+  EXPECT_TRUE(solid->opaqueMiddle);
+  EXPECT_FALSE(library->Load<Sprite>("Kit/Holed")->opaqueMiddle);
+  const Vec2 size(atlas->texture->Width(), atlas->texture->Height());
+  const Rect inner = solid->inner;
+  ASSERT_EQ(atlas->texture->opaqueAreas.size(), 1u);
+  EXPECT_EQ(atlas->texture->opaqueAreas.front(),
+            Rect::FromMinMax({(inner.x + 4) / size.x, 1 - (inner.YMax() - 4) / size.y},
+                             {(inner.XMax() - 4) / size.x, 1 - (inner.y + 4) / size.y}));
+}
+
 }  // namespace
 }  // namespace tobrin::bake

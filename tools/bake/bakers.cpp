@@ -24,7 +24,7 @@ void BakeLevel(Job& job) { job.Write("Levels/" + job.resource + ".level", LoadYa
 
 std::span<const Baker> Bakers() {
   static const Baker bakers[] = {
-      {.folder = "art", .extension = ".svg", .version = 2, .bake = BakeArt, .byFolder = true},
+      {.folder = "art", .extension = ".svg", .version = 3, .bake = BakeArt, .byFolder = true},
       {.folder = "sounds", .extension = ".yaml", .version = 2, .bake = BakeSounds},
       {.folder = "templates", .extension = ".yaml", .bake = BakeTemplate},
       {.folder = "data", .extension = ".yaml", .bake = BakeData},

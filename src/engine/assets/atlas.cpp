@@ -1,5 +1,7 @@
 #include "engine/assets/atlas.h"
 
+#include <optional>
+
 #include "base/content_node.h"
 #include "engine/assets/asset_library.h"
 #include "engine/render/material.h"
@@ -8,10 +10,12 @@
 namespace tobrin::engine {
 namespace {
 
-// x, y, width, height, the left, top, right and bottom borders, the pixels per unit, and the origin.
+// x, y, width, height, the left, top, right and bottom borders, the pixels per unit, the origin, and whether the
+// middle is opaque (which older atlases leave out).
 std::shared_ptr<Sprite> ReadSprite(const ContentNode& record, Vec2 textureSize) {
-  std::array<float, 11> n;
-  if (record.Items().size() != n.size()) record.Fail("the sprite's record is damaged");
+  std::array<float, 12> n{};
+  if (record.Items().size() != n.size() && record.Items().size() != n.size() - 1)
+    record.Fail("the sprite's record is damaged");
   std::ranges::transform(record.Items(), n.begin(), [](const ContentNode& number) { return number.Float(); });
 
   auto sprite = std::make_shared<Sprite>();
@@ -21,7 +25,19 @@ std::shared_ptr<Sprite> ReadSprite(const ContentNode& record, Vec2 textureSize) 
                 outer.height / textureSize.y};
   sprite->pixelsPerUnit = n[8];
   sprite->origin = {n[9], n[10]};
+  sprite->opaqueMiddle = n[11] == 1;
   return sprite;
+}
+
+// The middle of an opaque sprite in texture coordinates, less the texels that filtering at a small size blends with
+// the border around it.
+std::optional<Rect> OpaqueMiddle(const Sprite& sprite, Vec2 textureSize) {
+  constexpr float kBlurredTexels = 4;
+  const Rect inner = sprite.inner;
+  const Vec2 low = inner.Min() + kBlurredTexels, high = inner.Max() - kBlurredTexels;
+  if (!sprite.opaqueMiddle || low.x >= high.x || low.y >= high.y) return std::nullopt;
+  return Rect::FromMinMax({low.x / textureSize.x, 1 - high.y / textureSize.y},
+                          {high.x / textureSize.x, 1 - low.y / textureSize.y});
 }
 
 }  // namespace
@@ -42,12 +58,15 @@ std::shared_ptr<Asset> Atlas::Load(const AssetFile& file) {
   if (!atlas->texture) throw FormatError("The atlas '" + file.path + "' has no texture.");
   atlas->material = std::make_shared<Material>(Shader::TransparentColored, atlas->texture);
   atlas->material->name = atlas->texture->name;
+  atlas->texture->opaqueAreas.clear();
   for (const auto& [key, record] : records.Entries()) {
     const auto sprite = ReadSprite(record, Vec2(atlas->texture->Width(), atlas->texture->Height()));
     sprite->name = key.Text();
     sprite->material = atlas->material;
     atlas->sprites.push_back(sprite);
     atlas->byName.emplace(sprite->name, sprite);
+    if (const auto middle = OpaqueMiddle(*sprite, Vec2(atlas->texture->Width(), atlas->texture->Height())))
+      atlas->texture->opaqueAreas.push_back(*middle);
   }
   return atlas;
 }

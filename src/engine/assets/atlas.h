@@ -31,7 +31,8 @@ class Sprite : public Asset {
   Rect inner;                          // the part that stretches; all of `outer` without a border
   Rect uv;                             // `outer` in texture coordinates, from the bottom left corner
   float pixelsPerUnit = 2;
-  Vec2 origin;  // in layout units from the bottom left corner
+  Vec2 origin;                // in layout units from the bottom left corner
+  bool opaqueMiddle = false;  // every pixel of `inner` is opaque
 };
 
 // The sprites of one folder of content/art/, on one texture.

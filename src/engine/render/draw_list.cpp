@@ -149,6 +149,42 @@ bool DrawsOpaquely(const Material& material, const Texture& texture, std::span<c
   return std::ranges::all_of(corners, [](const DrawList::Vertex& corner) { return corner.color.a == 255; });
 }
 
+// The largest rectangle of pixels that one of the quads of a piece makes opaque by showing only an opaque area of its
+// texture, in opaque colours. A quad is four vertices in a row with its two triangles, as widgets make them.
+std::optional<PixelRect> OpaquePartOf(std::span<const DrawList::Vertex> projected, std::span<const uint32_t> triangles,
+                                      uint32_t first, const Material& material, const Texture& texture) {
+  if (texture.opaqueAreas.empty() || material.shader != Shader::TransparentColored) return std::nullopt;
+  std::optional<PixelRect> best;
+  const auto area = [](PixelRect rect) { return static_cast<long>(rect.right - rect.left) * (rect.top - rect.bottom); };
+  for (size_t at = 0; at + 6 <= triangles.size(); at += 6) {
+    const std::span<const uint32_t> two = triangles.subspan(at, 6);
+    const uint32_t base = std::ranges::min(two);
+    if (base < first || base - first + 4 > projected.size()) continue;
+    const std::span<const DrawList::Vertex> quad = projected.subspan(base - first, 4);
+    const std::optional<Edges> edges = RectangleOf(quad, two, base);
+    if (!edges || !IsEvenlySpread(quad, *edges) || quad.front().color.a != 255) continue;
+    // The texture coordinates at the bottom-left and top-right corners, which must follow x and y alone.
+    std::array<const DrawList::Vertex*, 4> corner{};
+    for (const DrawList::Vertex& vertex : quad)
+      corner[(vertex.x != edges->left) + 2 * (vertex.y != edges->bottom)] = &vertex;
+    if (corner[0]->v != corner[1]->v || corner[0]->u != corner[2]->u) continue;
+    const float u0 = corner[0]->u, u1 = corner[3]->u, v0 = corner[0]->v, v1 = corner[3]->v;
+    if (u0 == u1 || v0 == v1) continue;
+    for (const Rect& opaque : texture.opaqueAreas) {
+      const float fromU = std::max(std::min(u0, u1), opaque.x), toU = std::min(std::max(u0, u1), opaque.XMax());
+      const float fromV = std::max(std::min(v0, v1), opaque.y), toV = std::min(std::max(v0, v1), opaque.YMax());
+      if (fromU >= toU || fromV >= toV) continue;
+      const auto x = [&](float u) { return edges->left + (u - u0) / (u1 - u0) * (edges->right - edges->left); };
+      const auto y = [&](float v) { return edges->bottom + (v - v0) / (v1 - v0) * (edges->top - edges->bottom); };
+      const auto [coverFromX, coverToX] = PixelsCovered(std::min(x(fromU), x(toU)), std::max(x(fromU), x(toU)));
+      const auto [coverFromY, coverToY] = PixelsCovered(std::min(y(fromV), y(toV)), std::max(y(fromV), y(toV)));
+      const PixelRect covered{coverFromX, coverFromY, coverToX, coverToY};
+      if (!covered.IsEmpty() && (!best || area(covered) > area(*best))) best = covered;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 PixelRect PixelRect::Rounded(Rect rect) {
@@ -238,6 +274,10 @@ void DrawList::Add(const MeshPart& part, const Mat4& toPixels, const Material& m
     const auto [coverFromY, coverToY] = PixelsCovered(rectangle->bottom, rectangle->top);
     const PixelRect hides = PixelRect{coverFromX, coverFromY, coverToX, coverToY}.Intersection(scissor);
     if (!hides.IsEmpty()) piece.hides = hides;
+  } else if (const auto opaque =
+                 OpaquePartOf(projected, {first, part.triangles.size()},
+                              static_cast<uint32_t>(vertexCount - projected.size()), material, *texture)) {
+    if (const PixelRect hides = opaque->Intersection(scissor); !hides.IsEmpty()) piece.hides = hides;
   }
   if (rectangle && IsEvenlySpread(projected, *rectangle)) {
     piece.cuttable = rectangle;

@@ -90,6 +90,10 @@ class Texture : public Asset {
   // The whole picture of a compressed texture readied by `ready`, or by the worker when it was decoded ahead.
   Levels TakeLevels(Readying ready);
 
+  // Rectangles of texture coordinates where every pixel is opaque, for a picture that is not opaque all over: the
+  // middles of an atlas's sprites that the bake found so. A quad that shows only such pixels hides what is behind it.
+  std::vector<Rect> opaqueAreas;
+
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
   FilterMode filterMode = FilterMode::Bilinear;
   bool mipmaps = false;  // keeps the picture smooth when drawn small

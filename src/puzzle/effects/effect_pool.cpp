@@ -31,12 +31,13 @@ std::shared_ptr<EffectPool> EffectPool::CreateInstance(bool preLoadPools) {
   return instance = std::make_shared<EffectPool>(preLoadPools);
 }
 
+// A pool whose objects went with the scene that held them (a test's) is no pool any more: the next asks for a new one.
 EffectPool& EffectPool::Instance() {
-  if (!instance) CreateInstance(false);
+  if (!HasInstance()) CreateInstance(false);
   return *instance;
 }
 
-bool EffectPool::HasInstance() { return instance != nullptr; }
+bool EffectPool::HasInstance() { return instance && instance->pool; }
 
 EffectPool::EffectPool(bool preLoadPools)
     : preLoadPools(preLoadPools),

@@ -435,6 +435,17 @@ TEST_F(Pixels, WhatOpaquePiecesInFrontOrALaterClearHideWholeIsLeftOut) {
        [&] { AddQuad({20.3f, 20.3f, 9.4f, 9.4f}, kRed, 1), opaque({21, 10, 40, 40}, 0); }, 1600 + 0.7 * 9.4},
       {"around an opaque one in its middle, in the parts that are seen",
        [&] { AddQuad({10, 10, 80, 80}, kRed, 1), opaque({25, 25, 50, 50}, 0); }, 6400},
+      {"behind a picture's opaque middle, which the texture names",
+       [&] {
+         AddQuad({20, 20, 10, 10}, kRed, 1);
+         Image picture({4, 4}, {0, 0, 0, 0});
+         for (const int at : {5, 6, 9, 10}) picture.Data()[at] = {0, 255, 0, 255};
+         const auto texture = std::make_shared<Texture>(std::move(picture));
+         texture->filterMode = FilterMode::Point;
+         texture->opaqueAreas = {{0.25f, 0.25f, 0.5f, 0.5f}};
+         AddQuad({10, 10, 40, 40}, Color::White(), 0)->OwnMaterial().mainTexture = texture;
+       },
+       1600},
       {"behind a see-through one",
        [&] { AddQuad({20, 20, 10, 10}, kRed, 1), AddQuad({10, 10, 40, 40}, kBlue.WithAlpha(0.5f), 0); }, 1700},
       {"behind a picture with holes",

@@ -86,12 +86,18 @@ std::optional<glm::ivec2> Pack(std::vector<stbrp_rect>& rects) {
   return std::nullopt;
 }
 
-// What engine/assets/atlas.cpp reads: x, y, width, height and the four borders in pixels, the scale, and the origin.
+// What engine/assets/atlas.cpp reads: x, y, width, height and the four borders in pixels, the scale, the origin, and
+// 1 when every pixel of the part that stretches is opaque, so that it hides what is behind it.
 ContentNode::Entry Record(const Drawing& sprite, int x, int y, const Picture& picture) {
   const Vec4 border = sprite.border * sprite.scale;
+  const bool opaqueMiddle =
+      picture.IsOpaqueWithin(static_cast<int>(std::floor(border[0])), static_cast<int>(std::floor(border[1])),
+                             picture.Width() - static_cast<int>(std::floor(border[2])),
+                             picture.Height() - static_cast<int>(std::floor(border[3])));
   std::vector<ContentNode> numbers;
-  for (const float number : {float(x), float(y), float(picture.Width()), float(picture.Height()), border[0], border[1],
-                             border[2], border[3], sprite.scale, -sprite.box.x, sprite.box.YMax()}) {
+  for (const float number :
+       {float(x), float(y), float(picture.Width()), float(picture.Height()), border[0], border[1], border[2], border[3],
+        sprite.scale, -sprite.box.x, sprite.box.YMax(), float(opaqueMiddle)}) {
     numbers.push_back(sprite.place.WithText(fmt::to_string(number)));
   }
   return {sprite.place.WithText(sprite.name), sprite.place.WithItems(std::move(numbers))};

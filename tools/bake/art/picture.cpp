@@ -87,6 +87,21 @@ bool Picture::IsOpaque() const {
   return Width() > 0 && Height() > 0;
 }
 
+bool Picture::IsOpaqueWithin(int left, int top, int right, int bottom) const {
+  left = std::max(left, 0), top = std::max(top, 0), right = std::min(right, Width()),
+  bottom = std::min(bottom, Height());
+  if (left >= right || top >= bottom) return false;
+  cairo_surface_flush(surface.get());
+  if (cairo_image_surface_get_format(surface.get()) == CAIRO_FORMAT_RGB24) return true;
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  const auto* row = cairo_image_surface_get_data(surface.get()) + static_cast<ptrdiff_t>(top) * stride;
+  for (int y = top; y < bottom; ++y, row += stride) {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(row);
+    if (!std::all_of(pixels + left, pixels + right, [](uint32_t pixel) { return pixel >> 24 == 0xFF; })) return false;
+  }
+  return true;
+}
+
 Rect Picture::Covered() const {
   cairo_surface_flush(surface.get());
   const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface.get()));

@@ -20,6 +20,8 @@ class Picture {
   std::string ToPng() const;
   // No pixel of it is see-through.
   bool IsOpaque() const;
+  // No pixel of the rectangle of columns [left, right) and rows [top, bottom) is.
+  bool IsOpaqueWithin(int left, int top, int right, int bottom) const;
 
   int Width() const { return cairo_image_surface_get_width(surface.get()); }
   int Height() const { return cairo_image_surface_get_height(surface.get()); }
