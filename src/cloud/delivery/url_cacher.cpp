@@ -1,5 +1,6 @@
 #include "cloud/delivery/url_cacher.h"
 
+#include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "cloud/delivery/delivery_events.h"
@@ -64,10 +65,16 @@ class UrlCacher final : public Object, public IUrlCacher {
     return files;
   }
 
+  // Still compressed: a window unpacks it on a worker as soon as it is made, so that the screen that shows it opens
+  // without waiting for the whole picture. A file that is no picture gives a blank one.
   std::shared_ptr<Texture> LoadTextureFromCache(const std::string& url) const override {
-    const auto texture = std::make_shared<Texture>();
-    if (const auto bytes = TryReadFile(GetCachePath(url))) texture->LoadImage(*bytes);
-    return texture;
+    if (const auto bytes = TryReadFile(GetCachePath(url))) {
+      try {
+        return Texture::FromEncoded(*bytes);
+      } catch (const FormatError&) {
+      }
+    }
+    return std::make_shared<Texture>();
   }
 
  private:
