@@ -197,7 +197,6 @@ void ShowCommand(Driver& driver, const Arguments& arguments) {
   const bool records = arguments.Count() == 1 && arguments.Text(0) == "FacebookShareBeatAFriendView";
   Shown().emplace_back(arguments.Text(0),
                        Show(manager, arguments.Text(0), records ? SocialShareSample() : ParametersOf(arguments)));
-  FillOffersSample(arguments.Text(0), Shown().back().second);
   driver.Step();
 }
 
