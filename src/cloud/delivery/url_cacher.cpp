@@ -65,13 +65,14 @@ class UrlCacher final : public Object, public IUrlCacher {
     return files;
   }
 
-  // Still compressed: a window unpacks it on a worker as soon as it is made, so that the screen that shows it opens
-  // without waiting for the whole picture. A file that is no picture gives a blank one.
+  // The picture stays compressed until it is drawn, and is unpacked on a worker: decoding a big one here would stall
+  // the frame that opens its view.
   std::shared_ptr<Texture> LoadTextureFromCache(const std::string& url) const override {
     if (const auto bytes = TryReadFile(GetCachePath(url))) {
       try {
         return Texture::FromEncoded(*bytes);
       } catch (const FormatError&) {
+        // Not a picture: the blank pixel below.
       }
     }
     return std::make_shared<Texture>();
