@@ -4,15 +4,18 @@
 
 #include "economy/purchasing/in_app_purchase_system.h"
 #include "engine/storage/preferences.h"
+#include "features/streaks/piggy_bank_views.h"
 #include "features/types.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/die_and_restart.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/progression/fake_progression.h"
+#include "fixtures/ui/ui_fixture.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/start_booster_type.h"
 #include "sdk/billing/desktop_billing.h"
+#include "views/localization/localization_system.h"
 
 namespace tobrin::features {
 namespace {
@@ -326,6 +329,75 @@ TEST_F(PiggyBankTest, AKilledPaidOpeningLeavesTheJarOrItsCoinsOnce) {
   }
   EXPECT_EQ(outcomes.front(), unpaid);
   EXPECT_EQ(outcomes.back(), opened);
+}
+
+// The jar's screen from its template, over a jar of the shipped configuration.
+struct PiggyBankScreen : UiFixture {
+  PiggyBankScreen() {
+    static const bool registered = [] {
+      RegisterSaveGameTypes();
+      RegisterFeaturesTypes(TypeRegistry::Global());
+      views::LocalizationSystemBuilder::Build({});
+      return true;
+    }();
+    (void)registered;
+  }
+
+  PiggyBankView& Open(PiggyBankManager& manager) {
+    Build("template: Views/PiggyBankView");
+    PiggyBankView& view = Get<PiggyBankView>();
+    view.Initialize(manager);
+    return view;
+  }
+
+  static bool Shows(const Ref<SceneObject>& part) { return part && part->IsActiveSelf(); }
+  static bool Shows(const Ref<ui::UILabel>& label) { return label && label->Owner().IsActiveSelf(); }
+  static std::string ButtonTitle(const Ref<SceneObject>& button) {
+    return button->GetComponentInChildren<ui::UILabel>(Inactive::Include)->Text();
+  }
+
+  TemporaryFolder folder;
+};
+
+TEST_F(PiggyBankScreen, ShowsWhatItsStateAllowsAndFollowsItsContent) {
+  Game game(folder.path, 20);  // started at level 21: the first free opening is due at 31
+  game.manager->TutorialShown();
+  game.WaitForTheStore();
+  PiggyBankView& locked = Open(*game.manager);
+  const auto& extension = Get<PiggyBankViewExtension>();
+  EXPECT_FALSE(Shows(locked.openButton));
+  EXPECT_TRUE(Shows(locked.openButtonOpenNotAvailableSprite));
+  EXPECT_TRUE(Shows(locked.closeButton));
+  EXPECT_TRUE(Shows(locked.tutorialButton));
+  EXPECT_FALSE(Shows(locked.capacityIncreaseBadge));
+  EXPECT_EQ(extension.freeOpenLabel->Text(), "Free open at level 31");
+  EXPECT_EQ(extension.collectToBuyLabel->Text(), "Or collect 500 coins to buy open.");
+  EXPECT_FALSE(Shows(extension.nextFreeOpenLabel));
+  EXPECT_EQ(locked.amountLabel->Text(), "0 / 1000");
+  // Coins that arrive while it is open show at once.
+  game.manager->SetCollectedCoins(600);
+  EXPECT_EQ(locked.amountLabel->Text(), "600 / 1000");
+
+  PiggyBankView& paid = Open(*game.manager);
+  EXPECT_TRUE(Shows(paid.openButton));
+  EXPECT_EQ(ButtonTitle(paid.openButton), "Open now €2.99");
+  EXPECT_TRUE(Shows(paid.capacityIncreaseBadge));
+  EXPECT_EQ(paid.capacityIncreaseLabel->Text(), "+250");
+  EXPECT_EQ(Get<PiggyBankViewExtension>().nextFreeOpenLabel->Text(), "Next free open at level 31");
+  EXPECT_FALSE(Shows(Get<PiggyBankViewExtension>().freeOpenLabel));
+  game.manager->SetCapacity(2000);  // at the most it can hold, no more room is offered
+  EXPECT_FALSE(Shows(Open(*game.manager).capacityIncreaseBadge));
+
+  // Due for free: only the opening, and neither a way out nor the tutorial.
+  game.progression.unlocked = 30;
+  PiggyBankView& free = Open(*game.manager);
+  EXPECT_TRUE(Shows(free.openButton));
+  EXPECT_EQ(ButtonTitle(free.openButton), "Open for Free");
+  EXPECT_FALSE(Shows(free.closeButton));
+  EXPECT_FALSE(Shows(free.tutorialButton));
+  EXPECT_FALSE(Shows(free.capacityIncreaseBadge));
+  EXPECT_FALSE(Shows(Get<PiggyBankViewExtension>().freeOpenLabel));
+  EXPECT_FALSE(Shows(Get<PiggyBankViewExtension>().nextFreeOpenLabel));
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ bool ShowCrossPromotionSample(const std::string& name);
 // as an Apple ID's. False for another name.
 const std::vector<std::string>& AccountSampleNames();
 bool ShowAccountSample(const std::string& name);
-// The piggy bank's screens, which their controllers fill with the jar: `show` and the gallery show them with a jar
-// of their own, a third full, and the jar once more empty and full. False for another name.
+// The piggy bank's screens, which their controllers fill with the jar: the gallery shows them with a jar of its own,
+// a third full, and the jar's screen once more empty and full; `show` the jar's screen so, as PiggyBankView,
+// PiggyBankViewEmpty and PiggyBankViewFull. False for another name.
 const std::vector<std::string>& OffersSampleNames();
 bool ShowOffersSample(const std::string& name);
 void FillOffersSample(std::string_view name, const views::UIViewState& shown);

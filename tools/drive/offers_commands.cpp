@@ -82,7 +82,7 @@ const std::vector<std::string>& OffersSampleNames() {
 }
 
 bool ShowOffersSample(const std::string& name) {
-  if (std::ranges::find(OffersSampleNames(), name) == OffersSampleNames().end()) return false;
+  if (!kJarSamples.contains(name)) return false;
   features::PiggyBankManager* jar = SampleJarNamed(name);
   if (!jar) throw CommandError("The piggy bank is not there.");
   const auto shown = views::UIViewManager::Instance().ShowView<features::PiggyBankView>();

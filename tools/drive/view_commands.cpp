@@ -202,7 +202,6 @@ void ShowCommand(Driver& driver, const Arguments& arguments) {
                        Show(manager, arguments.Text(0), records ? SocialShareSample() : ParametersOf(arguments)));
   // A survey's screens alone show the shipped survey, as in the gallery.
   if (arguments.Count() == 1) FillMetaSample(arguments.Text(0), Shown().back().second);
-  FillOffersSample(arguments.Text(0), Shown().back().second);
   FillSupportSample(Shown().back().second);
   driver.Step();
 }

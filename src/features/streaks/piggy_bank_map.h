@@ -58,7 +58,6 @@ class PiggyBankSideMapButton : public map::SideMapButton {
   void ShowPiggyBankView();
 
   boot::Fiber showViewFiber;
-  std::shared_ptr<PiggyBankManager> manager;
   Subscription contentUpdated;
 };
 
