@@ -274,6 +274,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
       driver.SaveScreenshot(folder / (name + ".png"));
       continue;
     }
+    const std::function<void()> forgetTournament = FillTournamentSample(name);
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
     FillMetaSample(name, shown);
     // A view that closes as soon as it is in stays a moment on its way out.
@@ -282,6 +283,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     const auto settling = kSettling.find(name);
     driver.Wait(closing() ? 0.2 : settling == kSettling.end() ? 0.5 : settling->second);
     driver.SaveScreenshot(folder / (name + ".png"));
+    forgetTournament();
   }
   for (const std::string& name : CrossPromotionSampleNames()) {
     manager.CloseAll(backdrop);
