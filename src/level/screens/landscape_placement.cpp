@@ -2,18 +2,27 @@
 
 #include "base/type_builder.h"
 #include "engine/scene/scene_object.h"
+#include "ui/elements/ui_element.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
 
 void LandscapePlacement::Describe(TypeBuilder<LandscapePlacement>& type) {
-  type.Base<Component>().Field("position", &LandscapePlacement::position).Field("scale", &LandscapePlacement::scale);
+  type.Base<Component>()
+      .Field("position", &LandscapePlacement::position)
+      .Field("scale", &LandscapePlacement::scale)
+      .Field("size", &LandscapePlacement::size);
 }
 
 void LandscapePlacement::Place(bool landscape) {
-  if (!upright) upright = Rest{Owner().LocalPosition(), Owner().LocalScale()};
+  const Ref<ui::UIElement> element = size ? Owner().GetComponent<ui::UIElement>() : nullptr;
+  if (!upright) {
+    upright =
+        Rest{Owner().LocalPosition(), Owner().LocalScale(), element ? std::optional(element->Size()) : std::nullopt};
+  }
   Owner().SetLocalPosition(landscape ? position : upright->position);
   Owner().SetLocalScale(landscape ? Vec3(scale, scale, 1) : upright->scale);
+  if (element && upright->size) element->SetSize(landscape ? *size : *upright->size);
 }
 
 void PlaceForOrientation(SceneObject& root, bool landscape) {

@@ -16,10 +16,13 @@ class LandscapePlacement final : public Component {
 
   Vec3 position{0};
   float scale = 1;
+  // The element's size there; none keeps the upright one.
+  std::optional<Vec2> size;
 
  private:
   struct Rest {
     Vec3 position, scale;
+    std::optional<Vec2> size;
   };
   std::optional<Rest> upright;
 };
