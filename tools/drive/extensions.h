@@ -29,6 +29,8 @@ void AddTournamentCommands(Driver& driver);
 // shows them in a made-up one of thirty (ended for the claim, with a score to send for the submit) and forgets it
 // again with the function returned.
 std::function<void()> FillTournamentSample(std::string_view name);
+// The tutorial of the arena's first visit, with its first words; nothing for another name.
+std::optional<views::ViewParameters> TournamentSampleParameters(std::string_view name);
 void AddMetaCommands(Driver& driver);
 void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);

@@ -7,6 +7,7 @@
 #include "drive/extensions.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
+#include "map/effects/map_tutorial_message.h"
 
 // The ticket tournament as the player stands in it, one "name value" text each: whether they have joined and it has
 // ended, its rank and period, their place and points, the tournament's lives, the tickets of each rank
@@ -55,6 +56,13 @@ cloud::TournamentResult SampleStandings(const std::string& ownDevice, int ends) 
 }
 
 }  // namespace
+
+std::optional<views::ViewParameters> TournamentSampleParameters(std::string_view name) {
+  if (name != "TournamentTutorialMessage") return std::nullopt;
+  return views::ViewParameters(
+      std::vector<map::MapTutorialStep>{{.message = "Prrr! Welcome to the tournament. Play like a champion! ",
+                                         .dismissType = puzzle::TutorialDismissType::TapToContinue}});
+}
 
 std::function<void()> FillTournamentSample(std::string_view name) {
   if (!name.starts_with("Tournament") && !name.starts_with("Ticket")) return [] {};

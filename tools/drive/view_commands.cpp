@@ -124,6 +124,7 @@ ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<lev
   }
   if (auto featureMap = FeatureMapSampleParameters(name)) return *std::move(featureMap);
   if (auto meta = MetaSampleParameters(name)) return *std::move(meta);
+  if (auto tournament = TournamentSampleParameters(name)) return *std::move(tournament);
   if (name == "FacebookShareBeatAFriendView") return SocialShareSample();
   ViewParameters parameters;
   if (const auto sample = kSamples.find(name); sample != kSamples.end()) {
