@@ -4,6 +4,7 @@
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/tournament_fixture.h"
 #include "events/types.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
@@ -33,7 +34,7 @@ struct RegisteredDevice final : accounts::IAccount {
 
 // The tournament's client over HTTPS against the local service, as a device that has registered and nobody has
 // signed in on.
-struct TournamentAgainstTheService : testing::Test {
+struct TournamentAgainstTheService : private ForgetTheDevice, testing::Test {
   TournamentAgainstTheService() {
     RegisterSaveGameTypes();
     static const bool registered = (RegisterEventsTypes(TypeRegistry::Global()), true);

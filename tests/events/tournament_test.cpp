@@ -34,7 +34,7 @@ std::vector<std::string> Devices(const TournamentCloudManager::ScoreList& list) 
   return devices;
 }
 
-class TournamentTest : public testing::Test {
+class TournamentTest : private ForgetTheDevice, public testing::Test {
  protected:
   TournamentTest() {
     RegisterSaveGameTypes();
