@@ -10,10 +10,17 @@
 #include "accounts/account/account.h"
 #include "base/date_time.h"
 #include "base/text.h"
+#include "engine/storage/preferences.h"
 
 namespace tobrin::events {
 
 inline const DateTime kStart = DateTime::FromUnixSeconds(1'800'000'000);
+
+// A test starts on a device without what an earlier test of the same process stored: the tournament's state, its
+// pending join and kept score, the registered device. A fixture lists it first among its bases.
+struct ForgetTheDevice {
+  ForgetTheDevice() { Preferences::Instance().DeleteAll(); }
+};
 
 struct FakeAccount final : accounts::IAccount {
   bool HasValidCloudDevice() const override { return !device.empty(); }

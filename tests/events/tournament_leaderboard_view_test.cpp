@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "events/tournament/tournament_test_view.h"
+#include "events/tournament_fixture.h"
 #include "features/celebrations/celebration_view.h"
 #include "features/types.h"
 #include "fixtures/cloud/fake_cloud.h"
@@ -26,7 +27,7 @@ struct Account final : accounts::IAccount {
   std::optional<std::string> GetCloudDeviceId() const override { return "me"; }
 };
 
-class TournamentLeaderboardViewTest : public level::LevelScreensTest {
+class TournamentLeaderboardViewTest : private ForgetTheDevice, public level::LevelScreensTest {
  protected:
   TournamentLeaderboardViewTest() {
     repository.Register<accounts::IAccount>(account);

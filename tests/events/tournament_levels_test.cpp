@@ -5,8 +5,10 @@
 #include "base/files.h"
 #include "core/json/json_serializer.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "events/tournament/tournament_level_game_flow.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/tournament/tournament_map_elements.h"
 #include "events/tournament_fixture.h"
 #include "events/types.h"
 #include "fixtures/cloud/fake_cloud.h"
@@ -15,6 +17,9 @@
 #include "level/flow_fixture.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/tournament/tournament_level_database.h"
+#include "ui/controls/ui_button.h"
+#include "ui/text/ui_label.h"
+#include "views/localization/l.h"
 
 namespace tobrin::events {
 namespace {
@@ -160,6 +165,38 @@ TEST_F(TournamentLevelsTest, StarsCountTheThresholdsThatTheBestReaches) {
   EXPECT_EQ(manager->GetHighestUnlockedLevel(), 5);
   EXPECT_TRUE(manager->UserCompletedTournament());
   EXPECT_EQ(manager->GetTournamentLevel(0).Stars(), 2);
+}
+
+// The arena's dots: the first is played, the second open with nothing yet, the rest locked; each button carries its
+// level's number.
+TEST_F(TournamentLevelsTest, ADotShowsItsLevelsBestAndStarsOnceTheLevelBeforeItHasAScore) {
+  const auto thresholds = Database()->GetLevel(0).CreateChildProxy(1).StarThresholds();
+  Hold(fmt::format(R"({{"0": {}}})", thresholds[0]));
+  std::vector<Ref<TournamentDot>> dots;
+  for (int index = 0; index < TournamentManager::AMOUNT_OF_LEVELS; ++index) {
+    const Ref<TournamentDot> dot = Resources::Require<Template>("Tournament/Dot")->Instantiate<TournamentDot>();
+    dot->DotId = dot->LevelId = index;
+    dot->Initialize(index);
+    dots.push_back(dot);
+  }
+  const auto shownStars = [](const Ref<TournamentDot>& dot) {
+    return std::ranges::count_if(dot->stars, [](const Ref<SceneObject>& star) { return star->IsActiveSelf(); });
+  };
+  EXPECT_TRUE(dots[0]->enabledRoot->IsActiveSelf());
+  EXPECT_EQ(dots[0]->maxScoreLabel->Text(), views::L::FormatNumber(thresholds[0]));
+  EXPECT_EQ(shownStars(dots[0]), 1);
+  EXPECT_TRUE(dots[1]->IsUnlocked());
+  EXPECT_EQ(dots[1]->maxScoreLabel->Text(), "0");
+  EXPECT_EQ(shownStars(dots[1]), 0);
+  for (int index = 2; index < TournamentManager::AMOUNT_OF_LEVELS; ++index) {
+    EXPECT_FALSE(dots[index]->IsUnlocked()) << index;
+    EXPECT_TRUE(dots[index]->disabledRoot->IsActiveSelf()) << index;
+    EXPECT_FALSE(dots[index]->enabledRoot->IsActiveSelf()) << index;
+  }
+  for (int index = 0; index < TournamentManager::AMOUNT_OF_LEVELS; ++index) {
+    EXPECT_EQ(ui::GetButton(*dots[index])->Payload().As<int>(), index);
+  }
+  EXPECT_FALSE(dots[0]->completedRoot->IsActiveSelf());
 }
 
 TEST_F(TournamentLevelsTest, AWinIsKeptUntilTheServiceHasItAndThenShowsItsResult) {

@@ -3,10 +3,15 @@
 #include "cloud/client.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "events/tournament/tournament_cloud_manager.h"
+#include "events/tournament/tournament_manager.h"
+#include "events/tournament_fixture.h"
 #include "events/types.h"
 #include "fixtures/economy/save_game.h"
+#include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"
 #include "platform/lifecycle/life_cycle_events.h"
+#include "playerdata/timing/time_stamp_manager.h"
 
 namespace tobrin::events {
 namespace {
@@ -29,7 +34,7 @@ struct RegisteredDevice final : accounts::IAccount {
 
 // The tournament's client over HTTPS against the local service, as a device that has registered and nobody has
 // signed in on.
-struct TournamentAgainstTheService : testing::Test {
+struct TournamentAgainstTheService : private ForgetTheDevice, testing::Test {
   TournamentAgainstTheService() {
     RegisterSaveGameTypes();
     static const bool registered = (RegisterEventsTypes(TypeRegistry::Global()), true);
@@ -149,6 +154,93 @@ TEST_F(TournamentAgainstTheService, StandingsAtTheLimitsOfAnIntAreShownAsTheyCom
   EXPECT_EQ(manager->GetMyOverallScore()->position, 1);
   EXPECT_FALSE(manager->TournamentOpen());
   EXPECT_FALSE(manager->TournamentEnded());
+}
+
+// Each of the five calls failing, stalled, cut off or answered with garbage, as the game plays them with its tickets
+// and prizes: a ticket goes only with a joined tournament, and nothing can be claimed until the service has the result.
+TEST_F(TournamentAgainstTheService, NoFaultOfAnyCallTakesATicketWithoutAJoinOrOffersAPrize) {
+  SaveGame save;
+  FakeConfiguration configuration;
+  configuration.SetConfig(TournamentConfig{});
+  playerdata::TimeStampManager timers;
+  puzzle::GameEventManager gameEvents;
+  features::CelebrationManager celebrations;
+  TournamentManager tournament(timers, ConfigGetter<TournamentConfig>(configuration), gameEvents, celebrations,
+                               *manager, save.Facade(), *save.store);
+  tournament.AddRankTicketsToUser(TournamentRank::Bronze, 3);
+  const int items = save.Facade().GetAmount("ExtraMoves") + save.Facade().GetAmount("ColorDestroyer");
+
+  const struct {
+    service::Fault::Kind kind;
+    const char* body;
+  } kFaults[] = {
+      {Fail, ""},
+      {Answer, "not json"},
+      {Answer, "{\"returnCode\": 0, \"periodId\": \"one\", \"tournamentId\": [], \"entries\": 7}"},
+      {Answer, "{\"returnCode\": 0, \"periodId\": 0, \"tournamentId\": 0}"},
+      {Answer, "{\"returnCode\": -3}"},
+      {Stall, ""},
+      {Truncate, ""},
+  };
+  // A stalled call waits out its time; the service takes it up again once the faults are gone.
+  const auto run = [&](Routine routine) { tobrin::RunToEnd(std::move(routine), 60); };
+  const auto callback = [](const std::optional<std::string>&) {};
+  const auto paid = [&] { return 3 - tournament.GetTicketsForRank(TournamentRank::Bronze); };
+  const auto check = [&](const char* call, const char* body) {
+    server.ClearFaults();
+    // The next start of the tournament asks for its state.
+    server.RunToEnd(manager->UpdateStatus(callback));
+    EXPECT_EQ(paid(), manager->TournamentJoined() ? 1 : 0) << call << " " << body;
+    EXPECT_EQ(tournament.PendingJoinRank(), TournamentRank::None) << call << " " << body;
+  };
+  const auto faulty = [&](const char* path, const auto& fault) {
+    server.ClearFaults();
+    server.AddFault({.kind = fault.kind, .path = path, .body = fault.body});
+  };
+
+  for (const auto& fault : kFaults) {
+    faulty("/game/v1/tournament/status", fault);
+    run(manager->UpdateStatus(callback));
+    check("status", fault.body);
+  }
+  for (const auto& fault : kFaults) {
+    faulty("/game/v1/tournament/join", fault);
+    run(tournament.Join(TournamentRank::Bronze, callback));
+    check("join", fault.body);
+  }
+  // The cut-off join was made on the service, and the status that followed it paid for it.
+  ASSERT_TRUE(manager->TournamentJoined());
+  EXPECT_EQ(paid(), 1);
+
+  const int64_t tournamentId = manager->TournamentId();
+  for (const auto& fault : kFaults) {
+    faulty("/game/v1/tournament/submit", fault);
+    std::optional<std::string> error;
+    run(manager->SubmitScore(0, 40'000, [&](const auto& e) { error = e; }));
+    EXPECT_TRUE(error) << fault.body;
+    faulty("/game/v1/tournament/get", fault);
+    run(manager->Update());
+    EXPECT_EQ(manager->TournamentId(), tournamentId) << fault.body;
+    EXPECT_FALSE(manager->TournamentEnded()) << fault.body;
+  }
+  server.ClearFaults();
+  server.RunToEnd(manager->Update());
+  EXPECT_EQ(manager->GetMyLeaderboardScore(0)->score, 40'000);
+
+  Skip(kPeriod);
+  for (const auto& fault : kFaults) {
+    faulty("/game/v1/tournament/present", fault);
+    run(manager->Update());
+    EXPECT_TRUE(manager->TournamentJoined()) << fault.body;
+    EXPECT_FALSE(manager->IsTournamentResultReady()) << fault.body;
+  }
+  EXPECT_EQ(save.Facade().GetAmount("ExtraMoves") + save.Facade().GetAmount("ColorDestroyer"), items);
+  EXPECT_EQ(paid(), 1);
+  // Even after a cut-off answer, the result is this device's to claim.
+  server.ClearFaults();
+  server.RunToEnd(manager->Update());
+  EXPECT_TRUE(manager->IsTournamentResultReady());
+  EXPECT_FALSE(manager->TournamentResultPreviouslyPresented());
 }
 
 }  // namespace

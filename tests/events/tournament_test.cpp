@@ -34,7 +34,7 @@ std::vector<std::string> Devices(const TournamentCloudManager::ScoreList& list) 
   return devices;
 }
 
-class TournamentTest : public testing::Test {
+class TournamentTest : private ForgetTheDevice, public testing::Test {
  protected:
   TournamentTest() {
     RegisterSaveGameTypes();
@@ -424,6 +424,26 @@ TEST_F(TournamentManagerTest, AJoinWhoseAnswerWasLostIsPaidWhenTheNextStatusFind
   EXPECT_TRUE(client->TournamentJoined());
   EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Bronze), 0);
   EXPECT_EQ(manager->PendingJoinRank(), TournamentRank::None);
+}
+
+// A win after the service's end is kept unsent; when the service then drops the entry for having no score, there is no
+// claim to clear it, and the next tournament must not be credited with it.
+TEST_F(TournamentManagerTest, AScoreKeptFromAnEarlierTournamentGoesWithTheNextJoin) {
+  manager->AddRankTicketsToUser(TournamentRank::Bronze, 1);
+  client->UpdateTournamentState(
+      *JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", "{}"}}, 10'000'001, -60)),
+      cloud::Presentation::Unknown);
+  manager->SetPersistedUnsubmittedScore(LocalScore{.Leaderboard = 1, .Score = 58'500});
+  cloud.Answer<cloud::TournamentPresentRequest>(R"({"returnCode": 0, "presentResult": -1})");
+  RunToEnd(client->Update());
+  ASSERT_FALSE(client->TournamentValid());
+  EXPECT_TRUE(manager->PersistedUnsubmittedScore());
+
+  cloud.Answer<cloud::TournamentJoinRequest>(Standings({{"me", "{}"}}, 10'000'002));
+  RunToEnd(manager->Join(TournamentRank::Bronze, [](const auto&) {}));
+  ASSERT_TRUE(client->TournamentJoined());
+  EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Bronze), 0);
+  EXPECT_FALSE(manager->PersistedUnsubmittedScore());
 }
 
 TEST_F(TournamentManagerTest, AStatusWithoutAnEntryDropsTheStoredRankAndKeepsTheTicket) {

@@ -6,6 +6,7 @@
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/types.h"
 #include "fixtures/shop/shop_fixture.h"
+#include "level/screens/landscape_placement.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -42,7 +43,9 @@ std::vector<std::pair<std::string, std::string>> PricesOf(const economy::ShopCon
 
 struct TicketShopTest : ShopFixture {
   TicketShopTest() : ShopFixture(TicketPacks(), PricesOf(TicketPacks())) {
-    static const bool registered = (events::RegisterEventsTypes(TypeRegistry::Global()), true);
+    // The shop's landscape layout places its parts as the level's popups do.
+    static const bool registered = (events::RegisterEventsTypes(TypeRegistry::Global()),
+                                    TypeRegistry::Global().Add<level::LandscapePlacement>(), true);
     (void)registered;
   }
 

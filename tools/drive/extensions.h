@@ -25,6 +25,12 @@ void AddCollectCommands(Driver& driver);
 void AddSettingsCommands(Driver& driver);
 void AddBoosterCommands(Driver& driver);
 void AddTournamentCommands(Driver& driver);
+// The ticket tournament's views and the ticket shop read the joined tournament: for a player in none, the gallery
+// shows them in a made-up one of thirty (ended for the claim, with a score to send for the submit) and forgets it
+// again with the function returned.
+std::function<void()> FillTournamentSample(std::string_view name);
+// The tutorial of the arena's first visit, with its first words; nothing for another name.
+std::optional<views::ViewParameters> TournamentSampleParameters(std::string_view name);
 void AddMetaCommands(Driver& driver);
 void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);

@@ -124,6 +124,7 @@ ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<lev
   }
   if (auto featureMap = FeatureMapSampleParameters(name)) return *std::move(featureMap);
   if (auto meta = MetaSampleParameters(name)) return *std::move(meta);
+  if (auto tournament = TournamentSampleParameters(name)) return *std::move(tournament);
   if (name == "FacebookShareBeatAFriendView") return SocialShareSample();
   ViewParameters parameters;
   if (const auto sample = kSamples.find(name); sample != kSamples.end()) {
@@ -283,6 +284,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
       driver.SaveScreenshot(folder / (name + ".png"));
       continue;
     }
+    const std::function<void()> forgetTournament = FillTournamentSample(name);
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
     FillMetaSample(name, shown);
     FillOffersSample(name, shown);
@@ -294,6 +296,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     const auto settling = kSettling.find(name);
     driver.Wait(closing() ? 0.2 : settling == kSettling.end() ? 0.5 : settling->second);
     driver.SaveScreenshot(folder / (name + ".png"));
+    forgetTournament();
   }
   for (const std::string& name : CrossPromotionSampleNames()) {
     manager.CloseAll(backdrop);

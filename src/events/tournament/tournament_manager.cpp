@@ -144,7 +144,11 @@ void TournamentManager::OnTournamentStateUpdated() {
   const TournamentRank pending = PendingJoinRank();
   if (pending == TournamentRank::None) return;
   SetPendingJoinRank(TournamentRank::None);
-  if (cloudManager.TournamentJoined()) RemoveRankTicketFromUser(1, pending);
+  if (!cloudManager.TournamentJoined()) return;
+  RemoveRankTicketFromUser(1, pending);
+  // A score still kept from before the join was won in an earlier tournament, which the service no longer takes: one
+  // whose entry it dropped for having no score is never claimed, so nothing else clears it.
+  SetPersistedUnsubmittedScore(std::nullopt);
 }
 
 std::shared_ptr<TournamentManager::PersistableState> TournamentManager::State() const {

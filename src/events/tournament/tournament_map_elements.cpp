@@ -15,6 +15,7 @@
 #include "level/screens/goal_texts.h"
 #include "progression/levels/level_metadata.h"
 #include "shop/lives/lives_manager.h"
+#include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/quads.h"
@@ -70,6 +71,7 @@ bool TournamentDot::IsCompleted() const {
 }
 
 void TournamentDot::UpdateUI() {
+  if (const Ref<ui::UIButton> button = ui::GetButton(*this)) button->SetPayload(LevelId);
   const bool unlocked = IsUnlocked();
   enabledRoot->SetActive(unlocked);
   disabledRoot->SetActive(!unlocked);

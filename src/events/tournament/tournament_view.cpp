@@ -276,7 +276,11 @@ void TournamentView::LeaveForMap() {
 
 Routine TournamentView::StartupSequence() {
   co_yield views::TransitionAnimation::AnimateOut(true);
-  if (!buttons) buttons = UIViewManager::Instance().ShowView<TournamentViewButtons>().View();
+  // The overlay of an earlier run may still be up. The end of the tournament while the screen shows closes it with
+  // every other view, and then it comes back, or the arena would have no way back to the map.
+  if (!buttons || !UIViewManager::Instance().FindView<TournamentViewButtons>()) {
+    buttons = UIViewManager::Instance().ShowView<TournamentViewButtons>().View();
+  }
   const auto goOn = std::make_shared<bool>(true);
   if (const auto* cloud = Cloud(); cloud && cloud->TournamentJoined()) {
     if (cloud->TournamentEnded()) {

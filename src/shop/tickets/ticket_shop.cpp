@@ -19,6 +19,7 @@
 #include "events/tournament/tournament_manager.h"
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/tournament/tournament_sprites.h"
+#include "level/screens/landscape_placement.h"
 #include "shop/purchase/purchase_views.h"
 #include "ui/input/ui_camera.h"
 #include "ui/layouts/box_layouts.h"
@@ -237,7 +238,12 @@ void TicketShopView::ViewLoad(const views::ViewParameters& parameters) {
       selectedRank, nullptr);
 }
 
-void TicketShopView::ViewWillAppear() { UpdateUI(); }
+void TicketShopView::ViewWillAppear() {
+  level::PlaceForScreen(Owner());
+  UpdateUI();
+}
+
+void TicketShopView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
 
 // The packs are made once for the showing; a change of rank fills the same ones again.
 void TicketShopView::UpdateUI() {

@@ -112,6 +112,8 @@ class TicketShopView final : public views::UIView {
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillAppear() override;
+  // A landscape screen shows the ranks and the player's tickets beside the packs.
+  void ScreenSizeChanged() override;
 
  private:
   Ref<TicketPanel> Panel() const;

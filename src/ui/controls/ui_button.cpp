@@ -64,6 +64,12 @@ void UIButton::CheckContent() const {
   throw KeyError(fmt::format("nothing on '{}' has the handler '{}'", receiver->name, methodName));
 }
 
+void UIButton::SetPayload(Any value) {
+  const auto number = value.TryAs<int>();
+  id = number && *number >= 0 ? *number : -1;
+  payload = number && *number >= 0 ? Any() : std::move(value);
+}
+
 void UIButton::SetReceiver(MethodReference method) {
   receiver = method.receiver;
   methodName = std::move(method.message);

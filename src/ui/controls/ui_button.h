@@ -43,6 +43,7 @@ class UIButton : public Component, public ICheckedContent {
   // An ID of 0 or more is the payload; setting an int as the payload sets the ID.
   Any Payload() const { return id >= 0 ? Any(id) : payload; }
   int PayloadAsInt() const { return id; }
+  void SetPayload(Any value);
 
   MethodReference Receiver() const { return {receiver, methodName}; }
   void SetReceiver(MethodReference method);
