@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "accounts/account/account.h"
+#include "accounts/account/account_views.h"
 #include "accounts/authentication/authentication_system.h"
 #include "accounts/authentication/login.h"
 #include "accounts/authentication/logout.h"
@@ -13,6 +14,7 @@
 #include "playerdata/provider/user_settings_screens.h"
 #include "sdk/apple/desktop_apple_signin.h"
 #include "service/server.h"
+#include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
 // Signing in: how the stand-in Apple sign-in answers, and who the account says the player is.
@@ -106,7 +108,8 @@ const std::vector<std::string>& AccountSampleNames() {
                                               "UserSettingsProviderSecondaryLoginView",
                                               "UserSettingsProviderSettingsDiffView",
                                               "UserSettingsProviderApplicationQuitView",
-                                              "UserSettingsProviderIncompatibilityView"};
+                                              "UserSettingsProviderIncompatibilityView",
+                                              "DeleteAccountResultView"};
   return names;
 }
 
@@ -140,6 +143,9 @@ bool ShowAccountSample(const std::string& name) {
     const auto view = notices.CreateUserSettingsProviderSettingsDiffView();
     view->Initialize("• Level: 6\n• Lives: 5\n• Coins: 570\n", "• Level: 14\n• Lives: 3\n• Coins: 1250\n");
     Present(view);
+  } else if (name == "DeleteAccountResultView") {
+    accounts::UIManagerAccountViewFactory().CreateDeleteAccountResultView()->SetDescription(
+        views::L::Get("Account data has been deleted."));
   } else if (name == "UserSettingsProviderApplicationQuitView") {
     Present(notices.CreateUserSettingsProviderApplicationQuitView());
   } else {

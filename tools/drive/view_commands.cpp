@@ -298,32 +298,25 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     driver.SaveScreenshot(folder / (name + ".png"));
     forgetTournament();
   }
-  for (const std::string& name : CrossPromotionSampleNames()) {
-    manager.CloseAll(backdrop);
-    driver.WaitUntil(onlyBackdrop, "the views to close");
-    CancelSheets(driver);
-    ShowCrossPromotionSample(name);
-    driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
-    driver.Wait(0.5);
-    driver.SaveScreenshot(folder / (name + ".png"));
-  }
-  for (const std::string& name : OffersSampleNames()) {
-    manager.CloseAll(backdrop);
-    driver.WaitUntil(onlyBackdrop, "the views to close");
-    CancelSheets(driver);
-    ShowOffersSample(name);
-    driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
-    driver.Wait(0.5);
-    driver.SaveScreenshot(folder / (name + ".png"));
-  }
-  for (const std::string& name : AccountSampleNames()) {
-    manager.CloseAll(backdrop);
-    driver.WaitUntil(onlyBackdrop, "the views to close");
-    CancelSheets(driver);
-    ShowAccountSample(name);
-    driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
-    driver.Wait(1.2);  // past the ticks' fade
-    driver.SaveScreenshot(folder / (name + ".png"));
+  // The views that only their own flows fill, shown as those flows would show them, with the seconds that each
+  // family takes to settle (the accounts' ticks fade in).
+  const struct {
+    const std::vector<std::string>& names;
+    bool (*show)(const std::string&);
+    double settling;
+  } filled[] = {{CrossPromotionSampleNames(), ShowCrossPromotionSample, 0.5},
+                {OffersSampleNames(), ShowOffersSample, 0.5},
+                {AccountSampleNames(), ShowAccountSample, 1.2}};
+  for (const auto& family : filled) {
+    for (const std::string& name : family.names) {
+      manager.CloseAll(backdrop);
+      driver.WaitUntil(onlyBackdrop, "the views to close");
+      CancelSheets(driver);
+      family.show(name);
+      driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
+      driver.Wait(family.settling);
+      driver.SaveScreenshot(folder / (name + ".png"));
+    }
   }
   manager.CloseAll();
   driver.Step();
