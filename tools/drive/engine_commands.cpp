@@ -166,7 +166,7 @@ void AddInspection(Driver& driver) {
 std::optional<Vec2> Locate(const Sight& sight, const std::string& wanted, bool byText) {
   std::optional<Vec2> found;
   if (byText) {
-    const std::string english = OnOneLine(wanted), translated = OnOneLine(views::L::Get(wanted));
+    const std::string english = OnOneLine(wanted), translated = OnOneLine(views::L::GetOrSource(wanted));
     for (const Sight::Text& text : sight.texts) {
       const std::string shown = OnOneLine(text.text);
       if (shown == english || shown == translated) found = text.position;

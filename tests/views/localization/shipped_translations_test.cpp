@@ -12,13 +12,16 @@ TEST(ShippedTranslations, TheTextsOfTheStockViewsAreTranslated) {
   TestContent::Install();
   const TranslationLoader loader(std::make_shared<ResourceLoader>());
   const std::string notice = SourceInfoKeyGenerator::GenerateKey("Notice", "");
-  for (const auto& [language, text] :
-       {std::pair{LanguageCode::EN, "Notice"}, {LanguageCode::JA, "お知らせ"}, {LanguageCode::PL, "Uwaga"}}) {
+  for (const auto& [language, text] : {std::pair{LanguageCode::EN, "Notice"},
+                                       {LanguageCode::DE, "Hinweis"},
+                                       {LanguageCode::JA, "お知らせ"},
+                                       {LanguageCode::PL, "Uwaga"}}) {
     const std::optional<TranslationStore> store = loader.TryLoadTranslations(language);
     ASSERT_TRUE(store) << static_cast<int>(language);
     EXPECT_EQ(store->GetTranslation(language, notice), text);
   }
-  EXPECT_FALSE(loader.TryLoadTranslations(LanguageCode::DE));
+  // A language that the game does not speak has none.
+  EXPECT_FALSE(loader.TryLoadTranslations(LanguageCode::FR));
 }
 
 }  // namespace
