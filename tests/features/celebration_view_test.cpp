@@ -10,7 +10,7 @@
 #include "features/types.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/shop/shop_views.h"
-#include "fixtures/ui/ui_fixture.h"
+#include "fixtures/ui/feature_views.h"
 #include "shop/overlay/currency_overlay.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/localization_system.h"
@@ -21,17 +21,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-struct CelebrationViewTest : UiFixture {
-  CelebrationViewTest() {
-    static const bool registered = [] {
-      RegisterSaveGameTypes();
-      RegisterFeaturesTypes(TypeRegistry::Global());
-      views::LocalizationSystemBuilder::Build({});
-      return true;
-    }();
-    (void)registered;
-  }
-
+struct CelebrationViewTest : FeatureViewsFixture {
   CelebrationView& Open(RewardType kind, RewardCollection collection, std::vector<Any> others = {}) {
     Build("template: Views/CelebrationView");
     rewards = std::make_shared<RewardCollection>(std::move(collection));

@@ -11,7 +11,7 @@
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/progression/fake_progression.h"
-#include "fixtures/ui/ui_fixture.h"
+#include "fixtures/ui/feature_views.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/start_booster_type.h"
 #include "sdk/billing/desktop_billing.h"
@@ -332,17 +332,7 @@ TEST_F(PiggyBankTest, AKilledPaidOpeningLeavesTheJarOrItsCoinsOnce) {
 }
 
 // The jar's screen from its template, over a jar of the shipped configuration.
-struct PiggyBankScreen : UiFixture {
-  PiggyBankScreen() {
-    static const bool registered = [] {
-      RegisterSaveGameTypes();
-      RegisterFeaturesTypes(TypeRegistry::Global());
-      views::LocalizationSystemBuilder::Build({});
-      return true;
-    }();
-    (void)registered;
-  }
-
+struct PiggyBankScreen : FeatureViewsFixture {
   PiggyBankView& Open(PiggyBankManager& manager) {
     Build("template: Views/PiggyBankView");
     PiggyBankView& view = Get<PiggyBankView>();

@@ -397,6 +397,22 @@ void DrawList::CutToWhatIsSeen(Piece& piece) {
   piece.cuttable.reset();
 }
 
+void TakeOut(PixelRect hole, std::vector<PixelRect>& parts, std::vector<PixelRect>& spare) {
+  spare.clear();
+  for (const PixelRect& rest : parts) {
+    const PixelRect overlap = rest.Intersection(hole);
+    if (overlap.IsEmpty()) {
+      spare.push_back(rest);
+      continue;
+    }
+    if (rest.bottom < overlap.bottom) spare.push_back({rest.left, rest.bottom, rest.right, overlap.bottom});
+    if (overlap.top < rest.top) spare.push_back({rest.left, overlap.top, rest.right, rest.top});
+    if (rest.left < overlap.left) spare.push_back({rest.left, overlap.bottom, overlap.left, overlap.top});
+    if (overlap.right < rest.right) spare.push_back({overlap.right, overlap.bottom, rest.right, overlap.top});
+  }
+  parts.swap(spare);
+}
+
 bool DrawList::IsHidden(PixelRect area) {
   constexpr size_t kMostPiecesSeen = 64;  // of an area that many hiders cut up: it is taken as seen
   if (area.IsEmpty()) return true;
@@ -404,19 +420,7 @@ bool DrawList::IsHidden(PixelRect area) {
   // What is still seen of the area: each hider takes its part out of every piece of it.
   unseen.assign(1, area);
   for (const PixelRect& hider : hidden) {
-    spare.clear();
-    for (const PixelRect& rest : unseen) {
-      const PixelRect overlap = rest.Intersection(hider);
-      if (overlap.IsEmpty()) {
-        spare.push_back(rest);
-        continue;
-      }
-      if (rest.bottom < overlap.bottom) spare.push_back({rest.left, rest.bottom, rest.right, overlap.bottom});
-      if (overlap.top < rest.top) spare.push_back({rest.left, overlap.top, rest.right, rest.top});
-      if (rest.left < overlap.left) spare.push_back({rest.left, overlap.bottom, overlap.left, overlap.top});
-      if (overlap.right < rest.right) spare.push_back({overlap.right, overlap.bottom, rest.right, overlap.top});
-    }
-    unseen.swap(spare);
+    TakeOut(hider, unseen, spare);
     if (unseen.empty()) return true;
     if (unseen.size() > kMostPiecesSeen) return false;
   }

@@ -34,6 +34,10 @@ struct PixelRect {
   friend bool operator==(PixelRect, PixelRect) = default;
 };
 
+// Takes `hole` out of every rectangle of `parts`, which stay apart from one another; `spare` is the list to build the
+// rest in, kept only so that a reused pair stops allocating.
+void TakeOut(PixelRect hole, std::vector<PixelRect>& parts, std::vector<PixelRect>& spare);
+
 // One picture as triangles in pixels, ready for the graphics card but made without it. Neighbours share a draw call
 // whatever their shaders, until the scissor changes or the textures run out. A list that is reused stops allocating.
 class DrawList {

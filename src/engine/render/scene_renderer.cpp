@@ -66,23 +66,6 @@ class Fingerprint {
   uint64_t state = 0x6A09E667F3BCC908ull;
 };
 
-// Takes `hole` out of every rectangle of `parts`, which stay apart from one another.
-void TakeOut(PixelRect hole, std::vector<PixelRect>& parts, std::vector<PixelRect>& spare) {
-  spare.clear();
-  for (const PixelRect& rest : parts) {
-    const PixelRect overlap = rest.Intersection(hole);
-    if (overlap.IsEmpty()) {
-      spare.push_back(rest);
-      continue;
-    }
-    if (rest.bottom < overlap.bottom) spare.push_back({rest.left, rest.bottom, rest.right, overlap.bottom});
-    if (overlap.top < rest.top) spare.push_back({rest.left, overlap.top, rest.right, rest.top});
-    if (rest.left < overlap.left) spare.push_back({rest.left, overlap.bottom, overlap.left, overlap.top});
-    if (overlap.right < rest.right) spare.push_back({overlap.right, overlap.bottom, rest.right, overlap.top});
-  }
-  parts.swap(spare);
-}
-
 }  // namespace
 
 void SceneRenderer::Draw(DrawList& screen) {

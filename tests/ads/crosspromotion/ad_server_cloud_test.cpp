@@ -174,23 +174,29 @@ TEST_F(AdServerClient, AStoredSuccessComesBackInTheNextRun) {
   EXPECT_EQ(again.GetLastSuccessfulRequestTimestamp(), clock.now);
 }
 
-// The client and the local ad server, written apart, agree on the wire.
-TEST(AdServerAndClient, AgreeOnTheWire) {
+// The client against the local ad server, on a device of its own.
+struct AdServerAndClient : testing::Test {
   RunningService service;
   TemporaryFolder device;
-  sdk::DesktopActivity::Install(device.path);
+  // Before anything that asks the device.
+  const bool installed = (sdk::DesktopActivity::Install(device.path), true);
   FixedTier tier;
   FixedClock clock;
   FakeAnalytics analytics;
   const std::shared_ptr<cloud::IQuorvelRequest> queue =
       cloud::QuorvelRequestSystemBuilder::Build({30, 10, 2, nullptr}).quorvelRequest;
-  AdServerCloudInterface server(
-      *queue, tier, clock,
-      {.serverUrl = Constants::Get("CROSS_PROMOTION_AD_SERVER"), .secret = Constants::Get("CROSS_PROMOTION_SECRET")});
-  CloudResponseParser parser(analytics);
-  const auto state = std::make_shared<RequestStateHandler>(
+  AdServerCloudInterface server{
+      *queue,
+      tier,
+      clock,
+      {.serverUrl = Constants::Get("CROSS_PROMOTION_AD_SERVER"), .secret = Constants::Get("CROSS_PROMOTION_SECRET")}};
+  CloudResponseParser parser{analytics};
+  const std::shared_ptr<RequestStateHandler> state = std::make_shared<RequestStateHandler>(
       std::make_shared<platform::LocalStorageJSONObject<RequestState>>(platform::PlayerPrefsSignedString("Cp", "S")));
+};
 
+// The client and the local ad server, written apart, agree on the wire.
+TEST_F(AdServerAndClient, AgreeOnTheWire) {
   GeneralDataCloud general(server, parser);
   EnumeratorResult<std::shared_ptr<CrossPromotionGeneralData>> data;
   service.RunToEnd(general.GetCrossPromotionGeneralData(data));
@@ -219,21 +225,7 @@ TEST(AdServerAndClient, AgreeOnTheWire) {
 
 // A real server that fails, or answers an array, a text for its code, or a megabyte of JSON: each request brings
 // nothing, holds the client off no longer than a failure does, and throws nowhere.
-TEST(AdServerAndClient, GarbageFromTheServerBringsNothing) {
-  RunningService service;
-  TemporaryFolder device;
-  sdk::DesktopActivity::Install(device.path);
-  FixedTier tier;
-  FixedClock clock;
-  FakeAnalytics analytics;
-  const std::shared_ptr<cloud::IQuorvelRequest> queue =
-      cloud::QuorvelRequestSystemBuilder::Build({30, 10, 2, nullptr}).quorvelRequest;
-  AdServerCloudInterface server(
-      *queue, tier, clock,
-      {.serverUrl = Constants::Get("CROSS_PROMOTION_AD_SERVER"), .secret = Constants::Get("CROSS_PROMOTION_SECRET")});
-  CloudResponseParser parser(analytics);
-  const auto state = std::make_shared<RequestStateHandler>(
-      std::make_shared<platform::LocalStorageJSONObject<RequestState>>(platform::PlayerPrefsSignedString("Cp", "S")));
+TEST_F(AdServerAndClient, GarbageFromTheServerBringsNothing) {
   GeneralDataCloud general(server, parser);
   RewardedVideoCloud rewarded(server, parser, state, clock);
 

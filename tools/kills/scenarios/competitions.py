@@ -146,19 +146,23 @@ def check_old_prize(key, prize):
     return check
 
 
+# The title, into the map, and the popup that tells of an earlier prize paid.
+OLD_PRIZE_STEPS = [
+    ("until IntroView 10", False, 0),
+    ("wait 3", False, 0),
+    ('tap "Play"', True, 60),
+    ("reach MessageBoxView 60", True, 60),
+    ('tap "Ok"', True, 120),
+    ("wait 3", True, 60),
+]
+
+
 # A merge left the second place of an earlier star tournament owed (400 coins); the map's popup pays it and forgets it
 # in one step, then says so.
 STAR_OLD_PRIZE = Scenario(
     "star-old-prize",
     ["onboard", "wait 1", "owe starTournament 2", "wait 1"],
-    [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', True, 60),
-        ("reach MessageBoxView 60", True, 60),
-        ('tap "Ok"', True, 120),
-        ("wait 3", True, 60),
-    ],
+    OLD_PRIZE_STEPS,
     check_old_prize("starTournament", 400),
     begin=2,
     online=True,
@@ -168,14 +172,7 @@ STAR_OLD_PRIZE = Scenario(
 DASH_OLD_PRIZE = Scenario(
     "dash-old-prize",
     ["onboard", "wait 1", "unlock 12", "owe levelDash 3", "wait 1"],
-    [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', True, 60),
-        ("reach MessageBoxView 60", True, 60),
-        ('tap "Ok"', True, 120),
-        ("wait 3", True, 60),
-    ],
+    OLD_PRIZE_STEPS,
     check_old_prize("levelDash", 150),
     begin=2,
     online=True,
