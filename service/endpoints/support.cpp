@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include <fmt/format.h>
 #include <zlib.h>
@@ -113,11 +115,72 @@ void AnnounceDueReplies(Service& service, const std::string& device) {
        WriteJson(data), service.Now()});
 }
 
-Hashtable Record(const Hashtable& row) {
+// English text to translation, in one of the languages that the game ships.
+using Translations = std::map<std::string, std::string, std::less<>>;
+
+// The languages that the game has translations of, by the name that it gives the device's language in a message's
+// metadata, and the bake's file of each.
+constexpr std::pair<std::string_view, std::string_view> kLanguages[] = {
+    {"German", "DE"}, {"Japanese", "JA"}, {"Polish", "PL"}};
+
+// What the bake made of the game's translations: "EN.json" lists its English texts, and "DE.json" and the others their
+// translations in the same order. Read once for each folder and language; empty for English and the rest.
+const Translations& TranslationsOf(const std::filesystem::path& assets, std::string_view languageName) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::filesystem::path, std::string>, Translations> read;
+  static const Translations none;
+  const auto* language =
+      std::ranges::find(kLanguages, languageName, &std::pair<std::string_view, std::string_view>::first);
+  if (language == std::end(kLanguages)) return none;
+  const std::scoped_lock lock(mutex);
+  auto [entry, added] = read.try_emplace({assets, std::string(language->second)});
+  if (!added) return entry->second;
+  const auto english = TryReadFile(assets / "EN.json");
+  const auto translated = TryReadFile(assets / (std::string(language->second) + ".json"));
+  if (!english || !translated) return entry->second;
+  const JsonValue from = ParseJson(*english), to = ParseJson(*translated);
+  const ArrayList sources = from.TryList().value_or(ArrayList()), targets = to.TryList().value_or(ArrayList());
+  for (size_t i = 0; i < sources.size() && i < targets.size(); ++i) {
+    const auto source = sources[i].TryString();
+    const auto target = targets[i].TryString();
+    if (source && target && !target->empty()) entry->second.emplace(*source, *target);
+  }
+  return entry->second;
+}
+
+// The language that the device's latest message says it speaks.
+std::string DeviceLanguage(Database& database, const std::string& device) {
+  const auto latest = database.FindOne(
+      "SELECT meta FROM support_messages WHERE device = ? AND sender = 'user' ORDER BY id DESC LIMIT 1", {device});
+  if (!latest) return "";
+  return ParseJson((*latest)["meta"].TryString().value_or("{}"))["DeviceLanguage"].TryString().value_or("");
+}
+
+// The agent writes in English; each of its paragraphs that the game has a translation of is given in the device's
+// language too. Empty where none has one, so that the game shows the English body.
+std::string Translated(const Translations& translations, const std::string& body) {
+  if (translations.empty()) return "";
+  std::string text;
+  bool any = false;
+  for (size_t start = 0; start <= body.size();) {
+    const size_t end = std::min(body.find("\n\n", start), body.size());
+    const std::string_view paragraph = std::string_view(body).substr(start, end - start);
+    const auto found = translations.find(paragraph);
+    any = any || found != translations.end();
+    if (start > 0) text += "\n\n";
+    text += found != translations.end() ? found->second : std::string(paragraph);
+    start = end + 2;
+  }
+  return any ? text : "";
+}
+
+Hashtable Record(const Hashtable& row, const Translations& translations) {
   Hashtable message{{"_id", MessageId(row["id"].AsLong())},
                     {"createdAt", IsoTime(row["due"].AsLong())},
                     {"updatedAt", IsoTime(std::max(row["due"].AsLong(), row["updated"].TryLong().value_or(0)))},
-                    {"bodyTranslated", ""},
+                    {"bodyTranslated", row["sender"].TryString() == "support"
+                                           ? Translated(translations, row["body"].TryString().value_or(""))
+                                           : std::string()},
                     {"context", row["context"].TryString().value_or("")},
                     {"read", row["read"].AsInt() != 0},
                     {"body", row["body"].TryString().value_or("")},
@@ -143,7 +206,9 @@ ArrayList Messages(Call& call, bool unreadOnly) {
                        {call.deviceId, call.service.Now()})
                  : call.database.Query("SELECT * FROM support_messages WHERE device = ? AND due <= ? ORDER BY due, id",
                                        {call.deviceId, call.service.Now()});
-  for (const Hashtable& row : rows) messages.Add(Record(row));
+  const Translations& translations =
+      TranslationsOf(call.service.settings.assetFolder, DeviceLanguage(call.database, call.deviceId));
+  for (const Hashtable& row : rows) messages.Add(Record(row, translations));
   return messages;
 }
 

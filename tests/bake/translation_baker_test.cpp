@@ -32,10 +32,14 @@ TEST(TranslationKeys, CodeGivesTheTextsOfItsLookUpsWithTheirContexts) {
     constexpr const char* kLater = L::Source("Look it up later");
     return L::Get("You\u2019ll see \U0001F370");
     label->SetText(L::Get(session && session->Won() ? "You Won!" : "You Failed!"));
+    constexpr std::string_view kLong = L::Source("It was not possible "
+                                                 "to send it.");
+    banner->Show(UIViewManager::Localize("Level Complete"));
   )",
                                      "shop/lives.cpp");
-  EXPECT_THAT(Texts(found), ElementsAre("Out of lives", "Greeting|Say \"hi\"\n", "Look it up later",
-                                        "You\u2019ll see \U0001F370", "You Won!", "You Failed!"));
+  EXPECT_THAT(Texts(found),
+              ElementsAre("Out of lives", "Greeting|Say \"hi\"\n", "Look it up later", "You\u2019ll see \U0001F370",
+                          "You Won!", "You Failed!", "It was not possible to send it.", "Level Complete"));
   EXPECT_EQ(found[0].place, "shop/lives.cpp:2");
 }
 
@@ -52,6 +56,28 @@ textsForGoal: ["Score {0} points in {1} moves"]
   EXPECT_THAT(Texts(FindTextsInData(root)),
               ElementsAre("Beach Stroller", "Reach level {0}.", "Snack Attack", "Drag across three of a kind!",
                           "Score {0} points in {1} moves"));
+}
+
+TEST(TranslationKeys, ServiceRecordsGiveWhatTheGameShowsOfThem) {
+  const ContentNode root = ParseYaml(R"(
+player-survey:
+  type: survey-normal
+  meta:
+    Name: player-survey-1
+    Intro: {Text: "Got a minute?", Buttons: [{Label: "Sure!", Action: continue}]}
+    Groups:
+      - {Header: "How much do you agree?", Questions: [{Question: "Fun?", Answers: [{Answer: Agree}]}]}
+    Overview: {AnalyticsId: starter-pack, NotificationDisplayName: Starter Pack}
+greeting: "Hello!"
+replies:
+  - {id: coins, keywords: [coin], body: "Sorry!", again: "Not again."}
+guide: {title: "In one page", lines: ["Drag a chain."]}
+signature: "A scripted answer."
+)",
+                                     "Service/Schedule.yaml");
+  EXPECT_THAT(Texts(FindTextsInServiceRecords(root)),
+              ElementsAre("Got a minute?", "Sure!", "How much do you agree?", "Fun?", "Agree", "Starter Pack", "Hello!",
+                          "Sorry!", "Not again.", "A scripted answer."));
 }
 
 TEST(TranslationKeys, TemplatesGiveWhatTheirLabelsButtonsAndTitlesShow) {

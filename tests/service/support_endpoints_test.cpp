@@ -1,6 +1,8 @@
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <zlib.h>
 
+#include "base/files.h"
 #include "base/hash.h"
 #include "fixtures/base/fixtures.h"
 #include "service/endpoints/support.h"
@@ -177,6 +179,34 @@ TEST_F(SupportEndpointsTest, TheScriptedAgentAnswersTwentySecondsLaterAndSaysItI
   EXPECT_EQ(phone.CodeOf(kPrefix + "set-conversation-read", {{"read", true}}), 0);
   EXPECT_EQ(phone.Call(kPrefix + "check-unread")["unread"].AsInt(), 0);
   EXPECT_EQ(phone.CodeOf(kPrefix + "set-conversation-read", {{"read", "yes"}}), -7);
+}
+
+TEST_F(SupportEndpointsTest, TheAgentsAnswerComesTranslatedIntoTheLanguageThatTheDeviceSpeaks) {
+  std::filesystem::create_directories(folder / "assets");
+  WriteFile(folder / "assets" / "EN.json", R"(["Hello!", "Thanks for the feedback!", "Sorry!"])");
+  WriteFile(folder / "assets" / "DE.json", R"(["Hallo!", "Danke für dein Feedback!", ""])");
+  Phone german{service, "phone-de"}, english{service, "phone-en"};
+  german.Register();
+  english.Register();
+  Submit(german, {{"body", "Hello there"}, {"meta", Hashtable{{"DeviceLanguage", "German"}}}});
+  Submit(german, {{"body", "A review"}, {"context", "review"}, {"meta", Hashtable{{"DeviceLanguage", "German"}}}});
+  Submit(german, {{"body", "My coins"}, {"meta", Hashtable{{"DeviceLanguage", "German"}}}});
+  Submit(english, {{"body", "Hello there"}, {"meta", Hashtable{{"DeviceLanguage", "English"}}}});
+  service.AdvanceClock(20);
+
+  std::vector<std::pair<std::string, std::string>> answers;
+  for (const JsonValue& message : Messages(german).AsList()) {
+    if (message["sender"].AsString() == "support")
+      answers.emplace_back(message["body"].AsString(), message["bodyTranslated"].AsString());
+  }
+  const std::string signature = "\n\nThis is a scripted answer from the stand-in support on this computer.";
+  // The signature has no translation here, and "Sorry!" an empty one: each stays in English, and an answer of which
+  // nothing is translated has no translation at all.
+  EXPECT_THAT(answers, testing::ElementsAre(
+                           std::pair("Hello!" + signature, "Hallo!" + signature),
+                           std::pair("Thanks for the feedback!" + signature, "Danke für dein Feedback!" + signature),
+                           std::pair("Sorry!" + signature, std::string())));
+  EXPECT_EQ(Messages(english).AsList()[1]["bodyTranslated"].AsString(), "");
 }
 
 TEST_F(SupportEndpointsTest, LostCoinsAreMadeGoodOnceAndClaimedOnce) {

@@ -24,6 +24,12 @@ const fs::path kTemplates = "templates";
 const fs::path kDataFolders[] = {"data", "levels"};
 const std::set<std::string, std::less<>> kDataTextKeys{"titleKey",    "descriptionKey", "title",
                                                        "description", "textsForGoal",   "message"};
+// The records of the local service whose English texts reach the player: the surveys' intros, statements and answers,
+// the offers' names, and what the support agent writes. (The one-page guide is a document in English.)
+const fs::path kServiceFolder = "service";
+const std::set<std::string, std::less<>> kServiceTextKeys{
+    "Text",     "Label", "Header", "Subheader", "Question", "Answer", "NotificationDisplayName",
+    "greeting", "body",  "again",  "missing",   "signature"};
 
 // Appends the UTF-8 form of a C++ universal character name's digits, "2019" for \u2019.
 void AppendCodePoint(std::string_view digits, std::string& text) {
@@ -103,19 +109,20 @@ void Walk(const ContentNode& object, std::vector<SourceText>& texts) {
   }
 }
 
-void WalkData(const ContentNode& node, std::vector<SourceText>& texts) {
+void WalkData(const ContentNode& node, const std::set<std::string, std::less<>>& textKeys,
+              std::vector<SourceText>& texts) {
   if (node.IsMap()) {
     for (const ContentNode::Entry& entry : node.Entries()) {
-      if (kDataTextKeys.contains(entry.key.Text()) && entry.value.IsList()) {
+      if (textKeys.contains(entry.key.Text()) && entry.value.IsList()) {
         for (const ContentNode& item : entry.value.Items()) AddText(item, texts);
-      } else if (kDataTextKeys.contains(entry.key.Text())) {
+      } else if (textKeys.contains(entry.key.Text())) {
         AddText(entry.value, texts);
       } else {
-        WalkData(entry.value, texts);
+        WalkData(entry.value, textKeys, texts);
       }
     }
   } else if (node.IsList()) {
-    for (const ContentNode& item : node.Items()) WalkData(item, texts);
+    for (const ContentNode& item : node.Items()) WalkData(item, textKeys, texts);
   }
 }
 
@@ -134,18 +141,27 @@ std::string JsonList(const std::vector<std::string>& items) {
 }  // namespace
 
 std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view file) {
-  static const std::regex call(
-      R"re(\bL::(?:Get|Source)\(\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*"((?:[^"\\]|\\.)*)"\s*)?\))re");
+  // One literal, or several that the compiler joins: "Tap to " "play".
+  static constexpr std::string_view kLiterals = R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re";
+  static const std::regex call(fmt::format(R"re(\b(?:L::(?:Get|Source)|Localize)\(\s*{0}(?:,\s*{0})?\))re", kLiterals));
   // A look-up of one of two texts: `L::Get(won ? "You Won!" : "You Failed!")`.
-  static const std::regex choice(R"re(\bL::Get\(([^;"]*?)\?\s*"((?:[^"\\]|\\.)*)"\s*:\s*"((?:[^"\\]|\\.)*)"\s*\))re");
+  static const std::regex choice(fmt::format(R"re(\bL::Get\(([^;"]*?)\?\s*{0}:\s*{0}\))re", kLiterals));
+  static const std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
+  const auto joined = [](const std::string& literals) {
+    std::string text;
+    for (auto part = std::sregex_iterator(literals.begin(), literals.end(), piece); part != std::sregex_iterator();
+         ++part) {
+      text += Unescape(part->str(1));
+    }
+    return text;
+  };
   const std::string source(code);
   std::vector<std::pair<long, SourceText>> found;  // by where they are
   const auto add = [&](const std::smatch& match, const std::string& text, const std::string& context) {
     const size_t lineStart = source.rfind('\n', match.position()) + 1;  // 0 on the first line
     if (Contains(std::string_view(source).substr(lineStart, match.position() - lineStart), "//")) return;
     const auto line = 1 + std::count(source.begin(), source.begin() + match.position(), '\n');
-    found.emplace_back(match.position(),
-                       SourceText{Unescape(text), Unescape(context), fmt::format("{}:{}", file, line)});
+    found.emplace_back(match.position(), SourceText{joined(text), joined(context), fmt::format("{}:{}", file, line)});
   };
   for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator(); ++match)
     add(*match, match->str(1), match->str(2));
@@ -169,7 +185,13 @@ std::vector<SourceText> FindTextsInTemplate(const ContentNode& root) {
 
 std::vector<SourceText> FindTextsInData(const ContentNode& root) {
   std::vector<SourceText> texts;
-  WalkData(root, texts);
+  WalkData(root, kDataTextKeys, texts);
+  return texts;
+}
+
+std::vector<SourceText> FindTextsInServiceRecords(const ContentNode& root) {
+  std::vector<SourceText> texts;
+  WalkData(root, kServiceTextKeys, texts);
   return texts;
 }
 
@@ -184,6 +206,8 @@ std::vector<SourceText> CollectTexts(Job& job) {
     for (const fs::path& file : job.ListTree(folder, ".yaml"))
       AddOnce(FindTextsInData(LoadYaml(job, file)), texts, keys);
   }
+  for (const fs::path& file : job.ListTree(kServiceFolder, ".yaml"))
+    AddOnce(FindTextsInServiceRecords(LoadYaml(job, file)), texts, keys);
   for (const std::string_view extension : {".h", ".cpp"}) {
     for (const fs::path& file : job.ListTree(kCode, extension)) {
       AddOnce(FindTextsInCode(job.Read(file), file.lexically_relative(kCode).string()), texts, keys);

@@ -26,8 +26,11 @@ std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view 
 std::vector<SourceText> FindTextsInTemplate(const ContentNode& root);
 // The texts of the game's data that it looks up by their English text: the fields named like `titleKey`.
 std::vector<SourceText> FindTextsInData(const ContentNode& root);
+// The English texts of the service's records that reach the player: survey texts, offer names, support's answers.
+std::vector<SourceText> FindTextsInServiceRecords(const ContentNode& root);
 
-// Every text that the game translates, once each, from its templates, data and code (as seen from the content folder).
+// Every text that the game translates, once each, from its templates, data, code and the service's records (as seen
+// from the content folder).
 std::vector<SourceText> CollectTexts(Job& job);
 // A translations/XX.yaml file: the translation of each English text.
 std::map<std::string, std::string> ReadTranslations(Job& job, const std::filesystem::path& file);

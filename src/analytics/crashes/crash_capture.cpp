@@ -44,11 +44,12 @@ std::shared_ptr<sdk::CrashPlugin> Plugin::CreatePlugin(std::string_view userId) 
 
 Routine Utilities::EngineApplication::NotifyUserAndQuit() {
   const auto closed = std::make_shared<bool>(false);
-  SystemOverlay::Show({.title = Translated("Unexpected Error"),
-                       .message = Translated("Unfortunately an unexpected error occurred. The developers have been "
-                                             "notified of the error. The game will now quit."),
-                       .buttons = {Translated("OK")},
-                       .onAnswer = [closed](std::optional<int>) { *closed = true; }});
+  SystemOverlay::Show(
+      {.title = Translated(L::Source("Unexpected Error")),
+       .message = Translated(L::Source("Unfortunately an unexpected error occurred. The developers have been "
+                                       "notified of the error. The game will now quit.")),
+       .buttons = {Translated(L::Source("OK"))},
+       .onAnswer = [closed](std::optional<int>) { *closed = true; }});
   while (!*closed) co_yield kNextFrame;
   Application::Quit();
 }

@@ -480,9 +480,10 @@ Routine LevelDashViewController::OnSyncFinished(SyncResultView syncResultView, R
 
 Routine LevelDashViewController::ShowErrorMessage(ReturnCode error) {
   if (error == ReturnCode::ClientConnectionError) {
-    co_yield MessageBox("Connection Failed", "Please check your internet connection and try again.", false);
+    co_yield MessageBox(L::Source("Connection Failed"),
+                        L::Source("Please check your internet connection and try again."), false);
   } else {
-    co_yield MessageBox("Sorry", "Something went wrong, please try again later.", false);
+    co_yield MessageBox(L::Source("Sorry"), L::Source("Something went wrong, please try again later."), false);
   }
 }
 
@@ -497,16 +498,18 @@ Routine LevelDashViewController::ShowResults() {
   const RewardStatus status = data ? data->ReceivedRewardStatus : RewardStatus::Default;
   switch (status) {
     case RewardStatus::TournamentActive:
-      co_yield MessageBox("Tournament is active", "Level Dash is still active, please try again later.", false);
+      co_yield MessageBox(L::Source("Tournament is active"),
+                          L::Source("Level Dash is still active, please try again later."), false);
       break;
     case RewardStatus::Presented: co_yield HandleFeatureEnd(manager->GetMyReward()); break;
     case RewardStatus::PreviouslyPresented:
-      co_yield MessageBox("Sorry", "You have already claimed the reward on another device.", true);
+      co_yield MessageBox(L::Source("Sorry"), L::Source("You have already claimed the reward on another device."),
+                          true);
       break;
     case RewardStatus::NoValidEntry:
-      co_yield MessageBox("Sorry", "Level Dash which you were participating is outdated.", true);
+      co_yield MessageBox(L::Source("Sorry"), L::Source("Level Dash which you were participating is outdated."), true);
       break;
-    default: co_yield MessageBox("Sorry", "Something went wrong, please try again later.", false);
+    default: co_yield MessageBox(L::Source("Sorry"), L::Source("Something went wrong, please try again later."), false);
   }
 }
 

@@ -46,9 +46,9 @@ TournamentPrize RewardOf(const TournamentPrizeConfig& band) {
 
 std::string_view RankName(TournamentRank rank) {
   switch (rank) {
-    case TournamentRank::Bronze: return "Bronze";
-    case TournamentRank::Silver: return "Silver";
-    case TournamentRank::Gold: return "Gold";
+    case TournamentRank::Bronze: return views::L::Source("Bronze");
+    case TournamentRank::Silver: return views::L::Source("Silver");
+    case TournamentRank::Gold: return views::L::Source("Gold");
     case TournamentRank::None: break;
   }
   return "None";

@@ -11,6 +11,7 @@
 #include "features/engagement/engagement_rewards.h"
 #include "platform/analytics/analytics.h"
 #include "shop/placements/placements.h"
+#include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/view/ui_view.h"
 #include "views/wiring/ui_systems.h"
@@ -210,7 +211,7 @@ class IClaimFlow {
 // One run takes the oldest pending identifier; the others wait for the next.
 class ClaimFlow final : public Object, public IClaimFlow {
  public:
-  static constexpr std::string_view kSpinnerText = "Claiming Reward";
+  static constexpr std::string_view kSpinnerText = views::L::Source("Claiming Reward");
   ClaimFlow(std::shared_ptr<IEngagementRewards> engagementRewards,
             std::shared_ptr<IEngagementRewardsFlowWaitForProgressViewController> waitForProgressViewController,
             std::shared_ptr<IEngagementRewardsFlowRewardFlowProvider> rewardFlowProvider,

@@ -190,7 +190,9 @@ std::string HoursOrMinutesLeft(std::chrono::seconds timeLeft) {
 std::string SpecialOffersHandler::GetNotificationText(std::chrono::seconds timeSpan,
                                                       const liveops::ActivatedFeatureInstanceData& instance) {
   const auto meta = featureManager.GetFeatureInstanceMetaData<SpecialOfferMetaData>(*instance.FeatureData());
-  const std::string name = meta && meta->Overview ? meta->Overview->NotificationDisplayName : std::string();
+  // The service names its offers in English, as the game's own texts are written.
+  const std::string name =
+      meta && meta->Overview ? views::L::Get(meta->Overview->NotificationDisplayName) : std::string();
   return Format(views::L::Get("The {0} will expire in {1}!"), name, HoursOrMinutesLeft(timeSpan));
 }
 

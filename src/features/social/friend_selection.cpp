@@ -33,12 +33,15 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {RequestType::Life, "Life", "Get free lives", "", "Ask", &social::Sendables::AskForLife},
-    {RequestType::Key, "Key", "Ask for Keys", "", "Ask", &social::Sendables::AskForKey},
-    {RequestType::GiftLives, "GiftLives", "Send Extra Lives", "Help your Friends", "Send", &social::Sendables::Life},
-    {RequestType::Invite, "Invite", "Invite More Friends", "", "Invite", nullptr},
-    {RequestType::TournamentLife, "TournamentLife", "Get free tournament lives", "", "Ask",
-     &social::Sendables::AskForTournamentLife},
+    {RequestType::Life, "Life", views::L::Source("Get free lives"), "", views::L::Source("Ask"),
+     &social::Sendables::AskForLife},
+    {RequestType::Key, "Key", views::L::Source("Ask for Keys"), "", views::L::Source("Ask"),
+     &social::Sendables::AskForKey},
+    {RequestType::GiftLives, "GiftLives", views::L::Source("Send Extra Lives"), views::L::Source("Help your Friends"),
+     views::L::Source("Send"), &social::Sendables::Life},
+    {RequestType::Invite, "Invite", views::L::Source("Invite More Friends"), "", views::L::Source("Invite"), nullptr},
+    {RequestType::TournamentLife, "TournamentLife", views::L::Source("Get free tournament lives"), "",
+     views::L::Source("Ask"), &social::Sendables::AskForTournamentLife},
 };
 
 const Kind& KindOf(RequestType type) {
@@ -73,8 +76,9 @@ bool SameUser(const accounts::ExternalUser& a, const accounts::ExternalUser& b) 
 std::optional<std::string> FailedSendMessage(const std::string& error) {
   if (error == "cancelled") return std::nullopt;
   if (!base::Contains(error, "FacebookDialogException")) return error;
-  if (base::Contains(error, "ERR_INTERNET_DISCONNECTED")) return "The Internet connection appears to be offline.";
-  return "It was not possible to complete the request at this time, please try again later";
+  if (base::Contains(error, "ERR_INTERNET_DISCONNECTED"))
+    return views::L::Source("The Internet connection appears to be offline.");
+  return views::L::Source("It was not possible to complete the request at this time, please try again later");
 }
 
 Routine SelectFriendsAndRequest(RequestType type, bool showMoreFriends) {

@@ -34,12 +34,12 @@ struct RowText {
 };
 
 constexpr RowText kRowTexts[] = {
-    {Types::AskForLives, "asks for a life", true, false},
-    {Types::Life, "sends you a life", true, false},
-    {Types::AskForTournamentLives, "asks for a tournament life", true, false},
-    {Types::TournamentLife, "sends you a tournament life", true, false},
-    {Types::AskForKey, "asks for a key", false, true},
-    {Types::Key, "sends you a key", false, true},
+    {Types::AskForLives, views::L::Source("{0} asks for a life"), true, false},
+    {Types::Life, views::L::Source("{0} sends you a life"), true, false},
+    {Types::AskForTournamentLives, views::L::Source("{0} asks for a tournament life"), true, false},
+    {Types::TournamentLife, views::L::Source("{0} sends you a tournament life"), true, false},
+    {Types::AskForKey, views::L::Source("{0} asks for a key"), false, true},
+    {Types::Key, views::L::Source("{0} sends you a key"), false, true},
 };
 
 void Show(const Ref<SceneObject>& object, bool shown) {
@@ -93,7 +93,7 @@ void InboxItem::Initialize(const social::AppRequest& request) {
   data = request;
   for (const RowText& row : kRowTexts) {
     if (row.type != requestData->Type) continue;
-    label1->SetText(fmt::format(fmt::runtime(views::L::Get("{0} " + std::string(row.phrase))), requestData->FromName));
+    label1->SetText(fmt::format(fmt::runtime(views::L::Get(row.phrase)), requestData->FromName));
     Show(heartIcon, row.heart);
     Show(keyIcon, row.key);
     return;
@@ -217,7 +217,7 @@ void InboxView::HandleSelectedChanged(const social::AppRequest& request) {
   handleRequestFiber.Start(HandleRequestCr(request));
 }
 
-// A reply is consumed only once it has gone out; "Key sent!" says so only then.
+// A reply is consumed only once it has gone out; views::L::Source("Key sent!") says so only then.
 Routine InboxView::SendReply(const social::SendableKind* kind, std::string receiver, std::shared_ptr<bool> completed) {
   auto* factory = ManagerRepository::Find<social::ISendableAppRequestFactory>();
   auto* sender = ManagerRepository::Find<social::IAppRequestSender>();
@@ -229,7 +229,8 @@ Routine InboxView::SendReply(const social::SendableKind* kind, std::string recei
   const social::SendResult result;
   co_yield sender->SendRequest(sendable, result);
   *completed = result.Value() && result.Value()->DidCompleteWithoutError();
-  if (*completed && kind == &social::Sendables::Key) ShowMessage("Key sent!", "You sent a key!", "key_dot");
+  if (*completed && kind == &social::Sendables::Key)
+    ShowMessage(views::L::Source("Key sent!"), views::L::Source("You sent a key!"), "key_dot");
 }
 
 Routine InboxView::HandleRequestCr(social::AppRequest request) {
@@ -254,7 +255,8 @@ Routine InboxView::HandleRequestCr(social::AppRequest request) {
     if (consumer) consumer->ConsumeAppRequest(request);
     *completed = false;  // handed over already
     if (added) {
-      co_yield ShowMessage("Key received!", "You received a key!", "key_dot").WaitForClose();
+      co_yield ShowMessage(views::L::Source("Key received!"), views::L::Source("You received a key!"), "key_dot")
+          .WaitForClose();
       auto& views = views::UIViewManager::Instance();
       if (const auto open = views.FindView<level::AskFriendsForKeysInfoView>()) {
         open->Refresh();
@@ -275,11 +277,13 @@ Routine InboxView::HandleLifeRequestCr(std::shared_ptr<bool> completed, social::
   const auto* lives = ManagerRepository::Find<shop::LivesManager>();
   if (!inventory || !lives || inventory->Lives() >= lives->MaxLives()) {
     *completed = false;
-    co_yield ShowMessage("Your lives are full!", "Your lives are already full, save this for later!", "heart_dot")
+    co_yield ShowMessage(views::L::Source("Your lives are full!"),
+                         views::L::Source("Your lives are already full, save this for later!"), "heart_dot")
         .WaitForClose();
     co_return;
   }
-  const auto box = ShowMessage("Life received!", "You received a life!", "heart_dot");
+  const auto box =
+      ShowMessage(views::L::Source("Life received!"), views::L::Source("You received a life!"), "heart_dot");
   co_yield HoldInputFor(0.5f);
   if (auto* stillThere = ManagerRepository::Find<economy::IInventoryManager>()) {
     stillThere->Add("Life", 1, "InboxView|LifeReceived", "", "");
@@ -295,12 +299,13 @@ Routine InboxView::HandleTournamentLifeRequestCr(std::shared_ptr<bool> completed
   const auto config = configuration ? configuration->GetConfig<events::TournamentConfig>() : nullptr;
   if (!tournament || !config || tournament->GetNumberOfLives() >= config->LifeRegenerationMaxCount) {
     *completed = false;
-    co_yield ShowMessage("Tournament lives are full!", "Your tournament lives are already full, save this for later!",
-                         "heart_dot")
+    co_yield ShowMessage(views::L::Source("Tournament lives are full!"),
+                         views::L::Source("Your tournament lives are already full, save this for later!"), "heart_dot")
         .WaitForClose();
     co_return;
   }
-  const auto box = ShowMessage("Tournament life received!", "You received a tournament life!", "heart_dot");
+  const auto box = ShowMessage(views::L::Source("Tournament life received!"),
+                               views::L::Source("You received a tournament life!"), "heart_dot");
   co_yield HoldInputFor(0.5f);
   if (auto* stillThere = ManagerRepository::Find<events::TournamentManager>()) {
     stillThere->ReceiveLives(1);

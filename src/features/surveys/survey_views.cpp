@@ -116,7 +116,7 @@ void SurveyMultiOptionsView::Initialize(const SurveyQuestionData& data, Chosen c
   question = data;
   onChooseOption = std::move(callback);
   currentActiveButton = nullptr;
-  if (statementLabel) statementLabel->SetText(question.Question);
+  if (statementLabel) statementLabel->SetText(L::Get(question.Question));
   surveyButtons.clear();
   if (!surveyButtonsLayout) return;
   SceneObject& layout = surveyButtonsLayout->Owner();
@@ -169,7 +169,7 @@ void SurveyIntroView::Describe(TypeBuilder<SurveyIntroView>& type) {
 void SurveyIntroView::Initialize(const std::string& questionText, const std::vector<SurveyButtonData>& answerButtons,
                                  Ref<SurveyManager> manager) {
   surveyManager = std::move(manager);
-  if (questionLabel) questionLabel->SetText(questionText);
+  if (questionLabel) questionLabel->SetText(L::Get(questionText));
   SetActive(positiveButtonInstantiator, false);
   SetActive(negativeButtonInstantiator, false);
   if (grid) grid->numColums = std::max(1, static_cast<int>(answerButtons.size()));
@@ -181,10 +181,9 @@ void SurveyIntroView::Initialize(const std::string& questionText, const std::vec
     slot->SetActive(true);
     // The grid takes the buttons in the order of their names.
     slot->name = Format("{0}_{1}", i, entry.Label);
-    if (const Ref<SurveyButton> button = ButtonOf(slot)) {
-      button->Initialize(entry.Label, Ref<SceneObject>(&Owner()),
-                         positive ? "OnPositiveOptionClick" : "OnNegativeOptionClick");
-    }
+    const char* handler = positive ? "OnPositiveOptionClick" : "OnNegativeOptionClick";
+    if (const Ref<SurveyButton> button = ButtonOf(slot))
+      button->Initialize(L::Get(entry.Label), Ref<SceneObject>(&Owner()), handler);
   }
   Relayout(grid);
 }
@@ -279,8 +278,8 @@ Routine SurveyQuestionnaireView::PageLoop() {
       answeredQuestions.clear();
       ChangeNextButtonState(false);
       isPageCompleted = false;
-      if (titleLabel) titleLabel->SetText(group.Header);
-      if (descriptionLabel) descriptionLabel->SetText(group.Subheader);
+      if (titleLabel) titleLabel->SetText(L::Get(group.Header));
+      if (descriptionLabel) descriptionLabel->SetText(L::Get(group.Subheader));
       questionsPerPage = std::min(perPage, count - next);
       for (int slot = 0; slot < questionsPerPage; ++slot, ++next) {
         SurveyQuestionData& question = group.Questions[static_cast<size_t>(next)];
@@ -371,7 +370,7 @@ void SurveyRewardView::ViewLoad(const views::ViewParameters& parameters) {
   if (!reward) return;
   SetActive(claimButtonEnabled, true);
   SetActive(claimButtonDisabled, false);
-  if (descriptionLabel) descriptionLabel->SetText(reward->Text);
+  if (descriptionLabel) descriptionLabel->SetText(L::Get(reward->Text));
   rewardCoinsAmount = reward->Coins();
   if (coinsAmountLabel) coinsAmountLabel->SetText(std::to_string(rewardCoinsAmount));
 }

@@ -280,7 +280,7 @@ void RadiusDestroyerBooster::Describe(TypeBuilder<RadiusDestroyerBooster>& type)
 
 Routine RadiusDestroyerBooster::Animate(Ref<GameView> gameView, std::function<void(bool)> didUseBooster) {
   puzzle::GameBoard& board = *gameView->board;
-  gameView->SetBoosterMessageText("Pick a tile for Pomble to use a Sweet Bite!");
+  gameView->SetBoosterMessageText(L::Source("Pick a tile for Pomble to use a Sweet Bite!"));
   const bool tutorialBite = board.Tutorial().IsCurrentTutorialStep(puzzle::TutorialDismissType::UseBoosterBomb);
   gameView->ShowBoosterMessage(StartBoosterType::RadiusDestroyer, true, !tutorialBite, Visibility::InFocus);
   visualPivot->SetActive(false);
@@ -342,7 +342,7 @@ Routine ExtraMovesBooster::Animate(Ref<GameView> gameView, int, bool waitForPlay
   Play("closed", false);
   bool accepted = true;
   if (waitForPlayerInput) {
-    gameView->SetBoosterMessageText("Press anywhere to ask Fizzet for help and get 5 extra moves!");
+    gameView->SetBoosterMessageText(L::Source("Press anywhere to ask Fizzet for help and get 5 extra moves!"));
     const bool tutorialMoves =
         board.Tutorial().IsCurrentTutorialStep(puzzle::TutorialDismissType::UseBoosterExtraMoves);
     gameView->ShowBoosterMessage(StartBoosterType::ExtraMoves, true, !tutorialMoves, Visibility::OutOfFocus);

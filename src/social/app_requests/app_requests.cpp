@@ -289,35 +289,46 @@ void CooldownRepository::Save() {
 namespace Sendables {
 using enum AppRequestReceiverFilterType;
 const SendableKind AskForLife{AppRequestTypes::AskForLives,
-                              "Ask for Lives",
-                              "I'm out of lives, could you please send me one?",
+                              L::Source("Ask for Lives"),
+                              L::Source("I'm out of lives, could you please send me one?"),
                               FacebookActionType::AskFor,
                               None,
                               kHour};
-const SendableKind Life{AppRequestTypes::Life,    "Send a Life", "Here's a life! Have a great day!",
-                        FacebookActionType::Send, None,          0};
-const SendableKind AskForKey{
-    AppRequestTypes::AskForKey, "Ask for Keys", "I'm stuck at a gate. Could you please send me a key?",
-    FacebookActionType::AskFor, None,           kHour};
-const SendableKind Key{AppRequestTypes::Key,     "Send a Key", "Here's a key! Have a great day!",
-                       FacebookActionType::Send, None,         0};
+const SendableKind Life{AppRequestTypes::Life,
+                        L::Source("Send a Life"),
+                        L::Source("Here's a life! Have a great day!"),
+                        FacebookActionType::Send,
+                        None,
+                        0};
+const SendableKind AskForKey{AppRequestTypes::AskForKey,
+                             L::Source("Ask for Keys"),
+                             L::Source("I'm stuck at a gate. Could you please send me a key?"),
+                             FacebookActionType::AskFor,
+                             None,
+                             kHour};
+const SendableKind Key{AppRequestTypes::Key,
+                       L::Source("Send a Key"),
+                       L::Source("Here's a key! Have a great day!"),
+                       FacebookActionType::Send,
+                       None,
+                       0};
 const SendableKind AskForTournamentLife{AppRequestTypes::AskForTournamentLives,
-                                        "Ask for tournament lives",
-                                        "I'm out of tournament lives, could you please send me one?",
+                                        L::Source("Ask for tournament lives"),
+                                        L::Source("I'm out of tournament lives, could you please send me one?"),
                                         FacebookActionType::AskFor,
                                         None,
                                         kHour};
 const SendableKind TournamentLife{AppRequestTypes::TournamentLife,
-                                  "Send a tournament life",
-                                  "Here's a tournament life! Have a great day!",
+                                  L::Source("Send a tournament life"),
+                                  L::Source("Here's a tournament life! Have a great day!"),
                                   FacebookActionType::Send,
                                   None,
                                   0};
 // An invitation arrives as an ask for lives.
 // The invitation names this game in its title and tells of it in one line.
 const SendableKind Invite{AppRequestTypes::AskForLives,
-                          "Invite friends to play Tobrin Nomwick",
-                          "Chain snacks on the beach, beat your friends' scores and share your lives",
+                          L::Source("Invite friends to play Tobrin Nomwick"),
+                          L::Source("Chain snacks on the beach, beat your friends' scores and share your lives"),
                           FacebookActionType::Send,
                           AppNonUsers,
                           0};

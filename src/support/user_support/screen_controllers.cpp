@@ -18,9 +18,9 @@ namespace {
 using views::L;
 using views::UIViewManager;
 
-constexpr std::string_view kRequestFailed =
-    "It was not possible to complete the request at this time, please check your internet connection or try again "
-    "later.";
+constexpr std::string_view kRequestFailed = L::Source(
+    "It was not possible to complete the request at this time, please check your internet connection or try "
+    "again later.");
 
 }  // namespace
 

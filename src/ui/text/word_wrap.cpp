@@ -3,6 +3,16 @@
 #include "base/text.h"
 
 namespace tobrin::ui {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The space that groups a number's thousands, "68 000", rather than one between two words.
+bool GroupsDigits(std::string_view before, std::string_view after) {
+  return !before.empty() && IsDigit(before.back()) && !after.empty() && IsDigit(after.front());
+}
+
+}  // namespace
 
 void WordWrapCalculator::WordWrapText(std::string& wrapped) const {
   wrapped.clear();
@@ -22,21 +32,27 @@ void WordWrapCalculator::WordWrapText(std::string& wrapped) const {
     }
 
     const float advance = advances.GetWidth(code, textSize);
+    const bool groupSpace = code == ' ' && GroupsDigits(wrapped, rest);
     if (areaWidth < line.width + advance && !wrapped.empty()) {
-      Break(wrapped, line, character);
+      Break(wrapped, line, character, groupSpace);
       line = {.width = WidthOfLastLine(wrapped)};
       continue;
     }
-    if (code == ' ') line = {.width = line.width, .lastSpace = wrapped.size()};
+    if (groupSpace) {
+      line.lastGroupSpace = wrapped.size();
+    } else if (code == ' ') {
+      line = {.width = line.width, .lastSpace = wrapped.size()};
+    }
     if (code == '-') line.afterLastDash = wrapped.size() + 1;
     line.width += advance;
     wrapped += character;
   }
 }
 
-void WordWrapCalculator::Break(std::string& wrapped, const Line& line, std::string_view character) {
+void WordWrapCalculator::Break(std::string& wrapped, const Line& line, std::string_view character, bool groupSpace) {
   constexpr size_t kNone = std::string::npos;
-  if (character == " ") {
+  const bool betterBefore = line.lastMark != kNone || line.lastSpace != kNone;
+  if (character == " " && !(groupSpace && betterBefore)) {
     wrapped += '\n';
     return;
   }
@@ -46,6 +62,8 @@ void WordWrapCalculator::Break(std::string& wrapped, const Line& line, std::stri
     wrapped.insert(line.lastMark, 1, '\n');
   } else if (line.lastSpace != kNone) {
     wrapped[line.lastSpace] = '\n';
+  } else if (line.lastGroupSpace != kNone) {
+    wrapped[line.lastGroupSpace] = '\n';  // a number wider than the line
   } else if (character == "-") {
     wrapped += '\n';
   } else {

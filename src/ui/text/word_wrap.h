@@ -15,7 +15,8 @@ class IGlyphAdvanceProvider {
 };
 
 // Breaks a text into lines: at a space, else after a hyphen, else inside the word. A carriage return is an invisible
-// mark where a line may break, as Chinese and Japanese texts have them.
+// mark where a line may break, as Chinese and Japanese texts have them. A space between two digits groups a number's
+// thousands ("68 000"), and the number breaks there only where it is wider than the line.
 class WordWrapCalculator {
  public:
   WordWrapCalculator(std::string_view text, float areaWidth, float textSize, IGlyphAdvanceProvider& advances)
@@ -31,10 +32,11 @@ class WordWrapCalculator {
     size_t lastSpace = std::string::npos;
     size_t lastMark = std::string::npos;
     size_t afterLastDash = std::string::npos;
+    size_t lastGroupSpace = std::string::npos;
   };
 
-  // Moves as little as it can, and `character` with it, to a new line.
-  static void Break(std::string& wrapped, const Line& line, std::string_view character);
+  // Moves as little as it can, and `character` with it, to a new line; `groupSpace` when that is a number's space.
+  static void Break(std::string& wrapped, const Line& line, std::string_view character, bool groupSpace);
   float WidthOfLastLine(std::string_view wrapped) const;
 
   std::string_view text;

@@ -38,6 +38,11 @@ TEST(WordWrap, BreaksAtSpacesThenAfterHyphensThenAnywhere) {
       {"レ\rベ\rル\r完\r了\r", 3, "レベル\n完了"},
       {"ab\rcdef", 4, "ab\ncdef"},
       {"x \x01y", 3, "x \x01y"},
+      // A number stays whole, its thousands' spaces included, unless it alone is wider than the line.
+      {"Star: 68 000", 10, "Star:\n68 000"},
+      {"68 000 000", 7, "68 000\n000"},
+      {"Star: 1 250 000", 9, "Star:\n1 250 000"},
+      {"in 3 days", 5, "in 3\ndays"},
   };
   for (const auto& [text, width, wrapped] : cases) {
     const std::string result = Wrapped(text, width);
