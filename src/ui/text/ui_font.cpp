@@ -206,24 +206,29 @@ float UIFont::FitText(std::string_view text, const PrintOptions& options, float 
   return Shrunk(size, Overflow(Print(finalText, size, options, nullptr), options.rect));
 }
 
-// A bisection, since the lines break elsewhere at each size.
+// A bisection, since the lines break elsewhere at each size. A size at which a word would have to be broken between
+// two letters counts as too large while a smaller one keeps every word whole ("Torschlüs-sel" shrinks instead).
 float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped) {
+  bool brokeAWord = false;
   const auto tryAt = [&](float size) {
-    WordWrapText(text, options.rect.width, size, wrapped);
+    brokeAWord = WordWrapCalculator(text, options.rect.width, size, *this).WordWrapText(wrapped);
     return Overflow(Print(wrapped, size, options, nullptr), options.rect);
   };
   float size = std::clamp(options.rect.height, 0.f, maxSize);
-  float best = 0, previous = 0;
+  float best = 0, bestBroken = 0, previous = 0;
   Vec2 overflow;
   for (int tries = 0; tries < kMaxFittingTries; ++tries) {
     overflow = tryAt(size);
-    const bool fits = overflow.x <= 1 && overflow.y <= 1;
+    const bool inArea = overflow.x <= 1 && overflow.y <= 1;
+    if (inArea && brokeAWord) bestBroken = std::max(bestBroken, size);
+    const bool fits = inArea && !brokeAWord;
     if (fits) best = std::max(best, size);
     if (fits && (std::min(overflow.x, overflow.y) >= kSnugFit || maxSize <= best)) return size;
     const float step = std::abs(size - std::exchange(previous, size)) / 2;
     size += fits ? step : -step;
   }
-  return best > 0 ? Shrunk(best, tryAt(best)) : Shrunk(size, overflow);
+  if (best > 0) return Shrunk(best, tryAt(best));
+  return bestBroken > 0 ? Shrunk(bestBroken, tryAt(bestBroken)) : Shrunk(size, overflow);
 }
 
 void UIFont::WordWrapText(std::string_view text, float areaWidth, float textSize, std::string& wrapped) {

@@ -7,6 +7,17 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Scripts from the CJK radicals on have no spaces: their lines may break between any two characters.
+bool IsSpaced(char32_t code) { return code < 0x2E80; }
+
+char32_t LastCodePoint(std::string_view text) {
+  size_t start = text.size();
+  while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
+  if (start > 0) --start;
+  std::string_view last = text.substr(start);
+  return last.empty() ? 0 : TakeCodePoint(last);
+}
+
 // The space that groups a number's thousands, "68 000", rather than one between two words.
 bool GroupsDigits(std::string_view before, std::string_view after) {
   return !before.empty() && IsDigit(before.back()) && !after.empty() && IsDigit(after.front());
@@ -14,8 +25,9 @@ bool GroupsDigits(std::string_view before, std::string_view after) {
 
 }  // namespace
 
-void WordWrapCalculator::WordWrapText(std::string& wrapped) const {
+bool WordWrapCalculator::WordWrapText(std::string& wrapped) const {
   wrapped.clear();
+  bool brokeAWord = false;
   Line line;
   for (std::string_view rest = text; !rest.empty();) {
     const char* start = rest.data();
@@ -34,7 +46,8 @@ void WordWrapCalculator::WordWrapText(std::string& wrapped) const {
     const float advance = advances.GetWidth(code, textSize);
     const bool groupSpace = code == ' ' && GroupsDigits(wrapped, rest);
     if (areaWidth < line.width + advance && !wrapped.empty()) {
-      Break(wrapped, line, character, groupSpace);
+      const bool inWord = IsSpaced(code) && IsSpaced(LastCodePoint(wrapped));
+      if (!Break(wrapped, line, character, groupSpace) && inWord) brokeAWord = true;
       line = {.width = WidthOfLastLine(wrapped)};
       continue;
     }
@@ -47,14 +60,15 @@ void WordWrapCalculator::WordWrapText(std::string& wrapped) const {
     line.width += advance;
     wrapped += character;
   }
+  return brokeAWord;
 }
 
-void WordWrapCalculator::Break(std::string& wrapped, const Line& line, std::string_view character, bool groupSpace) {
+bool WordWrapCalculator::Break(std::string& wrapped, const Line& line, std::string_view character, bool groupSpace) {
   constexpr size_t kNone = std::string::npos;
   const bool betterBefore = line.lastMark != kNone || line.lastSpace != kNone;
   if (character == " " && !(groupSpace && betterBefore)) {
     wrapped += '\n';
-    return;
+    return true;
   }
   const size_t end = wrapped.size();
   wrapped += character;
@@ -66,9 +80,13 @@ void WordWrapCalculator::Break(std::string& wrapped, const Line& line, std::stri
     wrapped[line.lastGroupSpace] = '\n';  // a number wider than the line
   } else if (character == "-") {
     wrapped += '\n';
+  } else if (line.afterLastDash != kNone) {
+    wrapped.insert(line.afterLastDash, 1, '\n');
   } else {
-    wrapped.insert(line.afterLastDash != kNone ? line.afterLastDash : end, 1, '\n');
+    wrapped.insert(end, 1, '\n');
+    return false;
   }
+  return true;
 }
 
 float WordWrapCalculator::WidthOfLastLine(std::string_view wrapped) const {

@@ -22,8 +22,9 @@ class WordWrapCalculator {
   WordWrapCalculator(std::string_view text, float areaWidth, float textSize, IGlyphAdvanceProvider& advances)
       : text(text), areaWidth(areaWidth), textSize(textSize), advances(advances) {}
 
-  // Overwrites `wrapped`, which must not be the text itself.
-  void WordWrapText(std::string& wrapped) const;
+  // Overwrites `wrapped`, which must not be the text itself. True when a word of a spaced script had to be broken
+  // between two letters, being wider than the line alone.
+  bool WordWrapText(std::string& wrapped) const;
 
  private:
   // Byte offsets in the result.
@@ -36,7 +37,8 @@ class WordWrapCalculator {
   };
 
   // Moves as little as it can, and `character` with it, to a new line; `groupSpace` when that is a number's space.
-  static void Break(std::string& wrapped, const Line& line, std::string_view character, bool groupSpace);
+  // False where it had to break a word between two letters.
+  static bool Break(std::string& wrapped, const Line& line, std::string_view character, bool groupSpace);
   float WidthOfLastLine(std::string_view wrapped) const;
 
   std::string_view text;

@@ -4,6 +4,7 @@
 #include "ui/common/ui_project_settings.h"
 #include "ui/sprites/ui_atlas.h"
 #include "ui/text/multi_label/ui_multi_label.h"
+#include "ui/text/ui_font.h"
 #include "ui/text/ui_label.h"
 #include "ui/types.h"
 
@@ -53,6 +54,26 @@ children:
   EXPECT_THAT(RgbAt(shot, 72, 998), IsRgb(0x17542A)) << "the drop";
   EXPECT_THAT(RgbAt(shot, 72, 1103), IsRgb(0xFFF4DA));
   EXPECT_THAT(RgbAt(shot, 572, 1050), IsRgb(0x6B3A26));
+}
+
+// Two lines of a button's title: words wrap, a number keeps its groups, and a word too long for the line is made
+// smaller rather than broken between its letters.
+TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
+  const auto font = Resources::Require<UIFont>("Fonts/Main");
+  const struct {
+    const char* text;
+    const char* wrapped;
+  } cases[] = {
+      {"Alle schließen", "Alle\nschließen"},
+      {"Torschlüssel", "Torschlüssel"},
+      {"20 Booster-Einsätze", "20\nBooster-Einsätze"},
+      {"Stern: 68 000", "Stern:\n68 000"},
+  };
+  for (const auto& [text, wrapped] : cases) {
+    std::string laidOut;
+    font->FitText(text, {.rect = {0, 0, 150, 88}}, 44, true, laidOut);
+    EXPECT_EQ(laidOut, wrapped) << text;
+  }
 }
 
 TEST_F(LabelLook, ALabelSurvivesTheGlyphTextureGrowing) {
