@@ -28,11 +28,15 @@ using views::UIView;
 using views::UIViewManager;
 using views::ViewParameters;
 
-// What the gallery shows each view with, so that its texts and buttons are all there. Others take no parameters.
+// What the gallery shows each view with, so that its texts and buttons are all there. Others take no parameters. The
+// texts are the game's own, so that the gallery shows them in each of its languages.
 const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
-    {"MessageBoxView", {"Out of lives", "Wait for a heart, or get five now.", "Later", "Refill"}},
+    {"MessageBoxView", {"Connection Failed", "Please check your internet connection and try again.", "Later", "Retry"}},
     {"MessageBoxLargeView",
-     {"Something went wrong", "We could not reach the server. Your progress is safe on this device.", "OK"}},
+     {"Unexpected Error",
+      "Unfortunately an unexpected error occurred. The developers have been notified of the error. The game will now "
+      "quit.",
+      "OK"}},
     {"LoadingDialogueView", {"Loading..."}},
     {"InfoSlideInView", {}},
     {"PurchaseContinueView", {"ShopItemContinue"}},
@@ -117,7 +121,7 @@ ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<lev
     return parameters;
   }
   if (name == "RewardView") {
-    return ViewParameters(shop::Rewards::RewardView::Input{.title = "Daily Gift",
+    return ViewParameters(shop::Rewards::RewardView::Input{.title = views::L::Get("Rewards"),
                                                            .rewards = {{.ItemId = "Coin", .Amount = 200},
                                                                        {.ItemId = "ColorDestroyer", .Amount = 1},
                                                                        {.ItemId = "PiecePainter", .Amount = 2}}});

@@ -1,5 +1,6 @@
 #include "events/tournament/tournament_leaderboard_view.h"
 
+#include "base/text.h"
 #include "boot/managers/manager_repository.h"
 #include "events/tournament/tournament_manager.h"
 #include "ui/elements/ui_element.h"
@@ -74,7 +75,7 @@ void TournamentLeaderboardView::ViewLoad(const views::ViewParameters& parameters
 void TournamentLeaderboardView::ViewWillAppear() {
   const auto* manager = ManagerRepository::Find<TournamentManager>();
   const TournamentRank rank = manager ? manager->GetCurrentRank() : TournamentRank::None;
-  subtitle->SetText(TournamentManager::GetRankAsString(rank) + " Leaderboard");
+  subtitle->SetText(Format(views::L::Get("{0} Leaderboard"), TournamentManager::GetRankAsString(rank)));
 }
 
 std::string TournamentLeaderboardView::GetTimeRemainingAsString() const {
