@@ -59,6 +59,8 @@ struct AchievementsTest : testing::Test {
   int Progress(const std::string& id) const { return save.store->GetSettings<State>()->GetMissionProgress(id); }
 
   using State = AchievementsManager::PersistableState;
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   std::shared_ptr<puzzle::GameEventManager> events = puzzle::GameEventManager::CreateInstance();
   FakeConfiguration configuration;
   MissionDatabase missions;

@@ -74,6 +74,8 @@ struct DailyQuestTest : testing::Test {
   }
   void NextDays(int days) { WallClock::Advance(TimeSpan::FromDays(days)); }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   std::shared_ptr<puzzle::GameEventManager> events = puzzle::GameEventManager::CreateInstance();
   FakeConfiguration configuration;
   Databases databases;

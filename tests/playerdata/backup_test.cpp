@@ -29,6 +29,7 @@ struct BackupTest : testing::Test {
     return upload;
   }
 
+  const FreshPreferences preferences;
   RunningService server;
   SaveGame game;
   Device device;

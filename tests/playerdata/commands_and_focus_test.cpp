@@ -16,6 +16,7 @@ namespace {
 using testing::ElementsAre;
 
 TEST(UserSettingsCommandsTest, TheSaveGameCanBePrintedAndRestoredOnTheLiveStore) {
+  const FreshPreferences preferences;
   SaveGame game;
   game.Inventory().Add("Coin", 321, "test");
   const std::string printed = UserSettingsToStringCommandHandler::SettingsToString();

@@ -66,7 +66,7 @@ TEST_F(TimeStampManagerTest, CountdownsAndTheRepairSurviveARestart) {
   EXPECT_THAT([] { TimeStampManager second; }, ThrowsWith<InvalidOperationError>("SingleInstance already initialized"));
 }
 
-TEST_F(TimeStampManagerTest, TheLoopTicksTwiceASecond) {
+TEST_F(TimeStampManagerTest, TheLoopTicksTwiceASecondAndEndsWithTheManager) {
   manager->CreateTimeStamp("short", 1);
   manager->BeginUpdateLoop();
   StepUntil(
@@ -76,6 +76,15 @@ TEST_F(TimeStampManagerTest, TheLoopTicksTwiceASecond) {
       },
       3);
   EXPECT_THAT(done, ElementsAre("short"));
+
+  // Its loop goes with it: the frames after touch nothing that is gone (which the address sanitiser would see), and
+  // the manager of the next start finds none running.
+  manager->CreateTimeStamp("long", 60);
+  listening.Cancel();
+  manager.reset();
+  StepSeconds(2);
+  const TimeStampManager next;
+  EXPECT_EQ(next.GetTimePassedInSeconds("long"), 0);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ void DrawList::Reset(PixelSize newSize) {
   size = newSize;
   vertexCount = indexCount = 0;
   batches.clear();
-  shadedPixels = 0;
+  shadedPixels = shadedElsewhere = 0;
   pieces.clear();
   extraIndices.clear();
 }
@@ -439,7 +439,7 @@ int DrawList::DrawCalls() const {
 
 double DrawList::ScreensShaded() const {
   const double screen = static_cast<double>(size.width) * size.height;
-  return screen > 0 ? shadedPixels / screen : 0;
+  return screen > 0 ? ShadedPixels() / screen : 0;
 }
 
 int DrawList::BatchFor(const Material& material, const std::shared_ptr<Texture>& texture, PixelRect scissor) {

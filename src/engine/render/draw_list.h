@@ -99,8 +99,11 @@ class DrawList {
   int DrawCalls() const;
   // The pixels that its triangles cover inside their scissors, each as often as it is drawn over: what the graphics
   // card shades. In screens' worth, so that a picture drawn once over is 1.
-  double ShadedPixels() const { return shadedPixels; }
+  // Pixels drawn this frame into the textures that it shows, a cached group drawn anew or a camera's own target, count
+  // too: the card shades them as well.
+  double ShadedPixels() const { return shadedPixels + shadedElsewhere; }
   double ScreensShaded() const;
+  void CountShadedElsewhere(double pixels) { shadedElsewhere += pixels; }
 
  private:
   // The slot of the material's texture in the last batch, which is a new one when the old one can't take it.
@@ -133,7 +136,7 @@ class DrawList {
   std::vector<uint32_t> indices;
   size_t vertexCount = 0, indexCount = 0;
   std::vector<Batch> batches;
-  double shadedPixels = 0;
+  double shadedPixels = 0, shadedElsewhere = 0;
   std::vector<Piece> pieces;
   // For `Finish`, kept for their memory.
   std::vector<PixelRect> hidden, unseen, spare;

@@ -87,6 +87,7 @@ void SceneRenderer::Draw(DrawList& screen) {
     DrawList& drawing = target->Redraw();
     DrawCamera(*camera, drawing, false);
     drawing.Finish();
+    screen.CountShadedElsewhere(drawing.ShadedPixels());
   }
 }
 
@@ -157,7 +158,7 @@ SceneRenderer::Role SceneRenderer::RoleOf(const Component& component) {
   return known->second;
 }
 
-void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area, const DrawList& list) {
+void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area, DrawList& list) {
   visible.clear();
   pieces.clear();
   turns.clear();
@@ -172,7 +173,7 @@ void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelR
   bool anyCached = false;
   for (Cache& cache : caches) {
     cache.shown = !list.IsPlain() && cache.component->IsActiveAndEnabled() &&
-                  ShowCached(cache, camera, worldToPixels, area, list.Size());
+                  ShowCached(cache, camera, worldToPixels, area, list);
     anyCached |= cache.shown;
   }
   Gather(drawables, camera, worldToPixels, area, anyCached);
@@ -224,7 +225,8 @@ void SceneRenderer::ShowPicture(const CachedDrawing& group, PixelRect area) {
 }
 
 bool SceneRenderer::ShowCached(const Cache& cache, const Camera& camera, const Mat4& worldToPixels, PixelRect area,
-                               PixelSize size) {
+                               DrawList& list) {
+  const PixelSize size = list.Size();
   // The group's pieces are gathered and sorted on their own, in the memory kept for that.
   visible.swap(groupVisible);
   pieces.swap(groupPieces);
@@ -298,6 +300,7 @@ bool SceneRenderer::ShowCached(const Cache& cache, const Camera& camera, const M
           std::ranges::all_of(piece.part.vertices, [](const Vertex& vertex) { return vertex.color.a == 255; });
     }
     drawing.Finish();
+    list.CountShadedElsewhere(drawing.ShadedPixels());
     if (!opaqueColours) opaqueParts.clear();
 
     // The opaque areas are drawn without blending, and hide what is behind them; the rest of the rectangle blends.

@@ -70,13 +70,13 @@ class SceneRenderer {
   void FollowHierarchy();
   void Collect(const SceneObject& object, int clip, int cache);
   Role RoleOf(const Component& component);
-  void Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area, const DrawList& list);
+  void Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area, DrawList& list);
   // The visible pieces of those drawables, with their turns.
   void Gather(std::span<const Drawable> group, const Camera& camera, const Mat4& worldToPixels, PixelRect area,
               bool leaveOutCached);
   // Shows a group through its texture, which is drawn anew when what it shows has changed. False when the group
   // cannot be shown so, or there is nothing of it to see.
-  bool ShowCached(const Cache& cache, const Camera& camera, const Mat4& worldToPixels, PixelRect area, PixelSize size);
+  bool ShowCached(const Cache& cache, const Camera& camera, const Mat4& worldToPixels, PixelRect area, DrawList& list);
   void ShowPicture(const CachedDrawing& group, PixelRect area);
   void SortTurns();
   void DrawVisible(DrawList& list);

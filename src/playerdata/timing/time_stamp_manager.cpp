@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/error.h"
-#include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_serializer.h"
 #include "platform/storage/player_prefs.h"
 
@@ -107,7 +106,9 @@ void TimeStampManager::PerformSaveIfNeeded() {
   needSave = false;
 }
 
-void TimeStampManager::BeginUpdateLoop() { FiberCtrl::Pool().Run(UpdateLoop()); }
+TimeStampManager::~TimeStampManager() { updateLoop.Terminate(); }
+
+void TimeStampManager::BeginUpdateLoop() { updateLoop.Start(UpdateLoop(this)); }
 
 void TimeStampManager::Tick(double elapsedSeconds) {
   if (state.TimeStamps.empty()) return;
@@ -136,12 +137,12 @@ void TimeStampManager::Tick(double elapsedSeconds) {
   }
 }
 
-Routine TimeStampManager::UpdateLoop() {
+Routine TimeStampManager::UpdateLoop(TimeStampManager* manager) {
   DateTime noted = DateTime::UtcNow();
   while (true) {
     co_yield Fiber::Wait{0.5f};
     const DateTime now = DateTime::UtcNow();
-    Tick((now - noted).TotalSeconds());
+    manager->Tick((now - noted).TotalSeconds());
     noted = now;
   }
 }

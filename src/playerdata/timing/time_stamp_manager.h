@@ -10,6 +10,7 @@
 #include "base/ordered_map.h"
 #include "base/routine.h"
 #include "boot/composition/system_builder.h"
+#include "boot/fibers/fiber.h"
 #include "core/tools/single_instance.h"
 
 namespace tobrin::playerdata {
@@ -60,6 +61,7 @@ class TimeStampManager final : public Object, public ITimingManager, public Sing
 
   // Throws InvalidOperationError when there is one already.
   TimeStampManager();
+  ~TimeStampManager() override;
 
   void CreateTimeStamp(std::string name, int durationInSeconds) override;
   int GetTimePassedInSeconds(std::string_view name) const override;
@@ -69,7 +71,7 @@ class TimeStampManager final : public Object, public ITimingManager, public Sing
   void RemoveTimeStampIfItExist(std::string_view name) override;
   void PerformSaveIfNeeded() override;
 
-  // Starts the half-second loop in the fiber pool.
+  // Starts the half-second loop, which ends with the manager.
   void BeginUpdateLoop();
   void Save();
   // One pass of the loop, with the seconds since the last; the loop calls it, and so can a test.
@@ -80,10 +82,11 @@ class TimeStampManager final : public Object, public ITimingManager, public Sing
   static int TimeLeft(const TimeStamp& stamp);
   void Load();
   void RepairOnce();
-  Routine UpdateLoop();
+  static Routine UpdateLoop(TimeStampManager* manager);
 
   PersistableState state;
   bool needSave = false;
+  Fiber updateLoop;
 };
 
 struct TimeStampManagerSystem {

@@ -392,6 +392,17 @@ TEST_F(Pixels, TheDrawListCountsThePixelsThatItsTrianglesCoverInsideTheirScissor
        },
        100},
       {"off the screen", [] { AddQuad({200, 200, 10, 10}, kRed); }, 0},
+      {"into a camera's own texture",
+       [this] {
+         // Its 16 by 16 pixels are shaded too, besides the screen's 20 by 20 that show them.
+         const Ref<Camera> painter = AddPixelCamera();
+         painter->targetTexture = std::make_shared<RenderTexture>(PixelSize{16, 16});
+         painter->cullingMask = 1 << 5;
+         camera->cullingMask = ~painter->cullingMask;
+         AddQuad(kEverywhere, kRed)->Owner().SetLayer(5);
+         AddQuad({10, 10, 20, 20}, Color::White())->OwnMaterial().mainTexture = painter->targetTexture;
+       },
+       400 + 256},
   };
   for (const auto& [what, add, pixels] : cases) {
     SCOPED_TRACE(what);
@@ -549,6 +560,8 @@ TEST_F(Pixels, ACachedGroupsOpaqueAreasHideWhatIsBehindThem) {
   // See-through by its picture, as the parts of a frame are at their edges.
   AddQuad({10, 10, 30, 30}, Color::White(), 0.5f, root)->OwnMaterial().mainTexture = Plain(kBlue.WithAlpha(0.5f));
   group->opaqueAreas = {{22, 22, 56, 56}};
+  // Drawing the picture anew shades its two parts, 3600 and 900 pixels, in the frame that shows it first.
+  constexpr double kRedrawn = 3600 + 900;
   const std::vector<std::pair<std::string, double>> cases{
       // The red is drawn around the hole, and the picture is 4900 pixels, 3136 of them opaque.
       {"opaque", 10000 - 3136 + 4900},
@@ -557,6 +570,8 @@ TEST_F(Pixels, ACachedGroupsOpaqueAreasHideWhatIsBehindThem) {
   for (const auto& [what, pixels] : cases) {
     SCOPED_TRACE(what);
     if (what == "fading") solid->mesh.SetColors(std::vector(4, kGreen.WithAlpha(0.99f)));
+    Step();
+    EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels + kRedrawn, 0.01);
     const Image lean = Screenshot();
     EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels, 0.01);
     const Image plain = loop.PlainScreenshot();
