@@ -1,5 +1,7 @@
 #include "service/database.h"
 
+#include <atomic>
+
 #include <sqlite3.h>
 
 namespace tobrin::service {
@@ -32,6 +34,8 @@ JsonValue Column(sqlite3_stmt* statement, int index) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
   return std::string_view(text, sqlite3_column_bytes(statement, index));
 }
+
+std::atomic<int64_t> busyFailures = 0;
 
 }  // namespace
 
@@ -88,8 +92,11 @@ int64_t Database::HeapBytes() const {
   return total;
 }
 
+int64_t Database::BusyFailures() { return busyFailures; }
+
 void Database::Check(int result) const {
   if (result == SQLITE_OK || result == SQLITE_DONE) return;
+  if ((result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED) ++busyFailures;
   throw IoError(fmt::format("The service's database reports: {}.", sqlite3_errmsg(connection.get())));
 }
 

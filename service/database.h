@@ -38,6 +38,9 @@ class Database {
   // The heap that SQLite holds for this connection: its page cache, schema and prepared statements. From any thread.
   int64_t HeapBytes() const;
 
+  // How often a statement failed because another connection held the file, in all the databases of this process.
+  static int64_t BusyFailures();
+
  private:
   void Check(int result) const;
 

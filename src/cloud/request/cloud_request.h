@@ -72,6 +72,7 @@ class CloudRequest : public UntypedCloudRequest {
   using Parameters = ParametersRecord;
   using Result = ResultRecord;
   static constexpr std::string_view kEndpoint = path.text;
+  static constexpr AuthenticationMode kMode = mode;
 
   CloudRequest(ICloudRequestRunner& runner, const Parameters& parameters, cloud::RequestPriority priority)
       : UntypedCloudRequest(runner, {kEndpoint, mode, &TypeOf<Result>}, JsonSerializer::ObjectToHashtable(parameters),
