@@ -43,5 +43,50 @@ TEST_F(ViewSizes, AViewOf768By1024FollowsTheShapeOfTheScreen) {
   }
 }
 
+// A popup in an upright design of 640 by 1136, whose panel reaches 320 below the centre and whose sign, half its size,
+// 325 above. What follows an edge of the view, what is hidden and what a list holds out of sight count for nothing.
+std::string Popup(std::string_view fit, std::string_view view, std::string_view panel, bool sign) {
+  return fmt::format(R"(
+size: [640, 1136]
+{}
+UIView: {}
+children:
+  Panel: {{size: {}, position: [0, -20]}}
+  Sign: {{size: [400, 100], position: [0, 300], scale: .5, active: {}}}
+  Bar: {{size: [640, 80], position: [0, 528], anchors: [TopAnchor]}}
+  Hidden: {{size: 1000, active: false}}
+  List: {{size: [500, 300], ClipRect: {{}}, children: {{Row: {{size: [500, 100], position: [0, -500]}}}}}}
+)",
+                     fit, view, panel, sign);
+}
+
+TEST_F(ViewSizes, APopupOnALandscapeScreenIsAsTallAsItsContentAndItsMargins) {
+  views::RegisterViewsTypes(TypeRegistry::Global());
+  const Vec2 landscape(1136, 640), upright(640, 1136), wideUpright(768, 1024);
+  const struct {
+    const char *fit, *view, *panel;
+    bool sign;
+    Vec2 screen, expected;
+  } cases[] = {
+      {"PopupFit: {}", "{}", "[560, 600]", true, landscape, {1196.35f, 674}},
+      {"PopupFit: {margin: 40}", "{}", "[560, 600]", true, landscape, {1295.75f, 730}},
+      // A tall popup is no smaller than the whole design, a small one no bigger than upright...
+      {"PopupFit: {}", "{}", "[560, 1400]", true, landscape, {2016.4f, 1136}},
+      {"PopupFit: {}", "{}", "100", false, landscape, {1136, 640}},
+      // ...and the least height of the view holds.
+      {"PopupFit: {}", "{minAdjustedHeight: 800}", "[560, 600]", true, landscape, {1420, 800}},
+      // Upright screens, a bound on the width and a view without it keep the rules of every view.
+      {"PopupFit: {}", "{}", "[560, 600]", true, upright, {640, 1136}},
+      {"PopupFit: {}", "{}", "[560, 600]", true, wideUpright, {852, 1136}},
+      {"PopupFit: {}", "{maxAjustedWidth: 1250}", "[560, 600]", true, landscape, {1250, 704.2254f}},
+      {"", "{}", "[560, 600]", true, landscape, {2016.4f, 1136}},
+  };
+  for (const auto& [fit, view, panel, sign, screen, expected] : cases) {
+    Build(Popup(fit, view, panel, sign));
+    EXPECT_TRUE(Near(Get<views::UIView>().CalculateViewSizeForScreen(screen), expected))
+        << fit << " " << view << " " << panel << " on " << screen.x << " by " << screen.y;
+  }
+}
+
 }  // namespace
 }  // namespace tobrin
