@@ -1,5 +1,6 @@
 #include <array>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -41,6 +42,9 @@ constexpr int kSmallestSide = 240, kLargestSide = 1400;
 // Away for a moment, most often; now and then for long enough that lives come back and offers run out.
 constexpr double kShortestTrip = 1, kShortTrip = 600, kLongTrip = 6 * 3600;
 
+// How long the driver's own service stays down once the monkey has taken it down, in frames of play.
+constexpr int kShortestOutage = 60 * 3, kLongestOutage = 60 * 90;
+
 // What a player sees change when the game answers: the views that are up, and the level's moves and points.
 const std::array<std::string, 6> kAnswerKeys{"views", "moves", "points", "coins", "lives", "unlocked"};
 
@@ -75,8 +79,9 @@ class ActionCounter {
 };
 
 // A player who presses anything, turns the screen and leaves the game now and then, with a chance of its own so that
-// the game's is left alone. It fails when input stays blocked, when nothing answers a touch, or when a view stays on
-// top with nothing to press, for a minute of play.
+// the game's is left alone; with the driver's own service, that service goes down now and then and comes back a little
+// later, as a phone's network does. It fails when input stays blocked, when nothing answers a touch, or when a view
+// stays on top with nothing to press, for a minute of play.
 class Monkey {
  public:
   explicit Monkey(Driver& driver) : driver(driver), chance(driver.options.seed + Time::FrameCount()) {}
@@ -87,17 +92,20 @@ class Monkey {
     lastInput = lastAnswer = lastChoice = start;
     while (Time::FrameCount() - start < frames) {
       if (Application::IsQuitting()) {
+        BringServiceBack();
         return driver.Print(Hashtable{{"quit_after_frames", Time::FrameCount() - start},
                                       {"on_top", OnTop()},
                                       {"unlocked", driver.Dump("unlocked")}});
       }
       const Sight sight = driver.Look();
       const int64_t before = Time::FrameCount();
+      if (serviceBackAt && before >= *serviceBackAt) BringServiceBack();
       Watch(sight);
       Act(sight);
       driver.Wait(chance.Range(0.f, 0.4f));
       onTop[lastTop] += Time::FrameCount() - before;
     }
+    BringServiceBack();
     driver.Print(Hashtable{{"on_top", OnTop()}, {"unlocked", driver.Dump("unlocked")}});
   }
 
@@ -156,7 +164,8 @@ class Monkey {
       return driver.PressKey(KeyCode::Escape);
     }
     if (roll < 993) return Turn();
-    GoAway();
+    if (roll < 997 || driver.options.offline || serviceBackAt) return GoAway();
+    TakeServiceDown();
   }
 
   const Sight::Button& Choose(const std::vector<Sight::Button>& buttons) {
@@ -223,8 +232,20 @@ class Monkey {
     driver.Step();
   }
 
+  void TakeServiceDown() {
+    driver.Execute("service down");
+    serviceBackAt = Time::FrameCount() + chance.Range(kShortestOutage, kLongestOutage);
+  }
+
+  void BringServiceBack() {
+    if (!serviceBackAt) return;
+    driver.Execute("service up");
+    serviceBackAt.reset();
+  }
+
   Driver& driver;
   RandomGenerator chance;
+  std::optional<int64_t> serviceBackAt;  // the frame at which the service that the monkey took down comes back
   ActionCounter actions;
   int64_t lastInput = 0, lastAnswer = 0, lastChoice = 0, lastActions = 0;
   std::string lastState, lastTop;

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Lets a random player loose on the game, from a new, a mid-game and an out-of-lives save, and fails on any error that
-the game reports, on input that stays blocked, and on a screen that has no way out.
+"""Lets a random player loose on the game, from a new, a mid-game, an out-of-lives, a signed-in and an events-running
+save, and fails on any error that the game reports, on input that stays blocked, and on a screen that has no way out.
 
-    tools/monkey/monkey.py build/debug/bin/drive [--seeds 1-50] [--frames 20000] [--saves new mid out] [--jobs 3]
-                           [--service] [--keep DIR]
+    tools/monkey/monkey.py build/release/bin/drive [--seeds 1-50] [--frames 20000] [--saves new mid out signed events]
+                           [--jobs 3] [--offline] [--keep DIR]
 
 Each trial is one save and one seed, on a fresh data folder. The save is made by starts of the game of their own; then
-the driver's `monkey` presses, drags, turns the screen and sends the game to the background for that many frames. A
-player who quits the game starts it again, on the same save, until the frames are played. A trial that fails keeps its
-data folder, scripts and output under --keep; the same seed gives the same run.
+the driver's `monkey` presses, drags, turns the screen, sends the game to the background and takes the driver's own
+service down and up again for that many frames. A player who quits the game starts it again, on the same save, until
+the frames are played. With --offline the trials that can play without the service do so, and the signed-in and
+events-running saves, which need it, are left out. A trial that fails keeps its data folder, scripts and output under
+--keep; the same seed gives the same run.
 """
 
 import argparse
@@ -45,7 +47,22 @@ SAVES = {
         ["onboard", "wait 1", "unlock 12", "kill"],
         ["until IntroView 20", "give Life -5", "wait 1"],
     ],
+    # Sixteen levels on, signed in with the social network: friends on the map, a life from one in the inbox, and the
+    # save game in the service's cloud.
+    "signed": [
+        ["onboard", "wait 1", "unlock 16", "social ask", "signin facebook", "wait 1", 'tap "Robin Tidewell"',
+         "until CelebrationView 20", 'tap "OK"', "wait 3"],
+    ],
+    # Twenty levels on with the live events running: the level rush, the star tournament and the level dash joined as
+    # their levels came, and the treasure hunt, the one-life challenge and the ticket tournament on offer.
+    "events": [
+        ["onboard", "wait 1", "unlock 19", "kill"],
+        ["until IntroView 20", "wait 3", 'tap "Play"', "playon 21", "wait 3"],
+    ],
 }
+
+# The saves that need the service: --offline leaves them out.
+ONLINE = {"signed", "events"}
 
 
 # What the monkey's first start does before it plays: a new player answers the age gate and the terms, as the monkey
@@ -141,21 +158,24 @@ def main():
     parser.add_argument("drive")
     parser.add_argument("--seeds", type=seeds, default=seeds("1-50"))
     parser.add_argument("--frames", type=int, default=20000)
-    parser.add_argument("--saves", nargs="*", choices=list(SAVES), default=list(SAVES))
+    parser.add_argument("--saves", nargs="*", choices=list(SAVES))
     parser.add_argument("--jobs", type=int, default=3)
-    parser.add_argument("--service", action="store_true", help="play with a service of the driver's own")
+    parser.add_argument("--offline", action="store_true", help="play without the driver's own service")
     parser.add_argument("--keep", help="where the folders of failed trials go")
     arguments = parser.parse_args()
     drive = os.path.abspath(arguments.drive)
     if arguments.keep:
         os.makedirs(arguments.keep, exist_ok=True)
 
-    trials = [Trial(save, seed, arguments.frames) for save in arguments.saves for seed in arguments.seeds]
+    saves = arguments.saves or [save for save in SAVES if not (arguments.offline and save in ONLINE)]
+    if arguments.offline and ONLINE.intersection(saves):
+        parser.error(f"the saves {', '.join(sorted(ONLINE))} need the service")
+    trials = [Trial(save, seed, arguments.frames) for save in saves for seed in arguments.seeds]
     failed = 0
     on_top = {}
     began = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
-        jobs = [pool.submit(play, drive, trial, arguments.service, arguments.keep) for trial in trials]
+        jobs = [pool.submit(play, drive, trial, not arguments.offline, arguments.keep) for trial in trials]
         for job in concurrent.futures.as_completed(jobs):
             trial = job.result()
             print(f"{trial.save:3s} seed {trial.seed:3d}: {'FAULT' if trial.faults else 'ok'} in {trial.starts} "
