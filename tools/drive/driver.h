@@ -52,6 +52,7 @@ class Driver : public Object {
 
   // The usage starts with the name and decides how many arguments it takes: "until VIEW [SECONDS]", "drag X Y X Y ...".
   void AddCommand(std::string usage, Action action);
+  bool HasCommand(std::string_view name) const { return commands.contains(name); }
   void AddDumpKey(std::string key, std::function<JsonValue()> read);
   // Listeners add their texts, and drop the buttons that would not answer.
   Event<Sight&> OnLook;
@@ -107,7 +108,7 @@ class Driver : public Object {
 
   std::ostream& output;
   std::unique_ptr<Window> window;
-  std::map<std::string, Command> commands;
+  std::map<std::string, Command, std::less<>> commands;
   OrderedMap<std::string, std::function<JsonValue()>> dumpKeys;
 
   std::mutex errorMutex;

@@ -164,7 +164,7 @@ class Monkey {
       return driver.PressKey(KeyCode::Escape);
     }
     if (roll < 993) return Turn();
-    if (roll < 997 || driver.options.offline || serviceBackAt) return GoAway();
+    if (roll < 997 || driver.options.offline || !driver.HasCommand("service") || serviceBackAt) return GoAway();
     TakeServiceDown();
   }
 
