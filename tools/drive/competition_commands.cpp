@@ -1,10 +1,15 @@
+#include <array>
+
 #include <fmt/format.h>
 
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "events/competitions/competition_views.h"
 #include "events/leveldash/level_dash_manager.h"
+#include "events/leveldash/level_dash_views.h"
 #include "events/startournament/star_tournament_manager.h"
 #include "platform/facade/puzzle_game.h"
+#include "views/localization/l.h"
 
 // The competitions as the player stands in them. `starTournament`: the joined instance ("instance star-tournament-0",
 // or "instance none"), the own entry ("entry 12 stars level 9"), the place in the group, the stars that the service
@@ -20,6 +25,53 @@ namespace tobrin::drive {
 
 namespace {
 
+// The gallery's groups. Most competitors are the service's opponents, who have no user record and take their seeded
+// random names and portraits; two are signed-in players. The player stands fourth of ten stars, just outside the
+// prizes, and third of five in the dash, on a trophy.
+struct SampleCompetitor {
+  const char* name;  // a signed-in player's, or null for an opponent
+  int score;         // stars, or the levels completed in the dash
+  int level;         // the farthest level, for the star tournament
+};
+constexpr int kSampleOwnStars = 36;
+constexpr int kSampleOwnLevel = 23;
+constexpr std::array<SampleCompetitor, 9> kSampleStarGroup{{{"Hanne Okafor", 58, 31},
+                                                            {nullptr, 47, 24},
+                                                            {nullptr, 41, 27},
+                                                            {nullptr, 33, 19},
+                                                            {"Rufus Tamsin", 29, 22},
+                                                            {nullptr, 22, 16},
+                                                            {nullptr, 17, 21},
+                                                            {nullptr, 9, 14},
+                                                            {nullptr, 4, 12}}};
+constexpr int kSampleDashStart = 12;
+constexpr int kSampleOwnDash = 5;
+constexpr std::array<SampleCompetitor, 4> kSampleDashGroup{
+    {{nullptr, 9, 0}, {"Hanne Okafor", 7, 0}, {nullptr, 3, 0}, {nullptr, 1, 0}}};
+constexpr int kSampleSecondsLeft = 86400 + 7 * 3600 + 42 * 60;
+
+std::string SampleDevice(size_t index) { return fmt::format("{:016x}", 0x57a2c0ffee + index * 104'729); }
+std::string SampleUser(size_t index) { return fmt::format("{:024x}", 0xc0b1e + index); }
+
+// The entries of a group and the users among them, the player's own last, as the service sends them.
+template <class Entry, size_t Count>
+std::pair<std::vector<Entry>, std::vector<cloud::CloudUser>> SampleGroup(
+    const std::array<SampleCompetitor, Count>& others,
+    const std::function<void(Entry&, const SampleCompetitor&)>& score, Entry own) {
+  std::pair<std::vector<Entry>, std::vector<cloud::CloudUser>> group;
+  for (size_t index = 0; index < others.size(); ++index) {
+    Entry entry{.DeviceId = SampleDevice(index)};
+    if (others[index].name) {
+      entry.UserId = SampleUser(index);
+      group.second.push_back({.CloudId = entry.UserId, .DisplayName = others[index].name});
+    }
+    score(entry, others[index]);
+    group.first.push_back(std::move(entry));
+  }
+  group.first.push_back(std::move(own));
+  return group;
+}
+
 int OwedStars(const events::startournament::StarTournamentManager& manager) {
   const auto typeData = manager.TypeCustomData();
   if (!typeData || !typeData->OldTournamentInfo || typeData->OldTournamentInfo->NeedToShowEndedViewOldTournament <= 0) {
@@ -29,6 +81,60 @@ int OwedStars(const events::startournament::StarTournamentManager& manager) {
 }
 
 }  // namespace
+
+std::function<void()> FillCompetitionSample(std::string_view name) {
+  using namespace events;
+  if (name == "StarTournamentLeaderboardView") {
+    auto* manager = ManagerRepository::Find<startournament::StarTournamentManager>();
+    if (!manager || manager->ActiveInstance()) return [] {};
+    auto& stored = manager->LocalPersistedState();
+    auto [entries, users] = SampleGroup<startournament::Entry>(
+        kSampleStarGroup,
+        [](startournament::Entry& entry, const SampleCompetitor& other) {
+          entry.Stars = other.score;
+          entry.MaxLevel = other.level;
+        },
+        {.DeviceId = manager->Cloud().LocalDeviceId(), .Stars = kSampleOwnStars, .MaxLevel = kSampleOwnLevel});
+    const startournament::LocalPersistableState before = stored.LocalState();
+    stored.SetLocalState(startournament::LocalPersistableState{
+        .entry = entries.back(), .Entries = std::move(entries), .Users = std::move(users)});
+    return [&stored, before] { stored.SetLocalState(before); };
+  }
+  if (name == "LevelDashLeaderboardView") {
+    auto* dash = ManagerRepository::Find<leveldash::LevelDashManager>();
+    if (!dash || dash->ActiveInstance()) return [] {};
+    auto [entries, users] = SampleGroup<leveldash::Entry>(
+        kSampleDashGroup,
+        [](leveldash::Entry& entry, const SampleCompetitor& other) { entry.MaxLevel = kSampleDashStart + other.score; },
+        {.DeviceId = dash->GetDeviceId(), .MaxLevel = kSampleDashStart + kSampleOwnDash});
+    const leveldash::LocalPersistableState before = dash->LocalState();
+    dash->SetLocalState(leveldash::LocalPersistableState{
+        .entry = entries.back(), .Entries = std::move(entries), .Users = std::move(users)});
+    return [dash, before] { dash->SetLocalState(before); };
+  }
+  return [] {};
+}
+
+void FillCompetitionSample(const views::UIViewState& shown) {
+  using namespace events::leveldash;
+  const auto view = shown.View().As<LevelDashLeaderboardView>();
+  auto* dash = ManagerRepository::Find<LevelDashManager>();
+  if (!view || !dash || dash->ActiveInstance()) return;
+  // Outside a dash the rows cannot count the levels from its start, nor the timer its end: the sample's do.
+  std::vector<Entry> entries = dash->GetAllEntries();
+  const int mine = dash->GetMyIndexInList(entries);
+  view->Init([] { return views::L::FormatSecondsAsColumnSeparated(kSampleSecondsLeft, views::L::Get("Ended")); },
+             std::move(entries),
+             [dash](const Entry& entry, const std::vector<Entry>&, const std::shared_ptr<Template>& rowTemplate) {
+               const Ref<LevelDashLeaderboardItem> row = rowTemplate->Instantiate<LevelDashLeaderboardItem>();
+               const bool isMe = dash->IsOwn(entry);
+               events::competitions::PrepareStandingsRow(row->Owner(), isMe);
+               row->Init(dash->GetRank(entry.DeviceId, entry.UserId), entry, dash->GetCloudUser(entry.UserId), isMe,
+                         dash->GetRewardsCount(), entry.MaxLevel - kSampleDashStart);
+               return Ref<SceneObject>(&row->Owner());
+             },
+             {}, -1, mine);
+}
 
 void AddCompetitionCommands(Driver& driver) {
   driver.AddDumpKey("starTournament", []() -> JsonValue {
