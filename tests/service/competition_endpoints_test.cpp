@@ -2,6 +2,7 @@
 
 #include "base/random.h"
 #include "fixtures/base/fixtures.h"
+#include "service/database.h"
 #include "service/endpoints/competition.h"
 #include "service/phone.h"
 
@@ -164,6 +165,22 @@ TEST_F(CompetitionEndpoints, ASubmissionSentAgainIsCountedOnce) {
   const JsonValue first = phone.Call(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 14}})["entry"];
   service.AdvanceClock(60);
   EXPECT_EQ(phone.Call(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 14}})["entry"], first);
+}
+
+TEST(CompetitionTables, AnOlderServicesEntriesGainSubmissionIdsAndKeepTheirScores) {
+  TemporaryFolder folder;
+  Database database(folder / "old.sqlite");
+  database.Run(
+      "CREATE TABLE competition_entries (kind TEXT, round TEXT, group_id INTEGER, device TEXT, user TEXT, start_level "
+      "INTEGER, stars INTEGER, level INTEGER, scored_at INTEGER, joined_at INTEGER, ends_at INTEGER, presented "
+      "INTEGER, seed INTEGER, UNIQUE (kind, round, device))");
+  database.Run("INSERT INTO competition_entries (kind, round, device, stars) VALUES ('star-tournament', 's', 'd', 7)");
+  competition::CreateTables(database);
+  competition::CreateTables(database);
+  const auto rows = database.Query("SELECT stars, submission FROM competition_entries");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["stars"], 7);
+  EXPECT_TRUE(rows[0]["submission"].IsNull());
 }
 
 TEST_F(CompetitionEndpoints, TheStandingIsBestFirstAndShowsOnlyWhatOthersMaySee) {
