@@ -24,7 +24,8 @@ Entry EntryOf(const Hashtable& row) {
               .startLevel = row["start_level"].AsInt(),
               .score = {row["stars"].AsInt(), row["level"].AsInt(), row["scored_at"].AsLong()},
               .endsAt = row["ends_at"].AsLong(),
-              .presentedAt = row["presented"].AsLong()};
+              .presentedAt = row["presented"].AsLong(),
+              .submission = row["submission"].TryString().value_or("")};
   if (!row["seed"].IsNull()) entry.seed = row["seed"].AsLong();
   return entry;
 }
@@ -141,7 +142,12 @@ void CreateTables(Database& database) {
   database.Run(
       "CREATE TABLE IF NOT EXISTS competition_entries (kind TEXT, round TEXT, group_id INTEGER REFERENCES "
       "competition_groups, device TEXT, user TEXT, start_level INTEGER, stars INTEGER, level INTEGER, scored_at "
-      "INTEGER, joined_at INTEGER, ends_at INTEGER, presented INTEGER, seed INTEGER, UNIQUE (kind, round, device))");
+      "INTEGER, joined_at INTEGER, ends_at INTEGER, presented INTEGER, seed INTEGER, submission TEXT, UNIQUE (kind, "
+      "round, device))");
+  // A table of an older service has no submission ids: its entries have counted none.
+  if (database.Query("SELECT 1 FROM pragma_table_info('competition_entries') WHERE name = 'submission'").empty()) {
+    database.Run("ALTER TABLE competition_entries ADD COLUMN submission TEXT");
+  }
 }
 
 Hashtable RoundOf(const Call& call, const Rules& rules, const std::string& featureId, bool joining) {
@@ -215,8 +221,9 @@ Entry Join(Call& call, const Rules& rules, const std::string& featureId, int lev
 }
 
 void SaveScore(Call& call, const Entry& entry) {
-  call.database.Run("UPDATE competition_entries SET stars = ?, level = ?, scored_at = ? WHERE rowid = ?",
-                    {entry.score.stars, entry.score.level, entry.score.reachedAt, entry.row});
+  call.database.Run(
+      "UPDATE competition_entries SET stars = ?, level = ?, scored_at = ?, submission = ? WHERE rowid = ?",
+      {entry.score.stars, entry.score.level, entry.score.reachedAt, entry.submission, entry.row});
 }
 
 std::vector<Entry> Standing(Call& call, const Rules& rules, const Entry& entry) {

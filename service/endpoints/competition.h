@@ -55,6 +55,7 @@ struct Entry {
   int64_t endsAt = 0;           // 0 for never
   int64_t presentedAt = 0;      // when the final result was first presented, 0 before
   std::optional<int64_t> seed;  // an opponent's
+  std::string submission;       // the id of the last submission counted, empty for none
 
   bool HasEnded(int64_t now) const { return endsAt > 0 && endsAt <= now; }
 };
@@ -73,6 +74,7 @@ Entry EntryToScore(Call& call, const Rules& rules, const std::string& featureId)
 // The device's entry in the round; a new one joins a group with real players first, and opponents fill the rest.
 Entry Join(Call& call, const Rules& rules, const std::string& featureId, int level);
 
+// The score and the id of the submission that brought it.
 void SaveScore(Call& call, const Entry& entry);
 
 // The whole group with the scores of now, best first, ties to whoever reached the score first.

@@ -8,6 +8,8 @@ using competition::Rules;
 
 // A level gives at most three stars, so no more than this may come in one submission.
 constexpr int kMostStarsAtOnce = 300;
+// A submission's id is the device's own, as a GUID is; anything longer is not one.
+constexpr size_t kLongestSubmissionId = 64;
 
 // Strong, middling and light players, about 3 : 4 : 3.
 double DailyStars(base::RandomGenerator& opponent) {
@@ -52,9 +54,20 @@ Hashtable Status(Call& call) {
   return competition::StatusAnswer(call, kRules, featureId, *entry);
 }
 
+// The stars are added to the entry. A submission with an id is counted once: the device sends it again, as it was,
+// when the answer to it was lost, and the service acknowledges the copy of the last one it counted without adding it.
+// One without an id, from an older game, is always added.
 Hashtable SubmitScore(Call& call) {
   const std::string featureId = call.body["featureId"].AsString();
   competition::Entry entry = competition::EntryToScore(call, kRules, featureId);
+  std::string submission;
+  if (!call.body["submissionId"].IsNull()) {
+    submission = call.body["submissionId"].AsString();
+    if (submission.empty() || submission.size() > kLongestSubmissionId) {
+      throw Refusal(Code::InvalidOrMissingDataInBody, "That is not a submission's id.");
+    }
+    if (submission == entry.submission) return {};
+  }
   const int stars = call.body["stars"].AsInt();
   const int level = LevelNumber(call, "levelId");
   if (stars < 0 || stars > kMostStarsAtOnce ||
@@ -64,6 +77,7 @@ Hashtable SubmitScore(Call& call) {
   entry.score.stars += stars;
   entry.score.level = std::max(entry.score.level, level);
   if (stars > 0) entry.score.reachedAt = call.service.Now();
+  if (!submission.empty()) entry.submission = std::move(submission);
   competition::SaveScore(call, entry);
   return {};
 }

@@ -186,6 +186,34 @@ TEST_F(StarTournament, OverlappingSubmissionsSendEachStarOnce) {
   EXPECT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 0);
 }
 
+TEST_F(StarTournament, ASubmissionWhoseAnswerWasLostGoesAgainAsItWas) {
+  Join();
+  const auto submissions = [this] {
+    std::vector<std::pair<std::string, int>> sent;
+    for (const auto& call : fake.calls) {
+      if (call.endpoint != "/game/v2/star-tournament/submit-score") continue;
+      sent.emplace_back(call.parameters["submissionId"].AsString(), call.parameters["stars"].AsInt());
+    }
+    return sent;
+  };
+  RunToEnd(manager->Cloud().SubmitScore(2, nullptr));
+  // The stars of a later win wait until the service has acknowledged the lost one, which a restart keeps.
+  RunToEnd(manager->Cloud().SubmitScore(3, nullptr));
+  EXPECT_EQ(StarTournamentLocalPersistedState().PersistedPendingSubmission()->Stars, 2);
+  fake.Answer<cloud::StarTournamentSubmitScoreRequest>(R"({"returnCode": 0})");
+  RunToEnd(manager->Cloud().SubmitScore(0, nullptr));
+  RunToEnd(manager->Cloud().SubmitScore(0, nullptr));
+
+  const auto sent = submissions();
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_FALSE(sent[0].first.empty());
+  for (size_t again : {1, 2}) EXPECT_EQ(sent[again], sent[0]);
+  EXPECT_NE(sent[3].first, sent[0].first);
+  EXPECT_EQ(sent[3].second, 3);
+  EXPECT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 0);
+  EXPECT_FALSE(manager->LocalPersistedState().PersistedPendingSubmission());
+}
+
 TEST_F(StarTournament, ThePrizeIsPaidAndTheTournamentEndedInOneStep) {
   Join();
   manager->LocalPersistedState().SetReceivedResult(static_cast<int>(PresentResult::Presented));

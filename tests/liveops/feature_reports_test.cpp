@@ -79,6 +79,19 @@ TEST_F(FeatureReportsTest, EveryEventCarriesTheActiveFeaturesAndWhetherTheyAreLo
   EXPECT_THAT(world.manager->GetAllMainMapActiveFeatureTypes(), ElementsAre("offer"));
 }
 
+// A schedule that the game did not write may say "isLocal" in any way: only true is local, and nothing throws.
+TEST_F(FeatureReportsTest, AnIsLocalFlagOfAnotherKindIsNoFlag) {
+  for (const JsonValue& flag : {JsonValue(true), JsonValue(false), JsonValue("yes"), JsonValue(1), JsonValue()}) {
+    FeatureWorld world({multi});
+    const auto record = Record("o", "offer", kNow - 10, kNow + 1000);
+    record->MetaData->Set("isLocal", flag);
+    EXPECT_EQ(record->IsLocal(), flag == JsonValue(true)) << flag.ToString();
+    EXPECT_EQ(*FeatureAvailableEvent(*record).IsLocal, flag == JsonValue(true)) << flag.ToString();
+    world.Apply({record});
+    EXPECT_TRUE(world.manager->GetFeature(*multi, "o")) << flag.ToString();
+  }
+}
+
 TEST_F(FeatureReportsTest, AMergeFailureNamesItsHandler) {
   FakeAnalytics analytics;
   FeatureManagerAnalytics reports(analytics, nullptr);

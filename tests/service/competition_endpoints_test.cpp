@@ -2,6 +2,7 @@
 
 #include "base/random.h"
 #include "fixtures/base/fixtures.h"
+#include "service/database.h"
 #include "service/endpoints/competition.h"
 #include "service/phone.h"
 
@@ -130,6 +131,56 @@ TEST_F(CompetitionEndpoints, RefusesScoresThatCannotBe) {
   service.AdvanceClock(2 * 60);
   EXPECT_EQ(phone.CodeOf(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 17}}), -12);
   EXPECT_EQ(phone.Call(DashPath("status"), {{"featureId", "dash-0"}})["entry"]["maxLevel"], 16);
+}
+
+TEST_F(CompetitionEndpoints, ASubmissionSentAgainIsCountedOnce) {
+  phone.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
+  const auto submit = [&](const JsonValue& id, int stars) {
+    Hashtable body{{"featureId", "stars-0"}, {"stars", stars}, {"levelId", 21}};
+    if (!id.IsNull()) body.Set("submissionId", id);
+    return phone.CodeOf(StarPath("submit-score"), body);
+  };
+  const auto total = [&] { return phone.Call(StarPath("status"), {{"featureId", "stars-0"}})["entry"]["stars"]; };
+  struct Case {
+    JsonValue id;
+    int stars;
+    int code;
+    int total;
+  };
+  for (const auto& [id, stars, code, expected] : std::vector<Case>{{"a1", 2, 0, 2},
+                                                                   {"a1", 2, 0, 2},  // its answer was lost
+                                                                   {"b2", 3, 0, 5},
+                                                                   {"a1", 2, 0, 7},  // not the last: new
+                                                                   {{}, 1, 0, 8},    // an older game's
+                                                                   {{}, 1, 0, 9},
+                                                                   {"", 1, -7, 9},
+                                                                   {7, 1, -7, 9},
+                                                                   {std::string(65, 'x'), 1, -7, 9}}) {
+    EXPECT_EQ(submit(id, stars), code) << id.ToString();
+    EXPECT_EQ(total(), expected) << id.ToString();
+  }
+
+  // A dash's farthest level is the same however often it comes.
+  phone.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 12}});
+  const JsonValue first = phone.Call(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 14}})["entry"];
+  service.AdvanceClock(60);
+  EXPECT_EQ(phone.Call(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 14}})["entry"], first);
+}
+
+TEST(CompetitionTables, AnOlderServicesEntriesGainSubmissionIdsAndKeepTheirScores) {
+  TemporaryFolder folder;
+  Database database(folder / "old.sqlite");
+  database.Run(
+      "CREATE TABLE competition_entries (kind TEXT, round TEXT, group_id INTEGER, device TEXT, user TEXT, start_level "
+      "INTEGER, stars INTEGER, level INTEGER, scored_at INTEGER, joined_at INTEGER, ends_at INTEGER, presented "
+      "INTEGER, seed INTEGER, UNIQUE (kind, round, device))");
+  database.Run("INSERT INTO competition_entries (kind, round, device, stars) VALUES ('star-tournament', 's', 'd', 7)");
+  competition::CreateTables(database);
+  competition::CreateTables(database);
+  const auto rows = database.Query("SELECT stars, submission FROM competition_entries");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["stars"], 7);
+  EXPECT_TRUE(rows[0]["submission"].IsNull());
 }
 
 TEST_F(CompetitionEndpoints, TheStandingIsBestFirstAndShowsOnlyWhatOthersMaySee) {

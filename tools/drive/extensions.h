@@ -36,6 +36,10 @@ void AddAccountCommands(Driver& driver);
 void AddOfferCommands(Driver& driver);
 // The dump keys `starTournament` and `levelDash`.
 void AddCompetitionCommands(Driver& driver);
+// The competitions' standings for a player in neither: the gallery shows them with a made-up group, the player among
+// them, filled before the view is shown (and forgotten again with the function returned) and after.
+std::function<void()> FillCompetitionSample(std::string_view name);
+void FillCompetitionSample(const views::UIViewState& shown);
 void AddEngagementCommands(Driver& driver);
 void AddFeatureMapCommands(Driver& driver);
 // What the gallery and `show` show the live events' own views with; nothing for another name.

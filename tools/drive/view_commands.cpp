@@ -289,7 +289,9 @@ void Gallery(Driver& driver, const Arguments& arguments) {
       continue;
     }
     const std::function<void()> forgetTournament = FillTournamentSample(name);
+    const std::function<void()> forgetCompetition = FillCompetitionSample(name);
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
+    FillCompetitionSample(shown);
     FillMetaSample(name, shown);
     FillOffersSample(name, shown);
     FillSupportSample(shown);
@@ -301,6 +303,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     driver.Wait(closing() ? 0.2 : settling == kSettling.end() ? 0.5 : settling->second);
     driver.SaveScreenshot(folder / (name + ".png"));
     forgetTournament();
+    forgetCompetition();
   }
   // The views that only their own flows fill, shown as those flows would show them, with the seconds that each
   // family takes to settle (the accounts' ticks fade in).

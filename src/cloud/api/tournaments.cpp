@@ -114,7 +114,10 @@ void StarTournamentJoinParameters::Describe(TypeBuilder<StarTournamentJoinParame
 
 void StarTournamentSubmitParameters::Describe(TypeBuilder<StarTournamentSubmitParameters>& type) {
   using T = StarTournamentSubmitParameters;
-  type.Base<StarTournamentStatusParameters>().Json("stars", &T::Stars).Json("levelId", &T::LevelId);
+  type.Base<StarTournamentStatusParameters>()
+      .Json("stars", &T::Stars)
+      .Json("levelId", &T::LevelId)
+      .Json("submissionId", &T::SubmissionId);
 }
 
 void TournamentReferenceParameters::Describe(TypeBuilder<TournamentReferenceParameters>& type) {

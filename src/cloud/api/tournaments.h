@@ -145,6 +145,8 @@ struct StarTournamentSubmitParameters : StarTournamentStatusParameters {
   static void Describe(TypeBuilder<StarTournamentSubmitParameters>& type);
   int Stars = 0;
   int LevelId = 0;
+  // The device's own id of this submission, the same when it is sent again: the service counts its stars once.
+  std::string SubmissionId;
 };
 
 struct TournamentReferenceParameters {

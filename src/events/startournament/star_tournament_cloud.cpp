@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "base/hash.h"
+#include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_marks.h"
@@ -68,6 +72,23 @@ int StarTournamentLocalPersistedState::PersistedUnsubmittedStars() {
 void StarTournamentLocalPersistedState::SetPersistedUnsubmittedStars(int stars) {
   cachedUnsubmittedStars = std::max(0, stars);
   QuorvelPlayerPrefs::SetInt(kUnsubmittedStarsKey, cachedUnsubmittedStars);
+}
+
+std::optional<PendingSubmission> StarTournamentLocalPersistedState::PersistedPendingSubmission() const {
+  // "STARS ID"
+  const std::string text = QuorvelPlayerPrefs::GetSecuredString(kPendingSubmissionKey);
+  const size_t space = text.find(' ');
+  if (space == std::string::npos || space + 1 == text.size()) return std::nullopt;
+  const auto stars = TryParseInt(std::string_view(text).substr(0, space));
+  if (!stars || *stars < 0) return std::nullopt;
+  return PendingSubmission{.Id = text.substr(space + 1), .Stars = *stars};
+}
+
+void StarTournamentLocalPersistedState::SetPersistedPendingSubmission(
+    const std::optional<PendingSubmission>& submission) {
+  QuorvelPlayerPrefs::SetSecuredString(kPendingSubmissionKey,
+                                       submission ? fmt::format("{} {}", submission->Stars, submission->Id) : "");
+  QuorvelPlayerPrefs::Save();
 }
 
 int StarTournamentLocalPersistedState::ReceivedResult() const {
@@ -186,13 +207,21 @@ Routine StarTournamentCloud::SubmitScore(int stars, std::function<void(CloudErro
     if (!alive.expired()) isSubmitting = false;
   }};
   isSubmitting = true;
-  const int sent = state.PersistedUnsubmittedStars();
+  // The stars won since a submission whose answer was lost wait for the next one.
+  std::optional<PendingSubmission> submission = state.PersistedPendingSubmission();
+  if (!submission || submission->Stars > state.PersistedUnsubmittedStars()) {
+    submission = PendingSubmission{.Id = NewGuid(), .Stars = state.PersistedUnsubmittedStars()};
+    state.SetPersistedPendingSubmission(submission);
+  }
   const auto result = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
-  co_yield StarTournamentSubmitScore(FeatureId(), manager.FarthestUnlockedLevelNumber(), sent,
+  co_yield StarTournamentSubmitScore(FeatureId(), manager.FarthestUnlockedLevelNumber(), submission->Stars,
+                                     submission->Id,
                                      [result](CloudError error, const std::string&) { *result = error; });
   if (!*result) {
-    manager.LocalPersistedState().SetPersistedUnsubmittedStars(
-        manager.LocalPersistedState().PersistedUnsubmittedStars() - sent);
+    // Both in one frame, so they reach the disk together.
+    StarTournamentLocalPersistedState& after = manager.LocalPersistedState();
+    after.SetPersistedUnsubmittedStars(after.PersistedUnsubmittedStars() - submission->Stars);
+    after.SetPersistedPendingSubmission(std::nullopt);
   }
   if (callback) callback(*result);
 }
@@ -268,11 +297,13 @@ Routine StarTournamentCloud::StarTournamentStatus(std::string featureId, StarTou
 }
 
 Routine StarTournamentCloud::StarTournamentSubmitScore(std::string featureId, int farthestUnlockedLevelNumber,
-                                                       int score, StarTournamentSubmitScoreResultDelegate callback) {
+                                                       int score, std::string submissionId,
+                                                       StarTournamentSubmitScoreResultDelegate callback) {
   cloud::StarTournamentSubmitParameters parameters;
   parameters.FeatureId = featureId;
   parameters.Stars = score;
   parameters.LevelId = farthestUnlockedLevelNumber;
+  parameters.SubmissionId = std::move(submissionId);
   co_yield competitions::SendAsDevice<cloud::StarTournamentSubmitScoreRequest>(
       account.get(), &requestFactory, parameters, cloud::RequestPriority::Interactive, ReturnCode::AuthenticationFailed,
       [callback, featureId](const auto& answer) { callback(answer.error, answer.error ? "" : featureId); });

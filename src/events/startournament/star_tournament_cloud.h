@@ -54,11 +54,19 @@ struct LocalPersistableState {
   std::vector<cloud::CloudUser> Users;  // names and outside ids only
 };
 
-// The four values that the tournament keeps in the device's preferences.
+// A submission of stars that has gone out and has not been acknowledged. Its stars are among the unsubmitted ones,
+// and it goes again as it is, under its id, until the service has acknowledged it.
+struct PendingSubmission {
+  std::string Id;
+  int Stars = 0;
+};
+
+// The five values that the tournament keeps in the device's preferences.
 class StarTournamentLocalPersistedState {
  public:
   static constexpr std::string_view kNetworkStateKey = "StarTournamentNetworkState";
   static constexpr std::string_view kUnsubmittedStarsKey = "StarTournamentUnsubmittedStars";
+  static constexpr std::string_view kPendingSubmissionKey = "StarTournamentPendingSubmission";
   static constexpr std::string_view kResultKey = "StarTournamentResultReceivedState";
   static constexpr std::string_view kFinalStatusKey = "StarTournamentReceivedFinalStatus";
 
@@ -77,6 +85,9 @@ class StarTournamentLocalPersistedState {
 
   int PersistedUnsubmittedStars();
   void SetPersistedUnsubmittedStars(int stars);
+  // None when nothing waits for an answer, or what was stored is damaged.
+  std::optional<PendingSubmission> PersistedPendingSubmission() const;
+  void SetPersistedPendingSubmission(const std::optional<PendingSubmission>& submission);
   int ReceivedResult() const;
   void SetReceivedResult(int result);
   bool HasReceivedFinalStatus() const;
@@ -129,7 +140,8 @@ class StarTournamentCloud {
   Routine Join();
   Routine Status(std::function<void(CloudError)> callback);
   // Adds `stars` to those not yet acknowledged and sends them all. One submission at a time: a later one waits for
-  // the one in flight, and a success takes off only what it sent, so every star reaches the service once.
+  // the one in flight, and a success takes off only what it sent. One whose answer did not come goes again first, as
+  // it was and under its id, so every star reaches the service once.
   Routine SubmitScore(int stars, std::function<void(CloudError)> callback);
   Routine GetRewardStatus(std::function<void(CloudError, PresentResult)> callback);
   Routine PresentForOldTournament(std::string id);
@@ -138,7 +150,7 @@ class StarTournamentCloud {
                              StarTournamentUpdateResultDelegate callback);
   Routine StarTournamentStatus(std::string featureId, StarTournamentUpdateResultDelegate callback);
   Routine StarTournamentSubmitScore(std::string featureId, int farthestUnlockedLevelNumber, int score,
-                                    StarTournamentSubmitScoreResultDelegate callback);
+                                    std::string submissionId, StarTournamentSubmitScoreResultDelegate callback);
   Routine StarTournamentPresent(std::string featureId, StarTournamentPresentResultDelgate callback);
 
  private:

@@ -206,6 +206,7 @@ void StarTournamentManager::EndStarTournament() {
   localPersistedState.SetReceivedResult(kDefaultPresentResult);
   localPersistedState.ResetLocalState();
   localPersistedState.SetPersistedUnsubmittedStars(0);
+  localPersistedState.SetPersistedPendingSubmission(std::nullopt);
   provider->SaveLocal();
 }
 

@@ -156,17 +156,26 @@ void StarTournamentLeaderboardView::ViewLoad(const views::ViewParameters& parame
 }
 
 std::string StarTournamentLeaderboardView::GetTimeRemainingAsString() const {
+  if (timeLeft) return timeLeft();
   const StarTournamentManager* manager = Manager();
   return manager ? manager->GetTimeRemainingForStarTournamentAsString() : L::Get("Ended");
 }
 
 void StarTournamentLeaderboardView::UpdateTable() {
-  BeginTable();
   StarTournamentManager* manager = Manager();
-  const std::vector<Entry> participants = manager ? manager->GetAllParticipants() : std::vector<Entry>();
+  if (!manager) return ShowParticipants({}, [](const Entry&) { return false; });
+  ShowParticipants(manager->GetAllParticipants(),
+                   [manager](const Entry& entry) { return manager->Cloud().IsOwn(entry); });
+}
+
+void StarTournamentLeaderboardView::ShowParticipants(const std::vector<Entry>& participants,
+                                                     const std::function<bool(const Entry&)>& isOwn,
+                                                     std::function<std::string()> timeLeftSource) {
+  timeLeft = std::move(timeLeftSource);
+  BeginTable();
   for (size_t index = 0; index < participants.size(); ++index) {
     const Entry& entry = participants[index];
-    const bool isMe = manager->Cloud().IsOwn(entry);
+    const bool isMe = isOwn(entry);
     const Ref<StarTournamentLeaderboardItem> row =
         elementPrefab->Instantiate<StarTournamentLeaderboardItem>(itemList->ScrollRoot());
     competitions::PrepareStandingsRow(row->Owner(), isMe);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,12 @@ class StarTournamentLeaderboardView final : public TournamentLeaderboardViewBase
   static void Describe(TypeBuilder<StarTournamentLeaderboardView>& type);
 
   std::string GetTimeRemainingAsString() const override;
+  // The group that the tournament keeps, best first.
   void UpdateTable() override;
+  // These participants, best first, and the player's row where `isOwn` says so; with `timeLeft`, the timer shows
+  // its text in place of the tournament's.
+  void ShowParticipants(const std::vector<Entry>& participants, const std::function<bool(const Entry&)>& isOwn,
+                        std::function<std::string()> timeLeft = nullptr);
   void OnInfoButtonClicked();
 
  protected:
@@ -83,6 +89,7 @@ class StarTournamentLeaderboardView final : public TournamentLeaderboardViewBase
 
  private:
   Ref<StarTournamentLeaderboardItem> myItem;
+  std::function<std::string()> timeLeft;
 };
 
 // The prize of the final place. With the prize and the place, or with the place alone as a text, whose prize the

@@ -28,8 +28,9 @@ std::shared_ptr<FeatureData> FeatureData::FromDto(const cloud::ScheduledFeatureD
 
 bool FeatureData::IsLocal() const {
   if (!MetaData) return false;
+  // A flag of another kind, from a schedule that the game did not write, is no flag.
   const JsonValue* flag = MetaData->Find("isLocal");
-  return flag && !flag->IsNull() && flag->AsBool();
+  return flag && flag->TryBool().value_or(false);
 }
 
 void FeatureMetaData::Describe(TypeBuilder<FeatureMetaData>&) {}

@@ -1,14 +1,21 @@
-// Reads any text as the web service's answer to several kinds of request. Nothing may be thrown, and a success must
-// have its result.
+// Reads any text as the web service's answer to each kind of request that the game sends. Nothing may be thrown,
+// and a success must have its result.
 
 #include <cstdlib>
 
 #include "base/diagnostics.h"
 #include "cloud/api/devices.h"
+#include "cloud/api/engagement_rewards.h"
 #include "cloud/api/generic_tournaments.h"
+#include "cloud/api/profiles.h"
 #include "cloud/api/remote_content.h"
+#include "cloud/api/social_challenge.h"
 #include "cloud/api/team_help.h"
+#include "cloud/api/teams.h"
 #include "cloud/api/tournaments.h"
+#include "cloud/api/user_settings.h"
+#include "cloud/api/user_support.h"
+#include "cloud/api/users.h"
 
 namespace tobrin::cloud {
 namespace {
@@ -20,18 +27,31 @@ void ReadAs(const std::string& text) {
   GetErrorMessage(response.GetReturnCode(), response.GetErrorInfo());
 }
 
-// Between them they hold every kind of member that a result can have.
+// Every result of the requests in cloud/api/, each read in turn: the game's answers to its devices, users, saved
+// games, schedule, configuration, bundles, tournaments, competitions, leaderboards, profiles, gift links, support,
+// teams and challenges.
+template <class... Results>
+void ReadAsEach(const std::string& text) {
+  (ReadAs<Results>(text), ...);
+}
+
 void Exercise(const std::string& text) {
-  ReadAs<CreateOrUpdateDeviceResult>(text);
-  ReadAs<AssetBundlesGetResult>(text);
-  ReadAs<ScheduledFeaturesGetResult>(text);
-  ReadAs<TournamentPresentResult>(text);
-  ReadAs<GenericTournamentPresentResult>(text);
-  ReadAs<ClaimBoostersInTeamResult>(text);
-  // The star tournament's join and status, its present, and all four of level dash.
-  ReadAs<StarTournamentStatusResult>(text);
-  ReadAs<StarTournamentPresentResult>(text);
-  ReadAs<LevelDashResult>(text);
+  ReadAsEach<
+      AbTestsGetResult, AbTestsInfoResult, AcceptTeamInviteResult, AssetBundlesGetResult, ClaimBoostersInTeamResult,
+      ClaimLevelHelpResult, ClaimTierBoostersInTeamResult, ConfigurationGetResult, CreateLevelHelpRequestResult,
+      CreateOrUpdateDeviceResult, CreateOrUpdateUserResult, CreateTeamResult, EngagementRewardClaimResult,
+      EngagementRewardGetResult, FeaturesGetResult, GenericTournamentPresentResult,
+      GenericTournamentProfilePresentResult, GenericTournamentProfileStatusResult, GenericTournamentStatusResult,
+      GetFriendsDataResult, GetFriendsInTeamsResult, GetJoinTeamRequestsResult, GetLevelHelpRequestByProfileResult,
+      GetTeamChatResult, GetTeamInvitesResult, GetTeamLeaderboardResult, GetTeamResult, GetTeamUserLeaderboardResult,
+      InboxGetResult, LeaderboardSubmitResult, LeaderboardsGetResult, LevelDashResult, LevelRatingGetResult, NullResult,
+      ProfileResult, RequestBoostersInTeamResult, RequestLivesInTeamResult, ScheduledFeaturesGetResult,
+      SearchTeamResult, SocialChallengeGetResult, SocialChallengeReseatResult, SocialChallengeStatusResult,
+      SocialChallengeSubmitResult, StarTournamentPresentResult, StarTournamentStatusResult, TeamInboxGetNewCountResult,
+      TournamentPresentResult, TournamentResult, UpdateLevelHelpRequestResult, UserSettingsResult,
+      UserSupportConversationCheckUnreadResult, UserSupportConversationsClaimAllAttachmentsResult,
+      UserSupportConversationsClaimAttachmentsResult, UserSupportConversationsGeneratePartialUploadRequestResult,
+      UserSupportConversationsSubmitResult, UserSupportMessagesResult>(text);
 }
 
 }  // namespace

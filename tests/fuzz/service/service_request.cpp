@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <map>
 
 #include "base/diagnostics.h"
 #include "base/hash.h"
@@ -72,5 +73,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   service::Request gift{.path = giftPath, .body = WriteJson(body)};
   gift.headers["x-cloud-signature"] = ToHex(HmacSha256("ax" + nonce + "by", giftPath + gift.body));
   nonce = ParseJson(service.Handle(gift).body)["nonce"]["value"].TryString().value_or(nonce);
+
+  // The endpoints that came later, on a table of their own for the same reason: support's conversation, and those that
+  // a user signs, which a device's signature gets no farther than the door.
+  constexpr std::array kLaterPaths{"/game/v1/user-support-conversations/submit",
+                                   "/game/v1/user-support-conversations/get-all",
+                                   "/game/v1/user-support-conversations/check-unread",
+                                   "/game/v1/user-support-conversations/set-conversation-read",
+                                   "/game/v1/user-support-conversations/claim-all-attachments",
+                                   "/game/v1/user-support-conversations/claim-attachments",
+                                   "/game/v1/user-support-conversations/apply-backup",
+                                   "/game/v1/user-support-conversations/dismiss-backup",
+                                   "/game/v1/user-support-conversations/generate-partial-upload-request",
+                                   "/users/v1/logout-from-device",
+                                   "/game/v1/user-settings/update"};
+  const std::string laterPath = kLaterPaths[data[0] % kLaterPaths.size()];
+  body.Set("nonceValue", nonce);
+  service::Request later{.path = laterPath, .body = WriteJson(body)};
+  later.headers["x-cloud-signature"] = ToHex(HmacSha256("ax" + nonce + "by", laterPath + later.body));
+  nonce = ParseJson(service.Handle(later).body)["nonce"]["value"].TryString().value_or(nonce);
+
+  // And the doors that are not the game's: analytics, crash reports, push, the social network, support's file storage,
+  // the saved-game backup and the ad tracker. Each gets the headers that its callers send, the body's texts as form
+  // fields and query, and the body's "path" (or, for a GET, the whole text) after its path.
+  struct Route {
+    const char* method;
+    const char* path;
+  };
+  constexpr std::array kRoutes{Route{"POST", "/collect/v3/"},
+                               Route{"POST", "/staging/count/v1/"},
+                               Route{"POST", "/logs"},
+                               Route{"POST", "/push/v1/players"},
+                               Route{"POST", "/push/v1/poll"},
+                               Route{"POST", "/push/v1/notifications"},
+                               Route{"GET", "/graph/"},
+                               Route{"POST", "/graph/"},
+                               Route{"DELETE", "/graph/"},
+                               Route{"POST", "/storage/support/"},
+                               Route{"GET", "/storage/support/"},
+                               Route{"POST", "/save"},
+                               Route{"GET", "/tracker/click/"},
+                               Route{"GET", "/pictures/"}};
+  const Route& route = kRoutes[data[0] % kRoutes.size()];
+  std::map<std::string, std::string> fields;
+  for (const auto& [key, value] : body) {
+    if (const auto field = value.TryString()) fields.emplace(key, *field);
+  }
+  const std::string suffix = body["path"].TryString().value_or(std::string_view(route.method) == "GET" ? text : "");
+  service.Handle({.method = route.method,
+                  .path = route.path + suffix,
+                  .query = fields,
+                  .headers = {{"app-secret", "xy"},
+                              {"install-id", "ab"},
+                              {"authorization", "Basic xy"},
+                              {"content-type", "application/json"}},
+                  .body = text,
+                  .form = fields});
   return 0;
 }
