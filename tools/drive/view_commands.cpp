@@ -38,6 +38,7 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
       "quit.",
       "OK"}},
     {"LoadingDialogueView", {"Loading..."}},
+    {"ProgressView", {"Loading..."}},
     {"InfoSlideInView", {}},
     {"PurchaseContinueView", {"ShopItemContinue"}},
     {"PurchaseSpecialContinueView", {"ShopItemContinueResetBombsSpecial"}},
@@ -46,6 +47,9 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
     {"LevelDashRewardView", {"1"}},
     {"LevelDashStartView", {"false", "12"}},
 };
+
+const std::set<std::string, std::less<>> kTranslatedSamples{"MessageBoxView", "MessageBoxLargeView",
+                                                            "LoadingDialogueView"};
 
 // The views of a level present the play of a main level, as a player on the third level sees them.
 constexpr int kSampleLevel = 3;
@@ -132,7 +136,9 @@ ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<lev
   if (name == "FacebookShareBeatAFriendView") return SocialShareSample();
   ViewParameters parameters;
   if (const auto sample = kSamples.find(name); sample != kSamples.end()) {
-    for (const std::string& text : sample->second) parameters.values.emplace_back(text);
+    // The dialogs show what they are given, which their callers have translated.
+    const bool texts = kTranslatedSamples.contains(name);
+    for (const std::string& text : sample->second) parameters.values.emplace_back(texts ? views::L::Get(text) : text);
   }
   return parameters;
 }
