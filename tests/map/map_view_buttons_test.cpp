@@ -4,8 +4,10 @@
 
 #include "ads/types.h"
 #include "boot/fibers/fiber.h"
+#include "engine/render/screen.h"
 #include "events/types.h"
 #include "features/types.h"
+#include "map/sidebuttons/side_buttons_area.h"
 #include "map/types.h"
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
@@ -67,6 +69,30 @@ TEST_F(ButtonLayer, APlayerWithoutLivesIsOfferedMoreAndButtonsOfMissingFeaturesS
   EXPECT_FALSE(layer->achievementsButton->IsActiveSelf());
   EXPECT_FALSE(layer->vipButton->IsActiveSelf());
   EXPECT_FALSE(layer->presentsButton->IsActiveSelf());
+}
+
+// Each side button hangs from the area's edge with its face turned inwards, so that all of it, its count or timer
+// below included, stays on the screen, upright and on a wide one.
+TEST_F(ButtonLayer, EverySideButtonStandsWhollyOnTheScreen) {
+  SideButtonsArea& area = *layer->ButtonsArea();
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}}) {
+    Screen::SetWindowSize(screen);
+    Step(3);
+    const float half = Manager().CurrentScreenWidth() / 2;
+    ASSERT_GT(half, 0);
+    for (const Ref<SceneObject>& button : area.Buttons()) {
+      button->SetActive(true);
+      area.UpdateAllButtonPosition();
+      for (const Ref<UIElement>& part : button->GetComponentsInChildren<UIElement>()) {
+        const Vec3 scale = part->Owner().LossyScale();
+        const Rect rect = Rect::FromCenter(Vec2(part->Owner().Position()), part->Size() * Vec2(scale.x, scale.y));
+        EXPECT_GE(rect.x, -half - 0.5f) << button->name << "/" << part->Owner().name << " at " << screen.width;
+        EXPECT_LE(rect.XMax(), half + 0.5f) << button->name << "/" << part->Owner().name << " at " << screen.width;
+      }
+      button->SetActive(false);
+    }
+  }
+  Screen::SetWindowSize({640, 1136});
 }
 
 }  // namespace

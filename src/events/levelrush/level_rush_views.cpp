@@ -92,8 +92,12 @@ void LevelRushPresent::SetRewardIndex(int index) {
 void LevelRushPresent::OnUpdate() {
   const auto rush = Manager();
   if (!rush || !timerLabel) return;
-  timerLabel->SetText(PresentTimerText(rush->SecondsLeft(), rush->GetLevelIndexFromRewardIndex(rewardIndex),
-                                       rush->FarthestUnlockedLevelIndex()));
+  const Shown now{.secondsLeft = rush->SecondsLeft(),
+                  .presentLevelIndex = rush->GetLevelIndexFromRewardIndex(rewardIndex),
+                  .farthestUnlockedLevelIndex = rush->FarthestUnlockedLevelIndex()};
+  if (shown == now) return;
+  shown = now;
+  timerLabel->SetText(PresentTimerText(now.secondsLeft, now.presentLevelIndex, now.farthestUnlockedLevelIndex));
 }
 
 void LevelRushPresent::ShowInfo(const UIEvent&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "boot/fibers/fiber.h"
@@ -41,7 +42,16 @@ class LevelRushPresent final : public Component {
   void OnUpdate() override;
 
  private:
+  // What the timer label shows, so that its text is built only when a second or the map's progress changes it.
+  struct Shown {
+    int secondsLeft = -1;
+    int presentLevelIndex = -1;
+    int farthestUnlockedLevelIndex = -1;
+    bool operator==(const Shown&) const = default;
+  };
+
   int rewardIndex = -1;
+  std::optional<Shown> shown;
 };
 
 // One item of a present: its icon, with the hours of unlimited lives or the coins.
