@@ -12,6 +12,7 @@
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "engine/skeleton/animated_rig.h"
 #include "events/featuremaps/feature_level_databases.h"
 #include "events/featuremaps/feature_notifications.h"
@@ -86,10 +87,14 @@ void LevelRushPresent::Describe(TypeBuilder<LevelRushPresent>& type) {
 
 void LevelRushPresent::SetRewardIndex(int index) {
   rewardIndex = index;
+  nextRefresh = 0;
   SetSkin(skeletonAnimation, index);
 }
 
 void LevelRushPresent::OnUpdate() {
+  const double time = engine::Time::RealtimeSinceStartup();
+  if (time < nextRefresh) return;
+  nextRefresh = time + kRefreshSeconds;
   const auto rush = Manager();
   if (!rush || !timerLabel) return;
   const Shown now{.secondsLeft = rush->SecondsLeft(),
