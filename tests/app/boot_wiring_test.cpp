@@ -1,9 +1,12 @@
+#include <locale>
+
 #include <gmock/gmock.h>
 
 #include "accounts/account/account_system.h"
 #include "ads/interstitial/interstitial_presenter.h"
 #include "analytics/client/quorvel_analytics.h"
 #include "app/game.h"
+#include "core/random/random_helper.h"
 #include "engine/app/application.h"
 #include "engine/scene/scene.h"
 #include "fixtures/base/fixtures.h"
@@ -89,6 +92,12 @@ TEST_F(BootedGame, WhatOtherFoldersLookUpIsPublishedUnderItsInterface) {
   const accounts::IAccount& account = ManagerRepository::Get<accounts::IAccount>();
   EXPECT_NE(dynamic_cast<const accounts::Account*>(&account), nullptr);
   EXPECT_FALSE(account.IsUserLoggedIn());
+}
+
+TEST_F(BootedGame, NumbersReadAlikeEverywhereAndCompetitorsHaveFacesFromTheStart) {
+  ASSERT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
+  EXPECT_EQ(std::locale().name(), "C");
+  for (int seed = 0; seed < 3; ++seed) EXPECT_NE(core::RandomHelper::RandomPortrait(seed), nullptr) << seed;
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include "ads/types.h"
 #include "boot/fibers/fiber.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "events/types.h"
 #include "features/types.h"
+#include "map/sidebuttons/side_buttons_area.h"
 #include "map/types.h"
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
@@ -67,6 +70,35 @@ TEST_F(ButtonLayer, APlayerWithoutLivesIsOfferedMoreAndButtonsOfMissingFeaturesS
   EXPECT_FALSE(layer->achievementsButton->IsActiveSelf());
   EXPECT_FALSE(layer->vipButton->IsActiveSelf());
   EXPECT_FALSE(layer->presentsButton->IsActiveSelf());
+}
+
+// Each side button hangs from the area's edge with its face turned inwards, so that all of it, its count or timer
+// below included, stays on the screen, upright and on a wide one.
+TEST_F(ButtonLayer, EverySideButtonStandsWhollyOnTheScreen) {
+  SideButtonsArea& area = *layer->ButtonsArea();
+  const Ref<Camera> camera = Manager().GetViewLayerWithView(layer)->ViewCamera();
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}}) {
+    Screen::SetWindowSize(screen);
+    Step(3);
+    for (const Ref<SceneObject>& button : area.Buttons()) {
+      button->SetActive(true);
+      area.UpdateAllButtonPosition();
+      // The root only holds the button's place in its column; what shows is below it.
+      for (const Ref<UIElement>& part : button->GetComponentsInChildren<UIElement>()) {
+        if (&part->Owner() == button.Get()) continue;
+        const Vec3 scale = part->Owner().LossyScale();
+        const Vec3 centre = part->Owner().Position();
+        const float halfWidth = part->Size().x * scale.x / 2;
+        const float left = camera->WorldToScreenPoint(centre - Vec3(halfWidth, 0, 0)).x;
+        const float right = camera->WorldToScreenPoint(centre + Vec3(halfWidth, 0, 0)).x;
+        EXPECT_GE(left, -0.5f) << button->name << "/" << part->Owner().name << " at " << screen.width;
+        EXPECT_LE(right, Screen::Size().x + 0.5f)
+            << button->name << "/" << part->Owner().name << " at " << screen.width;
+      }
+      button->SetActive(false);
+    }
+  }
+  Screen::SetWindowSize({640, 1136});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "boot/fibers/fiber_ctrl.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "map/sidebuttons/side_buttons_area.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
@@ -16,9 +17,11 @@ struct CountingButton final : SideMapButton {
   bool VisibilityChecker(const std::any&) const override { return wanted; }
   void OnButtonShown() override { ++shown; }
   void OnButtonHidden() override { ++hidden; }
+  void UpdateOncePerSecond() override { ++ticks; }
   bool wanted = true;
   int shown = 0;
   int hidden = 0;
+  int ticks = 0;
 };
 
 class SideButtons : public UiFixture {
@@ -109,6 +112,32 @@ TEST_F(SideButtons, AFeatureButtonHearsEachAppearanceOnceAndShowsOnlyWhenHidden)
   button->wanted = false;
   EXPECT_FALSE(area->IsButtonVisible(*button));
   EXPECT_TRUE(area->FindButton<CountingButton>());
+}
+
+TEST_F(SideButtons, OneLoopTicksEveryStartedButtonOnceASecondHowEverManyThereAre) {
+  area->Init();
+  const int fibersWithNone = boot::FiberCtrl::RunningCount();
+  std::vector<Ref<CountingButton>> buttons;
+  for (int i = 0; i < 7; ++i) {
+    const Ref<CountingButton> button = Button({80, 80})->AddComponent<CountingButton>();
+    area->InitButton(*button);
+    buttons.push_back(button);
+  }
+  buttons[6]->wanted = false;
+  Step();
+  for (const Ref<CountingButton>& button : buttons) EXPECT_EQ(button->ticks, 1);  // at once as it starts
+  EXPECT_EQ(boot::FiberCtrl::RunningCount(), fibersWithNone);
+
+  Step(210);  // three and a half seconds
+  for (const Ref<CountingButton>& button : buttons)
+    EXPECT_THAT(button->ticks, testing::AllOf(testing::Ge(4), testing::Le(5)));
+  EXPECT_FALSE(buttons[6]->Owner().IsActiveSelf());  // hidden, and still ticking
+
+  const int before = buttons[0]->ticks;
+  buttons[0]->Owner().Destroy();
+  Step(120);
+  EXPECT_EQ(buttons[1]->ticks, before + 2);
+  EXPECT_EQ(boot::FiberCtrl::RunningCount(), fibersWithNone);
 }
 
 TEST_F(SideButtons, RemovingAButtonWaitsForItsSlideOutAndFreesItsPlace) {

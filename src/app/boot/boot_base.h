@@ -73,6 +73,7 @@ class BootBase : public Component {
   Color splashScreenBackgroundColor{0.184f, 0.659f, 0.941f, 1};
 
  protected:
+  virtual void SetApplicationProperties();
   virtual void InitializeCrashReporter() = 0;
   virtual std::vector<const Type*> GetTypesToBoot() const = 0;
   virtual std::vector<Instance> GetInitializationObjects() const = 0;
@@ -86,10 +87,17 @@ class BootBase : public Component {
 
  private:
   void OnCreate() override;
+  // Called by the splash once it shows: starts the setup fiber.
+  void PreSetup();
   Routine Setup();
+  void SetupAutomaticBootstrapper();
   void ExecuteBootstrapper();
+  static void NotifyCompleted(IApplicationLifeCycleEvents& applicationLifeCycleEvents);
+  // Numbers and dates that the game formats or parses do so alike on every system.
+  static void SetInvariantCulture();
   bool Attempt(FunctionRef<void()> step);
 
+  std::unique_ptr<AutomaticBootstrapper> automaticBootstrapper;
   SystemEntitiesRepository* buildResults = nullptr;
   BootState state = BootState::Starting;
   std::string failureMessage;

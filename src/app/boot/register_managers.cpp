@@ -10,6 +10,7 @@
 #include "app/providers/game_providers.h"
 #include "app/providers/puzzle_game_implementation.h"
 #include "app/splash/android_rotation_lock_helper.h"
+#include "base/text.h"
 #include "cloud/delivery/automatic_bundles.h"
 #include "cloud/delivery/available_bundles.h"
 #include "cloud/delivery/managed_bundles.h"
@@ -112,14 +113,32 @@ struct MainProgressionPlayerState final : IPlayerState {
   int Lives() const override { return PuzzleGame::PlayerState().Lives(); }
 };
 
+// Competitors without a picture of their own show one of these.
+void InitializeRandomPortraitsList() {
+  std::vector<std::shared_ptr<Texture>> portraits;
+  portraits.reserve(3);
+  for (int i = 0; i < 3; ++i) portraits.push_back(Resources::Require<Texture>(Format("Tournament/portrait-{0}", i)));
+  core::RandomHelper::SetPortraitList(std::move(portraits));
+}
+
+// The event maps' levels and settings may arrive in bundles of their own.
+void RegisterForMapAssetBundleMonitoring(progression::LevelDatabaseCollection& levelDatabaseCollection,
+                                         map::MapStreamerCollection& mapStreamerCollection) {
+  for (const auto& map : {progression::MapIdentifier::OneLifeChallenge, progression::MapIdentifier::TreasureHunt}) {
+    levelDatabaseCollection.RegisterLevelDatabaseListener(map.ToString());
+    mapStreamerCollection.RegisterLevelDatabaseListener(map.ToString());
+  }
+}
+
+// The translations that arrive in a bundle. The handler is the game's, as the localization sits below the bundles.
+void BuildAssetBundleHandler(ManagerRegistrar& registrar, std::shared_ptr<views::ILocalizationRuntime> runtime,
+                             cloud::IManagedAssetBundleManager& assetBundleManager) {
+  registrar.Make<LocalizationBundleHandler>(assetBundleManager, std::move(runtime));
+}
+
 void RegisterServices(ManagerRegistrar& registrar) {
   registrar.repository.Register(puzzle::GameEventManager::CreateInstance());
-  // Competitors without a picture of their own show one of these.
-  std::vector<std::shared_ptr<Texture>> portraits;
-  for (const char* name : {"Tournament/portrait-0", "Tournament/portrait-1", "Tournament/portrait-2"}) {
-    portraits.push_back(Resources::Require<Texture>(name));
-  }
-  core::RandomHelper::SetPortraitList(std::move(portraits));
+  InitializeRandomPortraitsList();
   registrar.RegisterInRepository<playerdata::ITimingManager, cloud::IRequestFactory,
                                  cloud::ICloudSynchronizableDataDistributor>();
   registrar.RegisterInRepository<IConfigurationManager>();
@@ -160,8 +179,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
     const auto& played = level::GameFlow::LevelPlayedQueue();
     return std::vector<std::string>(played.begin(), played.end());
   };
-  registrar.Make<LocalizationBundleHandler>(registrar.Get<cloud::IManagedAssetBundleManager>(),
-                                            registrar.GetBuildResult<views::ILocalizationRuntime>());
+  BuildAssetBundleHandler(registrar, registrar.GetBuildResult<views::ILocalizationRuntime>(),
+                          registrar.Get<cloud::IManagedAssetBundleManager>());
   registrar.Get<IAnalytics>().RegisterDecorator(std::make_shared<analytics::BasicEventDecorator>(
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>()));
   const auto inventoryManager = registrar.Narrow<economy::InventoryManager, economy::IInventoryManager>();
@@ -195,11 +214,7 @@ void RegisterMapManagers(ManagerRegistrar& registrar) {
   const auto mapStreamerCollection = registrar.Narrow<map::MapStreamerCollection, map::IMapStreamerCollection>();
   registrar.repository.Register<map::IMapStreamerCollection>(mapStreamerCollection);
   registrar.repository.Register(mapStreamerCollection);
-  // The event maps' levels and settings may arrive in bundles of their own.
-  for (const auto& map : {progression::MapIdentifier::OneLifeChallenge, progression::MapIdentifier::TreasureHunt}) {
-    levelDatabases->RegisterLevelDatabaseListener(map.ToString());
-    mapStreamerCollection->RegisterLevelDatabaseListener(map.ToString());
-  }
+  RegisterForMapAssetBundleMonitoring(*levelDatabases, *mapStreamerCollection);
   registrar.Make<map::MapAutomaticAssetBundleManager>(registrar.GetBuildResult<cloud::IExistenceQuerier>(),
                                                       registrar.GetBuildResult<cloud::IDownloadRequestFactory>(),
                                                       registrar.Get<IAnalytics>());
@@ -226,6 +241,21 @@ void RegisterSocialManagers(ManagerRegistrar& registrar) {
                                              registrar.Get<cloud::IRequestFactory>());
   registrar.repository.Register(std::make_shared<features::FacebookNotificationManager>(
       ManagerRepository::Get<accounts::IAccount>(), *registrar.GetBuildResult<map::IMapPopupManager>()));
+}
+
+// The piggy bank has no system builder of its own: it is built here, and registers its tutorial and free-open popups.
+void InitializePiggyBank(ManagerRegistrar& registrar, progression::MainProgressionManager& mainProgressionManager) {
+  auto& shopManager = ManagerRepository::Get<economy::ShopManager>();
+  const std::shared_ptr<views::IUIViewManager> uiViewManager = registrar.GetBuildResult<views::IUIViewManager>();
+  const auto piggyBankProvider = std::make_shared<features::PiggyBankProvider>(
+      registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>(), shopManager,
+      ManagerRepository::Get<economy::IProducts>(), ManagerRepository::Get<economy::InventoryManager>(),
+      uiViewManager.get());
+  const auto piggyBank = features::PiggyBankSystemBuilder::Build(
+      mainProgressionManager, piggyBankProvider, registrar.GetBuildResult<map::IMapPopupManager>().get(),
+      uiViewManager.get(), ManagerRepository::Get<economy::IPurchaseFlowFactory>(), &shopManager,
+      registrar.Get<IAnalytics>());
+  registrar.repository.Register(piggyBank->Manager());
 }
 
 void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootObject) {
@@ -263,15 +293,7 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   registrar.repository.Register<progression::IMainProgression>(mainProgression);
   registrar.repository.Register(mainProgression);
   registrar.repository.Register(GameMusicManager::CreateInstance(bootObject));
-  const auto piggyBankProvider = std::make_shared<features::PiggyBankProvider>(
-      registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>(),
-      ManagerRepository::Get<economy::ShopManager>(), ManagerRepository::Get<economy::IProducts>(),
-      ManagerRepository::Get<economy::InventoryManager>(), registrar.GetBuildResult<views::IUIViewManager>().get());
-  const auto piggyBank = features::PiggyBankSystemBuilder::Build(
-      *mainProgression, piggyBankProvider, registrar.GetBuildResult<map::IMapPopupManager>().get(),
-      registrar.GetBuildResult<views::IUIViewManager>().get(), ManagerRepository::Get<economy::IPurchaseFlowFactory>(),
-      &ManagerRepository::Get<economy::ShopManager>(), registrar.Get<IAnalytics>());
-  registrar.repository.Register(piggyBank->Manager());
+  InitializePiggyBank(registrar, *mainProgression);
 }
 
 void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
@@ -298,12 +320,12 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
       registrar.GetBuildResult<shop::Rewards::IRewardAnimator>(), specialOffersData, registrar.Get<economy::IShop>(),
       registrar.Get<economy::ISupportedGameItemsRegistry>(), registrar.GetBuildResult<features::ISpecialOffersSorter>(),
       registrar.Get<progression::IMainLevels>(), registrar.Get<playerdata::IUserSettings>());
-  registrar.repository.Register(specialOffers.result);
+  registrar.repository.Register(specialOffers.specialOffersSystemResult);
   features::SpecialOffersForMapPopupsSystemBuilder::Build(*registrar.GetBuildResult<map::IMapPopupManager>(),
-                                                          *specialOffers.result, viewManager);
+                                                          *specialOffers.specialOffersSystemResult, viewManager);
   features::SpecialOffersForSideMapButtonsSystemBuilder::Build(
-      *specialOffers.result, registrar.Get<map::SideMapButtons::ISideMapButtonControllerProviderRegistry>(),
-      viewManager);
+      *specialOffers.specialOffersSystemResult,
+      registrar.Get<map::SideMapButtons::ISideMapButtonControllerProviderRegistry>(), viewManager);
   const auto badgeManager = registrar.Make<features::BadgeManager>();
   const auto dailyQuests = registrar.Make<features::DailyQuestManager>(
       registrar.GetBuildResult<views::IUIViewManager>().get(), *badgeManager, *features::CelebrationManager::Shared(),
@@ -414,7 +436,8 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
     progress->EnsureValid();
   }
   registrar.repository.Register(map::TextureStreamerAssetBundleManager::CreateInstance(
-      std::make_shared<map::MainTextureStreamerDataProvider>(), registrar.Get<cloud::IAssetBundleDownloader>()));
+      std::make_shared<map::TextureStreamerAssetBundleManagerProvider>(),
+      registrar.Get<cloud::IAssetBundleDownloader>()));
   registrar.repository.Register(std::make_shared<analytics::AgeInfo::AgeInfoManager>(
       registrar.GetBuildResult<views::IUIViewManager>(), registrar.Get<IAnalytics>(),
       std::make_shared<analytics::AgeInfo::AgeInfoManagerProvider>(registrar.Get<IConfigurationManager>()),

@@ -12,6 +12,7 @@
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "engine/skeleton/animated_rig.h"
 #include "events/featuremaps/feature_level_databases.h"
 #include "events/featuremaps/feature_notifications.h"
@@ -86,14 +87,22 @@ void LevelRushPresent::Describe(TypeBuilder<LevelRushPresent>& type) {
 
 void LevelRushPresent::SetRewardIndex(int index) {
   rewardIndex = index;
+  nextRefresh = 0;
   SetSkin(skeletonAnimation, index);
 }
 
 void LevelRushPresent::OnUpdate() {
+  const double time = engine::Time::RealtimeSinceStartup();
+  if (time < nextRefresh) return;
+  nextRefresh = time + kRefreshSeconds;
   const auto rush = Manager();
   if (!rush || !timerLabel) return;
-  timerLabel->SetText(PresentTimerText(rush->SecondsLeft(), rush->GetLevelIndexFromRewardIndex(rewardIndex),
-                                       rush->FarthestUnlockedLevelIndex()));
+  const Shown now{.secondsLeft = rush->SecondsLeft(),
+                  .presentLevelIndex = rush->GetLevelIndexFromRewardIndex(rewardIndex),
+                  .farthestUnlockedLevelIndex = rush->FarthestUnlockedLevelIndex()};
+  if (shown == now) return;
+  shown = now;
+  timerLabel->SetText(PresentTimerText(now.secondsLeft, now.presentLevelIndex, now.farthestUnlockedLevelIndex));
 }
 
 void LevelRushPresent::ShowInfo(const UIEvent&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "boot/fibers/fiber.h"
@@ -41,7 +42,19 @@ class LevelRushPresent final : public Component {
   void OnUpdate() override;
 
  private:
+  // What the timer label shows, so that its text is built only when a second or the map's progress changes it. The
+  // rush is asked four times a second, not in every frame: an idle map allocates nothing.
+  static constexpr double kRefreshSeconds = 0.25;
+  struct Shown {
+    int secondsLeft = -1;
+    int presentLevelIndex = -1;
+    int farthestUnlockedLevelIndex = -1;
+    bool operator==(const Shown&) const = default;
+  };
+
   int rewardIndex = -1;
+  std::optional<Shown> shown;
+  double nextRefresh = 0;
 };
 
 // One item of a present: its icon, with the hours of unlimited lives or the coins.

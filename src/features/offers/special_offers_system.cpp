@@ -54,7 +54,7 @@ SpecialOffersSystem SpecialOffersSystemBuilder::Build(
   supportedGameItemsRegistry.RegisterSupportedGameItems(
       std::make_shared<SpecialOffersSupportedGameItems>(handler, userSettings));
   featureManager.RegisterFeatureHandler(handler);
-  return {.result = result,
+  return {.specialOffersSystemResult = result,
           .handler = handler,
           .parts = {rewardInformationProvider, viewFactory, layoutCreator, offerFactory, selector}};
 }

@@ -41,7 +41,7 @@ struct SpecialOffersSystemResult {
 };
 
 struct SpecialOffersSystem {
-  std::shared_ptr<SpecialOffersSystemResult> result;
+  std::shared_ptr<SpecialOffersSystemResult> specialOffersSystemResult;
   std::shared_ptr<SpecialOffersHandler> handler;
   Owned parts;
 };

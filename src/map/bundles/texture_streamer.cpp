@@ -148,11 +148,11 @@ Routine TextureStreamerAssetBundleManager::EndlessUpdate() {
   }
 }
 
-const cloud::IAvailableAssetBundleHandler& MainTextureStreamerDataProvider::GetAssetBundleManager() const {
+const cloud::IAvailableAssetBundleHandler& TextureStreamerAssetBundleManagerProvider::GetAssetBundleManager() const {
   return ManagerRepository::Get<cloud::IAvailableAssetBundleHandler>();
 }
 
-int MainTextureStreamerDataProvider::FarthestCompletedLevelHumanNumber() const {
+int TextureStreamerAssetBundleManagerProvider::FarthestCompletedLevelHumanNumber() const {
   return ManagerRepository::Get<progression::IMainProgression>().GetFarthestCompletedLevelHumanNumber();
 }
 

@@ -83,7 +83,7 @@ class TextureStreamerAssetBundleManager final : public Object {
 
 // The game's answers for the manager: the bundles the service lists, main progression's farthest completed level, and
 // a flag that the main map raises as it loads or is about to show.
-class MainTextureStreamerDataProvider final : public TextureStreamerAssetBundleManager::IDataProvider {
+class TextureStreamerAssetBundleManagerProvider final : public TextureStreamerAssetBundleManager::IDataProvider {
  public:
   const cloud::IAvailableAssetBundleHandler& GetAssetBundleManager() const override;
   int FarthestCompletedLevelHumanNumber() const override;

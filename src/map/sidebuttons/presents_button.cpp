@@ -22,7 +22,10 @@ void PresentsButton::Describe(TypeBuilder<PresentsButton>& type) {
 void PresentsButton::OnUpdate() {
   const auto* presents = ManagerRepository::Find<PresentsManager>();
   if (!presents || !presentsCountLabel) return;
-  presentsCountLabel->SetText(Format("{0}/{1}", presents->NumPresents(), presents->PresentsRequiredForBonus()));
+  const std::pair count{presents->NumPresents(), presents->PresentsRequiredForBonus()};
+  if (count == shownCount) return;
+  shownCount = count;
+  presentsCountLabel->SetText(Format("{0}/{1}", count.first, count.second));
 }
 
 void PresentsButton::PresentsClicked() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "base/routine.h"
 #include "engine/scene/component.h"
 #include "ui/text/ui_label.h"
@@ -20,6 +22,8 @@ class PresentsButton final : public Component {
   Routine ShowBonus();
 
   bool showing = false;
+  // The count shown, "{0}/{1}", so that the text is built only when it changes.
+  std::pair<int, int> shownCount{-1, -1};
 };
 
 }  // namespace tobrin::map

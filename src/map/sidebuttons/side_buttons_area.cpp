@@ -28,19 +28,14 @@ void SideMapButton::OnFirstFrame() {
     buttonClicked = button->Clicked.Subscribe([this](UIButton&) { Clicked.Raise(*this); });
   }
   Setup();
-  fiber.Start(UpdateLoop());
-}
-
-Routine SideMapButton::UpdateLoop() {
-  while (true) {
-    UpdateOncePerSecond();
-    co_yield boot::FiberHelper::Wait(1.f);
-  }
+  hasStarted = true;
+  // At once; from then on the area's loop calls it every second.
+  UpdateOncePerSecond();
 }
 
 void SideMapButton::OnDestroy() {
+  hasStarted = false;
   Destroy();
-  fiber.Terminate();
   buttonClicked.Cancel();
 }
 
@@ -291,6 +286,10 @@ void SideButtonsArea::AnimateAllButtonsOut() {
 Routine SideButtonsArea::UpdateButtonsState() {
   while (true) {
     for (const Ref<SceneObject>& transform : Buttons()) {
+      if (!transform) continue;  // gone with an earlier button's update
+      if (const Ref<SideMapButton> button = transform->GetComponent<SideMapButton>(); button && button->hasStarted) {
+        button->UpdateOncePerSecond();
+      }
       const ButtonData* data = Data(transform);
       if (!data || !data->IsTicking) continue;
       const bool wanted = data->VisibilityChecker ? data->VisibilityChecker(data->Data) : true;

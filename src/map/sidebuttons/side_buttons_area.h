@@ -52,13 +52,14 @@ class SideMapButton : public Component, public ISideMapButton {
   void OnDestroy() override;
 
  private:
-  Routine UpdateLoop();
-  boot::Fiber fiber;
+  friend class SideButtonsArea;  // ticks every started button of the area, in one loop
+  bool hasStarted = false;
   Subscription buttonClicked;
 };
 
 // The two columns of feature buttons that hang from the top corners of the map's button layer. Each button slides in
-// when its check turns true and out when it turns false; the check runs once a second.
+// when its check turns true and out when it turns false. One loop, once a second, runs every check and calls each
+// started feature button's UpdateOncePerSecond(), however many buttons the map shows.
 class SideButtonsArea final : public boot::LifecycleBroadcaster {
  public:
   using VisibilityCheck = std::function<bool(const std::any& data)>;
