@@ -284,8 +284,8 @@ enum class Bought { Opening, Offer };
     game.manager->TutorialShown();
     game.manager->SetCollectedCoins(700);
     while (!game.iap.products->HasStoreReadyProducts()) CommittedFrame();
-    const auto product = bought == Bought::Opening ? game.manager->GetBuyOpenInAppProduct()
-                                                   : game.manager->GetOfferInAppProduct();
+    const auto product =
+        bought == Bought::Opening ? game.manager->GetBuyOpenInAppProduct() : game.manager->GetOfferInAppProduct();
     Fiber fiber;
     fiber.Start(game.manager->CreatePurchaser()->Buy(product, {}, {}));
     for (int frame = 0; frame < frames; ++frame) CommittedFrame();
