@@ -275,15 +275,19 @@ TEST_F(PiggyBankTest, AnOpeningOrAnOfferThatTheStoreCompletesLateIsDeliveredOnce
 
 constexpr int kLastFrame = 70;
 
-[[noreturn]] void OpenForMoneyAndDie(const std::filesystem::path& folder, int frames) {
+enum class Bought { Opening, Offer };
+
+[[noreturn]] void BuyAndDie(const std::filesystem::path& folder, Bought bought, int frames) {
   Preferences::Instance().Open(folder);
   {
     Game game(folder, 20);
     game.manager->TutorialShown();
     game.manager->SetCollectedCoins(700);
     while (!game.iap.products->HasStoreReadyProducts()) CommittedFrame();
+    const auto product =
+        bought == Bought::Opening ? game.manager->GetBuyOpenInAppProduct() : game.manager->GetOfferInAppProduct();
     Fiber fiber;
-    fiber.Start(game.manager->CreatePurchaser()->Buy(game.manager->GetBuyOpenInAppProduct(), {}, {}));
+    fiber.Start(game.manager->CreatePurchaser()->Buy(product, {}, {}));
     for (int frame = 0; frame < frames; ++frame) CommittedFrame();
   }
   _exit(0);
@@ -294,12 +298,13 @@ struct Outcome {
   int coins = 0;
   int jar = 0;
   int capacity = 0;
+  int extraMoves = 0;
   bool operator==(const Outcome&) const = default;
 };
 
 void PrintTo(const Outcome& outcome, std::ostream* stream) {
   *stream << outcome.charges << " charges, " << outcome.coins << " coins, " << outcome.jar << " in the jar of "
-          << outcome.capacity;
+          << outcome.capacity << ", " << outcome.extraMoves << " extra moves";
 }
 
 Outcome Restart(const std::filesystem::path& folder) {
@@ -309,26 +314,34 @@ Outcome Restart(const std::filesystem::path& folder) {
     Game game(folder, 20);
     game.WaitForTheStore();
     for (int frame = 0; frame < 20; ++frame) CommittedFrame();
-    outcome = {game.billing->Charges(), game.Coins(), game.manager->CollectedCoins(), game.manager->Capacity()};
+    outcome = {game.billing->Charges(), game.Coins(), game.manager->CollectedCoins(), game.manager->Capacity(),
+               game.save.Inventory().GetAmount("ExtraMoves")};
   }
   Preferences::Instance().Close();
   return outcome;
 }
 
-TEST_F(PiggyBankTest, AKilledPaidOpeningLeavesTheJarOrItsCoinsOnce) {
-  const Outcome unpaid{0, 0, 700, 1000};
-  const Outcome opened{1, 700, 0, 1250};
-  std::vector<Outcome> outcomes;
-  for (int frames = 0; frames <= kLastFrame; frames += 2) {
-    TemporaryFolder run;
-    PlayInAChildThatDies([&] { OpenForMoneyAndDie(run.path, frames); });
-    if (HasFailure()) return;
-    outcomes.push_back(Restart(run.path));
-    EXPECT_THAT(outcomes.back(), testing::AnyOf(unpaid, opened)) << "killed after frame " << frames;
-    EXPECT_EQ(Restart(run.path), outcomes.back()) << "killed after frame " << frames;
+// Killed after every frame in turn: the store charges in one frame and the session hands the purchase over in the next,
+// and a kill between the two leaves it to the next start, which hears of it before the store has listed its products.
+TEST_F(PiggyBankTest, AKilledPaidOpeningOrOfferLeavesItsPriceOrItsGoodsOnce) {
+  const Outcome unpaid{0, 0, 700, 1000, 0};
+  const struct {
+    Bought bought;
+    Outcome paid;
+  } cases[] = {{Bought::Opening, {1, 700, 0, 1250, 0}}, {Bought::Offer, {1, 0, 700, 1250, 2}}};
+  for (const auto& [bought, paid] : cases) {
+    std::vector<Outcome> outcomes;
+    for (int frames = 0; frames <= kLastFrame; ++frames) {
+      TemporaryFolder run;
+      PlayInAChildThatDies([&] { BuyAndDie(run.path, bought, frames); });
+      if (HasFailure()) return;
+      outcomes.push_back(Restart(run.path));
+      EXPECT_THAT(outcomes.back(), testing::AnyOf(unpaid, paid)) << "killed after frame " << frames;
+      EXPECT_EQ(Restart(run.path), outcomes.back()) << "killed after frame " << frames;
+    }
+    EXPECT_EQ(outcomes.front(), unpaid);
+    EXPECT_EQ(outcomes.back(), paid);
   }
-  EXPECT_EQ(outcomes.front(), unpaid);
-  EXPECT_EQ(outcomes.back(), opened);
 }
 
 // The jar's screen from its template, over a jar of the shipped configuration.

@@ -103,13 +103,15 @@ void AddMetaCommands(Driver& driver) {
                      fmt::format("doneToday {}", started && quests->HasQuestBeenCompletedToday()),
                      fmt::format("unavailable {}", started ? quests->GetNumberOfUnavailableQuests() : 0)};
   });
-  // The club as "vip true", "daysLeft 30", "pending 1", "startBonus true".
+  // The club as "vip true", "daysLeft 30", "pending 1", "startBonus true", and "renewalWaits true" while a renewed
+  // period waits for the running club to end.
   driver.AddDumpKey("vip", []() -> JsonValue {
     const auto* vip = ManagerRepository::Find<features::VipManager>();
     if (!vip) return {};
     return ArrayList{fmt::format("vip {}", vip->UserIsVip()), fmt::format("daysLeft {}", vip->GetDaysLeft()),
                      fmt::format("pending {}", vip->GetNumberOfPendingBonuses()),
-                     fmt::format("startBonus {}", vip->State()->StartBonusPending)};
+                     fmt::format("startBonus {}", vip->State()->StartBonusPending),
+                     fmt::format("renewalWaits {}", !vip->State()->PendingOrderId.empty())};
   });
   // Sets the presents collected toward the next booster, as clearing them on boards would.
   driver.AddCommand("presents N", [&driver](const Arguments& arguments) {

@@ -10,7 +10,8 @@ Each kill is one trial on a fresh data folder, in three starts of the game on th
   2. a scenario's steps, cut after a step drawn from the seed, then `wait` a number of frames drawn from the seed,
      then `kill`; the game's state is dumped after every step and just before the kill;
   3. a restart that waits for the game to settle and dumps what it has; where the scenario's result shows on the map,
-     it then goes to the map and dumps what the player sees there.
+     it then goes to the map and dumps what the player sees there. A scenario of two devices restarts on the second,
+     which shares the service and the clock with the first.
 The invariants are checked on the dumps and on the stand-in store's bank statement. A trial that fails keeps its data
 folder and scripts under --keep; the same --seed gives the same kills.
 """
@@ -52,12 +53,14 @@ class Trial:
 RESTART = ["wait 3", "dump", "wait 5", "dump"]
 
 
-def run(drive, folder, name, lines, online=False):
+def run(drive, folder, name, lines, online=False, device=None):
     script = os.path.join(folder, name + ".drive")
     with open(script, "w") as file:
         file.write("\n".join(lines) + "\n")
     network = [] if online else ["--offline"]
-    done = subprocess.run([drive, "--data", os.path.join(folder, "data"), *network, "--seed", str(GAME_SEED), script],
+    other = ["--device", device] if device else []
+    done = subprocess.run([drive, "--data", os.path.join(folder, "data"), *network, *other, "--seed", str(GAME_SEED),
+                           script],
                           capture_output=True, text=True, timeout=600)
     dumps = [state(json.loads(line)) for line in done.stdout.splitlines() if line.startswith("{")]
     return done.returncode, dumps, done.stderr.strip()
@@ -120,7 +123,8 @@ def play(drive, setups, trial, keep):
         if code != 0:
             trial.faults.append(f"the play before the kill failed: {error}")
             return trial
-        code, final, error = run(drive, folder, "3-restart", RESTART + (scenario.restart or []), scenario.online)
+        code, final, error = run(drive, folder, "3-restart", RESTART + (scenario.restart or []), scenario.online,
+                                 scenario.device)
         if code != 0 or len(final) < 2:
             trial.faults.append(f"the game did not start again: {error}")
             return trial

@@ -20,6 +20,9 @@ class Scenario:
     online: bool = False
     # The restart's arrival hands out what the kill left owed, so the coins may change after the restart's dumps.
     arrival_pays: bool = False
+    # The restart plays another device of that name, on the same service and clock: its own game, so that it starts
+    # as a new player's and its restart steps sign in to the account of the killed one.
+    device: str = None
 
 
 def entries(listed):

@@ -262,12 +262,15 @@ void PiggyBankManager::OnInGameBoosterUsed() {
   if (IsActive()) AddCoins(Config().CoinsPerBooster);
 }
 
+// By the shop item, which the configuration names: a purchase that the store reports at a start arrives before the
+// store has listed its products, so the jar's two products are not known yet and HandleIAPSuccess would drop it, while
+// the delivery has removed the purchase's entry and the store consumes it.
 void PiggyBankManager::OnShopItemBought(const economy::ShopItem& item) {
-  if (item.Type != economy::ShopItemIdentifier::PiggyBankOpen &&
-      item.Type != economy::ShopItemIdentifier::PiggyBankOffer) {
-    return;
+  if (item.Type == economy::ShopItemIdentifier::PiggyBankOffer) {
+    ClaimOffer();
+  } else if (item.Type == economy::ShopItemIdentifier::PiggyBankOpen) {
+    ClaimContent(true);
   }
-  HandleIAPSuccess(item.FullIAPIdentifier());
 }
 
 PiggyBankProvider::PiggyBankProvider(playerdata::IUserSettings& userSettings,

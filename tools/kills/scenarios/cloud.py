@@ -58,4 +58,51 @@ CLOUD = Scenario(
 )
 
 
-SCENARIOS = [CLOUD]
+def check_second_device(before, play, final, store):
+    faults = []
+    if "signed in" not in (final["account"] or []):
+        faults.append(f"the second device is not signed in: {final['account']}")
+    held = final["cloud"].get("coins")
+    if held != str(final["coins"]):
+        faults.append(f"the second device goes on with {final['coins']} coins, the cloud holds {held}")
+    # The killed device's coins only grow here: the second goes on with one of them, never a sum of two copies, and
+    # never with less than a write that the service had stored before the kill.
+    had = [before["coins"]] + [dump["coins"] for dump in play]
+    if final["coins"] not in had:
+        faults.append(f"the second device has {final['coins']} coins, which the first never had: {sorted(set(had))}")
+    stored = [int(dump["cloud"]["coins"]) for dump in play if dump["cloud"].get("coins")]
+    if stored and final["coins"] < max(stored):
+        faults.append(f"the service had stored {max(stored)} coins before the kill, the second device has "
+                      f"{final['coins']}")
+    paid = sum(STORE_AMOUNTS[:store["charges"]])
+    if final["coins"] > before["coins"] + paid:
+        faults.append(f"{store['charges']} purchases paid for {paid} coins, yet the second device has "
+                      f"{final['coins']}, from {before['coins']}")
+    return faults
+
+
+# The signed-in player buys coins and goes to the background, which writes the save game to the cloud; the kills fall
+# around the purchase and the write. A second device then signs in to the same account and goes on with what the
+# service holds.
+SECOND_DEVICE = Scenario(
+    "cloud-device",
+    CLOUD.setup,
+    [
+        ("wait 1", False, 0),
+        ("show ShopView", False, 0),
+        ("until ShopView", False, 0),
+        ('tap "€0.99"', True, 300),
+        ("wait 5", True, 60),
+        ("background", True, 30),
+        ("foreground", True, 60),
+        ("wait 3", True, 120),
+    ],
+    check_second_device,
+    restart=["onboard", "apple approve ada", "signin apple", "wait 5", "dump"],
+    online=True,
+    arrival_pays=True,
+    device="B",
+)
+
+
+SCENARIOS = [CLOUD, SECOND_DEVICE]

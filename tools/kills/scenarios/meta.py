@@ -115,6 +115,62 @@ VIP = Scenario(
     check_vip,
 )
 
+VIP_DAY_BONUS = 100
+# Joined and its start bonus collected, then thirty days away: the store renews at the start, and the day bonuses of
+# the club's last days wait.
+VIP_RENEWAL_DUE = 30
+WELCOME_BACK_COINS = 250
+
+
+def check_vip_renewal(before, play, final, store):
+    faults = []
+    vip = final["vip"]
+    if store["charges"] != 2:
+        faults.append(f"the club and its renewal were charged {store['charges']} times, where each is charged once")
+    if vip.get("vip") != "true":
+        faults.append(f"the club was renewed, and the player is not VIP: {vip}")
+    gained = final["coins"] - before["coins"]
+    # Thirty days away, the map's arrival also gives the welcome-back gift, once.
+    if gained - WELCOME_BACK_COINS in (0, VIP_DAY_BONUS * VIP_RENEWAL_DUE):
+        gained -= WELCOME_BACK_COINS
+    # The collection pays the first club's last days and starts the renewed one with its start bonus to collect.
+    if vip.get("daysLeft") == "30" and vip.get("startBonus") == "true":
+        if gained != VIP_DAY_BONUS * VIP_RENEWAL_DUE:
+            faults.append(f"the first club's last days are collected, yet coins went from {before['coins']} to "
+                          f"{final['coins']}")
+        if vip.get("renewalWaits") != "false":
+            faults.append(f"the renewed club runs, and a renewal still waits: {vip}")
+    else:
+        if gained:
+            faults.append(f"nothing is collected, yet coins went from {before['coins']} to {final['coins']}")
+        if vip.get("renewalWaits") != "true" or vip.get("pending") != str(VIP_RENEWAL_DUE):
+            faults.append(f"the renewal or the bonuses due are lost: {vip}")
+    return faults
+
+
+# The club was joined and its start bonus taken thirty days ago; the store renews it as the game starts, and the
+# collection of the last days starts the renewed club. The kills fall around the renewal and the collection.
+VIP_RENEWAL = Scenario(
+    "vip-renewal",
+    ["onboard", "wait 1", "unlock 20", "store buy", "wait 1", "show VipProgramNotSubscriberView",
+     "until VipProgramNotSubscriberView", "tap Buy", "wait 4", "show VipProgramSubscriberView",
+     "until VipProgramSubscriberView", "tap Claim", "wait 6", "tap Ok", "wait 2", "skip 2592000"],
+    [
+        ("until IntroView 20", True, 60),
+        ("wait 3", True, 60),
+        # The stand-in's sheet of the reminders that came while the game was closed.
+        ('tap "OK"', False, 0),
+        ("wait 1", False, 0),
+        ('tap "Play"', True, 60),
+        ("reach MapViewButtons 30", True, 30),
+        ("tap Vip", True, 30),
+        ("until VipProgramSubscriberView 10", True, 30),
+        ("tap Claim", True, 240),
+        ("wait 6", True, 60),
+    ],
+    check_vip_renewal,
+)
+
 # Level 31 unlocked: the mission "reach level 30" (id 1) is complete at the start and pays 200 coins when claimed.
 BEACH_STROLLER_COINS = 200
 
@@ -226,4 +282,4 @@ PRESENTS = Scenario(
 )
 
 
-SCENARIOS = [QUEST_HEAD_START, QUEST_SKIP, VIP, ACHIEVEMENT, SURVEY, PRESENTS]
+SCENARIOS = [QUEST_HEAD_START, QUEST_SKIP, VIP, VIP_RENEWAL, ACHIEVEMENT, SURVEY, PRESENTS]

@@ -130,6 +130,14 @@ GATE = Scenario(
         ('tap "Play"', True, 30),
         ("until GameView 40", False, 0),
         ("autoplay", True, 300),
+        # The win opens the tournaments, which are celebrated and then offer their ranks; the jar explains itself and
+        # the way back may offer unlimited lives, before the gate.
+        ("until CelebrationView 60", False, 0),
+        ("tap Ok", False, 0),
+        ("until TournamentSelectView 20", False, 0),
+        ("tap Close", False, 0),
+        ("maybe PiggyBankTutorialView Ok 10", False, 0),
+        ("maybe UnlimitedLivesView Close 15", False, 0),
         ("until UnlockMoreLevelsView 60", True, 60),
         ("tap Buy", True, 60),
         ("until PurchaseProgressView", True, 30),
