@@ -64,6 +64,8 @@ struct Boosters {
     return *manager;
   }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   SaveGame game;
   std::shared_ptr<puzzle::GameEventManager> events;
   std::shared_ptr<MainMap> map = std::make_shared<MainMap>();

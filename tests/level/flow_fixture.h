@@ -8,6 +8,7 @@
 
 #include "level/flow/game_flow.h"
 #include "level_fixture.h"
+#include "map/ftue/first_time_user_experience.h"
 #include "views/localization/localization_system.h"
 
 namespace tobrin::level {
@@ -86,7 +87,11 @@ class FlowTest : public PlayTest {
     repository.Register(saveGame->store);
     GameFlow::SetViews(views);
   }
-  ~FlowTest() override { GameFlow::SetViews(nullptr); }
+  ~FlowTest() override {
+    GameFlow::SetViews(nullptr);
+    // A new player's first look, which a test may have made, is not the next test's.
+    map::FirstTimeUserExperienceManager::ResetInstance();
+  }
 
   static GameResult Result(GameResult::ResultType type, int points, int stars, bool moved = true) {
     return {.GameResultType = type, .points = points, .stars = stars, .anyMoveMade = moved};

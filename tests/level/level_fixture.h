@@ -23,7 +23,9 @@ inline void RegisterPlayTypes() {
 
 // The shipped main map over a save game of its own, with the game's event bus and one level session.
 struct PlayTest : ::testing::Test {
+  // Each test reads the shipped levels anew, whatever the one before changed in those that it played.
   PlayTest() {
+    progression::LevelStub::UnloadAllLevels();
     RegisterPlayTypes();
     saveGame = std::make_unique<SaveGame>();
     events = puzzle::GameEventManager::CreateInstance();
@@ -36,6 +38,8 @@ struct PlayTest : ::testing::Test {
     session = std::make_shared<LevelSession>(*saveGame->store, *events);
     events->OnGameEvent.Add(session.get(), [this](const puzzle::GameEvent& event) { heard.push_back(event.type); });
   }
+
+  ~PlayTest() override { progression::LevelStub::UnloadAllLevels(); }
 
   progression::LevelProxy Main(int index) const { return progression->GetDatabase()->GetLevel(index); }
   std::shared_ptr<puzzle::Level> Asset(int index) const {
@@ -55,6 +59,8 @@ struct PlayTest : ::testing::Test {
     events->Emit(type, std::move(context), value);
   }
 
+  // First made and last gone: each test starts from a new device's store, whatever the one before it saved.
+  FreshPreferences freshPreferences;
   ManagerRepository repository;
   FakeAnalytics analytics;
   std::unique_ptr<SaveGame> saveGame;

@@ -60,6 +60,8 @@ class Screens : public LevelScreensTest {
 
   BoostManager& Boosters() { return ManagerRepository::Get<BoostManager>(); }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   SaveGame game;
   ManagerRepository repository;
   std::shared_ptr<GameMusicManager> music = GameMusicManager::CreateInstance(SceneObject::Create("Boot"));

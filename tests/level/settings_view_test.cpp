@@ -109,6 +109,8 @@ class Settings : public LevelScreensTest {
     return button->Owner().GetComponent<ui::UISprite>()->SpriteName();
   }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   SaveGame game;
   ManagerRepository repository;
   std::shared_ptr<GameMusicManager> music = GameMusicManager::CreateInstance(SceneObject::Create("Boot"));

@@ -48,6 +48,8 @@ class Singers : public FrameTest {
     return std::string(Singer(index).anim->GetSkeleton().FindSlot(slot)->AttachmentName());
   }
 
+  // First made and last gone: the sound settings of a new device, whatever the test before switched off.
+  FreshPreferences freshPreferences;
   ManagerRepository repository;
   std::shared_ptr<GameMusicManager> music = GameMusicManager::CreateInstance(SceneObject::Create("Boot"));
   Ref<SingingBuzzlings> group;

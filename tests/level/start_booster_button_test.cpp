@@ -61,6 +61,8 @@ children:
   BoostManager& Boosters() { return ManagerRepository::Get<BoostManager>(); }
   bool Shows(std::string_view path) { return root->Find("Booster/" + std::string(path))->IsActiveSelf(); }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   SaveGame game;
   ManagerRepository repository;
 };

@@ -44,6 +44,8 @@ FirstTimeUserExperienceManager& FirstTimeUserExperienceManager::Instance() {
 
 bool FirstTimeUserExperienceManager::HasInstance() { return TheInstance() != nullptr; }
 
+void FirstTimeUserExperienceManager::ResetInstance() { TheInstance().reset(); }
+
 void FirstTimeUserExperienceManager::Run() {
   IsRunning = true;
   ForcePortraitOrientation();

@@ -30,6 +30,8 @@ class FirstTimeUserExperienceManager {
   static std::shared_ptr<FirstTimeUserExperienceManager> CreateInstance();
   static FirstTimeUserExperienceManager& Instance();
   static bool HasInstance();
+  // Lets the one made go, so that a test's next start makes a new one.
+  static void ResetInstance();
 
   bool IsRunning = false;
 
