@@ -21,6 +21,7 @@
 
 #include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include "accounts/apple/apple_account.h"
 #include "base/files.h"
@@ -156,7 +157,9 @@ class Device {
                 .metaDataDecorators = std::make_shared<cloud::RequestMetaDataDecoratorRegistry>()} {
     client.set_ca_cert_path(server.certificate.file.c_str());
     client.enable_server_certificate_verification(true);
-    client.set_tcp_nodelay(true);  // as the game's transfers are
+    // As the game's transfers do: no delay of small writes, and a key exchange over X25519.
+    client.set_tcp_nodelay(true);
+    SSL_CTX_set1_groups_list(client.ssl_context(), "X25519:P-256");
     client.set_connection_timeout(10);
     client.set_read_timeout(30);
     const auto uid = std::make_shared<std::string>(systemInfo.GetDeviceId());
@@ -375,8 +378,12 @@ int main(int argc, char** argv) {
 
       int rounds = 0;
       for (const auto& phone : phones) rounds += phone->Rounds();
-      fmt::print("{} devices ({} started) for {:.1f} s: {} rounds, {} answers ({:.0f} a second)\n", devices,
-                 started.load(), took, rounds, answers, answers / took);
+      // The times are only as good as the machine was quiet.
+      double load[3] = {};
+      getloadavg(load, 3);
+      fmt::print(
+          "{} devices ({} started) for {:.1f} s: {} rounds, {} answers ({:.0f} a second); load {:.1f} {:.1f} {:.1f}\n",
+          devices, started.load(), took, rounds, answers, answers / took, load[0], load[1], load[2]);
       if (started != devices) ++tally.errors;
     }
     const double median = tally.Percentile(0.50), high = tally.Percentile(0.99);
