@@ -115,9 +115,10 @@ class UserIdInContext final : public cloud::IContextDecorationProvider {
 
 // What all the devices measured.
 struct Tally {
-  void Add(double milliseconds, bool failed) {
+  void Add(std::string_view path, double milliseconds, bool failed) {
     const std::scoped_lock lock(mutex);
     times.push_back(milliseconds);
+    byPath[std::string(path)].push_back(milliseconds);
     errors += failed;
   }
   void Lost(const std::string& what) {
@@ -126,14 +127,17 @@ struct Tally {
   }
   double Percentile(double share) {
     const std::scoped_lock lock(mutex);
-    if (times.empty()) return 0;
-    std::vector<double> sorted = times;
+    return PercentileOf(times, share);
+  }
+  static double PercentileOf(std::vector<double> sorted, double share) {
+    if (sorted.empty()) return 0;
     std::ranges::sort(sorted);
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(share * sorted.size())) - 1)];
   }
 
   std::mutex mutex;
   std::vector<double> times;
+  std::map<std::string, std::vector<double>> byPath;
   int errors = 0;
   std::vector<std::string> lost;
   std::map<std::string, int> failures;  // by path and code, for the report
@@ -296,7 +300,7 @@ class Device {
       if (reply) nonce->Take((*reply)["nonce"]);
       // The first request of a device has no nonce yet; that answer brings one.
       const bool stale = code == static_cast<int>(cloud::ReturnCode::AuthenticationFailedInvalidNonce) && attempt == 0;
-      if (timed) tally.Add(milliseconds, code < 0 && !stale);
+      if (timed) tally.Add(Request::kEndpoint, milliseconds, code < 0 && !stale);
       if (stale) continue;
       if (code < 0) {
         const std::scoped_lock lock(tally.mutex);
@@ -391,6 +395,10 @@ int main(int argc, char** argv) {
                tally.lost.size());
     fmt::print("answer time: median {:.1f} ms, 99th percentile {:.1f} ms, longest {:.1f} ms (at most {:g} ms)\n",
                median, high, tally.Percentile(1), kMostMilliseconds99);
+    for (const auto& [path, times] : tally.byPath) {
+      fmt::print("  {}: {} answers, median {:.1f} ms, 99th percentile {:.1f} ms\n", path, times.size(),
+                 Tally::PercentileOf(times, 0.5), Tally::PercentileOf(times, 0.99));
+    }
     for (const auto& [what, count] : tally.failures) fmt::print("  {} times {}\n", count, what);
     for (const std::string& what : tally.lost) fmt::print("  lost: {}\n", what);
     const bool passed = tally.errors == 0 && service::Database::BusyFailures() == 0 && tally.lost.empty() &&
