@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include "base/text.h"
 
@@ -28,12 +29,22 @@ void SendHalf(const Response& response, httplib::Response& outgoing) {
                                 });
 }
 
+// The certificate, and a key exchange that is quick: X25519, or else P-256. Left to itself the library settles on
+// P-384, whose arithmetic then takes most of every connection's time, and every request of the game is one.
+bool SetUp(SSL_CTX& context, const Certificate& certificate) {
+  return SSL_CTX_use_certificate_chain_file(&context, certificate.file.c_str()) == 1 &&
+         SSL_CTX_use_PrivateKey_file(&context, certificate.keyFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
+         SSL_CTX_check_private_key(&context) == 1 && SSL_CTX_set1_groups_list(&context, "X25519:P-256") == 1 &&
+         SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION) == 1;
+}
+
 }  // namespace
 
 Server::Server(Settings settings)
     : service(std::move(settings)),
       certificate(Certificate::In(service.settings.dataFolder)),
-      http(std::make_unique<httplib::SSLServer>(certificate.file.c_str(), certificate.keyFile.c_str())) {
+      http(std::make_unique<httplib::SSLServer>([this](SSL_CTX& context) { return SetUp(context, certificate); })) {
+  if (!http->is_valid()) throw IoError("The service's certificate cannot be used.");
   std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up is no reason to die
   const auto answer = std::bind_front(&Server::Answer, this);
   http->Get(".*", answer).Post(".*", answer).Put(".*", answer).Delete(".*", answer);
@@ -44,12 +55,16 @@ Server::Server(Settings settings)
   // keeps freed memory of its own for its next request.
   http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   // The library's own choice would let two services share a port.
-  http->set_socket_options([](int socket) {
+  http->set_socket_options([this](int socket) {
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = socket;
   });
 
   port = Bind();
+  // The library leaves room for five connections that wait for a worker. Many devices at once need more: one that
+  // finds no room is dropped, and its phone tries again only a second later.
+  ::listen(listening, SOMAXCONN);
   service.origin = fmt::format("https://{}:{}", kLoopback, port);
   listener = std::thread([this] { http->listen_after_bind(); });
   while (!http->is_running()) std::this_thread::yield();  // until then a stop would be missed

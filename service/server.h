@@ -64,6 +64,7 @@ class Server {
 
   std::unique_ptr<httplib::SSLServer> http;
   int port = 0;
+  int listening = -1;  // the socket
   std::thread listener;
 
   std::mutex mutex;

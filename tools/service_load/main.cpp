@@ -21,6 +21,7 @@
 
 #include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <openssl/ssl.h>
 
 #include "accounts/apple/apple_account.h"
 #include "base/files.h"
@@ -114,9 +115,10 @@ class UserIdInContext final : public cloud::IContextDecorationProvider {
 
 // What all the devices measured.
 struct Tally {
-  void Add(double milliseconds, bool failed) {
+  void Add(std::string_view path, double milliseconds, bool failed) {
     const std::scoped_lock lock(mutex);
     times.push_back(milliseconds);
+    byPath[std::string(path)].push_back(milliseconds);
     errors += failed;
   }
   void Lost(const std::string& what) {
@@ -125,14 +127,17 @@ struct Tally {
   }
   double Percentile(double share) {
     const std::scoped_lock lock(mutex);
-    if (times.empty()) return 0;
-    std::vector<double> sorted = times;
+    return PercentileOf(times, share);
+  }
+  static double PercentileOf(std::vector<double> sorted, double share) {
+    if (sorted.empty()) return 0;
     std::ranges::sort(sorted);
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(share * sorted.size())) - 1)];
   }
 
   std::mutex mutex;
   std::vector<double> times;
+  std::map<std::string, std::vector<double>> byPath;
   int errors = 0;
   std::vector<std::string> lost;
   std::map<std::string, int> failures;  // by path and code, for the report
@@ -156,7 +161,9 @@ class Device {
                 .metaDataDecorators = std::make_shared<cloud::RequestMetaDataDecoratorRegistry>()} {
     client.set_ca_cert_path(server.certificate.file.c_str());
     client.enable_server_certificate_verification(true);
-    client.set_tcp_nodelay(true);  // as the game's transfers are
+    // As the game's transfers do: no delay of small writes, and a key exchange over X25519.
+    client.set_tcp_nodelay(true);
+    SSL_CTX_set1_groups_list(client.ssl_context(), "X25519:P-256");
     client.set_connection_timeout(10);
     client.set_read_timeout(30);
     const auto uid = std::make_shared<std::string>(systemInfo.GetDeviceId());
@@ -293,7 +300,7 @@ class Device {
       if (reply) nonce->Take((*reply)["nonce"]);
       // The first request of a device has no nonce yet; that answer brings one.
       const bool stale = code == static_cast<int>(cloud::ReturnCode::AuthenticationFailedInvalidNonce) && attempt == 0;
-      if (timed) tally.Add(milliseconds, code < 0 && !stale);
+      if (timed) tally.Add(Request::kEndpoint, milliseconds, code < 0 && !stale);
       if (stale) continue;
       if (code < 0) {
         const std::scoped_lock lock(tally.mutex);
@@ -375,8 +382,12 @@ int main(int argc, char** argv) {
 
       int rounds = 0;
       for (const auto& phone : phones) rounds += phone->Rounds();
-      fmt::print("{} devices ({} started) for {:.1f} s: {} rounds, {} answers ({:.0f} a second)\n", devices,
-                 started.load(), took, rounds, answers, answers / took);
+      // The times are only as good as the machine was quiet.
+      double load[3] = {};
+      getloadavg(load, 3);
+      fmt::print(
+          "{} devices ({} started) for {:.1f} s: {} rounds, {} answers ({:.0f} a second); load {:.1f} {:.1f} {:.1f}\n",
+          devices, started.load(), took, rounds, answers, answers / took, load[0], load[1], load[2]);
       if (started != devices) ++tally.errors;
     }
     const double median = tally.Percentile(0.50), high = tally.Percentile(0.99);
@@ -384,6 +395,10 @@ int main(int argc, char** argv) {
                tally.lost.size());
     fmt::print("answer time: median {:.1f} ms, 99th percentile {:.1f} ms, longest {:.1f} ms (at most {:g} ms)\n",
                median, high, tally.Percentile(1), kMostMilliseconds99);
+    for (const auto& [path, times] : tally.byPath) {
+      fmt::print("  {}: {} answers, median {:.1f} ms, 99th percentile {:.1f} ms\n", path, times.size(),
+                 Tally::PercentileOf(times, 0.5), Tally::PercentileOf(times, 0.99));
+    }
     for (const auto& [what, count] : tally.failures) fmt::print("  {} times {}\n", count, what);
     for (const std::string& what : tally.lost) fmt::print("  lost: {}\n", what);
     const bool passed = tally.errors == 0 && service::Database::BusyFailures() == 0 && tally.lost.empty() &&
