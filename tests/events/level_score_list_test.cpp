@@ -7,6 +7,8 @@
 #include "engine/assets/resources.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/level/level_screens.h"
+#include "level/screens/landscape_placement.h"
+#include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/text/ui_label.h"
 
@@ -91,6 +93,28 @@ TEST_F(LevelScoreListTest, ALevelNeverFetchedSaysSoAndASignedOutPlayerSeesNothin
   EXPECT_FALSE(signedOut->playWithFriendsPivot->IsActiveSelf());
   EXPECT_FALSE(signedOut->connectingErrorPivot->IsActiveSelf());
   EXPECT_TRUE(Names(signedOut).empty());
+}
+
+// On a landscape screen the result views' strip stands beside the panel, narrower and larger: the strip shown in its
+// pivot takes the pivot's size there, and again upright, through any number of turns.
+TEST_F(LevelScoreListTest, TheStripOfAResultViewTakesTheSizeOfItsPlaceThroughTurns) {
+  for (const char* name : {"Views/LevelResultView", "Views/LevelFailedView"}) {
+    SCOPED_TRACE(name);
+    const Ref<SceneObject> view = Resources::Require<Template>(name)->Instantiate();
+    const Ref<SceneObject> pivot = view->Find("Leaderboard");
+    ASSERT_TRUE(pivot);
+    const Vec2 upright = ui::GetElementSize(*pivot), beside = pivot->GetComponent<level::LandscapePlacement>()->size;
+    ASSERT_NE(upright, beside);
+    const Ref<level::LevelScoreListBase> strip = level::LevelScoreListBase::ShowUnder(
+        {Resources::Require<Template>("Level/Scores/Friends")}, level::LevelType::Normal, pivot);
+    ASSERT_TRUE(strip);
+    for (int turn = 0; turn < 2; ++turn) {
+      level::PlaceForOrientation(*view, true);
+      EXPECT_EQ(ui::GetElementSize(*strip), beside);
+      level::PlaceForOrientation(*view, false);
+      EXPECT_EQ(ui::GetElementSize(*strip), upright);
+    }
+  }
 }
 
 }  // namespace

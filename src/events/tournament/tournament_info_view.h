@@ -84,6 +84,7 @@ class TournamentInfoView final : public views::UIView {
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
+  void ScreenSizeChanged() override;
 
  private:
   void PopulateRewardList();

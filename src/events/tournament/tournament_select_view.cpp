@@ -17,6 +17,7 @@
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/tournament/tournament_sprites.h"
 #include "events/tournament/tournament_view.h"
+#include "level/screens/landscape_placement.h"
 #include "platform/database/database.h"
 #include "shop/tickets/ticket_shop.h"
 #include "ui/sprites/ui_sprite.h"
@@ -72,6 +73,7 @@ void TournamentSelectView::Describe(TypeBuilder<TournamentSelectView>& type) {
 }
 
 void TournamentSelectView::ViewLoad(const views::ViewParameters& parameters) {
+  level::PlaceForScreen(Owner());
   tournamentManager = ManagerRepository::Find<TournamentManager>();
   tournamentCloudManager = ManagerRepository::Find<TournamentCloudManager>();
   refreshFiber.Start(Refresh());
@@ -84,6 +86,8 @@ void TournamentSelectView::ViewWillDisappear() {
   updateFiber.Terminate();
   joinFiber.Terminate();
 }
+
+void TournamentSelectView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
 
 void TournamentSelectView::OnDestroy() { ViewWillDisappear(); }
 

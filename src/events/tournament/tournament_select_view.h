@@ -71,6 +71,7 @@ class TournamentSelectView final : public views::UIView {
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillDisappear() override;
+  void ScreenSizeChanged() override;
   void OnDestroy() override;
 
  private:

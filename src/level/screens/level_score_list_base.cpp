@@ -27,7 +27,11 @@ Ref<LevelScoreListBase> LevelScoreListBase::ShowUnder(const std::vector<std::sha
     made->Owner().SetLocalScale({1, 1, 1});
     const auto pivotElement = pivot->GetComponent<ui::UIElement>();
     const auto element = made->Owner().GetComponent<ui::UIElement>();
-    if (pivotElement && element) element->SetSize(pivotElement->Size());
+    // It takes the pivot's size, and follows it when a turn of the screen gives the pivot another.
+    if (pivotElement && element) {
+      element->SetSize(pivotElement->Size());
+      element->autoSizing = ui::UIAutoSizing::AllCorners;
+    }
     return made;
   }
   return nullptr;

@@ -9,6 +9,7 @@
 #include "ui/input/ui_camera.h"
 #include "views/manager/color_quad.h"
 #include "views/manager/ui_view_manager.h"
+#include "views/view/popup_fit.h"
 #include "views/view/view_animator.h"
 
 namespace tobrin::views {
@@ -150,6 +151,8 @@ void UIViewLayer::HandleScreenChange() {
   if (stage == Stage::Gone) return;
   AdjustViewAndCamSize();
   view->Owner().SendMessage("ScreenSizeChanged");
+  // A popup that has placed its content anew for the screen's shape needs another height for it.
+  if (view->GetComponent<PopupFit>()) AdjustViewAndCamSize();
 }
 
 void UIViewLayer::HandleCloseView() {
