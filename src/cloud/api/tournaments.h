@@ -145,8 +145,9 @@ struct StarTournamentSubmitParameters : StarTournamentStatusParameters {
   static void Describe(TypeBuilder<StarTournamentSubmitParameters>& type);
   int Stars = 0;
   int LevelId = 0;
-  // The device's own id of this submission, the same when it is sent again: the service counts its stars once.
-  std::string SubmissionId;
+  // The device's own id of this submission, the same when it is sent again: the service counts its stars once. Left
+  // out, the stars are added each time, as an older game's are.
+  std::optional<std::string> SubmissionId;
 };
 
 struct TournamentReferenceParameters {

@@ -303,7 +303,7 @@ Routine StarTournamentCloud::StarTournamentSubmitScore(std::string featureId, in
   parameters.FeatureId = featureId;
   parameters.Stars = score;
   parameters.LevelId = farthestUnlockedLevelNumber;
-  parameters.SubmissionId = std::move(submissionId);
+  if (!submissionId.empty()) parameters.SubmissionId = std::move(submissionId);
   co_yield competitions::SendAsDevice<cloud::StarTournamentSubmitScoreRequest>(
       account.get(), &requestFactory, parameters, cloud::RequestPriority::Interactive, ReturnCode::AuthenticationFailed,
       [callback, featureId](const auto& answer) { callback(answer.error, answer.error ? "" : featureId); });
