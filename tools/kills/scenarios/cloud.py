@@ -21,13 +21,8 @@ def check_cloud(before, play, final, store):
     return faults
 
 
-# Signed in, the player buys coins, wins a level and goes to the background and back, which synchronises; the kills
-# fall anywhere, also between a write's arrival at the service and the game's reading of its answer.
-CLOUD = Scenario(
-    "cloud",
-    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "unlock 6", "store buy",
-     "background", "foreground", "wait 5"],
-    [
+# Coins bought in the shop, then a trip to the background, which writes the save game to the cloud.
+PURCHASE_AND_WRITE_STEPS = [
         ("wait 1", False, 0),
         ("show ShopView", False, 0),
         ("until ShopView", False, 0),
@@ -36,6 +31,17 @@ CLOUD = Scenario(
         ("background", True, 30),
         ("foreground", True, 60),
         ("wait 3", True, 120),
+]
+
+
+# Signed in, the player buys coins, wins a level and goes to the background and back, which synchronises; the kills
+# fall anywhere, also between a write's arrival at the service and the game's reading of its answer.
+CLOUD = Scenario(
+    "cloud",
+    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "unlock 6", "store buy",
+     "background", "foreground", "wait 5"],
+    PURCHASE_AND_WRITE_STEPS
+    + [
         ("back", False, 0),
         ("wait 2", False, 0),
     ]
@@ -87,16 +93,7 @@ def check_second_device(before, play, final, store):
 SECOND_DEVICE = Scenario(
     "cloud-device",
     CLOUD.setup,
-    [
-        ("wait 1", False, 0),
-        ("show ShopView", False, 0),
-        ("until ShopView", False, 0),
-        ('tap "€0.99"', True, 300),
-        ("wait 5", True, 60),
-        ("background", True, 30),
-        ("foreground", True, 60),
-        ("wait 3", True, 120),
-    ],
+    PURCHASE_AND_WRITE_STEPS,
     check_second_device,
     restart=["onboard", "apple approve ada", "signin apple", "wait 5", "dump"],
     online=True,
