@@ -70,6 +70,19 @@ TEST_F(SideButtons, AColumnHangsFromTheTopCornerAndHiddenButtonsTakeNoRoom) {
   EXPECT_TRUE(Near(At(b), {-200, 260}));
 }
 
+TEST_F(SideButtons, AButtonThatWouldReachBelowTheAreaStartsAColumnInwards) {
+  const Ref<SceneObject> a = Button({110, 250});
+  const Ref<SceneObject> b = Button({110, 250});
+  const Ref<SceneObject> c = Button({100, 250});
+  const Ref<SceneObject> d = Button({100, 250});
+  for (const Ref<SceneObject>& button : {a, b, c}) area->InitButton(button, -1, {110, 250}, nullptr);
+  area->InitButton(d, 1, {100, 250}, nullptr);
+  EXPECT_TRUE(Near(At(a), {-200, 175}));
+  EXPECT_TRUE(Near(At(b), {-200, -75}));
+  EXPECT_TRUE(Near(At(c), {-90, 175}));  // 600 high: a third of 250 would reach below
+  EXPECT_TRUE(Near(At(d), {200, 175}));  // the other side keeps its own column
+}
+
 TEST_F(SideButtons, AButtonSlidesInFromBeyondItsEdgeAndOutThereAgain) {
   const Ref<SceneObject> button = Button({90, 100});
   bool wanted = false;

@@ -1,5 +1,6 @@
 #include "map/sidebuttons/side_buttons_area.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/type_builder.h"
@@ -174,19 +175,32 @@ void SideButtonsArea::UpdateButtonState(const Ref<SceneObject>& transform, bool 
   if (const Ref<SideMapButton> button = transform->GetComponent<SideMapButton>()) button->OnButtonHidden();
 }
 
+// Down from the top corner; a button that would reach below the area starts a new column inwards of the last, as on
+// a wide screen, where the area is low.
 void SideButtonsArea::PositionButton(ButtonData& data) {
   const Ref<UIElement> area = Element();
   if (!area || !data.Transform) return;
-  float above = 0;
+  const Vec2 size = area->Size();
+  float above = 0, inwards = 0, columnWidth = 0;
+  const auto place = [&](const ButtonData& button) {
+    if (above > 0 && above + button.Size.y > size.y) {
+      inwards += columnWidth;
+      above = 0;
+      columnWidth = 0;
+    }
+  };
   for (const std::optional<Slot>& slot : buttonDatas) {
     if (!slot) continue;
     if (&slot->data == &data) break;
     if (slot->data.Side == data.Side && slot->data.Transform && slot->data.Transform->IsActiveSelf()) {
+      place(slot->data);
       above += slot->data.Size.y;
+      columnWidth = std::max(columnWidth, slot->data.Size.x);
     }
   }
-  const Vec2 size = area->Size();
-  data.LocalPos = {size.x * static_cast<float>(data.Side) * 0.5f, size.y * 0.5f - above - data.Size.y * 0.5f, 0};
+  place(data);
+  const float side = static_cast<float>(data.Side);
+  data.LocalPos = {size.x * side * 0.5f - side * inwards, size.y * 0.5f - above - data.Size.y * 0.5f, 0};
   data.Transform->SetLocalPosition(data.LocalPos);
 }
 
