@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ctime>
 
 #include "fixtures/base/fixtures.h"
 #include "service/phone.h"
@@ -55,8 +56,10 @@ class TournamentEndpointsTest : public testing::Test {
   }
 
   TemporaryFolder folder;
+  // The clock stands still between the test's own steps, so that a second ticking over never moves an end.
   Service service{{folder / "data", folder / "assets",
-                   [](std::string_view name) { return name == "SHARED_GAME_SECRET" ? "abcde" : "game"; }}};
+                   [](std::string_view name) { return name == "SHARED_GAME_SECRET" ? "abcde" : "game"; },
+                   [start = std::time(nullptr)] { return static_cast<int64_t>(start); }}};
   Phone phone{service, "phone-1"};
   std::string deviceId;
 };
