@@ -1,16 +1,16 @@
-#include "accounts/external/external_account_repository.h"
 #include "base/text.h"
 #include "boot/fibers/fiber.h"
 #include "cloud/api/devices.h"
 #include "cloud/api/remote_content.h"
 #include "cloud/api/tournaments.h"
 #include "cloud/client.h"
+#include "cloud/external/external_account_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "cloud/sync/configuration_synchronizer.h"
 #include "cloud/user/user_system.h"
 #include "engine/net/curl_transport.h"
 #include "engine/net/web_request.h"
-#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/cloud/fake_external_account.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"
@@ -73,8 +73,8 @@ struct RealService : Test {
   // A provider that the service knows only by its tokens: Apple's and the social network's are checked with their
   // stand-ins, in the tests of those.
   std::shared_ptr<FakeExternalAccount> account = std::make_shared<FakeExternalAccount>("test");
-  accounts::ExternalAccountsSynchronizationSystem accounts =
-      accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
+  ExternalAccountsSynchronizationSystem accounts =
+      ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
   UserSynchronizationSystem users = UserSynchronizationSystemBuilder::Build(
       client.requests, client.synchronizer, *client.core.authenticationProviderRepository,
       *client.core.contextDecorator, *accounts.externalAccountRepository);

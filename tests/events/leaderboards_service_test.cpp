@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
-#include "accounts/external/external_account_repository.h"
 #include "analytics/attribution/external_analytics.h"
 #include "cloud/client.h"
+#include "cloud/external/external_account_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "cloud/user/user_system.h"
 #include "events/leaderboards/leaderboard_manager.h"
 #include "events/types.h"
-#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/cloud/fake_external_account.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
@@ -61,8 +61,8 @@ struct LeaderboardsAgainstTheService : testing::Test {
   FakeAnalytics analytics;
   analytics::ExternalAnalytics externalAnalytics;
   std::shared_ptr<FakeExternalAccount> external = std::make_shared<FakeExternalAccount>("test");
-  accounts::ExternalAccountsSynchronizationSystem accounts =
-      accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
+  cloud::ExternalAccountsSynchronizationSystem accounts =
+      cloud::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
   cloud::UserSynchronizationSystem users = cloud::UserSynchronizationSystemBuilder::Build(
       client.requests, client.synchronizer, *client.core.authenticationProviderRepository,
       *client.core.contextDecorator, *accounts.externalAccountRepository);
