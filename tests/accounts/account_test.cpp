@@ -13,6 +13,7 @@
 #include "fixtures/platform/running_service.h"
 #include "platform/constants/constants.h"
 #include "sdk/apple/desktop_apple_signin.h"
+#include "social/friends/friends_synchronization.h"
 #include "views/localization/localization_system.h"
 
 namespace tobrin::accounts {
