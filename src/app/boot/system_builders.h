@@ -44,6 +44,7 @@
 #include "liveops/composition/feature_manager_system.h"
 #include "map/crosspromotion/cross_promotion_system.h"
 #include "map/crosspromotion/interstitial_side_button.h"
+#include "map/popups/hard_levels_popups.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -128,6 +129,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<GameSessionSystemBuilder>(),
       &TypeOf<progression::GateProviderSystemBuilder>(),
       &TypeOf<progression::GateSystemBuilder>(),
+      &TypeOf<map::HardLevelsPopupsSystemBuilder>(),
       &TypeOf<progression::HardLevelsSystemBuilder>(),
       &TypeOf<economy::InAppPurchaseSystemBuilder>(),
       &TypeOf<InstallTimeTrackingSystemBuilder>(),
