@@ -9,7 +9,7 @@ namespace tobrin::map {
 namespace {
 
 using liveops::FeatureWorld;
-using progression::EventState;
+using progression::IControllersFactory;
 using progression::IHardLevelsViewController;
 using progression::LevelProxy;
 using progression::Range;
