@@ -98,14 +98,8 @@ void FeatureRewardView::Dismiss(const UIEvent&) {
 
 Routine FeatureRewardView::ClaimRewards() {
   // The view may go before the sequence ends, which cuts it short: input comes back once, however it ends.
-  const auto inputBlocked = std::make_shared<bool>(true);
-  const auto enableInput = [inputBlocked] {
-    if (!*inputBlocked) return;
-    *inputBlocked = false;
-    UICamera::EnableInput();
-  };
-  UICamera::DisableInput();
-  co_yield Fiber::OnExit{enableInput};
+  const ui::RoutineInputLock input;
+  co_yield input.UntilExit();
   const Style style = LookAndTiming();
   OnClaimStarted();
   ClaimButtonDisabled->SetActive(true);
@@ -133,7 +127,7 @@ Routine FeatureRewardView::ClaimRewards() {
     overlay->PrepareDisplayInfo("");
   }
   Close(1);
-  enableInput();
+  input.Release();
   OnClaimFinished();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "base/routine.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -132,6 +135,24 @@ class [[nodiscard]] InputLock {
   InputLock(const InputLock&) = delete;
   InputLock& operator=(const InputLock&) = delete;
   ~InputLock() { UICamera::EnableInput(); }
+};
+
+// Input held back by a routine that may be cut short: it yields `UntilExit()`, so that input comes back however the
+// routine ends, and may `Release()` it sooner. Either way input comes back once.
+class [[nodiscard]] RoutineInputLock {
+ public:
+  RoutineInputLock() { UICamera::DisableInput(); }
+  void Release() const {
+    if (std::exchange(*held, false)) UICamera::EnableInput();
+  }
+  markers::OnExit UntilExit() const {
+    return {[held = held] {
+      if (std::exchange(*held, false)) UICamera::EnableInput();
+    }};
+  }
+
+ private:
+  std::shared_ptr<bool> held = std::make_shared<bool>(true);
 };
 
 }  // namespace tobrin::ui
