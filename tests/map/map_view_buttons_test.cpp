@@ -124,6 +124,7 @@ std::vector<Ref<Part>> Parts(const Ref<SceneObject>& button) {
 // Each side button hangs from the area's edge with its face turned inwards, so that all of it, its count or timer
 // below included, stays on the screen, upright and on a wide one.
 TEST_F(ButtonLayer, EverySideButtonStandsWhollyOnTheScreen) {
+  AddTheButtonsOfRunningEvents();
   SideButtonsArea& area = *layer->ButtonsArea();
   const Ref<Camera> camera = Manager().GetViewLayerWithView(layer)->ViewCamera();
   for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}}) {
