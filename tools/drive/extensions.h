@@ -74,9 +74,10 @@ bool ShowAccountSample(const std::string& name);
 // The piggy bank's screens, which their controllers fill with the jar: the gallery shows them with a jar of its own,
 // a third full, and the jar's screen once more empty and full; `show` the jar's screen so, as PiggyBankView,
 // PiggyBankViewEmpty and PiggyBankViewFull. The special offers' popups, which their flow makes from the offer: the
-// gallery and `show` show them with offers of their own that sell nothing, by the template's name (the starter pack
+// gallery and `show` show them with offers of their own that sell nothing, by the template's name: the starter pack
 // in SpecialOfferPricePositionToTheRightView, the harbour bundle for coins in SpecialOfferPricePositionOnBuyButtonView,
-// a ticket pack in SpecialOfferPricePositionToTheRightViewTickets, and SpecialOfferRewardView). False for another name.
+// a ticket pack in SpecialOfferPricePositionOnBuyButtonViewTickets, and SpecialOfferRewardView. False for another
+// name.
 const std::vector<std::string>& OffersSampleNames();
 bool ShowOffersSample(const std::string& name);
 void FillOffersSample(std::string_view name, const views::UIViewState& shown);

@@ -169,7 +169,7 @@ std::shared_ptr<features::SpecialOfferMetaData> ScheduledOffer(std::string_view 
 // A pack of tournament tickets sold for money, as the schedule would list one: no schedule of the game sells one yet,
 // but the popup shows tickets as it shows boosters.
 constexpr std::string_view kTicketOffer = R"({
-  "Overview": {"SpecialOfferType": 0, "SpecialOfferTemplate": 0, "ShowDismissButton": true,
+  "Overview": {"SpecialOfferType": 0, "SpecialOfferTemplate": 1, "ShowDismissButton": true,
                "AnalyticsId": "ticket-pack", "NotificationDisplayName": "Ticket Pack",
                "TextureURL": "/pictures/TicketPack.png", "SideMapButtonTextureURL": "/pictures/TicketPackButton.png"},
   "NewPrice": {"IapPriceNow": "ticketssilver3", "CoinPriceNow": ""},
@@ -191,7 +191,7 @@ struct OfferSample {
 const std::map<std::string, OfferSample, std::less<>> kOfferSamples{
     {"SpecialOfferPricePositionToTheRightView", {"starter-pack", 2 * 86400}},
     {"SpecialOfferPricePositionOnBuyButtonView", {"harbour-bundle", 86400}},
-    {"SpecialOfferPricePositionToTheRightViewTickets", {"", 6 * 3600}},
+    {"SpecialOfferPricePositionOnBuyButtonViewTickets", {"", 6 * 3600}},
     {"SpecialOfferRewardView", {"starter-pack", 2 * 86400}}};
 
 // Logs nothing: the gallery's showings are no player's.
