@@ -66,7 +66,7 @@ const std::map<std::string, double, std::less<>> kSettling{
 // result, and is caught with its coin in the air.
 const std::map<std::string, std::string, std::less<>> kShownOver{{"PiggyBankCollectorView", "LevelResultView"}};
 // The seconds that the view below takes to count its score up.
-constexpr double kBelowSettling = 1.5;
+constexpr double kBelowSettling = 2.5;
 
 // The gallery's popups come up over the map, as they do in play.
 const std::string kBackdrop{"MapView"};
