@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include <fmt/format.h>
@@ -7,7 +8,6 @@
 #include "base/json.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
-#include "core/files/texture_loader.h"
 #include "core/json/json_serializer.h"
 #include "drive/extensions.h"
 #include "engine/assets/resources.h"
@@ -148,8 +148,7 @@ class SampleOffer final : public features::ISpecialOffer {
   }
   // The service's picture of that address, from the folder that it serves them from.
   static std::shared_ptr<Texture> Picture(const std::string& url) {
-    const std::string file = url.substr(url.rfind('/') + 1);
-    return core::TextureLoader().LoadTexture(Resources::Folder() / "Pictures" / file);
+    return Resources::Load<Texture>("Pictures/" + std::filesystem::path(url).stem().string());
   }
 
   std::string id;
