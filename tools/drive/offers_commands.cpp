@@ -182,7 +182,7 @@ constexpr std::string_view kTicketOffer = R"({
 })";
 
 // The offers' popups by the template that shows them: the starter pack for money as a new player meets it, two days
-// to go; the harbour bundle for coins, a day to go; the ticket pack, six hours to go; and what a bought offer says.
+// to go; the harbour bundle for coins, a day to go; and the ticket pack, six hours to go.
 struct OfferSample {
   std::string_view schedule;  // the offer's id in the shipped schedule, or none for the ticket pack
   int secondsLeft;
@@ -190,8 +190,9 @@ struct OfferSample {
 const std::map<std::string, OfferSample, std::less<>> kOfferSamples{
     {"SpecialOfferPricePositionToTheRightView", {"starter-pack", 2 * 86400}},
     {"SpecialOfferPricePositionOnBuyButtonView", {"harbour-bundle", 86400}},
-    {"SpecialOfferPricePositionOnBuyButtonViewTickets", {"", 6 * 3600}},
-    {"SpecialOfferRewardView", {"starter-pack", 2 * 86400}}};
+    {"SpecialOfferPricePositionOnBuyButtonViewTickets", {"", 6 * 3600}}};
+// What a bought offer says.
+constexpr std::string_view kOfferRewardView = "SpecialOfferRewardView";
 
 // Logs nothing: the gallery's showings are no player's.
 class SilentReporter final : public features::IAnalyticsReporter {
@@ -217,6 +218,12 @@ class ClosedShop final : public economy::IShop {
 };
 
 bool ShowOfferSample(const std::string& name) {
+  static const auto templates = std::make_shared<features::TemplateAssetFactory>();
+  if (name == kOfferRewardView) {
+    // Only shown: its extension would celebrate the items, which no purchase brought.
+    views::UIViewManager::Instance().ShowViewInstance(templates->CreateSpecialOfferRewardView());
+    return true;
+  }
   const auto sample = kOfferSamples.find(name);
   if (sample == kOfferSamples.end()) return false;
   const auto meta = sample->second.schedule.empty()
@@ -226,13 +233,6 @@ bool ShowOfferSample(const std::string& name) {
     throw CommandError(fmt::format("The shipped schedule has no offer {}.", sample->second.schedule));
   }
   const auto offer = std::make_shared<SampleOffer>(name, meta, sample->second.secondsLeft);
-  static const auto templates = std::make_shared<features::TemplateAssetFactory>();
-  auto& manager = views::UIViewManager::Instance();
-  if (name == "SpecialOfferRewardView") {
-    // Only shown: its extension would celebrate the items, which no purchase brought.
-    manager.ShowViewInstance(templates->CreateSpecialOfferRewardView());
-    return true;
-  }
   // The popup is filled and shown by the game's own controller, as the offer's flow shows it.
   static features::SpecialOfferViewFactory views(templates);
   static const features::SpecialOffersRewardInformationProvider information;
@@ -253,6 +253,7 @@ const std::vector<std::string>& OffersSampleNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all{"PiggyBankViewEmpty", "PiggyBankViewFull"};
     for (const auto& [name, sample] : kOfferSamples) all.push_back(name);
+    all.emplace_back(kOfferRewardView);
     return all;
   }();
   return names;
