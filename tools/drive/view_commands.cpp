@@ -60,7 +60,13 @@ const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelRes
 // Views whose own animation goes on after they have come in, with the seconds it takes.
 // The goal's banner brings its goal in after it has slid in.
 const std::map<std::string, double, std::less<>> kSettling{
-    {"IntroView", 2.5}, {"RewardView", 2.0}, {"ObjectiveSlideInView", 2.0}};
+    {"IntroView", 2.5}, {"RewardView", 2.0}, {"ObjectiveSlideInView", 2.0}, {"PiggyBankCollectorView", 0.2}};
+
+// Views that the game shows only over another one, with that one: the jar catches the coins of a level over its
+// result, and is caught with its coin in the air.
+const std::map<std::string, std::string, std::less<>> kShownOver{{"PiggyBankCollectorView", "LevelResultView"}};
+// The seconds that the view below takes to count its score up.
+constexpr double kBelowSettling = 2.5;
 
 // The gallery's popups come up over the map, as they do in play.
 const std::string kBackdrop{"MapView"};
@@ -296,6 +302,12 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     }
     const std::function<void()> forgetTournament = FillTournamentSample(name);
     const std::function<void()> forgetCompetition = FillCompetitionSample(name);
+    const std::function<void()> forgetStreak = FillStreakSample(name);
+    if (const auto below = kShownOver.find(name); below != kShownOver.end()) {
+      Show(manager, below->second, SampleParameters(below->second, level));
+      driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, below->second + " to come in");
+      driver.Wait(kBelowSettling);
+    }
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
     FillCompetitionSample(shown);
     FillMetaSample(name, shown);
@@ -310,6 +322,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     driver.SaveScreenshot(folder / (name + ".png"));
     forgetTournament();
     forgetCompetition();
+    forgetStreak();
   }
   // The views that only their own flows fill, shown as those flows would show them, with the seconds that each
   // family takes to settle (the accounts' ticks fade in).
