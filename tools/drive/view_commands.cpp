@@ -71,7 +71,7 @@ constexpr double kBelowSettling = 2.5;
 // The gallery's popups come up over the map, as they do in play.
 const std::string kBackdrop{"MapView"};
 constexpr double kMapSettling = 2;
-constexpr int kMapPopups = 4;
+constexpr int kMapPopups = 8;
 
 // Long enough for any one-off effect, such as the fireworks of a won level.
 constexpr int kEffectFrames = 600;
@@ -236,9 +236,13 @@ JsonValue Results() {
 // the game has no map.
 std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, const views::ViewCatalog& catalog) {
   if (!catalog.Paths().contains(kBackdrop)) return {};
-  Show(manager, kBackdrop, {});
-  driver.WaitUntil([&] { return !manager.AnyViewsAnimating() && !manager.IsFading(); }, "the map to come in");
-  // The popups that the map brings up on its own, an offer say, one after another, are not part of it.
+  const auto showMap = [&] {
+    Show(manager, kBackdrop, {});
+    driver.WaitUntil([&] { return !manager.AnyViewsAnimating() && !manager.IsFading(); }, "the map to come in");
+  };
+  showMap();
+  // The popups that the map brings up on its own, an offer say, one after another, are not part of it. One of them
+  // may take the player on to another screen, a tournament's say, from which the map is shown again.
   std::vector<Ref<UIView>> backdrop;
   for (int round = 0; round < kMapPopups; ++round) {
     driver.Wait(kMapSettling);
@@ -247,8 +251,12 @@ std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, co
       const Ref<UIView> view = manager.GetAtIndex(index);
       if (view->Name().starts_with(kBackdrop)) backdrop.push_back(view);
     }
-    if (std::cmp_equal(backdrop.size(), manager.StackCount())) break;
+    if (!backdrop.empty() && std::cmp_equal(backdrop.size(), manager.StackCount())) break;
     manager.CloseAll(backdrop);
+    if (backdrop.empty()) {
+      driver.WaitUntil([&] { return manager.StackCount() == 0 && !manager.IsFading(); }, "the views to close");
+      showMap();
+    }
   }
   return backdrop;
 }
