@@ -363,7 +363,7 @@ TEST_F(InLevelScreen, TheBoardTakesNoTouchWhileTheCloudsDrawBack) {
   data->levelType = LevelType::Normal;
   play.session->StartNewGame(*data, {}, play.session->CreateSessionID(), true);
   EnumeratorResult<Any> closing;
-  Fiber flow(GameFlowViews().PlayLevel(data, closing));
+  Fiber flow(GameFlowViews().PlayLevel(data, {}, closing));
   int framesUnderTheClouds = 0;
   for (int frame = 0; frame < 600; ++frame) {
     Step();
@@ -383,6 +383,42 @@ TEST_F(InLevelScreen, TheBoardTakesNoTouchWhileTheCloudsDrawBack) {
   StepLongUntil([&] { return !view->IsOpening(); });
   view->Owner().Find("BoardBoxPortrait")->GetComponent<BoardTouchArea>()->OnPress(true);
   EXPECT_TRUE(view->board->IsTouching()) << "once the pieces are in";
+  flow.Terminate();
+}
+
+// The back key on the tournament's screen asks for the map while the clouds come in for a level. That switch would
+// show its screen under the level's clouds, where the map ends the level's session, and be closed by the level: the
+// level would open without a board. The level's switch keeps the screen, and the session starts once it is covered.
+TEST_F(InLevelScreen, AScreenAskedForWhileTheCloudsComeInForALevelIsNotShown) {
+  const Ref<views::TransitionAnimation> clouds = views::TransitionAnimation::Instance();
+  ASSERT_TRUE(clouds);
+  data->levelProxy = play.Main(2);
+  data->levelIndex = 2;
+  data->levelType = LevelType::Normal;
+  const auto start = [session = play.session, data = data] {
+    session->StartNewGame(*data, {}, session->CreateSessionID(), true);
+  };
+  EnumeratorResult<Any> closing;
+  Fiber flow(GameFlowViews().PlayLevel(data, start, closing));
+  Step();
+  ASSERT_TRUE(clouds->IsRunning);
+  ASSERT_FALSE(Manager().FindView<GameView>()) << "the clouds are still coming in";
+  EXPECT_EQ(play.session->State(), SessionState::InActive) << "the session waits for the screen to be covered";
+  views::TransitionAnimation::TransitionToView<PauseMenuView>(data);
+
+  bool otherScreenCame = false;
+  StepLongUntil([&] {
+    otherScreenCame = otherScreenCame || Pause();
+    const Ref<GameView> view = Manager().FindView<GameView>();
+    return view && view->board && view->board->BoardIsBuilt() && !view->IsOpening();
+  });
+  EXPECT_FALSE(otherScreenCame) << "another screen came up under the level's clouds";
+  EXPECT_EQ(play.session->State(), SessionState::Playing);
+  EXPECT_FALSE(clouds->IsRunning);
+
+  // Once the level is open, a switch of screens goes through again.
+  views::TransitionAnimation::TransitionToView<PauseMenuView>(data);
+  StepUntil([this] { return static_cast<bool>(Pause()); });
   flow.Terminate();
 }
 
