@@ -1,5 +1,7 @@
 #include "ads/crosspromotion/games_hub.h"
 
+#include <utility>
+
 #include "base/files.h"
 #include "base/type_builder.h"
 #include "engine/assets/clone.h"
@@ -143,6 +145,11 @@ void QuorvelHubView::Initialize(const std::vector<std::shared_ptr<IHubGame>>& ga
   backgroundAlpha = background->Alpha();
   title->SetAlpha(0);
   background->SetAlpha(0);
+}
+
+// The panel comes in once the view has its size, which it takes from the panel as it then stands.
+void QuorvelHubView::ViewWillAppear() {
+  if (std::exchange(introStarted, true)) return;
   pivotPosition = animationPivot->LocalPosition();
   pivotScale = animationPivot->LocalScale();
   animationPivot->SetActive(false);

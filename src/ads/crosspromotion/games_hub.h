@@ -126,6 +126,7 @@ class QuorvelHubView final : public views::UIView {
   Event<std::shared_ptr<IHubGame>> OnClick;
 
  protected:
+  void ViewWillAppear() override;
   void OnDestroy() override { animationFiber.Terminate(); }
 
  private:
@@ -147,6 +148,7 @@ class QuorvelHubView final : public views::UIView {
   float backgroundAlpha = 1;
   Vec3 pivotPosition;
   Vec3 pivotScale{1};
+  bool introStarted = false;
   std::vector<Subscription> entryClicks;
 };
 
