@@ -112,7 +112,7 @@ Vec2 FromRoot(Vec2 length, const SceneObject& object, const SceneObject& root) {
 void PopupFit::Describe(TypeBuilder<PopupFit>& type) {
   type.Base<Component>()
       .Field("margin", &PopupFit::margin)
-      .Field("rows", &PopupFit::rows)
+      .Field("rows", &PopupFit::rows, MayBeEmpty())
       .Field("wider", &PopupFit::wider)
       .Field("landscapeHeight", &PopupFit::landscapeHeight);
 }
@@ -140,9 +140,11 @@ void PopupFit::Fit(bool landscape) {
   if (wider > 0) FollowRows({wider, 0});
   SceneObject& list = rows->Owner();
   const float height = rows->Size().y;
-  const float least = Scrolls(list) ? kLeastShareOfAList * height : std::min(height, HeightOfContent(list));
+  const bool scrolls = Scrolls(list);
+  const float least = scrolls ? kLeastShareOfAList * height : std::min(height, HeightOfContent(list));
+  // A list gives what the popup stands too tall by, a flow all that it does not fill.
   const float excess = FixedContent(Owner()).Length() - (landscapeHeight - 2 * margin);
-  const float give = std::clamp(excess, 0.f, height - least);
+  const float give = std::clamp(scrolls ? excess : height, 0.f, height - least);
   if (give > 0) FollowRows({0, -give});
   PlaceInTheMiddle();
 }

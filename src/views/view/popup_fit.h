@@ -18,8 +18,8 @@ namespace tobrin::views {
 // save a backdrop larger than the whole view. The shared dialog has it.
 //
 // A popup too tall to read well that way names its `rows`: the list, or the flow of buttons, that gives up height on
-// a landscape screen. There the rows lose what the popup stands taller than `landscapeHeight`, down to half of theirs
-// (a list, which scrolls) or to what they hold (a flow); what stands above them comes down, what stands below comes
+// a landscape screen. There a list, which scrolls, loses what the popup stands taller than `landscapeHeight`, down to
+// half of its height, and a flow all that it does not fill; what stands above them comes down, what stands below comes
 // up, the frames around them shrink with them, and the whole stands in the middle of the view. With `wider` the rows,
 // what holds them and the frames around them are that much wider there, so that a flow of buttons lays more of them
 // to a line; the sign and the close keep to the awning. Upright, everything is as authored.
