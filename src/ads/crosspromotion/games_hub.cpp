@@ -147,12 +147,15 @@ void QuorvelHubView::Initialize(const std::vector<std::shared_ptr<IHubGame>>& ga
   background->SetAlpha(0);
 }
 
-// The panel comes in once the view has its size, which it takes from the panel as it then stands.
+// The panel comes in once the view has its size, which it takes from the panel as it then stands; until then it is
+// as small as the hub button, where the button is.
 void QuorvelHubView::ViewWillAppear() {
   if (std::exchange(introStarted, true)) return;
+  entering = true;
   pivotPosition = animationPivot->LocalPosition();
   pivotScale = animationPivot->LocalScale();
-  animationPivot->SetActive(false);
+  animationPivot->SetLocalPosition(HubButtonPosition());
+  animationPivot->SetLocalScale(StartScale());
   animationFiber.Start(Intro());
 }
 
@@ -182,8 +185,18 @@ Vec3 QuorvelHubView::StartScale() const {
 
 Routine QuorvelHubView::Intro() {
   co_yield kNextFrame;
-  animationPivot->SetActive(true);
   co_yield Animate({HubButtonPosition(), StartScale(), 0}, {pivotPosition, pivotScale, 1}, false);
+  entering = false;
+}
+
+// A turn of the screen ends the entrance at once, so that the view takes its new size from the panel as it stands.
+void QuorvelHubView::ScreenSizeChanged() {
+  if (!std::exchange(entering, false)) return;
+  animationFiber.Terminate();
+  animationPivot->SetLocalPosition(pivotPosition);
+  animationPivot->SetLocalScale(pivotScale);
+  background->SetAlpha(backgroundAlpha);
+  title->SetAlpha(1);
 }
 
 void QuorvelHubView::CloseView() {

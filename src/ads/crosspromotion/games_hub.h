@@ -127,6 +127,7 @@ class QuorvelHubView final : public views::UIView {
 
  protected:
   void ViewWillAppear() override;
+  void ScreenSizeChanged() override;
   void OnDestroy() override { animationFiber.Terminate(); }
 
  private:
@@ -149,6 +150,7 @@ class QuorvelHubView final : public views::UIView {
   Vec3 pivotPosition;
   Vec3 pivotScale{1};
   bool introStarted = false;
+  bool entering = false;  // while the panel grows out of the button
   std::vector<Subscription> entryClicks;
 };
 
