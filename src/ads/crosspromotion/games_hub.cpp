@@ -1,7 +1,5 @@
 #include "ads/crosspromotion/games_hub.h"
 
-#include <utility>
-
 #include "base/files.h"
 #include "base/type_builder.h"
 #include "engine/assets/clone.h"
@@ -137,6 +135,8 @@ void QuorvelHubView::Initialize(const std::vector<std::shared_ptr<IHubGame>>& ga
       if (!IsClosing()) Close(0);
     }));
   }
+  // The games take their places before the panel hides until it comes in, so that the view's height follows them.
+  if (const Ref<ui::UIElement> games = ui::GetElement(layout->Owner())) games->DoLayout();
   if (const auto settings = ui::UIProjectSettings::Get(); settings && settings->defaultFont) {
     for (const Ref<ui::UILabel>& label : Owner().GetComponentsInChildren<ui::UILabel>(Inactive::Include)) {
       label->SetFont(settings->defaultFont);
@@ -145,17 +145,9 @@ void QuorvelHubView::Initialize(const std::vector<std::shared_ptr<IHubGame>>& ga
   backgroundAlpha = background->Alpha();
   title->SetAlpha(0);
   background->SetAlpha(0);
-}
-
-// The panel comes in once the view has its size, which it takes from the panel as it then stands; until then it is
-// as small as the hub button, where the button is.
-void QuorvelHubView::ViewWillAppear() {
-  if (std::exchange(introStarted, true)) return;
-  entering = true;
   pivotPosition = animationPivot->LocalPosition();
   pivotScale = animationPivot->LocalScale();
-  animationPivot->SetLocalPosition(HubButtonPosition());
-  animationPivot->SetLocalScale(StartScale());
+  animationPivot->SetActive(false);
   animationFiber.Start(Intro());
 }
 
@@ -185,18 +177,8 @@ Vec3 QuorvelHubView::StartScale() const {
 
 Routine QuorvelHubView::Intro() {
   co_yield kNextFrame;
+  animationPivot->SetActive(true);
   co_yield Animate({HubButtonPosition(), StartScale(), 0}, {pivotPosition, pivotScale, 1}, false);
-  entering = false;
-}
-
-// A turn of the screen ends the entrance at once, so that the view takes its new size from the panel as it stands.
-void QuorvelHubView::ScreenSizeChanged() {
-  if (!std::exchange(entering, false)) return;
-  animationFiber.Terminate();
-  animationPivot->SetLocalPosition(pivotPosition);
-  animationPivot->SetLocalScale(pivotScale);
-  background->SetAlpha(backgroundAlpha);
-  title->SetAlpha(1);
 }
 
 void QuorvelHubView::CloseView() {

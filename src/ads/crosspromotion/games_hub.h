@@ -126,8 +126,6 @@ class QuorvelHubView final : public views::UIView {
   Event<std::shared_ptr<IHubGame>> OnClick;
 
  protected:
-  void ViewWillAppear() override;
-  void ScreenSizeChanged() override;
   void OnDestroy() override { animationFiber.Terminate(); }
 
  private:
@@ -149,8 +147,6 @@ class QuorvelHubView final : public views::UIView {
   float backgroundAlpha = 1;
   Vec3 pivotPosition;
   Vec3 pivotScale{1};
-  bool introStarted = false;
-  bool entering = false;  // while the panel grows out of the button
   std::vector<Subscription> entryClicks;
 };
 

@@ -67,22 +67,31 @@ std::optional<Box> BoxIn(const SceneObject& object, const SceneObject& space) {
   return box;
 }
 
-// How high the content that follows none of the view's edges stands below `object`, in the space of `root`.
-void AddFixedContent(const SceneObject& object, const SceneObject& root, Span& span) {
+bool Holds(const SceneObject& object, const SceneObject* rows) {
+  for (const SceneObject* it = rows; it; it = it->Parent()) {
+    if (it == &object) return true;
+  }
+  return false;
+}
+
+// How high the content that follows none of the view's edges stands below `object`, in the space of `root`. The rows
+// and what holds them count while hidden too, as a panel hidden until it comes in.
+void AddFixedContent(const SceneObject& object, const SceneObject& root, const SceneObject* rows, Span& span) {
   for (const std::shared_ptr<SceneObject>& child : object.Children()) {
-    if (!child->IsActiveSelf() || FollowsAnEdge(*child) || IsBackdrop(*child, root)) continue;
+    if (!child->IsActiveSelf() && !Holds(*child, rows)) continue;
+    if (FollowsAnEdge(*child) || IsBackdrop(*child, root)) continue;
     if (const std::optional<Box> box = BoxIn(*child, root)) {
       span.Add(box->y.low);
       span.Add(box->y.high);
     }
     // What a clipped list holds beyond its rectangle is scrolled out of sight.
-    if (!child->GetComponent<ClipRect>()) AddFixedContent(*child, root, span);
+    if (!child->GetComponent<ClipRect>()) AddFixedContent(*child, root, rows, span);
   }
 }
 
-Span FixedContent(const SceneObject& root) {
+Span FixedContent(const SceneObject& root, const Ref<ui::UIElement>& rows) {
   Span span;
-  AddFixedContent(root, root, span);
+  AddFixedContent(root, root, rows ? &rows->Owner() : nullptr, span);
   return span;
 }
 
@@ -118,7 +127,7 @@ void PopupFit::Describe(TypeBuilder<PopupFit>& type) {
 }
 
 float PopupFit::FittedHeight() const {
-  const Span span = FixedContent(Owner());
+  const Span span = FixedContent(Owner(), rows);
   if (span.IsEmpty()) return 0;
   const float reach = std::max({0.f, std::abs(span.low), std::abs(span.high)});
   return reach > 0 ? 2 * (reach + margin) : 0;
@@ -143,7 +152,7 @@ void PopupFit::Fit(bool landscape) {
   const bool scrolls = Scrolls(list);
   const float least = scrolls ? kLeastShareOfAList * height : std::min(height, HeightOfContent(list));
   // A list gives what the popup stands too tall by, a flow all that it does not fill.
-  const float excess = FixedContent(Owner()).Length() - (landscapeHeight - 2 * margin);
+  const float excess = FixedContent(Owner(), rows).Length() - (landscapeHeight - 2 * margin);
   const float give = std::clamp(scrolls ? excess : height, 0.f, height - least);
   if (give > 0) FollowRows({0, -give});
   PlaceInTheMiddle();
@@ -199,7 +208,7 @@ void PopupFit::FollowRows(Vec2 change) {
 }
 
 void PopupFit::PlaceInTheMiddle() {
-  const Span span = FixedContent(Owner());
+  const Span span = FixedContent(Owner(), rows);
   if (span.IsEmpty()) return;
   const float shift = -span.Middle();
   for (const std::shared_ptr<SceneObject>& child : std::vector(Owner().Children().begin(), Owner().Children().end())) {
