@@ -10,6 +10,7 @@
 #include "economy/rewards/item_database.h"
 #include "engine/effects/particle_system.h"
 #include "engine/skeleton/animated_rig.h"
+#include "level/screens/landscape_placement.h"
 #include "platform/database/database.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/rewards/reward_flight.h"
@@ -67,7 +68,10 @@ void FeatureRewardView::ViewLoad(const views::ViewParameters& parameters) {
   ClaimButtonDisabled->SetActive(false);
   ClaimButton->SetActive(true);
   views::RigExtensions::PlayAnimation(*presentRig, 0, LookAndTiming().waitingAnimation, true, true);
+  level::PlaceForScreen(Owner());
 }
+
+void FeatureRewardView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
 
 void FeatureRewardView::ViewDidAppear() {
   if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
