@@ -26,6 +26,7 @@
 #include "shop/shop/shop_view.h"
 #include "shop/tickets/ticket_shop.h"
 #include "shop/types.h"
+#include "ui/controls/animated_button.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
@@ -244,7 +245,7 @@ TEST_F(TournamentViewsTest, TheLevelStripShowsThoseWhoPlayedTheLevelWithThePlaye
 }
 
 // The events hub's column: locked with the level that opens it, the time left of a joined tournament, the claim once
-// its result is ready, and nothing once it has been collected.
+// its result is ready, and nothing once it has been collected; its button says what a tap leads to.
 TEST_F(TournamentViewsTest, TheEventsHubTellsWhereTheTournamentStands) {
   static const bool registered = (features::RegisterFeaturesTypes(TypeRegistry::Global()), true);
   (void)registered;
@@ -255,6 +256,7 @@ TEST_F(TournamentViewsTest, TheEventsHubTellsWhereTheTournamentStands) {
   const Ref<features::EventsView> hub = Open<features::EventsView>("Views/EventsView");
   EXPECT_FALSE(hub->tournamentEnabledButton->IsActiveSelf());
   EXPECT_TRUE(hub->tournamentDisabledButton->IsActiveSelf());
+  EXPECT_EQ(hub->tournamentDisabledButton->GetComponent<ui::AnimatedButton>()->Title(), "Locked");
   hub->TournamentButtonClicked();
   EXPECT_TRUE(views::UIViewManager::Instance().FindView<TournamentLockedView>());
   views::UIViewManager::Instance().CloseAll();
@@ -264,17 +266,25 @@ TEST_F(TournamentViewsTest, TheEventsHubTellsWhereTheTournamentStands) {
   Step();
   EXPECT_TRUE(hub->tournamentEnabledButton->IsActiveSelf());
   EXPECT_FALSE(hub->tournamentDisabledButton->IsActiveSelf());
+  const auto title = [&] {
+    Step();
+    return hub->tournamentEnabledButton->GetComponent<ui::AnimatedButton>()->Title();
+  };
+  EXPECT_EQ(title(), "Join");
 
   client->UpdateTournamentState(
       *JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", R"({"0": 500})"}}, 10'000'001, 7260)),
       cloud::Presentation::Unknown);
   EXPECT_EQ(features::EventsView::TournamentStatusText(), "Ends in: 02:01:00");
+  EXPECT_EQ(title(), "Play");
   client->UpdateTournamentState(
       *JsonSerializer::Decode<cloud::TournamentResult>(Standings({{"me", R"({"0": 500})"}}, 10'000'001, -1)),
       cloud::Presentation::Presented);
   EXPECT_EQ(features::EventsView::TournamentStatusText(), "Claim Reward!");
+  EXPECT_EQ(title(), "Claim");
   client->Reset();
   EXPECT_EQ(features::EventsView::TournamentStatusText(), "");
+  EXPECT_EQ(title(), "Join");
   hub->Owner().Destroy();
 }
 

@@ -42,6 +42,12 @@ bool ReadyForInput(const level::GameView& view) {
          !board.IsWaitingForBoosterAcceptance();
 }
 
+// The board of a level that went on after its ending had begun, as after a continue: open, and taking chains.
+bool BoardIsBack() {
+  const Ref<level::GameView> view = level::GameView::Instance();
+  return view && view->board && !view->IsEnding() && ReadyForInput(*view);
+}
+
 // A popup above the level that waits for the player.
 bool OfferOnTop() {
   if (!views::UIViewManager::HasInstance()) return false;
@@ -168,9 +174,11 @@ void AddGameCommands(Driver& driver) {
       WaitForBoard(driver, true);
       const Ref<level::GameView> view = level::GameView::Instance();
       if (!view || view->IsEnding()) {
-        // The level ends, or offers to go on (a continue): the player answers that offer.
-        driver.WaitUntil([] { return !level::GameView::Instance() || OfferOnTop(); }, "the level to end",
-                         kLongestEnding);
+        // The level ends, or offers to go on (a continue): the player answers that offer. A continue that was just
+        // bought ends nothing: once Fizzet has brought its moves, the board is the player's again.
+        driver.WaitUntil([] { return !level::GameView::Instance() || OfferOnTop() || BoardIsBack(); },
+                         "the level to end", kLongestEnding);
+        if (BoardIsBack()) continue;
         return;
       }
       const std::vector<int> chain =

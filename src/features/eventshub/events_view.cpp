@@ -11,6 +11,7 @@
 #include "features/dailyquests/daily_quest_manager.h"
 #include "platform/database/database.h"
 #include "progression/main/main_progression.h"
+#include "ui/controls/animated_button.h"
 #include "ui/input/ui_camera.h"
 #include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
@@ -21,6 +22,13 @@ namespace {
 
 void SetActive(const Ref<SceneObject>& object, bool active) {
   if (object) object->SetActive(active);
+}
+
+void SetTitle(const Ref<SceneObject>& button, std::string_view title) {
+  if (!button) return;
+  if (const Ref<ui::AnimatedButton> animated = button->GetComponent<ui::AnimatedButton>()) {
+    animated->SetTitle(L::Get(title));
+  }
 }
 
 }  // namespace
@@ -62,17 +70,33 @@ std::string EventsView::TournamentStatusText() {
   return cloud.IsTournamentResultReady() ? L::Get("Claim Reward!") : std::string();
 }
 
+std::string_view EventsView::TournamentButtonTitle() {
+  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+  if (!tournament) return L::Source("Join");
+  const events::TournamentCloudManager& cloud = tournament->CloudManager();
+  if (cloud.TournamentJoined() && !cloud.TournamentEnded()) return L::Source("Play");
+  return cloud.TournamentJoined() || cloud.IsTournamentResultReady() ? L::Source("Claim") : L::Source("Join");
+}
+
+std::string_view EventsView::DailyQuestButtonTitle() {
+  const auto* quests = ManagerRepository::Find<DailyQuestManager>();
+  if (quests && quests->HasPendingReward()) return L::Source("Claim");
+  return quests && quests->HasQuestBeenCompletedToday() ? L::Source("Open") : L::Source("Play");
+}
+
 void EventsView::Refresh() {
   const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
   const bool tournamentOpen = tournament && tournament->IsTournamentRankUnlocked(events::TournamentRank::Bronze);
   if (tournamentTimer) tournamentTimer->SetText(TournamentStatusText());
   SetActive(tournamentEnabledButton, tournamentOpen);
   SetActive(tournamentDisabledButton, !tournamentOpen);
+  if (tournamentOpen) SetTitle(tournamentEnabledButton, TournamentButtonTitle());
   const auto* quests = ManagerRepository::Find<DailyQuestManager>();
   const bool ready = quests && quests->IsReadyToPlay();
   if (dailyQuestTimer) dailyQuestTimer->SetText(DailyQuestStatusText());
   SetActive(dailyQuestEnabledButton, ready);
   SetActive(dailyQuestDisabledButton, !ready);
+  if (ready) SetTitle(dailyQuestEnabledButton, DailyQuestButtonTitle());
 }
 
 void EventsView::TournamentButtonClicked() {

@@ -27,6 +27,10 @@ class EventsView final : public views::UIView {
   static std::string TournamentStatusText();
   // "Cooldown: 13:59:30" once today's quest is done, "Ends in: ..." before; "Unlocks at level 11" until then.
   static std::string DailyQuestStatusText();
+  // What the open buttons lead to: the tournament's "Play" while a joined one runs, "Claim" once it is over and
+  // "Join" before; the quests' "Claim" for a chest that waits, "Open" once today's quest is done and "Play" before.
+  static std::string_view TournamentButtonTitle();
+  static std::string_view DailyQuestButtonTitle();
 
   Ref<UILabel> tournamentTimer;
   Ref<SceneObject> tournamentEnabledButton, tournamentDisabledButton;
