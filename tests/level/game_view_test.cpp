@@ -476,8 +476,14 @@ TEST_F(InLevelScreen, TheFreeGiftsGiveOneMoveOrOnePowerPiece) {
 
 // The first present explains itself, and a booster's show or the level's end, which hold the input meanwhile, may have
 // taken it: the player closes the explanation all the same, and the show holds the input again afterwards.
-TEST_F(InLevelScreen, ThePresentsExplanationTakesATapWhileAShowHoldsTheInput) {
-  TypeRegistry::Global().Add<features::GotPresentsView>();
+struct PresentsInLevel : InLevelScreen {
+  // The save game keeps the presents' state from its start on.
+  static void SetUpTestSuite() {
+    TypeRegistry::Global().Add<features::PresentsManager::PersistableState, features::GotPresentsView>();
+  }
+};
+
+TEST_F(PresentsInLevel, TheExplanationTakesATapWhileAShowHoldsTheInput) {
   FakeConfiguration configuration;
   features::CelebrationManager celebrations;
   const auto presents = std::make_shared<features::PresentsManager>(*play.events, *play.saveGame->store, configuration,
