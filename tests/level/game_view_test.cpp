@@ -3,6 +3,9 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/screen.h"
+#include "features/celebrations/celebration_manager.h"
+#include "features/presents/presents_manager.h"
+#include "fixtures/platform/fakes.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/flow/game_flow.h"
@@ -505,6 +508,35 @@ TEST_F(InLevelScreen, TheFreeGiftsGiveOneMoveOrOnePowerPiece) {
   }
   EXPECT_EQ(play.session->MovesLeft, moves + 1);
   EXPECT_EQ(powerPieces(), before + 1);
+}
+
+// The first present explains itself, and a booster's show or the level's end, which hold the input meanwhile, may have
+// taken it: the player closes the explanation all the same, and the show holds the input again afterwards.
+struct PresentsInLevel : InLevelScreen {
+  // The save game keeps the presents' state from its start on.
+  static void SetUpTestSuite() {
+    TypeRegistry::Global().Add<features::PresentsManager::PersistableState, features::GotPresentsView>();
+  }
+};
+
+TEST_F(PresentsInLevel, TheExplanationTakesATapWhileAShowHoldsTheInput) {
+  FakeConfiguration configuration;
+  features::CelebrationManager celebrations;
+  const auto presents = std::make_shared<features::PresentsManager>(*play.events, *play.saveGame->store, configuration,
+                                                                    play.saveGame->Facade(), celebrations);
+  play.repository.Register(presents);
+  Open();
+  std::optional<InputLock> show(std::in_place);
+  Fiber explanation;
+  explanation.Start(game.View()->ExplainPresents());
+  StepUntil([this] { return Manager().FindView<features::GotPresentsView>() && !Manager().AnyViewsAnimating(); });
+  EXPECT_FALSE(UICamera::InputDisabled());
+  TapOn(*Manager().FindView<features::GotPresentsView>()->Owner().Find("Ok"));
+  StepUntil([&] { return explanation.IsTerminated(); });
+  EXPECT_TRUE(presents->HasSeenExplanation());
+  EXPECT_TRUE(UICamera::InputDisabled());
+  show.reset();
+  EXPECT_FALSE(UICamera::InputDisabled());
 }
 
 }  // namespace

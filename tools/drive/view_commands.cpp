@@ -49,7 +49,7 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
 };
 
 const std::set<std::string, std::less<>> kTranslatedSamples{"MessageBoxView", "MessageBoxLargeView",
-                                                            "LoadingDialogueView"};
+                                                            "LoadingDialogueView", "ProgressView"};
 
 // The views of a level present the play of a main level, as a player on the third level sees them.
 constexpr int kSampleLevel = 3;

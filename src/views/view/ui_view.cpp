@@ -91,16 +91,18 @@ Vec2 UIView::CalculateViewSizeForScreen(Vec2 screenSize) const {
   const bool screenIsWider = aspect > Aspect(original);
   if (fillToAspect) return screenIsWider ? withWidth(original.x) : withFullHeight;
   if (useFixedWidth || !screenIsWider) return withWidth(original.x);
+  const Ref<PopupFit> fit = GetComponent<PopupFit>();
+  const float fitted = aspect > 1 && fit ? fit->FittedHeight() : 0;
   if (maxAjustedWidth <= 0) {
-    const Ref<PopupFit> fit = GetComponent<PopupFit>();
     if (aspect <= 1 || !fit) return withFullHeight;
     // Never lower than the design is wide, so that a small popup, or one whose content all follows the view's edges,
     // is no bigger than it is upright.
     const float lowest = std::min(std::max(minAdjustedHeight, original.x), original.y);
-    return withWidth(aspect * std::clamp(fit->FittedHeight(), lowest, original.y));
+    return withWidth(aspect * std::clamp(fitted, lowest, original.y));
   }
-  // A dialog fills more of a wide screen, and yet keeps the height its content needs on a wider one.
-  const float floor = aspect * std::min(minAdjustedHeight, original.y);
+  // A dialog fills more of a wide screen, and yet keeps the height its content needs on a wider one, and on a landscape
+  // screen never less than its popup's content takes.
+  const float floor = aspect * std::min(std::max(minAdjustedHeight, fitted), original.y);
   return withWidth(std::max(std::min(withFullHeight.x, maxAjustedWidth), floor));
 }
 

@@ -81,6 +81,13 @@ TEST_F(ViewSizes, APopupOnALandscapeScreenIsAsTallAsItsContentAndItsMargins) {
       {"PopupFit: {}", "{}", "[560, 600]", true, upright, {640, 1136}},
       {"PopupFit: {}", "{}", "[560, 600]", true, wideUpright, {852, 1136}},
       {"PopupFit: {}", "{maxAjustedWidth: 1250}", "[560, 600]", true, landscape, {1250, 704.2254f}},
+      // A bound on the width never crops the content of a tall popup, whatever its least height.
+      {"PopupFit: {}",
+       "{maxAjustedWidth: 1250, minAdjustedHeight: 860}",
+       "[560, 900]",
+       true,
+       landscape,
+       {1711.1f, 964}},
       {"", "{}", "[560, 600]", true, landscape, {2016.4f, 1136}},
   };
   for (const auto& [fit, view, panel, sign, screen, expected] : cases) {
