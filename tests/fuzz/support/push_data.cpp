@@ -1,17 +1,17 @@
 // Reads any text as the data of pushes, as the game reads a push that arrives: the rewards that it carries (coins,
 // lives, boosters, a gate unlock), each granted once for its "notificationId", and support's news of unread messages.
 // The text is one push's data, a JSON object, or a list of them that arrive one after the other. Nothing may be
-// thrown, and no amount may overflow the inventory or the rewards that wait to be celebrated. Start from a copy of
-// tests/fuzz/support/pushes/.
+// thrown, and no amount may overflow (the sanitizer's report) the inventory or the rewards that wait to be celebrated.
+// Start from a copy of tests/fuzz/support/pushes/.
 
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "base/diagnostics.h"
 #include "base/error.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/inventory_service.h"
+#include "economy/inventory/inventory_state.h"
 #include "engine/storage/preferences.h"
 #include "progression/gates/gate_manager.h"
 #include "support/notifications/remote_notification_manager.h"
@@ -32,25 +32,17 @@ class StandInPush final : public platform::IPushNotification {
   void DisableSubscription() override {}
 };
 
-// Every item exists; an amount that the store's int cannot hold is the fault this fuzzer looks for.
+// The inventory's store over the save game's own record of the items, all of which exist here.
 class Items final : public economy::IInventoryService {
  public:
   void Add(std::string_view item, int amount, std::optional<std::string>, std::optional<std::string>,
            std::optional<std::string>) override {
     if (amount < 0) throw ArgumentError("Should not Add Negative amount");
-    int& held = amounts[std::string(item)];
-    if (__builtin_add_overflow(held, amount, &held)) std::abort();
+    state.Add(item, amount);
   }
-  void Consume(std::string_view item, int amount, std::optional<std::string>) override {
-    amounts[std::string(item)] -= amount;
-  }
-  int GetAmount(std::string_view item) const override {
-    const auto found = amounts.find(std::string(item));
-    return found == amounts.end() ? 0 : found->second;
-  }
-  void Set(std::string_view item, int amount, std::optional<std::string>) override {
-    amounts[std::string(item)] = amount;
-  }
+  void Consume(std::string_view item, int amount, std::optional<std::string>) override { state.Consume(item, amount); }
+  int GetAmount(std::string_view item) const override { return state.Get(item); }
+  void Set(std::string_view item, int amount, std::optional<std::string>) override { state.Set(item, amount); }
   bool DoesItemExist(std::string_view) const override { return true; }
   std::shared_ptr<const economy::InventoryItemMetaData> FindItemMetaData(std::string_view) const override {
     return nullptr;
@@ -58,7 +50,7 @@ class Items final : public economy::IInventoryService {
   std::vector<std::shared_ptr<const economy::InventoryItemMetaData>> AllItemsMetaData() const override { return {}; }
 
  private:
-  std::map<std::string, int> amounts;
+  economy::PersistableState state;
 };
 
 // A player who stands on the map's first gate.
