@@ -1,13 +1,41 @@
+#include <chrono>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 #include "base/date_time.h"
 #include "drive/extensions.h"
 #include "engine/assets/resources.h"
+#include "engine/net/web_request.h"
 #include "platform/constants/constants.h"
 #include "service/server.h"
 
 namespace tobrin::drive {
+namespace {
+
+// Sends as the game's transport does, but a request whose URL holds `path` keeps the game in the frame that sent it
+// until the service, once its endpoint has run, ends the process: a kill after the service has the request and before
+// the game has stored anything else of that frame.
+class HeldInItsFrame final : public IWebTransport {
+ public:
+  static constexpr auto kLongestHold = std::chrono::seconds(30);
+
+  HeldInItsFrame(std::shared_ptr<IWebTransport> transport, std::string path)
+      : transport(std::move(transport)), path(std::move(path)) {}
+
+  std::unique_ptr<IWebTransfer> Start(const OutgoingRequest& request) override {
+    std::unique_ptr<IWebTransfer> transfer = transport->Start(request);
+    if (request.url.find(path) != std::string::npos) std::this_thread::sleep_for(kLongestHold);
+    return transfer;
+  }
+  NetworkReachability Reachability() const override { return transport->Reachability(); }
+
+ private:
+  std::shared_ptr<IWebTransport> transport;
+  std::string path;
+};
+
+}  // namespace
 
 int StartService(Driver& driver) {
   if (driver.options.offline) {
@@ -31,9 +59,9 @@ int StartService(Driver& driver) {
     return url.starts_with(origin) && server->Stalls(url.substr(origin.size()));
   };
   // Up or down as a whole; or one path, and all below it, failing with 503, stalling, breaking off its answer half way
-  // (after the endpoint has run), answering BODY, or killing the game once the endpoint has run, wherever the game's
-  // frame is, as a device dies with its request on the way; or the service's clock moved on alone, so that the game's
-  // and the service's times part.
+  // (after the endpoint has run), answering BODY, or killing the game once the endpoint has run, in the frame that
+  // sent the request, as a device dies with its request on the way; or the service's clock moved on alone, so that the
+  // game's and the service's times part.
   const auto changeService = [server, &driver](const Arguments& arguments) {
     const std::string& state = arguments.Text(0);
     if (state == "skip") {
@@ -65,6 +93,9 @@ int StartService(Driver& driver) {
                         driver.SaveClock();
                         std::_Exit(EXIT_SUCCESS);
                       }});
+    if (kind->second == Kind::Intercept) {
+      Network::SetTransport(std::make_shared<HeldInItsFrame>(Network::CurrentTransport(), arguments.Text(1)));
+    }
   };
   driver.AddCommand("service up|down|fail|stall|cut|answer|kill|skip [PATH|SECONDS] [\"BODY\"]", changeService);
   driver.AddCommand("serve DOCUMENT \"JSON\"", [server](const Arguments& arguments) {

@@ -9,6 +9,7 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_marks.h"
+#include "engine/scene/time.h"
 #include "events/competitions/competition_cloud.h"
 #include "events/startournament/star_tournament_manager.h"
 #include "liveops/manager/feature_manager.h"
@@ -224,9 +225,9 @@ Routine StarTournamentCloud::SubmitScore(int stars, std::function<void(CloudErro
   if (!submission || submission->Stars > state.PersistedUnsubmittedStars()) {
     submission = PendingSubmission{.Id = NewGuid(), .Stars = state.PersistedUnsubmittedStars()};
     state.SetPersistedPendingSubmission(submission);
-    // The preferences reach the disk at the frame's end, and the request goes in the next: a process that dies once
-    // the service has counted it sends it again under the same id, rather than its stars again under a new one.
-    co_yield kNextFrame;
+    // The preferences reach the disk as a frame ends, and the request goes only once this frame has: a process that
+    // dies when the service has counted it sends it again under the same id, rather than its stars under a new one.
+    for (const int64_t stored = Time::FrameCount(); Time::FrameCount() == stored;) co_yield kNextFrame;
   }
   const auto result = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
   const int level = manager.FarthestUnlockedLevelNumber();
