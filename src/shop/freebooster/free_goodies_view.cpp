@@ -8,9 +8,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "economy/inventory/user_care_manager.h"
 #include "engine/scene/time.h"
-#include "level/session/level_session.h"
 #include "platform/database/database.h"
-#include "progression/levels/level_metadata.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/shop/shop_view.h"
@@ -22,14 +20,6 @@ namespace tobrin::shop::FreeBooster {
 namespace {
 
 ads::IRewardedVideoPresenter* Presenter() { return ManagerRepository::Find<ads::RewardedVideoPresenter>(); }
-
-bool IsTutorialLevel() {
-  const auto* session = ManagerRepository::Find<level::LevelSession>();
-  if (!session || !session->GetLevelProxy().IsValid()) return false;
-  const auto metaData =
-      std::dynamic_pointer_cast<progression::NormalLevelMetaData>(session->GetLevelProxy().LevelMetaData());
-  return metaData && metaData->numTutorialSteps != 0;
-}
 
 }  // namespace
 
@@ -58,7 +48,6 @@ void FreeGoodiesView::Describe(TypeBuilder<FreeGoodiesView>& type) {
 }
 
 bool FreeGoodiesView::FreeBeeAvailable() const {
-  if (IsTutorialLevel()) return false;
   ads::IRewardedVideoPresenter* presenter = Presenter();
   return presenter && presenter->CanShowRewardedVideo(adGroupContext);
 }

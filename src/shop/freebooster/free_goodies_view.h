@@ -19,7 +19,8 @@ class UILabel;
 // The free booster offered as a level starts, for a video or for coins, and the record of a give-items popup.
 namespace tobrin::shop::FreeBooster {
 
-// Closes by itself after a few seconds, or at one tap anywhere; the level session picks the booster.
+// Closes by itself after a few seconds, or at one tap anywhere; the level session picks the booster. The level screen
+// offers it only on levels without a tutorial.
 class FreeGoodiesView final : public views::UIView {
  public:
   static constexpr float kAutoDismissSeconds = 3;
