@@ -24,6 +24,7 @@
 #include "events/startournament/star_tournament_manager.h"
 #include "events/startournament/star_tournament_popups.h"
 #include "events/startournament/star_tournament_views.h"
+#include "events/tournament/ticket_shop.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_info_view.h"
 #include "events/tournament/tournament_leaderboard_view.h"
@@ -56,6 +57,7 @@ void RegisterEventsTypes(TypeRegistry& types) {
             TournamentSubmitScoreView, TournamentEndedView, TournamentCompletedView, TournamentLockedView,
             TournamentSelectView, TournamentDot, TournamentMapAvatarToBeat, TournamentLifeButton, TournamentPlayer,
             TournamentView, TournamentViewButtons, TournamentTutorialMessage>();
+  types.Add<TicketPanel, TicketShopItem, TicketShopView, TicketEarnedView>();
   types.Add<TieredLevelDatabase, TreasureHuntLevelDatabase, TreasureHuntLevelGroup,
             TreasureHuntLevelGroup::TreasureHuntLevelGroupMetaData, OneLifeChallengeLevelDatabase>();
   types.Add<FeatureMapConfig, TreasureHuntConfig, OneLifeChallengeConfig>();

@@ -10,10 +10,8 @@
 #include "shop/overlay/types.h"
 #include "shop/placements/types.h"
 #include "shop/purchase/purchase_views.h"
-#include "shop/purchase/special_continue.h"
 #include "shop/rewards/reward_view.h"
 #include "shop/shop/shop_view.h"
-#include "shop/tickets/ticket_shop.h"
 
 namespace tobrin::shop {
 
@@ -26,8 +24,6 @@ void RegisterShopTypes(TypeRegistry& types) {
   Shop::RegisterShopViewTypes(types);
   Purchase::RegisterPurchaseTypes(types);
   Rewards::RegisterRewardTypes(types);
-  types.Add<TicketPanel, TicketShopItem, TicketShopView, TicketEarnedView>();
-  types.Add<SpecialContinue::SpecialContinueConfig, SpecialContinue::SpecialContinueManager>();
 }
 
 }  // namespace tobrin::shop

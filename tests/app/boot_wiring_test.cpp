@@ -10,6 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/scene/scene.h"
 #include "fixtures/base/fixtures.h"
+#include "level/game/special_continue.h"
 #include "level/session/level_session.h"
 #include "map/views/map_view.h"
 #include "platform/session/game_session_manager.h"
@@ -18,7 +19,6 @@
 #include "progression/main/main_progression.h"
 #include "progression/release/level_release.h"
 #include "puzzle/game_events.h"
-#include "shop/purchase/special_continue.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
@@ -44,7 +44,7 @@ struct BootedGame : testing::Test {
 // piece painter, its bonus, unlocks.
 TEST_F(BootedGame, TheSpecialContinueIsOfferedFromThePiecePaintersLevelOn) {
   ASSERT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
-  auto& specialContinue = ManagerRepository::Get<shop::SpecialContinue::SpecialContinueManager>();
+  auto& specialContinue = ManagerRepository::Get<level::SpecialContinueManager>();
   auto& session = ManagerRepository::Get<level::LevelSession>();
   const auto main = ManagerRepository::Get<progression::IMainProgression>().GetDatabase();
   const auto offeredAt = [&](int human, int earlierLosses) {

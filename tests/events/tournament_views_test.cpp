@@ -5,6 +5,7 @@
 #include "economy/shop/shop_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "events/tournament/ticket_shop.h"
 #include "events/tournament/tournament_info_view.h"
 #include "events/tournament/tournament_level_score_list.h"
 #include "events/tournament/tournament_manager.h"
@@ -24,7 +25,6 @@
 #include "platform/configuration/configuration_update_controller.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "shop/shop/shop_view.h"
-#include "shop/tickets/ticket_shop.h"
 #include "shop/types.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/ui_button.h"
@@ -179,13 +179,13 @@ TEST_F(TournamentViewsTest, ADotOpensOnceTheLevelBeforeItHasAScore) {
 }
 
 TEST_F(TournamentViewsTest, TheTicketShopListsThePacksOfARankWithTheBestSavingMarked) {
-  const auto bronze = shop::TicketShopView::PacksOf(TournamentRank::Bronze);
+  const auto bronze = TicketShopView::PacksOf(TournamentRank::Bronze);
   ASSERT_EQ(bronze.size(), 3u);
-  EXPECT_EQ(shop::TicketShopView::BestOfferOf(bronze), 2);
+  EXPECT_EQ(TicketShopView::BestOfferOf(bronze), 2);
   std::vector<economy::ShopItem> equal = bronze;
   equal[2].SavePercent = equal[1].SavePercent;
-  EXPECT_EQ(shop::TicketShopView::BestOfferOf(equal), 1);
-  for (const auto& pack : shop::TicketShopView::PacksOf(TournamentRank::Gold)) {
+  EXPECT_EQ(TicketShopView::BestOfferOf(equal), 1);
+  for (const auto& pack : TicketShopView::PacksOf(TournamentRank::Gold)) {
     EXPECT_THAT(pack.PartialIAPIdentifier(), testing::HasSubstr("gold"));
   }
 }

@@ -54,6 +54,7 @@
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
 #include "level/flow/game_flow.h"
+#include "level/game/special_continue.h"
 #include "level/session/level_session.h"
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
@@ -83,7 +84,6 @@
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
 #include "shop/placements/placements.h"
-#include "shop/purchase/special_continue.h"
 #include "social/app_requests/app_requests.h"
 #include "social/facebook_account/facebook_account.h"
 #include "social/friends/friends_synchronization.h"
@@ -415,11 +415,11 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       ManagerRepository::Get<progression::IGateManager>(), ManagerRepository::Find<events::TournamentManager>());
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(registrar.Make<features::WhatsNewManager>(
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::IMainProgression>()));
-  registrar.Make<shop::SpecialContinue::SpecialContinueManager>(
-      registrar.Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
-      ManagerRepository::Get<progression::IMainProgression>(),
-      std::make_shared<const progression::ProgressDatabase>(
-          platform::Database::Get<level::BoosterDatabase>().progress));
+  registrar.Make<level::SpecialContinueManager>(registrar.Get<IConfigurationManager>(),
+                                                ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
+                                                ManagerRepository::Get<progression::IMainProgression>(),
+                                                std::make_shared<const progression::ProgressDatabase>(
+                                                    platform::Database::Get<level::BoosterDatabase>().progress));
   const auto xperiaGamesClub = registrar.Make<map::XperiaGamesClubManager>();
   const auto xperiaGift = std::make_shared<map::XperiaGiftPopupManager>(
       xperiaGamesClub,

@@ -11,6 +11,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
+#include "events/tournament/ticket_shop.h"
 #include "events/tournament/tournament_info_view.h"
 #include "events/tournament/tournament_manager.h"
 #include "events/tournament/tournament_notices.h"
@@ -19,7 +20,6 @@
 #include "events/tournament/tournament_view.h"
 #include "level/screens/landscape_placement.h"
 #include "platform/database/database.h"
-#include "shop/tickets/ticket_shop.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_font_style.h"
 #include "ui/text/ui_label.h"
@@ -155,7 +155,7 @@ void TournamentSelectView::JoinButtonClicked() {
   joinFiber.Start(JoinTournament());
 }
 
-void TournamentSelectView::TicketPanelClicked() { UIViewManager::Instance().ShowView<shop::TicketShopView>(rank); }
+void TournamentSelectView::TicketPanelClicked() { UIViewManager::Instance().ShowView<TicketShopView>(rank); }
 
 void TournamentSelectView::HandleRankInfoRequested() { UIViewManager::Instance().ShowView<TournamentInfoView>(rank); }
 
@@ -219,7 +219,7 @@ Routine TournamentSelectView::JoinTournament() {
   if (!manager) co_return;
   const TournamentRank joining = rank;
   if (!manager->HasTicketsForTournament(1, joining)) {
-    co_yield UIViewManager::Instance().ShowView<shop::TicketShopView>(joining).WaitForClose();
+    co_yield UIViewManager::Instance().ShowView<TicketShopView>(joining).WaitForClose();
     manager = ManagerRepository::Find<TournamentManager>();
     if (!manager || !manager->HasTicketsForTournament(1, joining)) co_return;
   }
@@ -245,7 +245,7 @@ Routine TournamentSelectView::JoinTournament() {
 }
 
 Routine TournamentSelectView::FlyTicket() {
-  const auto prefab = Resources::Load<Template>(shop::TicketPanel::TicketTemplate(rank));
+  const auto prefab = Resources::Load<Template>(TicketPanel::TicketTemplate(rank));
   if (!prefab) co_return;
   const Ref<SceneObject> ticket = prefab->Instantiate(Ref<SceneObject>(&Owner()));
   ticket->SetLayerRecursively(Owner().Layer());

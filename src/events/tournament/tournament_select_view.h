@@ -14,16 +14,13 @@ class UISprite;
 class UIFontStyle;
 }  // namespace tobrin::ui
 
-namespace tobrin::shop {
-class TicketPanel;
-}
-
 namespace tobrin::events {
 
 class TournamentManager;
 class TournamentCloudManager;
 class TournamentView;
 class TournamentRankGrid;
+class TicketPanel;
 
 // Over the tournament screen while the player is in no tournament: the rank to play, its ticket, and the way in while
 // joining is open; the time to the next tournament after joining has closed; a spinner, or a retry when the service
@@ -55,7 +52,7 @@ class TournamentSelectView final : public views::UIView {
   Ref<ui::UILabel> timerCountdown1;
   Ref<ui::UILabel> timerCountdown2;
   Ref<ui::UISprite> rankCostIcon;
-  Ref<shop::TicketPanel> ticketPanel;
+  Ref<TicketPanel> ticketPanel;
   Ref<SceneObject> ticketPanelAnchor;
   Ref<TournamentRankGrid> rankGridButtons;
   std::vector<std::shared_ptr<ui::UIFontStyle>> rankFontStyles;

@@ -12,6 +12,7 @@
 #include "boot/managers/manager_repository.h"
 #include "core/time/date_helper.h"
 #include "economy/shop/shop_manager.h"
+#include "events/tournament/ticket_shop.h"
 #include "events/tournament/tournament_manager.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_views.h"
@@ -24,7 +25,6 @@
 #include "progression/main/main_progression.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
-#include "shop/tickets/ticket_shop.h"
 #include "social/facebook/facebook_cache.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
@@ -522,7 +522,7 @@ void DailyQuestView::ShowTicketEarnedIfLocked(TournamentRank rank) {
   if (!tournament || !mainProgression || !views::UIViewManager::HasInstance()) return;
   if (mainProgression->GetFarthestUnlockedLevelHumanNumber() >= tournament->Config()->LevelNrRequiredForTournament)
     return;
-  views::UIViewManager::Instance().ShowView<shop::TicketEarnedView>(rank);
+  views::UIViewManager::Instance().ShowView<events::TicketEarnedView>(rank);
 }
 
 Routine DailyQuestView::AnimateCoins(int numCoins, Vec3 posBegin, Vec3 posEnd, Vec3 scaleBegin, Vec3 scaleEnd,

@@ -22,6 +22,7 @@
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/game/game_background_view.h"
+#include "level/game/special_continue.h"
 #include "level/game/tutorial_message.h"
 #include "level/hud/collect_boxes.h"
 #include "level/hud/collected_objective.h"
@@ -43,7 +44,6 @@
 #include "puzzle/effects/effect_manager.h"
 #include "shop/freebooster/free_goodies_view.h"
 #include "shop/purchase/purchase_views.h"
-#include "shop/purchase/special_continue.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
@@ -727,7 +727,7 @@ Routine GameView::GoalAchieved() {
 }
 
 Routine GameView::HandleLevelFailed(SessionState state) {
-  auto* specialContinue = ManagerRepository::Find<shop::SpecialContinue::SpecialContinueManager>();
+  auto* specialContinue = ManagerRepository::Find<SpecialContinueManager>();
   const bool specialAllowed = specialContinue && specialContinue->IsAvailable(*data);
   const std::optional<std::string> item = ContinueShopItem(state, specialAllowed);
   const auto* shopManager = ManagerRepository::Find<economy::ShopManager>();

@@ -1,4 +1,4 @@
-#include "shop/tickets/ticket_shop.h"
+#include "events/tournament/ticket_shop.h"
 
 #include <gmock/gmock.h>
 
@@ -12,12 +12,11 @@
 #include "ui/text/ui_label.h"
 #include "views/manager/ui_view_manager.h"
 
-namespace tobrin::shop {
+namespace tobrin::events {
 namespace {
 
 using economy::PurchaseStatus;
 using economy::ShopItem;
-using events::TournamentRank;
 
 ShopItem Pack(const std::string& rank, int tickets, int save) {
   const std::string lower = rank == "Gold" ? "gold" : rank == "Silver" ? "silver" : "bronze";
@@ -44,8 +43,8 @@ std::vector<std::pair<std::string, std::string>> PricesOf(const economy::ShopCon
 struct TicketShopTest : ShopFixture {
   TicketShopTest() : ShopFixture(TicketPacks(), PricesOf(TicketPacks())) {
     // The shop's landscape layout places its parts as the level's popups do.
-    static const bool registered = (events::RegisterEventsTypes(TypeRegistry::Global()),
-                                    TypeRegistry::Global().Add<level::LandscapePlacement>(), true);
+    static const bool registered =
+        (RegisterEventsTypes(TypeRegistry::Global()), TypeRegistry::Global().Add<level::LandscapePlacement>(), true);
     (void)registered;
   }
 
@@ -120,4 +119,4 @@ TEST_F(TicketShopTest, APackOfAnotherRankKeepsTheShopOpen) {
 }
 
 }  // namespace
-}  // namespace tobrin::shop
+}  // namespace tobrin::events

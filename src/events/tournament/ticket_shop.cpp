@@ -1,4 +1,4 @@
-#include "shop/tickets/ticket_shop.h"
+#include "events/tournament/ticket_shop.h"
 
 #include <algorithm>
 
@@ -28,10 +28,8 @@
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
-namespace tobrin::shop {
+namespace tobrin::events {
 namespace {
-
-using events::TournamentManager;
 
 constexpr std::string_view kTicketsTag = "tickets";
 constexpr int kMostFlyingTickets = 5;
@@ -72,7 +70,7 @@ void TicketPanel::Init(TournamentRank shown) {
   rank = shown;
   // A panel of one rank shows that rank's ticket in its one icon.
   if (!ShowsAllRanks() && ticketIconBronze && shown != TournamentRank::None) {
-    events::ShowTournamentSprite(*ticketIconBronze, std::string("Ticket") + std::string(RankName(shown)));
+    ShowTournamentSprite(*ticketIconBronze, std::string("Ticket") + std::string(RankName(shown)));
   }
   UpdateAmount();
 }
@@ -130,7 +128,7 @@ Routine TicketPanel::FlyTickets(int amount, TournamentRank shown, Vec3 source) {
 Routine TicketPanel::AnimateTickets(int amount, TournamentRank shown, Vec3 source) {
   co_yield FlyTickets(amount, shown, source);
   if (views::UIViewManager::HasInstance()) {
-    co_yield views::UIViewManager::Instance().ShowView<Purchase::PurchaseAcknowledgementView>().WaitForClose();
+    co_yield views::UIViewManager::Instance().ShowView<shop::Purchase::PurchaseAcknowledgementView>().WaitForClose();
   }
 }
 
@@ -182,7 +180,7 @@ void TicketShopItem::Init(economy::ShopItem item, bool bestOffer, TournamentRank
   const std::string sprite = "Ticket" + std::string(RankName(rank));
   for (const Ref<SceneObject>& child : pile->ChildRefs()) {
     if (const Ref<ui::UISprite> picture = child->GetComponent<ui::UISprite>()) {
-      events::ShowTournamentSprite(*picture, sprite);
+      ShowTournamentSprite(*picture, sprite);
     }
   }
 }
@@ -228,7 +226,7 @@ Ref<TicketPanel> TicketShopView::Panel() const { return ticketPanel; }
 
 void TicketShopView::ViewLoad(const views::ViewParameters& parameters) {
   if (parameters.Has(0)) {
-    requiredRank = events::RankParameter(parameters, 0, TournamentRank::None);
+    requiredRank = RankParameter(parameters, 0, TournamentRank::None);
     selectedRank = requiredRank == TournamentRank::None ? TournamentRank::Bronze : requiredRank;
   }
   rankGridButtons->Init(
@@ -333,9 +331,9 @@ void TicketEarnedView::Describe(TypeBuilder<TicketEarnedView>& type) {
 }
 
 void TicketEarnedView::ViewLoad(const views::ViewParameters& parameters) {
-  const TournamentRank rank = events::RankParameter(parameters, 0, TournamentRank::None);
+  const TournamentRank rank = RankParameter(parameters, 0, TournamentRank::None);
   if (rank != TournamentRank::None) {
-    events::ShowTournamentSprite(*ticket, "Ticket" + std::string(RankName(rank)));
+    ShowTournamentSprite(*ticket, "Ticket" + std::string(RankName(rank)));
     ticketPanel->Init(rank);
   }
   const auto* tournament = Tournament();
@@ -345,4 +343,4 @@ void TicketEarnedView::ViewLoad(const views::ViewParameters& parameters) {
       level));
 }
 
-}  // namespace tobrin::shop
+}  // namespace tobrin::events

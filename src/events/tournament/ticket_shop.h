@@ -17,14 +17,10 @@ class UISprite;
 class UIGridLayout;
 }  // namespace tobrin::ui
 
-namespace tobrin::events {
-class TournamentRankGrid;
-}
-
 // The tournament's tickets: the panel that counts them and flies them home, and the shop that sells their packs.
-namespace tobrin::shop {
+namespace tobrin::events {
 
-using events::TournamentRank;
+class TournamentRankGrid;
 
 // The player's tickets of each rank, or of one rank when the panel has only the bronze widgets.
 class TicketPanel final : public Component {
@@ -106,7 +102,7 @@ class TicketShopView final : public views::UIView {
   std::shared_ptr<Template> ticketElementPrefab;
   Ref<ui::UIGridLayout> ticketList;
   Ref<TicketPanel> ticketPanel;
-  Ref<events::TournamentRankGrid> rankGridButtons;
+  Ref<TournamentRankGrid> rankGridButtons;
   int ticketTiers = 3;
 
  protected:
@@ -141,4 +137,4 @@ class TicketEarnedView final : public views::UIView {
   void ViewLoad(const views::ViewParameters& parameters) override;
 };
 
-}  // namespace tobrin::shop
+}  // namespace tobrin::events

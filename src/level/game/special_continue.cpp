@@ -1,4 +1,4 @@
-#include "shop/purchase/special_continue.h"
+#include "level/game/special_continue.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "platform/storage/player_prefs.h"
 #include "progression/levels/level_metadata.h"
 
-namespace tobrin::shop::SpecialContinue {
+namespace tobrin::level {
 
 void SpecialContinueConfig::Describe(TypeBuilder<SpecialContinueConfig>& type) {
   using T = SpecialContinueConfig;
@@ -39,16 +39,16 @@ int SpecialContinueManager::NeedToFailTimes() const { return Config()->NeedToFai
 int SpecialContinueManager::Probability() const { return Config()->Probability; }
 
 bool SpecialContinueManager::HasFailedEnoughTimes() const {
-  const auto* session = ManagerRepository::Find<level::LevelSession>();
+  const auto* session = ManagerRepository::Find<LevelSession>();
   const int failsInARow = (session ? session->GetContinuousFailsForThisLevel() : 0) + 1;
   return failsInARow >= NeedToFailTimes();
 }
 
-bool SpecialContinueManager::IsPainterBeeUnlocked(const level::LevelFlowParameters& parameters) const {
+bool SpecialContinueManager::IsPainterBeeUnlocked(const LevelFlowParameters& parameters) const {
   if (!progressDatabase) return false;
   int levelIndex = parameters.levelIndex;
-  if (parameters.levelType == level::LevelType::DailyQuest || parameters.levelType == level::LevelType::Gate ||
-      parameters.levelType == level::LevelType::Tournament) {
+  if (parameters.levelType == LevelType::DailyQuest || parameters.levelType == LevelType::Gate ||
+      parameters.levelType == LevelType::Tournament) {
     levelIndex = mainProgressionManager.GetFarthestUnlockedLevelIndex();
   }
   const auto main = levelDatabaseCollection.GetLevelDatabase(progression::MapIdentifier::Main);
@@ -64,11 +64,11 @@ bool SpecialContinueManager::ShouldShowBasedOnProbability() const {
   return Random::Value() < chance;
 }
 
-bool SpecialContinueManager::IsAvailable(const level::LevelFlowParameters& parameters) {
+bool SpecialContinueManager::IsAvailable(const LevelFlowParameters& parameters) {
   if (Probability() < 1 || !HasFailedEnoughTimes()) return false;
   if (parameters.levelProxy.IsValid() && parameters.levelProxy.IsCompleted()) return false;
   if (!IsPainterBeeUnlocked(parameters)) return false;
-  const auto* session = ManagerRepository::Find<level::LevelSession>();
+  const auto* session = ManagerRepository::Find<LevelSession>();
   if (session && session->Level() && session->Level()->goalType == GoalType::CollectPieces) return false;
   if (!QuorvelPlayerPrefs::GetBool(kOfferDidShow, false)) {
     // The first eligible failure on a device always gets the offer.
@@ -78,4 +78,4 @@ bool SpecialContinueManager::IsAvailable(const level::LevelFlowParameters& param
   return ShouldShowBasedOnProbability();
 }
 
-}  // namespace tobrin::shop::SpecialContinue
+}  // namespace tobrin::level

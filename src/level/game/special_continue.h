@@ -8,7 +8,7 @@
 #include "progression/main/main_progression.h"
 
 // Whether the level screen offers the special continue, with its bonus booster, when a level is lost.
-namespace tobrin::shop::SpecialContinue {
+namespace tobrin::level {
 
 // The record "SpecialContinue".
 struct SpecialContinueConfig {
@@ -33,9 +33,9 @@ class SpecialContinueManager final : public Object {
   int NeedToFailTimes() const;
   int Probability() const;
 
-  bool IsAvailable(const level::LevelFlowParameters& levelFlowParameters);
+  bool IsAvailable(const LevelFlowParameters& levelFlowParameters);
   bool HasFailedEnoughTimes() const;
-  bool IsPainterBeeUnlocked(const level::LevelFlowParameters& levelFlowParameters) const;
+  bool IsPainterBeeUnlocked(const LevelFlowParameters& levelFlowParameters) const;
   bool ShouldShowBasedOnProbability() const;
 
  private:
@@ -47,4 +47,4 @@ class SpecialContinueManager final : public Object {
   std::shared_ptr<const progression::ProgressDatabase> progressDatabase;
 };
 
-}  // namespace tobrin::shop::SpecialContinue
+}  // namespace tobrin::level
