@@ -147,6 +147,18 @@ TEST_F(CurrencyOverlayTest, OtherItemsShowTheirOwnIconAndNeverANegativeAmount) {
   EXPECT_EQ(Overlay().ShownSprite(), "IconCoin");
 }
 
+TEST_F(CurrencyOverlayTest, TicketsAndBoostersShowTheirStockInTheInventory) {
+  save.Facade().SetAmount("TicketGold", 3, std::nullopt);
+  save.Facade().SetAmount("PiecePainter", 2, std::nullopt);
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"TicketGold", "3"}, {"TicketSilver", "0"}, {"BoostIcon_Painter", "2"}, {"BoostIcon_ExtraMoves", "0"}};
+  for (const auto& [item, shown] : cases) {
+    SCOPED_TRACE(item);
+    Overlay().PrepareDisplayInfo(item);
+    EXPECT_EQ(Shown(), shown);
+  }
+}
+
 TEST_F(CurrencyOverlayTest, ABoosterShownAfterAPulseIsNotTurnedBackToCoins) {
   Overlay().AnimateCoins(true, 1);
   Step(40);

@@ -1,16 +1,16 @@
 #include "shop/overlay/currency_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
+#include "economy/inventory/inventory_item.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
-#include "events/tournament/tournament_manager.h"
-#include "level/boosters/boost_manager.h"
 #include "platform/database/database.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/purchase/purchase_views.h"
@@ -28,22 +28,23 @@ constexpr std::string_view kCoinSprite = "coin_counter";
 constexpr float kBelowScoreBar = 80;
 constexpr float kBesideScoreBar = 160;
 
-// The names callers show, and the art of this game that stands for each.
+// The names callers show, the art of this game that stands for each, and the inventory item whose amount it shows
+// (the coins when it names none).
 struct ShownSprite {
   std::string_view name;
   std::string_view atlasSprite;
-  puzzle::StartBoosterType booster = puzzle::StartBoosterType::None;
+  std::string_view item;
 };
 constexpr ShownSprite kSprites[] = {
     {kCoinSprite, "IconCoin"},
-    {"BoostIcon_ColorDestroyer", "IconColorDestroyer", puzzle::StartBoosterType::ColorDestroyer},
-    {"BoostIcon_Painter", "IconPiecePainter", puzzle::StartBoosterType::PiecePainter},
-    {"BoostIcon_PowerPieces", "IconPowerPieces", puzzle::StartBoosterType::PowerPieces},
-    {"BoostIcon_RadiusDestroy", "IconRadiusDestroyer", puzzle::StartBoosterType::RadiusDestroyer},
-    {"BoostIcon_ExtraMoves", "IconExtraMoves", puzzle::StartBoosterType::ExtraMoves},
-    {"TicketGold", "IconTicketGold"},
-    {"TicketSilver", "IconTicketSilver"},
-    {"TicketBronze", "IconTicketBronze"},
+    {"BoostIcon_ColorDestroyer", "IconColorDestroyer", economy::InventoryItem::ColorDestroyer},
+    {"BoostIcon_Painter", "IconPiecePainter", economy::InventoryItem::PiecePainter},
+    {"BoostIcon_PowerPieces", "IconPowerPieces", economy::InventoryItem::PowerPieces},
+    {"BoostIcon_RadiusDestroy", "IconRadiusDestroyer", economy::InventoryItem::RadiusDestroyer},
+    {"BoostIcon_ExtraMoves", "IconExtraMoves", economy::InventoryItem::ExtraMoves},
+    {"TicketGold", "IconTicketGold", economy::InventoryItem::TicketGold},
+    {"TicketSilver", "IconTicketSilver", economy::InventoryItem::TicketSilver},
+    {"TicketBronze", "IconTicketBronze", economy::InventoryItem::TicketBronze},
     {"key_hex", "IconKey"},
 };
 
@@ -110,14 +111,11 @@ void CurrencyOverlay::PrepareDisplayInfo(std::string_view spriteName, int amount
 
 int CurrencyOverlay::GetItemAmount(std::string_view itemName) {
   if (itemName == "key_hex") return 0;
-  if (itemName == "TicketGold" || itemName == "TicketSilver" || itemName == "TicketBronze") {
-    const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
-    return tournament ? tournament->GetItemAmount(itemName) : 0;
-  }
+  // Boosters and tickets are inventory items, as the booster stock and the tournament count them.
   const struct ShownSprite* known = FindSprite(itemName);
-  if (known && known->booster != puzzle::StartBoosterType::None) {
-    const auto* boosters = ManagerRepository::Find<level::BoostManager>();
-    return boosters ? boosters->GetNumberOfBoosters(known->booster) : 0;
+  if (known && !known->item.empty()) {
+    economy::IInventoryManager* inventory = CoinsButton::Inventory();
+    return inventory ? std::max(0, inventory->GetAmount(known->item)) : 0;
   }
   return CoinBalance();
 }
