@@ -7,6 +7,8 @@
 #include "fixtures/shop/shop_views.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "shop/lives/no_more_lives_view.h"
+#include "shop/lives/tournament_lives.h"
+#include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 
 namespace tobrin::events {
@@ -25,6 +27,7 @@ struct TournamentLivesScreen : shop::ShopViewsFixture {
     WallClock::Set(DateTime::FromUnixSeconds(1'800'000'000));
     configuration.SetConfig(TournamentConfig{});
     repository.Register(manager);
+    repository.Register<shop::ITournamentLives>(manager);
   }
   ~TournamentLivesScreen() override { WallClock::Reset(); }
 
@@ -53,6 +56,16 @@ TEST_F(TournamentLivesScreen, ATournamentLevelWaitsForTheTournamentsLife) {
   WallClock::Advance(TimeSpan::FromSeconds(300));
   EXPECT_EQ(Timer(true), "15:00");
   EXPECT_EQ(Timer(false), "00:00");
+}
+
+TEST_F(TournamentLivesScreen, WhileATournamentLevelIsPlayedTheLostHeartIsTheTournaments) {
+  for (const bool playing : {false, true}) {
+    SCOPED_TRACE(playing);
+    manager->PlayingTournamentLevel = playing;
+    Timer(playing);
+    root->SendMessage("ViewWillAppear");
+    EXPECT_EQ(Get<shop::NoMoreLivesView>().brokenHeart->SpriteName(), playing ? "IconHeartTournament" : "IconHeart");
+  }
 }
 
 }  // namespace

@@ -83,6 +83,7 @@
 #include "puzzle/game_events.h"
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
+#include "shop/lives/tournament_lives.h"
 #include "shop/placements/placements.h"
 #include "social/app_requests/app_requests.h"
 #include "social/facebook_account/facebook_account.h"
@@ -270,6 +271,7 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
       puzzle::GameEventManager::Instance(), *features::CelebrationManager::Shared(), *tournamentCloud,
       ManagerRepository::Get<economy::IInventoryManager>(), registrar.Get<playerdata::IUserSettings>());
   registrar.repository.Register<progression::ITournamentLevelProgress>(tournament);
+  registrar.repository.Register<shop::ITournamentLives>(tournament);
   // The tournament's levels and map may arrive in a bundle of their own.
   const std::string tournamentMap = progression::MapIdentifier::Tournament.ToString();
   ManagerRepository::Get<progression::ILevelDatabaseCollection>().RegisterLevelDatabaseListener(tournamentMap);

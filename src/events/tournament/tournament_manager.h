@@ -25,6 +25,7 @@
 #include "progression/levels/level_proxy.h"
 #include "progression/tournament/tournament_level_database.h"
 #include "puzzle/game_events.h"
+#include "shop/lives/tournament_lives.h"
 
 namespace tobrin::events {
 
@@ -68,7 +69,10 @@ using TournamentPrize = OrderedMap<std::string, int>;
 
 // The rules of the ticket tournament around its cloud client: unlocked ranks, tickets, the tournament's own lives,
 // the score whose submit has not gone through, prizes, the one-time unlock popup and the end of a tournament.
-class TournamentManager final : public Object, public map::IMapPopup, public progression::ITournamentLevelProgress {
+class TournamentManager final : public Object,
+                                public map::IMapPopup,
+                                public progression::ITournamentLevelProgress,
+                                public shop::ITournamentLives {
  public:
   static void Describe(TypeBuilder<TournamentManager>& type);
   using PersistableState = playerdata::TournamentManagerPersistableState;
@@ -125,14 +129,14 @@ class TournamentManager final : public Object, public map::IMapPopup, public pro
   // Lives, which are the tournament's own and not items.
   int GetNumberOfLives() const;
   void SetLives(int amount);
-  void ReceiveLives(int amount);
+  void ReceiveLives(int amount) override;
   void UseLife();
   bool LivesAreRegenerating() const;
-  int GetSecondsUntilLifeHasRegenerated() const;
+  int GetSecondsUntilLifeHasRegenerated() const override;
   void OnTimerDone(const std::string& timer);
   void OnLivesChanged() { LivesChanged.Raise(true); }
   // Tops the lives up to the maximum; never lowers them.
-  void FillLives();
+  void FillLives() override;
   Event<bool> LivesChanged;
 
   // The won score whose submit has not gone through yet.
@@ -173,6 +177,7 @@ class TournamentManager final : public Object, public map::IMapPopup, public pro
 
   // Set by the tournament's level flow while one of its levels is played.
   bool PlayingTournamentLevel = false;
+  bool IsPlayingTournamentLevel() const override { return PlayingTournamentLevel; }
   int PlayingDotId = 0;
 
  private:

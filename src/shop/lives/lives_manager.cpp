@@ -9,9 +9,9 @@
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
-#include "events/tournament/tournament_manager.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/main/main_progression.h"
+#include "shop/lives/tournament_lives.h"
 #include "shop/lives/unlimited_lives_view.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
@@ -52,7 +52,7 @@ void LivesManager::Describe(TypeBuilder<LivesManager>& type) { (void)type; }
 
 LivesManager::LivesManager(ITimeTracker& timeTracker, economy::IShopManager& shopManager,
                            economy::IInventoryManager& inventoryManager, ConfigGetter<LivesConfig> livesConfigGetter,
-                           std::shared_ptr<support::LocalNotifications::IScheduler> scheduler,
+                           std::shared_ptr<platform::LocalNotifications::IScheduler> scheduler,
                            std::shared_ptr<const accounts::IAccount> account)
     : timeTracker(timeTracker),
       inventoryManager(inventoryManager),
@@ -154,7 +154,7 @@ void LivesManager::FillLives() {
 }
 
 void LivesManager::FillTournamentLives() {
-  if (auto* tournament = ManagerRepository::Find<events::TournamentManager>()) tournament->FillLives();
+  if (auto* tournament = ManagerRepository::Find<ITournamentLives>()) tournament->FillLives();
 }
 
 void LivesManager::FillAllLives() {
@@ -180,7 +180,7 @@ void LivesManager::OnLivesChanged(const economy::ItemChangeInfo& info) {
     scheduler->CancelNotification(std::string(kNotificationId));
     return;
   }
-  support::LocalNotifications::Notification notification{std::string(kNotificationId)};
+  platform::LocalNotifications::Notification notification{std::string(kNotificationId)};
   notification.UtcWhen =
       livesRegenTimerUtc.AddSeconds(static_cast<double>(int64_t{Config()->LifeRegenerationTime} * (maximum - count)));
   notification.Body = L::Get("Lives have re-generated");

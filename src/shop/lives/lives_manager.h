@@ -13,8 +13,8 @@
 #include "economy/shop/shop_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
+#include "platform/notifications/local_notifications.h"
 #include "platform/time/time_tracker.h"
-#include "support/notifications/local_notifications.h"
 
 namespace tobrin::shop {
 
@@ -50,7 +50,7 @@ class LivesManager final : public Object, public map::IMapPopup {
   // without an `account` the player counts as signed out.
   LivesManager(ITimeTracker& timeTracker, economy::IShopManager& shopManager,
                economy::IInventoryManager& inventoryManager, ConfigGetter<LivesConfig> livesConfigGetter,
-               std::shared_ptr<support::LocalNotifications::IScheduler> scheduler,
+               std::shared_ptr<platform::LocalNotifications::IScheduler> scheduler,
                std::shared_ptr<const accounts::IAccount> account = nullptr);
 
   Event<> InfiniteLivesChanged;
@@ -96,7 +96,7 @@ class LivesManager final : public Object, public map::IMapPopup {
   ITimeTracker& timeTracker;
   economy::IInventoryManager& inventoryManager;
   ConfigGetter<LivesConfig> livesConfigGetter;
-  std::shared_ptr<support::LocalNotifications::IScheduler> scheduler;
+  std::shared_ptr<platform::LocalNotifications::IScheduler> scheduler;
   std::shared_ptr<const accounts::IAccount> account;
   DateTime livesRegenTimerUtc;
 };

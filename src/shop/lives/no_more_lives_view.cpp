@@ -8,11 +8,10 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/shop/shop_manager.h"
-#include "events/tournament/tournament_manager.h"
-#include "events/tournament/tournament_sprites.h"
 #include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
+#include "shop/lives/tournament_lives.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/shop/shop_view.h"
@@ -82,10 +81,11 @@ void NoMoreLivesView::ViewWillAppear() {
   const auto* shop = ManagerRepository::Find<economy::ShopManager>();
   const auto item = shop ? shop->GetShopItem(playingTournament ? kTournamentRefill : kRefill) : std::nullopt;
   buyButtonDescription->SetText(item ? std::to_string(item->CurrencyPrice) : "");
-  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
-  if (tournament && tournament->PlayingTournamentLevel) {
-    events::ShowTournamentSprite(*brokenHeart, "LostHeart2");
-    events::ShowTournamentSprite(*buyButtonHeart, "LostHeart2");
+  const auto* tournament = ManagerRepository::Find<ITournamentLives>();
+  if (tournament && tournament->IsPlayingTournamentLevel()) {
+    // The tournament's heart shares the atlas of the plain one.
+    brokenHeart->SetSpriteName("IconHeartTournament");
+    if (buyButtonHeart) buyButtonHeart->SetSpriteName("IconHeartTournament");
   }
 }
 
@@ -112,7 +112,7 @@ void NoMoreLivesView::ViewDidDisappear() {
 
 void NoMoreLivesView::OnUpdate() {
   const LivesManager* lives = ManagerRepository::Find<LivesManager>();
-  const auto* tournament = playingTournament ? ManagerRepository::Find<events::TournamentManager>() : nullptr;
+  const auto* tournament = playingTournament ? ManagerRepository::Find<ITournamentLives>() : nullptr;
   int seconds = lives ? static_cast<int>(lives->GetRegenerationTimeLeft()) : 0;
   if (tournament) seconds = tournament->GetSecondsUntilLifeHasRegenerated();
   timerLabel->SetText(FormatMinutesSeconds(seconds));
@@ -175,7 +175,7 @@ Routine NoMoreLivesView::WatchVideo() {
     if (ads::IRewardedVideoPresenter* presenter = Presenter()) presenter->RequestVideo();
     co_return;
   }
-  auto* tournament = playingTournament ? ManagerRepository::Find<events::TournamentManager>() : nullptr;
+  auto* tournament = playingTournament ? ManagerRepository::Find<ITournamentLives>() : nullptr;
   if (tournament) {
     tournament->ReceiveLives(1);
   } else {
