@@ -85,6 +85,7 @@
 #include "shop/lives/lives_manager.h"
 #include "shop/lives/tournament_lives.h"
 #include "shop/placements/placements.h"
+#include "shop/shop/vip_club.h"
 #include "social/app_requests/app_requests.h"
 #include "social/facebook_account/facebook_account.h"
 #include "social/friends/friends_synchronization.h"
@@ -284,6 +285,7 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::ILevelDatabaseCollection>(),
       ManagerRepository::Get<economy::ShopManager>());
   registrar.GetBuildResult<economy::IOwnedSubscriptionNotifier>()->Register(vip);
+  registrar.repository.Register<shop::IVipClub>(vip);
   const auto livesManager = registrar.Make<shop::LivesManager>(
       registrar.Get<ITimeTracker>(), ManagerRepository::Get<economy::ShopManager>(),
       ManagerRepository::Get<economy::InventoryManager>(),

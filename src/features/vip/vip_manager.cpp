@@ -201,6 +201,8 @@ std::string VipManager::GetSecondsLeftUntilNextBonusStr() const {
 
 bool VipManager::IsInUse() const { return UserIsVip() || Config()->LevelRequiredForVip > 0; }
 
+Routine VipManager::ShowClub() { return ShowVipView(); }
+
 bool VipManager::IsVipProgramUnlocked() const {
   return IsInUse() && PuzzleGame::PlayerState().FarthestUnlockedLevelHumanNumber() >= Config()->LevelRequiredForVip;
 }

@@ -11,6 +11,7 @@
 #include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/settings_provider.h"
+#include "shop/shop/vip_club.h"
 
 namespace tobrin::economy {
 class IShopManager;
@@ -43,7 +44,7 @@ struct VipDayBonus {
 // The store renews the subscription every 30 days. Each paid period that the store lists and the save has not applied
 // is a renewal or a restore: with no club running it starts one as if bought on the day that the period began;
 // otherwise it waits, and the next club starts at the collection that ends this one.
-class VipManager final : public Object, public economy::IOwnedSubscriptionObserver {
+class VipManager final : public Object, public economy::IOwnedSubscriptionObserver, public shop::IVipClub {
  public:
   static void Describe(TypeBuilder<VipManager>& type);
 
@@ -93,7 +94,8 @@ class VipManager final : public Object, public economy::IOwnedSubscriptionObserv
   int GetNextBonusDayId() const;
   int GetSecondsLeftUntilNextBonus() const;
   std::string GetSecondsLeftUntilNextBonusStr() const;
-  bool IsInUse() const;
+  bool IsInUse() const override;
+  Routine ShowClub() override;
   bool IsVipProgramUnlocked() const;
   void DeveloperReset() { Reset(); }
   std::string DebugGetStateInfo() const { return State()->GetDebugInfo(); }

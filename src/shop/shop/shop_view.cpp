@@ -13,14 +13,13 @@
 #include "boot/managers/manager_repository.h"
 #include "economy/purchasing/purchase_flow.h"
 #include "engine/scene/scene_object.h"
-#include "features/vip/vip_manager.h"
-#include "features/vip/vip_views.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
 #include "playerdata/settings/user_settings.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/shop/vip_club.h"
 #include "ui/input/ui_camera.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
@@ -151,7 +150,7 @@ void ShopView::ViewLoad(const views::ViewParameters& parameters) {
   needCoinsForPurchase = parameters.GetOr<int>(0, 0);
   RequestVideo();
   SetTobrinPose();
-  const auto* vip = ManagerRepository::Find<features::VipManager>();
+  const auto* vip = ManagerRepository::Find<IVipClub>();
   Show(vipButton, vip && vip->IsInUse());
   BuildGrid();
   Show(playWithFriendsButton, IsPlayWithFriendsAvailable());
@@ -318,7 +317,9 @@ Routine ShopView::LoginWithFacebook() {
   LayoutBottomButtons();
 }
 
-void ShopView::VipClicked() { FiberCtrl::Pool().Run(features::ShowVipView()); }
+void ShopView::VipClicked() {
+  if (auto* club = ManagerRepository::Find<IVipClub>()) FiberCtrl::Pool().Run(club->ShowClub());
+}
 
 void ShopView::ButtonCloseClicked() {
   Show(playWithFriendsButton, false);
