@@ -44,6 +44,7 @@
 #include "features/eventshub/events_view.h"
 #include "features/offers/special_offers_system.h"
 #include "features/presents/presents_manager.h"
+#include "features/social/friend_selection.h"
 #include "features/social/social_popups.h"
 #include "features/streaks/hot_streak.h"
 #include "features/streaks/piggy_bank.h"
@@ -243,6 +244,7 @@ void RegisterSocialManagers(ManagerRegistrar& registrar) {
                                              registrar.Get<cloud::IRequestFactory>());
   registrar.repository.Register(std::make_shared<features::FacebookNotificationManager>(
       ManagerRepository::Get<accounts::IAccount>(), *registrar.GetBuildResult<map::IMapPopupManager>()));
+  registrar.repository.Register<social::IFriendSelection>(std::make_shared<features::FriendSelection>());
 }
 
 // The piggy bank has no system builder of its own: it is built here, and registers its tutorial and free-open popups.

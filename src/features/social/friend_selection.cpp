@@ -87,6 +87,12 @@ Routine SelectFriendsAndRequest(RequestType type, bool showMoreFriends) {
   co_yield view.WaitForClose();
 }
 
+Routine FriendSelection::AskForLives(bool tournamentLives) {
+  return SelectFriendsAndRequest(tournamentLives ? RequestType::TournamentLife : RequestType::Life);
+}
+
+Routine FriendSelection::AskForKeys() { return SelectFriendsAndRequest(RequestType::Key); }
+
 void FacebookFriendSelectItem::Describe(TypeBuilder<FacebookFriendSelectItem>& type) {
   using T = FacebookFriendSelectItem;
   type.Base<Component>()

@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber.h"
 #include "cloud/external/external_account.h"
 #include "engine/assets/template.h"
+#include "social/app_requests/friend_selection.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/text/ui_label.h"
 #include "views/view/ui_view.h"
@@ -127,5 +128,12 @@ std::optional<std::string> FailedSendMessage(const std::string& error);
 
 // Opens the selection with a kind and whether the invite row comes last, and waits until it has closed.
 Routine SelectFriendsAndRequest(FacebookSelectFriendsAndRequestView::RequestType type, bool showMoreFriends = true);
+
+// The selection as the lives' and the gates' screens open it, with the invite row last.
+class FriendSelection final : public social::IFriendSelection {
+ public:
+  Routine AskForLives(bool tournamentLives) override;
+  Routine AskForKeys() override;
+};
 
 }  // namespace tobrin::features

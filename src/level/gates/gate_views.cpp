@@ -14,7 +14,6 @@
 #include "economy/shop/shop_manager.h"
 #include "engine/scene/scene_object.h"
 #include "features/celebrations/celebration_manager.h"
-#include "features/social/friend_selection.h"
 #include "level/analytics/game_analytics.h"
 #include "level/flow/game_flow.h"
 #include "level/session/level_session.h"
@@ -28,6 +27,7 @@
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/level/level.h"
 #include "shop/purchase/purchase_views.h"
+#include "social/app_requests/friend_selection.h"
 #include "ui/controls/indicators.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/ui_widget.h"
@@ -327,8 +327,9 @@ void AskFriendsForKeysInfoView::Refresh() {
 }
 
 void AskFriendsForKeysInfoView::AskFriendsClicked() {
-  views::UIViewManager::Instance().ShowView<features::FacebookSelectFriendsAndRequestView>(
-      features::FacebookSelectFriendsAndRequestView::RequestType::Key);
+  if (auto* selection = ManagerRepository::Find<social::IFriendSelection>()) {
+    FiberCtrl::Pool().Run(selection->AskForKeys());
+  }
 }
 
 void AskFriendsForKeysInfoView::ConnectClicked() { FiberCtrl::Pool().Run(ConnectAndRefresh()); }

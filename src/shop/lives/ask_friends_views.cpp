@@ -5,8 +5,8 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
-#include "features/social/friend_selection.h"
 #include "social/app_requests/app_requests.h"
+#include "social/app_requests/friend_selection.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop {
@@ -15,8 +15,6 @@ namespace {
 void Show(const Ref<SceneObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
-
-using RequestType = features::FacebookSelectFriendsAndRequestView::RequestType;
 
 bool HasValidExternalUser() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
@@ -59,8 +57,9 @@ void AskFriendsForLives(bool playingTournament) {
     views::UIViewManager::Instance().ShowView<AskFriendsForLifeView>();
     return;
   }
-  FiberCtrl::Pool().Run(
-      features::SelectFriendsAndRequest(playingTournament ? RequestType::TournamentLife : RequestType::Life, true));
+  if (auto* selection = ManagerRepository::Find<social::IFriendSelection>()) {
+    FiberCtrl::Pool().Run(selection->AskForLives(playingTournament));
+  }
 }
 
 void GetMoreLivesView::Describe(TypeBuilder<GetMoreLivesView>& type) {
@@ -127,7 +126,8 @@ void AskFriendsForLifeView::ButtonCloseClicked() {
 Routine AskFriendsForLifeView::LoginAndAsk() {
   EnumeratorResult<bool> loggedIn;
   co_yield DoFacebookLogin(loggedIn);
-  if (loggedIn.Value()) co_yield features::SelectFriendsAndRequest(RequestType::Life, true);
+  auto* selection = ManagerRepository::Find<social::IFriendSelection>();
+  if (loggedIn.Value() && selection) co_yield selection->AskForLives(false);
   if (!IsClosing()) Close(0);
 }
 
