@@ -9,7 +9,6 @@
 #include "map/effects/map_effects.h"
 #include "map/effects/map_tutorial_message.h"
 #include "map/features/types.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "map/gift/types.h"
 #include "map/popups/hard_levels_popups.h"
 #include "map/popups/live_version_update_manager.h"
@@ -29,7 +28,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterViewTypes(types);
   RegisterGiftTypes(types);
   RegisterFeatureTypes(types);
-  types.Add<FirstTimeUserExperienceManager, PresentsButton>();
+  types.Add<PresentsButton>();
   types.Add<SideButtonsAreaForCrossPromotion::InterstitialSideMapButton>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
             LiveVersionUpdateManager>();

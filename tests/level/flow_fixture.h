@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "level/flow/game_flow.h"
+#include "level/story/first_time_user_experience.h"
 #include "level_fixture.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "views/localization/localization_system.h"
 
 namespace tobrin::level {
@@ -92,7 +92,7 @@ class FlowTest : public PlayTest {
   ~FlowTest() override {
     GameFlow::SetViews(nullptr);
     // A new player's first look, which a test may have made, is not the next test's.
-    map::FirstTimeUserExperienceManager::ResetInstance();
+    level::FirstTimeUserExperienceManager::ResetInstance();
   }
 
   static GameResult Result(GameResult::ResultType type, int points, int stars, bool moved = true) {

@@ -4,8 +4,8 @@
 
 #include "level/analytics/game_analytics.h"
 #include "level/flow_fixture.h"
+#include "level/story/first_time_user_experience.h"
 #include "liveops/feature_world.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "playerdata/settings/common_settings.h"
 
 namespace tobrin::level {
@@ -167,7 +167,7 @@ TEST_F(GameFlowTest, APlayCountsForTheMainMapFeaturesThatRunWhenItStarts) {
 }
 
 TEST_F(GameFlowTest, ANewPlayersFirstLevelLeadsToTheMapsFirstLook) {
-  map::FirstTimeUserExperienceManager& experience = *map::FirstTimeUserExperienceManager::CreateInstance();
+  level::FirstTimeUserExperienceManager& experience = *level::FirstTimeUserExperienceManager::CreateInstance();
   const auto firstLevel = [this] {
     auto data = std::make_shared<NormalGameFlowData>();
     data->levelProxy = Main(0);

@@ -4,8 +4,8 @@
 #include "engine/scene/scene.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "level/story/first_play_animation.h"
+#include "level/story/first_time_user_experience.h"
 #include "level/types.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "map/types.h"
 #include "puzzle/types.h"
 
@@ -19,7 +19,7 @@ TEST_F(FirstLook, WithoutAMapToRunOnTheFirstLookEndsAtOnceAndLeavesNothingBehind
   puzzle::RegisterPuzzleTypes(TypeRegistry::Global());
   level::RegisterLevelTypes(TypeRegistry::Global());
   RegisterMapTypes(TypeRegistry::Global());
-  FirstTimeUserExperienceManager& manager = *FirstTimeUserExperienceManager::CreateInstance();
+  level::FirstTimeUserExperienceManager& manager = *level::FirstTimeUserExperienceManager::CreateInstance();
   manager.IsRunning = true;
   int ends = 0;
   const Subscription ended = level::FirstPlayAnimation::OnCompleted.Subscribe([&ends] { ++ends; });
@@ -33,8 +33,8 @@ TEST_F(FirstLook, WithoutAMapToRunOnTheFirstLookEndsAtOnceAndLeavesNothingBehind
 }
 
 TEST(FirstTimeUserExperienceManager, ExistsOnceAndOnlyOnceCreated) {
-  EXPECT_FALSE(FirstTimeUserExperienceManager::HasInstance());
-  EXPECT_THROW(FirstTimeUserExperienceManager::Instance(), InvalidOperationError);
+  EXPECT_FALSE(level::FirstTimeUserExperienceManager::HasInstance());
+  EXPECT_THROW(level::FirstTimeUserExperienceManager::Instance(), InvalidOperationError);
 }
 
 }  // namespace

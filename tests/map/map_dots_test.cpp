@@ -3,8 +3,8 @@
 #include "fixtures/ui/ui_fixture.h"
 #include "level/level_fixture.h"
 #include "level/story/first_play_animation.h"
+#include "level/story/first_time_user_experience.h"
 #include "map/dots/map_dot.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "progression/progression_fixture.h"
 #include "ui/text/ui_label.h"
 #include "views/animation/small_animations.h"
@@ -114,7 +114,7 @@ TEST_F(LevelDotTest, TheLevelIdIsTheOnePropertyThatAMapElementSets) {
 }
 
 TEST_F(LevelDotTest, ADropStoppedHalfWayLeavesTheDotStandingInItsPlace) {
-  FirstTimeUserExperienceManager::CreateInstance()->IsRunning = true;
+  level::FirstTimeUserExperienceManager::CreateInstance()->IsRunning = true;
   Build("template: Map/LevelDot");
   const Ref<LevelDot> dot = root->GetComponent<LevelDot>();
   dot->SetLevelId(3);
@@ -134,7 +134,7 @@ TEST_F(LevelDotTest, ADropStoppedHalfWayLeavesTheDotStandingInItsPlace) {
 }
 
 TEST_F(LevelDotTest, DotsBelowTheCharacterShowAndTheRestWait) {
-  FirstTimeUserExperienceManager::CreateInstance()->IsRunning = true;
+  level::FirstTimeUserExperienceManager::CreateInstance()->IsRunning = true;
   const Ref<LevelDot> below = Dot(1);
   const Ref<SceneObject> first = root;
   const Ref<LevelDot> above = Dot(5);
@@ -152,7 +152,7 @@ TEST_F(LevelDotTest, DotsBelowTheCharacterShowAndTheRestWait) {
 // A dot that was put away while it waited, as the streamer does with what scrolls off, shows when it comes back after
 // the first look.
 TEST_F(LevelDotTest, ADotThatWaitedShowsWhenItComesBackAfterTheFirstLook) {
-  FirstTimeUserExperienceManager& experience = *FirstTimeUserExperienceManager::CreateInstance();
+  level::FirstTimeUserExperienceManager& experience = *level::FirstTimeUserExperienceManager::CreateInstance();
   experience.IsRunning = true;
   const Ref<LevelDot> dot = Dot(4);
   root->SetActive(false);

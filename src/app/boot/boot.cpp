@@ -9,8 +9,8 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "level/session/level_session.h"
+#include "level/story/first_time_user_experience.h"
 #include "level/title/intro_view.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "map/popups/player_consent_popup.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/main/main_progression.h"
@@ -69,7 +69,7 @@ Routine Boot::TryShowAgeDialog() {
       std::make_shared<map::PlayerConsentPopup>(presenter));
 
   if (isNewPlayer) {
-    map::FirstTimeUserExperienceManager::Instance().Run();
+    level::FirstTimeUserExperienceManager::Instance().Run();
     // The title was read ahead for the pictures that the story has taken now; it comes at a later start.
     if (const auto title = Resources::Load<Template>("Views/IntroView")) Resources::Library().StopKeeping(*title);
   } else {

@@ -57,11 +57,11 @@
 #include "level/flow/game_flow.h"
 #include "level/game/special_continue.h"
 #include "level/session/level_session.h"
+#include "level/story/first_time_user_experience.h"
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/bundles/texture_streamer.h"
 #include "map/crosspromotion/cross_promotion_system.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "map/gift/xperia_gift.h"
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
@@ -167,7 +167,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
 }
 
 void RegisterPlayerManagers(ManagerRegistrar& registrar) {
-  registrar.repository.Register(map::FirstTimeUserExperienceManager::CreateInstance());
+  registrar.repository.Register(level::FirstTimeUserExperienceManager::CreateInstance());
   registrar.repository.Register(features::CelebrationManager::Shared());
   registrar.Make<cloud::CloudSynchronizationHandler>(registrar.Get<cloud::ICloudSynchronizer>(),
                                                      ManagerRepository::Get<IApplicationLifeCycleEvents>(),

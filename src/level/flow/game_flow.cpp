@@ -21,7 +21,7 @@
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
 #include "level/session/level_session.h"
-#include "map/ftue/first_time_user_experience.h"
+#include "level/story/first_time_user_experience.h"
 #include "map/views/map_view.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
@@ -309,8 +309,7 @@ Routine NormalLevelGameFlow::DoGameFlow() {
     case GameResult::ResultType::Won: {
       const bool didProgress = RecordWin(result);
       // A new player's first win goes straight on to the map's first look, which ends at the second level's start.
-      if (map::FirstTimeUserExperienceManager::HasInstance() &&
-          map::FirstTimeUserExperienceManager::Instance().IsRunning) {
+      if (FirstTimeUserExperienceManager::HasInstance() && FirstTimeUserExperienceManager::Instance().IsRunning) {
         const LevelProxy first(progression::MapIdentifier::Main, {0});
         const LevelProxy second = first.NextLevel();
         const bool secondIsThere = MainProgressionManager::Instance().IsLevelAvailable(second);
@@ -334,8 +333,8 @@ Routine NormalLevelGameFlow::DoGameFlow() {
         if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
       }
       // A new player who leaves the first level sees the map as everyone else does.
-      if (map::FirstTimeUserExperienceManager::HasInstance()) {
-        map::FirstTimeUserExperienceManager::Instance().IsRunning = false;
+      if (FirstTimeUserExperienceManager::HasInstance()) {
+        FirstTimeUserExperienceManager::Instance().IsRunning = false;
       }
       Views().TransitionToMap(map::MapViewInitData{LevelProxy::Invalid(), levelProxy, "Normal", false});
       break;

@@ -9,9 +9,9 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "level/session/level_session.h"
+#include "level/story/first_time_user_experience.h"
 #include "level/theater/gameplay_theater.h"
 #include "level/theater/level_session_stage.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "ui/widgets/quads.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -48,8 +48,7 @@ void GameBackgroundView::ViewLoad(const views::ViewParameters&) {
   if (ManagerRepository::Has<LevelSession>()) {
     const auto session = ManagerRepository::GetShared<LevelSession>();
     theater->Initialize(std::make_shared<LevelSessionStage>(session, [] {
-      return map::FirstTimeUserExperienceManager::HasInstance() &&
-             map::FirstTimeUserExperienceManager::Instance().IsRunning;
+      return FirstTimeUserExperienceManager::HasInstance() && FirstTimeUserExperienceManager::Instance().IsRunning;
     }));
   }
   ScreenSizeChanged();

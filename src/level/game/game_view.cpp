@@ -31,8 +31,8 @@
 #include "level/pause/pause_menu_view.h"
 #include "level/screens/aftermath_view.h"
 #include "level/session/level_session.h"
+#include "level/story/first_time_user_experience.h"
 #include "level/theater/gameplay_theater.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
 #include "platform/sound/gameplay_music_controller.h"
@@ -839,8 +839,7 @@ void GameView::GotoResultView() {
 void GameView::CloseWith(GameResult result) { Close(result); }
 
 bool GameView::FirstTimeExperienceRunning() {
-  return map::FirstTimeUserExperienceManager::HasInstance() &&
-         map::FirstTimeUserExperienceManager::Instance().IsRunning;
+  return FirstTimeUserExperienceManager::HasInstance() && FirstTimeUserExperienceManager::Instance().IsRunning;
 }
 
 // The screen's side of the board's host

@@ -13,8 +13,8 @@
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
 #include "level/story/first_play_animation.h"
+#include "level/story/first_time_user_experience.h"
 #include "map/doodads/game_features_manager.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
 #include "platform/storage/player_prefs.h"
@@ -42,7 +42,8 @@ int FarthestCompletedHumanNumber() {
 }
 
 bool FirstTimeExperienceRunning() {
-  return FirstTimeUserExperienceManager::HasInstance() && FirstTimeUserExperienceManager::Instance().IsRunning;
+  return level::FirstTimeUserExperienceManager::HasInstance() &&
+         level::FirstTimeUserExperienceManager::Instance().IsRunning;
 }
 
 int BoosterUnlockLevel(puzzle::StartBoosterType booster) {

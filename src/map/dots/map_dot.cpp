@@ -5,7 +5,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "level/story/first_play_animation.h"
-#include "map/ftue/first_time_user_experience.h"
+#include "level/story/first_time_user_experience.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/records.h"
 #include "platform/database/database.h"
@@ -52,7 +52,8 @@ bool ShowsLevelDifficulty() {
 }
 
 bool FirstTimeExperienceRunning() {
-  return FirstTimeUserExperienceManager::HasInstance() && FirstTimeUserExperienceManager::Instance().IsRunning;
+  return level::FirstTimeUserExperienceManager::HasInstance() &&
+         level::FirstTimeUserExperienceManager::Instance().IsRunning;
 }
 
 }  // namespace

@@ -33,12 +33,12 @@
 #include "level/gates/gate_views.h"
 #include "level/session/level_session.h"
 #include "level/story/first_play_animation.h"
+#include "level/story/first_time_user_experience.h"
 #include "level/title/intro_view.h"
 #include "liveops/data/feature_manager_interface.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "map/bundles/texture_streamer.h"
 #include "map/dots/map_dot.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "map/views/feature_map_view.h"
 #include "platform/configuration/configuration_manager.h"
@@ -387,7 +387,8 @@ void MapView::Describe(TypeBuilder<MapView>& type) {
 }
 
 bool MapView::FirstTimeExperienceRunning() {
-  return FirstTimeUserExperienceManager::HasInstance() && FirstTimeUserExperienceManager::Instance().IsRunning;
+  return level::FirstTimeUserExperienceManager::HasInstance() &&
+         level::FirstTimeUserExperienceManager::Instance().IsRunning;
 }
 
 int MapView::MaxAvailableLevel() const {
@@ -617,8 +618,8 @@ Routine MapView::StartupSequence() {
     co_yield FirstPlayMapAnimation();
     if (const auto buttons = ButtonView().As<MapViewButtons>()) co_yield buttons->ShowUI();
   }
-  if (FirstTimeUserExperienceManager::HasInstance()) {
-    FirstTimeUserExperienceManager& experience = FirstTimeUserExperienceManager::Instance();
+  if (level::FirstTimeUserExperienceManager::HasInstance()) {
+    level::FirstTimeUserExperienceManager& experience = level::FirstTimeUserExperienceManager::Instance();
     experience.IsRunning = false;
   }
   // The first look at the map is over: the map turns with the device again.
@@ -708,11 +709,12 @@ Routine MapView::DropDoodads() { co_yield map::DropDoodads(Ref<IDoodadDropMap>(t
 Routine MapView::FirstPlayMapAnimation() {
   const Subscription completed = level::FirstPlayAnimation::OnCompleted.Subscribe([view = Ref<MapView>(this)] {
     if (!view) return;
-    if (FirstTimeUserExperienceManager::HasInstance()) FirstTimeUserExperienceManager::Instance().IsRunning = false;
+    if (level::FirstTimeUserExperienceManager::HasInstance())
+      level::FirstTimeUserExperienceManager::Instance().IsRunning = false;
     view->ToggleAvatar(true);
   });
-  if (!FirstTimeUserExperienceManager::HasInstance()) co_return;
-  co_yield FirstTimeUserExperienceManager::Instance().RunMapLevelsAnimation(12, 4, .2f);
+  if (!level::FirstTimeUserExperienceManager::HasInstance()) co_return;
+  co_yield level::FirstTimeUserExperienceManager::Instance().RunMapLevelsAnimation(12, 4, .2f);
 }
 
 bool MapView::WillShowLevelStartView() const {
@@ -778,9 +780,9 @@ Routine MapView::DotClicked(Ref<MapDotBase> dot) {
     co_return;
   }
   // The first level is the first-time experience's: upright, after a breath.
-  FirstTimeUserExperienceManager::ForcePortraitOrientation();
+  level::FirstTimeUserExperienceManager::ForcePortraitOrientation();
   co_yield FiberHelper::Wait(.5f);
-  if (FirstTimeUserExperienceManager::HasInstance()) FirstTimeUserExperienceManager::Instance().Run();
+  if (level::FirstTimeUserExperienceManager::HasInstance()) level::FirstTimeUserExperienceManager::Instance().Run();
 }
 
 void MapView::StartNewNormalLevelGame(LevelProxy proxy, int levelId) {

@@ -11,11 +11,11 @@
 #include "engine/scene/animation_curve.h"
 #include "level/gates/gate_views.h"
 #include "level/story/first_play_animation.h"
+#include "level/story/first_time_user_experience.h"
 #include "liveops/data/feature_data.h"
 #include "map/avatar/map_avatar_controller.h"
 #include "map/buttons/map_view_buttons.h"
 #include "map/doodads/map_power_up_doodad.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer.h"
 #include "map/views/map_view_init_data.h"
@@ -151,7 +151,7 @@ class MapView final : public MapViewBase,
                       public IDoodadDropMap,
                       public level::IGateMap,
                       public level::IMapFocus,
-                      public IFirstPlayMap {
+                      public level::IFirstPlayMap {
  public:
   static void Describe(TypeBuilder<MapView>& type);
 

@@ -6,7 +6,7 @@
 #include "base/type.h"
 #include "engine/scene/scene_object.h"
 
-namespace tobrin::map {
+namespace tobrin::level {
 
 // What the first look at the map needs of the main map view, which implements it.
 class IFirstPlayMap {
@@ -44,4 +44,4 @@ class FirstTimeUserExperienceManager {
   FirstTimeUserExperienceManager() = default;
 };
 
-}  // namespace tobrin::map
+}  // namespace tobrin::level

@@ -1,4 +1,4 @@
-#include "map/ftue/first_time_user_experience.h"
+#include "level/story/first_time_user_experience.h"
 
 #include "base/error.h"
 #include "base/type_builder.h"
@@ -11,7 +11,7 @@
 #include "level/story/first_play_animation.h"
 #include "views/manager/ui_view_manager.h"
 
-namespace tobrin::map {
+namespace tobrin::level {
 namespace {
 
 std::shared_ptr<FirstTimeUserExperienceManager>& TheInstance() {
@@ -49,7 +49,7 @@ void FirstTimeUserExperienceManager::ResetInstance() { TheInstance().reset(); }
 void FirstTimeUserExperienceManager::Run() {
   IsRunning = true;
   ForcePortraitOrientation();
-  UIViewManager::Instance().ShowView<level::CinematicView>();
+  UIViewManager::Instance().ShowView<CinematicView>();
   // The story leads into the first level, whose pictures are unpacked meanwhile.
   Texture::UnpackDeferred();
 }
@@ -73,8 +73,7 @@ Routine FirstTimeUserExperienceManager::RunMapLevelsAnimation(int cameraFocusLev
                                                               float characterSpeed) {
   const auto prefab = Resources::Load<Template>(ANIMATION_PATH);
   const Ref<SceneObject> instance = prefab ? prefab->Instantiate() : nullptr;
-  const Ref<level::FirstPlayAnimation> animation =
-      instance ? instance->GetComponent<level::FirstPlayAnimation>() : nullptr;
+  const Ref<FirstPlayAnimation> animation = instance ? instance->GetComponent<FirstPlayAnimation>() : nullptr;
   const Ref<IFirstPlayMap> map = MainMap();
   const Ref<SceneObject> root = map ? Ref<SceneObject>(map->SpawnedContentRoot()) : nullptr;
   // Without its template, or without a map to run on, the first look has no run and the map goes on at once. It
@@ -82,7 +81,7 @@ Routine FirstTimeUserExperienceManager::RunMapLevelsAnimation(int cameraFocusLev
   if (!animation || !root) {
     if (instance) instance->Destroy();
     IsRunning = false;
-    level::FirstPlayAnimation::OnCompleted.Raise();
+    FirstPlayAnimation::OnCompleted.Raise();
     co_return;
   }
   co_yield boot::Fiber::OnExit{[instance] {
@@ -103,4 +102,4 @@ Routine FirstTimeUserExperienceManager::RunMapLevelsAnimation(int cameraFocusLev
   Instance().IsRunning = false;
 }
 
-}  // namespace tobrin::map
+}  // namespace tobrin::level
