@@ -11,7 +11,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/screen.h"
-#include "features/developer/developer_view.h"
+#include "level/screens/settings_view.h"
 #include "level/title/intro_view.h"
 #include "platform/constants/constants.h"
 #include "platform/constants/local_service.h"
@@ -74,7 +74,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
     Log::Shared().AddTransport(std::make_shared<EngineDebugTransport>());
   }
   LoadAhead();
-  if (options.developer) features::DeveloperView::SetOffered(true);
+  if (options.developer) level::SettingsView::OfferDeveloperScreen(true);
   Application::OpenDataFolder(options.dataFolder);
   if (options.servicePort != 0) {
     UseLocalService(options.servicePort,

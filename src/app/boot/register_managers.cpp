@@ -149,7 +149,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<cloud::IFriendsCache>();
   registrar.RegisterInRepository<ads::IAdConfigurationProvider>();
   registrar.repository.Register(registrar.GetBuildResult<map::CrossPromotion::CrossPromotionState>());
-  registrar.RegisterInRepository<support::IUserSupportViewControllerFactory>();
+  registrar.RegisterInRepository<platform::IUserSupportViewControllerFactory>();
   registrar.RegisterInRepository<support::UserSupport::IUser, support::UserSupport::Cloud::ICloudRequestFactory>();
   registrar.RegisterInRepository<support::UserSupport::IConversations, support::UserSupport::Model::IUnreadMessages>();
   registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();

@@ -36,12 +36,6 @@
 namespace tobrin::features {
 namespace {
 
-#ifdef NDEBUG
-bool offered = false;
-#else
-bool offered = true;
-#endif
-
 constexpr std::string_view kCheat = "DeveloperCheat";
 
 economy::InventoryManager& Inventory() { return ManagerRepository::Get<economy::InventoryManager>(); }
@@ -75,9 +69,6 @@ void DeveloperView::Describe(TypeBuilder<DeveloperView>& type) {
       .Handler("TournamentReset", &T::TournamentReset)
       .Handler("TestTournamentClicked", &T::TestTournamentClicked);
 }
-
-bool DeveloperView::IsOffered() { return offered; }
-void DeveloperView::SetOffered(bool offer) { offered = offer; }
 
 void DeveloperView::ViewWillAppear() {
   UIView::ViewWillAppear();

@@ -16,9 +16,6 @@ class DeveloperView final : public views::UIView {
  public:
   static void Describe(TypeBuilder<DeveloperView>& type);
 
-  static bool IsOffered();
-  static void SetOffered(bool offered);
-
   void ButtonCloseClicked() { CloseAll(); }
   void EraseStarsClicked();
   void UnlockAllLevelsClicked();

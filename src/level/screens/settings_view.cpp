@@ -8,14 +8,13 @@
 #include "base/type_registry.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
-#include "features/developer/developer_view.h"
 #include "level/screens/landscape_placement.h"
 #include "level/title/intro_view.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/device/system_info_helper.h"
 #include "platform/sound/game_music_manager.h"
+#include "platform/support/user_support_view_controller.h"
 #include "progression/levels/level_database_collection.h"
-#include "support/user_support/user_support_view_controller.h"
 #include "ui/controls/animated_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -24,14 +23,24 @@
 namespace tobrin::level {
 namespace {
 
-// The news popup belongs to a module that this build may lack.
-const Type* WhatsNewViewType() {
+#ifdef NDEBUG
+bool developerScreenOffered = false;
+#else
+bool developerScreenOffered = true;
+#endif
+
+// The news popup and the developer's screen belong to modules that this build may lack.
+const Type* ViewTypeNamed(std::string_view name) {
   try {
-    return TypeRegistry::Global().Find("WhatsNewView");
+    return TypeRegistry::Global().Find(name);
   } catch (const Error&) {
     return nullptr;
   }
 }
+
+const Type* WhatsNewViewType() { return ViewTypeNamed("WhatsNewView"); }
+
+const Type* DeveloperViewType() { return developerScreenOffered ? ViewTypeNamed("DeveloperView") : nullptr; }
 
 void SetActive(const Ref<SceneObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -76,9 +85,9 @@ void SettingsView::ViewLoad(const views::ViewParameters&) {
     account->LoggedOut.Add(this, &SettingsView::UpdateUI);
   }
   levelDatabaseLabel->SetText(LevelDatabaseText());
-  SetActive(helpButton, ManagerRepository::Find<support::IUserSupportViewControllerFactory>() != nullptr);
+  SetActive(helpButton, ManagerRepository::Find<platform::IUserSupportViewControllerFactory>() != nullptr);
   SetActive(whatsNewButton, WhatsNewViewType() != nullptr);
-  SetActive(developerButton, features::DeveloperView::IsOffered());
+  SetActive(developerButton, DeveloperViewType() != nullptr);
   PlaceForScreen(Owner());
 }
 
@@ -150,7 +159,7 @@ void SettingsView::OpenAccountView() {
 void SettingsView::HelpClicked() { ShowUserSupportView(); }
 
 void SettingsView::ShowUserSupportView() {
-  if (auto* factory = ManagerRepository::Find<support::IUserSupportViewControllerFactory>())
+  if (auto* factory = ManagerRepository::Find<platform::IUserSupportViewControllerFactory>())
     factory->CreateConversationViewController()->ShowView();
 }
 
@@ -158,7 +167,11 @@ void SettingsView::WhatsNewClicked() {
   if (const Type* whatsNew = WhatsNewViewType()) UIViewManager::Instance().ShowView(whatsNew->id);
 }
 
-void SettingsView::DeveloperClicked() { UIViewManager::Instance().ShowView<features::DeveloperView>(); }
+void SettingsView::DeveloperClicked() {
+  if (const Type* developer = DeveloperViewType()) UIViewManager::Instance().ShowView(developer->id);
+}
+
+void SettingsView::OfferDeveloperScreen(bool offered) { developerScreenOffered = offered; }
 
 void SettingsView::ToStartScreen() { UIViewManager::Instance().FadeAndSwitchView<IntroView>(); }
 

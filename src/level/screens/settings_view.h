@@ -17,6 +17,8 @@ namespace tobrin::level {
 class SettingsView final : public views::UIView {
  public:
   static void Describe(TypeBuilder<SettingsView>& type);
+  // The developer's screen is offered in debug builds, and with the game's developer option.
+  static void OfferDeveloperScreen(bool offered);
 
   void MusicClicked();
   void SoundClicked();

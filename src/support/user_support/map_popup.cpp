@@ -19,7 +19,8 @@ Routine UserSupportNewMessagesPopup::ShowPopup(
 }
 
 UserSupportForMapPopupsSystem UserSupportForMapPopupsSystemBuilder::Build(
-    std::shared_ptr<IUserSupportViewControllerFactory> viewControllerFactory, map::IMapPopupManager& mapPopupManager) {
+    std::shared_ptr<platform::IUserSupportViewControllerFactory> viewControllerFactory,
+    map::IMapPopupManager& mapPopupManager) {
   auto factory = std::dynamic_pointer_cast<ViewControllers::UserSupportViewControllerFactory>(viewControllerFactory);
   auto popup = std::make_shared<UserSupportNewMessagesPopup>(std::move(factory));
   mapPopupManager.RegisterPopupObject(popup);

@@ -6,8 +6,8 @@
 #include "base/type_builder.h"
 #include "boot/composition/system_builder.h"
 #include "map/popups/map_popup_manager.h"
+#include "platform/support/user_support_view_controller.h"
 #include "support/user_support/screens.h"
-#include "support/user_support/user_support_view_controller.h"
 
 // At the start of a visit the map shows what support sent meanwhile: engagement rewards to claim, then the offer to
 // read the new messages.
@@ -33,8 +33,9 @@ struct UserSupportForMapPopupsSystem {
 };
 
 struct UserSupportForMapPopupsSystemBuilder : ISystemBuilder {
-  static UserSupportForMapPopupsSystem Build(std::shared_ptr<IUserSupportViewControllerFactory> viewControllerFactory,
-                                             map::IMapPopupManager& mapPopupManager);
+  static UserSupportForMapPopupsSystem Build(
+      std::shared_ptr<platform::IUserSupportViewControllerFactory> viewControllerFactory,
+      map::IMapPopupManager& mapPopupManager);
 };
 
 }  // namespace tobrin::support::UserSupport::MapPopup

@@ -519,7 +519,8 @@ void PopupViewController::Exit() {
   ViewClosed.Raise();
 }
 
-std::shared_ptr<IUserSupportViewController> UserSupportViewControllerFactory::CreateConversationViewController() {
+std::shared_ptr<platform::IUserSupportViewController>
+UserSupportViewControllerFactory::CreateConversationViewController() {
   auto controller = std::make_shared<ConversationViewController>(*this);
   controller->Start();
   return controller;

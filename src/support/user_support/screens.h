@@ -12,6 +12,7 @@
 #include "cloud/delivery/url_cacher.h"
 #include "engine/assets/template.h"
 #include "platform/analytics/analytics.h"
+#include "platform/support/user_support_view_controller.h"
 #include "support/user_support/attachments.h"
 #include "support/user_support/backups.h"
 #include "support/user_support/conversation_requests.h"
@@ -20,7 +21,6 @@
 #include "support/user_support/image_upload.h"
 #include "support/user_support/model.h"
 #include "support/user_support/user.h"
-#include "support/user_support/user_support_view_controller.h"
 #include "ui/controls/input_fields_form.h"
 #include "ui/controls/keyboard_handler.h"
 #include "ui/scrolling/list_panels.h"
@@ -320,7 +320,7 @@ class ConversationsViewMediator final : public IConversationsViewMediator {
   void ShowFileAttachmentView(const Model::FileAttachment& fileAttachment) override;
 };
 
-using IUIViewController = IUserSupportViewController;
+using IUIViewController = platform::IUserSupportViewController;
 
 class UserSupportViewControllerFactory;
 
@@ -362,9 +362,9 @@ class ConversationViewController final : public IUIViewController, public Object
   Ref<View::ConversationView> view;
   Ref<View::ClaimView> claimDialogue;
   std::shared_ptr<Model::IConversation> conversation;
-  std::shared_ptr<IUserSupportViewController> nameController;
-  std::shared_ptr<IUserSupportViewController> uploadController;
-  std::shared_ptr<IUserSupportViewController> backupController;
+  std::shared_ptr<platform::IUserSupportViewController> nameController;
+  std::shared_ptr<platform::IUserSupportViewController> uploadController;
+  std::shared_ptr<platform::IUserSupportViewController> backupController;
   bool isShowingAlert = false;
   // The text of a send under way, given back to the keyboard when the send fails.
   std::optional<std::string> sending;
@@ -468,7 +468,7 @@ class PopupViewController final : public IUIViewController, public Object {
 };
 
 // Makes each screen's controller anew, with the services it needs.
-class UserSupportViewControllerFactory final : public IUserSupportViewControllerFactory, public Object {
+class UserSupportViewControllerFactory final : public platform::IUserSupportViewControllerFactory, public Object {
  public:
   struct Services {
     std::shared_ptr<IConversations> conversations;
@@ -491,7 +491,7 @@ class UserSupportViewControllerFactory final : public IUserSupportViewController
 
   explicit UserSupportViewControllerFactory(Services services) : services(std::move(services)) {}
 
-  std::shared_ptr<IUserSupportViewController> CreateConversationViewController() override;
+  std::shared_ptr<platform::IUserSupportViewController> CreateConversationViewController() override;
   std::shared_ptr<IUIViewController> CreateUserInformationInputViewController();
   std::shared_ptr<IUIViewController> CreateNewMessagesPopupViewController();
   std::shared_ptr<IUIViewController> CreateBackupDialogueViewController();

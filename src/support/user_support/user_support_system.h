@@ -12,6 +12,7 @@
 #include "platform/device/system_info.h"
 #include "platform/lifecycle/life_cycle_events.h"
 #include "platform/notifications/push_notification.h"
+#include "platform/support/user_support_view_controller.h"
 #include "playerdata/settings/user_settings.h"
 #include "progression/main/main_progression.h"
 #include "support/user_support/attachments.h"
@@ -21,7 +22,6 @@
 #include "support/user_support/conversations.h"
 #include "support/user_support/screens.h"
 #include "support/user_support/user.h"
-#include "support/user_support/user_support_view_controller.h"
 #include "views/wiring/ui_systems.h"
 
 namespace tobrin::support::UserSupport {
@@ -44,7 +44,7 @@ struct UserSupportInitializationSystemBuilder : ISystemBuilder {
 
 // What the rest of the game reaches of player support.
 struct UserSupportSystem {
-  std::shared_ptr<IUserSupportViewControllerFactory> controllerFactory;
+  std::shared_ptr<platform::IUserSupportViewControllerFactory> controllerFactory;
   std::shared_ptr<IConversations> conversations;
   std::shared_ptr<Cloud::ICloudRequestFactory> requestFactory;
   std::shared_ptr<IUser> user;

@@ -4,8 +4,9 @@
 
 #include "base/event.h"
 
-// The player-support conversation, as the game's screens open it.
-namespace tobrin::support {
+// The player-support conversation, as the game's screens open it. Support implements it; the screens below it see
+// only this.
+namespace tobrin::platform {
 
 // A screen of support, shown once with ShowView; ViewClosed comes when it is done.
 class IUserSupportViewController {
@@ -22,4 +23,4 @@ class IUserSupportViewControllerFactory {
   virtual std::shared_ptr<IUserSupportViewController> CreateConversationViewController() = 0;
 };
 
-}  // namespace tobrin::support
+}  // namespace tobrin::platform
