@@ -55,6 +55,7 @@
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
 #include "level/flow/game_flow.h"
+#include "level/flow/hot_streak.h"
 #include "level/game/special_continue.h"
 #include "level/session/level_session.h"
 #include "level/story/first_time_user_experience.h"
@@ -392,6 +393,7 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
   const auto hotStreak = registrar.repository.Register(features::HotStreakManager::Create(
       &featureManager, std::make_shared<features::HotStreakProvider>(ManagerRepository::Get<IConfigurationManager>()),
       &popups, &registrar.Get<IAnalytics>()));
+  registrar.repository.Register<level::IHotStreak>(hotStreak);
   // Kept by the repository for the process, which its popup relies on.
   const auto surveys = std::make_shared<features::SurveyManager>(
       &featureManager, &popups, std::make_shared<features::SurveyManagerProvider>(), &registrar.Get<IAnalytics>());

@@ -76,12 +76,6 @@ void HotStreakLost::Describe(TypeBuilder<HotStreakLost>& type) {
       .Field("StreakLength", &HotStreakLost::StreakLength);
 }
 
-std::string HotStreakLocalizationData::LevelAbandonTitleText() { return L::Get("Are you sure?"); }
-
-std::string HotStreakLocalizationData::LevelAbandonDescriptionText() {
-  return L::Get("You\u2019ll lose your Hot Streak bonuses if you leave the level now.");
-}
-
 std::string HotStreakNotificationText(std::chrono::seconds timeLeft) {
   // The whole hours: 26 hours left read 26, and the last hour 1.
   const auto hours = std::max<int64_t>(1, std::chrono::duration_cast<std::chrono::hours>(timeLeft).count());

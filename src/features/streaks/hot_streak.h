@@ -9,6 +9,7 @@
 #include "base/object.h"
 #include "base/routine.h"
 #include "economy/inventory/inventory_item.h"
+#include "level/flow/hot_streak.h"
 #include "liveops/data/feature_handler.h"
 #include "liveops/data/feature_manager_interface.h"
 #include "map/popups/map_popup_manager.h"
@@ -77,11 +78,6 @@ struct HotStreakLost : HotStreakBasicEven {
   RequiredParam<int> StreakLength;
 };
 
-struct HotStreakLocalizationData {
-  static std::string LevelAbandonTitleText();
-  static std::string LevelAbandonDescriptionText();
-};
-
 // "Only 5 hours left till Hot Streaks fizzles out!": the whole hours left, at least 1.
 std::string HotStreakNotificationText(std::chrono::seconds timeLeft);
 
@@ -115,7 +111,8 @@ class HotStreakProvider final : public IHotStreakProvider {
 class HotStreakManager final
     : public Object,
       public liveops::IFeatureTypeHandlerOf<HotStreakInstanceCustomData, HotStreakMetaData, HotStreakTypeCustomData>,
-      public liveops::IFeatureNotifications {
+      public liveops::IFeatureNotifications,
+      public level::IHotStreak {
  public:
   static void Describe(TypeBuilder<HotStreakManager>& type);
   static constexpr std::string_view kFeatureType = "hot-streak";
@@ -129,16 +126,16 @@ class HotStreakManager final
                                                   map::IMapPopupManager* mapPopupManager, IAnalytics* analytics);
 
   // Queries. Without a running streak, or with the feature switched off, all of them read as nothing.
-  bool IsHotStreakActive() const;
-  int Progress() const;
+  bool IsHotStreakActive() const override;
+  int Progress() const override;
   void SetProgress(int progress);
   std::vector<HotStreakTier> GetTiers() const;
   int MaxWins() const;
-  int CurrentTierIndex() const;
+  int CurrentTierIndex() const override;
   HotStreakTier CurrentTier() const;
   std::vector<economy::ItemAmount> CurrentTierBonus() const { return CurrentTier().Bonuses; }
-  std::vector<economy::ItemAmount> GetBonusForTier(int tierIndex) const;
-  int SecondsLeft() const;
+  std::vector<economy::ItemAmount> GetBonusForTier(int tierIndex) const override;
+  int SecondsLeft() const override;
   std::string GetTimeRemainingForHotStreakAsString() const;
   std::optional<std::string> GetHotStreakType() const;
   bool IsLocalFeature() const;
@@ -149,8 +146,8 @@ class HotStreakManager final
   IHotStreakProvider& Provider() const { return *provider; }
 
   // Commands.
-  void IncreaseProgress(int levelNumber);
-  void ResetProgress(int levelNumber);
+  void IncreaseProgress(int levelNumber) override;
+  void ResetProgress(int levelNumber) override;
   bool ShouldActivateHotStreak() const;
   bool ShouldActiveLocalHotStreak() const;
   void ActivateHotStreak(bool local);

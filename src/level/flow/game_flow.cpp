@@ -13,8 +13,8 @@
 #include "events/levelrush/level_rush_manager.h"
 #include "events/tournament/tournament_level_game_flow.h"
 #include "features/dailyquests/daily_quest_level_game_flow.h"
-#include "features/streaks/hot_streak_views.h"
 #include "level/analytics/game_analytics.h"
+#include "level/flow/hot_streak.h"
 #include "level/game/game_view.h"
 #include "level/gates/gate_level_game_flow.h"
 #include "level/gates/gate_views.h"
@@ -342,7 +342,7 @@ Routine NormalLevelGameFlow::DoGameFlow() {
 }
 
 void NormalLevelGameFlow::ResetHotStreak() const {
-  if (const auto hotStreak = features::FindHotStreakManager()) hotStreak->ResetProgress(levelProxy.HumanNumber());
+  if (auto* hotStreak = ManagerRepository::Find<IHotStreak>()) hotStreak->ResetProgress(levelProxy.HumanNumber());
 }
 
 bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
@@ -359,7 +359,7 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   // A win that moves the map on, to a level and not a gate, counts for the hot streak; counted before the win is
   // saved, so that a kill keeps both or neither.
   if (unlockedNext && !progression::IsGate(next)) {
-    if (const auto hotStreak = features::FindHotStreakManager()) hotStreak->IncreaseProgress(levelProxy.HumanNumber());
+    if (auto* hotStreak = ManagerRepository::Find<IHotStreak>()) hotStreak->IncreaseProgress(levelProxy.HumanNumber());
   }
   // Through the progression, so that hard stars and the gate's record follow the win too.
   progression.SaveLevelAccomplishments(levelProxy, result.points, result.stars);

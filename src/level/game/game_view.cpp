@@ -17,10 +17,10 @@
 #include "engine/scene/scene_object.h"
 #include "features/achievements/achievements_manager.h"
 #include "features/presents/presents_manager.h"
-#include "features/streaks/hot_streak_views.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
+#include "level/flow/hot_streak.h"
 #include "level/game/game_background_view.h"
 #include "level/game/special_continue.h"
 #include "level/game/tutorial_message.h"
@@ -625,7 +625,7 @@ void GameView::StartHotStreakBoostersWhenIdle() {
 // The tier's boosters of a running hot streak, on a normal level of the main map: each a free, fast activation that
 // takes nothing from the stock, after the streak's message.
 Routine GameView::RunHotStreakBoosters() {
-  const auto hotStreak = features::FindHotStreakManager();
+  const auto* hotStreak = ManagerRepository::Find<IHotStreak>();
   if (!hotStreak || !data || data->levelType != LevelType::Normal || !data->levelProxy.IsValid() ||
       data->levelProxy.GetMapIdentifier() != progression::MapIdentifier::Main ||
       progression::IsGate(data->levelProxy)) {
@@ -820,12 +820,12 @@ Routine GameView::Pause() {
   co_yield menu.WaitForClose();
   if (menu.ClosingResult().As<int>() != PauseMenuView::Leave) co_return;
   // Leaving after a move would end a hot streak that has wins: the player is asked once more.
-  const auto hotStreak = features::FindHotStreakManager();
+  const auto* hotStreak = ManagerRepository::Find<IHotStreak>();
   if (hotStreak && Session().HasUsedAnyMoves() && data->levelType == LevelType::Normal &&
       hotStreak->IsHotStreakActive() && hotStreak->Progress() > 0) {
     const auto box = views::UIViewManager::Instance().ShowView<views::MessageBoxView>(
-        features::HotStreakLocalizationData::LevelAbandonTitleText(),
-        features::HotStreakLocalizationData::LevelAbandonDescriptionText(), L::Get("Quit"), L::Get("Cancel"));
+        L::Get("Are you sure?"), L::Get("You\u2019ll lose your Hot Streak bonuses if you leave the level now."),
+        L::Get("Quit"), L::Get("Cancel"));
     co_yield box.WaitForClose();
     if (box.ClosingResult().TryAs<int>().value_or(1) != 0) co_return;
   }

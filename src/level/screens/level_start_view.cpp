@@ -10,9 +10,9 @@
 #include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
-#include "features/streaks/hot_streak_views.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
+#include "level/flow/hot_streak.h"
 #include "level/screens/goal_texts.h"
 #include "level/screens/landscape_placement.h"
 #include "platform/configuration/configuration_manager.h"
@@ -228,7 +228,7 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
 // A normal level started while a hot streak runs shows the speedometer at the streak's wins.
 void LevelStartView::ShowHotStreak() {
   if (!hotStreakRigPivot) return;
-  const auto hotStreak = features::FindHotStreakManager();
+  const auto* hotStreak = ManagerRepository::Find<IHotStreak>();
   const bool shown = hotStreak && data->levelType == LevelType::Normal && hotStreak->IsHotStreakActive() &&
                      hotStreak->SecondsLeft() > 0;
   hotStreakRigPivot->SetActive(shown);
