@@ -94,11 +94,11 @@ TEST_F(AchievementsTest, AMissionWithinOneGameStartsAgainWithEachLevel) {
   auto manager = Make(save);
   for (int i = 0; i < 3; ++i) Emit(GameEventType::GotPoints, 1);
   EXPECT_EQ(Progress("once"), 3);
-  manager->BeginGameSession();
+  Emit(GameEventType::LevelStarted, 0);
   EXPECT_EQ(Progress("once"), 0);
   EXPECT_EQ(Progress("sum"), 3);
   for (int i = 0; i < 5; ++i) Emit(GameEventType::GotPoints, 1);
-  manager->BeginGameSession();
+  Emit(GameEventType::LevelStarted, 0);
   EXPECT_EQ(Progress("once"), 5);
 }
 

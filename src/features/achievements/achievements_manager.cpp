@@ -150,6 +150,8 @@ std::shared_ptr<AchievementsManager::PersistableState> AchievementsManager::Stat
 }
 
 void AchievementsManager::HandleGameEvent(const puzzle::GameEvent& event) {
+  // Each level played is a game of its own for the missions that count within one.
+  if (event.type == puzzle::GameEventType::LevelStarted) BeginGameSession();
   const int type = static_cast<int>(event.type);
   std::shared_ptr<PersistableState> state;
   for (const MissionDefinition& mission : missionDatabase.missions) {

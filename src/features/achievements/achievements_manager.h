@@ -105,6 +105,7 @@ class AchievementsManager final : public Object {
   Event<const MissionDefinition&> OnMissionComplete;
 
   void HandleGameEvent(const puzzle::GameEvent& event);
+  // Clears what the missions within one game have counted; each LevelStarted does it.
   void BeginGameSession();
   int TotalNumberOfMissions() const { return static_cast<int>(missionDatabase.missions.size()); }
   const MissionDatabase& Missions() const { return missionDatabase; }

@@ -15,7 +15,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
-#include "features/achievements/achievements_manager.h"
 #include "features/presents/presents_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
@@ -197,7 +196,6 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
   } else {
     for (const Ref<CollectBoxRow>& row : {collectBoxRow, collectBoxRowLandscape}) row->Owner().SetActive(false);
   }
-  if (auto* achievements = ManagerRepository::Find<features::AchievementsManager>()) achievements->BeginGameSession();
   // Cloud data that waited for a screen without a level in play is taken into use now.
   if (auto* cloudData = ManagerRepository::Find<cloud::ICloudSynchronizableDataDistributor>()) cloudData->Deliver();
   puzzle::GameEventManager::Instance().Emit(GameEventType::LevelStarted, Any(data->levelIndex));
