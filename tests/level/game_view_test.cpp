@@ -525,6 +525,7 @@ TEST_F(PresentsInLevel, TheExplanationTakesATapWhileAShowHoldsTheInput) {
   const auto presents = std::make_shared<features::PresentsManager>(*play.events, *play.saveGame->store, configuration,
                                                                     play.saveGame->Facade(), celebrations);
   play.repository.Register(presents);
+  play.repository.Register<IPresents>(presents);
   Open();
   std::optional<InputLock> show(std::in_place);
   Fiber explanation;

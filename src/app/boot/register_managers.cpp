@@ -58,6 +58,7 @@
 #include "level/flow/hot_streak.h"
 #include "level/game/special_continue.h"
 #include "level/session/level_session.h"
+#include "level/session/presents.h"
 #include "level/story/first_time_user_experience.h"
 #include "liveops/manager/feature_manager.h"
 #include "map/bundles/map_asset_bundles.h"
@@ -412,10 +413,12 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.Make<level::GameStatistics>(puzzle::GameEventManager::Instance(),
                                         registrar.Get<playerdata::IUserSettings>());
   registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());
-  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(registrar.Make<features::PresentsManager>(
+  const auto presents = registrar.Make<features::PresentsManager>(
       puzzle::GameEventManager::Instance(), registrar.Get<playerdata::IUserSettings>(),
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<economy::InventoryManager>(),
-      *features::CelebrationManager::Shared()));
+      *features::CelebrationManager::Shared());
+  registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(presents);
+  registrar.repository.Register<level::IPresents>(presents);
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
                                            registrar.GetBuildResult<ICrashReporter>(), &registrar.Get<IAnalytics>());
   registrar.Make<support::RemoteNotificationManager>(

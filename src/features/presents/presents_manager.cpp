@@ -124,6 +124,10 @@ Routine PresentsManager::ShowPopup() {
 
 void PresentsManager::Save() { userSettings.SaveLocalSettings(); }
 
+views::UIViewState PresentsManager::ShowExplanation(std::string title) {
+  return views::UIViewManager::Instance().ShowView<GotPresentsView>(std::move(title));
+}
+
 void GotPresentsView::Describe(TypeBuilder<GotPresentsView>& type) {
   using T = GotPresentsView;
   type.FullName("GotPresentsView")

@@ -6,6 +6,7 @@
 
 #include "base/event.h"
 #include "base/routine.h"
+#include "level/session/presents.h"
 #include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/settings_provider.h"
@@ -38,7 +39,7 @@ struct PresentsConfig {
 
 // Presents come onto the board every so many moves; each one cleared counts, and enough of them give a random booster
 // with its celebration, from the map's popups or the presents button. The count is "cp" of the save game.
-class PresentsManager final : public Object, public map::IMapPopup {
+class PresentsManager final : public Object, public map::IMapPopup, public level::IPresents {
  public:
   static void Describe(TypeBuilder<PresentsManager>& type);
 
@@ -62,17 +63,18 @@ class PresentsManager final : public Object, public map::IMapPopup {
                   CelebrationManager& celebrationManager);
 
   PresentsConfig Config() const;
-  bool ArePresentsEnabled() const;
+  bool ArePresentsEnabled() const override;
   int PresentsSpawnIntervalInMoves() const { return Config().PresentsSpawnIntervalInMoves; }
   int PresentsRequiredForBonus() const { return Config().PresentsRequiredForBonus; }
   int NumPresents() const;
   void SetNumPresents(int presents);
-  bool HasSeenExplanation() const;
-  void SetHasSeenExplanation(bool seen);
+  bool HasSeenExplanation() const override;
+  void SetHasSeenExplanation(bool seen) override;
+  views::UIViewState ShowExplanation(std::string title) override;
   bool CanClaimBooster() const { return NumPresents() >= PresentsRequiredForBonus(); }
 
   // A move of a level that may bring a present: true when one is due now.
-  bool CountQualifyingMove();
+  bool CountQualifyingMove() override;
 
   bool ShouldShowPopup() const { return ArePresentsEnabled() && CanClaimBooster(); }
   void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
@@ -80,7 +82,7 @@ class PresentsManager final : public Object, public map::IMapPopup {
   Routine ShowPopup();
   // One random booster for the presents it takes; nothing without enough of them.
   std::optional<std::string> ClaimBooster();
-  void Save();
+  void Save() override;
 
  private:
   void HandleGameEvent(const puzzle::GameEvent& event);

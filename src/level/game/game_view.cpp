@@ -15,7 +15,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
-#include "features/presents/presents_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
@@ -30,6 +29,7 @@
 #include "level/pause/pause_menu_view.h"
 #include "level/screens/aftermath_view.h"
 #include "level/session/level_session.h"
+#include "level/session/presents.h"
 #include "level/story/first_time_user_experience.h"
 #include "level/theater/gameplay_theater.h"
 #include "platform/database/database.h"
@@ -872,11 +872,11 @@ Routine GameView::AnimateCollectedObjective(puzzle::CollectedObjectiveAnimationT
 }
 
 Routine GameView::ExplainPresents() {
-  auto* presents = ManagerRepository::Find<features::PresentsManager>();
+  auto* presents = ManagerRepository::Find<IPresents>();
   if (!presents || presents->HasSeenExplanation()) co_return;
   presents->SetHasSeenExplanation(true);
   presents->Save();
-  const auto view = UIViewManager::Instance().ShowView<features::GotPresentsView>(L::Get("You got a Present!"));
+  const auto view = presents->ShowExplanation(L::Get("You got a Present!"));
   // The present may have gone in a booster's or the opening's show, which holds the input: the player closes this.
   const InputUnlock unlock;
   co_yield view.WaitForClose();

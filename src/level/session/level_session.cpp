@@ -10,8 +10,8 @@
 #include "core/random/random_sources.h"
 #include "engine/render/screen.h"
 #include "engine/scene/time.h"
-#include "features/presents/presents_manager.h"
 #include "level/analytics/game_analytics.h"
+#include "level/session/presents.h"
 #include "platform/storage/player_prefs.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/pieces/piece.h"
@@ -224,11 +224,11 @@ void LevelSession::UseMove() {
   --MovesLeft;
   ++MovesUsed;
   if (!level || !level->tutorialSteps.empty() || !PresentsEnabled() || HasReachedGoal() || MovesLeft < 2) return;
-  if (ManagerRepository::Get<features::PresentsManager>().CountQualifyingMove()) ++pendingPresents;
+  if (ManagerRepository::Get<IPresents>().CountQualifyingMove()) ++pendingPresents;
 }
 
 bool LevelSession::PresentsEnabled() const {
-  const auto* presents = ManagerRepository::Find<features::PresentsManager>();
+  const auto* presents = ManagerRepository::Find<IPresents>();
   return presents && presents->ArePresentsEnabled();
 }
 
