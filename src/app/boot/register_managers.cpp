@@ -36,6 +36,7 @@
 #include "features/achievements/achievements_manager.h"
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
+#include "features/celebrations/gate_unlock_celebration.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/engagement/engagement_rewards.h"
@@ -206,6 +207,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<economy::IInventoryService>(),
       puzzle::GameEventManager::Instance(), std::make_shared<level::MainMapBoosterUnlockLevels>(),
       std::make_shared<features::BoosterUnlockCelebration>(features::CelebrationManager::Shared()));
+  registrar.repository.Register<level::IGateCelebration>(
+      std::make_shared<features::GateUnlockCelebration>(features::CelebrationManager::Shared()));
   const auto popups = registrar.GetBuildResult<map::IMapPopupManager>();
   popups->RegisterPopupObject(boostManager);
   popups->RegisterPopupObject(registrar.Make<level::BoostManagerSessionStartPopup>(*boostManager));

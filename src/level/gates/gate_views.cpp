@@ -13,7 +13,6 @@
 #include "economy/shop/shop_config.h"
 #include "economy/shop/shop_manager.h"
 #include "engine/scene/scene_object.h"
-#include "features/celebrations/celebration_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/flow/game_flow.h"
 #include "level/session/level_session.h"
@@ -92,7 +91,7 @@ Routine GateHelper::ShowCelebrationViewAndMoveAvatar() {
     map->UpdatePlayerAvatar(farthest - 1);
     map->ResetLevelInitializationData();
   }
-  co_yield features::CelebrationManager::Shared()->ShowCelebrationViewCr(features::RewardType::GateUnlock, false, {});
+  if (auto* celebration = ManagerRepository::Find<IGateCelebration>()) co_yield celebration->ShowGateUnlock();
   map = views.FindView<IGateMap>();
   if (!map) co_return;
   co_yield map->MovePlayerAvatar(farthest - 1, farthest);

@@ -33,6 +33,14 @@ class IGateMap {
   virtual Routine ResolveRemainingPopups() = 0;
 };
 
+// The celebration of an opened gate, which the celebrations register; a game without them celebrates nothing.
+class IGateCelebration {
+ public:
+  virtual ~IGateCelebration() = default;
+  // Until the celebration has closed.
+  virtual Routine ShowGateUnlock() = 0;
+};
+
 // Plays what follows a completed gate: the celebration, and the map moving the player on past the gate.
 class GateHelper {
  public:
