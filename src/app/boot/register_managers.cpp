@@ -58,6 +58,7 @@
 #include "level/flow/game_flow.h"
 #include "level/flow/hot_streak.h"
 #include "level/game/special_continue.h"
+#include "level/screens/level_result_views.h"
 #include "level/session/level_session.h"
 #include "level/session/presents.h"
 #include "level/story/first_time_user_experience.h"
@@ -247,8 +248,9 @@ void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<progression::IHardLevels>();
   registrar.Make<events::LeaderboardManager>(ManagerRepository::GetShared<accounts::IAccount>(),
                                              registrar.Get<cloud::IRequestFactory>());
-  registrar.repository.Register(std::make_shared<features::FacebookNotificationManager>(
+  const auto socialPopups = registrar.repository.Register(std::make_shared<features::FacebookNotificationManager>(
       ManagerRepository::Get<accounts::IAccount>(), *registrar.GetBuildResult<map::IMapPopupManager>()));
+  registrar.repository.Register<level::IPlayWithFriendsInvitation>(socialPopups->playWithFriends);
   registrar.repository.Register<social::IFriendSelection>(std::make_shared<features::FriendSelection>());
 }
 

@@ -4,6 +4,7 @@
 
 #include "accounts/account/account.h"
 #include "base/date_time.h"
+#include "level/screens/level_result_views.h"
 #include "map/popups/map_popup_manager.h"
 #include "views/view/ui_view.h"
 
@@ -11,7 +12,7 @@
 // friends, the other, once a day, opens the gift of lives to friends.
 namespace tobrin::features {
 
-class PlayWithFriendsManager final : public map::IMapPopup {
+class PlayWithFriendsManager final : public map::IMapPopup, public level::IPlayWithFriendsInvitation {
  public:
   static constexpr std::string_view kLastShowedKey = "LastShowedFacebookLoginPopupInLevelResultScreen";
   static void Describe(TypeBuilder<PlayWithFriendsManager>& type);
@@ -24,8 +25,8 @@ class PlayWithFriendsManager final : public map::IMapPopup {
   void SetLastShowedLevelResultPopup(DateTime time);
   TimeSpan TimeSinceLastShowedLevelResultPopup() const;
   // At most once a week.
-  bool ShouldShowPopupInResultView() const;
-  Routine ShowResultScreenPopup();
+  bool ShouldShowPopupInResultView() const override;
+  Routine ShowResultScreenPopup() override;
   static Routine ShowPopup();
   void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
 

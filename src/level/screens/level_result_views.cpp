@@ -14,7 +14,6 @@
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
-#include "features/social/social_popups.h"
 #include "level/screens/goal_texts.h"
 #include "level/screens/landscape_placement.h"
 #include "level/session/level_session.h"
@@ -190,10 +189,9 @@ Routine LevelResultView::AnimateIn() {
   }
   // A player whose social network sign-in has lapsed is asked, at most once a week, to play with friends again.
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
-  auto* notifications = ManagerRepository::Find<features::FacebookNotificationManager>();
-  if (account && account->HasValidCloudUser() && notifications &&
-      notifications->playWithFriends->ShouldShowPopupInResultView()) {
-    co_yield notifications->playWithFriends->ShowResultScreenPopup();
+  auto* invitation = ManagerRepository::Find<IPlayWithFriendsInvitation>();
+  if (account && account->HasValidCloudUser() && invitation && invitation->ShouldShowPopupInResultView()) {
+    co_yield invitation->ShowResultScreenPopup();
   }
   if (!DirectToMap()) co_return;  // the buttons decide
   waitFiber.Start(AutoClose());

@@ -26,6 +26,16 @@ class UISprite;
 
 namespace tobrin::level {
 
+// The invitation to play with friends again, which the result of a won level shows a player whose sign-in to the
+// social network has lapsed. The social screens register it; a game without them invites nobody.
+class IPlayWithFriendsInvitation {
+ public:
+  virtual ~IPlayWithFriendsInvitation() = default;
+  // At most once a week.
+  virtual bool ShouldShowPopupInResultView() const = 0;
+  virtual Routine ShowResultScreenPopup() = 0;
+};
+
 // After a won level: the points count up and the stars stamp in. A new best on a level that had points before lets the
 // player choose replay, next or the map; otherwise the view goes on to the next level by itself. Closes with the int
 // of a LevelResultAction.
