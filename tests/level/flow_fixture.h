@@ -48,11 +48,11 @@ class ScriptedViews final : public IGameFlowViews {
     closing.Set(0);
     co_return;
   }
-  void TransitionToMap(std::optional<map::MapViewInitData> initData) override {
+  void TransitionToMap(std::optional<MapViewInitData> initData) override {
     shown.push_back("map");
     map = initData;
   }
-  void TransitionToFeatureMap(views::ViewKey, std::optional<map::MapViewInitData> initData) override {
+  void TransitionToFeatureMap(views::ViewKey, std::optional<MapViewInitData> initData) override {
     shown.push_back("feature map");
     map = initData;
   }
@@ -76,7 +76,7 @@ class ScriptedViews final : public IGameFlowViews {
   int resultStars = -1;
   int points = -1;
   puzzle::SessionState sessionStateWhilePlaying = puzzle::SessionState::InActive;
-  std::optional<map::MapViewInitData> map;
+  std::optional<MapViewInitData> map;
   std::vector<Any> viewParameters;
 };
 

@@ -47,7 +47,7 @@ class RecordedViews final : public level::IGameFlowViews {
   Routine ShowLevelFailedView(std::shared_ptr<level::LevelFlowParameters>, EnumeratorResult<Any>) override {
     co_return;
   }
-  void TransitionToMap(std::optional<MapViewInitData>) override {}
+  void TransitionToMap(std::optional<level::MapViewInitData>) override {}
 
   std::vector<int> started;
 };
@@ -124,7 +124,7 @@ class MainMapView : public FrameTest {
     Step(2);
   }
 
-  static MapViewInitData After(LevelProxy show, LevelProxy focus, std::string type, bool progressed) {
+  static level::MapViewInitData After(LevelProxy show, LevelProxy focus, std::string type, bool progressed) {
     return {std::move(show), std::move(focus), std::move(type), progressed};
   }
 
@@ -198,7 +198,7 @@ TEST_F(MainMapView, APooledLoadWorksOutWhetherEveryLevelIsDoneAfresh) {
 TEST_F(MainMapView, OpensAStartViewOnlyWhenTheArrivalAsksForOne) {
   struct Case {
     const char* what;
-    MapViewInitData data;
+    level::MapViewInitData data;
     bool opens;
   };
   const std::vector<Case> cases{

@@ -26,12 +26,12 @@ Routine FeatureMapGameFlow::DoGameFlow() {
   co_yield LevelPlayed(played.Value());
 }
 
-void FeatureMapGameFlow::ReturnToFeatureMap(std::optional<map::MapViewInitData> initData) {
+void FeatureMapGameFlow::ReturnToFeatureMap(std::optional<level::MapViewInitData> initData) {
   Views().TransitionToFeatureMap(FeatureMap(), std::move(initData));
 }
 
-map::MapViewInitData FeatureMapGameFlow::Progressed(const progression::LevelProxy& next) const {
-  return map::MapViewInitData{next, next, EnumName(FeatureLevelType()), true};
+level::MapViewInitData FeatureMapGameFlow::Progressed(const progression::LevelProxy& next) const {
+  return level::MapViewInitData{next, next, EnumName(FeatureLevelType()), true};
 }
 
 void FeatureMapGameFlow::UseLife() {

@@ -39,9 +39,9 @@ class FeatureMapGameFlow : public level::GameFlow {
 
   Routine DoGameFlow() final;
   // Back onto the event's map, through the clouds.
-  void ReturnToFeatureMap(std::optional<map::MapViewInitData> initData);
+  void ReturnToFeatureMap(std::optional<level::MapViewInitData> initData);
   // As the map is opened after a win: the avatar walks to `next`, whose start view then opens.
-  map::MapViewInitData Progressed(const progression::LevelProxy& next) const;
+  level::MapViewInitData Progressed(const progression::LevelProxy& next) const;
   static void UseLife();
 };
 

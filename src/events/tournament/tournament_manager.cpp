@@ -427,9 +427,9 @@ Routine TournamentManager::ShowPopup() {
   const Ref<map::MapView> map =
       views::UIViewManager::HasInstance() ? views::UIViewManager::Instance().FindView<map::MapView>() : nullptr;
   if (map && map->WillShowLevelStartView()) {
-    mapReturn = map::MapViewInitData{.levelToShowAtStartup = map->LevelToShowAtStartup(),
-                                     .levelToFocus = map->LevelToFocus(),
-                                     .lastLevelPlayedType = map->LastLevelPlayedType()};
+    mapReturn = level::MapViewInitData{.levelToShowAtStartup = map->LevelToShowAtStartup(),
+                                       .levelToFocus = map->LevelToFocus(),
+                                       .lastLevelPlayedType = map->LastLevelPlayedType()};
   }
   views::TransitionAnimation::TransitionToView<TournamentView>();
 }

@@ -16,8 +16,8 @@
 #include "events/tournament/tournament_rank.h"
 #include "features/celebrations/celebration_manager.h"
 #include "level/boosters/boost_manager.h"
+#include "level/flow/map_view_init_data.h"
 #include "map/popups/map_popup_manager.h"
-#include "map/views/map_view_init_data.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
@@ -196,7 +196,7 @@ class TournamentManager final : public Object,
   economy::IInventoryManager& inventoryManager;
   playerdata::IUserSettings& userSettings;
   bool timerRanOut = false;
-  std::optional<map::MapViewInitData> mapReturn;
+  std::optional<level::MapViewInitData> mapReturn;
 };
 
 // Offers the unlock popup when a session starts, not only after a level is unlocked.

@@ -30,28 +30,28 @@ Routine DailyQuestLevelGameFlow::DoGameFlow() {
 
   EnumeratorResult<GameResult> played;
   co_yield WaitForLevelPlayed(played);
-  std::optional<map::MapViewInitData> back;
+  std::optional<level::MapViewInitData> back;
   const std::string type(kLevelType);
   switch (played.Value().GameResultType) {
     case GameResult::ResultType::Won:
-      back = map::MapViewInitData{levelProxy.NextLevel(), LevelProxy::Invalid(), type, true};
+      back = level::MapViewInitData{levelProxy.NextLevel(), LevelProxy::Invalid(), type, true};
       break;
     case GameResult::ResultType::Lost: {
       EnumeratorResult<Any> closing;
       co_yield Views().ShowLevelFailedView(data, closing);
       switch (static_cast<LevelResultAction>(level::ClosingInt(closing.Value()))) {
         case LevelResultAction::Dismiss:
-          back = map::MapViewInitData{LevelProxy::Invalid(), LevelProxy::Invalid(), type, false};
+          back = level::MapViewInitData{LevelProxy::Invalid(), LevelProxy::Invalid(), type, false};
           break;
         case LevelResultAction::Replay:
-          back = map::MapViewInitData{levelProxy, LevelProxy::Invalid(), type, false};
+          back = level::MapViewInitData{levelProxy, LevelProxy::Invalid(), type, false};
           break;
         case LevelResultAction::PlayNext: break;
       }
       break;
     }
     case GameResult::ResultType::Quit:
-      back = map::MapViewInitData{LevelProxy::Invalid(), LevelProxy::Invalid(), type, false};
+      back = level::MapViewInitData{LevelProxy::Invalid(), LevelProxy::Invalid(), type, false};
       break;
   }
   Views().TransitionToMap(std::move(back));

@@ -54,26 +54,25 @@ std::shared_ptr<IGameFlowViews>& ViewsSlot() {
 
 int ClosingInt(const Any& closing) { return closing.TryAs<int>().value_or(0); }
 
-std::optional<map::MapViewInitData> MapInitDataAfterResult(int action, const LevelProxy& level, const LevelProxy& next,
-                                                           LevelType levelType, bool didProgress) {
+std::optional<MapViewInitData> MapInitDataAfterResult(int action, const LevelProxy& level, const LevelProxy& next,
+                                                      LevelType levelType, bool didProgress) {
   // A next level that is not there, or not released, is focused as this one.
   const LevelProxy& focus = next == LevelProxy::Invalid() ? level : next;
   const std::string type = EnumName(levelType);
   switch (static_cast<LevelResultAction>(action)) {
-    case LevelResultAction::Dismiss: return map::MapViewInitData{LevelProxy::Invalid(), focus, type, didProgress};
-    case LevelResultAction::Replay: return map::MapViewInitData{level, focus, type, didProgress};
+    case LevelResultAction::Dismiss: return MapViewInitData{LevelProxy::Invalid(), focus, type, didProgress};
+    case LevelResultAction::Replay: return MapViewInitData{level, focus, type, didProgress};
     case LevelResultAction::PlayNext:
-      if (next == LevelProxy::Invalid()) return map::MapViewInitData{LevelProxy::Invalid(), level, type, didProgress};
-      return map::MapViewInitData{next, level, type, didProgress};
+      if (next == LevelProxy::Invalid()) return MapViewInitData{LevelProxy::Invalid(), level, type, didProgress};
+      return MapViewInitData{next, level, type, didProgress};
   }
   return std::nullopt;
 }
 
-std::optional<map::MapViewInitData> MapInitDataAfterFailure(int action, const LevelProxy& level, LevelType levelType) {
+std::optional<MapViewInitData> MapInitDataAfterFailure(int action, const LevelProxy& level, LevelType levelType) {
   switch (static_cast<LevelResultAction>(action)) {
-    case LevelResultAction::Dismiss:
-      return map::MapViewInitData{LevelProxy::Invalid(), level, EnumName(levelType), false};
-    case LevelResultAction::Replay: return map::MapViewInitData{level, level, EnumName(levelType), false};
+    case LevelResultAction::Dismiss: return MapViewInitData{LevelProxy::Invalid(), level, EnumName(levelType), false};
+    case LevelResultAction::Replay: return MapViewInitData{level, level, EnumName(levelType), false};
     case LevelResultAction::PlayNext: break;
   }
   return std::nullopt;
@@ -159,11 +158,11 @@ Routine IGameFlowViews::ShowProgressWhile(std::string message, Routine work) {
   co_yield kNextFrame;  // the spinner is gone before the next screen comes
 }
 
-void GameFlowViews::TransitionToMap(std::optional<map::MapViewInitData> initData) {
+void GameFlowViews::TransitionToMap(std::optional<MapViewInitData> initData) {
   views::TransitionAnimation::TransitionToView<map::MapView>(std::move(initData));
 }
 
-void IGameFlowViews::TransitionToFeatureMap(views::ViewKey mapView, std::optional<map::MapViewInitData> initData) {
+void IGameFlowViews::TransitionToFeatureMap(views::ViewKey mapView, std::optional<MapViewInitData> initData) {
   views::TransitionAnimation::TransitionToView(std::move(mapView), views::ViewParameters(std::move(initData)));
 }
 
@@ -314,7 +313,7 @@ Routine NormalLevelGameFlow::DoGameFlow() {
         const LevelProxy second = first.NextLevel();
         const bool secondIsThere = MainProgressionManager::Instance().IsLevelAvailable(second);
         Views().TransitionToMap(
-            map::MapViewInitData{secondIsThere ? second : LevelProxy::Invalid(), first, "Normal", didProgress});
+            MapViewInitData{secondIsThere ? second : LevelProxy::Invalid(), first, "Normal", didProgress});
         break;
       }
       co_yield WaitForLevelResultView(didProgress);
@@ -336,7 +335,7 @@ Routine NormalLevelGameFlow::DoGameFlow() {
       if (FirstTimeUserExperienceManager::HasInstance()) {
         FirstTimeUserExperienceManager::Instance().IsRunning = false;
       }
-      Views().TransitionToMap(map::MapViewInitData{LevelProxy::Invalid(), levelProxy, "Normal", false});
+      Views().TransitionToMap(MapViewInitData{LevelProxy::Invalid(), levelProxy, "Normal", false});
       break;
   }
 }

@@ -13,7 +13,7 @@
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
 #include "level/flow/level_flow_parameters.h"
-#include "map/views/map_view_init_data.h"
+#include "level/flow/map_view_init_data.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
@@ -43,9 +43,9 @@ class IGameFlowViews {
   // After a won gate quest: the lock turns into a tick.
   virtual Routine ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing);
   // Null asks for the map without a level to show.
-  virtual void TransitionToMap(std::optional<map::MapViewInitData> initData) = 0;
+  virtual void TransitionToMap(std::optional<MapViewInitData> initData) = 0;
   // The same for the map of a live event, which is that view.
-  virtual void TransitionToFeatureMap(views::ViewKey mapView, std::optional<map::MapViewInitData> initData);
+  virtual void TransitionToFeatureMap(views::ViewKey mapView, std::optional<MapViewInitData> initData);
   // Another screen than the map behind the clouds, such as the tournament's.
   virtual void TransitionToView(std::string view, std::vector<Any> parameters);
   // Runs `work` under a spinner with the message, and takes the spinner down afterwards.
@@ -60,7 +60,7 @@ class GameFlowViews final : public IGameFlowViews {
                     EnumeratorResult<Any> closing) override;
   Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
   Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
-  void TransitionToMap(std::optional<map::MapViewInitData> initData) override;
+  void TransitionToMap(std::optional<MapViewInitData> initData) override;
 };
 
 // The road of one attempt at a level, from the request to the map. One runs at a time.
@@ -132,10 +132,10 @@ class NormalLevelGameFlow final : public GameFlow {
 };
 
 // The map's start-up for a closing action; none for an action that no view gives.
-std::optional<map::MapViewInitData> MapInitDataAfterResult(int action, const progression::LevelProxy& level,
-                                                           const progression::LevelProxy& next, LevelType levelType,
-                                                           bool didProgress);
-std::optional<map::MapViewInitData> MapInitDataAfterFailure(int action, const progression::LevelProxy& level,
-                                                            LevelType levelType);
+std::optional<MapViewInitData> MapInitDataAfterResult(int action, const progression::LevelProxy& level,
+                                                      const progression::LevelProxy& next, LevelType levelType,
+                                                      bool didProgress);
+std::optional<MapViewInitData> MapInitDataAfterFailure(int action, const progression::LevelProxy& level,
+                                                       LevelType levelType);
 
 }  // namespace tobrin::level

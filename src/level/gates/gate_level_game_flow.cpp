@@ -26,13 +26,13 @@ void UseLife() {
 
 }  // namespace
 
-std::optional<map::MapViewInitData> MapInitDataAfterFailedQuest(int action, const LevelProxy& gate) {
+std::optional<MapViewInitData> MapInitDataAfterFailedQuest(int action, const LevelProxy& gate) {
   switch (static_cast<LevelResultAction>(action)) {
     // The map opens the quests by itself after a gate quest while the player stands on the gate.
     case LevelResultAction::Replay:
-      return map::MapViewInitData{LevelProxy::Invalid(), LevelProxy::Invalid(), std::string(kGate), false};
+      return MapViewInitData{LevelProxy::Invalid(), LevelProxy::Invalid(), std::string(kGate), false};
     // The map alone, at the gate.
-    case LevelResultAction::Dismiss: return map::MapViewInitData{LevelProxy::Invalid(), gate, "None", false};
+    case LevelResultAction::Dismiss: return MapViewInitData{LevelProxy::Invalid(), gate, "None", false};
     case LevelResultAction::PlayNext: break;
   }
   return std::nullopt;
@@ -58,13 +58,13 @@ Routine GateLevelGameFlow::DoGameFlow() {
   EnumeratorResult<GameResult> played;
   co_yield WaitForLevelPlayed(played);
   const GameResult result = played.Value();
-  std::optional<map::MapViewInitData> initData;
+  std::optional<MapViewInitData> initData;
   switch (result.GameResultType) {
     case GameResult::ResultType::Won: {
       RecordWin(result);
       EnumeratorResult<Any> closing;
       co_yield Views().ShowGateResultView(data, closing);
-      initData = map::MapViewInitData{LevelProxy::Invalid(), LevelProxy::Invalid(), std::string(kGate), true};
+      initData = MapViewInitData{LevelProxy::Invalid(), LevelProxy::Invalid(), std::string(kGate), true};
       break;
     }
     case GameResult::ResultType::Lost: {
@@ -76,7 +76,7 @@ Routine GateLevelGameFlow::DoGameFlow() {
     }
     case GameResult::ResultType::Quit:
       if (result.anyMoveMade) UseLife();
-      initData = map::MapViewInitData{gateProxy, LevelProxy::Invalid(), std::string(kGate), false};
+      initData = MapViewInitData{gateProxy, LevelProxy::Invalid(), std::string(kGate), false};
       break;
   }
   Views().TransitionToMap(initData);

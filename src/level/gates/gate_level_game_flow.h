@@ -21,6 +21,6 @@ class GateLevelGameFlow final : public GameFlow {
 };
 
 // Where the map opens after a lost quest: Replay goes back to the quests, Dismiss to the map.
-std::optional<map::MapViewInitData> MapInitDataAfterFailedQuest(int action, const progression::LevelProxy& gate);
+std::optional<MapViewInitData> MapInitDataAfterFailedQuest(int action, const progression::LevelProxy& gate);
 
 }  // namespace tobrin::level

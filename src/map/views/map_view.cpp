@@ -250,7 +250,7 @@ Routine MapViewBase::StartupSequenceRunner() {
 }
 
 void MapViewBase::TakeInitData(const views::ViewParameters& parameters) {
-  if (const auto data = parameters[0].TryAs<MapViewInitData>()) {
+  if (const auto data = parameters[0].TryAs<level::MapViewInitData>()) {
     levelToShowAtStartup = data->levelToShowAtStartup;
     levelToFocus = data->levelToFocus;
     lastLevelPlayedType = data->lastLevelPlayedType;

@@ -9,6 +9,7 @@
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
 #include "engine/scene/animation_curve.h"
+#include "level/flow/map_view_init_data.h"
 #include "level/gates/gate_views.h"
 #include "level/story/first_play_animation.h"
 #include "level/story/first_time_user_experience.h"
@@ -18,7 +19,6 @@
 #include "map/doodads/map_power_up_doodad.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer.h"
-#include "map/views/map_view_init_data.h"
 #include "progression/levels/level_proxy.h"
 #include "views/manager/view_state.h"
 #include "views/view/ui_view.h"
@@ -42,8 +42,6 @@ class LevelDot;
 // The level source, the button layer, the sequence itself and the dot click are its subclasses'.
 class MapViewBase : public views::UIView {
  public:
-  using MapViewInitData = map::MapViewInitData;
-
   static void Describe(TypeBuilder<MapViewBase>& type);
 
   ui::UIScrollablePanel& ScrollPanel() const;

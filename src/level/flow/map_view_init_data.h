@@ -4,7 +4,7 @@
 
 #include "progression/levels/level_proxy.h"
 
-namespace tobrin::map {
+namespace tobrin::level {
 
 // What a map view opens with after a level: the level whose start view it shows at once (Invalid for none), the
 // level that it scrolls to, the type of the level played and whether the player got farther.
@@ -15,4 +15,4 @@ struct MapViewInitData {
   bool didProgress = false;
 };
 
-}  // namespace tobrin::map
+}  // namespace tobrin::level
