@@ -22,7 +22,6 @@
 #include "level/screens/level_start_view.h"
 #include "level/session/level_session.h"
 #include "level/story/first_time_user_experience.h"
-#include "map/views/map_view.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "progression/main/main_map_features.h"
@@ -136,16 +135,17 @@ Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> 
   return ShowAndWait<LevelFailedView>(std::move(data), std::move(closing));
 }
 
+views::ViewKey ViewNamed(std::string view) {
+  // A view named by its class is found as its class is, through the catalogue of templates.
+  const Type* type = TypeRegistry::Global().Find(view);
+  if (type && type->IsA(TypeOf<views::UIView>())) return views::ViewKey(type->id);
+  return views::ViewKey(std::move(view));
+}
+
 void IGameFlowViews::TransitionToView(std::string view, std::vector<Any> parameters) {
   views::ViewParameters initial;
   initial.values = std::move(parameters);
-  // A view named by its class is found as its class is, through the catalogue of templates.
-  const Type* type = TypeRegistry::Global().Find(view);
-  if (type && type->IsA(TypeOf<views::UIView>())) {
-    views::TransitionAnimation::TransitionToView(views::ViewKey(type->id), std::move(initial));
-    return;
-  }
-  views::TransitionAnimation::TransitionToView(std::move(view), std::move(initial));
+  views::TransitionAnimation::TransitionToView(ViewNamed(std::move(view)), std::move(initial));
 }
 
 Routine IGameFlowViews::ShowProgressWhile(std::string message, Routine work) {
@@ -159,7 +159,8 @@ Routine IGameFlowViews::ShowProgressWhile(std::string message, Routine work) {
 }
 
 void GameFlowViews::TransitionToMap(std::optional<MapViewInitData> initData) {
-  views::TransitionAnimation::TransitionToView<map::MapView>(std::move(initData));
+  views::TransitionAnimation::TransitionToView(ViewNamed(std::string(kMainMapView)),
+                                               views::ViewParameters(std::move(initData)));
 }
 
 void IGameFlowViews::TransitionToFeatureMap(views::ViewKey mapView, std::optional<MapViewInitData> initData) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/any.h"
@@ -51,6 +52,11 @@ class IGameFlowViews {
   // Runs `work` under a spinner with the message, and takes the spinner down afterwards.
   virtual Routine ShowProgressWhile(std::string message, Routine work);
 };
+
+// The main map's view, the map module's, by the name of its class.
+inline constexpr std::string_view kMainMapView = "MapView";
+// A view of a higher module, or one added under that name, by its name.
+views::ViewKey ViewNamed(std::string view);
 
 // The screens of the game: after a level, the main map comes in behind the clouds of the screen transition.
 class GameFlowViews final : public IGameFlowViews {

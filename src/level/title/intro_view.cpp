@@ -8,8 +8,8 @@
 #include "boot/managers/manager_repository.h"
 #include "engine/app/application.h"
 #include "engine/render/screen.h"
+#include "level/flow/game_flow.h"
 #include "level/story/cinematic_view.h"
-#include "map/views/map_view.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
 #include "platform/sound/game_music_manager.h"
@@ -110,7 +110,7 @@ Routine IntroView::StartGameCr() {
   // A player who has won a level goes on from the map; the first level is played straight away.
   const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
   if (progression && progression->GetFarthestUnlockedLevelIndex() != 0) {
-    views::UIViewManager::Instance().FadeAndSwitchView<map::MapView>();
+    views::UIViewManager::Instance().FadeAndSwitchView(ViewNamed(std::string(kMainMapView)));
     co_return;
   }
   if (auto* starter = ManagerRepository::Find<IFirstLevelStarter>()) {
