@@ -49,6 +49,7 @@ class TournamentLevelsTest : public level::FlowTest {
     configuration.SetConfig(TournamentConfig{});
     repository.Register(manager);
     repository.Register<progression::ITournamentLevelProgress>(manager);
+    TournamentLevelGameFlow::Register();
     Forget();
   }
   ~TournamentLevelsTest() override {

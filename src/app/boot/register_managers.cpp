@@ -30,6 +30,7 @@
 #include "events/onelifechallenge/one_life_challenge_views.h"
 #include "events/startournament/star_tournament_views.h"
 #include "events/tournament/tournament_cloud_manager.h"
+#include "events/tournament/tournament_level_game_flow.h"
 #include "events/tournament/tournament_manager.h"
 #include "events/treasurehunt/treasure_hunt_game_flow.h"
 #include "events/treasurehunt/treasure_hunt_views.h"
@@ -38,6 +39,7 @@
 #include "features/celebrations/celebration_manager.h"
 #include "features/celebrations/gate_unlock_celebration.h"
 #include "features/dailyquests/badge_manager.h"
+#include "features/dailyquests/daily_quest_level_game_flow.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/engagement/engagement_rewards.h"
 #include "features/engagement/engagement_rewards_flow.h"
@@ -375,6 +377,8 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
       ManagerRepository::GetShared<progression::ILevelDatabaseCollection>(),
       ManagerRepository::GetShared<map::IMapStreamerCollection>());
   events::TreasureHuntGameFlow::Register();
+  events::TournamentLevelGameFlow::Register();
+  features::DailyQuestLevelGameFlow::Register();
   registrar.Get<map::SideMapButtons::ISideMapButtonControllerProviderRegistry>().Register(
       std::make_shared<events::FeatureMapSideButtons>(
           std::vector<std::string>{"Map/TreasureHuntMapButton", "Map/OneLifeChallengeMapButton"}));

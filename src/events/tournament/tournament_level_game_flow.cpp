@@ -18,6 +18,11 @@ void TournamentLevelGameFlow::Describe(TypeBuilder<TournamentLevelGameFlow>& typ
   type.FullName("TobrinNomwick.TournamentLevelGameFlow").Base<level::GameFlow>();
 }
 
+void TournamentLevelGameFlow::Register() {
+  SetFlowFactory(level::LevelType::Tournament,
+                 [](level::LevelFlowParameters&) { return std::make_shared<TournamentLevelGameFlow>(); });
+}
+
 void TournamentLevelGameFlow::StartFlow(std::shared_ptr<level::LevelFlowParameters> flowData,
                                         std::function<void()> callback) {
   levelProxy = flowData->levelProxy;

@@ -14,6 +14,8 @@ class TournamentLevelGameFlow final : public level::GameFlow {
  public:
   static void Describe(TypeBuilder<TournamentLevelGameFlow>& type);
   static constexpr std::string_view kTournamentView = "TournamentView";
+  // Makes the tournament's levels playable by this flow.
+  static void Register();
 
   void StartFlow(std::shared_ptr<level::LevelFlowParameters> data, std::function<void()> onFlowEndCallback) override;
 

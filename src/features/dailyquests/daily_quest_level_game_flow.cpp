@@ -14,6 +14,11 @@ void DailyQuestLevelGameFlow::Describe(TypeBuilder<DailyQuestLevelGameFlow>& typ
   type.FullName("DailyQuestLevelGameFlow").Base<level::GameFlow>();
 }
 
+void DailyQuestLevelGameFlow::Register() {
+  SetFlowFactory(level::LevelType::DailyQuest,
+                 [](level::LevelFlowParameters&) { return std::make_shared<DailyQuestLevelGameFlow>(); });
+}
+
 void DailyQuestLevelGameFlow::StartFlow(std::shared_ptr<level::LevelFlowParameters> flowData,
                                         std::function<void()> callback) {
   levelProxy = flowData->levelProxy;

@@ -13,6 +13,8 @@ class DailyQuestLevelGameFlow final : public level::GameFlow {
  public:
   static void Describe(TypeBuilder<DailyQuestLevelGameFlow>& type);
   static constexpr std::string_view kLevelType = "DailyQuest";
+  // Makes the daily quests' levels playable by this flow.
+  static void Register();
 
   void StartFlow(std::shared_ptr<level::LevelFlowParameters> data, std::function<void()> onFlowEndCallback) override;
 

@@ -11,8 +11,6 @@
 #include "events/featuremaps/feature_level_databases.h"
 #include "events/leaderboards/leaderboard_manager.h"
 #include "events/levelrush/level_rush_manager.h"
-#include "events/tournament/tournament_level_game_flow.h"
-#include "features/dailyquests/daily_quest_level_game_flow.h"
 #include "level/analytics/game_analytics.h"
 #include "level/flow/hot_streak.h"
 #include "level/game/game_view.h"
@@ -197,8 +195,6 @@ void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::
       }
       break;
     case LevelType::Gate: gameFlow = std::make_shared<GateLevelGameFlow>(); break;
-    case LevelType::Tournament: gameFlow = std::make_shared<events::TournamentLevelGameFlow>(); break;
-    case LevelType::DailyQuest: gameFlow = std::make_shared<features::DailyQuestLevelGameFlow>(); break;
     default: {
       const auto factory = flowFactories.find(data->levelType);
       if (factory == flowFactories.end()) {
