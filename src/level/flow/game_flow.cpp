@@ -8,7 +8,6 @@
 #include "base/type_registry.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
-#include "events/featuremaps/feature_level_databases.h"
 #include "events/leaderboards/leaderboard_manager.h"
 #include "events/levelrush/level_rush_manager.h"
 #include "level/analytics/game_analytics.h"
