@@ -28,6 +28,7 @@ struct TournamentLivesScreen : shop::ShopViewsFixture {
     configuration.SetConfig(TournamentConfig{});
     repository.Register(manager);
     repository.Register<shop::ITournamentLives>(manager);
+    repository.Register<progression::ITournamentLevelProgress>(manager);
   }
   ~TournamentLivesScreen() override { WallClock::Reset(); }
 

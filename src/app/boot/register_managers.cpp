@@ -349,6 +349,7 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
       ManagerRepository::Get<economy::InventoryManager>(),
       ConfigGetter<features::DailyQuestConfig>(ManagerRepository::Get<IConfigurationManager>()));
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(dailyQuests);
+  registrar.repository.Register<level::IDailyQuestPlay>(dailyQuests);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<features::DailyQuestUnlockedSessionStartPopup>(
           *dailyQuests, ManagerRepository::Get<progression::IMainProgression>()));

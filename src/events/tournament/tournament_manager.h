@@ -178,6 +178,7 @@ class TournamentManager final : public Object,
   // Set by the tournament's level flow while one of its levels is played.
   bool PlayingTournamentLevel = false;
   bool IsPlayingTournamentLevel() const override { return PlayingTournamentLevel; }
+  int PlayingLevelIndex() const override { return PlayingDotId; }
   int PlayingDotId = 0;
 
  private:

@@ -10,6 +10,7 @@
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
 #include "economy/inventory/inventory_item.h"
+#include "level/analytics/game_analytics.h"
 #include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/settings_provider.h"
@@ -79,7 +80,7 @@ struct DailyQuestConfig {
 
 // A chain of 25 quest levels, at most one a local calendar day, each with a reward; three are given as a head start on
 // the first opening. It keeps the rules and the progress, "dq" of the save game; the quest screen shows and plays it.
-class DailyQuestManager final : public Object, public map::IMapPopup {
+class DailyQuestManager final : public Object, public map::IMapPopup, public level::IDailyQuestPlay {
  public:
   static void Describe(TypeBuilder<DailyQuestManager>& type);
 
@@ -129,6 +130,7 @@ class DailyQuestManager final : public Object, public map::IMapPopup {
   bool IsDailyQuestUnlocked() const;
   void SetDailyQuestUnlocked(bool unlocked);
   bool PlayingDailyQuest = false;
+  bool IsPlayingDailyQuest() const override { return PlayingDailyQuest; }
 
   // ArgumentOutOfRangeError outside the day list.
   DailyQuestInfo GetDailyQuestInfo(int dayId) const;

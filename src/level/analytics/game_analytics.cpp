@@ -9,10 +9,9 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/render/screen.h"
-#include "events/tournament/tournament_manager.h"
-#include "features/dailyquests/daily_quest_manager.h"
 #include "level/session/level_session.h"
 #include "progression/main/main_progression.h"
+#include "progression/tournament/tournament_level_database.h"
 #include "puzzle/level/level.h"
 #include "sdk/push/push_sdk.h"
 
@@ -260,10 +259,11 @@ Analytics::BasicMissionEvent::BasicMissionEvent(const LevelSession& session, Lev
   if (!multiStage && levelType == LevelType::DailyQuest) DailyQuestNumber = mission.dailyQuestNumber;
   if (!multiStage && levelType == LevelType::Tournament) {
     // The tournament's level counts from 1, its period as the tournament's client holds it.
-    const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
-    TournamentLevel = mission.tournamentLevel || !tournament ? mission.tournamentLevel : tournament->PlayingDotId + 1;
+    const auto* tournament = ManagerRepository::Find<progression::ITournamentLevelProgress>();
+    TournamentLevel =
+        mission.tournamentLevel || !tournament ? mission.tournamentLevel : tournament->PlayingLevelIndex() + 1;
     TournamentPeriod =
-        mission.tournamentPeriod || !tournament ? mission.tournamentPeriod : tournament->CloudManager().PeriodId();
+        mission.tournamentPeriod || !tournament ? mission.tournamentPeriod : tournament->TournamentPeriodId();
   }
 }
 
@@ -598,11 +598,11 @@ void Analytics::LogDebugScreenOrientation() {
 }
 
 bool Analytics::IsNormalLevel(const LevelSession& session) {
-  const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
-  if (tournament && tournament->PlayingTournamentLevel) return false;
-  const auto* dailyQuests = ManagerRepository::Find<features::DailyQuestManager>();
+  const auto* tournament = ManagerRepository::Find<progression::ITournamentLevelProgress>();
+  if (tournament && tournament->IsPlayingTournamentLevel()) return false;
+  const auto* dailyQuests = ManagerRepository::Find<IDailyQuestPlay>();
   return !session.IsGateLevel && session.levelType != LevelType::DailyQuest &&
-         session.levelType != LevelType::Tournament && !(dailyQuests && dailyQuests->PlayingDailyQuest);
+         session.levelType != LevelType::Tournament && !(dailyQuests && dailyQuests->IsPlayingDailyQuest());
 }
 
 }  // namespace tobrin::level

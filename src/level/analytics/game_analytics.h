@@ -17,6 +17,14 @@ namespace tobrin::level {
 
 class LevelSession;
 
+// The daily quests, which register themselves: while one of their levels is played, no level counts as the main
+// map's.
+class IDailyQuestPlay {
+ public:
+  virtual ~IDailyQuestPlay() = default;
+  virtual bool IsPlayingDailyQuest() const = 0;
+};
+
 // What the level events say about one level.
 struct LevelAnalyticsData {
   static LevelAnalyticsData Create(const progression::LevelProxy& levelProxy);

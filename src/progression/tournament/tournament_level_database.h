@@ -16,6 +16,9 @@ class ITournamentLevelProgress {
   virtual int GetStarsForDot(int dotId) const = 0;
   // The tournament period being played; -1 while none is held.
   virtual int TournamentPeriodId() const = 0;
+  // Set by the tournament's level flow while one of its levels is played, with that level's index.
+  virtual bool IsPlayingTournamentLevel() const = 0;
+  virtual int PlayingLevelIndex() const = 0;
 };
 
 // The six levels of the ticket tournament, each a group of alternatives that the periods take in turn. Nothing is kept

@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/shop/shop_manager.h"
+#include "progression/tournament/tournament_level_database.h"
 #include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_offers.h"
 #include "shop/lives/lives_manager.h"
@@ -81,7 +82,8 @@ void NoMoreLivesView::ViewWillAppear() {
   const auto* shop = ManagerRepository::Find<economy::ShopManager>();
   const auto item = shop ? shop->GetShopItem(playingTournament ? kTournamentRefill : kRefill) : std::nullopt;
   buyButtonDescription->SetText(item ? std::to_string(item->CurrencyPrice) : "");
-  const auto* tournament = ManagerRepository::Find<ITournamentLives>();
+  // While a tournament level is played, the lost life is the tournament's heart.
+  const auto* tournament = ManagerRepository::Find<progression::ITournamentLevelProgress>();
   if (tournament && tournament->IsPlayingTournamentLevel()) {
     // The tournament's heart shares the atlas of the plain one.
     brokenHeart->SetSpriteName("IconHeartTournament");

@@ -7,8 +7,6 @@ namespace tobrin::shop {
 class ITournamentLives {
  public:
   virtual ~ITournamentLives() = default;
-  // While a tournament level is played, the lost life shown is the tournament's heart.
-  virtual bool IsPlayingTournamentLevel() const = 0;
   virtual int GetSecondsUntilLifeHasRegenerated() const = 0;
   virtual void ReceiveLives(int amount) = 0;
   // Tops the lives up to the maximum; never lowers them.
