@@ -13,7 +13,6 @@
 #include "level/level_fixture.h"
 #include "map/bundles/texture_streamer.h"
 #include "map/dots/map_dot.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "map/streaming/map_streamer_collection.h"
 #include "map/types.h"
 #include "puzzle/effects/effect_pool.h"

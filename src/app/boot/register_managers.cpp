@@ -59,6 +59,7 @@
 #include "level/boosters/booster_database.h"
 #include "level/flow/game_flow.h"
 #include "level/flow/hot_streak.h"
+#include "level/flow/level_records.h"
 #include "level/game/special_continue.h"
 #include "level/screens/level_result_views.h"
 #include "level/session/level_session.h"
@@ -248,8 +249,8 @@ void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<social::IPortraitLoader>();
   registrar.RegisterInRepository<accounts::IAuthenticationControllerFactory>();
   registrar.RegisterInRepository<progression::IHardLevels>();
-  registrar.Make<events::LeaderboardManager>(ManagerRepository::GetShared<accounts::IAccount>(),
-                                             registrar.Get<cloud::IRequestFactory>());
+  registrar.repository.Register<level::ILevelLeaderboards>(registrar.Make<events::LeaderboardManager>(
+      ManagerRepository::GetShared<accounts::IAccount>(), registrar.Get<cloud::IRequestFactory>()));
   const auto socialPopups = registrar.repository.Register(std::make_shared<features::FacebookNotificationManager>(
       ManagerRepository::Get<accounts::IAccount>(), *registrar.GetBuildResult<map::IMapPopupManager>()));
   registrar.repository.Register<level::IPlayWithFriendsInvitation>(socialPopups->playWithFriends);
@@ -366,6 +367,7 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
       featureManager, popups, std::make_shared<events::LevelRushManagerProvider>(),
       ConfigGetter<events::LevelRushConfig>(ManagerRepository::Get<IConfigurationManager>()),
       PuzzleGame::UserSettings(), PuzzleGame::PlayerState());
+  registrar.repository.Register<level::ILevelRushProgress>(levelRush);
   const auto oneLifeChallenge = events::OneLifeChallengeManager::Create(
       featureManager, popups,
       std::make_shared<events::OneLifeChallengeManagerProvider>(

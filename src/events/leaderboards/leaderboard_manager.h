@@ -16,12 +16,13 @@
 #include "cloud/request/cloud_request.h"
 #include "cloud/user/cloud_user.h"
 #include "events/leaderboards/leaderboard_scores.h"
+#include "level/flow/level_records.h"
 
 // A leaderboard for each main level: the player's best on this device, and the scores of the player and their friends
 // as the service last gave them.
 namespace tobrin::events {
 
-class LeaderboardManager final : public Object {
+class LeaderboardManager final : public Object, public level::ILevelLeaderboards {
  public:
   static void Describe(TypeBuilder<LeaderboardManager>& type);
 
@@ -38,15 +39,15 @@ class LeaderboardManager final : public Object {
   LeaderboardManager& operator=(const LeaderboardManager&) = delete;
 
   // Records a won level's points; a new best goes to the service when a user is signed in.
-  void SubmitScore(int score, int leaderboard);
+  void SubmitScore(int score, int leaderboard) override;
   std::optional<LocalScore> GetLocalScore(int leaderboard) const;
   // The live list, best first; null when the level has none.
   ScoreList* GetCachedCloudScores(int leaderboard);
   const CloudScore* GetCachedCloudScore(std::string_view userId, int leaderboard) const;
   bool IsOwnScore(const CloudScore& score) const;
   // The 1-based place of the player's own entry; -1 without one.
-  int GetPlacement(int leaderboard) const;
-  int GetNumberOfScores(int leaderboard) const;
+  int GetPlacement(int leaderboard) const override;
+  int GetNumberOfScores(int leaderboard) const override;
   int GetBestScore(int leaderboard) const;
   const CloudScore* GetFirstFriendScoreBetterThan(int score, int leaderboard) const;
   // Fetches one level's scores; does nothing while signed out.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "events/levelrush/level_rush_config.h"
+#include "level/flow/level_records.h"
 #include "liveops/data/feature_handler.h"
 #include "liveops/data/feature_manager_interface.h"
 #include "map/popups/map_popup_manager.h"
@@ -56,6 +57,7 @@ class LevelRushManager final
     : public Object,
       public liveops::IFeatureTypeHandlerOf<LevelRushInstanceCustomData, liveops::FeatureMetaData,
                                             liveops::FeatureTypeCustomData>,
+      public level::ILevelRushProgress,
       public liveops::IFeatureNotifications {
  public:
   static void Describe(TypeBuilder<LevelRushManager>& type);
@@ -119,7 +121,7 @@ class LevelRushManager final
   bool ShouldDeactivateLevelRush();
   void DeactivateLevelRush();
   // After every won level of the main map.
-  void RefreshPlayerProgress();
+  void RefreshPlayerProgress() override;
   // The presents of the rush that are still to claim, on their dots of the main map that asks, or of the one that is
   // open. Those placed before go first.
   std::vector<Ref<LevelRushPresent>> SpawnPresentsIfNeeded(const Ref<map::MapView>& map = nullptr);

@@ -8,10 +8,9 @@
 #include "base/type_registry.h"
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
-#include "events/leaderboards/leaderboard_manager.h"
-#include "events/levelrush/level_rush_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/flow/hot_streak.h"
+#include "level/flow/level_records.h"
 #include "level/game/game_view.h"
 #include "level/gates/gate_level_game_flow.h"
 #include "level/gates/gate_views.h"
@@ -358,7 +357,7 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
   }
   // Through the progression, so that hard stars and the gate's record follow the win too.
   progression.SaveLevelAccomplishments(levelProxy, result.points, result.stars);
-  if (auto* leaderboards = ManagerRepository::Find<events::LeaderboardManager>()) {
+  if (auto* leaderboards = ManagerRepository::Find<ILevelLeaderboards>()) {
     leaderboards->SubmitScore(result.points, levelProxy.Index());
     if (leaderboards->GetNumberOfScores(levelProxy.Index()) > 1 &&
         leaderboards->GetPlacement(levelProxy.Index()) == 1) {
@@ -387,7 +386,7 @@ bool NormalLevelGameFlow::RecordWin(const GameResult& result) {
     }
     store->SaveLocalSettings();
   }
-  if (const auto rush = events::FindFeatureHandler<events::LevelRushManager>()) rush->RefreshPlayerProgress();
+  if (auto* rush = ManagerRepository::Find<ILevelRushProgress>()) rush->RefreshPlayerProgress();
   return didProgress;
 }
 

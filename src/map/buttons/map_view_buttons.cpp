@@ -16,7 +16,6 @@
 #include "features/presents/presents_manager.h"
 #include "features/vip/vip_manager.h"
 #include "features/vip/vip_views.h"
-#include "map/ftue/first_time_user_experience.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_button.h"
