@@ -98,8 +98,8 @@ class LevelRush : public testing::Test {
   }
 
   // What a popup adds to a popup flow when the player has just unlocked that level index, run to its end.
-  std::vector<std::string> RunPopup(map::IMapPopup& popup, int unlocked) {
-    map::PopupFlow flow(popup);
+  std::vector<std::string> RunPopup(views::IMapPopup& popup, int unlocked) {
+    views::PopupFlow flow(popup);
     popup.TryShowPopup(unlocked, flow);
     for (const auto& action : flow.GetSilentActions()) action();
     for (const Routine& routine : flow.GetPopups()) {

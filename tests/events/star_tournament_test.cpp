@@ -381,7 +381,7 @@ TEST_F(StarTournament, TheEndedPopupEndsAnUnseenTournamentSilently) {
   world.manager->SetServerTime(liveops::FeatureWorld::kNow + 4 * 86400);
   ASSERT_TRUE(manager->ShouldEndTournament());
   StarTournamentEndedPopup popup(manager);
-  map::PopupFlow flow(popup);
+  views::PopupFlow flow(popup);
   popup.TryShowPopup(0, flow);
   EXPECT_FALSE(flow.AnythingToShow());
   ASSERT_EQ(flow.GetSilentActions().size(), 1u);

@@ -337,7 +337,7 @@ TEST_F(TournamentManagerTest, TheUnlockGivesItsTicketsWhenItIsDecidedOnAndOnlyOn
   progression->unlocked = 13;
   EXPECT_FALSE(manager->ShouldShowPopup());
   progression->unlocked = 14;
-  map::PopupFlow flow(*manager);
+  views::PopupFlow flow(*manager);
   TournamentManagerSessionStartPopup(*manager).TryShowPopup(-1, flow);
   EXPECT_EQ(flow.GetPopups().size(), 1u);
   EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Bronze), 3);
@@ -347,7 +347,7 @@ TEST_F(TournamentManagerTest, TheUnlockGivesItsTicketsWhenItIsDecidedOnAndOnlyOn
   save.emplace();
   manager = Make();
   EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Bronze), 3);
-  map::PopupFlow again(*manager);
+  views::PopupFlow again(*manager);
   manager->TryShowPopup(14, again);
   EXPECT_TRUE(again.GetPopups().empty());
 }

@@ -84,18 +84,18 @@ struct FakeProvider final : ITreasureHuntProvider {
 };
 
 // Keeps what registers with it, and runs nothing.
-class NoPopups final : public map::IMapPopupManager {
+class NoPopups final : public views::IMapPopupManager {
  public:
   bool IsPopupFlowRunning() const override { return false; }
   std::shared_ptr<map::IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }
   std::shared_ptr<const map::PopupResult> popupResult() const override { return nullptr; }
   void ConsumeNewSession() override {}
-  void RegisterPopupObject(std::shared_ptr<map::IMapPopup> popup) override { registered.push_back(std::move(popup)); }
+  void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) override { registered.push_back(std::move(popup)); }
   Routine Run(std::shared_ptr<map::IPopupManagerProvider>, bool, int) override { co_return; }
   Routine RunCustomLocation(std::shared_ptr<map::IPopupManagerProvider>, bool, int, map::PopupLocation) override {
     co_return;
   }
-  std::vector<std::shared_ptr<map::IMapPopup>> registered;
+  std::vector<std::shared_ptr<views::IMapPopup>> registered;
 };
 
 // The themes that the hunt lays over the island.

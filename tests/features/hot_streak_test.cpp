@@ -62,7 +62,7 @@ class HotStreakTest : public testing::Test {
   void Win(int times) {
     for (int i = 0; i < times; ++i) manager->IncreaseProgress(10 + i);
   }
-  Routine Run(map::PopupFlow& flow) { return flow.GetPopups().at(0); }
+  Routine Run(views::PopupFlow& flow) { return flow.GetPopups().at(0); }
 
   // First made and last gone: each test starts from a new device's store.
   FreshPreferences freshPreferences;
@@ -168,8 +168,8 @@ TEST_F(HotStreakTest, SwitchedOffAStoredStreakReadsAsNothingAndShowsNoPopup) {
   HotStreakStartPopup start(manager);
   HotStreakProgressPopup progress(manager);
   HotStreakSessionPopup session(manager);
-  for (map::IMapPopup* popup : std::initializer_list<map::IMapPopup*>{&start, &progress, &session}) {
-    map::PopupFlow flow(*popup);
+  for (views::IMapPopup* popup : std::initializer_list<views::IMapPopup*>{&start, &progress, &session}) {
+    views::PopupFlow flow(*popup);
     popup->TryShowPopup(10, flow);
     EXPECT_FALSE(flow.AnythingToShow());
   }
@@ -179,24 +179,24 @@ TEST_F(HotStreakTest, TheMapsPopupsStartTheStreakShowItsMovesAndGreetEachVisit) 
   HotStreakStartPopup start(manager);
   HotStreakProgressPopup progress(manager);
   HotStreakSessionPopup session(manager);
-  map::PopupFlow starting(start);
+  views::PopupFlow starting(start);
   start.TryShowPopup(10, starting);
   ASSERT_TRUE(starting.AnythingToShow());
   RunToEnd(Run(starting));
   EXPECT_TRUE(manager->IsHotStreakActive());
   EXPECT_EQ(provider->viewsShown, 1);
 
-  map::PopupFlow again(start);
+  views::PopupFlow again(start);
   start.TryShowPopup(10, again);
   EXPECT_FALSE(again.AnythingToShow()) << "a running streak does not start again";
-  map::PopupFlow unchanged(progress);
+  views::PopupFlow unchanged(progress);
   progress.TryShowPopup(10, unchanged);
   EXPECT_FALSE(unchanged.AnythingToShow());
   Win(1);
-  map::PopupFlow moved(progress);
+  views::PopupFlow moved(progress);
   progress.TryShowPopup(10, moved);
   EXPECT_TRUE(moved.AnythingToShow());
-  map::PopupFlow visit(session);
+  views::PopupFlow visit(session);
   session.TryShowPopup(10, visit);
   EXPECT_TRUE(visit.AnythingToShow());
 }

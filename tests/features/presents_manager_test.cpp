@@ -79,7 +79,7 @@ TEST_F(PresentsTest, ClearedPresentsCountAndEachClaimTakesItsShare) {
   Clear(puzzle::PieceType::Present);
   EXPECT_EQ(presents->NumPresents(), 3);
   EXPECT_FALSE(presents->ArePresentsEnabled());
-  map::PopupFlow flow(*presents);
+  views::PopupFlow flow(*presents);
   presents->SetNumPresents(10);
   presents->TryShowPopup(-1, flow);
   EXPECT_FALSE(flow.NeedsToRun());

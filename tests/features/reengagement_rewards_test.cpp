@@ -42,7 +42,7 @@ class ReengagementRewardsTest : public testing::Test {
 
   // One popup run of the map: whether the gift came, with its popup played to its end.
   bool Visit(bool playThePopup = true) {
-    map::PopupFlow flow(*popup);
+    views::PopupFlow flow(*popup);
     popup->TryShowPopup(progression.unlocked, flow);
     if (flow.GetPopups().empty()) return false;
     if (playThePopup) RunToEnd(flow.GetPopups().front());

@@ -22,18 +22,18 @@ using testing::_;
 using testing::ElementsAre;
 using testing::Return;
 
-class Popups final : public map::IMapPopupManager {
+class Popups final : public views::IMapPopupManager {
  public:
   bool IsPopupFlowRunning() const override { return false; }
   std::shared_ptr<map::IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }
   std::shared_ptr<const map::PopupResult> popupResult() const override { return nullptr; }
   void ConsumeNewSession() override {}
-  void RegisterPopupObject(std::shared_ptr<map::IMapPopup> popup) override { registered.push_back(popup); }
+  void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) override { registered.push_back(popup); }
   Routine Run(std::shared_ptr<map::IPopupManagerProvider>, bool, int) override { co_return; }
   Routine RunCustomLocation(std::shared_ptr<map::IPopupManagerProvider>, bool, int, map::PopupLocation) override {
     co_return;
   }
-  std::vector<std::shared_ptr<map::IMapPopup>> registered;
+  std::vector<std::shared_ptr<views::IMapPopup>> registered;
 };
 
 struct Features : liveops::MockFeatures {
@@ -88,11 +88,11 @@ TEST_F(SurveyTest, TheManagerNeedsItsPartsAndOffersEachActiveSurveyAsAPopup) {
   EXPECT_EQ(handler->FeatureType(), "survey-normal");
   EXPECT_TRUE(handler->AllowMultipleFeatureInstances());
 
-  map::PopupFlow none(*popups.registered[0]);
+  views::PopupFlow none(*popups.registered[0]);
   ON_CALL(features, GetActivatedFeatures(_)).WillByDefault(Return(liveops::InstanceList{}));
   popups.registered[0]->TryShowPopup(4, none);
   EXPECT_TRUE(none.GetPopups().empty());
-  map::PopupFlow one(*popups.registered[0]);
+  views::PopupFlow one(*popups.registered[0]);
   ON_CALL(features, GetActivatedFeatures(_)).WillByDefault(Return(liveops::InstanceList{instance}));
   popups.registered[0]->TryShowPopup(-1, one);
   EXPECT_EQ(one.GetPopups().size(), 1U);

@@ -32,18 +32,18 @@ class Databases final : public progression::ILevelDatabaseCollection {
   std::shared_ptr<progression::MainLevelDatabase> main = progression::MakeDatabase(std::string(130, 'L'));
 };
 
-class Popups final : public map::IMapPopupManager {
+class Popups final : public views::IMapPopupManager {
  public:
   bool IsPopupFlowRunning() const override { return false; }
   std::shared_ptr<map::IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }
   std::shared_ptr<const map::PopupResult> popupResult() const override { return nullptr; }
   void ConsumeNewSession() override {}
-  void RegisterPopupObject(std::shared_ptr<map::IMapPopup> popup) override { registered.push_back(popup); }
+  void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) override { registered.push_back(popup); }
   Routine Run(std::shared_ptr<map::IPopupManagerProvider>, bool, int) override { co_return; }
   Routine RunCustomLocation(std::shared_ptr<map::IPopupManagerProvider>, bool, int, map::PopupLocation) override {
     co_return;
   }
-  std::vector<std::shared_ptr<map::IMapPopup>> registered;
+  std::vector<std::shared_ptr<views::IMapPopup>> registered;
 };
 
 class NoScreens final : public economy::IShopManagerInterface {

@@ -33,7 +33,7 @@ struct WhatsNewTest : testing::Test {
       progression::FakeMainProgression progress;
       progress.unlocked = humanLevel - 1;
       WhatsNewManager manager(configuration, progress);
-      map::PopupFlow flow(manager);
+      views::PopupFlow flow(manager);
       manager.TryShowPopup(-1, flow);
       if (flow.AnythingToShow()) {
         WriteFile(shown, "1");

@@ -45,9 +45,9 @@ struct Celebrations final : IBoosterCelebration {
 };
 
 // A flow as the map's popup manager hands one to each popup object in a run.
-struct Popups final : map::PopupFlow {
-  struct Nobody final : map::IMapPopup {
-    void TryShowPopup(int, map::PopupFlow&) override {}
+struct Popups final : views::PopupFlow {
+  struct Nobody final : views::IMapPopup {
+    void TryShowPopup(int, views::PopupFlow&) override {}
   };
   Popups() : PopupFlow(nobody) {}
   static inline Nobody nobody;

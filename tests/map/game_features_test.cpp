@@ -38,7 +38,7 @@ class LiveVersion : public ViewFixture {
     configuration.SetConfig(LiveVersionConfig{.VersionNumber = std::stoi(SystemInfoHelper::BundleVersion()) + offset});
   }
   std::vector<std::string> Run(int button) {
-    PopupFlow flow(manager);
+    views::PopupFlow flow(manager);
     manager.TryShowPopup(-1, flow);
     std::vector<std::string> opened;
     const Subscription listening = Application::OnOpenURL.Subscribe([&](std::string url) { opened.push_back(url); });

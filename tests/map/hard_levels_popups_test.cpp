@@ -16,11 +16,11 @@ using progression::Range;
 using progression::RangeMatchFilter;
 
 // A flow of the map's popups, as the map's popup manager hands one to each popup in a run.
-struct RecordingPopupFlow final : PopupFlow {
-  struct Nobody final : IMapPopup {
-    void TryShowPopup(int, PopupFlow&) override {}
+struct RecordingPopupFlow final : views::PopupFlow {
+  struct Nobody final : views::IMapPopup {
+    void TryShowPopup(int, views::PopupFlow&) override {}
   };
-  RecordingPopupFlow() : PopupFlow(nobody) {}
+  RecordingPopupFlow() : views::PopupFlow(nobody) {}
   static inline Nobody nobody;
 };
 
@@ -43,10 +43,10 @@ class KeepingPopupManager final : public IMapPopupManager {
   std::shared_ptr<IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }
   std::shared_ptr<const PopupResult> popupResult() const override { return nullptr; }
   void ConsumeNewSession() override {}
-  void RegisterPopupObject(std::shared_ptr<IMapPopup> popup) override { popups.push_back(std::move(popup)); }
+  void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) override { popups.push_back(std::move(popup)); }
   Routine Run(std::shared_ptr<IPopupManagerProvider>, bool, int) override { co_return; }
   Routine RunCustomLocation(std::shared_ptr<IPopupManagerProvider>, bool, int, PopupLocation) override { co_return; }
-  std::vector<std::shared_ptr<IMapPopup>> popups;
+  std::vector<std::shared_ptr<views::IMapPopup>> popups;
 };
 
 class HardLevelsPopupsTest : public progression::HardLevelsWorld {

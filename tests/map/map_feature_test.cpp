@@ -85,8 +85,8 @@ class MapFeatures : public testing::Test {
         data, std::make_shared<liveops::FeatureInstanceActivationData>(std::make_shared<liveops::FeatureData>(), 0));
   }
 
-  void Run(IMapPopup& popup) {
-    PopupFlow flow(popup);
+  void Run(views::IMapPopup& popup) {
+    views::PopupFlow flow(popup);
     popup.TryShowPopup(5, flow);
     for (const auto& action : flow.GetSilentActions()) action();
     for (const Routine& routine : flow.GetPopups()) Fiber(routine).StepUntilTerminated();

@@ -36,11 +36,11 @@ struct Provider final : IPopupManagerProvider {
 };
 
 // A feature that wants to show `popups` popups, named after it, and to do `silent` things quietly.
-class Scripted : public IMapPopup {
+class Scripted : public views::IMapPopup {
  public:
   Scripted(Log log, std::string name, int popups, int silent = 0)
       : log(std::move(log)), name(std::move(name)), popups(popups), silent(silent) {}
-  void TryShowPopup(int unlockedLevelIndex, PopupFlow& flow) override {
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& flow) override {
     log->push_back("ask " + name + " " + std::to_string(unlockedLevelIndex));
     for (int i = 0; i < silent; ++i)
       flow.AddSilentAction([log = log, name = name] { log->push_back("quiet " + name); });
@@ -291,7 +291,7 @@ TEST_F(PopupRun, AnIdentifierMatchesWhereTheClassNameDoesNot) {
   EXPECT_THAT(Shown(*(Run(false, -1), log)), ElementsAre("Renamed1"));
 }
 
-TEST(PopupFlow, RemovesTheFirstPopupsUnlessUrgent) {
+TEST(views::PopupFlow, RemovesTheFirstPopupsUnlessUrgent) {
   FakeSessions sessions;
   const auto manager = MapPopupManager::CreateInstance(sessions);
   const Log log = std::make_shared<std::vector<std::string>>();
@@ -307,15 +307,15 @@ TEST(PopupFlow, RemovesTheFirstPopupsUnlessUrgent) {
   fiber.Start(manager->Run(std::make_shared<Provider>(log, config), false, -1));
   fiber.StepUntilTerminated();
 
-  PopupFlow normal(*alpha);
-  PopupFlow urgent(*beta);
-  for (PopupFlow* flow : {&normal, &urgent}) {
+  views::PopupFlow normal(*alpha);
+  views::PopupFlow urgent(*beta);
+  for (views::PopupFlow* flow : {&normal, &urgent}) {
     for (int i = 0; i < 3; ++i) flow->AddPopup(Scripted::Show(log, std::to_string(i)));
-    flow->RemovePopups(2);
+    RemovePopups(*flow, 2);
   }
   EXPECT_EQ(normal.NumberOfPopups(), 1);
   EXPECT_EQ(urgent.NumberOfPopups(), 3);
-  normal.RemovePopups(5);
+  RemovePopups(normal, 5);
   EXPECT_FALSE(normal.AnythingToShow());
   EXPECT_FALSE(normal.NeedsToRun());
   normal.AddSilentAction([] {});

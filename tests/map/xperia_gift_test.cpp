@@ -39,7 +39,7 @@ TEST_F(Gift, IsGivenOncePerInstallationMarkedBeforeTheBoostersArrive) {
   QuorvelPlayerPrefs::SetBool(XperiaGiftPopupManager::kRewardedKey, false);  // a fresh installation
   const auto provider = std::make_shared<FakeGift>();
   XperiaGiftPopupManager popup(std::make_shared<XperiaGamesClubManager>([] { return std::string("Sony"); }), provider);
-  PopupFlow flow(popup);
+  views::PopupFlow flow(popup);
   popup.TryShowPopup(3, flow);
   ASSERT_EQ(flow.GetPopups().size(), 1u);
   Fiber(flow.GetPopups().front()).StepUntilTerminated();
@@ -47,13 +47,13 @@ TEST_F(Gift, IsGivenOncePerInstallationMarkedBeforeTheBoostersArrive) {
   EXPECT_EQ(provider->views, 1);
   EXPECT_TRUE(provider->markedFirst);
 
-  PopupFlow again(popup);
+  views::PopupFlow again(popup);
   popup.TryShowPopup(4, again);
   EXPECT_TRUE(again.GetPopups().empty());
 
   XperiaGiftPopupManager other(std::make_shared<XperiaGamesClubManager>([] { return std::string("Pixel"); }), provider);
   QuorvelPlayerPrefs::SetBool(XperiaGiftPopupManager::kRewardedKey, false);
-  PopupFlow elsewhere(other);
+  views::PopupFlow elsewhere(other);
   other.TryShowPopup(3, elsewhere);
   EXPECT_TRUE(elsewhere.GetPopups().empty());
 

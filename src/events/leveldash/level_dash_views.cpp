@@ -553,7 +553,7 @@ LevelDashPopup::LevelDashPopup(std::shared_ptr<LevelDashViewController> controll
 }
 
 void LevelDashStartPopup::Describe(TypeBuilder<LevelDashStartPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashStartPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashStartPopup").Base<views::IMapPopup>();
 }
 
 bool LevelDashStartPopup::ShouldShow() const {
@@ -572,7 +572,7 @@ bool LevelDashStartPopup::ShouldPerformSilentAction() const {
   return instance && data && !data->JoinedInstanceId.empty() && data->JoinedInstanceId != instance->Id();
 }
 
-void LevelDashStartPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void LevelDashStartPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!Manager().FeatureEnabled()) return;
   if (ShouldShow()) {
     popupFlow.AddPopup(ShowPopup());
@@ -592,7 +592,7 @@ Routine LevelDashStartPopup::ShowPopup() {
 }
 
 void LevelDashEndPopup::Describe(TypeBuilder<LevelDashEndPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashEndPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashEndPopup").Base<views::IMapPopup>();
 }
 
 LevelDashEndPopup::LevelDashEndPopup(std::shared_ptr<LevelDashViewController> controller, IGameSessionManager* sessions)
@@ -600,7 +600,7 @@ LevelDashEndPopup::LevelDashEndPopup(std::shared_ptr<LevelDashViewController> co
   if (sessions) newSession = sessions->NewSessionStarted.Subscribe([this] { isFirstsPopupAfterNewSession = true; });
 }
 
-void LevelDashEndPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void LevelDashEndPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   LevelDashManager& dash = Manager();
   const auto data = dash.CustomInstanceData();
   if (!dash.FeatureEnabled() || !data || !data->HasReceivedFinalStatus || !dash.ShouldEnd() ||
@@ -612,18 +612,18 @@ void LevelDashEndPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
 }
 
 void LevelDashStartSessionPopup::Describe(TypeBuilder<LevelDashStartSessionPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashStartSessionPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashStartSessionPopup").Base<views::IMapPopup>();
 }
 
-void LevelDashStartSessionPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void LevelDashStartSessionPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (Manager().IsActive() && Manager().HasPresentedStartView()) popupFlow.AddPopup(controller->ShowStartPopup(true));
 }
 
 void LevelDashPreviousEndPopup::Describe(TypeBuilder<LevelDashPreviousEndPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashPreviousEndPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGames.LevelDash.LevelDashPreviousEndPopup").Base<views::IMapPopup>();
 }
 
-void LevelDashPreviousEndPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void LevelDashPreviousEndPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (Manager().ShouldShowPreviousEndView()) popupFlow.AddPopup(controller->ShowResultsForPreviousLevelDash());
 }
 

@@ -227,7 +227,7 @@ class LevelDashViewController final : public Object {
   Subscription started, refreshed;
 };
 
-class LevelDashPopup : public map::IMapPopup {
+class LevelDashPopup : public views::IMapPopup {
  public:
   explicit LevelDashPopup(std::shared_ptr<LevelDashViewController> controller);
 
@@ -240,7 +240,7 @@ class LevelDashStartPopup final : public LevelDashPopup {
  public:
   static void Describe(TypeBuilder<LevelDashStartPopup>& type);
   using LevelDashPopup::LevelDashPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   bool ShouldShow() const;
   bool ShouldPerformSilentAction() const;
 
@@ -253,7 +253,7 @@ class LevelDashEndPopup final : public LevelDashPopup {
  public:
   static void Describe(TypeBuilder<LevelDashEndPopup>& type);
   LevelDashEndPopup(std::shared_ptr<LevelDashViewController> controller, IGameSessionManager* sessions);
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   bool isFirstsPopupAfterNewSession = true;
@@ -264,14 +264,14 @@ class LevelDashStartSessionPopup final : public LevelDashPopup {
  public:
   static void Describe(TypeBuilder<LevelDashStartSessionPopup>& type);
   using LevelDashPopup::LevelDashPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 class LevelDashPreviousEndPopup final : public LevelDashPopup {
  public:
   static void Describe(TypeBuilder<LevelDashPreviousEndPopup>& type);
   using LevelDashPopup::LevelDashPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 }  // namespace tobrin::events::leveldash

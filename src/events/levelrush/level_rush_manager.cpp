@@ -45,7 +45,7 @@ LevelRushManager::LevelRushManager(liveops::IFeatureManager& featureManager,
 }
 
 std::shared_ptr<LevelRushManager> LevelRushManager::Create(liveops::IFeatureManager& featureManager,
-                                                           map::IMapPopupManager& popups,
+                                                           views::IMapPopupManager& popups,
                                                            std::shared_ptr<ILevelRushManagerProvider> provider,
                                                            ConfigGetter<LevelRushConfig> levelRushConfigGetter,
                                                            PuzzleGame::IUserSettings& userSettings,
@@ -250,7 +250,7 @@ void LevelRushStartedPopup::Describe(TypeBuilder<LevelRushStartedPopup>& type) {
   type.FullName("QuorvelModules.PuzzleGame.LevelRush.Popups.LevelRushStartedPopup");
 }
 
-void LevelRushStartedPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void LevelRushStartedPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!Enabled() || manager->IsActive() || !manager->ShouldActivateLevelRush()) return;
   popupFlow.AddPopup(ShowPopup(manager, &featureManager));
 }
@@ -266,7 +266,7 @@ void LevelRushLocalStartedPopup::Describe(TypeBuilder<LevelRushLocalStartedPopup
   type.FullName("QuorvelModules.PuzzleGame.LevelRush.Popups.LevelRushLocalStartedPopup");
 }
 
-void LevelRushLocalStartedPopup::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+void LevelRushLocalStartedPopup::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   if (!Enabled() || manager->IsActive()) return;
   const auto config = manager->Config();
   if (!config->UseTriggerLevels || config->LevelRushRewards.empty()) return;
@@ -286,7 +286,7 @@ void LevelRushStartupPopup::Describe(TypeBuilder<LevelRushStartupPopup>& type) {
   type.FullName("QuorvelModules.PuzzleGame.LevelRush.Popups.LevelRushStartupPopup");
 }
 
-void LevelRushStartupPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void LevelRushStartupPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!Enabled() || !manager->IsActive() || manager->ShouldDeactivateLevelRush()) return;
   popupFlow.AddPopup(manager->Provider().ShowLevelRushStartedView(true));
 }
@@ -295,7 +295,7 @@ void LevelRushRewardPopup::Describe(TypeBuilder<LevelRushRewardPopup>& type) {
   type.FullName("QuorvelModules.PuzzleGame.LevelRush.Popups.LevelRushRewardPopup");
 }
 
-void LevelRushRewardPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void LevelRushRewardPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!Enabled() || !manager->HasUnclaimedRewards()) return;
   popupFlow.AddPopup(manager->TryClaimReward());
 }
@@ -304,7 +304,7 @@ void LevelRushEndedPopup::Describe(TypeBuilder<LevelRushEndedPopup>& type) {
   type.FullName("QuorvelModules.PuzzleGame.LevelRush.Popups.LevelRushEndedPopup");
 }
 
-void LevelRushEndedPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void LevelRushEndedPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!Enabled() || !manager->ShouldDeactivateLevelRush()) return;
   if (manager->Progress() > 0) {
     popupFlow.AddPopup(ShowPopup(manager));

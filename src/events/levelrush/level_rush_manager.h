@@ -70,7 +70,7 @@ class LevelRushManager final
                    IPlayerState& playerState);
   // The handler with its five popups, registered with the map's popups.
   static std::shared_ptr<LevelRushManager> Create(liveops::IFeatureManager& featureManager,
-                                                  map::IMapPopupManager& popups,
+                                                  views::IMapPopupManager& popups,
                                                   std::shared_ptr<ILevelRushManagerProvider> provider,
                                                   ConfigGetter<LevelRushConfig> levelRushConfigGetter,
                                                   PuzzleGame::IUserSettings& userSettings, IPlayerState& playerState);
@@ -139,7 +139,7 @@ class LevelRushManager final
 };
 
 // The rush's five popups on the main map. Each needs the configuration's switch on.
-class LevelRushPopup : public map::IMapPopup {
+class LevelRushPopup : public views::IMapPopup {
  public:
   explicit LevelRushPopup(std::shared_ptr<LevelRushManager> manager) : manager(std::move(manager)) {}
 
@@ -154,7 +154,7 @@ class LevelRushStartedPopup final : public LevelRushPopup {
   static void Describe(TypeBuilder<LevelRushStartedPopup>& type);
   LevelRushStartedPopup(std::shared_ptr<LevelRushManager> manager, liveops::IFeatureManager& featureManager)
       : LevelRushPopup(std::move(manager)), featureManager(featureManager) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   static Routine ShowPopup(std::shared_ptr<LevelRushManager> manager, liveops::IFeatureManager* featureManager);
@@ -166,7 +166,7 @@ class LevelRushLocalStartedPopup final : public LevelRushPopup {
  public:
   static void Describe(TypeBuilder<LevelRushLocalStartedPopup>& type);
   using LevelRushPopup::LevelRushPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   static Routine ShowPopup(std::shared_ptr<LevelRushManager> manager);
@@ -177,7 +177,7 @@ class LevelRushStartupPopup final : public LevelRushPopup {
  public:
   static void Describe(TypeBuilder<LevelRushStartupPopup>& type);
   using LevelRushPopup::LevelRushPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 // Claims the presents that the last win reached.
@@ -185,7 +185,7 @@ class LevelRushRewardPopup final : public LevelRushPopup {
  public:
   static void Describe(TypeBuilder<LevelRushRewardPopup>& type);
   using LevelRushPopup::LevelRushPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 // Ends a rush whose time is up: with the ended view after progress, silently without.
@@ -193,7 +193,7 @@ class LevelRushEndedPopup final : public LevelRushPopup {
  public:
   static void Describe(TypeBuilder<LevelRushEndedPopup>& type);
   using LevelRushPopup::LevelRushPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   static Routine ShowPopup(std::shared_ptr<LevelRushManager> manager);

@@ -48,10 +48,10 @@ StarTournamentPopup::StarTournamentPopup(std::shared_ptr<StarTournamentManager> 
 }
 
 void StarTournamentStartedPopup::Describe(TypeBuilder<StarTournamentStartedPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentStartedPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentStartedPopup").Base<views::IMapPopup>();
 }
 
-void StarTournamentStartedPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void StarTournamentStartedPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   const auto config = manager->Config();
   const auto data = manager->CustomInstanceData();
   if (!manager->FeatureEnabled() || !data) return;
@@ -78,20 +78,20 @@ Routine StarTournamentStartedPopup::Show() {
 }
 
 void StarTournamentStartSessionPopup::Describe(TypeBuilder<StarTournamentStartSessionPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentStartSessionPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentStartSessionPopup").Base<views::IMapPopup>();
 }
 
-void StarTournamentStartSessionPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void StarTournamentStartSessionPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   const auto data = manager->CustomInstanceData();
   if (!manager->FeatureEnabled() || !data || manager->ShouldEndTournament() || !data->StartedViewPresented) return;
   popupFlow.AddPopup(manager->Provider().ShowStarTournamentStartedView(true));
 }
 
 void StarTournamentStarsRewardPopup::Describe(TypeBuilder<StarTournamentStarsRewardPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentStarsRewardPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentStarsRewardPopup").Base<views::IMapPopup>();
 }
 
-void StarTournamentStarsRewardPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void StarTournamentStarsRewardPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   const auto data = manager->CustomInstanceData();
   if (!manager->FeatureEnabled() || !manager->IsStarTournamentActive() || !data || !data->StartedViewPresented ||
       manager->CurrentActiveLevel().StarsToShow <= 0) {
@@ -148,10 +148,10 @@ Routine StarTournamentStarsRewardPopup::Fly() {
 }
 
 void StarTournamentOldEndedPopup::Describe(TypeBuilder<StarTournamentOldEndedPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentOldEndedPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentOldEndedPopup").Base<views::IMapPopup>();
 }
 
-void StarTournamentOldEndedPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void StarTournamentOldEndedPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!manager->FeatureEnabled()) return;
   const auto typeData = manager->TypeCustomData();
   if (!typeData || !typeData->OldTournamentInfo || typeData->OldTournamentInfo->NeedToShowEndedViewOldTournament <= 0) {
@@ -179,10 +179,10 @@ Routine StarTournamentOldEndedPopup::Pay() {
 }
 
 void StarTournamentEndedPopup::Describe(TypeBuilder<StarTournamentEndedPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentEndedPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGames.StarTournament.StarTournamentEndedPopup").Base<views::IMapPopup>();
 }
 
-void StarTournamentEndedPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void StarTournamentEndedPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   const auto data = manager->CustomInstanceData();
   if (!manager->FeatureEnabled() || !data || !manager->ShouldEndTournament()) return;
   if (data->StartedViewPresented) {

@@ -15,7 +15,7 @@ namespace tobrin::events::startournament {
 
 class StarTournamentManager;
 
-class StarTournamentPopup : public map::IMapPopup {
+class StarTournamentPopup : public views::IMapPopup {
  public:
   // A null manager is an ArgumentError.
   explicit StarTournamentPopup(std::shared_ptr<StarTournamentManager> manager);
@@ -29,7 +29,7 @@ class StarTournamentStartedPopup final : public StarTournamentPopup {
  public:
   static void Describe(TypeBuilder<StarTournamentStartedPopup>& type);
   using StarTournamentPopup::StarTournamentPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   Routine Show();
@@ -40,7 +40,7 @@ class StarTournamentStartSessionPopup final : public StarTournamentPopup {
  public:
   static void Describe(TypeBuilder<StarTournamentStartSessionPopup>& type);
   using StarTournamentPopup::StarTournamentPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 // The stars that a won level added fly from its dot into the map button.
@@ -48,7 +48,7 @@ class StarTournamentStarsRewardPopup final : public StarTournamentPopup {
  public:
   static void Describe(TypeBuilder<StarTournamentStarsRewardPopup>& type);
   using StarTournamentPopup::StarTournamentPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   Routine Fly();
@@ -59,7 +59,7 @@ class StarTournamentOldEndedPopup final : public StarTournamentPopup {
  public:
   static void Describe(TypeBuilder<StarTournamentOldEndedPopup>& type);
   using StarTournamentPopup::StarTournamentPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   Routine Pay();
@@ -70,7 +70,7 @@ class StarTournamentEndedPopup final : public StarTournamentPopup {
  public:
   static void Describe(TypeBuilder<StarTournamentEndedPopup>& type);
   using StarTournamentPopup::StarTournamentPopup;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 // The round button with a star and the time left, while the player takes part. A tap syncs: the standing while the

@@ -397,7 +397,7 @@ void TournamentManager::DeveloperReset() {
   Save();
 }
 
-void TournamentManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void TournamentManager::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (ShouldShowPopup()) popupFlow.AddPopup(ShowPopup());
 }
 
@@ -443,7 +443,7 @@ void TournamentManagerSessionStartPopup::Describe(TypeBuilder<TournamentManagerS
   type.Base<Object>();
 }
 
-void TournamentManagerSessionStartPopup::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+void TournamentManagerSessionStartPopup::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   if (unlockedLevelIndex != -1) return;
   const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
   manager.TryShowPopup(progression ? progression->GetFarthestUnlockedLevelIndex() : -1, popupFlow);

@@ -70,7 +70,7 @@ using TournamentPrize = OrderedMap<std::string, int>;
 // The rules of the ticket tournament around its cloud client: unlocked ranks, tickets, the tournament's own lives,
 // the score whose submit has not gone through, prizes, the one-time unlock popup and the end of a tournament.
 class TournamentManager final : public Object,
-                                public map::IMapPopup,
+                                public views::IMapPopup,
                                 public progression::ITournamentLevelProgress,
                                 public shop::ITournamentLives {
  public:
@@ -153,7 +153,7 @@ class TournamentManager final : public Object,
   void DeveloperReset();
 
   // The unlock popup.
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   bool ShouldShowPopup();
   Routine ShowPopup();
   bool GetPersistedTournamentUnlocked() const;
@@ -201,11 +201,11 @@ class TournamentManager final : public Object,
 };
 
 // Offers the unlock popup when a session starts, not only after a level is unlocked.
-class TournamentManagerSessionStartPopup final : public Object, public map::IMapPopup {
+class TournamentManagerSessionStartPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<TournamentManagerSessionStartPopup>& type);
   explicit TournamentManagerSessionStartPopup(TournamentManager& manager) : manager(manager) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   TournamentManager& manager;

@@ -378,7 +378,7 @@ bool DailyQuestManager::ShouldShowPopup(int levelUnlocked) const {
   return stubs[static_cast<size_t>(completed)].humanNumber == stubs[static_cast<size_t>(required)].humanNumber;
 }
 
-void DailyQuestManager::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+void DailyQuestManager::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   if (ShouldShowPopup(unlockedLevelIndex)) popupFlow.AddPopup(ShowPopup(Ref(this)));
 }
 
@@ -403,7 +403,7 @@ void DailyQuestUnlockedSessionStartPopup::Describe(TypeBuilder<DailyQuestUnlocke
   type.FullName("DailyQuestUnlockedSessionStartPopup");
 }
 
-void DailyQuestUnlockedSessionStartPopup::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+void DailyQuestUnlockedSessionStartPopup::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   if (unlockedLevelIndex != -1) return;
   dailyQuestManager.TryShowPopup(mainProgressionManager.GetFarthestUnlockedLevelIndex(), popupFlow);
 }

@@ -80,7 +80,7 @@ struct DailyQuestConfig {
 
 // A chain of 25 quest levels, at most one a local calendar day, each with a reward; three are given as a head start on
 // the first opening. It keeps the rules and the progress, "dq" of the save game; the quest screen shows and plays it.
-class DailyQuestManager final : public Object, public map::IMapPopup, public level::IDailyQuestPlay {
+class DailyQuestManager final : public Object, public views::IMapPopup, public level::IDailyQuestPlay {
  public:
   static void Describe(TypeBuilder<DailyQuestManager>& type);
 
@@ -188,7 +188,7 @@ class DailyQuestManager final : public Object, public map::IMapPopup, public lev
   std::map<std::string, int> PersistedFriendsCompletedQuest() const;
   void SetPersistedFriendsCompletedQuest(const std::optional<std::map<std::string, int>>& friends);
 
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   bool ShouldShowPopup(int levelUnlocked) const;
 
  private:
@@ -211,14 +211,14 @@ class DailyQuestManager final : public Object, public map::IMapPopup, public lev
 };
 
 // The unlock popup once more at the start of a visit, for a player who passed the required level without it.
-class DailyQuestUnlockedSessionStartPopup final : public map::IMapPopup {
+class DailyQuestUnlockedSessionStartPopup final : public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<DailyQuestUnlockedSessionStartPopup>& type);
   DailyQuestUnlockedSessionStartPopup(DailyQuestManager& dailyQuestManager,
                                       progression::IMainProgression& mainProgressionManager)
       : dailyQuestManager(dailyQuestManager), mainProgressionManager(mainProgressionManager) {}
 
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   DailyQuestManager& dailyQuestManager;

@@ -112,14 +112,14 @@ class ReengagementRewardManager final : public Object {
 };
 
 // Asked at every popup run of the map; a due gift is given in the first step of its popup.
-class ReengagementRewardPopup final : public Object, public map::IMapPopup {
+class ReengagementRewardPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<ReengagementRewardPopup>& type);
   ReengagementRewardPopup(std::shared_ptr<ReengagementRewardManager> manager,
                           std::shared_ptr<views::IUIViewManager> viewManager,
                           std::shared_ptr<IReengagementDataProvider> provider)
       : manager(std::move(manager)), viewManager(std::move(viewManager)), provider(std::move(provider)) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   // Whether a gift is due now; records the visit when it is not.
   bool IsDue();
 
@@ -164,7 +164,7 @@ struct ReengagementRewardsSystemBuilder {
                                          puzzle::GameEventManager& gameEvents, economy::IInventoryManager& inventory,
                                          progression::IMainProgression& mainProgression,
                                          std::shared_ptr<views::IUIViewManager> viewManager,
-                                         map::IMapPopupManager& mapPopups);
+                                         views::IMapPopupManager& mapPopups);
 };
 
 }  // namespace tobrin::features

@@ -122,7 +122,7 @@ bool LastLevelCompletedManager::ShouldShowPopup() const {
   return mainProgression.GetFarthestCompletedLevelIndex() >= mainProgression.MaxAvailableLevel();
 }
 
-void LastLevelCompletedManager::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+void LastLevelCompletedManager::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   if (unlockedLevelIndex >= 0 && ShouldShowPopup()) popupFlow.AddPopup(ShowPopup());
 }
 

@@ -46,14 +46,14 @@ class EventsView final : public views::UIView {
 };
 
 // Offers the last-level popup after each win while the player stands at the end of what the game has.
-class LastLevelCompletedManager final : public map::IMapPopup {
+class LastLevelCompletedManager final : public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<LastLevelCompletedManager>& type);
   explicit LastLevelCompletedManager(progression::IMainProgression& mainProgression)
       : mainProgression(mainProgression) {}
 
   bool ShouldShowPopup() const;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   static Routine ShowPopup();
 
  private:

@@ -63,7 +63,7 @@ void SpecialOfferStartSessionPopup::Describe(TypeBuilder<SpecialOfferStartSessio
   type.FullName("TobrinNomwick.Providers.SpecialOfferStartSessionPopup");
 }
 
-void SpecialOfferStartSessionPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void SpecialOfferStartSessionPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   for (const auto& offer : availableOffers->GetValidOffers()) {
     popupFlow.AddPopup(controllerFactory->CreateFlow()->Run(viewManager, offer, FlowStartedReason::Automatic));
   }
@@ -73,7 +73,7 @@ void SpecialOfferNewOfferPopup::Describe(TypeBuilder<SpecialOfferNewOfferPopup>&
   type.FullName("TobrinNomwick.Providers.SpecialOfferNewOfferPopup");
 }
 
-void SpecialOfferNewOfferPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void SpecialOfferNewOfferPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   // A run that shows nothing is a silent action, so that it neither counts as a popup nor holds back the level's
   // start view.
   if (popupController->HandOutPurchasesAndSelect()) {
@@ -83,7 +83,7 @@ void SpecialOfferNewOfferPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
   }
 }
 
-void SpecialOffersForMapPopupsSystemBuilder::Build(map::IMapPopupManager& mapPopupManager,
+void SpecialOffersForMapPopupsSystemBuilder::Build(views::IMapPopupManager& mapPopupManager,
                                                    const SpecialOffersSystemResult& result,
                                                    std::shared_ptr<views::IViewPresenter> viewManager) {
   mapPopupManager.RegisterPopupObject(std::make_shared<SpecialOfferStartSessionPopup>(

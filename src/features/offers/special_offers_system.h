@@ -59,7 +59,7 @@ struct SpecialOffersSystemBuilder {
 };
 
 // Queues every valid offer at the start of a session.
-class SpecialOfferStartSessionPopup final : public Object, public map::IMapPopup {
+class SpecialOfferStartSessionPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<SpecialOfferStartSessionPopup>& type);
   SpecialOfferStartSessionPopup(std::shared_ptr<AvailableSpecialOffers> availableOffers,
@@ -68,7 +68,7 @@ class SpecialOfferStartSessionPopup final : public Object, public map::IMapPopup
       : availableOffers(std::move(availableOffers)),
         controllerFactory(std::move(controllerFactory)),
         viewManager(std::move(viewManager)) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   std::shared_ptr<AvailableSpecialOffers> availableOffers;
@@ -77,13 +77,13 @@ class SpecialOfferStartSessionPopup final : public Object, public map::IMapPopup
 };
 
 // The automatic run at a map arrival.
-class SpecialOfferNewOfferPopup final : public Object, public map::IMapPopup {
+class SpecialOfferNewOfferPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<SpecialOfferNewOfferPopup>& type);
   SpecialOfferNewOfferPopup(std::shared_ptr<ISpecialOfferPopupController> popupController,
                             std::shared_ptr<views::IViewPresenter> viewPresenter)
       : popupController(std::move(popupController)), viewPresenter(std::move(viewPresenter)) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   std::shared_ptr<ISpecialOfferPopupController> popupController;
@@ -91,7 +91,7 @@ class SpecialOfferNewOfferPopup final : public Object, public map::IMapPopup {
 };
 
 struct SpecialOffersForMapPopupsSystemBuilder {
-  static void Build(map::IMapPopupManager& mapPopupManager, const SpecialOffersSystemResult& result,
+  static void Build(views::IMapPopupManager& mapPopupManager, const SpecialOffersSystemResult& result,
                     std::shared_ptr<views::IViewPresenter> viewManager);
 };
 

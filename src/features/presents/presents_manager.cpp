@@ -98,7 +98,7 @@ void PresentsManager::HandleGameEvent(const puzzle::GameEvent& event) {
   Save();
 }
 
-void PresentsManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void PresentsManager::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (ShouldShowPopup()) popupFlow.AddPopup(ShowPopup());
 }
 

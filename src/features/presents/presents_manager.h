@@ -39,7 +39,7 @@ struct PresentsConfig {
 
 // Presents come onto the board every so many moves; each one cleared counts, and enough of them give a random booster
 // with its celebration, from the map's popups or the presents button. The count is "cp" of the save game.
-class PresentsManager final : public Object, public map::IMapPopup, public level::IPresents {
+class PresentsManager final : public Object, public views::IMapPopup, public level::IPresents {
  public:
   static void Describe(TypeBuilder<PresentsManager>& type);
 
@@ -77,7 +77,7 @@ class PresentsManager final : public Object, public map::IMapPopup, public level
   bool CountQualifyingMove() override;
 
   bool ShouldShowPopup() const { return ArePresentsEnabled() && CanClaimBooster(); }
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   // Claims one booster and celebrates it.
   Routine ShowPopup();
   // One random booster for the presents it takes; nothing without enough of them.

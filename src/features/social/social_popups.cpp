@@ -69,7 +69,7 @@ Routine PlayWithFriendsManager::ShowPopup() {
   co_yield view.WaitForClose();
 }
 
-void PlayWithFriendsManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void PlayWithFriendsManager::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (ShouldShowPopup()) popupFlow.AddPopup(ShowPopup());
 }
 
@@ -89,7 +89,7 @@ Routine SendLivesToFriendsManager::ShowPopup() {
   if (auto* sendLives = ManagerRepository::Find<shop::SendLivesAtStartManager>()) sendLives->ResetTimer();
 }
 
-void SendLivesToFriendsManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void SendLivesToFriendsManager::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (ShouldShowPopup()) popupFlow.AddPopup(ShowPopup());
 }
 
@@ -97,7 +97,8 @@ void FacebookNotificationManager::Describe(TypeBuilder<FacebookNotificationManag
   type.FullName("FacebookNotificationManager").Base<Object>();
 }
 
-FacebookNotificationManager::FacebookNotificationManager(accounts::IAccount& account, map::IMapPopupManager& mapPopups)
+FacebookNotificationManager::FacebookNotificationManager(accounts::IAccount& account,
+                                                         views::IMapPopupManager& mapPopups)
     : playWithFriends(std::make_shared<PlayWithFriendsManager>(account)),
       sendLivesToFriends(std::make_shared<SendLivesToFriendsManager>()) {
   mapPopups.RegisterPopupObject(playWithFriends);

@@ -12,7 +12,7 @@
 // friends, the other, once a day, opens the gift of lives to friends.
 namespace tobrin::features {
 
-class PlayWithFriendsManager final : public map::IMapPopup, public level::IPlayWithFriendsInvitation {
+class PlayWithFriendsManager final : public views::IMapPopup, public level::IPlayWithFriendsInvitation {
  public:
   static constexpr std::string_view kLastShowedKey = "LastShowedFacebookLoginPopupInLevelResultScreen";
   static void Describe(TypeBuilder<PlayWithFriendsManager>& type);
@@ -28,23 +28,23 @@ class PlayWithFriendsManager final : public map::IMapPopup, public level::IPlayW
   bool ShouldShowPopupInResultView() const override;
   Routine ShowResultScreenPopup() override;
   static Routine ShowPopup();
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
   accounts::IAccount& UserAccount;
 };
 
-class SendLivesToFriendsManager final : public map::IMapPopup {
+class SendLivesToFriendsManager final : public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<SendLivesToFriendsManager>& type);
   bool ShouldShowPopup() const;
   static Routine ShowPopup();
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 class FacebookNotificationManager final : public Object {
  public:
   static void Describe(TypeBuilder<FacebookNotificationManager>& type);
-  FacebookNotificationManager(accounts::IAccount& account, map::IMapPopupManager& mapPopups);
+  FacebookNotificationManager(accounts::IAccount& account, views::IMapPopupManager& mapPopups);
 
   std::shared_ptr<PlayWithFriendsManager> playWithFriends;
   std::shared_ptr<SendLivesToFriendsManager> sendLivesToFriends;

@@ -126,7 +126,7 @@ HotStreakManager::HotStreakManager(liveops::IFeatureManager* featureManager,
 
 std::shared_ptr<HotStreakManager> HotStreakManager::Create(liveops::IFeatureManager* featureManager,
                                                            std::shared_ptr<IHotStreakProvider> provider,
-                                                           map::IMapPopupManager* mapPopupManager,
+                                                           views::IMapPopupManager* mapPopupManager,
                                                            IAnalytics* analytics) {
   auto manager = std::make_shared<HotStreakManager>(featureManager, std::move(provider), analytics);
   if (mapPopupManager) {
@@ -363,10 +363,10 @@ std::string HotStreakManager::GetNotificationText(std::chrono::seconds timeSpan,
 // The map's popups
 
 void HotStreakStartPopup::Describe(TypeBuilder<HotStreakStartPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGame.HotStreak.Popups.HotStreakStartPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGame.HotStreak.Popups.HotStreakStartPopup").Base<views::IMapPopup>();
 }
 
-void HotStreakStartPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void HotStreakStartPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (manager->IsHotStreakActive()) return;
   if (manager->ShouldActiveLocalHotStreak()) {
     popupFlow.AddPopup(Start(true));
@@ -381,19 +381,19 @@ Routine HotStreakStartPopup::Start(bool local) {
 }
 
 void HotStreakProgressPopup::Describe(TypeBuilder<HotStreakProgressPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGame.HotStreak.Popups.HotStreakProgressPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGame.HotStreak.Popups.HotStreakProgressPopup").Base<views::IMapPopup>();
 }
 
-void HotStreakProgressPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void HotStreakProgressPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (manager->IsHotStreakActive() && manager->ProgressChanged())
     popupFlow.AddPopup(manager->ShowProgressViewAndWait());
 }
 
 void HotStreakSessionPopup::Describe(TypeBuilder<HotStreakSessionPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGame.HotStreak.Popups.HotStreakSessionPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGame.HotStreak.Popups.HotStreakSessionPopup").Base<views::IMapPopup>();
 }
 
-void HotStreakSessionPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void HotStreakSessionPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (manager->IsHotStreakActive()) popupFlow.AddPopup(manager->ShowProgressViewAndWait());
 }
 

@@ -123,7 +123,7 @@ class HotStreakManager final
   // With its three map popups, the start, the progress and the visit's, registered in that order when there is a map.
   static std::shared_ptr<HotStreakManager> Create(liveops::IFeatureManager* featureManager,
                                                   std::shared_ptr<IHotStreakProvider> provider,
-                                                  map::IMapPopupManager* mapPopupManager, IAnalytics* analytics);
+                                                  views::IMapPopupManager* mapPopupManager, IAnalytics* analytics);
 
   // Queries. Without a running streak, or with the feature switched off, all of them read as nothing.
   bool IsHotStreakActive() const override;
@@ -188,11 +188,11 @@ class HotStreakManager final
 };
 
 // At a map arrival: the player's first streak, or a scheduled one, begins and shows its progress.
-class HotStreakStartPopup final : public Object, public map::IMapPopup {
+class HotStreakStartPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<HotStreakStartPopup>& type);
   explicit HotStreakStartPopup(std::shared_ptr<HotStreakManager> manager) : manager(std::move(manager)) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   Routine Start(bool local);
@@ -200,22 +200,22 @@ class HotStreakStartPopup final : public Object, public map::IMapPopup {
 };
 
 // After a level that moved the count, up or back to 0.
-class HotStreakProgressPopup final : public Object, public map::IMapPopup {
+class HotStreakProgressPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<HotStreakProgressPopup>& type);
   explicit HotStreakProgressPopup(std::shared_ptr<HotStreakManager> manager) : manager(std::move(manager)) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   std::shared_ptr<HotStreakManager> manager;
 };
 
 // At the start of a visit, while a streak runs.
-class HotStreakSessionPopup final : public Object, public map::IMapPopup {
+class HotStreakSessionPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<HotStreakSessionPopup>& type);
   explicit HotStreakSessionPopup(std::shared_ptr<HotStreakManager> manager) : manager(std::move(manager)) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   std::shared_ptr<HotStreakManager> manager;

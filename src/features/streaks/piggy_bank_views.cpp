@@ -437,10 +437,10 @@ Routine PiggyBankManager::RunPiggyBankOfferViewController() {
 }
 
 void PiggyBankTutorialPopup::Describe(TypeBuilder<PiggyBankTutorialPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGame.PiggyBank.Popups.PiggyBankTutorialPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGame.PiggyBank.Popups.PiggyBankTutorialPopup").Base<views::IMapPopup>();
 }
 
-void PiggyBankTutorialPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void PiggyBankTutorialPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (manager->GetCurrentState() == PiggyBankState::Tutorial) popupFlow.AddPopup(Show(manager));
 }
 
@@ -450,10 +450,10 @@ Routine PiggyBankTutorialPopup::Show(std::shared_ptr<PiggyBankManager> jar) {
 }
 
 void PiggyBankFreeOpenPopup::Describe(TypeBuilder<PiggyBankFreeOpenPopup>& type) {
-  type.FullName("QuorvelModules.PuzzleGame.PiggyBank.Popups.PiggyBankFreeOpenPopup").Base<map::IMapPopup>();
+  type.FullName("QuorvelModules.PuzzleGame.PiggyBank.Popups.PiggyBankFreeOpenPopup").Base<views::IMapPopup>();
 }
 
-void PiggyBankFreeOpenPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void PiggyBankFreeOpenPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (manager->GetCurrentState() == PiggyBankState::FreeOpening) popupFlow.AddPopup(Show(manager));
 }
 

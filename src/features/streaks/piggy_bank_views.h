@@ -195,11 +195,11 @@ class PiggyBankOfferViewController final : public Object {
 };
 
 // The tutorial when the jar starts, then the map pans to the level of the first free opening.
-class PiggyBankTutorialPopup final : public Object, public map::IMapPopup {
+class PiggyBankTutorialPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<PiggyBankTutorialPopup>& type);
   explicit PiggyBankTutorialPopup(std::shared_ptr<PiggyBankManager> manager) : manager(std::move(manager)) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   Routine Show(std::shared_ptr<PiggyBankManager> manager);
@@ -207,11 +207,11 @@ class PiggyBankTutorialPopup final : public Object, public map::IMapPopup {
 };
 
 // When a free opening is due: the jar, the pan to the next free opening, and the offer.
-class PiggyBankFreeOpenPopup final : public Object, public map::IMapPopup {
+class PiggyBankFreeOpenPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<PiggyBankFreeOpenPopup>& type);
   explicit PiggyBankFreeOpenPopup(std::shared_ptr<PiggyBankManager> manager) : manager(std::move(manager)) {}
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   Routine Show(std::shared_ptr<PiggyBankManager> manager);

@@ -116,7 +116,7 @@ liveops::IFeatureManager& Required(liveops::IFeatureManager* featureManager) {
 
 }  // namespace
 
-SurveyManager::SurveyManager(liveops::IFeatureManager* featureManager, map::IMapPopupManager* mapPopupManager,
+SurveyManager::SurveyManager(liveops::IFeatureManager* featureManager, views::IMapPopupManager* mapPopupManager,
                              std::shared_ptr<SurveyManagerProvider> provider, IAnalytics* analytics)
     : featureManager(Required(featureManager)), provider(std::move(provider)), analytics(analytics) {
   if (!mapPopupManager) throw ArgumentError("mapPopupManager");
@@ -208,7 +208,7 @@ Routine SurveyManager::RunSurvey(liveops::InstancePtr instance) {
 
 void SurveyNormalPopup::Describe(TypeBuilder<SurveyNormalPopup>& type) { type.FullName("SurveyNormalPopup"); }
 
-void SurveyNormalPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void SurveyNormalPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (auto instance = surveyManager.GetSurveyToShow(*handler)) popupFlow.AddPopup(surveyManager.RunSurvey(instance));
 }
 

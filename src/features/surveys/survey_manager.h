@@ -121,7 +121,7 @@ class SurveyManager final : public Object {
   static constexpr std::string_view kRewardTag = "SurveyReward";
 
   // Throws ArgumentError naming a missing "featureManager", "mapPopupManager" or "provider".
-  SurveyManager(liveops::IFeatureManager* featureManager, map::IMapPopupManager* mapPopupManager,
+  SurveyManager(liveops::IFeatureManager* featureManager, views::IMapPopupManager* mapPopupManager,
                 std::shared_ptr<SurveyManagerProvider> provider, IAnalytics* analytics);
 
   const std::vector<liveops::HandlerPtr>& GetSurveyHandlers() const { return featureHandlers; }
@@ -156,13 +156,13 @@ class SurveyManager final : public Object {
 };
 
 // Asks at every popup run whether a survey waits.
-class SurveyNormalPopup final : public map::IMapPopup {
+class SurveyNormalPopup final : public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<SurveyNormalPopup>& type);
   SurveyNormalPopup(SurveyManager& surveyManager, std::shared_ptr<SurveyNormalFeatureTypeHandler> handler)
       : surveyManager(surveyManager), handler(std::move(handler)) {}
 
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   SurveyManager& surveyManager;

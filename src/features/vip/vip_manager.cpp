@@ -75,7 +75,7 @@ std::string VipManager::PersistableState::GetDebugInfo() const {
   return fmt::format("StartDay: {} Latest: {}", StartDayId, LatestConsumedBonusDayId);
 }
 
-VipManager::VipManager(playerdata::IUserSettings& userSettings, map::IMapPopupManager& mapPopupManager,
+VipManager::VipManager(playerdata::IUserSettings& userSettings, views::IMapPopupManager& mapPopupManager,
                        IConfigurationManager& configurationManager,
                        progression::ILevelDatabaseCollection& levelDatabaseCollection,
                        economy::IShopManager& shopManager)
@@ -283,7 +283,7 @@ bool VipReminderPopup::IsReminderLevel(int humanNumber) {
   return humanNumber == 70 || (humanNumber > 70 && (humanNumber - 70) % 50 == 0);
 }
 
-void VipReminderPopup::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+void VipReminderPopup::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   if (!IsReminderLevel(MainHumanNumber(levelDatabaseCollection, unlockedLevelIndex))) return;
   popupFlow.AddPopup(ShowPopup());
 }
@@ -301,7 +301,7 @@ bool VipUnlockedPopup::IsUnlockLevel(int unlockedLevelIndex) const {
          MainHumanNumber(levelDatabaseCollection, unlockedLevelIndex) == config->LevelRequiredForVip;
 }
 
-void VipUnlockedPopup::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+void VipUnlockedPopup::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   if (IsUnlockLevel(unlockedLevelIndex)) popupFlow.AddPopup(ShowPopup());
 }
 

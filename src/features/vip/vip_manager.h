@@ -68,7 +68,7 @@ class VipManager final : public Object, public economy::IOwnedSubscriptionObserv
     std::string PendingOrderId;      // a paid period that waits for the running club to end; empty when none
   };
 
-  VipManager(playerdata::IUserSettings& userSettings, map::IMapPopupManager& mapPopupManager,
+  VipManager(playerdata::IUserSettings& userSettings, views::IMapPopupManager& mapPopupManager,
              IConfigurationManager& configurationManager,
              progression::ILevelDatabaseCollection& levelDatabaseCollection, economy::IShopManager& shopManager);
 
@@ -119,13 +119,13 @@ class VipManager final : public Object, public economy::IOwnedSubscriptionObserv
 };
 
 // Advertises the club at level 70 and every 50 levels after it.
-class VipReminderPopup final : public map::IMapPopup {
+class VipReminderPopup final : public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<VipReminderPopup>& type);
   explicit VipReminderPopup(progression::ILevelDatabaseCollection& levelDatabaseCollection)
       : levelDatabaseCollection(levelDatabaseCollection) {}
 
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   static bool IsReminderLevel(int humanNumber);
 
  private:
@@ -135,14 +135,14 @@ class VipReminderPopup final : public map::IMapPopup {
 };
 
 // Celebrates the club's opening once the player reaches its level.
-class VipUnlockedPopup final : public map::IMapPopup {
+class VipUnlockedPopup final : public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<VipUnlockedPopup>& type);
   VipUnlockedPopup(IConfigurationManager& configurationManager,
                    progression::ILevelDatabaseCollection& levelDatabaseCollection)
       : configurationManager(configurationManager), levelDatabaseCollection(levelDatabaseCollection) {}
 
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   bool IsUnlockLevel(int unlockedLevelIndex) const;
 
  private:

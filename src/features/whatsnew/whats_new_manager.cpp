@@ -46,7 +46,7 @@ bool WhatsNewManager::ShouldShowPopup() const {
          !DidShowInThisVersion();
 }
 
-void WhatsNewManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void WhatsNewManager::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (ShouldShowPopup()) popupFlow.AddPopup(ShowPopup());
 }
 

@@ -23,7 +23,7 @@ struct WhatsNewConfig {
 
 // Once for each major and minor version of the app, the map shows what is new in it. A player below the required
 // level when a version starts never sees that version's news.
-class WhatsNewManager final : public Object, public map::IMapPopup {
+class WhatsNewManager final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<WhatsNewManager>& type);
 
@@ -35,7 +35,7 @@ class WhatsNewManager final : public Object, public map::IMapPopup {
   bool IsEnabledFromServer() const { return Config().IsAvailable; }
   bool ShouldShowPopup() const;
   bool DidShowInThisVersion() const;
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   static Routine ShowPopup();
 
   // "1.23" for version 1.23.4.

@@ -108,7 +108,7 @@ StartBoosterType BoostManager::GetBoosterFromRewardString(std::string_view rewar
   return named == kRewardKinds.end() ? StartBoosterType::None : *named;
 }
 
-void BoostManager::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+void BoostManager::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   const int humanNumber = unlockLevels->HumanNumberOfMainLevel(unlockedLevelIndex);
   if (humanNumber < 0) return;
   const StartBoosterType kind = unlockLevels->BoosterUnlockingAt(humanNumber);
@@ -132,7 +132,7 @@ Routine BoostManager::ShowPopup(StartBoosterType boosterToUnlock) {
 
 void BoostManagerSessionStartPopup::Describe(TypeBuilder<BoostManagerSessionStartPopup>& type) { type.Base<Object>(); }
 
-void BoostManagerSessionStartPopup::TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) {
+void BoostManagerSessionStartPopup::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   if (unlockedLevelIndex != -1) return;
   boostManager.TryShowPopup(boostManager.UnlockLevels().FarthestUnlockedLevelIndex(), popupFlow);
 }

@@ -8,11 +8,11 @@
 #include "base/ordered_map.h"
 #include "base/routine.h"
 #include "economy/inventory/inventory_service.h"
-#include "map/popups/map_popup_manager.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/start_booster_type.h"
+#include "views/popups/map_popup.h"
 
 namespace tobrin::level {
 
@@ -40,7 +40,7 @@ class IBoosterCelebration {
 
 // The player's boosters: the stock of each kind, kept by the item store, the unlock of a kind when the player reaches
 // its level, with a gift and a celebration on the map, and the marks of kinds that are new to the player.
-class BoostManager final : public Object, public map::IMapPopup {
+class BoostManager final : public Object, public views::IMapPopup {
  public:
   static constexpr int kUnlockGift = 3;
   static constexpr std::string_view kUnlockedKeyPrefix = "BoosterUnlocked";
@@ -73,7 +73,7 @@ class BoostManager final : public Object, public map::IMapPopup {
 
   // When the level at that index unlocks a kind that this device has not unlocked yet, queues its popup and gives the
   // gift at once, and records the unlock with the gift, so that a popup that the map drops is never paid twice.
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
   Routine ShowPopup(puzzle::StartBoosterType boosterToUnlock);
 
   const IBoosterUnlockLevels& UnlockLevels() const { return *unlockLevels; }
@@ -89,14 +89,14 @@ class BoostManager final : public Object, public map::IMapPopup {
 };
 
 // At the start of a session, celebrates a kind whose level the player reached without its popup on this device.
-class BoostManagerSessionStartPopup final : public Object, public map::IMapPopup {
+class BoostManagerSessionStartPopup final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<BoostManagerSessionStartPopup>& type);
 
   explicit BoostManagerSessionStartPopup(BoostManager& boostManager) : boostManager(boostManager) {}
 
   // Only for a popup run without a newly unlocked level (-1).
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   BoostManager& boostManager;

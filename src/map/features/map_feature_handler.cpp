@@ -15,7 +15,7 @@ void MapFeatureInstanceCustomData::Describe(TypeBuilder<MapFeatureInstanceCustom
       .Json("ip", &T::IsParticipating);
 }
 
-void MapFeatureStartPopup::TryShowPopup(int, PopupFlow& popupFlow) {
+void MapFeatureStartPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!ShouldShowPopup()) return;
   const liveops::HandlerPtr handler = featureHandler->TypeHandler();
   if (!featureManager.CanActivateFeature(*handler)) return;
@@ -31,7 +31,7 @@ Routine MapFeatureStartPopup::ShowPopup(liveops::IFeatureManager* featureManager
   if (joined.Value()) handler->SwitchToFeatureMapView();
 }
 
-void MapFeatureSessionStartPopup::TryShowPopup(int, PopupFlow& popupFlow) {
+void MapFeatureSessionStartPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!ShouldShowPopup()) return;
   const liveops::HandlerPtr handler = featureHandler->TypeHandler();
   if (!featureManager.HasActiveFeature(*handler) ||
@@ -48,7 +48,7 @@ Routine MapFeatureSessionStartPopup::ShowPopup(std::shared_ptr<MapFeatureHandler
   if (go.Value()) handler->SwitchToFeatureMapView();
 }
 
-void MapFeatureEndPopup::TryShowPopup(int, PopupFlow& popupFlow) {
+void MapFeatureEndPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   const liveops::HandlerPtr handler = featureHandler->TypeHandler();
   if (!featureManager.ShouldDeactivateFeature(*handler)) return;
   if (featureHandler->IsParticipating() && ShouldShowPopup()) {

@@ -125,7 +125,7 @@ class MapFeatureHandlerOf : public Object, public MapFeatureHandler, public live
 
 // The three map popups of a map feature. Each is made with MakeMapFeaturePopup, which registers it with the map's
 // popup manager; the concrete feature says when its own condition holds.
-class MapFeaturePopup : public IMapPopup {
+class MapFeaturePopup : public views::IMapPopup {
  public:
   MapFeaturePopup(liveops::IFeatureManager& featureManager, std::shared_ptr<MapFeatureHandler> featureHandler)
       : featureManager(featureManager), featureHandler(std::move(featureHandler)) {}
@@ -140,7 +140,7 @@ class MapFeaturePopup : public IMapPopup {
 class MapFeatureStartPopup : public MapFeaturePopup {
  public:
   using MapFeaturePopup::MapFeaturePopup;
-  void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   // The manager lives for the process.
@@ -152,7 +152,7 @@ class MapFeatureStartPopup : public MapFeaturePopup {
 class MapFeatureSessionStartPopup : public MapFeaturePopup {
  public:
   using MapFeaturePopup::MapFeaturePopup;
-  void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   static Routine ShowPopup(std::shared_ptr<MapFeatureHandler> handler);
@@ -162,7 +162,7 @@ class MapFeatureSessionStartPopup : public MapFeaturePopup {
 class MapFeatureEndPopup : public MapFeaturePopup {
  public:
   using MapFeaturePopup::MapFeaturePopup;
-  void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   static Routine ShowPopup(liveops::IFeatureManager* featureManager, std::shared_ptr<MapFeatureHandler> handler);

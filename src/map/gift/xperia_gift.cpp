@@ -47,7 +47,7 @@ XperiaGiftPopupManager::XperiaGiftPopupManager(std::shared_ptr<XperiaGamesClubMa
   if (!this->manager) throw NullError("The Xperia gift needs the Xperia games club manager");
 }
 
-void XperiaGiftPopupManager::TryShowPopup(int, PopupFlow& popupFlow) {
+void XperiaGiftPopupManager::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!manager || !provider || !manager->IsSonyDevice() || QuorvelPlayerPrefs::GetBool(kRewardedKey)) return;
   popupFlow.AddPopup(ShowPopup(provider));
 }

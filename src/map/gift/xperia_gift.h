@@ -56,7 +56,7 @@ class XperiaGiftPopupManagerProvider final : public IXperiaGiftProvider {
 };
 
 // Among the map's popups once per installation on such a device: the gift, then its view.
-class XperiaGiftPopupManager final : public IMapPopup {
+class XperiaGiftPopupManager final : public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<XperiaGiftPopupManager>& type);
   static constexpr std::string_view kRewardedKey = "XperiaUserRewarded";
@@ -65,7 +65,7 @@ class XperiaGiftPopupManager final : public IMapPopup {
   XperiaGiftPopupManager(std::shared_ptr<XperiaGamesClubManager> manager,
                          std::shared_ptr<IXperiaGiftProvider> provider);
 
-  void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   static Routine ShowPopup(std::shared_ptr<IXperiaGiftProvider> provider);

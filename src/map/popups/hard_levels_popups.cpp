@@ -19,7 +19,7 @@ void MainMapHardLevelsReachedPopup::Describe(TypeBuilder<MainMapHardLevelsReache
   type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsReachedPopup");
 }
 
-void MainMapHardLevelsReachedPopup::TryShowPopup(int, PopupFlow& popupFlow) {
+void MainMapHardLevelsReachedPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
   if (!popups.CanShowPopups(levelProxy, progression::RangeMatchFilter::Any)) return;
   activation->RefreshFeatures();
@@ -34,7 +34,7 @@ void MainMapHardLevelsReminderPopup::Describe(TypeBuilder<MainMapHardLevelsRemin
   type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsReminderPopup");
 }
 
-void MainMapHardLevelsReminderPopup::TryShowPopup(int, PopupFlow& popupFlow) {
+void MainMapHardLevelsReminderPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
   const auto data = activation->GetActivationDataForLevelInRange(levelProxy, progression::RangeMatchFilter::Any);
   if (!data || !data->HasShowedStartedPopup() || activation->ShouldDeactivate(levelProxy)) return;
@@ -47,7 +47,7 @@ void MainMapHardLevelsCompletedPopup::Describe(TypeBuilder<MainMapHardLevelsComp
   type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsCompletedPopup");
 }
 
-void MainMapHardLevelsCompletedPopup::TryShowPopup(int, PopupFlow& popupFlow) {
+void MainMapHardLevelsCompletedPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   levelProxy = mainProgression.GetFarthestCompletedLevelProxy();
   if (!popups.CanShowPopups(levelProxy, progression::RangeMatchFilter::End)) return;
   const auto data = activation->GetActivationDataForLevelInRange(levelProxy, progression::RangeMatchFilter::End);
@@ -62,7 +62,7 @@ void MainMapHardLevelsExpiredPopup::Describe(TypeBuilder<MainMapHardLevelsExpire
   type.FullName("QuorvelModules.HardLevels.Popups.MainMapHardLevelsExpiredPopup");
 }
 
-void MainMapHardLevelsExpiredPopup::TryShowPopup(int, PopupFlow& popupFlow) {
+void MainMapHardLevelsExpiredPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   levelProxy = mainProgression.GetFarthestUnlockedLevelProxy();
   activation->RefreshFeatures();
   if (!activation->IsFeatureExpired(levelProxy)) return;

@@ -22,7 +22,7 @@ class IHardLevelsPopups {
 };
 
 // The popups that the hard levels ask the map for, between levels. Each keeps the level it was last asked about.
-class HardLevelsMapPopup : public IMapPopup {
+class HardLevelsMapPopup : public views::IMapPopup {
  public:
   HardLevelsMapPopup(progression::IMainProgression& mainProgression, IHardLevelsPopups& popups,
                      std::shared_ptr<progression::IHardLevelsActivation> activation,
@@ -45,7 +45,7 @@ class MainMapHardLevelsReachedPopup final : public HardLevelsMapPopup {
  public:
   static void Describe(TypeBuilder<MainMapHardLevelsReachedPopup>& type);
   using HardLevelsMapPopup::HardLevelsMapPopup;
-  void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 // While the range runs, after the started view was seen.
@@ -53,7 +53,7 @@ class MainMapHardLevelsReminderPopup final : public HardLevelsMapPopup {
  public:
   static void Describe(TypeBuilder<MainMapHardLevelsReminderPopup>& type);
   using HardLevelsMapPopup::HardLevelsMapPopup;
-  void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 // The range's last level is won.
@@ -61,7 +61,7 @@ class MainMapHardLevelsCompletedPopup final : public HardLevelsMapPopup {
  public:
   static void Describe(TypeBuilder<MainMapHardLevelsCompletedPopup>& type);
   using HardLevelsMapPopup::HardLevelsMapPopup;
-  void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 // The time ran out: with the view where views are on, else silently.
@@ -69,7 +69,7 @@ class MainMapHardLevelsExpiredPopup final : public HardLevelsMapPopup {
  public:
   static void Describe(TypeBuilder<MainMapHardLevelsExpiredPopup>& type);
   using HardLevelsMapPopup::HardLevelsMapPopup;
-  void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 };
 
 // The four popups, in the order of the map: completed, expired, reached, reminder.
@@ -79,12 +79,12 @@ class HardLevelsPopups final : public IHardLevelsPopups {
                    std::shared_ptr<progression::IHardLevelsActivation> activation,
                    std::shared_ptr<progression::IControllersFactory> controllersFactory);
   bool CanShowPopups(const progression::LevelProxy& level, progression::RangeMatchFilter filter) override;
-  const std::vector<std::shared_ptr<IMapPopup>>& Popups() const { return popups; }
+  const std::vector<std::shared_ptr<views::IMapPopup>>& Popups() const { return popups; }
 
  private:
   ConfigGetter<DifficultyConfig> configGetter;
   std::shared_ptr<progression::IHardLevelsActivation> activation;
-  std::vector<std::shared_ptr<IMapPopup>> popups;
+  std::vector<std::shared_ptr<views::IMapPopup>> popups;
 };
 
 struct HardLevelsPopupsSystem {

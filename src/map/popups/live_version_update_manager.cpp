@@ -16,7 +16,7 @@ void LiveVersionUpdateManager::Describe(TypeBuilder<LiveVersionUpdateManager>& t
   type.FullName("LiveVersionUpdateManager");
 }
 
-void LiveVersionUpdateManager::TryShowPopup(int, PopupFlow& popupFlow) {
+void LiveVersionUpdateManager::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (ShouldShowPopup()) popupFlow.AddPopup(ShowPopup());
 }
 

@@ -20,12 +20,12 @@ std::shared_ptr<MapPopupManager>& TheInstance() {
 }
 
 // Entries stay with their objects for the life of the process, so a later configuration changes none of them.
-std::unordered_map<const IMapPopup*, PopupConfigData>& ConfigCache() {
-  static std::unordered_map<const IMapPopup*, PopupConfigData> cache;
+std::unordered_map<const views::IMapPopup*, PopupConfigData>& ConfigCache() {
+  static std::unordered_map<const views::IMapPopup*, PopupConfigData> cache;
   return cache;
 }
 
-const PopupConfigData& ConfigOf(const PopupFlow& flow) { return GetConfigData(flow.MapPopup()); }
+const PopupConfigData& ConfigOf(const views::PopupFlow& flow) { return GetConfigData(flow.MapPopup()); }
 
 bool IsBlocking(PopupType type) { return type == PopupType::BlockOtherPopups || type == PopupType::BlockFlow; }
 
@@ -69,15 +69,13 @@ void PopupConfig::Describe(TypeBuilder<PopupConfig>& type) {
       .Json("popupConfigDatas", &T::PopupConfigDatas);
 }
 
-void PopupFlow::RemovePopups(int number) {
-  if (ConfigOf(*this).IsUrgent || number <= 0) return;
-  const auto count = std::min<size_t>(static_cast<size_t>(number), popupFlows.size());
-  popupFlows.erase(popupFlows.begin(), popupFlows.begin() + static_cast<std::ptrdiff_t>(count));
+void RemovePopups(views::PopupFlow& flow, int number) {
+  if (!ConfigOf(flow).IsUrgent) flow.DropPopups(number);
 }
 
-std::string PopupClassName(const IMapPopup& mapPopup) { return UnqualifiedName(typeid(mapPopup)); }
+std::string PopupClassName(const views::IMapPopup& mapPopup) { return UnqualifiedName(typeid(mapPopup)); }
 
-const PopupConfigData& GetConfigData(const IMapPopup& mapPopup) {
+const PopupConfigData& GetConfigData(const views::IMapPopup& mapPopup) {
   auto& cache = ConfigCache();
   if (const auto cached = cache.find(&mapPopup); cached != cache.end()) return cached->second;
 
@@ -126,9 +124,9 @@ MapPopupManager& MapPopupManager::Instance() {
 
 bool MapPopupManager::HasInstance() { return TheInstance() != nullptr; }
 
-void MapPopupManager::RegisterPopupObject(std::shared_ptr<IMapPopup> popup) {
+void MapPopupManager::RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) {
   if (!popup) throw ArgumentError("A popup object to register is missing.");
-  const IMapPopup& object = *popup;
+  const views::IMapPopup& object = *popup;
   const std::type_info& type = typeid(object);
   if (std::ranges::any_of(registeredTypes, [&](const std::type_info* known) { return *known == type; })) {
     throw InvalidOperationError("Popup is already registered: " + QualifiedName(type));
@@ -137,8 +135,8 @@ void MapPopupManager::RegisterPopupObject(std::shared_ptr<IMapPopup> popup) {
   registeredTypes.push_back(&type);
 }
 
-bool MapPopupManager::DefaultSorter(const PopupFlow& first, const PopupFlow& second) {
-  const auto key = [](const PopupFlow& flow) {
+bool MapPopupManager::DefaultSorter(const views::PopupFlow& first, const views::PopupFlow& second) {
+  const auto key = [](const views::PopupFlow& flow) {
     const PopupConfigData& config = ConfigOf(flow);
     return std::tuple(config.PopupType == PopupType::BlockFlow, config.PopupType == PopupType::BlockOtherPopups,
                       !config.IsUrgent, -config.Priority);
@@ -155,17 +153,17 @@ void MapPopupManager::ResetRunStatistics() {
 
 void MapPopupManager::RefreshPopupFlows(int unlockedLevelIndex, bool newSession) {
   allCurrentPopupFlows.clear();
-  for (const std::shared_ptr<IMapPopup>& popup : popupObjects) {
+  for (const std::shared_ptr<views::IMapPopup>& popup : popupObjects) {
     if (!newSession && GetConfigData(*popup).PopupLocation == PopupLocation::SessionStart) continue;
-    auto flow = std::make_shared<PopupFlow>(*popup);
+    auto flow = std::make_shared<views::PopupFlow>(*popup);
     popup->TryShowPopup(unlockedLevelIndex, *flow);
     allCurrentPopupFlows.push_back(std::move(flow));
   }
 }
 
-std::vector<std::shared_ptr<PopupFlow>> MapPopupManager::GetPopupFlowsForLocation(PopupLocation location,
-                                                                                  bool willShowLevelStartView) const {
-  std::vector<std::shared_ptr<PopupFlow>> flows;
+std::vector<std::shared_ptr<views::PopupFlow>> MapPopupManager::GetPopupFlowsForLocation(
+    PopupLocation location, bool willShowLevelStartView) const {
+  std::vector<std::shared_ptr<views::PopupFlow>> flows;
   for (const auto& flow : allCurrentPopupFlows) {
     const PopupConfigData& config = ConfigOf(*flow);
     if (config.PopupLocation == location && (!willShowLevelStartView || config.IsUrgent)) flows.push_back(flow);
@@ -173,21 +171,21 @@ std::vector<std::shared_ptr<PopupFlow>> MapPopupManager::GetPopupFlowsForLocatio
   return flows;
 }
 
-std::vector<std::shared_ptr<PopupFlow>> MapPopupManager::GetUrgentPopupDatasForLocation(
+std::vector<std::shared_ptr<views::PopupFlow>> MapPopupManager::GetUrgentPopupDatasForLocation(
     PopupLocation location, bool willShowLevelStartView) const {
-  std::vector<std::shared_ptr<PopupFlow>> flows = GetPopupFlowsForLocation(location, willShowLevelStartView);
+  std::vector<std::shared_ptr<views::PopupFlow>> flows = GetPopupFlowsForLocation(location, willShowLevelStartView);
   std::erase_if(flows, [](const auto& flow) { return !ConfigOf(*flow).IsUrgent || !flow->NeedsToRun(); });
   return flows;
 }
 
-int MapPopupManager::GetAmountOfPopupsFromIMapPopups(const std::vector<std::shared_ptr<PopupFlow>>& flows) {
+int MapPopupManager::GetAmountOfPopupsFromIMapPopups(const std::vector<std::shared_ptr<views::PopupFlow>>& flows) {
   int popups = 0;
   for (const auto& flow : flows) popups += flow->NumberOfPopups();
   return popups;
 }
 
-std::vector<std::shared_ptr<PopupFlow>> MapPopupManager::GetClampedPopupDataListForLocation(
-    PopupLocation location, const std::vector<std::shared_ptr<PopupFlow>>& sortedFlows,
+std::vector<std::shared_ptr<views::PopupFlow>> MapPopupManager::GetClampedPopupDataListForLocation(
+    PopupLocation location, const std::vector<std::shared_ptr<views::PopupFlow>>& sortedFlows,
     const IPopupManagerProvider& runProvider, bool willShowLevelStartView) const {
   if (location != PopupLocation::SessionStart) return sortedFlows;
 
@@ -198,7 +196,7 @@ std::vector<std::shared_ptr<PopupFlow>> MapPopupManager::GetClampedPopupDataList
       GetAmountOfPopupsFromIMapPopups(GetPopupFlowsForLocation(PopupLocation::PostProgress, willShowLevelStartView));
   int count = 0;
 
-  std::vector<std::shared_ptr<PopupFlow>> admitted;
+  std::vector<std::shared_ptr<views::PopupFlow>> admitted;
   for (const auto& flow : sortedFlows) {
     if (!ConfigOf(*flow).IsUrgent || !flow->NeedsToRun()) continue;
     admitted.push_back(flow);
@@ -217,12 +215,12 @@ std::vector<std::shared_ptr<PopupFlow>> MapPopupManager::GetClampedPopupDataList
     admitted.push_back(flow);
     count += flow->NumberOfPopups();
     // The trim weighs this location alone.
-    if (count > max) flow->RemovePopups(count - max);
+    if (count > max) RemovePopups(*flow, count - max);
   }
   return admitted;
 }
 
-Routine MapPopupManager::ShowPopup(std::shared_ptr<PopupFlow> flow, EnumeratorResult<bool> shown) {
+Routine MapPopupManager::ShowPopup(std::shared_ptr<views::PopupFlow> flow, EnumeratorResult<bool> shown) {
   shown.Set(false);
   if (!GetConfigData(flow->MapPopup()).Enabled) co_return;
   for (const auto& action : flow->GetSilentActions()) {
@@ -236,7 +234,7 @@ Routine MapPopupManager::ShowPopup(std::shared_ptr<PopupFlow> flow, EnumeratorRe
 }
 
 Routine MapPopupManager::RunLocation(PopupLocation location, bool willShowLevelStartView) {
-  std::vector<std::shared_ptr<PopupFlow>> flows = GetPopupFlowsForLocation(location, willShowLevelStartView);
+  std::vector<std::shared_ptr<views::PopupFlow>> flows = GetPopupFlowsForLocation(location, willShowLevelStartView);
   if (popupSorter) {
     flows = popupSorter(location, std::move(flows));
   } else {
@@ -246,7 +244,7 @@ Routine MapPopupManager::RunLocation(PopupLocation location, bool willShowLevelS
   if (!runProvider) co_return;
   flows = GetClampedPopupDataListForLocation(location, flows, *runProvider, willShowLevelStartView);
 
-  for (const std::shared_ptr<PopupFlow>& flow : flows) {
+  for (const std::shared_ptr<views::PopupFlow>& flow : flows) {
     if (!flow->NeedsToRun()) continue;
     const EnumeratorResult<bool> shown;
     co_yield ShowPopup(flow, shown);

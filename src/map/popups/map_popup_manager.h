@@ -9,6 +9,7 @@
 #include "base/type.h"
 #include "boot/composition/system_builder.h"
 #include "platform/session/game_session_manager.h"
+#include "views/popups/map_popup.h"
 
 // The popups that features show when the main map comes into view: which of them appear, in which order and how many.
 // Each feature registers one popup object; on every run the object adds what it wants to show now to a fresh flow, and
@@ -59,41 +60,6 @@ struct MapPopupIdentifierAttribute {
   std::string Identifier;
 };
 
-class PopupFlow;
-
-// What a feature registers: asked on every run what it wants to show now. It shows nothing itself; the routines it adds
-// run later in the order the manager chooses, and may not run at all.
-class IMapPopup {
- public:
-  virtual ~IMapPopup() = default;
-  virtual void TryShowPopup(int unlockedLevelIndex, PopupFlow& popupFlow) = 0;
-};
-
-// One popup object's wishes for one run: popup routines, each showing a view and waiting for it, and silent actions,
-// which run at the flow's turn before its popups and never count as shown.
-class PopupFlow {
- public:
-  explicit PopupFlow(IMapPopup& mapPopup) : mapPopup(&mapPopup) {}
-
-  IMapPopup& MapPopup() const { return *mapPopup; }
-
-  void AddPopup(Routine routine) { popupFlows.push_back(std::move(routine)); }
-  void AddSilentAction(std::function<void()> callback) { silentActions.push_back(std::move(callback)); }
-  const std::vector<Routine>& GetPopups() const { return popupFlows; }
-  const std::vector<std::function<void()>>& GetSilentActions() const { return silentActions; }
-  // Drops the first `number` popups, keeping the later ones; an urgent flow keeps them all.
-  void RemovePopups(int number);
-
-  bool NeedsToRun() const { return !popupFlows.empty() || !silentActions.empty(); }
-  bool AnythingToShow() const { return !popupFlows.empty(); }
-  int NumberOfPopups() const { return static_cast<int>(popupFlows.size()); }
-
- private:
-  IMapPopup* mapPopup;
-  std::vector<Routine> popupFlows;
-  std::vector<std::function<void()>> silentActions;
-};
-
 // How the last completed run went.
 struct PopupResult {
   int numPopupsShowed = 0;  // popup routines that ran to their end
@@ -114,8 +80,8 @@ class IPopupManagerProvider {
 };
 
 // Orders the flows of one location; replaces the default order for every location.
-using PopupSorter = std::function<std::vector<std::shared_ptr<PopupFlow>>(PopupLocation location,
-                                                                          std::vector<std::shared_ptr<PopupFlow>>)>;
+using PopupSorter = std::function<std::vector<std::shared_ptr<views::PopupFlow>>(
+    PopupLocation location, std::vector<std::shared_ptr<views::PopupFlow>>)>;
 
 class IMapPopupManager {
  public:
@@ -127,7 +93,7 @@ class IMapPopupManager {
   virtual std::shared_ptr<const PopupResult> popupResult() const = 0;
   virtual void ConsumeNewSession() = 0;
   // Once per class: a second object of a class already registered is an error. Registrations last for the process.
-  virtual void RegisterPopupObject(std::shared_ptr<IMapPopup> popup) = 0;
+  virtual void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) = 0;
   // One run. `levelUnlockedIndex` is the level just unlocked, or -1 when there was no progress.
   virtual Routine Run(std::shared_ptr<IPopupManagerProvider> provider, bool willShowLevelStartView,
                       int levelUnlockedIndex) = 0;
@@ -141,9 +107,7 @@ class MapPopupManager final : public Object, public IMapPopupManager {
   using PopupLocation = map::PopupLocation;
   using PopupType = map::PopupType;
   using PopupConfig = map::PopupConfig;
-  using PopupFlow = map::PopupFlow;
   using PopupResult = map::PopupResult;
-  using IMapPopup = map::IMapPopup;
   using IPopupManagerProvider = map::IPopupManagerProvider;
 
   static void Describe(TypeBuilder<MapPopupManager>& type);
@@ -159,18 +123,18 @@ class MapPopupManager final : public Object, public IMapPopupManager {
   std::shared_ptr<const PopupResult> popupResult() const override { return result; }
   void ConsumeNewSession() override { isNewSession = false; }
   bool IsNewSession() const { return isNewSession; }
-  void RegisterPopupObject(std::shared_ptr<IMapPopup> popup) override;
+  void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) override;
   Routine Run(std::shared_ptr<IPopupManagerProvider> provider, bool willShowLevelStartView,
               int levelUnlockedIndex) override;
   Routine RunCustomLocation(std::shared_ptr<IPopupManagerProvider> provider, bool willShowLevelStartView,
                             int levelUnlockedIndex, PopupLocation location) override;
 
   // The registered objects, in the order they are asked.
-  const std::vector<std::shared_ptr<IMapPopup>>& PopupObjects() const { return popupObjects; }
+  const std::vector<std::shared_ptr<views::IMapPopup>>& PopupObjects() const { return popupObjects; }
 
   // The default order of two flows: BlockFlow last, then BlockOtherPopups, then urgent first, then higher priority.
   // Flows equal on all four keep the order in which they were asked.
-  static bool DefaultSorter(const PopupFlow& first, const PopupFlow& second);
+  static bool DefaultSorter(const views::PopupFlow& first, const views::PopupFlow& second);
 
  private:
   explicit MapPopupManager(PopupSorter popupSorter) : popupSorter(std::move(popupSorter)) {}
@@ -179,22 +143,22 @@ class MapPopupManager final : public Object, public IMapPopupManager {
   // Starts the statistics of a run, and gives the exit handler that leaves its result and clears the running mark.
   markers::OnExit BeginRun(std::shared_ptr<IPopupManagerProvider> runProvider);
   void RefreshPopupFlows(int unlockedLevelIndex, bool newSession);
-  std::vector<std::shared_ptr<PopupFlow>> GetPopupFlowsForLocation(PopupLocation location,
-                                                                   bool willShowLevelStartView) const;
-  std::vector<std::shared_ptr<PopupFlow>> GetUrgentPopupDatasForLocation(PopupLocation location,
-                                                                         bool willShowLevelStartView) const;
-  static int GetAmountOfPopupsFromIMapPopups(const std::vector<std::shared_ptr<PopupFlow>>& flows);
-  std::vector<std::shared_ptr<PopupFlow>> GetClampedPopupDataListForLocation(
-      PopupLocation location, const std::vector<std::shared_ptr<PopupFlow>>& sortedFlows,
+  std::vector<std::shared_ptr<views::PopupFlow>> GetPopupFlowsForLocation(PopupLocation location,
+                                                                          bool willShowLevelStartView) const;
+  std::vector<std::shared_ptr<views::PopupFlow>> GetUrgentPopupDatasForLocation(PopupLocation location,
+                                                                                bool willShowLevelStartView) const;
+  static int GetAmountOfPopupsFromIMapPopups(const std::vector<std::shared_ptr<views::PopupFlow>>& flows);
+  std::vector<std::shared_ptr<views::PopupFlow>> GetClampedPopupDataListForLocation(
+      PopupLocation location, const std::vector<std::shared_ptr<views::PopupFlow>>& sortedFlows,
       const IPopupManagerProvider& runProvider, bool willShowLevelStartView) const;
   Routine RunLocation(PopupLocation location, bool willShowLevelStartView);
-  Routine ShowPopup(std::shared_ptr<PopupFlow> flow, EnumeratorResult<bool> shown);
+  Routine ShowPopup(std::shared_ptr<views::PopupFlow> flow, EnumeratorResult<bool> shown);
 
   std::shared_ptr<PopupResult> result;
-  std::vector<std::shared_ptr<IMapPopup>> popupObjects;
+  std::vector<std::shared_ptr<views::IMapPopup>> popupObjects;
   std::vector<const std::type_info*> registeredTypes;
   PopupSorter popupSorter;
-  std::vector<std::shared_ptr<PopupFlow>> allCurrentPopupFlows;
+  std::vector<std::shared_ptr<views::PopupFlow>> allCurrentPopupFlows;
   std::shared_ptr<IPopupManagerProvider> provider;
   bool isPopupFlowRunning = false;
   bool flowBroken = false;
@@ -206,9 +170,11 @@ class MapPopupManager final : public Object, public IMapPopupManager {
 
 // The configuration entry of a popup object: the first entry named after its class, else after its class's
 // MapPopupIdentifierAttribute. Kept for the object for the rest of the process. A missing entry is an error.
-const PopupConfigData& GetConfigData(const IMapPopup& mapPopup);
+const PopupConfigData& GetConfigData(const views::IMapPopup& mapPopup);
+// Drops the first `number` popups of a flow, keeping the later ones; an urgent flow keeps them all.
+void RemovePopups(views::PopupFlow& flow, int number);
 // The name that "popupClassName" matches: the object's own class, without namespaces or outer classes.
-std::string PopupClassName(const IMapPopup& mapPopup);
+std::string PopupClassName(const views::IMapPopup& mapPopup);
 
 struct MapPopupsSystem {
   std::shared_ptr<IMapPopupManager> mapPopupManager;

@@ -14,7 +14,7 @@ PlayerConsentPopup::PlayerConsentPopup(std::shared_ptr<analytics::PlayerConsent:
   if (!playerConsentsPresenter) throw ArgumentError("The consent popup needs the consents presenter.");
 }
 
-void PlayerConsentPopup::TryShowPopup(int, PopupFlow& popupFlow) {
+void PlayerConsentPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   popupFlow.AddPopup(playerConsentsPresenter->Show());
 }
 

@@ -205,7 +205,7 @@ std::string FormatHoursMinutesSeconds(int totalSeconds) {
   return fmt::format("{:02}:{:02}:{:02}", totalSeconds / 3600, totalSeconds / 60 % 60, totalSeconds % 60);
 }
 
-void LivesManager::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void LivesManager::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (HasInfiniteLives()) return;
   const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
   if (!progression ||

@@ -11,10 +11,10 @@
 #include "base/routine.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/shop/shop_manager.h"
-#include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/notifications/local_notifications.h"
 #include "platform/time/time_tracker.h"
+#include "views/popups/map_popup.h"
 
 namespace tobrin::shop {
 
@@ -38,7 +38,7 @@ struct LivesConfig {
 // The rules of lives: a lost level costs one, they come back one at a time up to the maximum, and a period of
 // unlimited lives suspends the cost. The count is the inventory item "Life"; the period is the countdown
 // "InfiniteLivesTimeStamp".
-class LivesManager final : public Object, public map::IMapPopup {
+class LivesManager final : public Object, public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<LivesManager>& type);
 
@@ -71,7 +71,7 @@ class LivesManager final : public Object, public map::IMapPopup {
   void FillAllLives();
 
   // Offers unlimited lives on the map once the player is far enough and has none running.
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
   bool HasLoggedIntoExternalAccount() const;
   std::shared_ptr<const LivesConfig> Config() const;

@@ -6,7 +6,7 @@ void UserSupportNewMessagesPopup::Describe(TypeBuilder<UserSupportNewMessagesPop
   type.FullName("UserSupportNewMessagesPopup");
 }
 
-void UserSupportNewMessagesPopup::TryShowPopup(int, map::PopupFlow& popupFlow) {
+void UserSupportNewMessagesPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   if (!controllerFactory || !controllerFactory->CreatePopupViewController()->CanShowPopup()) return;
   popupFlow.AddPopup(ShowPopup(controllerFactory));
 }
@@ -20,7 +20,7 @@ Routine UserSupportNewMessagesPopup::ShowPopup(
 
 UserSupportForMapPopupsSystem UserSupportForMapPopupsSystemBuilder::Build(
     std::shared_ptr<platform::IUserSupportViewControllerFactory> viewControllerFactory,
-    map::IMapPopupManager& mapPopupManager) {
+    views::IMapPopupManager& mapPopupManager) {
   auto factory = std::dynamic_pointer_cast<ViewControllers::UserSupportViewControllerFactory>(viewControllerFactory);
   auto popup = std::make_shared<UserSupportNewMessagesPopup>(std::move(factory));
   mapPopupManager.RegisterPopupObject(popup);

@@ -13,14 +13,14 @@
 // read the new messages.
 namespace tobrin::support::UserSupport::MapPopup {
 
-class UserSupportNewMessagesPopup final : public map::IMapPopup {
+class UserSupportNewMessagesPopup final : public views::IMapPopup {
  public:
   static void Describe(TypeBuilder<UserSupportNewMessagesPopup>& type);
   explicit UserSupportNewMessagesPopup(std::shared_ptr<ViewControllers::UserSupportViewControllerFactory> factory)
       : controllerFactory(std::move(factory)) {}
 
   // Asks for a turn only with something unread, so that an empty inbox takes no place from other popups.
-  void TryShowPopup(int unlockedLevelIndex, map::PopupFlow& popupFlow) override;
+  void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
   static Routine ShowPopup(std::shared_ptr<ViewControllers::UserSupportViewControllerFactory> factory);
@@ -35,7 +35,7 @@ struct UserSupportForMapPopupsSystem {
 struct UserSupportForMapPopupsSystemBuilder : ISystemBuilder {
   static UserSupportForMapPopupsSystem Build(
       std::shared_ptr<platform::IUserSupportViewControllerFactory> viewControllerFactory,
-      map::IMapPopupManager& mapPopupManager);
+      views::IMapPopupManager& mapPopupManager);
 };
 
 }  // namespace tobrin::support::UserSupport::MapPopup
