@@ -9,16 +9,32 @@
 #include "core/random/random_helper.h"
 #include "engine/app/application.h"
 #include "engine/scene/scene.h"
+#include "events/leaderboards/leaderboard_manager.h"
+#include "events/tournament/tournament_manager.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "features/presents/presents_manager.h"
+#include "features/social/social_popups.h"
+#include "features/vip/vip_manager.h"
 #include "fixtures/base/fixtures.h"
+#include "level/analytics/game_analytics.h"
+#include "level/flow/hot_streak.h"
+#include "level/flow/level_records.h"
 #include "level/game/special_continue.h"
+#include "level/gates/gate_views.h"
+#include "level/screens/level_result_views.h"
 #include "level/session/level_session.h"
+#include "level/session/presents.h"
 #include "map/views/map_view.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/support/user_support_view_controller.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "progression/main/main_progression.h"
 #include "progression/release/level_release.h"
 #include "puzzle/game_events.h"
+#include "shop/lives/tournament_lives.h"
+#include "shop/shop/vip_club.h"
+#include "social/app_requests/friend_selection.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
@@ -92,6 +108,28 @@ TEST_F(BootedGame, WhatOtherFoldersLookUpIsPublishedUnderItsInterface) {
   const accounts::IAccount& account = ManagerRepository::Get<accounts::IAccount>();
   EXPECT_NE(dynamic_cast<const accounts::Account*>(&account), nullptr);
   EXPECT_FALSE(account.IsUserLoggedIn());
+}
+
+// A folder of play reaches a higher module through an interface of its own, which the boot registers for that module:
+// the very object that is registered under its class, so that both see one state.
+TEST_F(BootedGame, WhatLowerFoldersOfPlayAskOfHigherOnesIsTheHigherModuleItself) {
+  ASSERT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
+  auto* tournament = ManagerRepository::Find<events::TournamentManager>();
+  ASSERT_NE(tournament, nullptr);
+  EXPECT_EQ(ManagerRepository::Find<shop::ITournamentLives>(), tournament);
+  EXPECT_EQ(ManagerRepository::Find<progression::ITournamentLevelProgress>(), tournament);
+  EXPECT_EQ(ManagerRepository::Find<shop::IVipClub>(), ManagerRepository::Find<features::VipManager>());
+  EXPECT_EQ(ManagerRepository::Find<level::IPresents>(), ManagerRepository::Find<features::PresentsManager>());
+  EXPECT_EQ(ManagerRepository::Find<level::IDailyQuestPlay>(), ManagerRepository::Find<features::DailyQuestManager>());
+  EXPECT_EQ(ManagerRepository::Find<level::ILevelLeaderboards>(),
+            ManagerRepository::Find<events::LeaderboardManager>());
+  EXPECT_EQ(ManagerRepository::Find<level::IPlayWithFriendsInvitation>(),
+            ManagerRepository::Get<features::FacebookNotificationManager>().playWithFriends.get());
+  EXPECT_TRUE(ManagerRepository::Has<level::IHotStreak>());
+  EXPECT_TRUE(ManagerRepository::Has<level::ILevelRushProgress>());
+  EXPECT_TRUE(ManagerRepository::Has<level::IGateCelebration>());
+  EXPECT_TRUE(ManagerRepository::Has<social::IFriendSelection>());
+  EXPECT_TRUE(ManagerRepository::Has<platform::IUserSupportViewControllerFactory>());
 }
 
 TEST_F(BootedGame, NumbersReadAlikeEverywhereAndCompetitorsHaveFacesFromTheStart) {
