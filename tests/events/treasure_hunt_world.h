@@ -84,7 +84,7 @@ struct FakeProvider final : ITreasureHuntProvider {
 };
 
 // Keeps what registers with it, and runs nothing.
-class NoPopups final : public views::IMapPopupManager {
+class NoPopups final : public map::IMapPopupManager {
  public:
   bool IsPopupFlowRunning() const override { return false; }
   std::shared_ptr<map::IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }

@@ -22,7 +22,7 @@ using testing::_;
 using testing::ElementsAre;
 using testing::Return;
 
-class Popups final : public views::IMapPopupManager {
+class Popups final : public map::IMapPopupManager {
  public:
   bool IsPopupFlowRunning() const override { return false; }
   std::shared_ptr<map::IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }

@@ -32,7 +32,7 @@ class Databases final : public progression::ILevelDatabaseCollection {
   std::shared_ptr<progression::MainLevelDatabase> main = progression::MakeDatabase(std::string(130, 'L'));
 };
 
-class Popups final : public views::IMapPopupManager {
+class Popups final : public map::IMapPopupManager {
  public:
   bool IsPopupFlowRunning() const override { return false; }
   std::shared_ptr<map::IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }

@@ -45,7 +45,7 @@ LevelRushManager::LevelRushManager(liveops::IFeatureManager& featureManager,
 }
 
 std::shared_ptr<LevelRushManager> LevelRushManager::Create(liveops::IFeatureManager& featureManager,
-                                                           views::IMapPopupManager& popups,
+                                                           map::IMapPopupManager& popups,
                                                            std::shared_ptr<ILevelRushManagerProvider> provider,
                                                            ConfigGetter<LevelRushConfig> levelRushConfigGetter,
                                                            PuzzleGame::IUserSettings& userSettings,

@@ -70,7 +70,7 @@ class LevelRushManager final
                    IPlayerState& playerState);
   // The handler with its five popups, registered with the map's popups.
   static std::shared_ptr<LevelRushManager> Create(liveops::IFeatureManager& featureManager,
-                                                  views::IMapPopupManager& popups,
+                                                  map::IMapPopupManager& popups,
                                                   std::shared_ptr<ILevelRushManagerProvider> provider,
                                                   ConfigGetter<LevelRushConfig> levelRushConfigGetter,
                                                   PuzzleGame::IUserSettings& userSettings, IPlayerState& playerState);

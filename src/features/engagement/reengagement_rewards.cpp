@@ -193,7 +193,7 @@ ReengagementRewardsSystem ReengagementRewardsSystemBuilder::Build(
     playerdata::IUserSettings& userSettings, IConfigurationManager& configurationManager,
     progression::IGateManager& gates, puzzle::GameEventManager& gameEvents, economy::IInventoryManager& inventory,
     progression::IMainProgression& mainProgression, std::shared_ptr<views::IUIViewManager> viewManager,
-    views::IMapPopupManager& mapPopups) {
+    map::IMapPopupManager& mapPopups) {
   const auto provider = std::make_shared<ReengagementProviderImplmentations>(userSettings, configurationManager, gates,
                                                                              gameEvents, inventory);
   const auto manager = std::make_shared<ReengagementRewardManager>(mainProgression, provider);

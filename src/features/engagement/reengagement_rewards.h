@@ -164,7 +164,7 @@ struct ReengagementRewardsSystemBuilder {
                                          puzzle::GameEventManager& gameEvents, economy::IInventoryManager& inventory,
                                          progression::IMainProgression& mainProgression,
                                          std::shared_ptr<views::IUIViewManager> viewManager,
-                                         views::IMapPopupManager& mapPopups);
+                                         map::IMapPopupManager& mapPopups);
 };
 
 }  // namespace tobrin::features

@@ -83,7 +83,7 @@ void SpecialOfferNewOfferPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
   }
 }
 
-void SpecialOffersForMapPopupsSystemBuilder::Build(views::IMapPopupManager& mapPopupManager,
+void SpecialOffersForMapPopupsSystemBuilder::Build(map::IMapPopupManager& mapPopupManager,
                                                    const SpecialOffersSystemResult& result,
                                                    std::shared_ptr<views::IViewPresenter> viewManager) {
   mapPopupManager.RegisterPopupObject(std::make_shared<SpecialOfferStartSessionPopup>(

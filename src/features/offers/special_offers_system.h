@@ -91,7 +91,7 @@ class SpecialOfferNewOfferPopup final : public Object, public views::IMapPopup {
 };
 
 struct SpecialOffersForMapPopupsSystemBuilder {
-  static void Build(views::IMapPopupManager& mapPopupManager, const SpecialOffersSystemResult& result,
+  static void Build(map::IMapPopupManager& mapPopupManager, const SpecialOffersSystemResult& result,
                     std::shared_ptr<views::IViewPresenter> viewManager);
 };
 

@@ -97,8 +97,7 @@ void FacebookNotificationManager::Describe(TypeBuilder<FacebookNotificationManag
   type.FullName("FacebookNotificationManager").Base<Object>();
 }
 
-FacebookNotificationManager::FacebookNotificationManager(accounts::IAccount& account,
-                                                         views::IMapPopupManager& mapPopups)
+FacebookNotificationManager::FacebookNotificationManager(accounts::IAccount& account, map::IMapPopupManager& mapPopups)
     : playWithFriends(std::make_shared<PlayWithFriendsManager>(account)),
       sendLivesToFriends(std::make_shared<SendLivesToFriendsManager>()) {
   mapPopups.RegisterPopupObject(playWithFriends);

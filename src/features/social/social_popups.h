@@ -44,7 +44,7 @@ class SendLivesToFriendsManager final : public views::IMapPopup {
 class FacebookNotificationManager final : public Object {
  public:
   static void Describe(TypeBuilder<FacebookNotificationManager>& type);
-  FacebookNotificationManager(accounts::IAccount& account, views::IMapPopupManager& mapPopups);
+  FacebookNotificationManager(accounts::IAccount& account, map::IMapPopupManager& mapPopups);
 
   std::shared_ptr<PlayWithFriendsManager> playWithFriends;
   std::shared_ptr<SendLivesToFriendsManager> sendLivesToFriends;

@@ -126,7 +126,7 @@ HotStreakManager::HotStreakManager(liveops::IFeatureManager* featureManager,
 
 std::shared_ptr<HotStreakManager> HotStreakManager::Create(liveops::IFeatureManager* featureManager,
                                                            std::shared_ptr<IHotStreakProvider> provider,
-                                                           views::IMapPopupManager* mapPopupManager,
+                                                           map::IMapPopupManager* mapPopupManager,
                                                            IAnalytics* analytics) {
   auto manager = std::make_shared<HotStreakManager>(featureManager, std::move(provider), analytics);
   if (mapPopupManager) {

@@ -123,7 +123,7 @@ class HotStreakManager final
   // With its three map popups, the start, the progress and the visit's, registered in that order when there is a map.
   static std::shared_ptr<HotStreakManager> Create(liveops::IFeatureManager* featureManager,
                                                   std::shared_ptr<IHotStreakProvider> provider,
-                                                  views::IMapPopupManager* mapPopupManager, IAnalytics* analytics);
+                                                  map::IMapPopupManager* mapPopupManager, IAnalytics* analytics);
 
   // Queries. Without a running streak, or with the feature switched off, all of them read as nothing.
   bool IsHotStreakActive() const override;

@@ -116,7 +116,7 @@ liveops::IFeatureManager& Required(liveops::IFeatureManager* featureManager) {
 
 }  // namespace
 
-SurveyManager::SurveyManager(liveops::IFeatureManager* featureManager, views::IMapPopupManager* mapPopupManager,
+SurveyManager::SurveyManager(liveops::IFeatureManager* featureManager, map::IMapPopupManager* mapPopupManager,
                              std::shared_ptr<SurveyManagerProvider> provider, IAnalytics* analytics)
     : featureManager(Required(featureManager)), provider(std::move(provider)), analytics(analytics) {
   if (!mapPopupManager) throw ArgumentError("mapPopupManager");

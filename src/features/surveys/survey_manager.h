@@ -121,7 +121,7 @@ class SurveyManager final : public Object {
   static constexpr std::string_view kRewardTag = "SurveyReward";
 
   // Throws ArgumentError naming a missing "featureManager", "mapPopupManager" or "provider".
-  SurveyManager(liveops::IFeatureManager* featureManager, views::IMapPopupManager* mapPopupManager,
+  SurveyManager(liveops::IFeatureManager* featureManager, map::IMapPopupManager* mapPopupManager,
                 std::shared_ptr<SurveyManagerProvider> provider, IAnalytics* analytics);
 
   const std::vector<liveops::HandlerPtr>& GetSurveyHandlers() const { return featureHandlers; }

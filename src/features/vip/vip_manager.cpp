@@ -75,7 +75,7 @@ std::string VipManager::PersistableState::GetDebugInfo() const {
   return fmt::format("StartDay: {} Latest: {}", StartDayId, LatestConsumedBonusDayId);
 }
 
-VipManager::VipManager(playerdata::IUserSettings& userSettings, views::IMapPopupManager& mapPopupManager,
+VipManager::VipManager(playerdata::IUserSettings& userSettings, map::IMapPopupManager& mapPopupManager,
                        IConfigurationManager& configurationManager,
                        progression::ILevelDatabaseCollection& levelDatabaseCollection,
                        economy::IShopManager& shopManager)

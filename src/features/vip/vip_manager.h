@@ -68,7 +68,7 @@ class VipManager final : public Object, public economy::IOwnedSubscriptionObserv
     std::string PendingOrderId;      // a paid period that waits for the running club to end; empty when none
   };
 
-  VipManager(playerdata::IUserSettings& userSettings, views::IMapPopupManager& mapPopupManager,
+  VipManager(playerdata::IUserSettings& userSettings, map::IMapPopupManager& mapPopupManager,
              IConfigurationManager& configurationManager,
              progression::ILevelDatabaseCollection& levelDatabaseCollection, economy::IShopManager& shopManager);
 

@@ -20,7 +20,7 @@ Routine UserSupportNewMessagesPopup::ShowPopup(
 
 UserSupportForMapPopupsSystem UserSupportForMapPopupsSystemBuilder::Build(
     std::shared_ptr<platform::IUserSupportViewControllerFactory> viewControllerFactory,
-    views::IMapPopupManager& mapPopupManager) {
+    map::IMapPopupManager& mapPopupManager) {
   auto factory = std::dynamic_pointer_cast<ViewControllers::UserSupportViewControllerFactory>(viewControllerFactory);
   auto popup = std::make_shared<UserSupportNewMessagesPopup>(std::move(factory));
   mapPopupManager.RegisterPopupObject(popup);

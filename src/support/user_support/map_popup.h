@@ -35,7 +35,7 @@ struct UserSupportForMapPopupsSystem {
 struct UserSupportForMapPopupsSystemBuilder : ISystemBuilder {
   static UserSupportForMapPopupsSystem Build(
       std::shared_ptr<platform::IUserSupportViewControllerFactory> viewControllerFactory,
-      views::IMapPopupManager& mapPopupManager);
+      map::IMapPopupManager& mapPopupManager);
 };
 
 }  // namespace tobrin::support::UserSupport::MapPopup
