@@ -27,11 +27,11 @@ class NoScreens final : public economy::IShopManagerInterface {
   void LogCoinsSpentToAnalytics(const economy::ShopItem&, const Ref<SceneObject>&) override {}
 };
 
-class FakeScheduler final : public support::LocalNotifications::IScheduler {
+class FakeScheduler final : public platform::LocalNotifications::IScheduler {
  public:
   void EnableNotifications() override {}
   void DisableNotifications() override {}
-  void ScheduleNotification(const support::LocalNotifications::Notification& notification) override {
+  void ScheduleNotification(const platform::LocalNotifications::Notification& notification) override {
     scheduled = notification;
   }
   void CancelNotification(const std::string& id) override {
@@ -40,7 +40,7 @@ class FakeScheduler final : public support::LocalNotifications::IScheduler {
   bool AreNotificationsEnabled() const override { return true; }
   bool Contains(const std::string& id) override { return scheduled && scheduled->Id == id; }
 
-  std::optional<support::LocalNotifications::Notification> scheduled;
+  std::optional<platform::LocalNotifications::Notification> scheduled;
 };
 
 const DateTime kStart = DateTime::FromUnixSeconds(1'800'000'000);
