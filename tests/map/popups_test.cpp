@@ -291,7 +291,7 @@ TEST_F(PopupRun, AnIdentifierMatchesWhereTheClassNameDoesNot) {
   EXPECT_THAT(Shown(*(Run(false, -1), log)), ElementsAre("Renamed1"));
 }
 
-TEST(views::PopupFlow, RemovesTheFirstPopupsUnlessUrgent) {
+TEST(PopupFlow, RemovesTheFirstPopupsUnlessUrgent) {
   FakeSessions sessions;
   const auto manager = MapPopupManager::CreateInstance(sessions);
   const Log log = std::make_shared<std::vector<std::string>>();
