@@ -40,8 +40,8 @@ std::vector<std::pair<std::string, std::string>> PricesOf(const economy::ShopCon
   return prices;
 }
 
-struct TicketShopTest : ShopFixture {
-  TicketShopTest() : ShopFixture(TicketPacks(), PricesOf(TicketPacks())) {
+struct TicketShopTest : shop::ShopFixture {
+  TicketShopTest() : shop::ShopFixture(TicketPacks(), PricesOf(TicketPacks())) {
     // The shop's landscape layout places its parts as the level's popups do.
     static const bool registered =
         (RegisterEventsTypes(TypeRegistry::Global()), TypeRegistry::Global().Add<level::LandscapePlacement>(), true);
