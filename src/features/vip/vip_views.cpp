@@ -40,6 +40,9 @@ namespace {
 
 VipManager* Manager() { return ManagerRepository::Find<VipManager>(); }
 
+// At a quick pace the pauses between flying icons are shorter than a frame: those icons go together instead.
+bool LongerThanAFrame(float seconds) { return seconds >= 1.f / 60; }
+
 }  // namespace
 
 Routine ShowVipView() {
@@ -445,11 +448,11 @@ Routine VipProgramSubscriberView::Flight(int count, Vec3 begin, Vec3 end, std::s
     if (const Ref<shop::CoinAnimation> flight = icon->GetComponent<shop::CoinAnimation>()) {
       flight->StartAnimation(from, to, scale, scale);
     }
-    co_yield Wait(0.1f / pace);
+    if (LongerThanAFrame(0.1f / pace)) co_yield Wait(0.1f / pace);
   }
   co_yield Wait(0.2f / pace);
   if (overlay) overlay->AnimateCoins(overlaySprite.empty(), 1);
-  co_yield Wait(0.1f / pace);
+  if (LongerThanAFrame(0.1f / pace)) co_yield Wait(0.1f / pace);
 }
 
 }  // namespace tobrin::features
