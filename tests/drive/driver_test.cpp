@@ -1,10 +1,12 @@
 #include <sstream>
 
+#include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "engine/input/box_collider.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/scene/scene.h"
 #include "fixtures/base/fixtures.h"
+#include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "ui/input/ui_camera.h"
 
@@ -73,6 +75,25 @@ TEST_F(Drive, SaysWhatIsWrongWithACommand) {
        }) {
     EXPECT_THAT(FailureOf(line), HasSubstr(message));
   }
+}
+
+// `give` adds and takes away; an item that the inventory does not know fails the line, naming those it knows, rather
+// than adding nothing and leaving the script to fail far from its cause.
+TEST_F(Drive, GivesItemsAndNamesTheKnownOnesForAnUnknownOne) {
+  SaveGame save;
+  ManagerRepository repository;
+  repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
+  driver.Execute("give Coin 30");
+  driver.Execute("give Coin -50");
+  driver.Execute("give TicketBronze 2");
+  EXPECT_EQ(save.Facade().Coins(), 0);
+  EXPECT_EQ(save.Facade().GetAmount("TicketBronze"), 2);
+  for (const std::string line : {"give Coins 30", "give ticketbronze 1", "give Gold -1"}) {
+    SCOPED_TRACE(line);
+    EXPECT_THAT(FailureOf(line),
+                testing::AllOf(HasSubstr("There is no item"), HasSubstr("Coin, ColorDestroyer, ExtraMoves, Life")));
+  }
+  EXPECT_EQ(save.Facade().GetAmount("TicketBronze"), 2);
 }
 
 // Each dead end that the monkey meets ends its run within a minute of play, with what is on the screen.

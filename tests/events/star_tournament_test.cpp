@@ -215,6 +215,32 @@ TEST_F(StarTournament, ASubmissionWhoseAnswerWasLostGoesAgainAsItWas) {
   EXPECT_FALSE(manager->LocalPersistedState().PersistedPendingSubmission());
 }
 
+// A submission that the service refuses for what it says would be refused again each time it went, and the stars won
+// after it would wait behind it until the tournament ends: it is dropped, and what was won after it goes on its own.
+// Any other failure keeps its submission for the next try.
+TEST_F(StarTournament, ASubmissionRefusedForGoodIsDroppedAndTheStarsAfterItGo) {
+  Join();
+  RunToEnd(manager->Cloud().SubmitScore(2, nullptr));
+  RunToEnd(manager->Cloud().SubmitScore(3, nullptr));
+  const std::string refused = manager->LocalPersistedState().PersistedPendingSubmission()->Id;
+  fake.servers["/game/v2/star-tournament/submit-score"] = [refused](const Hashtable& parameters) -> std::string {
+    return parameters["submissionId"].AsString() == refused ? R"({"returnCode": -7})" : R"({"returnCode": 0})";
+  };
+  fake.calls.clear();
+  RunToEnd(manager->Cloud().SubmitScore(0, nullptr));
+  ASSERT_EQ(fake.calls.size(), 2u);
+  EXPECT_EQ(fake.calls[0].parameters["submissionId"].AsString(), refused);
+  EXPECT_NE(fake.calls[1].parameters["submissionId"].AsString(), refused);
+  EXPECT_EQ(fake.calls[1].parameters["stars"].AsInt(), 3);
+  EXPECT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 0);
+  EXPECT_FALSE(StarTournamentLocalPersistedState().PersistedPendingSubmission());
+
+  fake.Answer<cloud::StarTournamentSubmitScoreRequest>(R"({"returnCode": -1})");
+  RunToEnd(manager->Cloud().SubmitScore(1, nullptr));
+  EXPECT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 1);
+  EXPECT_EQ(StarTournamentLocalPersistedState().PersistedPendingSubmission()->Stars, 1);
+}
+
 // A process that dies once the service has counted a submission must find it stored, or it would send the same stars
 // again under a new id: the frame that stores it writes it as it ends, as the game's frames do, before it goes.
 TEST_F(StarTournament, ANewSubmissionIsWrittenBeforeItGoes) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "boot/managers/manager_repository.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/save_game.h"
@@ -105,6 +107,27 @@ TEST_F(PushRewardsTest, AmountsBelowOneOrNotWholeGrantNothing) {
   EXPECT_EQ(Amount("Coin"), coins);
   EXPECT_EQ(Amount("Life"), lives);
   EXPECT_THAT(manager->GetPendingItems(), IsEmpty());
+}
+
+// Amounts near the largest int, alone or with what the player holds and what waits to be celebrated, stop there
+// rather than wrapping round to a debt; the store reports what it took of them.
+TEST_F(PushRewardsTest, AmountsNearTheLargestIntStopThere) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  const auto manager = Make();
+  std::vector<int> changes;
+  const auto watching = game->Facade().InventoryChanged.Subscribe([&](const economy::ItemChangeInfo& change) {
+    if (change.Item == "Coin") changes.push_back(change.ChangeByAmount);
+  });
+  const int coins = Amount("Coin");
+  push.Deliver({{"notificationId", "big-1"}, {"Coins", "2147483647"}, {"ExtraMoves", "2147483640"}});
+  push.Deliver({{"notificationId", "big-2"}, {"Coins", "2147483647"}, {"ExtraMoves", "100"}});
+  EXPECT_EQ(Amount("Coin"), kLargest);
+  EXPECT_EQ(Amount("ExtraMoves"), kLargest);
+  EXPECT_THAT(changes, ElementsAre(kLargest - coins, 0));
+  EXPECT_THAT(manager->GetPendingItems(), ElementsAre(Pair(Item::Coins, kLargest), Pair(Item::ExtraMoves, kLargest)));
+  // What is held stays held, and spending works from there.
+  game->Facade().Consume("Coin", 10, std::nullopt);
+  EXPECT_EQ(Amount("Coin"), kLargest - 10);
 }
 
 TEST_F(PushRewardsTest, AGateUnlockWaitsForTheMapAcrossAnEndOfTheGame) {

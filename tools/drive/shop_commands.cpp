@@ -1,4 +1,9 @@
+#include <algorithm>
 #include <charconv>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
@@ -25,6 +30,15 @@ void AddShopCommands(Driver& driver) {
     economy::IInventoryManager& inventory = Inventory();
     const std::string item = arguments.Text(0);
     const int amount = arguments.Int(1);
+    // The store drops what it does not know, which would leave a script to fail much later.
+    if (!inventory.GetMetaData(item)) {
+      std::vector<std::string> known;
+      for (const auto& metaData : inventory.GetAllMetaDataOf<economy::InventoryItemMetaData>()) {
+        known.push_back(metaData->Id());
+      }
+      std::ranges::sort(known);
+      throw CommandError(fmt::format("There is no item \"{}\". The items are {}.", item, fmt::join(known, ", ")));
+    }
     // Negative amounts take away, down to nothing.
     if (amount >= 0) {
       inventory.Add(item, amount, "drive", std::nullopt, std::nullopt);

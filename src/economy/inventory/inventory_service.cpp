@@ -187,9 +187,12 @@ void InventoryService::Add(std::string_view item, int amount, std::optional<std:
                            std::optional<std::string> purchaseTransactionId) {
   if (amount < 0) throw ArgumentError("Should not Add Negative amount");
   if (!DoesItemExist(item)) return;
-  State().Add(item, amount);
+  PersistableState& state = State();
+  const int before = state.Get(item);
+  state.Add(item, amount);
+  // What the amount took of it: an amount stops at the largest that an int holds.
   Propagate({.Item = std::string(item),
-             .ChangeByAmount = amount,
+             .ChangeByAmount = state.Get(item) - before,
              .ProductOrCause = std::move(analyticsTag),
              .PurchaseSessionId = std::move(purchaseSessionId),
              .TransactionId = std::move(purchaseTransactionId)});

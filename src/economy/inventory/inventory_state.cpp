@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/type_builder.h"
+#include "economy/inventory/amounts.h"
 
 namespace tobrin::economy {
 
@@ -30,7 +31,11 @@ void PersistableState::MergeFromOther(const PersistableState& newest, const Pers
   merger.Merge(*this, newest, last);
 }
 
-void PersistableState::Add(std::string_view item, int amount) { items.GetOrAdd(item) += amount; }
+// An amount stops at the largest that an int holds, as a merge keeps it.
+void PersistableState::Add(std::string_view item, int amount) {
+  int& held = items.GetOrAdd(item);
+  held = AddAmounts(held, amount);
+}
 void PersistableState::Set(std::string_view item, int amount) { items.GetOrAdd(item) = amount; }
 void PersistableState::Consume(std::string_view item, int amount) { items.GetOrAdd(item) -= amount; }
 

@@ -14,6 +14,7 @@
 #include "events/startournament/star_tournament_manager.h"
 #include "liveops/manager/feature_manager.h"
 #include "platform/facade/puzzle_game.h"
+#include "platform/logging/log.h"
 #include "platform/storage/player_prefs.h"
 #include "views/localization/l.h"
 
@@ -26,6 +27,7 @@ using views::L;
 
 namespace {
 
+constexpr std::string_view kLogCategory = "StarTournament";
 // A level gives at most three stars.
 constexpr int kMostStarsOfALevel = 3;
 
@@ -220,25 +222,37 @@ Routine StarTournamentCloud::SubmitScore(int stars, std::function<void(CloudErro
     if (!alive.expired()) isSubmitting = false;
   }};
   isSubmitting = true;
-  // The stars won since a submission whose answer was lost wait for the next one.
-  std::optional<PendingSubmission> submission = state.PersistedPendingSubmission();
-  if (!submission || submission->Stars > state.PersistedUnsubmittedStars()) {
-    submission = PendingSubmission{.Id = NewGuid(), .Stars = state.PersistedUnsubmittedStars()};
-    state.SetPersistedPendingSubmission(submission);
-    // The preferences reach the disk as a frame ends, and the request goes only once this frame has: a process that
-    // dies when the service has counted it sends it again under the same id, rather than its stars under a new one.
-    for (const int64_t stored = Time::FrameCount(); Time::FrameCount() == stored;) co_yield kNextFrame;
-  }
-  const auto result = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
-  const int level = manager.FarthestUnlockedLevelNumber();
-  co_yield StarTournamentSubmitScore(FeatureId(), level, submission->Stars, submission->Id,
-                                     [result](CloudError error, const std::string&) { *result = error; });
-  if (!*result) {
-    // All in one frame, so they reach the disk together.
+  auto result = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
+  for (bool another = true; another;) {
+    another = false;
+    // The stars won since a submission whose answer was lost wait for the next one.
+    std::optional<PendingSubmission> submission = state.PersistedPendingSubmission();
+    if (!submission || submission->Stars > state.PersistedUnsubmittedStars()) {
+      submission = PendingSubmission{.Id = NewGuid(), .Stars = state.PersistedUnsubmittedStars()};
+      state.SetPersistedPendingSubmission(submission);
+      // The preferences reach the disk as a frame ends, and the request goes only once this frame has: a process that
+      // dies when the service has counted it sends it again under the same id, rather than its stars under a new one.
+      for (const int64_t stored = Time::FrameCount(); Time::FrameCount() == stored;) co_yield kNextFrame;
+    }
+    result = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
+    const int level = manager.FarthestUnlockedLevelNumber();
+    co_yield StarTournamentSubmitScore(FeatureId(), level, submission->Stars, submission->Id,
+                                       [result](CloudError error, const std::string&) { *result = error; });
     StarTournamentLocalPersistedState& after = manager.LocalPersistedState();
-    after.SetPersistedUnsubmittedStars(after.PersistedUnsubmittedStars() - submission->Stars);
-    after.SetPersistedPendingSubmission(std::nullopt);
-    CountInOwnEntry(submission->Stars, level);
+    if (!*result) {
+      // All in one frame, so they reach the disk together.
+      after.SetPersistedUnsubmittedStars(after.PersistedUnsubmittedStars() - submission->Stars);
+      after.SetPersistedPendingSubmission(std::nullopt);
+      CountInOwnEntry(submission->Stars, level);
+    } else if (**result == ReturnCode::InvalidOrMissingDataInBody) {
+      // Refused for what it says, which sending it again would not change: kept, it would hold back every star won
+      // after it until the tournament ends. It goes, and what was won meanwhile is sent on its own.
+      Log::Warning(kLogCategory, "The service refused the submission {} of {} stars for good; it is dropped.",
+                   submission->Id, submission->Stars);
+      after.SetPersistedUnsubmittedStars(after.PersistedUnsubmittedStars() - submission->Stars);
+      after.SetPersistedPendingSubmission(std::nullopt);
+      another = after.PersistedUnsubmittedStars() > 0;
+    }
   }
   if (callback) callback(*result);
 }

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "boot/managers/manager_repository.h"
 #include "core/json/json_serializer.h"
+#include "economy/inventory/amounts.h"
 #include "events/tournament/tournament_view.h"
 #include "level/analytics/game_analytics.h"
 #include "map/views/map_view.h"
@@ -263,7 +264,7 @@ void TournamentManager::SetLives(int amount) {
   OnLivesChanged();
 }
 
-void TournamentManager::ReceiveLives(int amount) { SetLives(GetNumberOfLives() + amount); }
+void TournamentManager::ReceiveLives(int amount) { SetLives(economy::AddAmounts(GetNumberOfLives(), amount)); }
 
 void TournamentManager::FillLives() {
   const int maximum = Config()->LifeRegenerationMaxCount;

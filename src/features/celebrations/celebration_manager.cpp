@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "boot/fibers/fiber_ctrl.h"
+#include "economy/inventory/amounts.h"
 #include "features/celebrations/celebration_view.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "views/localization/l.h"
@@ -74,7 +75,7 @@ const std::shared_ptr<CelebrationManager>& CelebrationManager::Shared() {
 void CelebrationManager::AddRewardForCelebration(std::string_view name, int amount) {
   if (shouldResetList) ClearRewardList();
   if (int* collected = rewardCollection->Find(name)) {
-    *collected += amount;
+    *collected = economy::AddAmounts(*collected, amount);
   } else if (amount > 0) {
     rewardCollection->Set(std::string(name), amount);
   }

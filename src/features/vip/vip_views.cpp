@@ -13,6 +13,7 @@
 #include "economy/purchasing/products.h"
 #include "economy/shop/shop_config.h"
 #include "economy/shop/shop_manager.h"
+#include "engine/input/input.h"
 #include "engine/scene/random.h"
 #include "features/dailyquests/daily_quest_dot.h"
 #include "features/dailyquests/daily_quest_manager.h"
@@ -38,6 +39,9 @@ namespace Rig = views::RigExtensions;
 namespace {
 
 VipManager* Manager() { return ManagerRepository::Find<VipManager>(); }
+
+// At a quick pace the pauses between flying icons are shorter than a frame: those icons go together instead.
+bool LongerThanAFrame(float seconds) { return seconds >= 1.f / 60; }
 
 }  // namespace
 
@@ -154,9 +158,10 @@ void VipChest::OnCreate() {
   if (questInfoDialog) questInfoDialog->Owner().SetActive(true);
 }
 
-Routine VipChest::ShowBonus(VipDayBonus bonus) {
+Routine VipChest::ShowBonus(VipDayBonus bonus, float seconds) {
   if (!chestRewardPivot) co_return;
   const Ref<SceneObject> pivot = chestRewardPivot;
+  if (!rewardScale) rewardScale = pivot->LocalScale();
   pivot->SetActive(true);
   if (chestRewardCoins) chestRewardCoins->SetText(Format("x {0}", bonus.Coins));
   const bool booster = bonus.Booster != StartBoosterType::None;
@@ -178,10 +183,9 @@ Routine VipChest::ShowBonus(VipDayBonus bonus) {
   }
   const Vec3 begin = bonusViewBeginPos ? bonusViewBeginPos->Position() : Owner().Position();
   const Vec3 end = bonusViewEndPos ? bonusViewEndPos->Position() : pivot->Position();
-  const Vec3 scale = pivot->LocalScale();
   const AnimationCurve& in = platform::Database::Curves().viewSlideIn;
-  co_yield boot::FiberHelper::RunParallel(MoveTransform(pivot, begin, end, in, 1),
-                                          ScaleTransform(pivot, Vec3(0), scale, in, 1));
+  co_yield boot::FiberHelper::RunParallel(MoveTransform(pivot, begin, end, in, seconds),
+                                          ScaleTransform(pivot, Vec3(0), *rewardScale, in, seconds));
 }
 
 Routine VipChest::ChestOpenAnimation() {
@@ -259,6 +263,7 @@ void VipProgramSubscriberView::ViewWillDisappear() {
   logicFiber.Terminate();
   animFiber.Terminate();
   scaleAnimFiber.Terminate();
+  bonusFiber.Terminate();
   if (auto* quests = ManagerRepository::Find<DailyQuestManager>()) quests->EvaluateBadgeNotificationState();
 }
 
@@ -275,10 +280,13 @@ void VipProgramSubscriberView::OnDestroy() {
   logicFiber.Terminate();
   animFiber.Terminate();
   scaleAnimFiber.Terminate();
+  bonusFiber.Terminate();
   UIView::OnDestroy();
 }
 
 void VipProgramSubscriberView::OnUpdate() {
+  // Input is off during a claim, so its taps are read here: the first one skips the rest of the show.
+  if (claiming && !hurried && (Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space))) hurried = true;
   if (!needUpdateUI) return;
   needUpdateUI = false;
   UpdateFromState();
@@ -355,41 +363,69 @@ Routine VipProgramSubscriberView::Claim() {
   co_yield Fiber::OnExit{[self = Ref(this)] {
     ui::UICamera::EnableInput();
     if (!self) return;
+    self->bonusFiber.Terminate();
+    self->claiming = false;
     if (self->currencyOverlay) self->currencyOverlay->PauseRefreshingCoins(false);
     self->needUpdateUI = true;
   }};
   if (!vipManager) co_return;
+  claiming = true;
+  hurried = false;
   ShowLayout(nullptr);
-  int daysLeft = vipManager->GetDaysLeft();
+  const int daysLeft = vipManager->GetDaysLeft();
   // Every bonus that is due goes to the inventory and is collected in this one step; what follows only shows it.
   if (currencyOverlay) currencyOverlay->PauseRefreshingCoins(true);
   const std::vector<VipDayBonus> bonuses =
       vipManager->ClaimPendingBonuses(ManagerRepository::Get<economy::InventoryManager>());
   if (vipChest) co_yield vipChest->ChestOpenAnimation();
-  bool first = true;
-  for (const VipDayBonus& bonus : bonuses) {
-    if (!first) {
-      daysLeft = std::max(0, daysLeft - 1);
-      if (daysDescriptionPart1) daysDescriptionPart1->SetText(std::to_string(daysLeft));
-      scaleAnimFiber.Start(Wobble());
+  bonusFiber.Start(ShowBonuses(bonuses, daysLeft));
+  while (!bonusFiber.IsTerminated() && !hurried) co_yield kNextFrame;
+  if (!bonusFiber.IsTerminated()) {
+    // Skipped: the calendar and the counter show where the whole show would have left them.
+    bonusFiber.Terminate();
+    ShowDaysLeft(std::max(0, daysLeft - static_cast<int>(bonuses.size()) + 1));
+    if (currencyOverlay) {
+      currencyOverlay->SetDisplayToCoins();
+      currencyOverlay->AnimateCoins(true, 1);
     }
-    first = false;
-    co_yield AnimateBonus(bonus);
   }
   if (vipChest) co_yield vipChest->ChestCloseAnimation();
 }
 
+Routine VipProgramSubscriberView::ShowBonuses(std::vector<VipDayBonus> bonuses, int daysLeft) {
+  // The first bonus takes its designed time, about three seconds; the others share four between them.
+  constexpr float kDesignedSeconds = 3;
+  constexpr float kOthersSeconds = 4;
+  const int others = static_cast<int>(bonuses.size()) - 1;
+  co_yield Fiber::OnExit{[self = Ref(this)] {
+    if (self) self->pace = 1;
+  }};
+  for (size_t index = 0; index < bonuses.size(); ++index) {
+    if (index > 0) {
+      pace = std::max(1.f, others * kDesignedSeconds / kOthersSeconds);
+      daysLeft = std::max(0, daysLeft - 1);
+      ShowDaysLeft(daysLeft);
+    }
+    co_yield AnimateBonus(bonuses[index]);
+  }
+}
+
+void VipProgramSubscriberView::ShowDaysLeft(int daysLeft) {
+  if (daysDescriptionPart1) daysDescriptionPart1->SetText(std::to_string(daysLeft));
+  scaleAnimFiber.Start(Wobble());
+}
+
 Routine VipProgramSubscriberView::AnimateBonus(VipDayBonus bonus) {
-  if (vipChest) co_yield vipChest->ShowBonus(bonus);
+  if (vipChest) co_yield vipChest->ShowBonus(bonus, 1 / pace);
   const Vec3 begin = coinSpawnPos ? coinSpawnPos->Position() : Owner().Position();
   const Vec3 end = currencyOverlay && currencyOverlay->icon ? currencyOverlay->icon->Position() : Vec3(0);
   co_yield Flight(std::clamp(bonus.Coins, 0, 5), begin, end, "", "");
   if (bonus.Booster != StartBoosterType::None) {
-    co_yield Wait(0.5f);
+    co_yield Wait(0.5f / pace);
     co_yield Flight(1, begin, end, OverlaySpriteOf(bonus.Booster), IconOf(bonus.Booster));
   }
   if (bonus.TournamentTicket != TournamentRank::None) {
-    co_yield Wait(0.5f);
+    co_yield Wait(0.5f / pace);
     co_yield Flight(1, begin, end, OverlaySpriteOf(bonus.TournamentTicket), IconOf(bonus.TournamentTicket));
   }
 }
@@ -412,11 +448,11 @@ Routine VipProgramSubscriberView::Flight(int count, Vec3 begin, Vec3 end, std::s
     if (const Ref<shop::CoinAnimation> flight = icon->GetComponent<shop::CoinAnimation>()) {
       flight->StartAnimation(from, to, scale, scale);
     }
-    co_yield Wait(0.1f);
+    if (LongerThanAFrame(0.1f / pace)) co_yield Wait(0.1f / pace);
   }
-  co_yield Wait(0.2f);
+  co_yield Wait(0.2f / pace);
   if (overlay) overlay->AnimateCoins(overlaySprite.empty(), 1);
-  co_yield Wait(0.1f);
+  if (LongerThanAFrame(0.1f / pace)) co_yield Wait(0.1f / pace);
 }
 
 }  // namespace tobrin::features

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/routine.h"
@@ -53,7 +54,8 @@ class VipChest final : public Component {
  public:
   static void Describe(TypeBuilder<VipChest>& type);
 
-  Routine ShowBonus(VipDayBonus bonus);
+  // Slides the bonus in over `seconds`.
+  Routine ShowBonus(VipDayBonus bonus, float seconds = 1);
   Routine ChestOpenAnimation();
   Routine ChestCloseAnimation();
   void ChestClosedAnimation();
@@ -74,10 +76,14 @@ class VipChest final : public Component {
 
  private:
   void OnCreate() override;
+
+  std::optional<Vec3> rewardScale;  // the reward pivot's own, taken before a bonus cut short leaves it half grown
 };
 
 // The member's calendar: the days left, and the chest that hands out every bonus that is due, or the time to the
-// next. A claim grants and collects all of them in one step before anything flies.
+// next. A claim grants and collects all of them in one step before anything flies. The first bonus shows at its
+// designed pace and the others share a few seconds, so that a month of them does not keep the player waiting; a tap
+// during the show skips the rest of it.
 class VipProgramSubscriberView final : public views::UIView {
  public:
   static void Describe(TypeBuilder<VipProgramSubscriberView>& type);
@@ -110,6 +116,8 @@ class VipProgramSubscriberView final : public views::UIView {
   Routine WaitState();
   Routine ChestIdle();
   Routine Claim();
+  Routine ShowBonuses(std::vector<VipDayBonus> bonuses, int daysLeft);
+  void ShowDaysLeft(int daysLeft);
   Routine AnimateBonus(VipDayBonus bonus);
   Routine Flight(int count, Vec3 begin, Vec3 end, std::string overlaySprite, std::string iconSprite);
 
@@ -117,7 +125,10 @@ class VipProgramSubscriberView final : public views::UIView {
   Ref<shop::CurrencyOverlay> currencyOverlay;
   VipManager* vipManager = nullptr;
   bool needUpdateUI = false;
-  Fiber logicFiber, animFiber, scaleAnimFiber;
+  bool claiming = false;
+  bool hurried = false;  // a tap during the claim's show
+  float pace = 1;        // how many times faster than designed the current bonus shows
+  Fiber logicFiber, animFiber, scaleAnimFiber, bonusFiber;
 };
 
 }  // namespace tobrin::features

@@ -1,5 +1,7 @@
 #include "map/sidebuttons/presents_button.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber.h"
@@ -25,7 +27,11 @@ void PresentsButton::OnUpdate() {
   const std::pair count{presents->NumPresents(), presents->PresentsRequiredForBonus()};
   if (count == shownCount) return;
   shownCount = count;
-  presentsCountLabel->SetText(Format("{0}/{1}", count.first, count.second));
+  presentsCountLabel->SetText(CountText(count.first, count.second));
+}
+
+std::string PresentsButton::CountText(int presents, int required) {
+  return Format("{0}/{1}", std::clamp(presents, 0, std::max(required, 0)), required);
 }
 
 void PresentsButton::PresentsClicked() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "base/routine.h"
@@ -14,6 +15,9 @@ class PresentsButton final : public Component {
   static void Describe(TypeBuilder<PresentsButton>& type);
 
   void PresentsClicked();
+  // "3/5": the presents toward the next booster, and the number that it takes. A count that covers several boosters,
+  // which are claimed one at a time, shows as full ("5/5") until what is left falls below one booster's worth.
+  static std::string CountText(int presents, int required);
 
   Ref<UILabel> presentsCountLabel;
 

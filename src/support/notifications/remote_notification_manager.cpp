@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/text.h"
+#include "economy/inventory/amounts.h"
 #include "economy/inventory/inventory_manager.h"
 #include "events/tournament/tournament_manager.h"
 #include "features/celebrations/celebration_manager.h"
@@ -31,6 +32,11 @@ std::optional<int> Amount(const std::map<std::string, std::string>& values, std:
 }
 
 }  // namespace
+
+void RemoteNotificationManager::Owe(Item item, int amount) {
+  int& owed = itemsToGive[item];
+  owed = economy::AddAmounts(owed, amount);
+}
 
 std::string_view NameOf(Item item) {
   switch (item) {
@@ -90,24 +96,24 @@ void RemoteNotificationManager::OnPushReceived(const platform::PushNotificationD
   }
   // Everything below changes the store in this frame, together with the mark of the push.
   if (const auto coins = Amount(values, "Coins")) {
-    itemsToGive[Item::Coins] += *coins;
+    Owe(Item::Coins, *coins);
     inventory.Add("Coin", *coins, std::string(kAnalyticsTag), std::nullopt, std::nullopt);
   }
   if (const auto lives = Amount(values, "Life")) {
-    itemsToGive[Item::Life] += *lives;
+    Owe(Item::Life, *lives);
     inventory.Add("Life", *lives, std::string(kAnalyticsTag), std::nullopt, std::nullopt);
   }
   if (const auto lives = Amount(values, "TournamentLife"); lives && tournament) {
-    itemsToGive[Item::TournamentLife] += *lives;
+    Owe(Item::TournamentLife, *lives);
     tournament->ReceiveLives(*lives);
   }
   if (const auto unlock = Amount(values, "GateUnlocker"); unlock && gates.PlayerOnGate()) {
-    itemsToGive[Item::GateUnlocker] += *unlock;
+    Owe(Item::GateUnlocker, *unlock);
     Prefs::SetSignedString(kPendingGateKey, std::to_string(gates.GetCurrentGateIndex()));
   }
   for (const Item booster : kBoosters) {
     if (const auto amount = Amount(values, NameOf(booster))) {
-      itemsToGive[booster] += *amount;
+      Owe(booster, *amount);
       inventory.Add(NameOf(booster), *amount, std::string(kAnalyticsTag), std::nullopt, std::nullopt);
     }
   }

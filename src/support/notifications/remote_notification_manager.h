@@ -64,6 +64,8 @@ class RemoteNotificationManager final : public Object {
  private:
   void OnPushReceived(const platform::PushNotificationData& data);
   void RestorePendingGate();
+  // Adds to what waits to be celebrated, up to the largest amount that an int holds.
+  void Owe(ReceivedItems item, int amount);
 
   economy::IInventoryManager& inventory;
   progression::IGateManager& gates;
