@@ -13,6 +13,7 @@
 #include "engine/gl/driver_scope.h"
 #include "engine/gl/gl_window.h"
 #include "engine/gl/shader_source.h"
+#include "engine/render/material.h"
 
 namespace tobrin::engine {
 namespace {
@@ -36,9 +37,10 @@ void Attach(GLuint program, GLenum kind, const std::string& text) {
   glDeleteShader(shader);
 }
 
-GLuint BuildProgram(std::optional<uint8_t> onlyShader) {
-  const std::string head =
-      "#version 300 es\n" + (onlyShader ? fmt::format("#define ONLY_SHADER {}u", *onlyShader) : "");
+GLuint BuildProgram(std::optional<GlDevice::SimpleProgram> only) {
+  std::string head = "#version 300 es\n";
+  if (only) head += fmt::format("#define ONLY_SHADER {}u\n", only->shader);
+  if (only && only->untextured) head += "#define UNTEXTURED\n";
   const GLuint program = glCreateProgram();
   Attach(program, GL_VERTEX_SHADER, head + kVertexShader);
   Attach(program, GL_FRAGMENT_SHADER, head + kFragmentShader);
@@ -178,6 +180,7 @@ GlDevice::GlDevice(Strategy strategy, size_t bandBytesPerFrame)
   glGenFramebuffers(1, &framebuffer);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  blending = true;
 }
 
 void GlDevice::Draw(const DrawList& list, int left, int bottom) {
@@ -367,6 +370,13 @@ void GlDevice::Rasterize(const DrawList& list, int left, int bottom) {
     if (batch.indexCount == 0) continue;
     strategy == Strategy::FewCalls ? DrawWhole(list, batch) : DrawInRuns(list, batch);
   }
+  Blend(true);
+}
+
+void GlDevice::Blend(bool on) {
+  if (on == blending) return;
+  on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+  blending = on;
 }
 
 void GlDevice::DrawWhole(const DrawList& list, const DrawList::Batch& batch) {
@@ -377,14 +387,24 @@ void GlDevice::DrawWhole(const DrawList& list, const DrawList::Batch& batch) {
   DrawTriangles(batch.firstIndex, batch.indexCount);
 }
 
+// A plain list is the picture that a lean one is checked against, so it is drawn without what spares the rasteriser
+// work: its pieces never cover, and it samples even the plain white texture.
+GlDevice::SimpleProgram GlDevice::SimpleProgramFor(const DrawList& list, const DrawList::Batch& batch,
+                                                   DrawList::Vertex::Style style) {
+  return {.shader = style.shader,
+          .untextured = !list.IsPlain() && batch.textures[style.textureSlot] == Texture::White()};
+}
+
 void GlDevice::DrawInRuns(const DrawList& list, const DrawList::Batch& batch) {
   const auto styleAt = [&](size_t index) { return list.Vertices()[list.Indices()[index]].style; };
   const size_t end = batch.firstIndex + batch.indexCount;
   for (size_t first = batch.firstIndex, next = first; first < end; first = next) {
     const DrawList::Vertex::Style style = styleAt(first);
     while (next < end && styleAt(next) == style) next += 3;
-    UseProgram(style.shader, list, batch);
+    UseProgram(SimpleProgramFor(list, batch, style), list, batch);
     Bind(0, batch, style.textureSlot);
+    // What only covers has nothing to blend with, and blending costs a software rasteriser much of a pixel's time.
+    Blend(!style.covers);
     DrawTriangles(first, next - first);
   }
 }
@@ -401,23 +421,25 @@ void GlDevice::BuildPrograms(const DrawList& list) {
   }
   const std::span<const DrawList::Vertex> vertices = list.Vertices();
   const std::span<const uint32_t> indices = list.Indices();
-  for (size_t index = 0; index < indices.size(); index += 3) {
-    const uint8_t shader = vertices[indices[index]].style.shader;
-    if (!compiledShaders[shader]) Program(shader);
+  for (const DrawList::Batch& batch : list.Batches()) {
+    for (size_t index = batch.firstIndex; index < batch.firstIndex + batch.indexCount; index += 3) {
+      const SimpleProgram simple = SimpleProgramFor(list, batch, vertices[indices[index]].style);
+      if (!compiledPrograms[simple.Bit()]) Program(simple);
+    }
   }
 }
 
-unsigned GlDevice::Program(std::optional<uint8_t> shader) {
-  GLuint& program = programs[shader];
+unsigned GlDevice::Program(std::optional<SimpleProgram> simple) {
+  GLuint& program = programs[simple ? simple->Bit() + 1 : 0];
   if (program == 0) {
-    program = BuildProgram(shader);
-    if (shader) compiledShaders.set(*shader);
+    program = BuildProgram(simple);
+    if (simple) compiledPrograms.set(simple->Bit());
   }
   return program;
 }
 
-void GlDevice::UseProgram(std::optional<uint8_t> shader, const DrawList& list, const DrawList::Batch& batch) {
-  const GLuint program = Program(shader);
+void GlDevice::UseProgram(std::optional<SimpleProgram> simple, const DrawList& list, const DrawList::Batch& batch) {
+  const GLuint program = Program(simple);
   glUseProgram(program);
   glUniform2f(glGetUniformLocation(program, "size"), list.Size().width, list.Size().height);
   if (batch.timer) glUniform1f(glGetUniformLocation(program, "timer"), Repeat(*batch.timer, 1));

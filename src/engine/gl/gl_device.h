@@ -22,6 +22,14 @@ class GlDevice {
 
   static Strategy BestStrategy();
 
+  // A program of the simple strategy: one shader, over one texture or over none but the plain white one.
+  struct SimpleProgram {
+    uint8_t shader = 0;
+    bool untextured = false;
+
+    size_t Bit() const { return 2 * size_t{shader} + untextured; }
+  };
+
   // What a frame sends to the card at most of the pictures that come in bands (those with a stand-in): a big map
   // tile, 1280 by 1280 with its mipmaps, takes about five frames.
   static constexpr size_t kBandBytesPerFrame = size_t{2} << 20;
@@ -78,16 +86,20 @@ class GlDevice {
   void DrawWhole(const DrawList& list, const DrawList::Batch& batch);
   void DrawInRuns(const DrawList& list, const DrawList::Batch& batch);
   void Bind(int unit, const DrawList::Batch& batch, int slot) const;
+  void Blend(bool on);
   // Compiles what the list's shaders need and is not compiled yet.
   void BuildPrograms(const DrawList& list);
-  // For one shader, or for all.
-  unsigned Program(std::optional<uint8_t> shader);
-  void UseProgram(std::optional<uint8_t> shader, const DrawList& list, const DrawList::Batch& batch);
+  static SimpleProgram SimpleProgramFor(const DrawList& list, const DrawList::Batch& batch,
+                                        DrawList::Vertex::Style style);
+  // A simple one, or the one for all shaders.
+  unsigned Program(std::optional<SimpleProgram> simple);
+  void UseProgram(std::optional<SimpleProgram> simple, const DrawList& list, const DrawList::Batch& batch);
 
   Strategy strategy;
-  std::map<std::optional<uint8_t>, unsigned> programs;
-  std::bitset<256> compiledShaders;  // of those programs, with one shader each
+  std::map<size_t, unsigned> programs;  // the general one first, then each simple one after its bit
+  std::bitset<512> compiledPrograms;    // of the simple ones
   unsigned framebuffer = 0;
+  bool blending = false;
   std::unordered_map<const Texture*, Uploaded> uploaded;
   size_t bandBytesPerFrame, bandBytes = 0;
   std::vector<const Texture*> inBands;  // in the order in which they were first drawn

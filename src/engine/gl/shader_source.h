@@ -4,7 +4,8 @@ namespace tobrin::engine {
 
 // One program serves every `Shader`, chosen per vertex, so that a change of material never ends a draw call. Textures
 // and results have their alpha multiplied in: filtering then cannot drag the colour of invisible pixels into an edge.
-// With ONLY_SHADER defined it is cut down to that shader and one texture.
+// With ONLY_SHADER defined it is cut down to that shader and one texture; with UNTEXTURED too, to that shader over the
+// plain white texture, which it then need not sample.
 
 inline constexpr const char* kVertexShader = R"(
 uniform vec2 size;
@@ -39,7 +40,9 @@ out vec4 result;
 
 // Samplers take constant indices only.
 vec4 Sample(uint slot, vec2 uv) {
-#ifdef ONLY_SHADER
+#if defined(UNTEXTURED)
+  return vec4(1.0);
+#elif defined(ONLY_SHADER)
   return texture(textures[0], uv, kSharpen);
 #else
   if (slot < 4u) {

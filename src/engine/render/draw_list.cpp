@@ -142,11 +142,14 @@ bool IsEvenlySpread(std::span<const DrawList::Vertex> corners, Edges edges) {
   return std::abs(a.u + d.u - b.u - c.u) <= tolerance && std::abs(a.v + d.v - b.v - c.v) <= tolerance;
 }
 
-// Whether every pixel that it draws is opaque: the texture alone, or an opaque texture in opaque colours.
-bool DrawsOpaquely(const Material& material, const Texture& texture, std::span<const DrawList::Vertex> corners) {
+// Whether every pixel that it draws is opaque: the texture alone, or an opaque texture in opaque colours. What stands
+// in for the texture while it comes has to be opaque too.
+template <class Corner>
+bool DrawsOpaquely(const Material& material, const Texture& texture, std::span<const Corner> corners) {
   if (material.shader == Shader::Opaque) return true;
   if (material.shader != Shader::TransparentColored || !texture.IsOpaque()) return false;
-  return std::ranges::all_of(corners, [](const DrawList::Vertex& corner) { return corner.color.a == 255; });
+  if (texture.standIn && !texture.standIn->IsOpaque()) return false;
+  return std::ranges::all_of(corners, [](const Corner& corner) { return corner.color.a == 255; });
 }
 
 // The largest rectangle of pixels that one of the quads of a piece makes opaque by showing only an opaque area of its
@@ -234,7 +237,8 @@ void DrawList::Add(const MeshPart& part, const Mat4& toPixels, const Material& m
   const std::shared_ptr<Texture>& texture = material.mainTexture ? material.mainTexture : Texture::White();
   const Vertex::Style style{.textureSlot = static_cast<uint8_t>(BatchFor(material, texture, scissor)),
                             .shader = static_cast<uint8_t>(material.shader),
-                            .mirrorsOnce = texture->wrapMode == TextureWrapMode::MirrorOnce};
+                            .mirrorsOnce = texture->wrapMode == TextureWrapMode::MirrorOnce,
+                            .covers = !IsPlain() && DrawsOpaquely(material, *texture, part.vertices)};
   const uint32_t shift = static_cast<uint32_t>(vertexCount) - part.firstVertex;
   Project(part.vertices, toPixels, material, style, Extend(vertices, vertexCount, part.vertices.size()));
 
@@ -269,7 +273,7 @@ void DrawList::Add(const MeshPart& part, const Mat4& toPixels, const Material& m
                                            .pixels = pixels});
   const std::optional<Edges> rectangle =
       RectangleOf(projected, {first, part.triangles.size()}, static_cast<uint32_t>(vertexCount - projected.size()));
-  if (rectangle && DrawsOpaquely(material, *texture, projected)) {
+  if (rectangle && style.covers) {
     const auto [coverFromX, coverToX] = PixelsCovered(rectangle->left, rectangle->right);
     const auto [coverFromY, coverToY] = PixelsCovered(rectangle->bottom, rectangle->top);
     const PixelRect hides = PixelRect{coverFromX, coverFromY, coverToX, coverToY}.Intersection(scissor);

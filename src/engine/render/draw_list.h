@@ -54,7 +54,8 @@ class DrawList {
     float x, y, u, v;
     Color32 color;
     struct Style {
-      uint8_t textureSlot, shader, mirrorsOnce, unused;
+      // `covers`: every pixel that it draws is opaque, so a lean list lets the card draw it without blending.
+      uint8_t textureSlot, shader, mirrorsOnce, covers;
 
       friend bool operator==(Style, Style) = default;
     } style;

@@ -268,18 +268,27 @@ TEST_F(Pixels, OneDrawCallTakesEightTextures) {
   EXPECT_EQ(loop.Picture().DrawCalls(), 3);
 }
 
+// The simple programs leave out what a piece does not need: blending where it covers, and the texture where it has
+// only the plain white one. Each shader is drawn with and without a texture, in translucent and in opaque colours.
 TEST_F(Pixels, BothStrategiesOfTheDeviceDrawTheSame) {
   camera->backgroundColor = kBlue;
-  for (int i = 0; i < 20; ++i) {
-    const auto shader = static_cast<Shader>(i % (static_cast<int>(Shader::MaskBlobUncolored) + 1));
-    AddQuad({i * 5.f, 0, 5, 100}, {0.4f, 0.6f, 0.8f, 0.7f})
-        ->SetSharedMaterial(std::make_shared<Material>(shader, Plain({i / 20.f, 0.5f, 0.2f, 0.8f})));
+  constexpr int kShaders = static_cast<int>(Shader::MaskBlobUncolored) + 1;
+  for (int i = 0; i < 4 * kShaders; ++i) {
+    const auto shader = static_cast<Shader>(i % kShaders);
+    const bool textured = i / kShaders % 2 == 0, opaque = i / kShaders / 2 == 1;
+    AddQuad({i * 2.5f, 0, 2.5f, 100}, {0.4f, 0.6f, 0.8f, opaque ? 1 : 0.7f})
+        ->SetSharedMaterial(
+            std::make_shared<Material>(shader, textured ? Plain({i / 40.f, 0.5f, 0.2f, opaque ? 1 : 0.8f}) : nullptr));
   }
   Step();
   const GlWindow context = GlWindow::Offscreen();
   const Image onCard = GlDevice(GlDevice::Strategy::FewCalls).Capture(loop.Picture());
   const Image inSoftware = GlDevice(GlDevice::Strategy::SimplePrograms).Capture(loop.Picture());
-  for (int x = 2; x < 100; x += 5) EXPECT_THAT(RgbAt(onCard, x, 50), IsRgb(RgbAt(inSoftware, x, 50))) << x;
+  for (int i = 0; i < 4 * kShaders; ++i) {
+    const int x = static_cast<int>(i * 2.5f + 1.25f);
+    EXPECT_THAT(RgbAt(inSoftware, x, 50), IsRgb(RgbAt(onCard, x, 50)))
+        << ShaderName(static_cast<Shader>(i % kShaders)) << " " << i;
+  }
 }
 
 TEST_F(Pixels, ClippedAndUnclippedNeighboursShareADrawCallWhileNothingIsCut) {
