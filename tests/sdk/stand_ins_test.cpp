@@ -1,6 +1,7 @@
 #include <csignal>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,35 @@ TEST(StandInStateTest, AFileThatCannotBeReadIsMovedAsideAndTheStandInStartsAfres
   EXPECT_EQ(ReadFile(data / "stand-ins/billing.damaged-1.json"), R"({"charges": 2, "owned": ["coins_1")");
   EXPECT_TRUE(StandInState(data.path, "missing").values.empty());
   EXPECT_THAT(diagnostics.Messages(Severity::Warning), testing::SizeIs(2));
+}
+
+// Each write waits for the disk, and the boot saves some stand-ins as they were: those are not written again, but a
+// file that another writer changed meanwhile gets the stand-in's values back.
+TEST(StandInStateTest, ASaveWritesOnlyWhatTheFileDoesNotHoldAlready) {
+  const TemporaryFolder data;
+  const std::filesystem::path file = data / "stand-ins/crashes.json";
+  // A write puts a new file in the old one's place.
+  const auto inode = [&] {
+    struct stat info{};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  StandInState state(data.path, "crashes");
+  state.values.Set("installId", "a");
+  state.Save();
+  const auto written = inode();
+  ASSERT_NE(written, ino_t{0});
+
+  StandInState again(data.path, "crashes");
+  again.Save();
+  state.Save();
+  EXPECT_EQ(inode(), written);
+
+  WriteFile(file, R"({"installId": "b"})");
+  state.Save();
+  EXPECT_EQ(StandInState(data.path, "crashes").values["installId"].AsString(), "a");
+  state.values.Set("userId", "u");
+  state.Save();
+  EXPECT_EQ(StandInState(data.path, "crashes").values["userId"].AsString(), "u");
 }
 
 // A store link shows the stand-in's store page; installing from it makes the app one that the phone has, for good.

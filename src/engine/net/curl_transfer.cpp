@@ -18,17 +18,18 @@ constexpr long kMaxRedirects = 5;
 constexpr long kStallSeconds = 60;
 
 std::string TakeText(char* text) {
-  const std::unique_ptr<char, decltype(&curl_free)> owned(text, curl_free);
+  const std::unique_ptr<char, decltype(&curl_free)> owned(text, CurlLibrary::Get().free);
   return text ? text : "";
 }
 
 std::string HostOf(const std::string& url) {
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  const CurlLibrary& curl = CurlLibrary::Get();
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl.url(), curl.urlCleanup);
   char* host = nullptr;
-  if (url.find('\0') != std::string::npos || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+  if (url.find('\0') != std::string::npos || curl.urlSet(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
     throw ArgumentError("Malformed URL");
   }
-  curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0);
+  curl.urlGet(parsed.get(), CURLUPART_HOST, &host, 0);
   return TakeText(host);
 }
 
@@ -45,7 +46,8 @@ void RequireOneLine(std::string_view text) {
 }
 
 std::string Escape(const std::string& text) {
-  return text.empty() ? "" : TakeText(curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())));
+  return text.empty() ? ""
+                      : TakeText(CurlLibrary::Get().easyEscape(nullptr, text.data(), static_cast<int>(text.size())));
 }
 
 std::string EncodeForm(const std::vector<FormPart>& form) {
@@ -86,7 +88,7 @@ int ReceiveProgress(TransferState* state, curl_off_t total, curl_off_t received,
 }  // namespace
 
 CurlTransfer::CurlTransfer(std::shared_ptr<TransferState> state, const std::filesystem::path& loopbackCertificate)
-    : state(std::move(state)), handle(curl_easy_init()) {
+    : state(std::move(state)), handle(curl.easyInit()) {
   SetDestination(loopbackCertificate);
   SetTimeLimits();
   SetHeaders();
@@ -96,8 +98,8 @@ CurlTransfer::CurlTransfer(std::shared_ptr<TransferState> state, const std::file
 
 template <class Value>
 void CurlTransfer::Set(CURLoption option, Value value) {
-  const CURLcode result = curl_easy_setopt(Handle(), option, value);
-  if (result != CURLE_OK) throw ArgumentError(curl_easy_strerror(result));
+  const CURLcode result = curl.easySetopt(Handle(), option, value);
+  if (result != CURLE_OK) throw ArgumentError(curl.easyStrerror(result));
 }
 
 void CurlTransfer::SetDestination(const std::filesystem::path& loopbackCertificate) {
@@ -128,7 +130,7 @@ void CurlTransfer::SetTimeLimits() {
 void CurlTransfer::SetHeaders() {
   const auto append = [this](const std::string& line) {
     RequireOneLine(line);
-    headers.reset(curl_slist_append(headers.release(), line.c_str()));
+    headers.reset(curl.slistAppend(headers.release(), line.c_str()));
   };
   const OutgoingRequest& request = state->request;
   // "Name;" is how libcurl spells an empty value, and "Name:" drops a header that it would add.
@@ -158,14 +160,14 @@ void CurlTransfer::SetBody() {
 }
 
 void CurlTransfer::SetMultipartBody() {
-  multipart.reset(curl_mime_init(Handle()));
+  multipart.reset(curl.mimeInit(Handle()));
   for (const FormPart& part : state->request.form) {
     RequireOneLine(part.mimeType);
-    curl_mimepart* added = curl_mime_addpart(multipart.get());
-    curl_mime_name(added, part.name.c_str());
-    curl_mime_data(added, part.content.data(), part.content.size());
-    if (!part.fileName.empty()) curl_mime_filename(added, part.fileName.c_str());
-    if (!part.mimeType.empty()) curl_mime_type(added, part.mimeType.c_str());
+    curl_mimepart* added = curl.mimeAddpart(multipart.get());
+    curl.mimeName(added, part.name.c_str());
+    curl.mimeData(added, part.content.data(), part.content.size());
+    if (!part.fileName.empty()) curl.mimeFilename(added, part.fileName.c_str());
+    if (!part.mimeType.empty()) curl.mimeType(added, part.mimeType.c_str());
   }
   Set(CURLOPT_MIMEPOST, multipart.get());
 }
@@ -184,11 +186,11 @@ void CurlTransfer::SetCallbacks() {
 void CurlTransfer::Finish(CURLcode result) {
   if (result == CURLE_OK) {
     long statusCode = 0;
-    curl_easy_getinfo(Handle(), CURLINFO_RESPONSE_CODE, &statusCode);
+    curl.easyGetinfo(Handle(), CURLINFO_RESPONSE_CODE, &statusCode);
     state->response.statusCode = static_cast<int>(statusCode);
   } else {
     // Half a body is worse than none.
-    state->response = {.networkError = errorText[0] ? errorText : curl_easy_strerror(result),
+    state->response = {.networkError = errorText[0] ? errorText : curl.easyStrerror(result),
                        .timedOut = result == CURLE_OPERATION_TIMEDOUT,
                        .tooLong = state->response.tooLong};
   }

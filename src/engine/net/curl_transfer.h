@@ -5,8 +5,7 @@
 #include <memory>
 #include <string>
 
-#include <curl/curl.h>
-
+#include "engine/net/curl_library.h"
 #include "engine/net/web_transport.h"
 
 namespace tobrin::engine {
@@ -38,9 +37,9 @@ class CurlTransfer {
 
  private:
   struct Free {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+    void operator()(CURL* easy) const { CurlLibrary::Get().easyCleanup(easy); }
+    void operator()(curl_slist* list) const { CurlLibrary::Get().slistFreeAll(list); }
+    void operator()(curl_mime* mime) const { CurlLibrary::Get().mimeFree(mime); }
   };
 
   template <class Value>
@@ -52,6 +51,7 @@ class CurlTransfer {
   void SetMultipartBody();
   void SetCallbacks();
 
+  const CurlLibrary& curl = CurlLibrary::Get();
   std::shared_ptr<TransferState> state;
   char errorText[CURL_ERROR_SIZE] = {};
   std::string encodedForm;

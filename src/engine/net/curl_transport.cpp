@@ -4,6 +4,7 @@
 #include <csignal>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,7 +40,8 @@ void BlockBrokenPipeSignal() {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
-// The thread that runs all transfers.
+// The thread that runs all transfers. It opens libcurl before the first, so that neither the program's start nor the
+// main thread waits for it; should that fail, every request fails with the reason.
 class Worker {
  public:
   explicit Worker(std::filesystem::path loopbackCertificate) : loopbackCertificate(std::move(loopbackCertificate)) {}
@@ -48,28 +50,54 @@ class Worker {
     stopping = true;
     Wake();
     thread.join();
+    if (CURLM* handle = multi.load()) curl->multiCleanup(handle);
   }
 
   void Add(std::shared_ptr<TransferState> state) {
     const std::lock_guard lock(mutex);
+    if (unusable) return Fail(*state, *unusable);
     waiting.push_back(std::move(state));
     Wake();
   }
 
-  void Wake() { curl_multi_wakeup(multi.get()); }
+  // Until the worker has its handle, it has yet to look at what waits, and will.
+  void Wake() {
+    if (CURLM* handle = multi.load()) curl->multiWakeup(handle);
+  }
 
  private:
+  static void Fail(TransferState& state, const std::string& why) {
+    state.response.networkError = why;
+    state.finished = true;
+  }
+
   void Run() {
     BlockBrokenPipeSignal();
+    if (!Open()) return;
     while (!stopping) {
       StartWaiting();
       DropIf([](const CurlTransfer& transfer) { return transfer.IsCancelled(); });
       int active = 0;
-      curl_multi_perform(multi.get(), &active);
+      curl->multiPerform(multi, &active);
       FinishDone();
-      curl_multi_poll(multi.get(), nullptr, 0, kLongestSleepMilliseconds, nullptr);
+      curl->multiPoll(multi, nullptr, 0, kLongestSleepMilliseconds, nullptr);
     }
     DropIf([](const CurlTransfer&) { return true; });
+  }
+
+  bool Open() {
+    try {
+      curl = &CurlLibrary::Get();
+      CURLM* handle = curl->multiInit();
+      if (!handle) throw IoError("libcurl could not start.");
+      multi = handle;
+      return true;
+    } catch (const Error& error) {
+      const std::lock_guard lock(mutex);
+      unusable = error.what();
+      for (const std::shared_ptr<TransferState>& state : std::exchange(waiting, {})) Fail(*state, *unusable);
+      return false;
+    }
   }
 
   std::vector<std::shared_ptr<TransferState>> TakeWaiting() {
@@ -82,23 +110,22 @@ class Worker {
       try {
         auto transfer = std::make_unique<CurlTransfer>(state, loopbackCertificate);
         CURL* handle = transfer->Handle();
-        if (const CURLMcode result = curl_multi_add_handle(multi.get(), handle)) {
-          throw IoError(curl_multi_strerror(result));
+        if (const CURLMcode result = curl->multiAddHandle(multi, handle)) {
+          throw IoError(curl->multiStrerror(result));
         }
         running.emplace(handle, std::move(transfer));
       } catch (const Error& error) {
-        state->response.networkError = error.what();
-        state->finished = true;
+        Fail(*state, error.what());
       }
     }
   }
 
   void FinishDone() {
     int left = 0;
-    while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+    while (const CURLMsg* message = curl->multiInfoRead(multi, &left)) {
       const CURLcode result = message->data.result;
       const auto done = running.extract(message->easy_handle);
-      curl_multi_remove_handle(multi.get(), done.key());
+      curl->multiRemoveHandle(multi, done.key());
       done.mapped()->Finish(result);
     }
   }
@@ -106,16 +133,18 @@ class Worker {
   void DropIf(bool (*matches)(const CurlTransfer&)) {
     std::erase_if(running, [&](const auto& entry) {
       if (!matches(*entry.second)) return false;
-      curl_multi_remove_handle(multi.get(), entry.first);
+      curl->multiRemoveHandle(multi, entry.first);
       return true;
     });
   }
 
   const std::filesystem::path loopbackCertificate;
-  const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl_multi_init(), curl_multi_cleanup};
+  const CurlLibrary* curl = nullptr;
+  std::atomic<CURLM*> multi = nullptr;  // set once by the worker
   std::map<CURL*, std::unique_ptr<CurlTransfer>> running;
   std::mutex mutex;
   std::vector<std::shared_ptr<TransferState>> waiting;
+  std::optional<std::string> unusable;  // why libcurl could not be opened
   std::atomic<bool> stopping = false;
   std::thread thread{&Worker::Run, this};
 };
@@ -168,7 +197,6 @@ class CurlTransport : public IWebTransport {
 }  // namespace
 
 std::shared_ptr<IWebTransport> MakeCurlTransport(NetworkSettings settings) {
-  [[maybe_unused]] static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
   return std::make_shared<CurlTransport>(std::move(settings));
 }
 

@@ -9,11 +9,47 @@
 #include <vorbis/codec.h>
 
 #include "base/error.h"
+#include "engine/app/shared_library.h"
 
 namespace tobrin::engine {
 namespace {
 
 constexpr int kHeaderPackets = 3;
+
+// The functions of libtheoradec, which is opened with the first film instead of with the game: it brings a drawing
+// library and a dozen more along, and no start needs them (engine/app/shared_library.h).
+struct Theora {
+  static const Theora& Get() {
+    static const Theora theora(SharedLibrary("libtheoradec.so.1"));
+    return theora;
+  }
+
+  explicit Theora(const SharedLibrary& library) {
+    library.Find(infoInit, "th_info_init");
+    library.Find(infoClear, "th_info_clear");
+    library.Find(commentInit, "th_comment_init");
+    library.Find(commentClear, "th_comment_clear");
+    library.Find(setupFree, "th_setup_free");
+    library.Find(decodeHeaderin, "th_decode_headerin");
+    library.Find(decodeAlloc, "th_decode_alloc");
+    library.Find(decodeFree, "th_decode_free");
+    library.Find(decodePacketin, "th_decode_packetin");
+    library.Find(decodeYcbcrOut, "th_decode_ycbcr_out");
+    library.Find(granuleFrame, "th_granule_frame");
+  }
+
+  decltype(th_info_init)* infoInit;
+  decltype(th_info_clear)* infoClear;
+  decltype(th_comment_init)* commentInit;
+  decltype(th_comment_clear)* commentClear;
+  decltype(th_setup_free)* setupFree;
+  decltype(th_decode_headerin)* decodeHeaderin;
+  decltype(th_decode_alloc)* decodeAlloc;
+  decltype(th_decode_free)* decodeFree;
+  decltype(th_decode_packetin)* decodePacketin;
+  decltype(th_decode_ycbcr_out)* decodeYcbcrOut;
+  decltype(th_granule_frame)* granuleFrame;
+};
 
 // The pages of a whole file in memory, in order.
 class PageReader {
@@ -101,16 +137,17 @@ uint8_t Clamp(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)
 // The Theora stream and its decoder, which keep their place between frames.
 struct VideoDecoder::Pictures {
   Pictures() {
-    th_info_init(&info);
-    th_comment_init(&comment);
+    theora.infoInit(&info);
+    theora.commentInit(&comment);
   }
   ~Pictures() {
-    if (decoder) th_decode_free(decoder);
-    if (setup) th_setup_free(setup);
-    th_comment_clear(&comment);
-    th_info_clear(&info);
+    if (decoder) theora.decodeFree(decoder);
+    if (setup) theora.setupFree(setup);
+    theora.commentClear(&comment);
+    theora.infoClear(&info);
   }
 
+  const Theora& theora = Theora::Get();  // throws before anything else is made
   th_info info;
   th_comment comment;
   th_setup_info* setup = nullptr;
@@ -134,7 +171,7 @@ struct VideoDecoder::Pictures {
 
   Image Convert() {
     th_ycbcr_buffer planes;
-    th_decode_ycbcr_out(decoder, planes);
+    theora.decodeYcbcrOut(decoder, planes);
     const int width = static_cast<int>(info.pic_width), height = static_cast<int>(info.pic_height);
     const int left = static_cast<int>(info.pic_x), top = static_cast<int>(info.pic_y);
     const int xShift = info.pixel_fmt == TH_PF_444 ? 0 : 1;
@@ -175,7 +212,7 @@ VideoDecoder::VideoDecoder(std::string given) : bytes(std::move(given)), picture
       StreamState probe(serial);
       probe.Add(page);
       if (!probe.Next(packet)) throw FormatError("A stream of the film starts without a header.");
-      if (th_decode_headerin(&video.info, &video.comment, &video.setup, &packet) > 0) {
+      if (video.theora.decodeHeaderin(&video.info, &video.comment, &video.setup, &packet) > 0) {
         if (video.stream) throw FormatError("The film has more than one picture stream.");
         video.serial = serial;
         video.stream = std::make_unique<StreamState>(serial);
@@ -196,7 +233,7 @@ VideoDecoder::VideoDecoder(std::string given) : bytes(std::move(given)), picture
     if (serial == video.serial) {
       video.stream->Add(page);
       while (theoraHeaders < kHeaderPackets && video.stream->Next(packet)) {
-        if (th_decode_headerin(&video.info, &video.comment, &video.setup, &packet) <= 0) {
+        if (video.theora.decodeHeaderin(&video.info, &video.comment, &video.setup, &packet) <= 0) {
           throw FormatError("The film's pictures have a damaged header.");
         }
         ++theoraHeaders;
@@ -210,7 +247,7 @@ VideoDecoder::VideoDecoder(std::string given) : bytes(std::move(given)), picture
     if (!video.stream && seen.size() > 0 && !ogg_page_bos(&page)) throw FormatError("The film has no pictures.");
   }
   if (video.info.fps_denominator == 0 || video.info.fps_numerator == 0) throw FormatError("The film has no rate.");
-  video.decoder = th_decode_alloc(&video.info, video.setup);
+  video.decoder = video.theora.decodeAlloc(&video.info, video.setup);
   if (!video.decoder) throw FormatError("The film's pictures cannot be decoded.");
 
   facts.size = {static_cast<int>(video.info.pic_width), static_cast<int>(video.info.pic_height)};
@@ -225,7 +262,7 @@ VideoDecoder::VideoDecoder(std::string given) : bytes(std::move(given)), picture
       lastGranule = ogg_page_granulepos(&page);
     }
   }
-  facts.frameCount = lastGranule < 0 ? 0 : th_granule_frame(video.decoder, lastGranule) + 1;
+  facts.frameCount = lastGranule < 0 ? 0 : video.theora.granuleFrame(video.decoder, lastGranule) + 1;
   if (facts.size.width <= 0 || facts.size.height <= 0 || facts.frameCount <= 0) {
     throw FormatError("The film has no pictures.");
   }
@@ -244,7 +281,7 @@ std::optional<Image> VideoDecoder::NextFrame() {
         return std::nullopt;
       }
     }
-    const int result = th_decode_packetin(video.decoder, &packet, nullptr);
+    const int result = video.theora.decodePacketin(video.decoder, &packet, nullptr);
     if (result == 0) {
       video.last = video.Convert();
       return video.last;

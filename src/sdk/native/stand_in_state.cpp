@@ -35,8 +35,10 @@ void StandInState::MoveAside() const {
 
 void StandInState::Save() const {
   if (file.empty()) return;
+  const std::string text = WriteJson(values, true);
+  if (TryReadFile(file) == text) return;
   try {
-    WriteFile(file, WriteJson(values, true));
+    WriteFile(file, text);
   } catch (const IoError& error) {
     ReportWarning(error.what());
   }

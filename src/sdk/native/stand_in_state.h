@@ -14,7 +14,7 @@ class StandInState {
  public:
   StandInState(const std::filesystem::path& dataFolder, std::string_view name);
 
-  // A failure is a warning.
+  // A failure is a warning. A file that holds the same already is left as it is, since a write waits for the disk.
   void Save() const;
 
   Hashtable values;

@@ -3,6 +3,7 @@
 #include <future>
 #include <thread>
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -16,6 +17,15 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+
+bool IsLoaded(const char* library) {
+  void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle != nullptr;
+}
+
+// Before any test has sent a request: the game's start does not wait for libcurl and the libraries that it brings.
+const bool curlLoadedAtStart = IsLoaded("libcurl.so.4");
 
 class WebRequestTest : public testing::Test {
  protected:
@@ -75,6 +85,12 @@ TEST_F(WebRequestTest, CarriesBytesAndHeadersBothWaysWhateverTheStatus) {
   EXPECT_FALSE(request->IsNetworkError());
   EXPECT_EQ(request->ResponseHeaders().at("x-nonce"), "7");
   EXPECT_EQ(received.get_future().get().get_header_value("X-Sig"), "abc");
+}
+
+TEST_F(WebRequestTest, OpensTheNetworkLibraryForTheFirstRequestAndNotBefore) {
+  EXPECT_FALSE(curlLoadedAtStart);
+  EXPECT_EQ(Fetch({.url = Url("/hello")})->Text(), "hello");
+  EXPECT_TRUE(IsLoaded("libcurl.so.4"));
 }
 
 TEST_F(WebRequestTest, EncodesAFormOfFields) {
