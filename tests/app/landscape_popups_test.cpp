@@ -12,7 +12,7 @@ namespace tobrin::app {
 namespace {
 
 // The popups that stand too tall for a landscape screen at their upright size: lists that give up rows there, and
-// popups whose parts move beside the panel.
+// popups whose parts move beside the panel, or whose panel is wide and low there.
 constexpr const char* kTallPopups[] = {
     "Views/AchievementsView",
     "Views/ConversationView",
@@ -27,6 +27,7 @@ constexpr const char* kTallPopups[] = {
     "Views/LevelRushRewardView",
     "Views/OneLifeChallengeRewardView",
     "Views/PiggyBankCollectorView",
+    "Views/LevelStartView",
 };
 
 // On a phone turned on its side such a popup reads at least nine tenths as large as it does upright.

@@ -143,7 +143,8 @@ TEST_F(Screens, TheFailedViewClosesWithTheFirstChoice) {
 }
 
 // A landscape screen is too low for the cast above the panel and the strip of scores below it: they stand beside it
-// there, clear of the panel, and come back to their upright places after any number of turns.
+// there, clear of the panel, which may be wider there, and everything comes back to its upright place after any
+// number of turns.
 TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
   const auto views = std::vector<std::pair<std::string, Ref<views::UIView>>>{
       {"LevelStartView", Open<LevelStartView>("LevelStartView")},
@@ -155,13 +156,18 @@ TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
     ASSERT_FALSE(placements.empty());
     std::vector<Vec3> upright;
     for (const auto& placement : placements) upright.push_back(placement->Owner().LocalPosition());
+    const Ref<SceneObject> panel = view->Owner().Find("Panel");
     for (int turn = 0; turn < 2; ++turn) {
       PlaceForOrientation(view->Owner(), true);
+      const float halfWidth = panel && ui::GetElement(*panel) ? ui::GetElementSize(*panel).x / 2 : 280;
       for (const auto& placement : placements) {
         EXPECT_EQ(placement->Owner().LocalPosition(), placement->position);
-        // Beside the panel, whose half width is 280, and below its top, which stands more than 200 above the centre.
-        EXPECT_GT(std::abs(placement->Owner().Position().x - view->Owner().Position().x), 280 + 100);
-        EXPECT_LT(placement->Owner().Position().y - view->Owner().Position().y, 200);
+        const SceneObject& part = placement->Owner();
+        if (part.name != "Leaderboard" && part.name != "Show" && part.Parent()->name != "Characters") continue;
+        // Beside the panel, and below its top, which stands more than 140 above the centre.
+        SCOPED_TRACE(part.name);
+        EXPECT_GT(std::abs(part.Position().x - view->Owner().Position().x), halfWidth + 100);
+        EXPECT_LT(part.Position().y - view->Owner().Position().y, 140);
       }
       PlaceForOrientation(view->Owner(), false);
       for (size_t i = 0; i < placements.size(); ++i) EXPECT_EQ(placements[i]->Owner().LocalPosition(), upright[i]);

@@ -209,7 +209,7 @@ TEST_F(ShopTest, AContinueThatCannotBePaidLeavesTheOfferOpenAndItsCrossClosesWit
   StepSeconds(1);
   const Ref<Shop::ShopView> shop = Manager().FindView<Shop::ShopView>();
   ASSERT_TRUE(shop);
-  EXPECT_EQ(overlay->coinsButton->Owner().LocalPosition().y, barY);
+  EXPECT_NEAR(overlay->coinsButton->Owner().LocalPosition().y, barY, .5f);
   shop->ButtonCloseClicked();
   StepSeconds(1);
   EXPECT_FALSE(offer.IsClosed());

@@ -44,7 +44,8 @@ void CompetitionRewardView::Describe(TypeBuilder<CompetitionRewardView>& type) {
       .Field("claimButtonDisabled", &T::claimButtonDisabled);
 }
 
-void CompetitionRewardView::ViewDidAppear() { currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>(); }
+// From the start, so that the popup comes in clear of it.
+void CompetitionRewardView::ViewWillAppear() { currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>(); }
 
 void CompetitionRewardView::ViewWillDisappear() { animFiber.Terminate(); }
 

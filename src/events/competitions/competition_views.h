@@ -38,7 +38,7 @@ class CompetitionRewardView : public views::UIView {
   Ref<SceneObject> claimButtonDisabled;
 
  protected:
-  void ViewDidAppear() override;
+  void ViewWillAppear() override;
   void ViewWillDisappear() override;
   void ViewDidDisappear() override;
   void OnDestroy() override;

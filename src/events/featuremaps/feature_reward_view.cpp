@@ -73,7 +73,8 @@ void FeatureRewardView::ViewLoad(const views::ViewParameters& parameters) {
 
 void FeatureRewardView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
 
-void FeatureRewardView::ViewDidAppear() {
+// From the start, so that the popup comes in clear of it.
+void FeatureRewardView::ViewWillAppear() {
   if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
   if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
     // The counter starts from the balance before the reward.

@@ -66,7 +66,7 @@ class FeatureRewardView : public views::UIView {
   virtual void OnClaimFinished() {}
 
   void ViewLoad(const views::ViewParameters& parameters) override;
-  void ViewDidAppear() override;
+  void ViewWillAppear() override;
   void ScreenSizeChanged() override;
   void ViewWillDisappear() override;
   void ViewDidDisappear() override;

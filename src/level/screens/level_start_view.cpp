@@ -223,6 +223,8 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
   leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
   ShowHotStreak();
   CheckIfCloseButtonEnabled();
+  // Before the view's layer measures it for the screen.
+  PlaceForScreen(Owner());
 }
 
 // A normal level started while a hot streak runs shows the speedometer at the streak's wins.
@@ -277,7 +279,6 @@ void LevelStartView::ShowGoalCharacters(platform::GoalType goalType) {
 
 void LevelStartView::ViewWillAppear() {
   LevelStartViewBase::ViewWillAppear();
-  PlaceForScreen(Owner());
   auto* userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
   if (!userSettings) return;
   settingsSynced = userSettings->SettingsSynced.Subscribe([this] {

@@ -78,9 +78,9 @@ void RewardView::ViewLoad(const views::ViewParameters& parameters) {
   rewardObjects.clear();
 }
 
-void RewardView::ViewWillAppear() { titleLabel->SetText(title); }
-
-void RewardView::ViewDidAppear() {
+// The coin bar comes from the start, so that the popup comes in clear of it.
+void RewardView::ViewWillAppear() {
+  titleLabel->SetText(title);
   if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<CurrencyOverlay>();
   if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) {
     // The counter starts from the balance before the reward.
@@ -88,8 +88,9 @@ void RewardView::ViewDidAppear() {
       if (reward.ItemId == kCoin) overlay->PrepareDisplayInfo("", AmountOf(kCoin) - reward.Amount);
     }
   }
-  animationFiber.Start(ClaimRewards());
 }
+
+void RewardView::ViewDidAppear() { animationFiber.Start(ClaimRewards()); }
 
 void RewardView::ViewDidDisappear() {
   if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<CurrencyOverlay>();

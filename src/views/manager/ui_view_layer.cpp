@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "ui/elements/safe_area.h"
+#include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "views/manager/color_quad.h"
 #include "views/manager/ui_view_manager.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr float kBackfillFadeSeconds = 0.3f;
 constexpr float kBackfillOverhang = 1.1f;  // so that a shaken camera sees no edge
 constexpr float kClipDistance = 300;
+// Between an overlay over the top of a popup and the popup, in the overlay's units.
+constexpr float kGapBelowOverlay = 8;
 
 Rect Between(Rect rect, float bottom, float top) { return {rect.x, bottom, rect.width, top - bottom}; }
 
@@ -37,6 +40,23 @@ Zone ZoneOf(const UIView& view, float bottomZoneHeight) {
 Rect AreaOf(const UIView& view, const Zone& zone) {
   const Rect area = view.IgnoreSafeArea ? zone.whole : zone.safe;
   return view.IgnoreVerticalSafeArea ? Between(area, zone.whole.y, area.YMax()) : area;
+}
+
+// How far down from the top of its view an overlay covers: to the lowest edge of its parts that hold to the top.
+float CoveredAtTop(const UIView& overlay) {
+  const Ref<ui::UIElement> frame = overlay.GetElement();
+  float covered = 0;
+  if (!frame || !overlay.Owner().IsActiveSelf()) return covered;
+  for (const std::shared_ptr<SceneObject>& child : overlay.Owner().Children()) {
+    const Ref<ui::UIElement> part = ui::GetElement(*child);
+    if (!child->IsActiveSelf() || !part || !part->HasSizeFlag(ui::UIAutoSizing::TopAnchor) ||
+        part->HasSizeFlag(ui::UIAutoSizing::BottomAnchor)) {
+      continue;
+    }
+    const float bottom = child->LocalPosition().y - part->Size().y * child->LocalScale().y / 2;
+    covered = std::max(covered, frame->Size().y / 2 - bottom);
+  }
+  return covered;
 }
 
 }  // namespace
@@ -86,12 +106,34 @@ void UIViewLayer::ChangeLayer(int layer) {
 
 void UIViewLayer::AdjustViewAndCamSize() {
   const Zone zone = ZoneOf(*view, viewManager->BottomViewZoneHeight());
-  const Rect area = AreaOf(*view, zone);
+  const Rect whole = AreaOf(*view, zone);
   const float border = (view->UseBottomViewZone ? zone.whole.height : zone.whole.y) / Screen::Height();
   camera->rect = view->UseBottomViewZone ? Rect{0, 0, 1, border} : Rect{0, border, 1, 1};
-  if (area.height <= 0) return;
+  if (whole.height <= 0) return;
 
-  if (const Ref<PopupFit> fit = view->GetComponent<PopupFit>()) fit->Fit(area.width > area.height);
+  const Ref<PopupFit> fit = view->GetComponent<PopupFit>();
+  // A popup stands below the overlays that stand in its layer, which keep the top of the whole area. Each overlay looks
+  // as large as in the view that obtained it first, which may be this one.
+  const auto sizeFor = [this](Vec2 pixels) { return view->CalculateViewSizeForScreen(pixels); };
+  const auto cover = [this, &zone](float unitsPerPixel) {
+    float pixels = 0;
+    for (const auto& [type, overlay] : viewManager->overlays) {
+      if (overlay.users.empty() || overlay.users.back() != view) continue;
+      const Ref<UIView>& first = overlay.users.front();
+      const Ref<Camera> firstCamera = first == view ? nullptr : first->ViewCamera();
+      const float firstUnitsPerPixel =
+          firstCamera ? 2 * firstCamera->orthographicSize / zone.whole.height : unitsPerPixel;
+      const float covered = CoveredAtTop(*overlay.View);
+      if (covered > 0) pixels = std::max(pixels, (covered + kGapBelowOverlay) / firstUnitsPerPixel);
+    }
+    return pixels;
+  };
+  if (fit) {
+    // A popup that gives up rows on a landscape screen gives up as many more as the overlays take of its height.
+    const bool landscape = whole.width > whole.height;
+    fit->Fit(landscape, landscape ? cover(fit->landscapeHeight / whole.height) / whole.height : 0);
+  }
+  const Rect area = fit ? fit->KeepClearOfTheTop(whole, sizeFor, cover) : whole;
   // The camera sees the whole zone, while the view covers its area.
   const Vec2 size = view->CalculateViewSizeForScreen(area.Size());
   const float unitsPerPixel = size.y / area.height;
@@ -106,6 +148,8 @@ void UIViewLayer::AdjustViewAndCamSize() {
 }
 
 void UIViewLayer::PrepareOverlay(UIView& overlay) {
+  // A popup makes room for it.
+  if (view->GetComponent<PopupFit>()) AdjustViewAndCamSize();
   Adopt(overlay.Owner());
   overlay.GetElement()->SetSizeAndDoLayout(view->GetElementSize());
 }

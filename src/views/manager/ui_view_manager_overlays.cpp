@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 #include "ui/elements/ui_element.h"
 #include "views/manager/ui_view_manager.h"
+#include "views/view/popup_fit.h"
 
 namespace tobrin::views {
 
@@ -41,13 +42,17 @@ void UIViewManager::PlaceOverlay(UIOverlay overlay) {
   AdjustOverlaySize(overlay);
 }
 
-// It spans its last user's view, but looks as large as it does in its first user's.
+// It spans its last user's view, and what that view left free above itself for it, but looks as large as it does in
+// its first user's.
 void UIViewManager::AdjustOverlaySize(const UIOverlay& overlay) const {
   const UIView& top = *overlay.users.back();
   const float scale = top.ViewCamera()->orthographicSize / overlay.users.front()->ViewCamera()->orthographicSize;
+  const Ref<PopupFit> fit = top.GetComponent<PopupFit>();
+  const float freed = fit ? fit->FreedAtTop() : 0;
   SceneObject& object = overlay.View->Owner();
   object.SetLocalScale({scale, scale, object.LocalScale().z});
-  overlay.View->GetElement()->SetSizeAndDoLayout(top.GetElementSize() / scale);
+  object.SetLocalPosition({0, freed / 2, object.LocalPosition().z});
+  overlay.View->GetElement()->SetSizeAndDoLayout((top.GetElementSize() + Vec2(0, freed)) / scale);
 }
 
 void UIViewManager::ReleaseViewFromOverlays(const Ref<UIView>& view) {

@@ -10,12 +10,18 @@
 #include "engine/scene/scene_object.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
+#include "ui/widgets/ui_widget.h"
 
 namespace tobrin::views {
 namespace {
 
 // A list may scroll away half of its rows; below that it would show too few to find one's way in.
 constexpr float kLeastShareOfAList = 0.5f;
+// A part drawn at most this opaque is a glow, which may pass under an overlay.
+constexpr float kMostOpaqueGlow = 0.5f;
+// Closer than this, in pixels, the view stands clear enough of an overlay.
+constexpr float kClearEnough = 0.25f;
+constexpr int kRoundsToClear = 24;
 
 // Heights from the bottom up, or left to right.
 struct Span {
@@ -49,6 +55,12 @@ bool IsBackdrop(const SceneObject& object, const SceneObject& root) {
   return size.x >= view->Size().x && size.y >= view->Size().y;
 }
 
+// A glow behind the content, such as the rays around a prize: a see-through picture that holds nothing.
+bool IsGlow(const SceneObject& object) {
+  const Ref<ui::UIWidget> widget = object.GetComponent<ui::UIWidget>();
+  return widget && widget->Alpha() <= kMostOpaqueGlow && object.ChildCount() == 0;
+}
+
 bool Scrolls(const SceneObject& object) {
   return object.GetComponent<ClipRect>() || object.GetComponent<ui::UIScrollablePanel>();
 }
@@ -76,16 +88,17 @@ bool Holds(const SceneObject& object, const SceneObject* rows) {
 
 // How high the content that follows none of the view's edges stands below `object`, in the space of `root`. The rows
 // and what holds them count while hidden too, as a panel hidden until it comes in.
-void AddFixedContent(const SceneObject& object, const SceneObject& root, const SceneObject* rows, Span& span) {
+void AddFixedContent(const SceneObject& object, const SceneObject& root, const SceneObject* rows, Span& span,
+                     bool withGlows = true) {
   for (const std::shared_ptr<SceneObject>& child : object.Children()) {
     if (!child->IsActiveSelf() && !Holds(*child, rows)) continue;
-    if (FollowsAnEdge(*child) || IsBackdrop(*child, root)) continue;
+    if (FollowsAnEdge(*child) || IsBackdrop(*child, root) || (!withGlows && IsGlow(*child))) continue;
     if (const std::optional<Box> box = BoxIn(*child, root)) {
       span.Add(box->y.low);
       span.Add(box->y.high);
     }
     // What a clipped list holds beyond its rectangle is scrolled out of sight.
-    if (!child->GetComponent<ClipRect>()) AddFixedContent(*child, root, rows, span);
+    if (!child->GetComponent<ClipRect>()) AddFixedContent(*child, root, rows, span, withGlows);
   }
 }
 
@@ -133,9 +146,10 @@ float PopupFit::FittedHeight() const {
   return reach > 0 ? 2 * (reach + margin) : 0;
 }
 
-void PopupFit::Fit(bool landscape) {
+void PopupFit::Fit(bool landscape, float keptFree) {
   // Each change of size moves a list's rows, so a popup that stands as the screen wants it stays as it is.
-  if (std::exchange(fittedFor, landscape) == landscape) return;
+  const std::pair fitFor{landscape, landscape ? std::clamp(keptFree, 0.f, 0.5f) : 0.f};
+  if (std::exchange(fittedFor, fitFor) == fitFor) return;
   for (auto it = authored.rbegin(); it != authored.rend(); ++it) {
     if (!it->object) continue;
     it->object->SetLocalPosition(it->position);
@@ -152,10 +166,37 @@ void PopupFit::Fit(bool landscape) {
   const bool scrolls = Scrolls(list);
   const float least = scrolls ? kLeastShareOfAList * height : std::min(height, HeightOfContent(list));
   // A list gives what the popup stands too tall by, a flow all that it does not fill.
-  const float excess = FixedContent(Owner(), rows).Length() - (landscapeHeight - 2 * margin);
+  const float excess = FixedContent(Owner(), rows).Length() - (landscapeHeight * (1 - fitFor.second) - 2 * margin);
   const float give = std::clamp(scrolls ? excess : height, 0.f, height - least);
   if (give > 0) FollowRows({0, -give});
   PlaceInTheMiddle();
+}
+
+std::optional<float> PopupFit::TopOfContent() const {
+  Span span;
+  AddFixedContent(Owner(), Owner(), rows ? &rows->Owner() : nullptr, span, false);
+  if (span.IsEmpty()) return std::nullopt;
+  return span.high;
+}
+
+Rect PopupFit::KeepClearOfTheTop(Rect area, FunctionRef<Vec2(Vec2)> sizeFor, FunctionRef<float(float)> cover) {
+  freedAtTop = 0;
+  const std::optional<float> top = TopOfContent();
+  if (!top || area.height <= 0) return area;
+  // Each pixel given up lowers the content by a half to a whole one, as the view keeps its width or its height.
+  float freed = 0;
+  for (int round = 0; round < kRoundsToClear; ++round) {
+    const Rect below{area.x, area.y, area.width, area.height - freed};
+    const Vec2 size = sizeFor(below.Size());
+    const float unitsPerPixel = size.y / below.height;
+    const float lacking = cover(unitsPerPixel) - (freed + (size.y / 2 - *top) / unitsPerPixel);
+    if (lacking < kClearEnough) break;
+    freed = std::min(freed + lacking, area.height / 2);
+  }
+  if (freed <= 0) return area;
+  const Rect below{area.x, area.y, area.width, area.height - freed};
+  freedAtTop = freed * sizeFor(below.Size()).y / below.height;
+  return below;
 }
 
 void PopupFit::Remember(SceneObject& object) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "base/function_ref.h"
 #include "engine/scene/component.h"
 
 namespace tobrin::ui {
@@ -23,6 +25,10 @@ namespace tobrin::views {
 // up, the frames around them shrink with them, and the whole stands in the middle of the view. With `wider` the rows,
 // what holds them and the frames around them are that much wider there, so that a flow of buttons lays more of them
 // to a line; the sign and the close keep to the awning. Upright, everything is as authored.
+//
+// An overlay that stands over the top of the popup's view, as the coin bar does over a popup that shows it, stays at
+// the top of the screen; the popup keeps clear of it, with a gap, in either orientation: its view takes only the part
+// of the screen below the overlay that its content needs, and no less than it takes without one.
 class PopupFit : public Component {
  public:
   static void Describe(TypeBuilder<PopupFit>& type);
@@ -30,8 +36,18 @@ class PopupFit : public Component {
   // The height of the view that the content and the margins take, in the design's units; 0 without content.
   float FittedHeight() const;
   // Lays the rows out for a landscape screen, or back as authored. The view calls it before it loads, and its layer
-  // before it measures.
-  void Fit(bool landscape);
+  // before it measures. `keptFree` is the share of the screen's height that the popup leaves free at the top for an
+  // overlay: the rows give up as much more, so that the popup reads as large.
+  void Fit(bool landscape, float keptFree = 0);
+  // Where the content that keeps its place reaches up to in the view's space, save a glow behind it, which may pass
+  // under an overlay; nothing without content.
+  std::optional<float> TopOfContent() const;
+  // The part of `area`, in pixels, that the view takes so that its content stands below the top `cover` pixels of it:
+  // the whole of it where the content already does. `sizeFor` is the view's size for an area, and `cover` how much an
+  // overlay covers with the view's units per pixel. Remembers how much of the top it left free.
+  Rect KeepClearOfTheTop(Rect area, FunctionRef<Vec2(Vec2)> sizeFor, FunctionRef<float(float)> cover);
+  // The height that the view left free above itself for its overlays, in the view's units.
+  float FreedAtTop() const { return freedAtTop; }
 
   float margin = 12;
   Ref<ui::UIElement> rows;
@@ -52,8 +68,9 @@ class PopupFit : public Component {
   void FollowRows(Vec2 change);
   void PlaceInTheMiddle();
 
-  std::vector<Authored> authored;  // of everything that Fit moved or resized
-  std::optional<bool> fittedFor;   // landscape or not
+  std::vector<Authored> authored;                   // of everything that Fit moved or resized
+  std::optional<std::pair<bool, float>> fittedFor;  // landscape or not, and the share kept free
+  float freedAtTop = 0;
 };
 
 }  // namespace tobrin::views

@@ -6,6 +6,7 @@
 #include "views/dialogs/stock_views.h"
 #include "views/manager/color_quad.h"
 #include "views/manager/ui_view_layer.h"
+#include "views/view/popup_fit.h"
 #include "views/view_fixture.h"
 
 namespace tobrin {
@@ -246,6 +247,101 @@ TEST_F(ViewManager, TheBackKeyBelongsToTheLastViewOnly) {
   PressBack();
   StepUntil([&] { return lower.IsClosed(); });
   EXPECT_EQ(lower.ClosingResult().As<int>(), 0);
+}
+
+// A shared bar held to the top of its view, as the game's coin bar is.
+class TopBar final : public UIView {
+ public:
+  static void Describe(TypeBuilder<TopBar>& type) { type.Base<UIView>(); }
+};
+
+// A bar of 66 a little below the top, over a screen that holds it in a view of the map's size, and two popups: one
+// whose sign would stand under it, and a low one that stands clear of it as it is.
+class OverlayOverAPopup : public ViewManager {
+ protected:
+  OverlayOverAPopup() {
+    TypeRegistry::Global().Add<TopBar>();
+    TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
+    content.AddTemplate("Views/TopBar", R"(
+size: [640, 1136]
+TopBar: {blockOtherViews: false}
+children:
+  Bar: {size: [224, 66], position: [8, 523], anchors: [TopAnchor]}
+)");
+    Manager().AddViewFromResources("Views/TopBar", false);
+    AddView("Map", "{maxAjustedWidth: 1350, minAdjustedHeight: 760, blockOtherViews: false}");
+    for (const auto& [name, panel, sign] : {std::tuple{"Tall", 1000, 500}, std::tuple{"Low", 300, 150}}) {
+      Manager().AddNewViewToPool(content.AddTemplate(name, fmt::format(R"(
+size: [640, 1136]
+UIView: {{}}
+PopupFit: {{}}
+children:
+  Panel: {{size: [560, {}], position: [0, -40]}}
+  Sign: {{size: [400, 96], position: [0, {}]}}
+  Dim: {{size: [3000, 3000]}}
+)",
+                                                                       panel, sign)));
+    }
+  }
+
+  Rect Bar(const Ref<UIView>& user) {
+    const Ref<TopBar> bar = user->ObtainOverlay<TopBar>();
+    Step();
+    const Ref<Camera> camera = Manager().GetViewLayerWithView(user)->ViewCamera();
+    const SceneObject& part = *bar->Owner().Find("Bar");
+    const Vec2 half = ui::GetElementSize(part) / 2.f;
+    return Rect::FromMinMax(Vec2(camera->WorldToScreenPoint(part.TransformPoint(Vec3(-half, 0)))),
+                            Vec2(camera->WorldToScreenPoint(part.TransformPoint(Vec3(half, 0)))));
+  }
+
+  static Rect PartOf(const UIView& view, std::string_view part) {
+    const SceneObject& object = *view.Owner().Find(part);
+    const Ref<Camera> camera = view.ViewCamera();
+    const Vec2 half = ui::GetElementSize(object) / 2.f;
+    return Rect::FromMinMax(Vec2(camera->WorldToScreenPoint(object.TransformPoint(Vec3(-half, 0)))),
+                            Vec2(camera->WorldToScreenPoint(object.TransformPoint(Vec3(half, 0)))));
+  }
+};
+
+// The bar keeps its place at the top, and the popup that shows it stands below it with a gap, whole, in either
+// orientation, whether a view below holds the bar too or the popup alone does; one that stands clear already stays.
+TEST_F(OverlayOverAPopup, APopupStandsClearOfTheBarAtTheTopAndTheBarKeepsItsPlace) {
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}}) {
+    Screen::SetWindowSize(screen);
+    Step();
+    for (const bool overTheMap : {true, false}) {
+      for (const char* name : {"Tall", "Low"}) {
+        SCOPED_TRACE(::testing::Message() << name << " on " << screen.width << "x" << screen.height
+                                          << (overTheMap ? " over the map" : " alone"));
+        std::optional<Rect> held;
+        if (overTheMap) {
+          const UIViewState map = Manager().ShowView("Map");
+          StepUntilIdle();
+          held = Bar(map.View());
+        }
+        const UIViewState popup = Manager().ShowView(name);
+        StepUntilIdle();
+        const Rect panel = PartOf(*popup.View(), "Panel"), sign = PartOf(*popup.View(), "Sign");
+        const Rect bar = Bar(popup.View());
+        const Rect panelBelow = PartOf(*popup.View(), "Panel"), signBelow = PartOf(*popup.View(), "Sign");
+        if (held) {
+          EXPECT_NEAR(bar.y, held->y, .5f);
+          EXPECT_NEAR(bar.height, held->height, .5f);
+        }
+        EXPECT_LT(signBelow.YMax(), bar.y - 4) << "the sign stands below the bar, with a gap";
+        EXPECT_GE(panelBelow.y, -.5f) << "the panel is whole";
+        if (std::string_view(name) == "Low") {
+          EXPECT_TRUE(Near(panelBelow.Min(), panel.Min()) && Near(panelBelow.Max(), panel.Max()));
+          EXPECT_TRUE(Near(signBelow.Min(), sign.Min()));
+        } else {
+          EXPECT_GT(sign.YMax(), bar.y) << "without the rule the sign would stand under the bar";
+        }
+        Manager().CloseAll();
+        StepUntil([&] { return Manager().StackCount() == 0 && !Manager().IsFading(); });
+        Step();
+      }
+    }
+  }
 }
 
 }  // namespace
