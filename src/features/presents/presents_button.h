@@ -1,18 +1,21 @@
 #pragma once
 
+#include <any>
 #include <utility>
 
 #include "base/routine.h"
-#include "engine/scene/component.h"
+#include "map/sidebuttons/side_buttons_area.h"
 #include "ui/text/ui_label.h"
 
-namespace tobrin::map {
+namespace tobrin::features {
 
-// The map's presents button: the count toward the next booster, and a touch that claims it or explains presents.
-class PresentsButton final : public Component {
+// The map's presents button, at the left edge while presents are on: the count toward the next booster, and a touch
+// that claims it or explains presents.
+class PresentsButton final : public map::SideMapButton {
  public:
   static void Describe(TypeBuilder<PresentsButton>& type);
 
+  bool VisibilityChecker(const std::any& data) const override;
   void PresentsClicked();
 
   Ref<UILabel> presentsCountLabel;
@@ -26,4 +29,4 @@ class PresentsButton final : public Component {
   std::pair<int, int> shownCount{-1, -1};
 };
 
-}  // namespace tobrin::map
+}  // namespace tobrin::features
