@@ -419,4 +419,9 @@ Routine VipProgramSubscriberView::Flight(int count, Vec3 begin, Vec3 end, std::s
   co_yield Wait(0.1f);
 }
 
+map::IMapBarButtonSource::State VipBarButton::Current() const {
+  const bool pending = manager.IsBonusPending();
+  return {.shown = manager.IsInUse(), .badge = pending, .count = pending ? manager.GetNumberOfPendingBonuses() : 0};
+}
+
 }  // namespace tobrin::features

@@ -8,6 +8,7 @@
 #include "engine/assets/template.h"
 #include "engine/skeleton/animated_rig.h"
 #include "features/vip/vip_manager.h"
+#include "map/buttons/map_bar_buttons.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/view/ui_view.h"
@@ -118,6 +119,17 @@ class VipProgramSubscriberView final : public views::UIView {
   VipManager* vipManager = nullptr;
   bool needUpdateUI = false;
   Fiber logicFiber, animFiber, scaleAnimFiber;
+};
+
+// The club's button on the map's bar: there while the club is in use, with the bonuses that wait on its badge.
+class VipBarButton final : public map::IMapBarButtonSource {
+ public:
+  explicit VipBarButton(VipManager& manager) : manager(manager) {}
+  State Current() const override;
+  Routine Clicked() override { return ShowVipView(); }
+
+ private:
+  VipManager& manager;
 };
 
 }  // namespace tobrin::features
