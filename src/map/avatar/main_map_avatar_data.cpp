@@ -1,9 +1,9 @@
 #include "map/avatar/main_map_avatar_data.h"
 
+#include <algorithm>
+
 #include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
-#include "events/leveldash/level_dash_manager.h"
-#include "events/leveldash/level_dash_map.h"
 #include "platform/database/database.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
@@ -14,6 +14,11 @@ namespace tobrin::map {
 namespace {
 
 const accounts::IAccount* Account() { return ManagerRepository::Find<accounts::IAccount>(); }
+
+std::vector<std::shared_ptr<IMainMapEventAvatars>>& RegisteredEventAvatars() {
+  static std::vector<std::shared_ptr<IMainMapEventAvatars>> registered;
+  return registered;
+}
 
 }  // namespace
 
@@ -91,9 +96,13 @@ int MainMapFBFriendsAvatarsInfoProvider::GetDotIndexForAvatar(int index) const {
 
 MainMapAvatarDataRetriever::MainMapAvatarDataRetriever(Ref<UIScrollablePanel> panel,
                                                        std::function<Vec3(int)> dotPositions)
-    : scrollPanel(std::move(panel)), dotPosition(std::move(dotPositions)) {
+    : scrollPanel(std::move(panel)), dotPosition(std::move(dotPositions)), eventAvatars(RegisteredEventAvatars()) {
   avatarsList.push_back(std::make_shared<MainMapFBFriendsAvatarsInfoProvider>());
-  avatarsList.push_back(std::make_shared<events::leveldash::MainMapLevelDashAvatarsInfoProvider>());
+  avatarsList.insert(avatarsList.end(), eventAvatars.begin(), eventAvatars.end());
+}
+
+void MainMapAvatarDataRetriever::AddEventAvatars(std::shared_ptr<IMainMapEventAvatars> avatars) {
+  if (avatars) RegisteredEventAvatars().push_back(std::move(avatars));
 }
 
 Ref<SceneObject> MainMapAvatarDataRetriever::GetAvatarRoot() const {
@@ -106,8 +115,8 @@ int MainMapAvatarDataRetriever::GetFarthestUnlockedLevel() const {
 }
 
 bool MainMapAvatarDataRetriever::CanShowOtherAvatars() const {
-  const auto* dash = ManagerRepository::Find<events::leveldash::LevelDashManager>();
-  return IsSocialSessionValid() || (dash && dash->IsActive());
+  return IsSocialSessionValid() ||
+         std::ranges::any_of(eventAvatars, [](const auto& event) { return event->IsShowing(); });
 }
 
 AnimationCurve MainMapAvatarDataRetriever::GetMovementCurve() const {
