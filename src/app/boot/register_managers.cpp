@@ -231,7 +231,7 @@ void RegisterMapManagers(ManagerRegistrar& registrar) {
   registrar.Make<support::ReviewManager>(
       registrar.Get<IConfigurationManager>(), ManagerRepository::GetShared<support::UserSupport::IUser>(),
       ManagerRepository::GetShared<support::UserSupport::Cloud::ICloudRequestFactory>());
-  map::MapView::AddPromptStep(support::ReviewManager::PromptOnArrival);
+  map::MapView::SetPromptStep("Review", support::ReviewManager::PromptOnArrival);
 }
 
 void RegisterSocialManagers(ManagerRegistrar& registrar) {
@@ -409,8 +409,8 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
       registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>()));
   const auto levelDashViews = registrar.repository.Register(std::make_shared<LevelDashViewController>(levelDash));
   registrar.Make<events::leveldash::LevelDashMainMap>();
-  map::MainMapAvatarDataRetriever::AddEventAvatars(
-      std::make_shared<events::leveldash::MainMapLevelDashAvatarsInfoProvider>());
+  map::MainMapAvatarDataRetriever::SetEventAvatars(
+      "LevelDash", std::make_shared<events::leveldash::MainMapLevelDashAvatarsInfoProvider>());
   popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashStartPopup>(levelDashViews));
   popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashEndPopup>(
       levelDashViews, ManagerRepository::Find<IGameSessionManager>()));
@@ -449,7 +449,7 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       ManagerRepository::Get<platform::IPushNotification>(), ManagerRepository::Get<economy::IInventoryManager>(),
       ManagerRepository::Get<progression::IGateManager>(), ManagerRepository::Find<events::TournamentManager>());
   registrar.Make<support::PushRewardsOnMainMap>(*pushRewards);
-  map::MapView::AddReturnStep(support::PushRewardsOnMainMap::CelebrateOnArrival);
+  map::MapView::SetReturnStep("PushRewards", support::PushRewardsOnMainMap::CelebrateOnArrival);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(registrar.Make<features::WhatsNewManager>(
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::IMainProgression>()));
   registrar.Make<shop::SpecialContinue::SpecialContinueManager>(
@@ -485,8 +485,8 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       ManagerRepository::Get<economy::IInventoryManager>(), ManagerRepository::Get<progression::IMainProgression>(),
       registrar.GetBuildResult<views::IUIViewManager>(), *registrar.GetBuildResult<map::IMapPopupManager>());
   registrar.repository.Register(reengagement.manager);
-  map::MapView::AddLevelStartGift(
-      [manager = reengagement.manager](int levelId) { return manager->LevelStartBoosters(levelId); });
+  map::MapView::SetLevelStartGift(
+      "Reengagement", [manager = reengagement.manager](int levelId) { return manager->LevelStartBoosters(levelId); });
 }
 
 }  // namespace

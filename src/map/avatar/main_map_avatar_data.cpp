@@ -1,6 +1,7 @@
 #include "map/avatar/main_map_avatar_data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
@@ -15,8 +16,9 @@ namespace {
 
 const accounts::IAccount* Account() { return ManagerRepository::Find<accounts::IAccount>(); }
 
-std::vector<std::shared_ptr<IMainMapEventAvatars>>& RegisteredEventAvatars() {
-  static std::vector<std::shared_ptr<IMainMapEventAvatars>> registered;
+// By event, in the order of registration.
+std::vector<std::pair<std::string, std::shared_ptr<IMainMapEventAvatars>>>& RegisteredEventAvatars() {
+  static std::vector<std::pair<std::string, std::shared_ptr<IMainMapEventAvatars>>> registered;
   return registered;
 }
 
@@ -96,13 +98,18 @@ int MainMapFBFriendsAvatarsInfoProvider::GetDotIndexForAvatar(int index) const {
 
 MainMapAvatarDataRetriever::MainMapAvatarDataRetriever(Ref<UIScrollablePanel> panel,
                                                        std::function<Vec3(int)> dotPositions)
-    : scrollPanel(std::move(panel)), dotPosition(std::move(dotPositions)), eventAvatars(RegisteredEventAvatars()) {
+    : scrollPanel(std::move(panel)), dotPosition(std::move(dotPositions)) {
   avatarsList.push_back(std::make_shared<MainMapFBFriendsAvatarsInfoProvider>());
-  avatarsList.insert(avatarsList.end(), eventAvatars.begin(), eventAvatars.end());
+  for (const auto& [event, avatars] : RegisteredEventAvatars()) {
+    eventAvatars.push_back(avatars);
+    avatarsList.push_back(avatars);
+  }
 }
 
-void MainMapAvatarDataRetriever::AddEventAvatars(std::shared_ptr<IMainMapEventAvatars> avatars) {
-  if (avatars) RegisteredEventAvatars().push_back(std::move(avatars));
+void MainMapAvatarDataRetriever::SetEventAvatars(std::string event, std::shared_ptr<IMainMapEventAvatars> avatars) {
+  auto& registered = RegisteredEventAvatars();
+  std::erase_if(registered, [&event](const auto& entry) { return entry.first == event; });
+  if (avatars) registered.emplace_back(std::move(event), std::move(avatars));
 }
 
 Ref<SceneObject> MainMapAvatarDataRetriever::GetAvatarRoot() const {

@@ -41,7 +41,7 @@ class MainMapFBFriendsAvatarsInfoProvider final : public MapAvatarController::IA
   std::vector<cloud::CloudUser> Friends() const;
 };
 
-// A live event whose players stand on the main map beside the friends. Each registers once at boot.
+// A live event whose players stand on the main map beside the friends, registered at boot under the event's name.
 class IMainMapEventAvatars : public MapAvatarController::IAvatarsInfoProvider {
  public:
   // Its players show even to a player who is not signed in to the social network.
@@ -54,7 +54,8 @@ class MainMapAvatarDataRetriever final : public BaseMapAvatarDataRetriever, publ
  public:
   MainMapAvatarDataRetriever(Ref<UIScrollablePanel> scrollPanel, std::function<Vec3(int dotIndex)> dotPosition);
 
-  static void AddEventAvatars(std::shared_ptr<IMainMapEventAvatars> avatars);
+  // A second boot in one run replaces what the first registered under that name.
+  static void SetEventAvatars(std::string event, std::shared_ptr<IMainMapEventAvatars> avatars);
 
   Ref<SceneObject> GetAvatarRoot() const override;
   int GetFarthestUnlockedLevel() const override;

@@ -360,12 +360,29 @@ class MapView::PopupManagerProvider final : public IPopupManagerProvider {
 
 namespace {
 
-// What the features registered for the arrival, in the order of registration.
+// By the name of the feature that registered it, in the order of registration.
+template <class Step>
+using Named = std::vector<std::pair<std::string, Step>>;
+
+// An empty step takes the feature's out.
+template <class Step>
+void Put(Named<Step>& steps, std::string name, Step step) {
+  const auto found = std::ranges::find(steps, name, &std::pair<std::string, Step>::first);
+  if (found == steps.end()) {
+    if (step) steps.emplace_back(std::move(name), std::move(step));
+  } else if (step) {
+    found->second = std::move(step);
+  } else {
+    steps.erase(found);
+  }
+}
+
+// What the features registered for the arrival.
 struct ArrivalSteps {
-  std::vector<MapView::ArrivalStep> returned;
-  std::vector<MapView::PromptStep> prompts;
+  Named<MapView::ArrivalStep> returned;
+  Named<MapView::PromptStep> prompts;
   std::map<std::string, MapView::ArrivalStep, std::less<>> levelReturns;
-  std::vector<MapView::LevelStartGift> levelStartGifts;
+  Named<MapView::LevelStartGift> levelStartGifts;
 };
 
 ArrivalSteps& Steps() {
@@ -375,12 +392,22 @@ ArrivalSteps& Steps() {
 
 }  // namespace
 
-void MapView::AddReturnStep(ArrivalStep step) { Steps().returned.push_back(std::move(step)); }
-void MapView::AddPromptStep(PromptStep step) { Steps().prompts.push_back(std::move(step)); }
-void MapView::SetLevelReturn(std::string levelType, ArrivalStep step) {
-  Steps().levelReturns[std::move(levelType)] = std::move(step);
+void MapView::SetReturnStep(std::string feature, ArrivalStep step) {
+  Put(Steps().returned, std::move(feature), std::move(step));
 }
-void MapView::AddLevelStartGift(LevelStartGift gift) { Steps().levelStartGifts.push_back(std::move(gift)); }
+void MapView::SetPromptStep(std::string feature, PromptStep step) {
+  Put(Steps().prompts, std::move(feature), std::move(step));
+}
+void MapView::SetLevelReturn(std::string levelType, ArrivalStep step) {
+  if (step) {
+    Steps().levelReturns[std::move(levelType)] = std::move(step);
+  } else {
+    Steps().levelReturns.erase(levelType);
+  }
+}
+void MapView::SetLevelStartGift(std::string feature, LevelStartGift gift) {
+  Put(Steps().levelStartGifts, std::move(feature), std::move(gift));
+}
 
 void MapView::Describe(TypeBuilder<MapView>& type) {
   type.FullName("TobrinNomwick.MapView")
@@ -615,7 +642,7 @@ Routine MapView::StartupSequence() {
     co_yield box.WaitForClose();
     if (auto* again = ManagerRepository::Find<economy::UserCareManager>()) again->ResetCrashCheck();
   }
-  for (const ArrivalStep& step : std::vector(Steps().returned)) co_yield step(Ref<MapView>(this));
+  for (const auto& [feature, step] : Named<ArrivalStep>(Steps().returned)) co_yield step(Ref<MapView>(this));
 
   if (!FirstTimeExperienceRunning()) {
     co_yield AnimateStarsOnMap();
@@ -643,7 +670,7 @@ Routine MapView::StartupSequence() {
     co_return;
   }
   promptShown = false;
-  for (const PromptStep& step : std::vector(Steps().prompts)) {
+  for (const auto& [feature, step] : Named<PromptStep>(Steps().prompts)) {
     EnumeratorResult<bool> shown;
     co_yield step(Ref<MapView>(this), shown);
     promptShown = promptShown || shown.Value();
@@ -771,7 +798,7 @@ void MapView::StartNewNormalLevelGame(LevelProxy proxy, int levelId) {
   parameters->previousPoints = proxy.Points();
   parameters->levelType = level::LevelType::Normal;
   // Free start boosters that features give on this level, such as the welcome-back gift's extra moves.
-  for (const LevelStartGift& gift : Steps().levelStartGifts) {
+  for (const auto& [feature, gift] : Steps().levelStartGifts) {
     for (const puzzle::StartBoosterType booster : gift(levelId)) parameters->boosters.push_back(booster);
   }
   level::GameFlow::StartNewGameFlow(std::move(parameters));

@@ -161,20 +161,21 @@ class MapView final : public MapViewBase,
   static inline Event<MapView&> MainMapViewWillAppear;
   static inline Event<MapView&> MainMapViewWillDisappear;
 
-  // What features add to the arrival, each registered once at boot; every step ends before the arrival goes on.
+  // What features add to the arrival, registered at boot under the feature's name, so that a second boot in one run
+  // replaces what the first registered. Every step ends before the arrival goes on, in the order of registration.
   using ArrivalStep = std::function<Routine(Ref<MapView> map)>;
   // After the map has come in and before the stars of the level just played fly to their dot.
-  static void AddReturnStep(ArrivalStep step);
+  static void SetReturnStep(std::string feature, ArrivalStep step);
   // Before the placements and the popups; a step that shows the player something sets `shown`, and no interstitial
   // ends that arrival.
   using PromptStep = std::function<Routine(Ref<MapView> map, EnumeratorResult<bool> shown)>;
-  static void AddPromptStep(PromptStep step);
+  static void SetPromptStep(std::string feature, PromptStep step);
   // Back from a level of a feature's own kind (the level type that the flow reports), the feature's step ends the
   // arrival in place of the stars' landing, the popups and the start view.
   static void SetLevelReturn(std::string levelType, ArrivalStep step);
   // The start boosters that a feature gives for free on a main level, by its index.
   using LevelStartGift = std::function<std::vector<puzzle::StartBoosterType>(int levelId)>;
-  static void AddLevelStartGift(LevelStartGift gift);
+  static void SetLevelStartGift(std::string feature, LevelStartGift gift);
   // Whether the power-up doodads show their slabs; it outlives the view.
   static inline bool showDoodads = false;
   static constexpr std::string_view kHardLevelsFeatureType = "hard-levels";
