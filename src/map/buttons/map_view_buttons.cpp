@@ -290,8 +290,10 @@ void MapViewButtons::FocusLevelDownClicked(const UIEvent&) {
 void MapViewButtons::ShopClicked(const UIEvent&) { FiberCtrl::Pool().Run(ShowShop()); }
 
 void MapViewButtons::DailyQuestClicked(const UIEvent&) {
-  if (const auto* bar = ManagerRepository::Find<MapBarButtons>())
-    FiberCtrl::Pool().Run(bar->Clicked(MapBarButton::DailyQuests));
+  // At once, as the tap comes.
+  if (const auto* bar = ManagerRepository::Find<MapBarButtons>()) {
+    FiberCtrl::Pool().Run(bar->Clicked(MapBarButton::DailyQuests), true);
+  }
 }
 
 void MapViewButtons::VipClicked(const UIEvent&) {
