@@ -17,6 +17,7 @@
 #include "features/offers/special_offer_view.h"
 #include "features/offers/special_offers.h"
 #include "features/offers/special_offers_system.h"
+#include "features/presents/presents_button.h"
 #include "features/presents/presents_manager.h"
 #include "features/social/friend_selection.h"
 #include "features/social/inbox_view.h"
@@ -66,7 +67,7 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             DailyQuestInfoDaysView>();
   types.Add<VipProgramConfig, VipManager, VipManager::PersistableState, VipReminderPopup, VipUnlockedPopup,
             VipProgramNotSubscriberView, VipChest, VipProgramSubscriberView>();
-  types.Add<PresentsConfig, PresentsManager, PresentsManager::PersistableState, GotPresentsView>();
+  types.Add<PresentsConfig, PresentsManager, PresentsManager::PersistableState, GotPresentsView, PresentsButton>();
   types.Add<WhatsNewConfig, WhatsNewManager, WhatsNewView>();
   types.Add<MissionDefinition::ThresholdType, MissionDefinition, MissionDatabase, AchievementInfo, AchievementsConfig,
             AchievementsManager, AchievementsManager::PersistableState, AchievementItem, AchievementsView,

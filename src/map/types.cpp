@@ -2,6 +2,7 @@
 
 #include "map/avatar/map_avatar.h"
 #include "map/avatar/map_avatar_controller.h"
+#include "map/buttons/map_bar_buttons.h"
 #include "map/buttons/map_view_buttons.h"
 #include "map/crosspromotion/interstitial_side_button.h"
 #include "map/doodads/map_power_up_doodad.h"
@@ -14,7 +15,6 @@
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"
-#include "map/sidebuttons/presents_button.h"
 #include "map/sidebuttons/side_buttons_area.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/types.h"
@@ -28,7 +28,7 @@ void RegisterMapTypes(TypeRegistry& types) {
   RegisterViewTypes(types);
   RegisterGiftTypes(types);
   RegisterFeatureTypes(types);
-  types.Add<PresentsButton>();
+  types.Add<MapBarButtons>();
   types.Add<SideButtonsAreaForCrossPromotion::InterstitialSideMapButton>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
             LiveVersionUpdateManager>();

@@ -21,7 +21,7 @@ struct Account final : accounts::IAccount {
   std::string provider = "apple";
 };
 
-struct Store final : support::AppStoreLauncher::IStoreLauncher {
+struct Store final : platform::AppStoreLauncher::IStoreLauncher {
   void OpenCurrentStore() override { ++opened; }
   void OpenStoreForGameId(const std::string&) override {}
   void OpenStoreForUserReview() override {}

@@ -13,6 +13,7 @@
 #include "events/types.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/events/tournament_celebrations.h"
 #include "level/analytics/game_analytics.h"
 #include "level/flow_fixture.h"
 #include "playerdata/timing/time_stamp_manager.h"
@@ -89,7 +90,7 @@ class TournamentLevelsTest : public level::FlowTest {
   FakeConfiguration configuration;
   playerdata::TimeStampManager timers;
   puzzle::GameEventManager gameEvents;
-  features::CelebrationManager celebrations;
+  FakeTournamentCelebrations celebrations;
   std::shared_ptr<TournamentManager> manager =
       std::make_shared<TournamentManager>(timers, ConfigGetter<TournamentConfig>(configuration), gameEvents,
                                           celebrations, *client, saveGame->Facade(), *saveGame->store);

@@ -4,6 +4,7 @@
 #include "events/tournament/tournament_manager.h"
 #include "events/types.h"
 #include "fixtures/cloud/fake_cloud.h"
+#include "fixtures/events/tournament_celebrations.h"
 #include "fixtures/shop/shop_views.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "shop/lives/no_more_lives_view.h"
@@ -42,7 +43,7 @@ struct TournamentLivesScreen : shop::ShopViewsFixture {
   FakeConfiguration configuration;
   playerdata::TimeStampManager timers;
   puzzle::GameEventManager gameEvents;
-  features::CelebrationManager celebrations;
+  FakeTournamentCelebrations celebrations;
   FakeCloud cloud;
   std::shared_ptr<TournamentCloudManager> client =
       std::make_shared<TournamentCloudManager>(std::make_shared<Account>(), cloud.requestFactory);

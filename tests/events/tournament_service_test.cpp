@@ -8,6 +8,7 @@
 #include "events/types.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/events/tournament_celebrations.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"
 #include "platform/lifecycle/life_cycle_events.h"
@@ -164,7 +165,7 @@ TEST_F(TournamentAgainstTheService, NoFaultOfAnyCallTakesATicketWithoutAJoinOrOf
   configuration.SetConfig(TournamentConfig{});
   playerdata::TimeStampManager timers;
   puzzle::GameEventManager gameEvents;
-  features::CelebrationManager celebrations;
+  FakeTournamentCelebrations celebrations;
   TournamentManager tournament(timers, ConfigGetter<TournamentConfig>(configuration), gameEvents, celebrations,
                                *manager, save.Facade(), *save.store);
   tournament.AddRankTicketsToUser(TournamentRank::Bronze, 3);

@@ -11,6 +11,7 @@
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/events/tournament_celebrations.h"
 #include "fixtures/progression/fake_progression.h"
 #include "platform/storage/local_storage_string.h"
 #include "playerdata/timing/time_stamp_manager.h"
@@ -221,7 +222,7 @@ class TournamentManagerTest : public TournamentTest {
   FakeConfiguration configuration;
   playerdata::TimeStampManager timers;
   puzzle::GameEventManager gameEvents;
-  features::CelebrationManager celebrations;
+  FakeTournamentCelebrations celebrations;
   std::shared_ptr<TournamentManager> manager = Make();
 };
 
@@ -366,7 +367,7 @@ TEST_F(TournamentManagerTest, TheEndPaysTheFinalPlaceAndClearsEverythingBeforeIt
   EXPECT_EQ(manager->GetTicketsForRank(TournamentRank::Bronze), 1);
   EXPECT_FALSE(manager->PersistedUnsubmittedScore());
   EXPECT_FALSE(client->TournamentValid());
-  EXPECT_EQ(celebrations.Rewards().GetOr("TicketBronze", 0), 1);
+  EXPECT_EQ(celebrations.Reward("TicketBronze"), 1);
   fiber.Terminate();
 
   // A second device that was told the prize is gone pays nothing.

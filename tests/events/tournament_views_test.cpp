@@ -18,6 +18,7 @@
 #include "features/types.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/economy/fake_store.h"
+#include "fixtures/events/tournament_celebrations.h"
 #include "fixtures/level/level_screens.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/progression/fake_progression.h"
@@ -80,7 +81,7 @@ class TournamentViewsTest : public level::LevelScreensTest {
   FakeConfiguration configuration;
   playerdata::TimeStampManager timers;
   puzzle::GameEventManager gameEvents;
-  features::CelebrationManager celebrations;
+  FakeTournamentCelebrations celebrations;
   std::shared_ptr<TournamentManager> manager =
       std::make_shared<TournamentManager>(timers, ConfigGetter<TournamentConfig>(configuration), gameEvents,
                                           celebrations, *client, save.Facade(), *save.store);

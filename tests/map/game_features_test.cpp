@@ -27,6 +27,18 @@ TEST(GameFeaturesManager, FeaturesThisBuildLacksOpenAtNoReachableLevel) {
   EXPECT_EQ(GameFeaturesManager::GetUnlockLevelsForFeatures().size(), 3u);
 }
 
+TEST(GameFeaturesManager, AFeatureTellsTheLevelAtWhichItOpensAnewAtEachQuestion) {
+  int level = 12;
+  GameFeaturesManager::SetUnlockLevel(FeatureType::Tournament, [&level] { return level; });
+  EXPECT_EQ(GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType::Tournament), 12);
+  level = 20;
+  EXPECT_THAT(GameFeaturesManager::GetUnlockLevelsForFeatures(),
+              testing::ElementsAre(GameFeaturesManager::kNeverUnlocks, 20, GameFeaturesManager::kNeverUnlocks));
+  GameFeaturesManager::SetUnlockLevel(FeatureType::Tournament, nullptr);
+  EXPECT_EQ(GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType::Tournament),
+            GameFeaturesManager::kNeverUnlocks);
+}
+
 class LiveVersion : public ViewFixture {
  protected:
   LiveVersion() {

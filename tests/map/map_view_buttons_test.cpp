@@ -7,12 +7,14 @@
 
 #include "ads/types.h"
 #include "boot/fibers/fiber.h"
+#include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "events/types.h"
 #include "features/types.h"
+#include "map/buttons/map_bar_buttons.h"
 #include "map/sidebuttons/side_buttons_area.h"
 #include "map/types.h"
 #include "shop/lives/life_button.h"
@@ -90,6 +92,54 @@ TEST_F(ButtonLayer, APlayerWithoutLivesIsOfferedMoreAndButtonsOfMissingFeaturesS
   EXPECT_FALSE(layer->achievementsButton->IsActiveSelf());
   EXPECT_FALSE(layer->vipButton->IsActiveSelf());
   EXPECT_FALSE(layer->presentsButton->IsActiveSelf());
+}
+
+// A feature's share of a bar button, as a test sets it.
+struct BarSource : IMapBarButtonSource {
+  State Current() const override { return state; }
+  Routine Clicked() override {
+    ++taps;
+    co_return;
+  }
+  State state;
+  int taps = 0;
+};
+
+TEST_F(ButtonLayer, TheBarShowsWhatTheFeaturesSourcesSayAndHandsThemTheTaps) {
+  ManagerRepository repository;
+  const auto bar = repository.Register(std::make_shared<MapBarButtons>());
+  const auto vip = std::make_shared<BarSource>(), quests = std::make_shared<BarSource>();
+  const auto questsWaiting = std::make_shared<BarSource>(), tournamentEnded = std::make_shared<BarSource>();
+  bar->Register(MapBarButton::Vip, vip);
+  bar->Register(MapBarButton::DailyQuests, quests);
+  bar->Register(MapBarButton::Events, questsWaiting);
+  bar->Register(MapBarButton::Events, tournamentEnded);
+  vip->state = {.shown = true, .badge = true, .count = 3};
+  quests->state = {.shown = true};
+  layer->UpdateButtons();
+  EXPECT_TRUE(layer->vipButton->IsActiveSelf());
+  EXPECT_TRUE(layer->vipBadge->IsActiveSelf());
+  EXPECT_EQ(layer->vipBadgeCount->Text(), "3");
+  EXPECT_TRUE(layer->dailyQuestButton->IsActiveSelf());
+  EXPECT_FALSE(layer->dailyQuestBadge->IsActiveSelf());
+  EXPECT_FALSE(layer->achievementsButton->IsActiveSelf());  // nobody registered it
+  EXPECT_FALSE(layer->eventsNotification->IsActiveSelf());
+  // The events hub's dot shows while any of its sources has something waiting.
+  tournamentEnded->state.badge = true;
+  layer->UpdateButtons();
+  EXPECT_TRUE(layer->eventsNotification->IsActiveSelf());
+  tournamentEnded->state.badge = false;
+  vip->state = {};
+  layer->UpdateButtons();
+  EXPECT_FALSE(layer->eventsNotification->IsActiveSelf());
+  EXPECT_FALSE(layer->vipButton->IsActiveSelf());
+
+  layer->VipClicked({});
+  layer->DailyQuestClicked({});
+  layer->DailyQuestClicked({});
+  EXPECT_EQ(vip->taps, 1);
+  EXPECT_EQ(quests->taps, 2);
+  EXPECT_EQ(questsWaiting->taps, 0);
 }
 
 // Where a part of a button shows, in screen pixels.

@@ -33,6 +33,7 @@ class RecordedViews final : public level::IGameFlowViews {
  public:
   Routine ShowLevelStartView(std::shared_ptr<level::LevelFlowParameters> data, EnumeratorResult<Any> closing) override {
     started.push_back(data->levelIndex);
+    boosters.push_back(data->boosters);
     closing.Set(0);
     co_return;
   }
@@ -49,6 +50,7 @@ class RecordedViews final : public level::IGameFlowViews {
   void TransitionToMap(std::optional<level::MapViewInitData>) override {}
 
   std::vector<int> started;
+  std::vector<std::vector<puzzle::StartBoosterType>> boosters;
 };
 
 // The texture streamer's manager with no bundles listed: it only counts how often the map asks for a pass.
@@ -228,6 +230,17 @@ TEST_F(MainMapView, NeverStartsALevelBeyondTheReleasedOnes) {
   Load(views::ViewParameters(After(play.Main(3), play.Main(3), "Normal", true)));
   RunToEnd(view->ShowLevelStartView());
   EXPECT_THAT(flows->started, testing::ElementsAre(3));
+}
+
+TEST_F(MainMapView, AMainLevelStartsWithTheBoostersThatTheFeaturesGiveOnIt) {
+  MapView::SetLevelStartGift("Gift", [](int levelId) {
+    return levelId == 3 ? std::vector{puzzle::StartBoosterType::ExtraMoves} : std::vector<puzzle::StartBoosterType>{};
+  });
+  Load(views::ViewParameters(After(play.Main(3), play.Main(3), "Normal", true)));
+  RunToEnd(view->ShowLevelStartView());
+  MapView::SetLevelStartGift("Gift", nullptr);
+  EXPECT_THAT(flows->started, testing::ElementsAre(3));
+  EXPECT_THAT(flows->boosters, testing::ElementsAre(testing::ElementsAre(puzzle::StartBoosterType::ExtraMoves)));
 }
 
 TEST_F(MainMapView, APlayerWhoHasNotWonTheFirstLevelIsTakenIntoIt) {

@@ -1,5 +1,6 @@
 #include "support/notifications/notification_manager.h"
 
+#include "accounts/account/greeting.h"
 #include "boot/managers/manager_repository.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/platform/fakes.h"
@@ -40,6 +41,7 @@ struct Features : IDailyQuestReminderSource, ITournamentReminderSource {
   Event<bool>& DailyQuestsReset() override { return questsReset; }
   std::optional<DateTime> ActiveTournamentUtcEndTime() const override { return tournamentEnd; }
   Event<>& TournamentStateUpdated() override { return tournamentUpdated; }
+  Event<DateTime>& JoinableReminderAsked() override { return joinableAsked; }
 
   bool questsReady = false;
   int questDaysLeft = 0;
@@ -48,6 +50,7 @@ struct Features : IDailyQuestReminderSource, ITournamentReminderSource {
   Event<bool> questsReset;
   Event<bool> vipChanged;
   Event<> tournamentUpdated;
+  Event<DateTime> joinableAsked;
 };
 
 // The VIP's days share their name with the daily quests'.
@@ -145,6 +148,9 @@ TEST_F(NotificationManagerTest, APassPlacesEveryRuleFromTheStateOfItsFeature) {
   features->tournamentEnd.reset();
   features->tournamentUpdated.Raise();
   EXPECT_EQ(scheduler->LocalTimeOf("tournamentEndNotification"), "none");
+  // The player asks to hear of the next sign-ups, which open at the end of this tournament.
+  features->joinableAsked.Raise(DateTime(2027, 1, 7, 21, 30, 0));
+  EXPECT_EQ(scheduler->LocalTimeOf("tournamentJoinable"), "2027-01-08 19:00");
   features->questDaysLeft = 3;
   features->questsReset.Raise(true);
   EXPECT_EQ(scheduler->LocalTimeOf("dailyQuestDay1Notification"), "2027-01-07 17:00");
@@ -167,9 +173,9 @@ TEST_F(NotificationManagerTest, WithoutAConfigurationEveryGroupIsCancelledAndDai
 }
 
 TEST_F(NotificationManagerTest, APlayerWhoIsNotSignedInIsAFriendAndIsNotGreeted) {
-  EXPECT_EQ(NotificationManager::GetUserNameForNotification(), "Tob-Friend");
-  EXPECT_EQ(NotificationManager::TryGetGreetingWithName(), "");
-  EXPECT_EQ(NotificationManager::TryAddGreetingWithName("Your lives are full"), "Your lives are full");
+  EXPECT_EQ(accounts::GetUserNameForNotification(), "Tob-Friend");
+  EXPECT_EQ(accounts::TryGetGreetingWithName(), "");
+  EXPECT_EQ(accounts::TryAddGreetingWithName("Your lives are full"), "Your lives are full");
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include "engine/render/texture.h"
 #include "events/featuremaps/feature_map_side_buttons.h"
 #include "events/leaderboards/leaderboard_manager.h"
+#include "events/leveldash/level_dash_map.h"
 #include "events/leveldash/level_dash_views.h"
+#include "events/levelrush/level_rush_manager.h"
 #include "events/levelrush/level_rush_views.h"
 #include "events/onelifechallenge/one_life_challenge_game_flow.h"
 #include "events/onelifechallenge/one_life_challenge_views.h"
@@ -38,6 +40,7 @@
 #include "features/celebrations/booster_unlock_celebration.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/celebrations/gate_unlock_celebration.h"
+#include "features/celebrations/tournament_celebrations.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_level_game_flow.h"
 #include "features/dailyquests/daily_quest_manager.h"
@@ -53,6 +56,7 @@
 #include "features/streaks/piggy_bank.h"
 #include "features/surveys/survey_manager.h"
 #include "features/vip/vip_manager.h"
+#include "features/vip/vip_views.h"
 #include "features/whatsnew/whats_new_manager.h"
 #include "level/analytics/game_analytics.h"
 #include "level/boosters/boost_manager.h"
@@ -66,19 +70,24 @@
 #include "level/session/presents.h"
 #include "level/story/first_time_user_experience.h"
 #include "liveops/manager/feature_manager.h"
+#include "map/avatar/main_map_avatar_data.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/bundles/texture_streamer.h"
+#include "map/buttons/map_bar_buttons.h"
 #include "map/crosspromotion/cross_promotion_system.h"
+#include "map/doodads/game_features_manager.h"
 #include "map/gift/xperia_gift.h"
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer_collection.h"
+#include "map/views/map_view.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/database/database.h"
 #include "platform/debugging/crash_reporter.h"
 #include "platform/device/system_info_helper.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/sound/game_music_manager.h"
+#include "platform/store/store_launcher.h"
 #include "playerdata/settings/basic_event_decorator.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/timing/time_stamp_manager.h"
@@ -102,7 +111,6 @@
 #include "support/notifications/notification_manager.h"
 #include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
-#include "support/review/store_launcher.h"
 #include "support/user_support/user_support_system.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -160,7 +168,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<support::UserSupport::IUser, support::UserSupport::Cloud::ICloudRequestFactory>();
   registrar.RegisterInRepository<support::UserSupport::IConversations, support::UserSupport::Model::IUnreadMessages>();
   registrar.RegisterInRepository<economy::IPurchaseFlowFactory, economy::IProducts>();
-  registrar.RegisterInRepository<support::AppStoreLauncher::IStoreLauncher>();
+  registrar.RegisterInRepository<platform::AppStoreLauncher::IStoreLauncher>();
   registrar.RegisterInRepository<progression::ILevelReleaseFeatureActivation>();
   // IUIViewManager is the class itself.
   registrar.repository.Register(registrar.GetBuildResult<views::IUIViewManager>());
@@ -230,9 +238,11 @@ void RegisterMapManagers(ManagerRegistrar& registrar) {
   registrar.Make<map::MapAutomaticAssetBundleManager>(registrar.GetBuildResult<cloud::IExistenceQuerier>(),
                                                       registrar.GetBuildResult<cloud::IDownloadRequestFactory>(),
                                                       registrar.Get<IAnalytics>());
+  registrar.Make<map::MapBarButtons>();
   registrar.Make<support::ReviewManager>(
       registrar.Get<IConfigurationManager>(), ManagerRepository::GetShared<support::UserSupport::IUser>(),
       ManagerRepository::GetShared<support::UserSupport::Cloud::ICloudRequestFactory>());
+  map::MapView::SetPromptStep("Review", support::ReviewManager::PromptOnArrival);
 }
 
 void RegisterSocialManagers(ManagerRegistrar& registrar) {
@@ -249,8 +259,10 @@ void RegisterSocialManagers(ManagerRegistrar& registrar) {
   registrar.RegisterInRepository<social::IPortraitLoader>();
   registrar.RegisterInRepository<accounts::IAuthenticationControllerFactory>();
   registrar.RegisterInRepository<progression::IHardLevels>();
-  registrar.repository.Register<level::ILevelLeaderboards>(registrar.Make<events::LeaderboardManager>(
-      ManagerRepository::GetShared<accounts::IAccount>(), registrar.Get<cloud::IRequestFactory>()));
+  const auto leaderboards = registrar.Make<events::LeaderboardManager>(
+      ManagerRepository::GetShared<accounts::IAccount>(), registrar.Get<cloud::IRequestFactory>());
+  registrar.repository.Register<level::ILevelLeaderboards>(leaderboards);
+  registrar.Make<events::LeaderboardMainMapAvatars>(*leaderboards);
   const auto socialPopups = registrar.repository.Register(std::make_shared<features::FacebookNotificationManager>(
       ManagerRepository::Get<accounts::IAccount>(), *registrar.GetBuildResult<map::IMapPopupManager>()));
   registrar.repository.Register<level::IPlayWithFriendsInvitation>(socialPopups->playWithFriends);
@@ -278,10 +290,12 @@ void RegisterProgressionManagers(ManagerRegistrar& registrar, SceneObject& bootO
   registrar.repository.Register(gateManager);
   const auto tournamentCloud = registrar.Make<events::TournamentCloudManager>(
       ManagerRepository::GetShared<accounts::IAccount>(), registrar.Get<cloud::IRequestFactory>());
+  const auto tournamentCelebrations =
+      registrar.Make<features::TournamentCelebrations>(features::CelebrationManager::Shared());
   const auto tournament = registrar.Make<events::TournamentManager>(
       registrar.Get<playerdata::ITimingManager>(),
       ConfigGetter<events::TournamentConfig>(ManagerRepository::Get<IConfigurationManager>()),
-      puzzle::GameEventManager::Instance(), *features::CelebrationManager::Shared(), *tournamentCloud,
+      puzzle::GameEventManager::Instance(), *tournamentCelebrations, *tournamentCloud,
       ManagerRepository::Get<economy::IInventoryManager>(), registrar.Get<playerdata::IUserSettings>());
   registrar.repository.Register<progression::ITournamentLevelProgress>(tournament);
   registrar.repository.Register<shop::ITournamentLives>(tournament);
@@ -351,13 +365,28 @@ void RegisterAdsAndOffers(ManagerRegistrar& registrar) {
       ConfigGetter<features::DailyQuestConfig>(ManagerRepository::Get<IConfigurationManager>()));
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(dailyQuests);
   registrar.repository.Register<level::IDailyQuestPlay>(dailyQuests);
+  auto& bar = ManagerRepository::Get<map::MapBarButtons>();
+  bar.Register(map::MapBarButton::DailyQuests,
+               std::make_shared<features::DailyQuestBarButton>(*dailyQuests, *badgeManager));
+  bar.Register(map::MapBarButton::Events, std::make_shared<features::DailyQuestEventsAttention>(*dailyQuests));
+  bar.Register(map::MapBarButton::Events, std::make_shared<events::TournamentEventsAttention>(
+                                              ManagerRepository::Get<events::TournamentCloudManager>()));
+  bar.Register(map::MapBarButton::Vip,
+               std::make_shared<features::VipBarButton>(ManagerRepository::Get<features::VipManager>()));
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(
       std::make_shared<features::DailyQuestUnlockedSessionStartPopup>(
           *dailyQuests, ManagerRepository::Get<progression::IMainProgression>()));
+  map::MapView::SetLevelReturn(std::string(features::DailyQuestLevelGameFlow::kLevelType),
+                               features::DailyQuestLevelGameFlow::ReturnToTheQuests);
   registrar.Make<support::NotificationManager>(
       registrar.Get<IConfigurationManager>(), std::make_shared<support::DailyQuestReminderSource>(*dailyQuests),
       std::make_shared<support::VipReminderSource>(ManagerRepository::Get<features::VipManager>()),
-      std::make_shared<support::TournamentReminderSource>(ManagerRepository::Get<events::TournamentCloudManager>()));
+      std::make_shared<support::TournamentReminderSource>(ManagerRepository::Get<events::TournamentCloudManager>(),
+                                                          ManagerRepository::Get<events::TournamentManager>()));
+  // The doodads on the map open at the levels that the features read from their records.
+  map::GameFeaturesManager::SetUnlockLevel(map::FeatureType::DailyQuests, features::DailyQuestsUnlockLevel);
+  map::GameFeaturesManager::SetUnlockLevel(map::FeatureType::VIB, features::VipProgramUnlockLevel);
+  map::GameFeaturesManager::SetUnlockLevel(map::FeatureType::Tournament, events::TournamentUnlockLevel);
 }
 
 void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
@@ -368,6 +397,7 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
       ConfigGetter<events::LevelRushConfig>(ManagerRepository::Get<IConfigurationManager>()),
       PuzzleGame::UserSettings(), PuzzleGame::PlayerState());
   registrar.repository.Register<level::ILevelRushProgress>(levelRush);
+  registrar.Make<events::LevelRushMainMap>();
   const auto oneLifeChallenge = events::OneLifeChallengeManager::Create(
       featureManager, popups,
       std::make_shared<events::OneLifeChallengeManagerProvider>(
@@ -398,6 +428,9 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
           &registrar.Get<IAnalytics>()),
       registrar.Get<cloud::IRequestFactory>(), ManagerRepository::GetShared<accounts::IAccount>()));
   const auto levelDashViews = registrar.repository.Register(std::make_shared<LevelDashViewController>(levelDash));
+  registrar.Make<events::leveldash::LevelDashMainMap>();
+  map::MainMapAvatarDataRetriever::SetEventAvatars(
+      "LevelDash", std::make_shared<events::leveldash::MainMapLevelDashAvatarsInfoProvider>());
   popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashStartPopup>(levelDashViews));
   popups.RegisterPopupObject(std::make_shared<events::leveldash::LevelDashEndPopup>(
       levelDashViews, ManagerRepository::Find<IGameSessionManager>()));
@@ -418,10 +451,12 @@ void RegisterFeatureHandlers(ManagerRegistrar& registrar) {
 }
 
 void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
-  registrar.Make<features::AchievementsManager>(
+  const auto achievements = registrar.Make<features::AchievementsManager>(
       platform::Database::Get<features::MissionDatabase>(), puzzle::GameEventManager::Instance(),
       registrar.Get<playerdata::IUserSettings>(), ManagerRepository::Get<IConfigurationManager>(),
       ManagerRepository::Get<progression::IMainProgression>().GetFarthestCompletedLevelHumanNumber());
+  ManagerRepository::Get<map::MapBarButtons>().Register(
+      map::MapBarButton::Achievements, std::make_shared<features::AchievementsBarButton>(*achievements));
   registrar.Make<level::GameStatistics>(puzzle::GameEventManager::Instance(),
                                         registrar.Get<playerdata::IUserSettings>());
   registrar.Make<shop::WatchVideoEarnLifeManager>(ManagerRepository::GetShared<ads::RewardedVideoPresenter>());
@@ -433,9 +468,11 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
   registrar.repository.Register<level::IPresents>(presents);
   registrar.Make<economy::UserCareManager>(ManagerRepository::Get<economy::InventoryManager>(),
                                            registrar.GetBuildResult<ICrashReporter>(), &registrar.Get<IAnalytics>());
-  registrar.Make<support::RemoteNotificationManager>(
+  const auto pushRewards = registrar.Make<support::RemoteNotificationManager>(
       ManagerRepository::Get<platform::IPushNotification>(), ManagerRepository::Get<economy::IInventoryManager>(),
       ManagerRepository::Get<progression::IGateManager>(), ManagerRepository::Find<events::TournamentManager>());
+  registrar.Make<support::PushRewardsOnMainMap>(*pushRewards);
+  map::MapView::SetReturnStep("PushRewards", support::PushRewardsOnMainMap::CelebrateOnArrival);
   registrar.GetBuildResult<map::IMapPopupManager>()->RegisterPopupObject(registrar.Make<features::WhatsNewManager>(
       ManagerRepository::Get<IConfigurationManager>(), ManagerRepository::Get<progression::IMainProgression>()));
   registrar.Make<level::SpecialContinueManager>(registrar.Get<IConfigurationManager>(),
@@ -471,6 +508,8 @@ void RegisterRewardManagers([[maybe_unused]] ManagerRegistrar& registrar) {
       ManagerRepository::Get<economy::IInventoryManager>(), ManagerRepository::Get<progression::IMainProgression>(),
       registrar.GetBuildResult<views::IUIViewManager>(), *registrar.GetBuildResult<map::IMapPopupManager>());
   registrar.repository.Register(reengagement.manager);
+  map::MapView::SetLevelStartGift(
+      "Reengagement", [manager = reengagement.manager](int levelId) { return manager->LevelStartBoosters(levelId); });
 }
 
 }  // namespace

@@ -54,6 +54,7 @@
 #include "platform/device/device_systems.h"
 #include "platform/performance/device_tier.h"
 #include "platform/session/game_session_manager.h"
+#include "platform/store/store_launcher.h"
 #include "platform/time/time_systems.h"
 #include "playerdata/backup/user_settings_backup.h"
 #include "playerdata/settings/user_settings_system.h"
@@ -74,7 +75,6 @@
 #include "support/notifications/ask_for_notification.h"
 #include "support/notifications/local_notifications.h"
 #include "support/notifications/push_service.h"
-#include "support/review/store_launcher.h"
 #include "support/user_support/map_popup.h"
 #include "support/user_support/user_support_system.h"
 #include "views/localization/localization_system.h"
@@ -94,7 +94,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<analytics::AppCenterCrashesSystemBuilder>(),
       &TypeOf<accounts::AppleSigninSystemBuilder>(),
       &TypeOf<accounts::AppleSynchronizationSystemBuilder>(),
-      &TypeOf<support::AppStoreLauncher::AppStoreLauncherSystemBuilder>(),
+      &TypeOf<platform::AppStoreLauncher::AppStoreLauncherSystemBuilder>(),
       &TypeOf<analytics::AppTracking::AppTrackingSystemBuilder>(),
       &TypeOf<support::AskForNotification::AskForNotificationSystemBuilder>(),
       &TypeOf<cloud::AssetBundleSystemBuilder>(),

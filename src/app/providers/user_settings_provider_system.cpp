@@ -15,11 +15,11 @@ using views::L;
 // The app store's page, as the notices ask for it.
 class StorePage final : public playerdata::IStorePageOpener {
  public:
-  explicit StorePage(support::AppStoreLauncher::IStoreLauncher& launcher) : launcher(launcher) {}
+  explicit StorePage(platform::AppStoreLauncher::IStoreLauncher& launcher) : launcher(launcher) {}
   void OpenCurrentStore() override { launcher.OpenCurrentStore(); }
 
  private:
-  support::AppStoreLauncher::IStoreLauncher& launcher;
+  platform::AppStoreLauncher::IStoreLauncher& launcher;
 };
 
 int AmountIn(const Hashtable& table, std::string_view key) { return table[key].TryInt().value_or(0); }
@@ -83,7 +83,7 @@ UserSettingsProviderClientSystem UserSettingsProviderClientSystemBuilder::Build(
 }
 
 UserSettingsProviderSystem UserSettingsProviderSystemBuilder::Build(
-    shop::Placements::IPlacementRunnableRegistry& placements, support::AppStoreLauncher::IStoreLauncher& storeLauncher,
+    shop::Placements::IPlacementRunnableRegistry& placements, platform::AppStoreLauncher::IStoreLauncher& storeLauncher,
     ISystemInfo& systemInfo, views::IViewPresenter& viewPresentation,
     playerdata::IUserSettingsProviderLoggedAccountNameGetter& loggedAccountNameGetter,
     playerdata::IUserSettingsProviderSettingsStateStringBuilder& settingsStateStringBuilder) {

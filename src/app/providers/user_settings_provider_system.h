@@ -5,10 +5,10 @@
 #include "accounts/account/account.h"
 #include "boot/composition/system_builder.h"
 #include "platform/device/system_info.h"
+#include "platform/store/store_launcher.h"
 #include "playerdata/provider/user_settings_screens.h"
 #include "progression/levels/level_database_collection.h"
 #include "shop/placements/placements.h"
-#include "support/review/store_launcher.h"
 #include "views/manager/view_state.h"
 
 // The save game's notices, put together where the game's placements, store page and level database are known.
@@ -69,7 +69,7 @@ struct UserSettingsProviderSystem {
 struct UserSettingsProviderSystemBuilder : ISystemBuilder {
   static UserSettingsProviderSystem Build(
       shop::Placements::IPlacementRunnableRegistry& placements,
-      support::AppStoreLauncher::IStoreLauncher& storeLauncher, ISystemInfo& systemInfo,
+      platform::AppStoreLauncher::IStoreLauncher& storeLauncher, ISystemInfo& systemInfo,
       views::IViewPresenter& viewPresentation,
       playerdata::IUserSettingsProviderLoggedAccountNameGetter& loggedAccountNameGetter,
       playerdata::IUserSettingsProviderSettingsStateStringBuilder& settingsStateStringBuilder);

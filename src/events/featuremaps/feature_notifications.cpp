@@ -1,7 +1,7 @@
 #include "events/featuremaps/feature_notifications.h"
 
+#include "accounts/account/greeting.h"
 #include "base/text.h"
-#include "support/notifications/notification_manager.h"
 
 namespace tobrin::events {
 
@@ -10,7 +10,7 @@ double HoursOf(std::chrono::seconds timeSpan) {
 }
 
 std::string FeatureReminderText(std::string_view translated, std::chrono::seconds timeLeft) {
-  return Format(translated, support::NotificationManager::GetUserNameForNotification(), HoursOf(timeLeft), "🎁");
+  return Format(translated, accounts::GetUserNameForNotification(), HoursOf(timeLeft), "🎁");
 }
 
 }  // namespace tobrin::events

@@ -6,6 +6,7 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "cloud/api/tournaments.h"
 #include "core/json/json_serializer.h"
+#include "map/views/map_view.h"
 #include "platform/storage/local_storage_string.h"
 
 namespace tobrin::events {
@@ -269,6 +270,15 @@ void LeaderboardManager::ClearCachedScores() {
   Stored(PREFS_CACHED_CLOUD_SCORES).Save("");
   cachedCloudScores.clear();
   OnCachedCloudScoresChanged();
+}
+
+LeaderboardMainMapAvatars::LeaderboardMainMapAvatars(LeaderboardManager& leaderboards) {
+  map::MapView::MainMapViewWillAppear.Add(this, [this, &leaderboards](map::MapView& view) {
+    scores = leaderboards.CachedCloudScoresChanged.Subscribe([map = Ref<map::MapView>(&view)] {
+      if (map) map->UpdateOtherAvatars(-1);
+    });
+  });
+  map::MapView::MainMapViewWillDisappear.Add(this, [this](map::MapView&) { scores.Cancel(); });
 }
 
 }  // namespace tobrin::events

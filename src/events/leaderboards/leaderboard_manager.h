@@ -81,4 +81,13 @@ class LeaderboardManager final : public Object, public level::ILevelLeaderboards
   boot::Fiber submitting;
 };
 
+// While the main map shows, the friends' avatars on it follow the scores cached for them. The boot makes one.
+class LeaderboardMainMapAvatars final : public Object {
+ public:
+  explicit LeaderboardMainMapAvatars(LeaderboardManager& leaderboards);
+
+ private:
+  Subscription scores;
+};
+
 }  // namespace tobrin::events

@@ -10,6 +10,7 @@
 #include "engine/assets/template.h"
 #include "events/leveldash/level_dash_manager.h"
 #include "events/leveldash/level_dash_views.h"
+#include "map/views/map_view.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/levels/level_metadata.h"
 #include "social/portraits/portraits.h"
@@ -28,6 +29,11 @@ std::shared_ptr<LevelDashManager> Dash() {
 }
 
 }  // namespace
+
+bool MainMapLevelDashAvatarsInfoProvider::IsShowing() const {
+  const auto dash = Dash();
+  return dash && dash->IsActive();
+}
 
 int MainMapLevelDashAvatarsInfoProvider::GetAvatarsCount() const {
   const auto dash = Dash();
@@ -189,6 +195,20 @@ void LevelDashMapButtonHandler::CreateLevelDashButton(LevelDashManager& manager)
         return locked && locked->ShouldShowMapButton();
       });
   sideButtonsArea->InitButton(*side);
+}
+
+LevelDashMainMap::LevelDashMainMap() {
+  map::MapView::MainMapViewWillAppear.Add(this, [this](map::MapView& view) {
+    avatars = std::make_unique<LevelDashMapAvatarHandler>(view.mapAvatarController,
+                                                          std::make_shared<LevelDashMapAvatarModifierProvider>());
+  });
+  map::MapView::MainMapViewWillDisappear.Add(this, [this](map::MapView&) { avatars.reset(); });
+  map::MapViewButtons::LayerWillAppear.Add(this, [this](map::MapViewButtons& layer) {
+    if (!layer.ButtonsArea() || !layer.levelDashMapButtonPrefab || buttons.contains(&layer)) return;
+    buttons.emplace(&layer, std::make_unique<LevelDashMapButtonHandler>(layer.ButtonsArea(), Ref(&layer.Owner()),
+                                                                        layer.levelDashMapButtonPrefab));
+  });
+  map::MapViewButtons::LayerDisabled.Add(this, [this](map::MapViewButtons& layer) { buttons.erase(&layer); });
 }
 
 }  // namespace tobrin::events::leveldash

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/event.h"
+#include "map/avatar/main_map_avatar_data.h"
 #include "map/avatar/map_avatar.h"
 #include "map/avatar/map_avatar_controller.h"
+#include "map/buttons/map_view_buttons.h"
 #include "map/sidebuttons/side_buttons_area.h"
 
 namespace tobrin::ui {
@@ -21,8 +24,9 @@ namespace tobrin::events::leveldash {
 class LevelDashManager;
 
 // The competitors, without the player, farthest first, for the map's avatars.
-class MainMapLevelDashAvatarsInfoProvider final : public map::MapAvatarController::IAvatarsInfoProvider {
+class MainMapLevelDashAvatarsInfoProvider final : public map::IMainMapEventAvatars {
  public:
+  bool IsShowing() const override;
   int GetAvatarsCount() const override;
   int GetDotIndexForAvatar(int index) const override;
   int GetAvatarFramePrefabIndex() const override { return 1; }
@@ -100,6 +104,17 @@ class LevelDashMapButtonHandler final {
   std::shared_ptr<const Template> buttonTemplate;
   Ref<SceneObject> button;
   Subscription started;
+};
+
+// Level dash on the main map and its button layer for as long as each shows: the competitors' avatars and trophies,
+// and the side button. The boot makes one.
+class LevelDashMainMap final : public Object {
+ public:
+  LevelDashMainMap();
+
+ private:
+  std::unique_ptr<LevelDashMapAvatarHandler> avatars;
+  std::map<const map::MapViewButtons*, std::unique_ptr<LevelDashMapButtonHandler>> buttons;
 };
 
 }  // namespace tobrin::events::leveldash

@@ -4,9 +4,12 @@
 
 #include "base/error.h"
 #include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
 #include "core/json/json_marks.h"
+#include "events/featuremaps/feature_level_databases.h"
 #include "events/levelrush/level_rush_views.h"
 #include "liveops/manager/feature_manager.h"
+#include "playerdata/settings/user_settings.h"
 #include "progression/main/main_progression.h"
 
 namespace tobrin::events {
@@ -317,6 +320,33 @@ Routine LevelRushEndedPopup::ShowPopup(std::shared_ptr<LevelRushManager> manager
   if (!manager->IsActive()) co_return;
   manager->DeactivateLevelRush();
   co_yield manager->Provider().ShowLevelRushEndedView();
+}
+
+LevelRushMainMap::LevelRushMainMap() {
+  map::MapView::MainMapViewWillAppear.Add(this, [this](map::MapView& view) {
+    const Ref<map::MapView> map(&view);
+    if (const auto rush = FindFeatureHandler<LevelRushManager>()) rush->SpawnPresentsIfNeeded(map);
+    if (auto* settings = ManagerRepository::Find<playerdata::IUserSettings>()) {
+      settingsSynced = settings->SettingsSynced.Subscribe([map] {
+        if (const auto rush = FindFeatureHandler<LevelRushManager>()) {
+          rush->Provider().DestroyAllPresents();
+          rush->SpawnPresentsIfNeeded(map);
+        }
+      });
+    }
+    if (auto* features = ManagerRepository::Find<liveops::IFeatureManager>()) {
+      featureDeactivated = features->OnFeatureDeactivated.Subscribe([](const liveops::InstancePtr& instance) {
+        if (!instance || !instance->FeatureData() || instance->FeatureData()->Type != LevelRushManager::kFeatureType) {
+          return;
+        }
+        if (const auto rush = FindFeatureHandler<LevelRushManager>()) rush->Provider().DestroyAllPresents();
+      });
+    }
+  });
+  map::MapView::MainMapViewWillDisappear.Add(this, [this](map::MapView&) {
+    settingsSynced.Cancel();
+    featureDeactivated.Cancel();
+  });
 }
 
 }  // namespace tobrin::events

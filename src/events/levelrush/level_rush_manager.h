@@ -199,4 +199,15 @@ class LevelRushEndedPopup final : public LevelRushPopup {
   static Routine ShowPopup(std::shared_ptr<LevelRushManager> manager);
 };
 
+// The rush's presents on the main map while it shows. The map is pooled: the rush takes off the presents that it
+// placed on an earlier showing before it places them again, and so again when the save game synchronises; a rush that
+// ends takes its presents off. The boot makes one.
+class LevelRushMainMap final : public Object {
+ public:
+  LevelRushMainMap();
+
+ private:
+  Subscription settingsSynced, featureDeactivated;
+};
+
 }  // namespace tobrin::events

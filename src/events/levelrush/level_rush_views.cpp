@@ -1,5 +1,6 @@
 #include "events/levelrush/level_rush_views.h"
 
+#include "accounts/account/greeting.h"
 #include "base/diagnostics.h"
 #include "base/text.h"
 #include "base/type_builder.h"
@@ -22,7 +23,6 @@
 #include "platform/database/database.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
-#include "support/notifications/notification_manager.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
@@ -365,7 +365,7 @@ int LevelRushManagerProvider::GetHumanNumberFromLevelIndex(int levelIndex) const
 
 std::string LevelRushManagerProvider::GetTextForNotification(std::chrono::seconds timeSpan,
                                                              const liveops::ActivatedFeatureInstanceData&) {
-  return support::NotificationManager::TryAddGreetingWithName(
+  return accounts::TryAddGreetingWithName(
       Format(L::Get("Time to get going! You only have {0} hours left to complete the Level Rush!"), HoursOf(timeSpan)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "accounts/account/greeting.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
@@ -19,7 +20,6 @@
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "shop/overlay/currency_overlay.h"
-#include "support/notifications/notification_manager.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/list_panels.h"
@@ -367,7 +367,7 @@ void StarTournamentManagerProvider::SaveLocal() { PuzzleGame::UserSettings().Sav
 
 std::string StarTournamentManagerProvider::GetTextForNotification(std::chrono::seconds timeSpan,
                                                                   const liveops::ActivatedFeatureInstanceData&) {
-  const std::string name = support::NotificationManager::GetUserNameForNotification();
+  const std::string name = accounts::GetUserNameForNotification();
   const std::string hours = fmt::format("{}", static_cast<double>(timeSpan.count()) / 3600.0);
   return Format(L::Get("Hurry up {0}, Star Tournament ends in {1} hours. How many {2}{3}{4} can you collect more?"),
                 name, hours, "⭐", "⭐", "⭐");

@@ -12,13 +12,13 @@
 #include "economy/inventory/amounts.h"
 #include "events/tournament/tournament_view.h"
 #include "level/analytics/game_analytics.h"
+#include "map/doodads/game_features_manager.h"
 #include "map/views/map_view.h"
 #include "platform/storage/local_storage_string.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/lives_manager.h"
-#include "support/notifications/notification_manager.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
@@ -86,6 +86,12 @@ void TournamentConfig::Describe(TypeBuilder<TournamentConfig>& type) {
       .Json("Ranks", &T::Ranks);
 }
 
+int TournamentUnlockLevel() {
+  const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+  const auto config = configuration ? configuration->GetConfig<TournamentConfig>() : nullptr;
+  return config ? config->LevelNrRequiredForTournament : map::GameFeaturesManager::kNeverUnlocks;
+}
+
 const TournamentRankConfig& TournamentConfig::GetRankConfig(TournamentRank rank) const {
   const size_t index = rank == TournamentRank::Gold ? 2 : rank == TournamentRank::Silver ? 1 : 0;
   if (index >= Ranks.size()) throw IndexError(fmt::format("TournamentConfig has no prizes for rank {}", index));
@@ -96,14 +102,13 @@ void TournamentManager::Describe(TypeBuilder<TournamentManager>& type) { type.Ba
 
 TournamentManager::TournamentManager(playerdata::ITimingManager& timeStampManager,
                                      ConfigGetter<TournamentConfig> configGetter,
-                                     puzzle::GameEventManager& gameEventManager,
-                                     features::CelebrationManager& celebrationManager,
+                                     puzzle::GameEventManager& gameEventManager, ITournamentCelebrations& celebrations,
                                      TournamentCloudManager& cloudManager, economy::IInventoryManager& inventoryManager,
                                      playerdata::IUserSettings& userSettings)
     : timeStampManager(timeStampManager),
       configGetter(configGetter),
       gameEventManager(gameEventManager),
-      celebrationManager(celebrationManager),
+      celebrations(celebrations),
       cloudManager(cloudManager),
       inventoryManager(inventoryManager),
       userSettings(userSettings) {
@@ -348,7 +353,7 @@ void TournamentManager::GrantReward(const TournamentPrize& reward) {
         if (name == TicketItem(rank)) AddRankTicketsToUser(rank, amount);
       }
     }
-    celebrationManager.AddRewardForCelebration(name, amount);
+    celebrations.AddRewardForCelebration(name, amount);
   }
 }
 
@@ -373,8 +378,7 @@ Routine TournamentManager::EndTournament(bool giveRewards) {
   cloudManager.Reset();
 
   if (giveRewards) {
-    co_yield celebrationManager.ShowCelebrationViewCr(features::RewardType::TournamentEnded, false,
-                                                      {Any(position), Any(std::string(RankName(rank)))});
+    co_yield celebrations.ShowTournamentEnded(position, std::string(RankName(rank)));
   } else if (views::UIViewManager::HasInstance()) {
     const auto box = views::UIViewManager::Instance().ShowView<views::MessageBoxView>(
         views::L::Get("Sorry"), views::L::Get("You have already claimed the reward on another device."),
@@ -384,10 +388,7 @@ Routine TournamentManager::EndTournament(bool giveRewards) {
 }
 
 void TournamentManager::NotifyUserWhenTournamentIsJoinable() {
-  if (auto* notifications = ManagerRepository::Find<support::NotificationManager>()) {
-    notifications->ScheduleNotification(support::NotificationManager::NotificationType::TournamentJoinable,
-                                        cloudManager.TournamentUtcEndTime().ToLocalTime());
-  }
+  JoinableReminderAsked.Raise(cloudManager.TournamentUtcEndTime().ToLocalTime());
   UserWillBeNotifiedWhenTournamentIsJoinable = true;
 }
 
@@ -420,9 +421,9 @@ bool TournamentManager::ShouldShowPopup() {
 }
 
 Routine TournamentManager::ShowPopup() {
-  celebrationManager.AddRewardForCelebration(TicketItem(TournamentRank::Bronze), kUnlockTickets);
+  celebrations.AddRewardForCelebration(TicketItem(TournamentRank::Bronze), kUnlockTickets);
   gameEventManager.Emit(puzzle::GameEventType::FeatureUnlocked);
-  co_yield celebrationManager.ShowCelebrationViewCr(features::RewardType::TournamentUnlocked, false, {});
+  co_yield celebrations.ShowTournamentUnlocked();
   // The map's arrival ends here, before the start view that it was to show last.
   mapReturn.reset();
   const Ref<map::MapView> map =

@@ -14,9 +14,9 @@
 #include "events/leaderboards/leaderboard_scores.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_rank.h"
-#include "features/celebrations/celebration_manager.h"
 #include "level/boosters/boost_manager.h"
 #include "level/flow/map_view_init_data.h"
+#include "map/buttons/map_bar_buttons.h"
 #include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/common_settings.h"
@@ -64,6 +64,20 @@ struct TournamentConfig {
   std::vector<TournamentRankConfig> Ranks;
 };
 
+// The level at which the tournament's doodad on the map opens; never while the record is absent.
+int TournamentUnlockLevel();
+
+// The tournament's celebrations, which the game's celebrations provide: the items of a prize or of the unlock noted one
+// by one, then shown until the player has closed them.
+class ITournamentCelebrations {
+ public:
+  virtual ~ITournamentCelebrations() = default;
+  virtual void AddRewardForCelebration(std::string_view item, int amount) = 0;
+  virtual Routine ShowTournamentUnlocked() = 0;
+  // `rankName` is the rank's name as the celebration's text shows it.
+  virtual Routine ShowTournamentEnded(int position, std::string rankName) = 0;
+};
+
 // A prize as it is handed out: the eight items, in this order, 0 included.
 using TournamentPrize = OrderedMap<std::string, int>;
 
@@ -86,7 +100,7 @@ class TournamentManager final : public Object,
 
   // The boot registers the map "Tournament" with the level databases and the map streamers beside it.
   TournamentManager(playerdata::ITimingManager& timeStampManager, ConfigGetter<TournamentConfig> configGetter,
-                    puzzle::GameEventManager& gameEventManager, features::CelebrationManager& celebrationManager,
+                    puzzle::GameEventManager& gameEventManager, ITournamentCelebrations& celebrations,
                     TournamentCloudManager& cloudManager, economy::IInventoryManager& inventoryManager,
                     playerdata::IUserSettings& userSettings);
 
@@ -147,8 +161,10 @@ class TournamentManager final : public Object,
   std::string GetTimeRemainingForTournamentAsString() const;
   // Pays the final place's prize, or explains that another device claimed it, and frees the player for the next one.
   Routine EndTournament(bool giveRewards);
+  // Asks for a reminder when the next tournament opens for sign-ups, at the end of this one (local time).
   void NotifyUserWhenTournamentIsJoinable();
   bool UserWillBeNotifiedWhenTournamentIsJoinable = false;
+  Event<DateTime> JoinableReminderAsked;
   void Save();
   void DeveloperReset();
 
@@ -192,7 +208,7 @@ class TournamentManager final : public Object,
   playerdata::ITimingManager& timeStampManager;
   ConfigGetter<TournamentConfig> configGetter;
   puzzle::GameEventManager& gameEventManager;
-  features::CelebrationManager& celebrationManager;
+  ITournamentCelebrations& celebrations;
   TournamentCloudManager& cloudManager;
   economy::IInventoryManager& inventoryManager;
   playerdata::IUserSettings& userSettings;
@@ -209,6 +225,17 @@ class TournamentManagerSessionStartPopup final : public Object, public views::IM
 
  private:
   TournamentManager& manager;
+};
+
+// The tournament's part of the events hub's dot on the map's bar: a joined tournament has ended, and its result waits
+// to be claimed.
+class TournamentEventsAttention final : public map::IMapBarButtonSource {
+ public:
+  explicit TournamentEventsAttention(TournamentCloudManager& cloud) : cloud(cloud) {}
+  State Current() const override { return {.badge = cloud.TournamentJoined() && cloud.TournamentEnded()}; }
+
+ private:
+  TournamentCloudManager& cloud;
 };
 
 }  // namespace tobrin::events

@@ -14,7 +14,6 @@
 #include "events/tournament/tournament_notices.h"
 #include "events/tournament/tournament_select_view.h"
 #include "events/tournament/tournament_sprites.h"
-#include "features/vip/vip_manager.h"
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
 #include "map/avatar/main_map_avatar_data.h"
@@ -189,8 +188,8 @@ void TournamentView::UpdatePlayerAvatar(int) {
   flashAtCurrentLevel->Owner().SetParent(dotPool);
   avatar->Owner().SetActive(true);
   flashAtCurrentLevel->Owner().SetActive(true);
-  const auto* vip = ManagerRepository::Find<features::VipManager>();
-  avatar->SetVIP(vip && vip->UserIsVip());
+  // The crown as every avatar of the game reads it, from the player's public settings.
+  avatar->SetVIP(map::BaseMapAvatarDataRetriever().IsPlayerVIP());
   const int highest =
       std::clamp(manager->GetHighestUnlockedLevel(), 0, static_cast<int>(levelDotsPositions.size()) - 1);
   const Vec3 at = levelDotsPositions[static_cast<size_t>(highest)]->LocalPosition();

@@ -12,6 +12,7 @@
 #include "features/achievements/achievement_views.h"
 #include "level/session/level_session.h"
 #include "playerdata/settings/user_settings.h"
+#include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
@@ -258,6 +259,14 @@ void AchievementsManager::ClaimMission(const MissionDefinition& mission) {
 
 void AchievementsManager::TestAchievement(const std::string& id) {
   if (const MissionDefinition* mission = missionDatabase.Get(id)) Announce(*mission);
+}
+
+map::IMapBarButtonSource::State AchievementsBarButton::Current() const {
+  const int level = manager.GetLevelUnlockedRequiredForNotification();
+  const auto* mainProgression = ManagerRepository::Find<progression::IMainProgression>();
+  const bool shown = level >= 1 && mainProgression && mainProgression->GetFarthestUnlockedLevelHumanNumber() >= level;
+  const int unclaimed = shown ? manager.GetTotalUnclaimedMissions() : 0;
+  return {.shown = shown, .badge = unclaimed > 0, .count = unclaimed};
 }
 
 }  // namespace tobrin::features

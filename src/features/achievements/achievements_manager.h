@@ -8,6 +8,7 @@
 
 #include "base/event.h"
 #include "engine/assets/asset.h"
+#include "map/buttons/map_bar_buttons.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/settings_provider.h"
 #include "shop/overlay/coin_animation.h"
@@ -132,6 +133,17 @@ class AchievementsManager final : public Object {
   IConfigurationManager& configurationManager;
   playerdata::IUserSettings& userSettings;
   Subscription gameEvents;
+};
+
+// The achievements' button on the map's bar: there from the level that the missions name, with the missions still to
+// claim on its badge.
+class AchievementsBarButton final : public map::IMapBarButtonSource {
+ public:
+  explicit AchievementsBarButton(AchievementsManager& manager) : manager(manager) {}
+  State Current() const override;
+
+ private:
+  AchievementsManager& manager;
 };
 
 }  // namespace tobrin::features

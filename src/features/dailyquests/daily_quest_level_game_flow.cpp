@@ -1,8 +1,13 @@
 #include "features/dailyquests/daily_quest_level_game_flow.h"
 
 #include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "features/dailyquests/daily_quest_views.h"
 #include "level/game/game_view.h"
+#include "map/views/map_view.h"
 #include "views/localization/l.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
 
@@ -60,6 +65,12 @@ Routine DailyQuestLevelGameFlow::DoGameFlow() {
       break;
   }
   Views().TransitionToMap(std::move(back));
+}
+
+Routine DailyQuestLevelGameFlow::ReturnToTheQuests(Ref<map::MapView> map) {
+  if (map && map->DidProgress())
+    co_yield views::UIViewManager::Instance().ShowView<DailyQuestResultView>().WaitForClose();
+  if (auto* quests = ManagerRepository::Find<DailyQuestManager>()) quests->Show();
 }
 
 }  // namespace tobrin::features

@@ -3,7 +3,12 @@
 #include <functional>
 #include <memory>
 
+#include "base/ref.h"
 #include "level/flow/game_flow.h"
+
+namespace tobrin::map {
+class MapView;
+}  // namespace tobrin::map
 
 namespace tobrin::features {
 
@@ -17,6 +22,8 @@ class DailyQuestLevelGameFlow final : public level::GameFlow {
   static void Register();
 
   void StartFlow(std::shared_ptr<level::LevelFlowParameters> data, std::function<void()> onFlowEndCallback) override;
+  // The main map's arrival back from a quest: the quest's result when it was won, then the quest screen again.
+  static Routine ReturnToTheQuests(Ref<map::MapView> map);
 
  protected:
   Routine DoGameFlow() override;

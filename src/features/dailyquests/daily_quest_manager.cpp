@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_helper.h"
+#include "boot/managers/manager_repository.h"
 #include "core/json/json_serializer.h"
 #include "core/time/date_helper.h"
 #include "economy/inventory/inventory_manager.h"
@@ -17,6 +18,7 @@
 #include "features/dailyquests/daily_quest_views.h"
 #include "level/flow/game_flow.h"
 #include "level/flow/level_flow_parameters.h"
+#include "map/doodads/game_features_manager.h"
 #include "platform/database/database.h"
 #include "platform/storage/player_prefs.h"
 #include "playerdata/settings/common_settings.h"
@@ -67,6 +69,13 @@ void DailyQuestConfig::Describe(TypeBuilder<DailyQuestConfig>& type) {
       .Json("LevelRequiredForDailyQuests", &T::LevelRequiredForDailyQuests)
       .Json("DailyQuestSkipPrice", &T::DailyQuestSkipPrice)
       .Json("DailyQuests", &T::DayItems);
+}
+
+int DailyQuestsUnlockLevel() {
+  const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+  const auto config = configuration ? configuration->GetConfig<DailyQuestConfig>() : nullptr;
+  if (!config || !config->InUse) return map::GameFeaturesManager::kNeverUnlocks;
+  return config->LevelRequiredForDailyQuests + 2;
 }
 
 void DailyQuestManager::Describe(TypeBuilder<DailyQuestManager>& type) {
@@ -406,6 +415,15 @@ void DailyQuestUnlockedSessionStartPopup::Describe(TypeBuilder<DailyQuestUnlocke
 void DailyQuestUnlockedSessionStartPopup::TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) {
   if (unlockedLevelIndex != -1) return;
   dailyQuestManager.TryShowPopup(mainProgressionManager.GetFarthestUnlockedLevelIndex(), popupFlow);
+}
+
+map::IMapBarButtonSource::State DailyQuestBarButton::Current() const {
+  return {.shown = manager.IsInUse(), .badge = badges.GetBadgeAmount(BadgeManager::DAILY_QUESTLEVEL_READY_TO_PLAY) > 0};
+}
+
+Routine DailyQuestBarButton::Clicked() {
+  manager.Show();
+  co_return;
 }
 
 }  // namespace tobrin::features

@@ -11,6 +11,7 @@
 #include "boot/fibers/fiber.h"
 #include "economy/inventory/inventory_item.h"
 #include "level/analytics/game_analytics.h"
+#include "map/buttons/map_bar_buttons.h"
 #include "map/popups/map_popup_manager.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/settings_provider.h"
@@ -77,6 +78,10 @@ struct DailyQuestConfig {
   int DailyQuestSkipPrice = 0;           // coins, for either skip
   std::vector<DailyQuestInfo> DayItems;  // exactly one a quest, or the feature is out of use
 };
+
+// The level, as the player counts it, at which the quests' doodad on the map opens; never while the record is absent
+// or out of use.
+int DailyQuestsUnlockLevel();
 
 // A chain of 25 quest levels, at most one a local calendar day, each with a reward; three are given as a head start on
 // the first opening. It keeps the rules and the progress, "dq" of the save game; the quest screen shows and plays it.
@@ -223,6 +228,29 @@ class DailyQuestUnlockedSessionStartPopup final : public views::IMapPopup {
  private:
   DailyQuestManager& dailyQuestManager;
   progression::IMainProgression& mainProgressionManager;
+};
+
+// The quests' button on the map's bar: there while the quests are in use, with a badge while a quest is ready to
+// play. A tap opens the quests.
+class DailyQuestBarButton final : public map::IMapBarButtonSource {
+ public:
+  DailyQuestBarButton(DailyQuestManager& manager, BadgeManager& badges) : manager(manager), badges(badges) {}
+  State Current() const override;
+  Routine Clicked() override;
+
+ private:
+  DailyQuestManager& manager;
+  BadgeManager& badges;
+};
+
+// The quests' part of the events hub's dot on the bar: they want the player's attention.
+class DailyQuestEventsAttention final : public map::IMapBarButtonSource {
+ public:
+  explicit DailyQuestEventsAttention(DailyQuestManager& manager) : manager(manager) {}
+  State Current() const override { return {.badge = manager.WantAttention()}; }
+
+ private:
+  DailyQuestManager& manager;
 };
 
 }  // namespace tobrin::features

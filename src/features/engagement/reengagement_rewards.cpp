@@ -189,6 +189,11 @@ void ReengagementRewardsLevelFilter::OnEnable() {
   }
 }
 
+std::vector<puzzle::StartBoosterType> ReengagementRewardManager::LevelStartBoosters(int levelIndex) const {
+  if (levelIndex > 2 && IsActiveOnLevel(levelIndex)) return {puzzle::StartBoosterType::ExtraMoves};
+  return {};
+}
+
 ReengagementRewardsSystem ReengagementRewardsSystemBuilder::Build(
     playerdata::IUserSettings& userSettings, IConfigurationManager& configurationManager,
     progression::IGateManager& gates, puzzle::GameEventManager& gameEvents, economy::IInventoryManager& inventory,

@@ -15,6 +15,7 @@
 #include "progression/gates/gate_manager.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
+#include "puzzle/level/start_booster_type.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/view/ui_view.h"
 
@@ -96,6 +97,8 @@ class ReengagementRewardManager final : public Object {
   std::shared_ptr<ReengagementRewardsState> State() const { return provider->PersistableState(); }
   // The map's start booster: free extra moves on the helped level.
   bool IsActiveOnLevel(int levelIndex) const;
+  // The extra moves on a main level past the first two while the help is on it, as the map starts the level.
+  std::vector<puzzle::StartBoosterType> LevelStartBoosters(int levelIndex) const;
   void UpdateState();
   // Once the farthest completed level has reached the helped one, the help is over and the visits count again.
   void EndHelpWhenCompleted();

@@ -7,12 +7,14 @@
 #include "base/enum_name.h"
 #include "base/error.h"
 #include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
 #include "core/time/date_helper.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/shop/shop_config.h"
 #include "economy/shop/shop_manager.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/vip/vip_views.h"
+#include "map/doodads/game_features_manager.h"
 #include "platform/facade/puzzle_game.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
@@ -31,6 +33,12 @@ void VipProgramConfig::Describe(TypeBuilder<VipProgramConfig>& type) {
       .Json("LevelRequiredForVip", &T::LevelRequiredForVip)
       .Json("DayBonus", &T::DayBonus)
       .Json("StartBonus", &T::StartBonus);
+}
+
+int VipProgramUnlockLevel() {
+  const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+  const auto config = configuration ? configuration->GetConfig<VipProgramConfig>() : nullptr;
+  return config ? config->LevelRequiredForVip : map::GameFeaturesManager::kNeverUnlocks;
 }
 
 void VipManager::Describe(TypeBuilder<VipManager>& type) { type.FullName("VipManager").Base<Object>(); }

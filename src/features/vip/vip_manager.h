@@ -29,6 +29,9 @@ struct VipProgramConfig {
   int StartBonus = 0;           // coins of the bonus right after the purchase
 };
 
+// The level at which the club's doodad on the map opens; never while the record is absent.
+int VipProgramUnlockLevel();
+
 // One bonus of the club.
 struct VipDayBonus {
   puzzle::StartBoosterType Booster = puzzle::StartBoosterType::None;

@@ -455,4 +455,9 @@ Routine VipProgramSubscriberView::Flight(int count, Vec3 begin, Vec3 end, std::s
   if (LongerThanAFrame(0.1f / pace)) co_yield Wait(0.1f / pace);
 }
 
+map::IMapBarButtonSource::State VipBarButton::Current() const {
+  const bool pending = manager.IsBonusPending();
+  return {.shown = manager.IsInUse(), .badge = pending, .count = pending ? manager.GetNumberOfPendingBonuses() : 0};
+}
+
 }  // namespace tobrin::features

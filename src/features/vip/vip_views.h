@@ -9,6 +9,7 @@
 #include "engine/assets/template.h"
 #include "engine/skeleton/animated_rig.h"
 #include "features/vip/vip_manager.h"
+#include "map/buttons/map_bar_buttons.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/view/ui_view.h"
@@ -129,6 +130,17 @@ class VipProgramSubscriberView final : public views::UIView {
   bool hurried = false;  // a tap during the claim's show
   float pace = 1;        // how many times faster than designed the current bonus shows
   Fiber logicFiber, animFiber, scaleAnimFiber, bonusFiber;
+};
+
+// The club's button on the map's bar: there while the club is in use, with the bonuses that wait on its badge.
+class VipBarButton final : public map::IMapBarButtonSource {
+ public:
+  explicit VipBarButton(VipManager& manager) : manager(manager) {}
+  State Current() const override;
+  Routine Clicked() override { return ShowVipView(); }
+
+ private:
+  VipManager& manager;
 };
 
 }  // namespace tobrin::features

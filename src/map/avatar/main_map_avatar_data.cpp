@@ -1,9 +1,10 @@
 #include "map/avatar/main_map_avatar_data.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
-#include "events/leveldash/level_dash_manager.h"
-#include "events/leveldash/level_dash_map.h"
 #include "platform/database/database.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings.h"
@@ -14,6 +15,12 @@ namespace tobrin::map {
 namespace {
 
 const accounts::IAccount* Account() { return ManagerRepository::Find<accounts::IAccount>(); }
+
+// By event, in the order of registration.
+std::vector<std::pair<std::string, std::shared_ptr<IMainMapEventAvatars>>>& RegisteredEventAvatars() {
+  static std::vector<std::pair<std::string, std::shared_ptr<IMainMapEventAvatars>>> registered;
+  return registered;
+}
 
 }  // namespace
 
@@ -93,7 +100,16 @@ MainMapAvatarDataRetriever::MainMapAvatarDataRetriever(Ref<UIScrollablePanel> pa
                                                        std::function<Vec3(int)> dotPositions)
     : scrollPanel(std::move(panel)), dotPosition(std::move(dotPositions)) {
   avatarsList.push_back(std::make_shared<MainMapFBFriendsAvatarsInfoProvider>());
-  avatarsList.push_back(std::make_shared<events::leveldash::MainMapLevelDashAvatarsInfoProvider>());
+  for (const auto& [event, avatars] : RegisteredEventAvatars()) {
+    eventAvatars.push_back(avatars);
+    avatarsList.push_back(avatars);
+  }
+}
+
+void MainMapAvatarDataRetriever::SetEventAvatars(std::string event, std::shared_ptr<IMainMapEventAvatars> avatars) {
+  auto& registered = RegisteredEventAvatars();
+  std::erase_if(registered, [&event](const auto& entry) { return entry.first == event; });
+  if (avatars) registered.emplace_back(std::move(event), std::move(avatars));
 }
 
 Ref<SceneObject> MainMapAvatarDataRetriever::GetAvatarRoot() const {
@@ -106,8 +122,8 @@ int MainMapAvatarDataRetriever::GetFarthestUnlockedLevel() const {
 }
 
 bool MainMapAvatarDataRetriever::CanShowOtherAvatars() const {
-  const auto* dash = ManagerRepository::Find<events::leveldash::LevelDashManager>();
-  return IsSocialSessionValid() || (dash && dash->IsActive());
+  return IsSocialSessionValid() ||
+         std::ranges::any_of(eventAvatars, [](const auto& event) { return event->IsShowing(); });
 }
 
 AnimationCurve MainMapAvatarDataRetriever::GetMovementCurve() const {

@@ -41,11 +41,21 @@ class MainMapFBFriendsAvatarsInfoProvider final : public MapAvatarController::IA
   std::vector<cloud::CloudUser> Friends() const;
 };
 
+// A live event whose players stand on the main map beside the friends, registered at boot under the event's name.
+class IMainMapEventAvatars : public MapAvatarController::IAvatarsInfoProvider {
+ public:
+  // Its players show even to a player who is not signed in to the social network.
+  virtual bool IsShowing() const = 0;
+};
+
 // The main map's data for its avatar controller. The map view hands in its scroll panel, whose content root carries
 // the avatars, and the positions of its dots.
 class MainMapAvatarDataRetriever final : public BaseMapAvatarDataRetriever, public MapAvatarController::IDataRetriever {
  public:
   MainMapAvatarDataRetriever(Ref<UIScrollablePanel> scrollPanel, std::function<Vec3(int dotIndex)> dotPosition);
+
+  // A second boot in one run replaces what the first registered under that name.
+  static void SetEventAvatars(std::string event, std::shared_ptr<IMainMapEventAvatars> avatars);
 
   Ref<SceneObject> GetAvatarRoot() const override;
   int GetFarthestUnlockedLevel() const override;
@@ -60,6 +70,7 @@ class MainMapAvatarDataRetriever final : public BaseMapAvatarDataRetriever, publ
   Ref<UIScrollablePanel> scrollPanel;
   std::function<Vec3(int)> dotPosition;
   std::vector<std::shared_ptr<MapAvatarController::IAvatarsInfoProvider>> avatarsList;
+  std::vector<std::shared_ptr<IMainMapEventAvatars>> eventAvatars;
 };
 
 }  // namespace tobrin::map

@@ -8,14 +8,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
-#include "events/leveldash/level_dash_map.h"
-#include "events/tournament/tournament_cloud_manager.h"
-#include "features/achievements/achievements_manager.h"
-#include "features/dailyquests/badge_manager.h"
-#include "features/dailyquests/daily_quest_manager.h"
-#include "features/presents/presents_manager.h"
-#include "features/vip/vip_manager.h"
-#include "features/vip/vip_views.h"
+#include "map/buttons/map_bar_buttons.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_button.h"
@@ -114,36 +107,32 @@ void MapViewButtons::ViewWillAppear() {
   currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
   shouldShowAnyButton = true;
   Initialize();
-  if (buttonsArea && levelDashMapButtonPrefab && !levelDashButton) {
-    levelDashButton = std::make_shared<events::leveldash::LevelDashMapButtonHandler>(buttonsArea, Ref(&Owner()),
-                                                                                     levelDashMapButtonPrefab);
-  }
+  LayerWillAppear.Raise(*this);
 }
 
 void MapViewButtons::Initialize() {
-  if (buttonsArea && presentsButton) {
-    buttonsArea->InitButton(presentsButton, static_cast<int>(SideMapButton::AreaSide::Left),
-                            GetButtonSize(presentsButton), [](const std::any&) {
-                              const auto* presents = ManagerRepository::Find<features::PresentsManager>();
-                              return presents && presents->ArePresentsEnabled();
-                            });
-  }
+  // The presents button stands in the layer's template, the other feature buttons come from their prefabs.
+  if (presentsButton) InitSideButton(presentsButton, GetButtonSize(presentsButton));
   for (const std::shared_ptr<const Template>& prefab : featureButtonPrefabs) {
     if (!prefab || !buttonsArea) continue;
     const Ref<SceneObject> instance = prefab->Instantiate(&Owner());
     instantiatedSideButtons.push_back(instance);
-    if (const Ref<SideMapButton> button = instance->GetComponent<SideMapButton>()) {
-      const SideMapButton* target = button.Get();
-      buttonsArea->InitButton(instance, static_cast<int>(button->Side()), ::tobrin::GetElementSize(*instance),
-                              button->Data(), [target, lifetime = button->Lifetime()](const std::any& data) {
-                                return !lifetime.expired() && target->VisibilityChecker(data);
-                              });
-    }
+    InitSideButton(instance, ::tobrin::GetElementSize(*instance));
   }
   maxAjustedWidth = 1136;
   updateButtonsFiber.Start(UpdateButtonsLoop());
   SetActive(levelFocusButtons, false);
   LayoutGrid(grid);
+}
+
+void MapViewButtons::InitSideButton(const Ref<SceneObject>& object, Vec2 size) {
+  const Ref<SideMapButton> button = buttonsArea ? object->GetComponent<SideMapButton>() : nullptr;
+  if (!button) return;
+  const SideMapButton* target = button.Get();
+  buttonsArea->InitButton(object, static_cast<int>(button->Side()), size, button->Data(),
+                          [target, lifetime = button->Lifetime()](const std::any& data) {
+                            return !lifetime.expired() && target->VisibilityChecker(data);
+                          });
 }
 
 Vec2 MapViewButtons::GetButtonSize(const Ref<SceneObject>& button) {
@@ -170,33 +159,25 @@ void MapViewButtons::UpdateButtons() {
   SetActive(inboxNotification, waiting > 0);
   if (notificationCount && waiting > 0) notificationCount->SetText(std::to_string(waiting));
 
-  const auto* achievements = ManagerRepository::Find<features::AchievementsManager>();
-  const int achievementsLevel = achievements ? achievements->GetLevelUnlockedRequiredForNotification() : 0;
-  const auto* mainProgression = ManagerRepository::Find<progression::IMainProgression>();
-  const bool showAchievements = achievements && achievementsLevel >= 1 && mainProgression &&
-                                mainProgression->GetFarthestUnlockedLevelHumanNumber() >= achievementsLevel;
-  const int unclaimed = showAchievements ? achievements->GetTotalUnclaimedMissions() : 0;
-  SetActive(achievementsButton, showAchievements);
-  SetActive(achievementBadge, unclaimed > 0);
-  if (achievementBadgeCount && unclaimed > 0) achievementBadgeCount->SetText(std::to_string(unclaimed));
-
-  // The quests' own button while they are in use, with the badge that asks for attention.
-  const auto* dailyQuests = ManagerRepository::Find<features::DailyQuestManager>();
-  const auto* badges = ManagerRepository::Find<features::BadgeManager>();
-  SetActive(dailyQuestButton, dailyQuests && dailyQuests->IsInUse());
-  SetActive(dailyQuestBadge,
-            badges && badges->GetBadgeAmount(features::BadgeManager::DAILY_QUESTLEVEL_READY_TO_PLAY) > 0);
+  // The features' buttons as their sources stand: the achievements with the missions still to claim, the quests with
+  // the badge that asks for attention, the VIP club with its pending bonuses. The events hub's button is there
+  // whenever the hub is; its dot tells that something in it waits for the player.
+  const auto* bar = ManagerRepository::Find<MapBarButtons>();
+  const auto current = [bar](MapBarButton button) { return bar ? bar->Current(button) : IMapBarButtonSource::State{}; };
+  const IMapBarButtonSource::State achievements = current(MapBarButton::Achievements);
+  SetActive(achievementsButton, achievements.shown);
+  SetActive(achievementBadge, achievements.badge);
+  if (achievementBadgeCount && achievements.count > 0)
+    achievementBadgeCount->SetText(std::to_string(achievements.count));
+  const IMapBarButtonSource::State dailyQuests = current(MapBarButton::DailyQuests);
+  SetActive(dailyQuestButton, dailyQuests.shown);
+  SetActive(dailyQuestBadge, dailyQuests.badge);
   SetActive(eventsButton, HasView("EventsView"));
-  // The quests that want attention, or a tournament that has ended and waits for its result to be claimed.
-  const auto* tournament = ManagerRepository::Find<events::TournamentCloudManager>();
-  SetActive(eventsNotification, (dailyQuests && dailyQuests->WantAttention()) ||
-                                    (tournament && tournament->TournamentJoined() && tournament->TournamentEnded()));
-
-  const auto* vip = ManagerRepository::Find<features::VipManager>();
-  const int vipBonuses = vip && vip->IsBonusPending() ? vip->GetNumberOfPendingBonuses() : 0;
-  SetActive(vipButton, vip && vip->IsInUse());
-  SetActive(vipBadge, vip && vip->IsBonusPending());
-  if (vipBadgeCount && vipBonuses > 0) vipBadgeCount->SetText(std::to_string(vipBonuses));
+  SetActive(eventsNotification, current(MapBarButton::Events).badge);
+  const IMapBarButtonSource::State vip = current(MapBarButton::Vip);
+  SetActive(vipButton, vip.shown);
+  SetActive(vipBadge, vip.badge);
+  if (vipBadgeCount && vip.count > 0) vipBadgeCount->SetText(std::to_string(vip.count));
   LayoutGrid(grid);
   LayoutGrid(bottomBarGrid);
 }
@@ -270,7 +251,7 @@ void MapViewButtons::OnEnable() {
 
 void MapViewButtons::OnDisable() {
   settingsSynced.Cancel();
-  levelDashButton.reset();
+  LayerDisabled.Raise(*this);
   updateButtonsFiber.Terminate();
   showViewFiber.Terminate();
   if (buttonsArea) buttonsArea->Stop();
@@ -308,10 +289,15 @@ void MapViewButtons::FocusLevelDownClicked(const UIEvent&) {
 void MapViewButtons::ShopClicked(const UIEvent&) { FiberCtrl::Pool().Run(ShowShop()); }
 
 void MapViewButtons::DailyQuestClicked(const UIEvent&) {
-  if (auto* dailyQuests = ManagerRepository::Find<features::DailyQuestManager>()) dailyQuests->Show();
+  // At once, as the tap comes.
+  if (const auto* bar = ManagerRepository::Find<MapBarButtons>()) {
+    FiberCtrl::Pool().Run(bar->Clicked(MapBarButton::DailyQuests), true);
+  }
 }
 
-void MapViewButtons::VipClicked(const UIEvent&) { showViewFiber.Start(features::ShowVipView()); }
+void MapViewButtons::VipClicked(const UIEvent&) {
+  if (const auto* bar = ManagerRepository::Find<MapBarButtons>()) showViewFiber.Start(bar->Clicked(MapBarButton::Vip));
+}
 
 void MapViewButtons::EventsClicked(const UIEvent&) {
   if (HasView("EventsView")) ShowNamedView("EventsView");

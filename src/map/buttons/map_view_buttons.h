@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/event.h"
 #include "boot/fibers/fiber.h"
 #include "engine/assets/template.h"
 #include "map/sidebuttons/side_buttons_area.h"
@@ -17,10 +18,6 @@ namespace tobrin::shop {
 class CurrencyOverlay;
 class LifeButton;
 }  // namespace tobrin::shop
-
-namespace tobrin::events::leveldash {
-class LevelDashMapButtonHandler;
-}
 
 namespace tobrin::map {
 
@@ -37,6 +34,11 @@ class IMapViewButtonsHost {
 class MapViewButtons final : public views::UIView {
  public:
   static void Describe(TypeBuilder<MapViewButtons>& type);
+
+  // Raised as the layer appears, once its own buttons are in the side area, and as it is disabled: a live event puts
+  // its side button in then and takes it out again.
+  static inline Event<MapViewButtons&> LayerWillAppear;
+  static inline Event<MapViewButtons&> LayerDisabled;
 
   Ref<SceneObject> bottomBar;
   Ref<UIGridLayout> bottomBarGrid;
@@ -97,6 +99,8 @@ class MapViewButtons final : public views::UIView {
 
  private:
   void Initialize();
+  // Into the side area, with the check of its SideMapButton.
+  void InitSideButton(const Ref<SceneObject>& object, Vec2 size);
   Routine UpdateButtonsLoop();
   Routine ShowShop();
   void LayoutGrid(const Ref<UIGridLayout>& layout);
@@ -107,7 +111,6 @@ class MapViewButtons final : public views::UIView {
   boot::Fiber updateButtonsFiber;
   boot::Fiber showViewFiber;
   std::vector<Ref<SceneObject>> instantiatedSideButtons;
-  std::shared_ptr<events::leveldash::LevelDashMapButtonHandler> levelDashButton;
   std::map<const SceneObject*, Vec2> buttonSizes;
   playerdata::IUserSettings* userSettings = nullptr;
   Subscription settingsSynced;

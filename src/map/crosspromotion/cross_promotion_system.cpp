@@ -53,7 +53,7 @@ CrossPromotionSystem CrossPromotionSystemBuilder::Build(
     views::IBasicDialogViewController& basicDialogViewController, IUserProgressProvider& userProgressProvider,
     cloud::IQuorvelRequest& quorvelRequest, platform::ISystemInfo& systemInfo,
     const ICrossPromotionAdAvailabilityProvider& adAvailabilityProvider,
-    std::shared_ptr<support::AppStoreLauncher::IStoreLauncher> storeLauncher, platform::IDeviceTier& deviceTier) {
+    std::shared_ptr<platform::AppStoreLauncher::IStoreLauncher> storeLauncher, platform::IDeviceTier& deviceTier) {
   // 1. The launcher of promoted games.
   const PromotedGameUtilityFactory utilities(std::move(storeLauncher), systemInfo,
                                              constantsProvider.GetConstantValue("ADJUST_CLICK_HOST"),

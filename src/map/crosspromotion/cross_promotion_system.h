@@ -17,7 +17,7 @@
 #include "platform/device/system_info.h"
 #include "platform/performance/tier.h"
 #include "platform/session/game_session_manager.h"
-#include "support/review/store_launcher.h"
+#include "platform/store/store_launcher.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/wiring/ui_systems.h"
 
@@ -29,7 +29,7 @@ namespace tobrin::map::CrossPromotion {
 // Makes the one platform's utility: the phone's, which opens a store page through the store launcher.
 class PromotedGameUtilityFactory {
  public:
-  PromotedGameUtilityFactory(std::shared_ptr<support::AppStoreLauncher::IStoreLauncher> storeLauncher,
+  PromotedGameUtilityFactory(std::shared_ptr<platform::AppStoreLauncher::IStoreLauncher> storeLauncher,
                              const platform::ISystemInfo& systemInfo, std::string clickHost, std::string impressionHost)
       : storeLauncher(std::move(storeLauncher)),
         systemInfo(systemInfo),
@@ -40,7 +40,7 @@ class PromotedGameUtilityFactory {
   static std::string GetAdvertisementPlatform() { return "gps_adid"; }
 
  private:
-  std::shared_ptr<support::AppStoreLauncher::IStoreLauncher> storeLauncher;
+  std::shared_ptr<platform::AppStoreLauncher::IStoreLauncher> storeLauncher;
   const platform::ISystemInfo& systemInfo;
   std::string clickHost;
   std::string impressionHost;
@@ -85,7 +85,7 @@ struct CrossPromotionSystemBuilder : ISystemBuilder {
       ads::CrossPromotion::IUserProgressProvider& userProgressProvider, cloud::IQuorvelRequest& quorvelRequest,
       platform::ISystemInfo& systemInfo,
       const ads::CrossPromotion::ICrossPromotionAdAvailabilityProvider& adAvailabilityProvider,
-      std::shared_ptr<support::AppStoreLauncher::IStoreLauncher> storeLauncher, platform::IDeviceTier& deviceTier);
+      std::shared_ptr<platform::AppStoreLauncher::IStoreLauncher> storeLauncher, platform::IDeviceTier& deviceTier);
 };
 
 }  // namespace tobrin::map::CrossPromotion

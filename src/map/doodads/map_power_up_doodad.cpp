@@ -1,15 +1,14 @@
 #include "map/doodads/map_power_up_doodad.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/scene/random.h"
-#include "events/tournament/tournament_manager.h"
-#include "features/dailyquests/daily_quest_manager.h"
-#include "features/vip/vip_manager.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/booster_database.h"
 #include "level/story/first_play_animation.h"
@@ -65,26 +64,26 @@ void Describe(TypeBuilder<FeatureType>& type) {
                {"SocialChallenge", SocialChallenge}});
 }
 
+namespace {
+
+std::map<FeatureType, GameFeaturesManager::UnlockLevel>& UnlockLevels() {
+  static std::map<FeatureType, GameFeaturesManager::UnlockLevel> levels;
+  return levels;
+}
+
+}  // namespace
+
+void GameFeaturesManager::SetUnlockLevel(FeatureType feature, UnlockLevel unlockLevel) {
+  UnlockLevels()[feature] = std::move(unlockLevel);
+}
+
 int GameFeaturesManager::GetUnlockLevelForGameFeature(FeatureType feature) {
   switch (feature) {
-    // A feature whose configuration record this build does not ship reads as absent, and opens at no level the player
-    // can reach.
-    case FeatureType::DailyQuests: {
-      const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
-      const auto config = configuration ? configuration->GetConfig<features::DailyQuestConfig>() : nullptr;
-      if (!config || !config->InUse) return kNeverUnlocks;
-      return config->LevelRequiredForDailyQuests + 2;
-    }
-    case FeatureType::VIB: {
-      const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
-      const auto config = configuration ? configuration->GetConfig<features::VipProgramConfig>() : nullptr;
-      if (!config) return kNeverUnlocks;
-      return config->LevelRequiredForVip;
-    }
+    case FeatureType::DailyQuests:
+    case FeatureType::VIB:
     case FeatureType::Tournament: {
-      const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
-      const auto config = configuration ? configuration->GetConfig<events::TournamentConfig>() : nullptr;
-      return config ? config->LevelNrRequiredForTournament : kNeverUnlocks;
+      const auto found = UnlockLevels().find(feature);
+      return found != UnlockLevels().end() && found->second ? found->second() : kNeverUnlocks;
     }
     case FeatureType::None:
     case FeatureType::SocialChallenge: return 0;

@@ -1,6 +1,10 @@
 #include "map/views/map_view.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "accounts/account/account.h"
 #include "ads/interstitial/interstitial_presenter.h"
@@ -20,14 +24,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
-#include "events/featuremaps/feature_level_databases.h"
-#include "events/leaderboards/leaderboard_manager.h"
-#include "events/leveldash/level_dash_map.h"
-#include "events/levelrush/level_rush_manager.h"
-#include "features/celebrations/celebration_manager.h"
-#include "features/dailyquests/daily_quest_manager.h"
-#include "features/dailyquests/daily_quest_views.h"
-#include "features/engagement/reengagement_rewards.h"
 #include "level/flow/game_flow.h"
 #include "level/game/game_view.h"
 #include "level/gates/gate_views.h"
@@ -59,8 +55,6 @@
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/placements/placements.h"
 #include "social/facebook/facebook_cache.h"
-#include "support/notifications/remote_notification_manager.h"
-#include "support/review/review_manager.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 #include "views/animation/transition_animation.h"
@@ -366,18 +360,54 @@ class MapView::PopupManagerProvider final : public IPopupManagerProvider {
 
 namespace {
 
-// A push's rewards that arrive while the map shows: celebrated once the map's own arrival is over, and not during a
-// level, after which the arrival celebrates them.
-Routine CelebratePushRewards(Ref<MapView> map) {
-  while (map && (map->IsStartupSequenceRunning() || views::UIViewManager::Instance().FindView<level::GameView>())) {
-    co_yield kNextFrame;
+// By the name of the feature that registered it, in the order of registration.
+template <class Step>
+using Named = std::vector<std::pair<std::string, Step>>;
+
+// An empty step takes the feature's out.
+template <class Step>
+void Put(Named<Step>& steps, std::string name, Step step) {
+  const auto found = std::ranges::find(steps, name, &std::pair<std::string, Step>::first);
+  if (found == steps.end()) {
+    if (step) steps.emplace_back(std::move(name), std::move(step));
+  } else if (step) {
+    found->second = std::move(step);
+  } else {
+    steps.erase(found);
   }
-  auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>();
-  if (!map || !pushRewardManager) co_return;
-  co_yield pushRewardManager->CelebratePendingItems(features::CelebrationManager::Shared());
+}
+
+// What the features registered for the arrival.
+struct ArrivalSteps {
+  Named<MapView::ArrivalStep> returned;
+  Named<MapView::PromptStep> prompts;
+  std::map<std::string, MapView::ArrivalStep, std::less<>> levelReturns;
+  Named<MapView::LevelStartGift> levelStartGifts;
+};
+
+ArrivalSteps& Steps() {
+  static ArrivalSteps steps;
+  return steps;
 }
 
 }  // namespace
+
+void MapView::SetReturnStep(std::string feature, ArrivalStep step) {
+  Put(Steps().returned, std::move(feature), std::move(step));
+}
+void MapView::SetPromptStep(std::string feature, PromptStep step) {
+  Put(Steps().prompts, std::move(feature), std::move(step));
+}
+void MapView::SetLevelReturn(std::string levelType, ArrivalStep step) {
+  if (step) {
+    Steps().levelReturns[std::move(levelType)] = std::move(step);
+  } else {
+    Steps().levelReturns.erase(levelType);
+  }
+}
+void MapView::SetLevelStartGift(std::string feature, LevelStartGift gift) {
+  Put(Steps().levelStartGifts, std::move(feature), std::move(gift));
+}
 
 void MapView::Describe(TypeBuilder<MapView>& type) {
   type.FullName("TobrinNomwick.MapView")
@@ -489,10 +519,6 @@ void MapView::ViewWillAppear() {
     session->SetState(level::SessionState::InActive);
   }
   puzzle::GameEventManager::Instance().Emit(puzzle::GameEventType::MapViewWillAppear);
-  // The map is pooled: the rush takes off the presents it placed on an earlier showing before it places them again.
-  if (const auto rush = events::FindFeatureHandler<events::LevelRushManager>()) {
-    rush->SpawnPresentsIfNeeded(Ref<MapView>(this));
-  }
   if (auto* timing = ManagerRepository::Find<playerdata::ITimingManager>()) timing->PerformSaveIfNeeded();
   if (auto* sessions = ManagerRepository::Find<IGameSessionManager>()) {
     newSession = sessions->NewSessionStarted.Subscribe([this] { TryStartStartupSequence(); });
@@ -504,22 +530,14 @@ void MapView::ViewWillAppear() {
   if (auto* settings = ManagerRepository::Find<playerdata::IUserSettings>()) {
     settingsSynced = settings->SettingsSynced.Subscribe([this] { UserSettingsSyncedHandler(); });
   }
-  if (auto* leaderboards = ManagerRepository::Find<events::LeaderboardManager>()) {
-    leaderboardScores = leaderboards->CachedCloudScoresChanged.Subscribe([this] { UpdateOtherAvatars(-1); });
-  }
   // Friends come onto the map with a sign-in to the social network and leave it with a sign-out.
   if (auto* social = ManagerRepository::Find<social::IFacebookSynchronizerEvents>()) {
     socialLoggedIn = social->LoggedIn.Subscribe([this] { UpdateAllAvatars(); });
     socialLoggedOut = social->LoggedOut.Subscribe([this] { UpdateAllAvatars(); });
   }
-  if (auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>()) {
-    pushRewards = pushRewardManager->OnNotificationReceivedWithReward.Subscribe(
-        [self = Ref(this)] { FiberCtrl::Pool().Run(CelebratePushRewards(self)); });
-  }
   if (PoolingAmount >= 1) ScrollPanel().viewCamera = ViewCamera();
   MarkTexturesForUpdate();
-  levelDashAvatars = std::make_shared<events::leveldash::LevelDashMapAvatarHandler>(
-      mapAvatarController, std::make_shared<events::leveldash::LevelDashMapAvatarModifierProvider>());
+  MainMapViewWillAppear.Raise(*this);
   const auto* progression = Progression();
   const int completed = progression ? progression->GetFarthestCompletedLevelHumanNumber() : 0;
   showDoodads = completed >= 2 && !(completed == 2 && didProgress);
@@ -531,31 +549,21 @@ void MapView::ViewDidAppear() {
 }
 
 void MapView::OnFeatureDeactivated(const liveops::InstancePtr& instance) {
-  // A level rush that ends takes its presents off the map.
-  if (instance && instance->FeatureData() && instance->FeatureData()->Type == events::LevelRushManager::kFeatureType) {
-    if (const auto rush = events::FindFeatureHandler<events::LevelRushManager>()) rush->Provider().DestroyAllPresents();
-  }
   // The dots of levels that were hard only for the event are plain again.
   if (instance && instance->FeatureData() && instance->FeatureData()->Type == kHardLevelsFeatureType) UpdateDots();
 }
 
 void MapView::ViewWillDisappear() {
   MapViewBase::ViewWillDisappear();
-  levelDashAvatars.reset();
+  MainMapViewWillDisappear.Raise(*this);
   newSession.Cancel();
   featureDeactivated.Cancel();
   settingsSynced.Cancel();
-  leaderboardScores.Cancel();
 }
 
 void MapView::UserSettingsSyncedHandler() {
   // Friends' progress came with the save game.
   UpdateOtherAvatars(-1);
-  // The level rush's presents go and come back as the synchronised save game has them.
-  if (const auto rush = events::FindFeatureHandler<events::LevelRushManager>()) {
-    rush->Provider().DestroyAllPresents();
-    rush->SpawnPresentsIfNeeded(Ref<MapView>(this));
-  }
 }
 
 void MapView::OnUpdate() {
@@ -635,9 +643,7 @@ Routine MapView::StartupSequence() {
     co_yield box.WaitForClose();
     if (auto* again = ManagerRepository::Find<economy::UserCareManager>()) again->ResetCrashCheck();
   }
-  if (auto* pushRewardManager = ManagerRepository::Find<support::RemoteNotificationManager>()) {
-    co_yield pushRewardManager->CelebratePendingItems(features::CelebrationManager::Shared());
-  }
+  for (const auto& [feature, step] : Named<ArrivalStep>(Steps().returned)) co_yield step(Ref<MapView>(this));
 
   if (!FirstTimeExperienceRunning()) {
     co_yield AnimateStarsOnMap();
@@ -645,11 +651,11 @@ Routine MapView::StartupSequence() {
   }
   views::TransitionAnimation::Clear();
 
-  if (lastLevelPlayedType == "DailyQuest") {
-    // Back from a quest the quest screen opens again, after the quest's result when it was won. No start view
-    // follows: the quest's level is not one of this map's.
-    if (didProgress) co_yield UIViewManager::Instance().ShowView<features::DailyQuestResultView>().WaitForClose();
-    if (auto* quests = ManagerRepository::Find<features::DailyQuestManager>()) quests->Show();
+  // Back from a level of a feature's own kind, such as a daily quest, the feature ends the arrival: no start view
+  // follows, the level is not one of this map's.
+  if (const auto found = Steps().levelReturns.find(lastLevelPlayedType); found != Steps().levelReturns.end()) {
+    const ArrivalStep levelReturn = found->second;
+    co_yield levelReturn(Ref<MapView>(this));
     co_return;
   }
   if (didProgress && completedNumber() == 2) co_yield DropDoodads();
@@ -664,18 +670,18 @@ Routine MapView::StartupSequence() {
     co_yield level::GateHelper::DoUnlockedProgression();
     co_return;
   }
-  askForReviewShown = false;
-  if (auto* review = ManagerRepository::Find<support::ReviewManager>(); review && didProgress) {
-    co_yield review->MarkRun([self = Ref(this)](bool shown) {
-      if (self) self->askForReviewShown = shown;
-    });
+  promptShown = false;
+  for (const auto& [feature, step] : Named<PromptStep>(Steps().prompts)) {
+    EnumeratorResult<bool> shown;
+    co_yield step(Ref<MapView>(this), shown);
+    promptShown = promptShown || shown.Value();
   }
   if (auto* placements = ManagerRepository::Find<shop::Placements::IPlacementRunner>()) {
     co_yield placements->Run(shop::Placements::PlacementIdentifier::PreAnimateAvatar);
   }
   // When a level was unlocked, the avatar walks on inside the popup run.
   co_yield RunPopups();
-  if (!askForReviewShown) {
+  if (!promptShown) {
     if (auto* interstitials = ManagerRepository::Find<ads::IInterstitialPresenter>()) {
       co_yield interstitials->ShowInterstitial();
     }
@@ -793,10 +799,9 @@ void MapView::StartNewNormalLevelGame(LevelProxy proxy, int levelId) {
   parameters->numberOfStars = proxy.Stars();
   parameters->previousPoints = proxy.Points();
   parameters->levelType = level::LevelType::Normal;
-  // The welcome-back gift's help: free extra moves on the level that the player had reached.
-  const auto* reengagement = ManagerRepository::Find<features::ReengagementRewardManager>();
-  if (reengagement && levelId > 2 && reengagement->IsActiveOnLevel(levelId)) {
-    parameters->boosters.push_back(puzzle::StartBoosterType::ExtraMoves);
+  // Free start boosters that features give on this level, such as the welcome-back gift's extra moves.
+  for (const auto& [feature, gift] : Steps().levelStartGifts) {
+    for (const puzzle::StartBoosterType booster : gift(levelId)) parameters->boosters.push_back(booster);
   }
   level::GameFlow::StartNewGameFlow(std::move(parameters));
 }

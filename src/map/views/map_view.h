@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "map/popups/map_popup_manager.h"
 #include "map/streaming/map_streamer.h"
 #include "progression/levels/level_proxy.h"
+#include "puzzle/level/start_booster_type.h"
 #include "views/manager/view_state.h"
 #include "views/view/ui_view.h"
 
@@ -27,10 +29,6 @@ namespace tobrin::ui {
 class UICamera;
 class UIScrollablePanel;
 }  // namespace tobrin::ui
-
-namespace tobrin::events::leveldash {
-class LevelDashMapAvatarHandler;
-}
 
 namespace tobrin::map {
 
@@ -155,6 +153,27 @@ class MapView final : public MapViewBase,
 
   // Raised at the end of every appearance of the main map.
   static inline Event<> MainMapViewReady;
+  // Raised as the main map starts to appear, after its own subscriptions, and as it starts to go. Live events and
+  // features hang their parts of the map on them: their presents, their players' avatars, the scores that move
+  // friends' avatars, the rewards that a push brings while the map shows.
+  static inline Event<MapView&> MainMapViewWillAppear;
+  static inline Event<MapView&> MainMapViewWillDisappear;
+
+  // What features add to the arrival, registered at boot under the feature's name, so that a second boot in one run
+  // replaces what the first registered. Every step ends before the arrival goes on, in the order of registration.
+  using ArrivalStep = std::function<Routine(Ref<MapView> map)>;
+  // After the map has come in and before the stars of the level just played fly to their dot.
+  static void SetReturnStep(std::string feature, ArrivalStep step);
+  // Before the placements and the popups; a step that shows the player something sets `shown`, and no interstitial
+  // ends that arrival.
+  using PromptStep = std::function<Routine(Ref<MapView> map, EnumeratorResult<bool> shown)>;
+  static void SetPromptStep(std::string feature, PromptStep step);
+  // Back from a level of a feature's own kind (the level type that the flow reports), the feature's step ends the
+  // arrival in place of the stars' landing, the popups and the start view.
+  static void SetLevelReturn(std::string levelType, ArrivalStep step);
+  // The start boosters that a feature gives for free on a main level, by its index.
+  using LevelStartGift = std::function<std::vector<puzzle::StartBoosterType>(int levelId)>;
+  static void SetLevelStartGift(std::string feature, LevelStartGift gift);
   // Whether the power-up doodads show their slabs; it outlives the view.
   static inline bool showDoodads = false;
   static constexpr std::string_view kHardLevelsFeatureType = "hard-levels";
@@ -211,7 +230,7 @@ class MapView final : public MapViewBase,
   Ref<PlayerAvatarMapLocation> playerAvatarMapLocation;  // may be empty
   bool IsMapStreamerInitialized = false;
   int currentlyFocusedLevel = 0;
-  bool askForReviewShown = false;
+  bool promptShown = false;
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
@@ -233,9 +252,8 @@ class MapView final : public MapViewBase,
   void UserSettingsSyncedHandler();
 
   std::shared_ptr<const PopupResult> popupResult;
-  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced, leaderboardScores, pushRewards;
+  Subscription newSession, featureDeactivated, levelReleaseActivated, settingsSynced;
   Subscription socialLoggedIn, socialLoggedOut;
-  std::shared_ptr<events::leveldash::LevelDashMapAvatarHandler> levelDashAvatars;
   bool dotClicksSubscribedFromPool = false;
 };
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "accounts/account/account.h"
 #include "base/text.h"
 #include "boot/managers/manager_repository.h"
 #include "events/tournament/tournament_cloud_manager.h"
+#include "events/tournament/tournament_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/vip/vip_manager.h"
 #include "platform/lifecycle/activity_manager.h"
@@ -40,8 +40,6 @@ constexpr std::array<Reminder, 9> kReminders = {{
     {"ReturnToGameFortnight", L::Source("Come back and join the Nomwick!"), Group::ReturnToGame},
     {"ReturnToGameMonth", L::Source("Come back and join the Nomwick!"), Group::ReturnToGame},
 }};
-
-constexpr int kFirstNameLength = 20;
 
 platform::LocalNotifications::IScheduler& Scheduler() {
   return ManagerRepository::Get<platform::LocalNotifications::IScheduler>();
@@ -85,6 +83,8 @@ NotificationManager::NotificationManager(IConfigurationManager& configurationMan
   }
   this->vip->VipStateChanged().Add(this, [this](bool) { ScheduleVipNotifications(); });
   this->tournament->TournamentStateUpdated().Add(this, &NotificationManager::ScheduleTournamentNotifications);
+  this->tournament->JoinableReminderAsked().Add(
+      this, [this](DateTime opens) { ScheduleNotification(Type::TournamentJoinable, opens); });
 }
 
 void NotificationManager::ScheduleNotifications() {
@@ -192,25 +192,6 @@ void NotificationManager::ScheduleReturnNotifications() {
   ScheduleNotification(Type::ReturnToGameMonth, now.AddMonths(1));
 }
 
-std::string NotificationManager::GetUserNameForNotification() {
-  const auto* account = ManagerRepository::Find<accounts::IAccount>();
-  const auto user = account ? account->GetCloudUser() : std::nullopt;
-  const std::string name = user ? user->GetFirstName(kFirstNameLength) : std::string();
-  return name.empty() ? L::Get("Tob-Friend") : name;
-}
-
-std::string NotificationManager::TryGetGreetingWithName() {
-  const auto* account = ManagerRepository::Find<accounts::IAccount>();
-  const auto user = account ? account->GetCloudUser() : std::nullopt;
-  const std::string name = user ? user->GetFirstName(kFirstNameLength) : std::string();
-  if (name.empty()) return "";
-  return Format(L::Get("Hi {0}."), name) + " ";
-}
-
-std::string NotificationManager::TryAddGreetingWithName(const std::string& message) {
-  return TryGetGreetingWithName() + message;
-}
-
 bool DailyQuestReminderSource::IsReadyToPlay() const { return manager.IsReadyToPlay(); }
 int DailyQuestReminderSource::GetDaysLeft() const { return manager.GetDaysLeft(); }
 Event<bool>& DailyQuestReminderSource::DailyQuestsReset() { return manager.DailyQuestsReset; }
@@ -224,5 +205,6 @@ std::optional<DateTime> TournamentReminderSource::ActiveTournamentUtcEndTime() c
   return manager.TournamentUtcEndTime();
 }
 Event<>& TournamentReminderSource::TournamentStateUpdated() { return manager.TournamentStateUpdatedEvent; }
+Event<DateTime>& TournamentReminderSource::JoinableReminderAsked() { return tournament.JoinableReminderAsked; }
 
 }  // namespace tobrin::support

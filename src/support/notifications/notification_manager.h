@@ -17,11 +17,8 @@ class VipManager;
 
 namespace tobrin::events {
 class TournamentCloudManager;
+class TournamentManager;
 }  // namespace tobrin::events
-
-namespace tobrin::accounts {
-class IAccount;
-}  // namespace tobrin::accounts
 
 // The game's own reminders: the daily quests, the VIP club's gift, the end of a joined tournament, one that opens for
 // sign-ups, and come-back reminders a week, a fortnight and a month ahead, each at the configured hour of its day.
@@ -64,6 +61,8 @@ class ITournamentReminderSource {
   // The end of a joined, running tournament, or none.
   virtual std::optional<DateTime> ActiveTournamentUtcEndTime() const = 0;
   virtual Event<>& TournamentStateUpdated() = 0;
+  // The player asked to hear when the next tournament opens for sign-ups, which it does at that local time.
+  virtual Event<DateTime>& JoinableReminderAsked() = 0;
 };
 
 class NotificationManager final : public Object {
@@ -105,12 +104,6 @@ class NotificationManager final : public Object {
   static platform::LocalNotifications::Notification CreateNotificationFromInfo(const NotificationInfo& info,
                                                                                DateTime scheduleTime);
 
-  // The signed-in player's first name, at most 20 characters, or a friendly nickname.
-  static std::string GetUserNameForNotification();
-  // "Hi Ada. ", or nothing for a player who is not signed in.
-  static std::string TryGetGreetingWithName();
-  static std::string TryAddGreetingWithName(const std::string& message);
-
  private:
   void ScheduleDailyQuestNotifications();
   void ScheduleVipNotifications();
@@ -149,12 +142,15 @@ class VipReminderSource final : public IVipReminderSource {
 
 class TournamentReminderSource final : public ITournamentReminderSource {
  public:
-  explicit TournamentReminderSource(events::TournamentCloudManager& manager) : manager(manager) {}
+  TournamentReminderSource(events::TournamentCloudManager& manager, events::TournamentManager& tournament)
+      : manager(manager), tournament(tournament) {}
   std::optional<DateTime> ActiveTournamentUtcEndTime() const override;
   Event<>& TournamentStateUpdated() override;
+  Event<DateTime>& JoinableReminderAsked() override;
 
  private:
   events::TournamentCloudManager& manager;
+  events::TournamentManager& tournament;
 };
 
 }  // namespace tobrin::support

@@ -3,14 +3,19 @@
 #include <array>
 
 #include "base/text.h"
+#include "boot/fibers/fiber_ctrl.h"
+#include "boot/managers/manager_repository.h"
 #include "economy/inventory/amounts.h"
 #include "economy/inventory/inventory_manager.h"
 #include "events/tournament/tournament_manager.h"
 #include "features/celebrations/celebration_manager.h"
 #include "level/analytics/game_analytics.h"
+#include "level/game/game_view.h"
 #include "level/gates/gate_views.h"
+#include "map/views/map_view.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/gates/gate_manager.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::support {
 namespace {
@@ -149,6 +154,28 @@ Routine RemoteNotificationManager::CelebratePendingItems(std::shared_ptr<feature
   // The unlock and the end of the mark reach the disk in one frame.
   gates.UnlockGate();
   co_yield level::GateHelper::DoUnlockedProgression();
+}
+
+PushRewardsOnMainMap::PushRewardsOnMainMap(RemoteNotificationManager& manager) {
+  map::MapView::MainMapViewWillAppear.Add(this, [this, &manager](map::MapView& view) {
+    pushRewards = manager.OnNotificationReceivedWithReward.Subscribe(
+        [map = Ref<map::MapView>(&view)] { FiberCtrl::Pool().Run(CelebrateWhenTheMapIsFree(map)); });
+  });
+}
+
+Routine PushRewardsOnMainMap::CelebrateOnArrival(Ref<map::MapView>) {
+  if (auto* manager = ManagerRepository::Find<RemoteNotificationManager>()) {
+    co_yield manager->CelebratePendingItems(features::CelebrationManager::Shared());
+  }
+}
+
+Routine PushRewardsOnMainMap::CelebrateWhenTheMapIsFree(Ref<map::MapView> map) {
+  while (map && (map->IsStartupSequenceRunning() || views::UIViewManager::Instance().FindView<level::GameView>())) {
+    co_yield kNextFrame;
+  }
+  auto* manager = ManagerRepository::Find<RemoteNotificationManager>();
+  if (!map || !manager) co_return;
+  co_yield manager->CelebratePendingItems(features::CelebrationManager::Shared());
 }
 
 }  // namespace tobrin::support

@@ -7,6 +7,7 @@
 
 #include "base/event.h"
 #include "base/object.h"
+#include "base/ref.h"
 #include "base/routine.h"
 #include "base/type_builder.h"
 #include "platform/notifications/push_notification.h"
@@ -23,6 +24,9 @@ class TournamentManager;
 namespace tobrin::features {
 class CelebrationManager;
 }  // namespace tobrin::features
+namespace tobrin::map {
+class MapView;
+}  // namespace tobrin::map
 
 // The rewards that a push carries: coins, lives, tournament lives, boosters and a gate unlock, granted once for each
 // push and celebrated by the map.
@@ -74,5 +78,20 @@ class RemoteNotificationManager final : public Object {
 };
 
 std::string_view NameOf(RemoteNotificationManager::ReceivedItems item);
+
+// A push's rewards on the main map. What arrived while the player was away is celebrated as the map comes in; what
+// arrives while it has shown, once the map's own arrival is over, and not during a level, after which the arrival
+// celebrates it. The boot makes one and adds CelebrateOnArrival to the map's arrival.
+class PushRewardsOnMainMap final : public Object {
+ public:
+  explicit PushRewardsOnMainMap(RemoteNotificationManager& manager);
+
+  static Routine CelebrateOnArrival(Ref<map::MapView> map);
+
+ private:
+  static Routine CelebrateWhenTheMapIsFree(Ref<map::MapView> map);
+
+  Subscription pushRewards;
+};
 
 }  // namespace tobrin::support

@@ -3,10 +3,11 @@
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
+#include "map/views/map_view.h"
 #include "platform/device/system_info_helper.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/store/store_launcher.h"
 #include "support/review/ask_for_review_view.h"
-#include "support/review/store_launcher.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
@@ -183,7 +184,14 @@ Routine ReviewManager::ShowThankYouView() {
 }
 
 void ReviewManager::OpenStorePage() {
-  if (auto* launcher = ManagerRepository::Find<AppStoreLauncher::IStoreLauncher>()) launcher->OpenCurrentStore();
+  if (auto* launcher = ManagerRepository::Find<platform::AppStoreLauncher::IStoreLauncher>())
+    launcher->OpenCurrentStore();
+}
+
+Routine ReviewManager::PromptOnArrival(Ref<map::MapView> map, EnumeratorResult<bool> shown) {
+  auto* review = ManagerRepository::Find<ReviewManager>();
+  if (!review || !map || !map->DidProgress()) co_return;
+  co_yield review->MarkRun([shown](bool didShow) { shown.Set(didShow); });
 }
 
 }  // namespace tobrin::support

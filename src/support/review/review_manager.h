@@ -7,11 +7,16 @@
 
 #include "base/date_time.h"
 #include "base/object.h"
+#include "base/ref.h"
 #include "base/routine.h"
 #include "base/type_builder.h"
 #include "platform/configuration/configuration_manager.h"
 #include "support/user_support/cloud_requests.h"
 #include "support/user_support/user.h"
+
+namespace tobrin::map {
+class MapView;
+}  // namespace tobrin::map
 
 // Now and then asks a progressing player how much they like the game: five stars go to the store's page, fewer offer
 // to write to support, and a dismissal may silence the question until the next version.
@@ -78,6 +83,9 @@ class ReviewManager final : public ReviewManagerBase {
 
   ReviewManager(IConfigurationManager& configurationManager, std::shared_ptr<UserSupport::IUser> user,
                 std::shared_ptr<UserSupport::Cloud::ICloudRequestFactory> requestFactory);
+
+  // The main map's arrival after a won level counts a run, which may ask for a review; `shown` tells whether it did.
+  static Routine PromptOnArrival(Ref<map::MapView> map, EnumeratorResult<bool> shown);
 
  protected:
   Routine ShowAskForReviewView(std::function<void(AskForReviewViewResult, bool)> callback) override;

@@ -7,7 +7,7 @@
 #include "boot/composition/system_builder.h"
 
 // Opens an app store's page: this game's, for an update or a rating, or another game's.
-namespace tobrin::support::AppStoreLauncher {
+namespace tobrin::platform::AppStoreLauncher {
 
 class IStoreLauncher {
  public:
@@ -79,4 +79,4 @@ struct AppStoreLauncherSystemBuilder : ISystemBuilder {
   static AppStoreLauncherSystem Build(boot::IConstantsProvider& constantsProvider);
 };
 
-}  // namespace tobrin::support::AppStoreLauncher
+}  // namespace tobrin::platform::AppStoreLauncher

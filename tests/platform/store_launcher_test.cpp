@@ -1,9 +1,9 @@
-#include "support/review/store_launcher.h"
+#include "platform/store/store_launcher.h"
 
 #include "engine/app/application.h"
 #include "platform/device/system_info_helper.h"
 
-namespace tobrin::support::AppStoreLauncher {
+namespace tobrin::platform::AppStoreLauncher {
 namespace {
 
 TEST(StoreLauncher, OpensTheGooglePlayPageOfAnyGame) {
@@ -22,4 +22,4 @@ TEST(StoreLauncher, OpensTheGooglePlayPageOfAnyGame) {
 }
 
 }  // namespace
-}  // namespace tobrin::support::AppStoreLauncher
+}  // namespace tobrin::platform::AppStoreLauncher

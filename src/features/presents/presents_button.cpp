@@ -1,4 +1,4 @@
-#include "map/sidebuttons/presents_button.h"
+#include "features/presents/presents_button.h"
 
 #include <algorithm>
 
@@ -9,16 +9,18 @@
 #include "features/presents/presents_manager.h"
 #include "views/manager/ui_view_manager.h"
 
-namespace tobrin::map {
-
-using features::GotPresentsView;
-using features::PresentsManager;
+namespace tobrin::features {
 
 void PresentsButton::Describe(TypeBuilder<PresentsButton>& type) {
   type.FullName("PresentsButton")
-      .Base<Component>()
+      .Base<map::SideMapButton>()
       .Field("presentsCountLabel", &PresentsButton::presentsCountLabel)
       .Handler("PresentsClicked", &PresentsButton::PresentsClicked);
+}
+
+bool PresentsButton::VisibilityChecker(const std::any&) const {
+  const auto* presents = ManagerRepository::Find<PresentsManager>();
+  return presents && presents->ArePresentsEnabled();
 }
 
 void PresentsButton::OnUpdate() {
@@ -41,7 +43,7 @@ void PresentsButton::PresentsClicked() {
     StartRoutine(ShowBonus());
     return;
   }
-  UIViewManager::Instance().ShowView<GotPresentsView>(GotPresentsView::CollectedTitle(presents->NumPresents()));
+  views::UIViewManager::Instance().ShowView<GotPresentsView>(GotPresentsView::CollectedTitle(presents->NumPresents()));
 }
 
 Routine PresentsButton::ShowBonus() {
@@ -52,4 +54,4 @@ Routine PresentsButton::ShowBonus() {
   co_yield ManagerRepository::Get<PresentsManager>().ShowPopup();
 }
 
-}  // namespace tobrin::map
+}  // namespace tobrin::features

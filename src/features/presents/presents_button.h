@@ -1,19 +1,22 @@
 #pragma once
 
+#include <any>
 #include <string>
 #include <utility>
 
 #include "base/routine.h"
-#include "engine/scene/component.h"
+#include "map/sidebuttons/side_buttons_area.h"
 #include "ui/text/ui_label.h"
 
-namespace tobrin::map {
+namespace tobrin::features {
 
-// The map's presents button: the count toward the next booster, and a touch that claims it or explains presents.
-class PresentsButton final : public Component {
+// The map's presents button, at the left edge while presents are on: the count toward the next booster, and a touch
+// that claims it or explains presents.
+class PresentsButton final : public map::SideMapButton {
  public:
   static void Describe(TypeBuilder<PresentsButton>& type);
 
+  bool VisibilityChecker(const std::any& data) const override;
   void PresentsClicked();
   // "3/5": the presents toward the next booster, and the number that it takes. A count that covers several boosters,
   // which are claimed one at a time, shows as full ("5/5") until what is left falls below one booster's worth.
@@ -30,4 +33,4 @@ class PresentsButton final : public Component {
   std::pair<int, int> shownCount{-1, -1};
 };
 
-}  // namespace tobrin::map
+}  // namespace tobrin::features

@@ -1,10 +1,10 @@
-#include "support/review/store_launcher.h"
+#include "platform/store/store_launcher.h"
 
 #include "engine/app/application.h"
 #include "platform/device/system_info_helper.h"
 #include "platform/logging/log.h"
 
-namespace tobrin::support::AppStoreLauncher {
+namespace tobrin::platform::AppStoreLauncher {
 namespace {
 
 constexpr std::string_view kLogCategory = "AppStoreLauncher";
@@ -40,4 +40,4 @@ AppStoreLauncherSystem AppStoreLauncherSystemBuilder::Build(boot::IConstantsProv
   return {StoreLauncherFactory(constantsProvider).GetPlatformStoreLauncher()};
 }
 
-}  // namespace tobrin::support::AppStoreLauncher
+}  // namespace tobrin::platform::AppStoreLauncher
