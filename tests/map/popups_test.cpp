@@ -293,11 +293,11 @@ TEST_F(PopupRun, AnIdentifierMatchesWhereTheClassNameDoesNot) {
   EXPECT_THAT(Shown(*(Run(false, -1), log)), ElementsAre("Renamed1"));
 }
 
-struct PopupFlow : testing::Test {
-  ~PopupFlow() override { MapPopupManager::ResetInstance(); }
+struct PopupFlowTest : testing::Test {
+  ~PopupFlowTest() override { MapPopupManager::ResetInstance(); }
 };
 
-TEST_F(PopupFlow, RemovesTheFirstPopupsUnlessUrgent) {
+TEST_F(PopupFlowTest, RemovesTheFirstPopupsUnlessUrgent) {
   FakeSessions sessions;
   const auto manager = MapPopupManager::CreateInstance(sessions);
   const Log log = std::make_shared<std::vector<std::string>>();
