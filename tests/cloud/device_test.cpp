@@ -5,6 +5,7 @@
 #include "fixtures/base/fixtures.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 
 namespace tobrin::cloud {
 namespace {
@@ -31,6 +32,8 @@ struct DeviceRegistration : testing::Test {
         .AsString();
   }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   FakeCloud fake;
   Tablet facts;
   std::shared_ptr<DeviceRegistrator> registrator =

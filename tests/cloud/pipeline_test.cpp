@@ -52,6 +52,8 @@ struct Pipeline : Test {
 
   JsonValue LastBody() const { return ParseJson(network->Last().request.body); }
 
+  // First made and last gone: each test starts from a new device's store, without an earlier test's nonce.
+  FreshPreferences freshPreferences;
   std::shared_ptr<FakeNetwork> network = FakeNetwork::Install();
   Client client{"sharedSECRET!"};
 };

@@ -11,11 +11,16 @@ namespace {
 using namespace testing;
 
 struct WebQueue : Test {
+  // The requests that a test leaves waiting would otherwise run on into the next one, and ask this one if a level runs.
+  ~WebQueue() override {
+    for (Fiber& fiber : started) fiber.Terminate();
+  }
+
   Fiber Get(std::string url, RequestPriority priority = RequestPriority::Default) {
     const auto note = [this](const std::shared_ptr<IWebRequest>& request) {
       answers.push_back(request ? request->Text() : "none");
     };
-    return Fiber(queue->Run(std::move(url), note, priority));
+    return started.emplace_back(queue->Run(std::move(url), note, priority));
   }
 
   std::shared_ptr<FakeNetwork> network = FakeNetwork::Install();
@@ -23,6 +28,7 @@ struct WebQueue : Test {
   std::shared_ptr<IQuorvelRequest> queue =
       QuorvelRequestSystemBuilder::Build({30, 10, 2, [this] { return isPlaying; }}).quorvelRequest;
   std::vector<std::string> answers;
+  std::vector<Fiber> started;
 };
 
 TEST_F(WebQueue, RunsTwoAtOnceBesideAnyInteractiveOnes) {

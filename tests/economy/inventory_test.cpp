@@ -43,11 +43,16 @@ struct TrackedMilestones final : analytics::IExternalAnalyticsListener {
   std::vector<std::string> tracked;
 };
 
+struct InventoryTest : testing::Test {
+  // First made and last gone: each test starts from a new device's store, and its games restart from it.
+  FreshPreferences freshPreferences;
+};
+
 int StoredCoins() {
   return ParseJson(QuorvelPlayerPrefs::GetSecuredString(Store::kLocalPrivateKey))["co"].TryInt().value_or(-1);
 }
 
-TEST(InventoryTest, ChangesAreCheckedReportedAndSaved) {
+TEST_F(InventoryTest, ChangesAreCheckedReportedAndSaved) {
   SaveGame game;
   IInventoryService& inventory = game.Inventory();
   Notices notices(inventory);
@@ -75,7 +80,7 @@ TEST(InventoryTest, ChangesAreCheckedReportedAndSaved) {
   for (const BasicEvent& event : received) EXPECT_TRUE(event.UserLives.has_value());
 }
 
-TEST(InventoryTest, AnalyticsNameTheCauseAndThePurchase) {
+TEST_F(InventoryTest, AnalyticsNameTheCauseAndThePurchase) {
   SaveGame game;
   const auto milestones = std::make_shared<TrackedMilestones>();
   game.external.RegisterListener(milestones);
@@ -107,7 +112,7 @@ struct MergeCase {
   int merged;
 };
 
-TEST(InventoryTest, EachItemMergesThreeWays) {
+TEST_F(InventoryTest, EachItemMergesThreeWays) {
   const MergeCase cases[] = {
       {"Coin", 10, 7, std::nullopt, false, 10},  // no earlier copy: the larger
       {"Coin", 10, 7, 12, true, 5},              // both changes count
@@ -129,7 +134,7 @@ TEST(InventoryTest, EachItemMergesThreeWays) {
   }
 }
 
-TEST(InventoryTest, AMergeIsReportedOnceTheSynchronisationHasEnded) {
+TEST_F(InventoryTest, AMergeIsReportedOnceTheSynchronisationHasEnded) {
   SaveGame game;
   game.Inventory().Add("Coin", 100, "level");
   game.store->SetCloudSettings(cloud::UserSettingsDTO{.PrivateSettings = game.store->GetPrivateSettings(),
@@ -150,7 +155,7 @@ TEST(InventoryTest, AMergeIsReportedOnceTheSynchronisationHasEnded) {
   EXPECT_EQ(game.analytics.Logged<BasicEvent>().size(), 2u);  // the merge logs nothing
 }
 
-TEST(InventoryTest, TheFacadeIsMadeOnceAndForwardsWithoutPurchaseIds) {
+TEST_F(InventoryTest, TheFacadeIsMadeOnceAndForwardsWithoutPurchaseIds) {
   SaveGame game;
   SaveGame other;  // a second start resets and makes its own
   const auto first = InventoryManager::CreateInstance(game.inventory.inventoryService);
@@ -176,7 +181,7 @@ struct Crashed final : ICrashReporter {
   bool crashed = false;
 };
 
-TEST(InventoryTest, WhatWasSpentInALevelThatCrashedIsGivenBack) {
+TEST_F(InventoryTest, WhatWasSpentInALevelThatCrashedIsGivenBack) {
   auto reporter = std::make_shared<Crashed>();
   {
     SaveGame game;

@@ -56,6 +56,8 @@ struct ShopTest : testing::Test {
     return types;
   }
 
+  // First made and last gone: each test starts from a new device's store, and its restarts from it.
+  FreshPreferences freshPreferences;
   SaveGame save;
   FakeConfiguration configuration;
   FakeStore noPurchases;

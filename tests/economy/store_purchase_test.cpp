@@ -104,6 +104,8 @@ struct StorePurchaseTest : testing::Test {
         .HasActivePurchase(Full(identifier));
   }
 
+  // First made and last gone: each test starts from a new device's store, and its restarts from it.
+  FreshPreferences freshPreferences;
   TemporaryFolder folder;
   SaveGame save;
   FakeConfiguration configuration;
@@ -431,6 +433,8 @@ struct PlayStorePurchaseRequestTest : testing::Test {
             .purchaseToken = "token"};
   }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   std::shared_ptr<ScriptedBilling> billing = Installed();
   GoogleIABWrapper wrapper;
   Products products;
@@ -634,6 +638,8 @@ struct DevelopmentStoreTest : testing::Test {
     return result.Value();
   }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   SaveGame save;
   Products products;
   DevelopmentStore development{products};

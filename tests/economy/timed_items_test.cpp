@@ -14,11 +14,14 @@ struct TimedItemsTest : testing::Test {
     WallClock::Set(DateTime(2040, 1, 1));
     save.lifeCycle.BootWasCompleted();
   }
+  ~TimedItemsTest() override { WallClock::Reset(); }
   static void Pass(int seconds) {
     WallClock::Advance(TimeSpan::FromSeconds(seconds));
     StepFrames(2);
   }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   SaveGame save;
   IUnlimitedItemsService& unlimited = *save.inventory.unlimitedItemsService;
   IRegenerationItemService& regeneration = *save.inventory.regenerationItemService;

@@ -156,6 +156,8 @@ class ScoreBarLook : public FrameTest {
     views::LocalizationSystemBuilder::Build({});
     play.repository.Register(play.session);
   }
+  // The game's own settings again for the test that comes next.
+  ~ScoreBarLook() override { ui::UIProjectSettings::Set(nullptr); }
 
   TestContent& content = TestContent::Install();
   Play play;

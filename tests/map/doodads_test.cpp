@@ -74,6 +74,8 @@ class Doodads : public UiFixture {
 
   void Reach(int humanNumber) { progression->unlocked = humanNumber - 1; }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   SaveGame game;
   std::shared_ptr<puzzle::GameEventManager> events = puzzle::GameEventManager::CreateInstance();
   std::shared_ptr<progression::FakeMainProgression> progression = std::make_shared<progression::FakeMainProgression>();

@@ -12,7 +12,10 @@
 namespace tobrin::map {
 namespace {
 
-using FirstLook = UiFixture;
+class FirstLook : public UiFixture {
+ protected:
+  ~FirstLook() override { FirstTimeUserExperienceManager::ResetInstance(); }
+};
 
 // The dots and doodads that hid for the run wait for its end, which comes even when there is no run.
 TEST_F(FirstLook, WithoutAMapToRunOnTheFirstLookEndsAtOnceAndLeavesNothingBehind) {

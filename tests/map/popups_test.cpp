@@ -88,6 +88,8 @@ std::vector<std::string> Shown(const std::vector<std::string>& log) {
 }
 
 struct PopupRun : testing::Test {
+  ~PopupRun() override { MapPopupManager::ResetInstance(); }
+
   FakeSessions sessions;
   std::shared_ptr<MapPopupManager> manager = MapPopupManager::CreateInstance(sessions);
   Log log = std::make_shared<std::vector<std::string>>();
@@ -291,7 +293,11 @@ TEST_F(PopupRun, AnIdentifierMatchesWhereTheClassNameDoesNot) {
   EXPECT_THAT(Shown(*(Run(false, -1), log)), ElementsAre("Renamed1"));
 }
 
-TEST(PopupFlow, RemovesTheFirstPopupsUnlessUrgent) {
+struct PopupFlowTest : testing::Test {
+  ~PopupFlowTest() override { MapPopupManager::ResetInstance(); }
+};
+
+TEST_F(PopupFlowTest, RemovesTheFirstPopupsUnlessUrgent) {
   FakeSessions sessions;
   const auto manager = MapPopupManager::CreateInstance(sessions);
   const Log log = std::make_shared<std::vector<std::string>>();

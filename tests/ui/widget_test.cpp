@@ -26,6 +26,8 @@ class Widgets : public UiFixture {
     settings->defaultAtlas = atlas;
     UIProjectSettings::Set(settings);
   }
+  // The game's own settings again for the test that comes next.
+  ~Widgets() override { UIProjectSettings::Set(nullptr); }
 
   const Mesh& Drawn(const std::string& yaml) {
     Build(yaml);

@@ -124,6 +124,8 @@ MapPopupManager& MapPopupManager::Instance() {
 
 bool MapPopupManager::HasInstance() { return TheInstance() != nullptr; }
 
+void MapPopupManager::ResetInstance() { TheInstance().reset(); }
+
 void MapPopupManager::RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) {
   if (!popup) throw ArgumentError("A popup object to register is missing.");
   const views::IMapPopup& object = *popup;

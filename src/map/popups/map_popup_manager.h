@@ -117,6 +117,8 @@ class MapPopupManager final : public Object, public IMapPopupManager {
                                                          PopupSorter popupSorter = nullptr);
   static MapPopupManager& Instance();
   static bool HasInstance();
+  // Lets the one made go, so that a test's next start makes a new one.
+  static void ResetInstance();
 
   bool IsPopupFlowRunning() const override { return isPopupFlowRunning; }
   std::shared_ptr<IPopupManagerProvider> popupManagerProvider() const override { return provider; }

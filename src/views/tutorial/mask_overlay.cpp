@@ -130,6 +130,8 @@ void MaskOverlayCutout::Changed() const {
 
 MaskOverlay& MaskOverlay::Instance() {
   auto& overlay = TheOverlay();
+  // An overlay whose cameras went with the scene that held them (a test's) is no overlay any more: it is built anew.
+  if (overlay && !(overlay->renderBufferCamera && overlay->overlayCamera)) overlay->Destroy();
   if (!overlay) overlay.reset(new MaskOverlay());
   return *overlay;
 }

@@ -72,7 +72,7 @@ class MaskOverlay {
   static constexpr int kBufferSide = 256;
   static constexpr float kFadeDuration = 0.5f;
 
-  // Built on first use.
+  // Built on first use, and again once its cameras have gone with their scene.
   static MaskOverlay& Instance();
 
   std::shared_ptr<MaskOverlayCutout> AddCutout(std::string layer);

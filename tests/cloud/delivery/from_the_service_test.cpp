@@ -49,6 +49,8 @@ class ContentFromTheService : public testing::Test {
   }
 
   TemporaryFolder data, assets;
+  // Made before the client that reads its records, and closed before its folder goes.
+  FreshPreferences freshPreferences;
   RunningService server{assets.path};
   Client client;
   FakeAnalytics analytics;

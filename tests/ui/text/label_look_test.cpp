@@ -21,6 +21,8 @@ class LabelLook : public FrameTest {
     UIProjectSettings::Set(settings);
     AddPixelCamera()->backgroundColor = Color::FromRgb(0xFFF4DA);
   }
+  // The game's own settings again for the test that comes next.
+  ~LabelLook() override { UIProjectSettings::Set(nullptr); }
 
   Ref<SceneObject> Show(const std::string& yaml) { return content.AddTemplate("Sample", yaml)->Instantiate(); }
 

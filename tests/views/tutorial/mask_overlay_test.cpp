@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/screen.h"
+#include "engine/scene/scene.h"
 #include "fixtures/engine/frame_fixture.h"
 
 namespace tobrin::views {
@@ -95,6 +96,21 @@ TEST_F(MaskOverlayTest, ProjectsWorldValuesThroughTheCameraThatShowsTheObject) {
   EXPECT_TRUE(cutout->Oval());
   EXPECT_NEAR(cutout->ViewportPosition().x, 160.f / screen.width, 1e-4);
   EXPECT_NEAR(cutout->ViewportSize().y, 2 * 64.f / screen.height, 1e-4);
+}
+
+TEST_F(MaskOverlayTest, IsBuiltAnewOnceItsCamerasHaveGoneWithTheirScene) {
+  overlay.AddCutout("step");
+  overlay.Enable("tutorial");
+  Scene::Current().Clear();
+
+  MaskOverlay& anew = MaskOverlay::Instance();
+  EXPECT_FALSE(anew.Enabled());
+  EXPECT_FALSE(anew.HasAnyCutouts());
+  ASSERT_TRUE(anew.BufferCamera());
+  ASSERT_TRUE(anew.OverlayCamera());
+  anew.Enable();
+  Wait(MaskOverlay::kFadeDuration + 0.1);
+  EXPECT_FLOAT_EQ(anew.EnabledProgress(), 1);
 }
 
 }  // namespace
