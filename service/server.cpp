@@ -97,7 +97,8 @@ void Server::Answer(const httplib::Request& incoming, httplib::Response& outgoin
   const Response response = service.Handle(Convert(incoming));
   outgoing.status = response.status;
   for (const auto& [name, value] : response.headers) outgoing.set_header(name, value);
-  if (fault && !response.body.empty()) return SendHalf(response, outgoing);
+  if (fault && fault->kind == Intercept && fault->intercept) fault->intercept();
+  if (fault && fault->kind == Truncate && !response.body.empty()) return SendHalf(response, outgoing);
   outgoing.set_content(response.body, response.contentType);
 }
 

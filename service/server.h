@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -23,16 +24,19 @@ namespace tobrin::service {
 // A way to go wrong on purpose, for the requests whose paths start with `path`.
 struct Fault {
   enum class Kind {
-    Fail,      // status 503
-    Stall,     // no answer until the faults are cleared
-    Answer,    // `body`, in place of the endpoint's own
-    Truncate,  // the endpoint runs, and the connection breaks half way through its answer
+    Fail,       // status 503
+    Stall,      // no answer until the faults are cleared
+    Answer,     // `body`, in place of the endpoint's own
+    Truncate,   // the endpoint runs, and the connection breaks half way through its answer
+    Intercept,  // the endpoint runs, and `intercept` is called before its answer goes
   };
 
   Kind kind = Kind::Fail;
   std::string path;
   std::string body;
   int times = std::numeric_limits<int>::max();
+  // On the server's thread, for Intercept: such as the end of a process that dies while its request is on the way.
+  std::function<void()> intercept = nullptr;
 };
 
 // Serves a Service over HTTPS on loopback, on threads of its own, for as long as it lives.

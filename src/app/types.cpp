@@ -26,7 +26,8 @@ namespace tobrin::app {
 void RegisterGameTypes(TypeRegistry& types) {
   RegisterViewsTypes(types);
   types.BeginModule(TypeRegistry::kMainModule);
-  // The folders of the services and of play register theirs here, in the order of layers.txt.
+  // The folders of the services and of play register theirs here. The save game meets their providers in this order,
+  // so it stays as it is.
   analytics::RegisterAnalyticsTypes(types);
   cloud::RegisterCloudTypes(types);
   playerdata::RegisterPlayerDataTypes(types);

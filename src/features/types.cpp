@@ -4,6 +4,7 @@
 #include "features/celebrations/celebration_view.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_dot.h"
+#include "features/dailyquests/daily_quest_level_database.h"
 #include "features/dailyquests/daily_quest_level_game_flow.h"
 #include "features/dailyquests/daily_quest_manager.h"
 #include "features/dailyquests/daily_quest_view.h"
@@ -56,6 +57,8 @@ void RegisterFeaturesTypes(TypeRegistry& types) {
             RemoveAllSpecialOffersCommandHandler, SpecialOfferView, RewardLayout, SpecialOfferStartSessionPopup,
             SpecialOfferNewOfferPopup, SpecialOfferSideMapButton, SpecialOfferRewardView,
             SpecialOfferRewardViewExtension>();
+  // The level database collection loads every shipped database whose class is known, the daily quests' too.
+  types.Add<DailyQuestLevelDatabase>();
   types.Add<DailyQuestDotViewType, DailyQuestInfo, DailyQuestConfig, DailyQuestManager,
             DailyQuestManager::PersistableState, DailyQuestManager::PersistedFriendsCompletedQuestWrapper,
             DailyQuestUnlockedSessionStartPopup, BadgeManager, DailyQuestLevelGameFlow, DailyQuestInfoDialog,

@@ -11,6 +11,7 @@
 #include "map/features/types.h"
 #include "map/ftue/first_time_user_experience.h"
 #include "map/gift/types.h"
+#include "map/popups/hard_levels_popups.h"
 #include "map/popups/live_version_update_manager.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"
@@ -32,6 +33,8 @@ void RegisterMapTypes(TypeRegistry& types) {
   types.Add<SideButtonsAreaForCrossPromotion::InterstitialSideMapButton>();
   types.Add<PopupLocation, PopupType, PopupConfigData, PopupConfig, MapPopupManager, PlayerConsentPopup,
             LiveVersionUpdateManager>();
+  types.Add<MainMapHardLevelsCompletedPopup, MainMapHardLevelsExpiredPopup, MainMapHardLevelsReachedPopup,
+            MainMapHardLevelsReminderPopup>();
   types.Add<MapAvatar, ExtraAvatar, MapAvatarController, PlayerAvatarMapLocation>();
   types.Add<FlashAtCurrentLevel, MapGlow, ProgressView, MapViewButtons, MapButtonView, MapTutorialStep,
             MapTutorialMessage>();

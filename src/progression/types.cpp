@@ -1,9 +1,7 @@
 #include "progression/types.h"
 
-#include "features/dailyquests/daily_quest_level_database.h"
 #include "progression/gates/gate_manager.h"
 #include "progression/hard/hard_levels.h"
-#include "progression/hard/hard_levels_system.h"
 #include "progression/hard/hard_levels_timer.h"
 #include "progression/hard/hard_levels_view.h"
 #include "progression/levels/level_database_collection.h"
@@ -22,8 +20,6 @@ void RegisterProgressionTypes(TypeRegistry& types) {
   types.Add<MainLevelDatabase, MainProgressionManager, MainProgressionManager::PersistedLevelContextData,
             MainProgressionManager::PersistableState, MainProgressionManager::PublicState, ProgressDatabase,
             MainLevels>();
-  // Every shipped database is loaded with the collection, the daily quests' too.
-  types.Add<features::DailyQuestLevelDatabase>();
   types.Add<TournamentLevelDatabase>();
   types.Add<GateAsset, GateConfig, GateManager, GateManager::PersistableState, GateDataProvider>();
   types.Add<LevelReleaseFeatureMetaData, LevelReleaseTypeCustomData, LevelReleaseFeatureHandler,
@@ -31,8 +27,6 @@ void RegisterProgressionTypes(TypeRegistry& types) {
             ViewWillReleaseSyncEventTrigger, SyncEventTriggerRegistry>();
   types.Add<HardLevelsMetaData, HardLevelsMetaData::HardLevelRange, HardLevelsInstanceCustomData,
             HardLevelsFeatureHandler, HardLevelsActivation, HardLevels, HardLevelsView, HardLevelsTimer>();
-  types.Add<MainMapHardLevelsCompletedPopup, MainMapHardLevelsExpiredPopup, MainMapHardLevelsReachedPopup,
-            MainMapHardLevelsReminderPopup>();
 }
 
 }  // namespace tobrin::progression

@@ -9,7 +9,7 @@
 namespace tobrin::social {
 
 void RegisterSocialTypes(TypeRegistry& types) {
-  types.Add<UserSettingsForCloudUser, FriendsSynchronization::PersistableState>();
+  types.Add<FriendsSynchronization::PersistableState>();
   types.Add<FacebookUser, PortraitResponseBody, FacebookResponseError, FacebookResponseBody,
             FacebookSynchronization::PersistedState>();
   types.Add<AppRequestData, AppRequest, StoredAppRequests, CooldownInfo, StoredCooldowns>();

@@ -1,18 +1,19 @@
 #include "accounts/account/account_system.h"
 #include "accounts/apple/apple_account.h"
 #include "accounts/apple/apple_signin.h"
-#include "accounts/external/external_account_repository.h"
 #include "accounts/profile/profile_synchronization.h"
 #include "accounts/types.h"
 #include "cloud/client.h"
+#include "cloud/external/external_account_repository.h"
 #include "cloud/user/user_system.h"
 #include "engine/overlay/system_overlay.h"
-#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/cloud/fake_external_account.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"
 #include "platform/constants/constants.h"
 #include "sdk/apple/desktop_apple_signin.h"
+#include "social/friends/friends_synchronization.h"
 #include "views/localization/localization_system.h"
 
 namespace tobrin::accounts {
@@ -99,8 +100,8 @@ struct AccountOverTheService : testing::Test {
   cloud::Client client;
   FakeAnalytics analytics;
   analytics::ExternalAnalytics externalAnalytics;
-  ExternalAccountsSynchronizationSystem repository =
-      ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
+  cloud::ExternalAccountsSynchronizationSystem repository =
+      cloud::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
   std::shared_ptr<FakeExternalAccount> facebook = std::make_shared<FakeExternalAccount>("facebook");
   cloud::UserSynchronizationSystem users = cloud::UserSynchronizationSystemBuilder::Build(
       client.requests, client.synchronizer, *client.core.authenticationProviderRepository,

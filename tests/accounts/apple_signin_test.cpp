@@ -1,9 +1,9 @@
 #include "accounts/apple/apple_signin.h"
 
 #include "accounts/apple/apple_account.h"
-#include "accounts/external/external_account_repository.h"
-#include "fixtures/accounts/fake_external_account.h"
+#include "cloud/external/external_account_repository.h"
 #include "fixtures/base/fixtures.h"
+#include "fixtures/cloud/fake_external_account.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
 #include "platform/storage/local_storage_string.h"
@@ -223,7 +223,7 @@ TEST_F(AppleSignin, TheAccountIsTheStoredUserWithoutFriends) {
   plugin->Answer(sdk::AppleCredentialState::Authorized);
   StepUntil([&] { return login.IsTerminated(); });
 
-  const ExternalUser user = account.GetUser().value();
+  const cloud::ExternalUser user = account.GetUser().value();
   EXPECT_EQ(user.Id, "ada");
   EXPECT_EQ(user.AccessToken, "token-of-ada");
   EXPECT_EQ(user.AccountType, "apple");
@@ -249,8 +249,8 @@ TEST(AppleSigninSupportTest, ReadsTheMajorVersion) {
 TEST(AppleSynchronizationTest, RegistersTheAccountOnlyWherePlatformSupportsIt) {
   FakeAnalytics events;
   analytics::ExternalAnalytics externalAnalytics;
-  const ExternalAccountsSynchronizationSystem accounts =
-      ExternalAccountsSynchronizationSystemBuilder::Build(events, externalAnalytics);
+  const cloud::ExternalAccountsSynchronizationSystem accounts =
+      cloud::ExternalAccountsSynchronizationSystemBuilder::Build(events, externalAnalytics);
   ApplicationLifeCycleEvents lifeCycle;
   struct : ISecureKeyStore {
     std::string GetOrCreateKey(std::string_view) override { return std::string(32, 'k'); }

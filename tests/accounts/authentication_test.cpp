@@ -6,7 +6,7 @@
 #include "accounts/authentication/logout.h"
 #include "accounts/types.h"
 #include "boot/fibers/fiber.h"
-#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/cloud/fake_external_account.h"
 #include "fixtures/platform/fakes.h"
 #include "platform/storage/player_prefs.h"
 #include "ui/controls/ui_button.h"
@@ -64,19 +64,19 @@ struct Account final : IAccount {
 };
 
 // Only the registered providers, in their order.
-struct Providers final : IExternalAccountRepository {
+struct Providers final : cloud::IExternalAccountRepository {
   bool HasValidUser() override { return false; }
-  std::optional<ExternalUser> GetUser() override { return std::nullopt; }
-  std::vector<ExternalUser> GetFriendsUsers() override { return {}; }
+  std::optional<cloud::ExternalUser> GetUser() override { return std::nullopt; }
+  std::vector<cloud::ExternalUser> GetFriendsUsers() override { return {}; }
   bool IsSessionValid() override { return false; }
   std::optional<std::string> GetLoggedInAccountType() override { return std::nullopt; }
-  std::vector<std::shared_ptr<IExternalAccount>> GetRegisteredAccountTypes() const override { return accounts; }
+  std::vector<std::shared_ptr<cloud::IExternalAccount>> GetRegisteredAccountTypes() const override { return accounts; }
   bool AreAllInitialized() const override { return true; }
   Routine PerformLogin(std::string, EnumeratorResult<bool>) override { co_return; }
-  Routine PerformLogout(ExternalLogoutOptions, EnumeratorResult<bool>) override { co_return; }
-  Routine PerformSilentLogout(ExternalLogoutOptions, EnumeratorResult<bool>) override { co_return; }
-  std::vector<std::shared_ptr<IExternalAccount>> accounts{std::make_shared<FakeExternalAccount>("facebook"),
-                                                          std::make_shared<FakeExternalAccount>("apple")};
+  Routine PerformLogout(cloud::ExternalLogoutOptions, EnumeratorResult<bool>) override { co_return; }
+  Routine PerformSilentLogout(cloud::ExternalLogoutOptions, EnumeratorResult<bool>) override { co_return; }
+  std::vector<std::shared_ptr<cloud::IExternalAccount>> accounts{std::make_shared<FakeExternalAccount>("facebook"),
+                                                                 std::make_shared<FakeExternalAccount>("apple")};
 };
 
 class SignInScreens : public ViewFixture {

@@ -101,8 +101,15 @@ TEST_F(Booted, EveryPopupClassHasExactlyOneEntryInTheShippedPopupConfig) {
 TEST_F(Booted, EveryRegisteredPopupFindsItsEntryAndARunGoesThrough) {
   const map::MapPopupManager& manager = map::MapPopupManager::Instance();
   ASSERT_FALSE(manager.PopupObjects().empty());
+  std::multiset<std::string> registered;
   for (const auto& popup : manager.PopupObjects()) {
     EXPECT_TRUE(kGamePopupClasses.contains(map::PopupClassName(*popup))) << map::PopupClassName(*popup);
+    registered.insert(map::PopupClassName(*popup));
+  }
+  // The map registers the hard levels' popups from a builder of its own, once the hard levels are built.
+  for (const char* name : {"MainMapHardLevelsCompletedPopup", "MainMapHardLevelsExpiredPopup",
+                           "MainMapHardLevelsReachedPopup", "MainMapHardLevelsReminderPopup"}) {
+    EXPECT_EQ(registered.count(name), 1u) << name;
   }
   // The consents' popup joins once the first consents have been answered.
   struct Presenter final : analytics::PlayerConsent::IPlayerConsentsPresenter {

@@ -1,19 +1,14 @@
-#include "accounts/external/external_account_repository.h"
 #include "base/text.h"
 #include "boot/fibers/fiber.h"
 #include "cloud/api/devices.h"
 #include "cloud/api/remote_content.h"
 #include "cloud/api/tournaments.h"
-#include "cloud/client.h"
-#include "cloud/sync/cloud_synchronization_handler.h"
 #include "cloud/sync/configuration_synchronizer.h"
-#include "cloud/user/user_system.h"
 #include "engine/net/curl_transport.h"
 #include "engine/net/web_request.h"
-#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/cloud/service_client.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
-#include "fixtures/platform/running_service.h"
 #include "platform/configuration/configuration_system.h"
 #include "platform/types.h"
 
@@ -24,11 +19,10 @@ using namespace testing;
 using enum service::Fault::Kind;
 
 // The whole client over HTTPS.
-struct RealService : Test {
+struct RealService : Test, ServiceClient {
   static void SetUpTestSuite() { RegisterPlatformTypes(TypeRegistry::Global()); }
 
   RealService() {
-    accounts.externalAccountRegistry->RegisterExternalAccount(account);
     CloudConfigurationSystemBuilder::Build(
         client.synchronizer, client.requests, *client.core.targetingParametersHandler,
         *configuration.configurationRepository, *configuration.configurationUpdateController);
@@ -42,21 +36,6 @@ struct RealService : Test {
               [this, what](const auto& user) { heard.push_back(what + (user ? user->ExternalId : "none")); });
   }
 
-  // As on a return to the game.
-  void Synchronize() {
-    bool isOver = false;
-    const Subscription waiting = client.synchronizer.SynchronizationCompleted.Subscribe([&] { isOver = true; });
-    handler.ApplicationEnterForeground();
-    server.StepUntil([&] { return isOver; });
-  }
-
-  bool SignIn() {
-    account->isSignedIn = true;
-    const EnumeratorResult<bool> result;
-    server.RunToEnd(users.userRegistrator->CreateOrUpdateUser(result));
-    return result;
-  }
-
   ReturnCode AskForConfiguration(Client& asker) {
     auto request = asker.requests.Create<ConfigurationGetRequest>({}, RequestPriority::Default);
     server.RunToEnd(request.Execute());
@@ -66,21 +45,7 @@ struct RealService : Test {
   int Version() const { return configuration.configurationRepository->GetVersion(); }
   bool IsSignedInAtTheService() { return !server.service.Inspect("SELECT 1 FROM sign_ins WHERE current").empty(); }
 
-  RunningService server;
-  Client client;
-  FakeAnalytics analytics;
-  analytics::ExternalAnalytics externalAnalytics;
-  // A provider that the service knows only by its tokens: Apple's and the social network's are checked with their
-  // stand-ins, in the tests of those.
-  std::shared_ptr<FakeExternalAccount> account = std::make_shared<FakeExternalAccount>("test");
-  accounts::ExternalAccountsSynchronizationSystem accounts =
-      accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
-  UserSynchronizationSystem users = UserSynchronizationSystemBuilder::Build(
-      client.requests, client.synchronizer, *client.core.authenticationProviderRepository,
-      *client.core.contextDecorator, *accounts.externalAccountRepository);
   ConfigurationSystem configuration = ConfigurationSystemBuilder::Build(client.facts);
-  ApplicationLifeCycleEvents lifeCycle;
-  CloudSynchronizationHandler handler{client.synchronizer, lifeCycle, *client.device.deviceRegistrator};
   Object listener;
   std::vector<std::string> heard;
 };
@@ -142,15 +107,15 @@ TEST_F(RealService, AUserSignsInChangesAndIsSignedOutWithTheirOutsideAccount) {
   EXPECT_EQ(server.RequestCount("/users"), 1);
   EXPECT_EQ(users.userCache->GetUser()->GetFirstName(5), "Phili");
 
-  account->friends.push_back({.Id = "7"});
+  external->friends.push_back({.Id = "7"});
   ASSERT_TRUE(SignIn());
-  account->user.AccessToken = "expired";
+  external->user.AccessToken = "expired";
   EXPECT_FALSE(SignIn());
-  account->user = {.Id = "1002", .AccessToken = "token", .AccountType = "test"};
+  external->user = {.Id = "1002", .AccessToken = "token", .AccountType = "test"};
   ASSERT_TRUE(SignIn());
   EXPECT_TRUE(IsSignedInAtTheService());
 
-  account->isSignedIn = false;
+  external->isSignedIn = false;
   Synchronize();
   EXPECT_FALSE(IsSignedInAtTheService());
   EXPECT_THAT(heard, ElementsAre("changed 1001", "updated 1001", "expired 1001", "changed 1002", "changed none"));
@@ -159,7 +124,7 @@ TEST_F(RealService, AUserSignsInChangesAndIsSignedOutWithTheirOutsideAccount) {
 TEST_F(RealService, AParkedRegistrationDoesNotBringBackAUserWhoHasSignedOut) {
   Synchronize();
   ASSERT_TRUE(SignIn());
-  account->user.AccessToken = "renewed";
+  external->user.AccessToken = "renewed";
   Synchronize();
 
   server.AddFault({Fail});
@@ -240,7 +205,7 @@ TEST_F(RealService, NoFaultDamagesWhatIsStored) {
            PlayerPrefsSignedString("UserAccounts", "GeneralPersistedState").Load() + std::to_string(Version());
   };
   const std::string before = stored();
-  client.facts.pushId = account->user.AccessToken = "renewed";
+  client.facts.pushId = external->user.AccessToken = "renewed";
   server.service.ReplaceDocument("Service/Configuration", {{"Version", 77}});
 
   const CapturedDiagnostics diagnostics;

@@ -339,6 +339,26 @@ TEST_F(StorePurchaseTest, AConfigurationUpdateAsksTheStoreThreeTimesAndNotTwiceA
   EXPECT_FALSE(system.products->HasStoreReadyProducts());
 }
 
+// The refreshes of the products, the start's, the configuration's and the one of each return to the foreground, end
+// with the purchase engine: one let go while the store keeps them waiting leaves nothing running that would go on into
+// the parts that it was made of.
+TEST_F(StorePurchaseTest, TheRefreshesOfTheProductsEndWithTheEngine) {
+  const auto silent = std::make_shared<SilentBilling>();
+  sdk::NativeBridge::Install<sdk::BillingPlugin>(silent);
+  Start();
+  Pass(1);
+  configuration.SetConfig(Catalogue());
+  save.lifeCycle.ApplicationWillEnterForeground.Raise();
+  Pass(1);
+  EXPECT_GE(silent->queries, 1);
+
+  // Nothing keeps the store: a refresh that ran on would hold it, and then wake to parts that are gone.
+  const std::weak_ptr<IStore> store = system.store;
+  system = {};
+  EXPECT_TRUE(store.expired());
+  Pass(Store::kMaxWaitTime + 1);
+}
+
 // A store whose every consumption fails, and which counts them.
 class RefusingBilling final : public sdk::BillingPlugin {
  public:

@@ -1,18 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "accounts/external/external_account_repository.h"
-#include "analytics/attribution/external_analytics.h"
-#include "cloud/client.h"
-#include "cloud/sync/cloud_synchronization_handler.h"
-#include "cloud/user/user_system.h"
 #include "events/leaderboards/leaderboard_manager.h"
 #include "events/types.h"
-#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/cloud/service_client.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
-#include "fixtures/platform/fakes.h"
-#include "fixtures/platform/running_service.h"
-#include "platform/lifecycle/life_cycle_events.h"
 
 namespace tobrin::events {
 namespace {
@@ -30,25 +22,20 @@ struct SignedInAccount final : accounts::IAccount {
 
 // The friends' leaderboards over HTTPS against the local service, for a user signed in with an outside account that
 // the service knows by its tokens.
-struct LeaderboardsAgainstTheService : testing::Test {
+struct LeaderboardsAgainstTheService : testing::Test, ServiceClient {
   LeaderboardsAgainstTheService() {
     RegisterSaveGameTypes();
     static const bool registered = (RegisterEventsTypes(TypeRegistry::Global()), true);
     (void)registered;
-    accounts.externalAccountRegistry->RegisterExternalAccount(external);
     account->cache = users.userCache;
-    bool isOver = false;
-    const Subscription waiting = client.synchronizer.SynchronizationCompleted.Subscribe([&] { isOver = true; });
-    handler.ApplicationEnterForeground();
-    server.StepUntil([&] { return isOver; });
+    Synchronize();
   }
 
+  // The leaderboards hear of the user as the game's account tells them.
   bool SignIn() {
-    external->isSignedIn = true;
-    const EnumeratorResult<bool> result;
-    server.RunToEnd(users.userRegistrator->CreateOrUpdateUser(result));
+    const bool signedIn = ServiceClient::SignIn();
     account->UserChanged.Raise(account->GetCloudUser());
-    return result;
+    return signedIn;
   }
   int ServiceBest(int leaderboard) {
     const auto rows =
@@ -56,18 +43,6 @@ struct LeaderboardsAgainstTheService : testing::Test {
     return rows.empty() ? 0 : rows[0]["score"].AsInt();
   }
 
-  RunningService server;
-  cloud::Client client;
-  FakeAnalytics analytics;
-  analytics::ExternalAnalytics externalAnalytics;
-  std::shared_ptr<FakeExternalAccount> external = std::make_shared<FakeExternalAccount>("test");
-  accounts::ExternalAccountsSynchronizationSystem accounts =
-      accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
-  cloud::UserSynchronizationSystem users = cloud::UserSynchronizationSystemBuilder::Build(
-      client.requests, client.synchronizer, *client.core.authenticationProviderRepository,
-      *client.core.contextDecorator, *accounts.externalAccountRepository);
-  ApplicationLifeCycleEvents lifeCycle;
-  cloud::CloudSynchronizationHandler handler{client.synchronizer, lifeCycle, *client.device.deviceRegistrator};
   std::shared_ptr<SignedInAccount> account = std::make_shared<SignedInAccount>();
   std::shared_ptr<LeaderboardManager> manager = std::make_shared<LeaderboardManager>(account, client.requests);
 };

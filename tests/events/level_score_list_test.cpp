@@ -95,10 +95,11 @@ TEST_F(LevelScoreListTest, ALevelNeverFetchedSaysSoAndASignedOutPlayerSeesNothin
   EXPECT_TRUE(Names(signedOut).empty());
 }
 
-// On a landscape screen the result views' strip stands beside the panel, narrower and larger: the strip shown in its
-// pivot takes the pivot's size there, and again upright, through any number of turns.
+// On a landscape screen the strip of the result views and of the level start view stands beside the panel, narrower
+// and larger: the strip shown in its pivot takes the pivot's size there, and again upright, through any number of
+// turns.
 TEST_F(LevelScoreListTest, TheStripOfAResultViewTakesTheSizeOfItsPlaceThroughTurns) {
-  for (const char* name : {"Views/LevelResultView", "Views/LevelFailedView"}) {
+  for (const char* name : {"Views/LevelResultView", "Views/LevelFailedView", "Views/LevelStartView"}) {
     SCOPED_TRACE(name);
     const Ref<SceneObject> view = Resources::Require<Template>(name)->Instantiate();
     const Ref<SceneObject> pivot = view->Find("Leaderboard");

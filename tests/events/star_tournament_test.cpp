@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include <gmock/gmock.h>
@@ -212,6 +213,76 @@ TEST_F(StarTournament, ASubmissionWhoseAnswerWasLostGoesAgainAsItWas) {
   EXPECT_EQ(sent[3].second, 3);
   EXPECT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 0);
   EXPECT_FALSE(manager->LocalPersistedState().PersistedPendingSubmission());
+}
+
+// A process that dies once the service has counted a submission must find it stored, or it would send the same stars
+// again under a new id: the frame that stores it writes it as it ends, as the game's frames do, before it goes.
+TEST_F(StarTournament, ANewSubmissionIsWrittenBeforeItGoes) {
+  fake.Answer<cloud::StarTournamentSubmitScoreRequest>(R"({"returnCode": 0})");
+  Join();
+  auto& preferences = engine::Preferences::Instance();
+  const auto stepAsTheGame = [&] {
+    StepFrames();
+    if (SentStars() == 0) preferences.Commit();
+  };
+  for (const auto& [what, submit] : std::vector<std::pair<std::string, std::function<void()>>>{
+           {"a win's", [this] { Win(4, 0, 3); }},
+           // A win while one went unanswered leaves its stars for a new submission once that one is acknowledged.
+           {"the stars that waited, at the sync", [this] {
+              fake.servers.clear();
+              Win(5, 0, 2);
+              StepFrames(5);
+              Win(6, 0, 1);
+              StepFrames(5);
+              fake.Answer<cloud::StarTournamentSubmitScoreRequest>(R"({"returnCode": 0})");
+              RunToEnd(manager->Cloud().SubmitScore(0, nullptr));
+              ASSERT_EQ(manager->LocalPersistedState().PersistedUnsubmittedStars(), 1);
+              fake.calls.clear();
+              engine::Preferences::Instance().Commit();
+              FiberCtrl::Pool().Run(manager->Cloud().SubmitScore(0, nullptr));
+            }}}) {
+    fake.calls.clear();
+    preferences.Commit();
+    submit();
+    for (int frame = 0; frame < 5 && SentStars() == 0; ++frame) stepAsTheGame();
+    ASSERT_GT(SentStars(), 0) << what;
+    EXPECT_FALSE(preferences.HasUnsavedChanges()) << what;
+    EXPECT_EQ(StarTournamentLocalPersistedState().PersistedPendingSubmission()->Id,
+              fake.calls.back().parameters["submissionId"].AsString())
+        << what;
+    StepFrames(3);
+    EXPECT_FALSE(manager->LocalPersistedState().PersistedPendingSubmission()) << what;
+  }
+}
+
+// The service answers a submission without a standing; the own entry counts what it has acknowledged at once, so the
+// standings and the map show the stars as they are won, and the next standing replaces it.
+TEST_F(StarTournament, TheOwnEntryCountsTheStarsThatTheServiceAcknowledged) {
+  Join();
+  ASSERT_EQ(manager->GetMyRank(), 3);  // a 5, b 2, me 0
+  const auto own = [this] { return manager->LocalPersistedState().LocalState().entry; };
+  provider->level = 10;
+  fake.Answer<cloud::StarTournamentSubmitScoreRequest>(R"({"returnCode": 0})");
+  Win(8, 0, 3);
+  StepFrames(5);
+  EXPECT_EQ(own().Stars, 3);
+  EXPECT_EQ(own().MaxLevel, 10);
+  EXPECT_EQ(manager->GetMyRank(), 2);
+  EXPECT_EQ(StarTournamentLocalPersistedState().LocalState().entry.Stars, 3);  // stored
+
+  // One that fails counts nothing until it goes through.
+  fake.servers.erase("/game/v2/star-tournament/submit-score");
+  Win(9, 0, 3);
+  StepFrames(5);
+  EXPECT_EQ(own().Stars, 3);
+  fake.Answer<cloud::StarTournamentSubmitScoreRequest>(R"({"returnCode": 0})");
+  RunToEnd(manager->Cloud().SubmitScore(0, nullptr));
+  EXPECT_EQ(own().Stars, 6);
+  EXPECT_EQ(manager->GetMyRank(), 1);
+
+  fake.Answer<cloud::StarTournamentStatusRequest>(Answer("stars-0", {{"a", 5}, {"me", 4}}));
+  RunToEnd(manager->Cloud().Status(nullptr));
+  EXPECT_EQ(own().Stars, 4);
 }
 
 TEST_F(StarTournament, ThePrizeIsPaidAndTheTournamentEndedInOneStep) {

@@ -27,7 +27,7 @@ using RequestType = FacebookSelectFriendsAndRequestView::RequestType;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-accounts::ExternalUser Friend(std::string id, std::string name) {
+cloud::ExternalUser Friend(std::string id, std::string name) {
   return {.DisplayName = std::move(name), .Id = std::move(id), .AccountType = "facebook"};
 }
 
@@ -35,7 +35,7 @@ struct Account final : accounts::IAccount {
   bool HasValidCloudDevice() const override { return true; }
   std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
   bool HasValidExternalUser() const override { return signedIn; }
-  std::vector<accounts::ExternalUser> GetFriendsExternalUsers() const override { return friends; }
+  std::vector<cloud::ExternalUser> GetFriendsExternalUsers() const override { return friends; }
   std::optional<cloud::CloudUser> GetCloudUser() const override { return own; }
   std::optional<std::vector<cloud::CloudUser>> GetFriendsUsers() const override { return cloudFriends; }
   Routine DoLogin(std::string, EnumeratorResult<bool> result) override {
@@ -47,7 +47,7 @@ struct Account final : accounts::IAccount {
   bool signedIn = true;
   int logins = 0;
   int loginFrames = 0;  // that the network's sheet stays up
-  std::vector<accounts::ExternalUser> friends;
+  std::vector<cloud::ExternalUser> friends;
   std::optional<cloud::CloudUser> own;
   std::vector<cloud::CloudUser> cloudFriends;
 };
@@ -79,7 +79,7 @@ struct Controllers final : Sync::IControllersFactory {
     std::optional<std::string> error;
   };
   std::shared_ptr<Sync::ILoginController> CreateLoginController() override { return nullptr; }
-  std::shared_ptr<Sync::ILogoutController> CreateLogoutController(accounts::ExternalLogoutOptions) override {
+  std::shared_ptr<Sync::ILogoutController> CreateLogoutController(cloud::ExternalLogoutOptions) override {
     return nullptr;
   }
   std::shared_ptr<Sync::IUpdateFriendsController> CreateUpdateFriendsController() override {

@@ -64,6 +64,8 @@ class HotStreakTest : public testing::Test {
   }
   Routine Run(map::PopupFlow& flow) { return flow.GetPopups().at(0); }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   FeatureWorld world;
   std::shared_ptr<Provider> provider = std::make_shared<Provider>();
   std::shared_ptr<HotStreakManager> manager;

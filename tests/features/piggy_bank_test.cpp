@@ -97,6 +97,8 @@ struct PiggyBankTest : testing::Test {
     RegisterSaveGameTypes();
     RegisterFeaturesTypes(TypeRegistry::Global());
   }
+  // First made and last gone: each test starts from a new device's store, and its games restart from it.
+  FreshPreferences freshPreferences;
   TemporaryFolder folder;
 };
 

@@ -49,6 +49,8 @@ struct PresentsTest : testing::Test {
     object->Destroy();
   }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   std::shared_ptr<puzzle::GameEventManager> events = puzzle::GameEventManager::CreateInstance();
   FakeConfiguration configuration;
   CelebrationManager celebrations;

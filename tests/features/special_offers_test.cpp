@@ -198,6 +198,8 @@ struct SpecialOffersTest : testing::Test {
   std::shared_ptr<SpecialOffer> Offer(std::string id) { return factory->Create(std::move(id)); }
   SpecialOfferCustomData& TypeData() { return *handler->TypeData(); }
 
+  // First made and last gone: each test starts from a new device's store.
+  FreshPreferences freshPreferences;
   liveops::FeatureWorld world;
   FakeConfiguration configuration;
   std::shared_ptr<SpecialOffersHandler> handler =

@@ -88,6 +88,8 @@ struct VipTest : testing::Test {
   ~VipTest() override { WallClock::Reset(); }
   static void NextDays(int days) { WallClock::Advance(TimeSpan::FromDays(days)); }
 
+  // First made and last gone: each test starts from a new device's store, and its games restart from it.
+  FreshPreferences freshPreferences;
   FakeConfiguration configuration;
 };
 

@@ -22,8 +22,10 @@ class ScriptedViews final : public IGameFlowViews {
     while (holdStart) co_yield kNextFrame;
     closing.Set(startClosing);
   }
-  Routine PlayLevel(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any> closing) override {
+  Routine PlayLevel(std::shared_ptr<LevelFlowParameters>, std::function<void()> start,
+                    EnumeratorResult<Any> closing) override {
     shown.push_back("game");
+    if (start) start();
     sessionStateWhilePlaying = ManagerRepository::Get<LevelSession>().State();
     if (onPlay) onPlay();
     closing.Set(gameClosing);

@@ -3,6 +3,9 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/screen.h"
+#include "features/celebrations/celebration_manager.h"
+#include "features/presents/presents_manager.h"
+#include "fixtures/platform/fakes.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/flow/game_flow.h"
@@ -363,7 +366,7 @@ TEST_F(InLevelScreen, TheBoardTakesNoTouchWhileTheCloudsDrawBack) {
   data->levelType = LevelType::Normal;
   play.session->StartNewGame(*data, {}, play.session->CreateSessionID(), true);
   EnumeratorResult<Any> closing;
-  Fiber flow(GameFlowViews().PlayLevel(data, closing));
+  Fiber flow(GameFlowViews().PlayLevel(data, {}, closing));
   int framesUnderTheClouds = 0;
   for (int frame = 0; frame < 600; ++frame) {
     Step();
@@ -383,6 +386,42 @@ TEST_F(InLevelScreen, TheBoardTakesNoTouchWhileTheCloudsDrawBack) {
   StepLongUntil([&] { return !view->IsOpening(); });
   view->Owner().Find("BoardBoxPortrait")->GetComponent<BoardTouchArea>()->OnPress(true);
   EXPECT_TRUE(view->board->IsTouching()) << "once the pieces are in";
+  flow.Terminate();
+}
+
+// The back key on the tournament's screen asks for the map while the clouds come in for a level. That switch would
+// show its screen under the level's clouds, where the map ends the level's session, and be closed by the level: the
+// level would open without a board. The level's switch keeps the screen, and the session starts once it is covered.
+TEST_F(InLevelScreen, AScreenAskedForWhileTheCloudsComeInForALevelIsNotShown) {
+  const Ref<views::TransitionAnimation> clouds = views::TransitionAnimation::Instance();
+  ASSERT_TRUE(clouds);
+  data->levelProxy = play.Main(2);
+  data->levelIndex = 2;
+  data->levelType = LevelType::Normal;
+  const auto start = [session = play.session, data = data] {
+    session->StartNewGame(*data, {}, session->CreateSessionID(), true);
+  };
+  EnumeratorResult<Any> closing;
+  Fiber flow(GameFlowViews().PlayLevel(data, start, closing));
+  Step();
+  ASSERT_TRUE(clouds->IsRunning);
+  ASSERT_FALSE(Manager().FindView<GameView>()) << "the clouds are still coming in";
+  EXPECT_EQ(play.session->State(), SessionState::InActive) << "the session waits for the screen to be covered";
+  views::TransitionAnimation::TransitionToView<PauseMenuView>(data);
+
+  bool otherScreenCame = false;
+  StepLongUntil([&] {
+    otherScreenCame = otherScreenCame || Pause();
+    const Ref<GameView> view = Manager().FindView<GameView>();
+    return view && view->board && view->board->BoardIsBuilt() && !view->IsOpening();
+  });
+  EXPECT_FALSE(otherScreenCame) << "another screen came up under the level's clouds";
+  EXPECT_EQ(play.session->State(), SessionState::Playing);
+  EXPECT_FALSE(clouds->IsRunning);
+
+  // Once the level is open, a switch of screens goes through again.
+  views::TransitionAnimation::TransitionToView<PauseMenuView>(data);
+  StepUntil([this] { return static_cast<bool>(Pause()); });
   flow.Terminate();
 }
 
@@ -469,6 +508,35 @@ TEST_F(InLevelScreen, TheFreeGiftsGiveOneMoveOrOnePowerPiece) {
   }
   EXPECT_EQ(play.session->MovesLeft, moves + 1);
   EXPECT_EQ(powerPieces(), before + 1);
+}
+
+// The first present explains itself, and a booster's show or the level's end, which hold the input meanwhile, may have
+// taken it: the player closes the explanation all the same, and the show holds the input again afterwards.
+struct PresentsInLevel : InLevelScreen {
+  // The save game keeps the presents' state from its start on.
+  static void SetUpTestSuite() {
+    TypeRegistry::Global().Add<features::PresentsManager::PersistableState, features::GotPresentsView>();
+  }
+};
+
+TEST_F(PresentsInLevel, TheExplanationTakesATapWhileAShowHoldsTheInput) {
+  FakeConfiguration configuration;
+  features::CelebrationManager celebrations;
+  const auto presents = std::make_shared<features::PresentsManager>(*play.events, *play.saveGame->store, configuration,
+                                                                    play.saveGame->Facade(), celebrations);
+  play.repository.Register(presents);
+  Open();
+  std::optional<InputLock> show(std::in_place);
+  Fiber explanation;
+  explanation.Start(game.View()->ExplainPresents());
+  StepUntil([this] { return Manager().FindView<features::GotPresentsView>() && !Manager().AnyViewsAnimating(); });
+  EXPECT_FALSE(UICamera::InputDisabled());
+  TapOn(*Manager().FindView<features::GotPresentsView>()->Owner().Find("Ok"));
+  StepUntil([&] { return explanation.IsTerminated(); });
+  EXPECT_TRUE(presents->HasSeenExplanation());
+  EXPECT_TRUE(UICamera::InputDisabled());
+  show.reset();
+  EXPECT_FALSE(UICamera::InputDisabled());
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "core/json/json_serializer.h"
 #include "feature_world.h"
+#include "fixtures/base/fixtures.h"
 #include "fixtures/base/throws_with.h"
 #include "fixtures/engine/frames.h"
 #include "liveops/composition/feature_manager_system.h"
+#include "liveops/data/meta_data_reader.h"
 #include "playerdata/settings/settings_provider.h"
 
 namespace tobrin::liveops {
@@ -220,6 +222,41 @@ TEST_F(FeatureManagerTest, AScheduleSortsUpdatesAndReportsWhatDisappeared) {
   world.Apply({sameVersion});
   EXPECT_EQ(world.manager->GetFeatureInstanceMetaData<Banner>(*early->FeatureData())->title, "New");
   (void)local;
+}
+
+// A handler's meta data with numbers, which a text or a list cannot stand for.
+struct Prize : FeatureMetaData {
+  static void Describe(TypeBuilder<Prize>& type) {
+    type.Base<FeatureMetaData>().Json("coins", &Prize::coins).Json("tiers", &Prize::tiers);
+  }
+  int coins = 0;
+  std::vector<int> tiers;
+};
+
+// The schedule is the service's: meta data that its handler cannot read reads as none, with a warning that names the
+// feature, and the game goes on.
+TEST_F(FeatureManagerTest, MetaDataThatDoesNotFitItsTypeReadsAsNone) {
+  FeatureWorld world({multi});
+  const std::vector<std::string> unreadable{R"({"coins": [1]})", R"({"coins": {"a": 1}})", R"({"tiers": [2, null]})"};
+  for (size_t index = 0; index < unreadable.size(); ++index) {
+    const CapturedDiagnostics diagnostics;
+    const std::string id = "o-" + std::to_string(index);
+    const auto record = Record(id, "offer", kNow - 10, kNow + 1000);
+    record->MetaData = ParseJson(unreadable[index]).AsMap();
+    world.Apply({record});
+    const InstancePtr instance = world.manager->ActivateFeature(multi, world.manager->GetFeature(*multi, id));
+    ASSERT_TRUE(instance) << unreadable[index];
+    EXPECT_FALSE(world.manager->GetFeatureInstanceMetaData<Prize>(*instance->FeatureData())) << unreadable[index];
+    EXPECT_THAT(diagnostics.Messages(Severity::Warning),
+                ElementsAre(testing::HasSubstr("The meta data of the feature " + id + " is not a")))
+        << unreadable[index];
+  }
+  const auto readable = Record("p", "offer", kNow - 10, kNow + 1000);
+  readable->MetaData = ParseJson(R"({"coins": 250, "tiers": [1, 3]})").AsMap();
+  const auto prize = ReadMetaData(*readable, TypeOf<Prize>()).As<Prize>();
+  ASSERT_TRUE(prize);
+  EXPECT_EQ(prize->coins, 250);
+  EXPECT_THAT(prize->tiers, ElementsAre(1, 3));
 }
 
 TEST_F(FeatureManagerTest, ContentIsFetchedForEveryRunningInstanceAlsoWhenItIsHidden) {

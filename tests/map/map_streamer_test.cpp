@@ -1,5 +1,7 @@
 #include "map/streaming/map_streamer.h"
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "engine/assets/resources.h"
@@ -191,6 +193,46 @@ TEST_F(MainMap, ATilePictureLeavesMemoryWhenNoTileInReachShowsItAnyMore) {
     EXPECT_GT(std::ranges::count(showingNow, held), 0) << "a picture that no tile shows is still in memory";
   }
   EXPECT_GT(gone, 0);
+}
+
+// A tile scrolled a little out of sight keeps its pictures, which the graphics card then still has when it comes back;
+// scrolled far, it lets them go. The small picture of a tile stands in for the big one while the card receives it.
+TEST_F(MainMap, ATileKeepsItsPicturesALittleBeyondTheViewAndItsSmallPictureStandsInForItsBigOne) {
+  const HighestLevel highest(102);
+  MapStreamer& streamer = Open({640, 1136}, &highest);
+  const auto shownTiles = [&] {
+    std::set<std::pair<std::string, float>> tiles;
+    for (const Ref<MapSegment>& tile : streamer.ScrollPanel().ScrollRoot().GetComponentsInChildren<MapSegment>()) {
+      if (tile->ElementIsVisible()) tiles.emplace(tile->imageName, tile->Owner().LocalPosition().y);
+    }
+    return tiles;
+  };
+  streamer.FocusCameraOnLevel(30);
+  Step(3);
+  const auto atStart = shownTiles();
+  int big = 0;
+  for (const Ref<MapSegment>& tile : streamer.ScrollPanel().ScrollRoot().GetComponentsInChildren<MapSegment>()) {
+    if (tile->Showing() != "big") continue;
+    ++big;
+    const std::shared_ptr<engine::Texture>& picture =
+        tile->GetComponent<ui::UITextureQuad>()->GetMaterial()->mainTexture;
+    ASSERT_TRUE(picture->standIn) << tile->imageName;
+    EXPECT_LT(picture->standIn->Width(), picture->Width());
+  }
+  EXPECT_GT(big, 0);
+
+  // Two dots on, the lowest tiles are out of sight but near.
+  streamer.FocusCameraOnLevel(32);
+  Step(3);
+  const auto near = shownTiles();
+  EXPECT_TRUE(std::ranges::includes(near, atStart));
+
+  streamer.FocusCameraOnLevel(60);
+  Step(3);
+  for (const auto& tile : shownTiles()) EXPECT_FALSE(atStart.contains(tile)) << tile.first;
+  streamer.FocusCameraOnLevel(30);
+  Step(3);
+  EXPECT_EQ(shownTiles(), atStart);
 }
 
 TEST_F(MainMap, TheDecorationsNameTheirPicturesAndBadPropertyTextsChangeNothing) {

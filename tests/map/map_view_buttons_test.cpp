@@ -1,9 +1,14 @@
 #include "map/buttons/map_view_buttons.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "ads/types.h"
 #include "boot/fibers/fiber.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "events/types.h"
@@ -14,6 +19,7 @@
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/types.h"
 #include "support/types.h"
+#include "ui/widgets/ui_widget.h"
 #include "views/localization/localization_system.h"
 #include "views/view_fixture.h"
 
@@ -35,6 +41,20 @@ class ButtonLayer : public ViewFixture {
     layer = Manager().ShowView<MapViewButtons>().View();
     StepUntilIdle();
   }
+  // The buttons that events, offers and the cross promotion put into the area while they run, always wanted here.
+  void AddTheButtonsOfRunningEvents() {
+    SideButtonsArea& area = *layer->ButtonsArea();
+    for (const char* name :
+         {"LevelDash/MapButton", "Map/TreasureHuntMapButton", "Map/OneLifeChallengeMapButton",
+          "SpecialOffers/SpecialOfferSideButton", "CrossPromotion/CrossPromotionInterstitialSideMapButton"}) {
+      const auto prefab = Resources::Load<Template>(name);
+      ASSERT_TRUE(prefab) << name;
+      const Ref<SceneObject> button = prefab->Instantiate(&layer->Owner());
+      area.InitButton(button, static_cast<int>(button->GetComponent<SideMapButton>()->Side()),
+                      ::tobrin::GetElementSize(*button), [](const std::any&) { return true; });
+    }
+  }
+
   Ref<MapViewButtons> layer;
 };
 
@@ -72,9 +92,39 @@ TEST_F(ButtonLayer, APlayerWithoutLivesIsOfferedMoreAndButtonsOfMissingFeaturesS
   EXPECT_FALSE(layer->presentsButton->IsActiveSelf());
 }
 
+// Where a part of a button shows, in screen pixels.
+struct Box {
+  float left, right, bottom, top;
+
+  // By more than half a pixel each way: buttons may touch.
+  bool Overlaps(const Box& other) const {
+    return std::min(right, other.right) - std::max(left, other.left) > 0.5f &&
+           std::min(top, other.top) - std::max(bottom, other.bottom) > 0.5f;
+  }
+};
+
+// An element or a widget, which draws.
+template <class Part>
+Box OnScreen(const Camera& camera, const Part& part) {
+  const Vec3 scale = part.Owner().LossyScale();
+  const Vec3 centre = part.Owner().Position();
+  const Vec3 half(part.Size().x * scale.x / 2, part.Size().y * scale.y / 2, 0);
+  const Vec3 a = camera.WorldToScreenPoint(centre - half), b = camera.WorldToScreenPoint(centre + half);
+  return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+}
+
+// A button's elements or widgets, its badges while hidden too: the root only holds the button's place in its column.
+template <class Part>
+std::vector<Ref<Part>> Parts(const Ref<SceneObject>& button) {
+  std::vector<Ref<Part>> parts = button->GetComponentsInChildren<Part>(Inactive::Include);
+  std::erase_if(parts, [&](const Ref<Part>& part) { return &part->Owner() == button.Get(); });
+  return parts;
+}
+
 // Each side button hangs from the area's edge with its face turned inwards, so that all of it, its count or timer
 // below included, stays on the screen, upright and on a wide one.
 TEST_F(ButtonLayer, EverySideButtonStandsWhollyOnTheScreen) {
+  AddTheButtonsOfRunningEvents();
   SideButtonsArea& area = *layer->ButtonsArea();
   const Ref<Camera> camera = Manager().GetViewLayerWithView(layer)->ViewCamera();
   for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}}) {
@@ -83,20 +133,42 @@ TEST_F(ButtonLayer, EverySideButtonStandsWhollyOnTheScreen) {
     for (const Ref<SceneObject>& button : area.Buttons()) {
       button->SetActive(true);
       area.UpdateAllButtonPosition();
-      // The root only holds the button's place in its column; what shows is below it.
-      for (const Ref<UIElement>& part : button->GetComponentsInChildren<UIElement>()) {
-        if (&part->Owner() == button.Get()) continue;
-        const Vec3 scale = part->Owner().LossyScale();
-        const Vec3 centre = part->Owner().Position();
-        const float halfWidth = part->Size().x * scale.x / 2;
-        const float left = camera->WorldToScreenPoint(centre - Vec3(halfWidth, 0, 0)).x;
-        const float right = camera->WorldToScreenPoint(centre + Vec3(halfWidth, 0, 0)).x;
-        EXPECT_GE(left, -0.5f) << button->name << "/" << part->Owner().name << " at " << screen.width;
-        EXPECT_LE(right, Screen::Size().x + 0.5f)
+      for (const Ref<UIElement>& part : Parts<UIElement>(button)) {
+        const Box box = OnScreen(*camera, *part);
+        EXPECT_GE(box.left, -0.5f) << button->name << "/" << part->Owner().name << " at " << screen.width;
+        EXPECT_LE(box.right, Screen::Size().x + 0.5f)
             << button->name << "/" << part->Owner().name << " at " << screen.width;
       }
       button->SetActive(false);
     }
+  }
+  Screen::SetWindowSize({640, 1136});
+}
+
+// All side buttons at once, with those that events, offers and the cross promotion add while they run: nothing that one
+// draws, its ribbon, count or badge, reaches into a neighbour's, in the column below or above or in the next one
+// inwards.
+TEST_F(ButtonLayer, NoSideButtonReachesIntoAnother) {
+  SideButtonsArea& area = *layer->ButtonsArea();
+  AddTheButtonsOfRunningEvents();
+  const Ref<Camera> camera = Manager().GetViewLayerWithView(layer)->ViewCamera();
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}}) {
+    Screen::SetWindowSize(screen);
+    Step(3);
+    const std::vector<Ref<SceneObject>> buttons = area.Buttons();
+    for (const Ref<SceneObject>& button : buttons) button->SetActive(true);
+    area.UpdateAllButtonPosition();
+    for (size_t one = 0; one < buttons.size(); ++one) {
+      for (size_t other = one + 1; other < buttons.size(); ++other) {
+        for (const Ref<UIWidget>& a : Parts<UIWidget>(buttons[one])) {
+          for (const Ref<UIWidget>& b : Parts<UIWidget>(buttons[other])) {
+            EXPECT_FALSE(OnScreen(*camera, *a).Overlaps(OnScreen(*camera, *b)))
+                << a->Owner().Path() << " and " << b->Owner().Path() << " at " << screen.width;
+          }
+        }
+      }
+    }
+    for (const Ref<SceneObject>& button : buttons) button->SetActive(false);
   }
   Screen::SetWindowSize({640, 1136});
 }

@@ -37,7 +37,10 @@ class RecordedViews final : public level::IGameFlowViews {
     closing.Set(0);
     co_return;
   }
-  Routine PlayLevel(std::shared_ptr<level::LevelFlowParameters>, EnumeratorResult<Any>) override { co_return; }
+  Routine PlayLevel(std::shared_ptr<level::LevelFlowParameters>, std::function<void()>,
+                    EnumeratorResult<Any>) override {
+    co_return;
+  }
   Routine ShowLevelResultView(std::shared_ptr<level::LevelFlowParameters>, EnumeratorResult<Any>) override {
     co_return;
   }

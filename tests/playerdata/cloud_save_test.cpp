@@ -1,7 +1,7 @@
-#include "accounts/external/external_account_repository.h"
 #include "cloud/client.h"
+#include "cloud/external/external_account_repository.h"
 #include "cloud/user/user_system.h"
-#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/cloud/fake_external_account.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
@@ -107,8 +107,8 @@ struct CloudSave : testing::Test {
   cloud::Client client;
   FakeAnalytics analytics;
   analytics::ExternalAnalytics externalAnalytics;
-  accounts::ExternalAccountsSynchronizationSystem repository =
-      accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
+  cloud::ExternalAccountsSynchronizationSystem repository =
+      cloud::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
   // A provider that the service knows only by its tokens: Apple's and the social network's are checked with their
   // stand-ins, in the tests of those.
   std::shared_ptr<FakeExternalAccount> provider = std::make_shared<FakeExternalAccount>("test");

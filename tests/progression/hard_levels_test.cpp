@@ -13,15 +13,6 @@ namespace {
 using liveops::FeatureWorld;
 using liveops::Record;
 
-// A flow of the map's popups, as the map's popup manager hands one to each popup in a run.
-struct RecordingPopupFlow final : map::PopupFlow {
-  struct Nobody final : map::IMapPopup {
-    void TryShowPopup(int, map::PopupFlow&) override {}
-  };
-  RecordingPopupFlow() : PopupFlow(nobody) {}
-  static inline Nobody nobody;
-};
-
 class HardLevelsTest : public HardLevelsWorld {
  protected:
   HardLevelsTest() {
@@ -130,47 +121,6 @@ TEST_F(HardLevelsTest, EndingNeedsCompletionOrExpiry) {
   activation->DeactivateHardLevels(Human(60), EventState::Completed);
   EXPECT_EQ(Active(), 0u);
   activation->DeactivateHardLevels(Human(60), EventState::Expired);  // nothing left: nothing happens
-}
-
-TEST_F(HardLevelsTest, ThePopupsFollowTheRun) {
-  ReachHumanLevel(50);
-  world.Apply({Range("r", 50, 60, FeatureWorld::kNow + 5000)});
-  FakeConfiguration configuration;
-  configuration.SetConfig(DifficultyConfig{.ShowLevelDifficulty = true});
-  struct NoViews final : IControllersFactory {
-    struct Nothing final : IHardLevelsViewController {
-      Routine Run() override { co_return; }
-    };
-    std::shared_ptr<IHardLevelsViewController> CreateHardLevelsCompletedViewController() override { return make(); }
-    std::shared_ptr<IHardLevelsViewController> CreateHardLevelsExpiredViewController() override { return make(); }
-    std::shared_ptr<IHardLevelsViewController> CreateHardLevelsReminderViewController() override { return make(); }
-    std::shared_ptr<IHardLevelsViewController> CreateHardLevelsStartedViewController() override { return make(); }
-    static std::shared_ptr<IHardLevelsViewController> make() { return std::make_shared<Nothing>(); }
-  };
-  HardLevelsPopups popups(*manager, ConfigGetter<DifficultyConfig>(configuration), activation,
-                          std::make_shared<NoViews>());
-  const auto ask = [&] {
-    RecordingPopupFlow flow;
-    for (const auto& popup : popups.Popups()) popup->TryShowPopup(0, flow);
-    return flow;
-  };
-  // The started view, once, and the reminder after it.
-  RecordingPopupFlow first = ask();
-  ASSERT_EQ(first.GetPopups().size(), 1u);
-  Fiber fiber(FiberBucket::Manual);
-  fiber.Start(first.GetPopups().front());
-  fiber.StepUntilTerminated();
-  EXPECT_TRUE(activation->GetActivationDataForLevelInRange(Human(50), RangeMatchFilter::Any)->HasShowedStartedPopup());
-  EXPECT_EQ(ask().GetPopups().size(), 1u);
-
-  // Without the difficulty shown, a time that has run out ends the run silently.
-  configuration.SetConfig(DifficultyConfig{.ShowLevelDifficulty = false});
-  world.manager->SetServerTime(FeatureWorld::kNow + 6000);
-  RecordingPopupFlow expired = ask();
-  EXPECT_TRUE(expired.GetPopups().empty());
-  ASSERT_EQ(expired.GetSilentActions().size(), 1u);
-  expired.GetSilentActions().front()();
-  EXPECT_EQ(Active(), 0u);
 }
 
 TEST(HardLevelsHandlerTest, MergesAndUpgrades) {

@@ -136,7 +136,7 @@ TEST_F(FriendsData, AFriendsPublicSettingsReadThroughTheStoresFormatAndATableTha
                  {"_id": "s2", "userId": "odd", "publicSettings": {"at": "forty", "vip": [1]}}]})");
   Update();
   ManagerRepository repository;
-  repository.Register<IFriendsCache>(system.friendsCache);
+  repository.Register<cloud::IFriendsCache>(system.friendsCache);
   const SaveGame game;
   const auto read = [&](std::string id) {
     return game.store->GetFriendSettings<playerdata::PublicUserSettings>(cloud::CloudUser{.CloudId = id});

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "accounts/account/account_system.h"
-#include "accounts/external/external_account_repository.h"
 #include "accounts/profile/profile_synchronization.h"
 #include "accounts/types.h"
 #include "cloud/client.h"
+#include "cloud/external/external_account_repository.h"
 #include "cloud/user/user_system.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/time.h"
@@ -108,8 +108,8 @@ struct SocialSignIn : testing::Test {
   cloud::QuorvelRequestSystem queue = cloud::QuorvelRequestSystemBuilder::Build(
       {.requestTimeout = 30, .interactiveRequestTimeout = 10, .maxRequests = 2});
   FacebookSystem sdkModule = FacebookSystemBuilder::Build(*queue.quorvelRequest, tracking);
-  accounts::ExternalAccountsSynchronizationSystem repository =
-      accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
+  cloud::ExternalAccountsSynchronizationSystem repository =
+      cloud::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
   FacebookSynchronizationSystem facebook = FacebookSynchronizationSystemBuilder::Build(
       *sdkModule.facebookSdk, *sdkModule.requestFactory, *sdkModule.facebookEvents, spinner, dialogs,
       *repository.externalAccountRegistry, client.synchronizer, constants, externalAnalytics);
@@ -283,7 +283,7 @@ TEST(SocialNetworkStart, AnSdkThatNeverStartsHoldsUpNoCloudRunBeyondThirtySecond
   BuiltInConstants constants;
   const auto queue = cloud::QuorvelRequestSystemBuilder::Build({.requestTimeout = 30, .maxRequests = 2});
   const FacebookSystem module = FacebookSystemBuilder::Build(*queue.quorvelRequest, tracking);
-  const auto repository = accounts::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
+  const auto repository = cloud::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
   const FacebookSynchronizationSystem facebook = FacebookSynchronizationSystemBuilder::Build(
       *module.facebookSdk, *module.requestFactory, *module.facebookEvents, spinner, dialogs,
       *repository.externalAccountRegistry, cloud.synchronizer, constants, externalAnalytics);

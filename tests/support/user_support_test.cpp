@@ -233,8 +233,8 @@ struct SignedInAccount final : accounts::IAccount {
   bool HasValidCloudDevice() const override { return true; }
   std::optional<cloud::CloudDevice> GetCloudDevice() const override { return cloud::CloudDevice{.CloudId = "dev-1"}; }
   std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
-  std::optional<accounts::ExternalUser> GetExternalUser() const override {
-    return accounts::ExternalUser{
+  std::optional<cloud::ExternalUser> GetExternalUser() const override {
+    return cloud::ExternalUser{
         .DisplayName = "Ada Walrus", .Id = "ext-1", .Email = "", .AccessToken = "secret-token", .AccountType = "apple"};
   }
   bool IsUserLoggedIn() const override { return true; }

@@ -91,6 +91,33 @@ TEST_F(Pointer, APressWhoseReleaseWasMissedIsOver) {
   EXPECT_THAT(Heard(), ElementsAre("A down"));
 }
 
+// A view that opens in the middle of a show that holds the input is answered all the same; the show's locks hold again
+// afterwards, but not one that ended meanwhile.
+TEST_F(Pointer, AnUnlockLetsTouchesThroughUntilItEndsAndGivesBackOnlyTheLocksStillHeld) {
+  std::optional<InputLock> endsMeanwhile(std::in_place);
+  std::optional<InputLock> outlives(std::in_place);
+  Tap(onA);
+  EXPECT_THAT(Heard(), IsEmpty());
+  {
+    const InputUnlock unlock;
+    EXPECT_FALSE(UICamera::InputDisabled());
+    Tap(onA);
+    EXPECT_THAT(Heard(), ElementsAre("A down", "A up", "A click"));
+    {
+      const InputLock takenMeanwhile;
+      EXPECT_TRUE(UICamera::InputDisabled());
+    }
+    endsMeanwhile.reset();
+    EXPECT_FALSE(UICamera::InputDisabled());
+  }
+  EXPECT_TRUE(UICamera::InputDisabled());
+  outlives.reset();
+  EXPECT_FALSE(UICamera::InputDisabled());
+  Step(30);  // past the double click
+  Tap(onA);
+  EXPECT_THAT(Heard(), ElementsAre("A down", "A up", "A click"));
+}
+
 TEST_F(Pointer, ABlockingCameraTakesTouchesAndTheBackKeyFromThoseBelow) {
   const auto pressBack = [&] {
     Input::Post(KeyChanged{KeyCode::Escape, true});

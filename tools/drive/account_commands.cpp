@@ -6,6 +6,7 @@
 #include "accounts/authentication/login.h"
 #include "accounts/authentication/logout.h"
 #include "analytics/privacy/personal_data.h"
+#include "app/providers/user_settings_provider_system.h"
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
@@ -141,7 +142,15 @@ bool ShowAccountSample(const std::string& name) {
     Present(view);
   } else if (name == "UserSettingsProviderSettingsDiffView") {
     const auto view = notices.CreateUserSettingsProviderSettingsDiffView();
-    view->Initialize("• Level: 6\n• Lives: 5\n• Coins: 570\n", "• Level: 14\n• Lives: 3\n• Coins: 1250\n");
+    // Each side as the game writes it, in the player's language, from a stored table.
+    const auto summary = [](int levelIndex, int lives, int coins) {
+      auto* levels = ManagerRepository::Find<progression::ILevelDatabaseCollection>();
+      if (!levels) return std::string();
+      const Hashtable stars{{std::to_string(levelIndex), Hashtable{{"stars", 3}}}};
+      return app::SettingsStateStringBuilder(*levels).Build(
+          Hashtable{{"le", Hashtable{{"levels", stars}}}, {"li", lives}, {"co", coins}});
+    };
+    view->Initialize(summary(5, 5, 570), summary(13, 3, 1250));
     Present(view);
   } else if (name == "DeleteAccountResultView") {
     accounts::UIManagerAccountViewFactory().CreateDeleteAccountResultView()->SetDescription(

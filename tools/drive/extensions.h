@@ -73,12 +73,20 @@ const std::vector<std::string>& AccountSampleNames();
 bool ShowAccountSample(const std::string& name);
 // The piggy bank's screens, which their controllers fill with the jar: the gallery shows them with a jar of its own,
 // a third full, and the jar's screen once more empty and full; `show` the jar's screen so, as PiggyBankView,
-// PiggyBankViewEmpty and PiggyBankViewFull. False for another name.
+// PiggyBankViewEmpty and PiggyBankViewFull. The special offers' popups, which their flow makes from the offer: the
+// gallery and `show` show them with offers of their own that sell nothing, by the template's name: the starter pack
+// in SpecialOfferPricePositionToTheRightView, the harbour bundle for coins in SpecialOfferPricePositionOnBuyButtonView,
+// a ticket pack in SpecialOfferPricePositionOnBuyButtonViewTickets, and SpecialOfferRewardView. False for another
+// name.
 const std::vector<std::string>& OffersSampleNames();
 bool ShowOffersSample(const std::string& name);
 void FillOffersSample(std::string_view name, const views::UIViewState& shown);
-// Support's conversation, its saved-game dialogue and the restore's notice, which their controllers fill from the
-// service: `show` and the gallery show them with a question and its answer, and a saved game that support offers back.
+// The hot streak's progress for a player without a streak: the gallery starts the device's own, two wins in, before
+// the view is shown, and ends it again with the function returned.
+std::function<void()> FillStreakSample(std::string_view name);
+// Support's conversation, its saved-game dialogue, the restore's notice and the claim of a gift, which their
+// controllers fill from the service: `show` and the gallery show them with a question and its answer, a saved game that
+// support offers back, and the team's welcome gift.
 void FillSupportSample(const views::UIViewState& shown);
 // The comparison with a friend's score, which takes two scores of the service: the first friend's and the player's,
 // or made-up ones while signed out. `show` without parameters and the gallery show it so.

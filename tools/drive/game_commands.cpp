@@ -193,7 +193,8 @@ void AddGameCommands(Driver& driver) {
   driver.AddDumpKey("cascades", [] { return JsonValue(cascades); });
   driver.AddDumpKey("board", [] {
     const Ref<level::GameView> view = level::GameView::Instance();
-    if (!view || !view->board) return JsonValue();
+    // A board that is still being built has no cells yet.
+    if (!view || !view->board || view->board->BoardCells().empty()) return JsonValue();
     std::string rows;
     const auto& cells = view->board->BoardCells();
     for (int y = 0; y < GameBoard::kNumY; ++y) {

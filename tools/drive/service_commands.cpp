@@ -1,12 +1,41 @@
+#include <chrono>
+#include <cstdlib>
 #include <map>
+#include <thread>
 
 #include "base/date_time.h"
 #include "drive/extensions.h"
 #include "engine/assets/resources.h"
+#include "engine/net/web_request.h"
 #include "platform/constants/constants.h"
 #include "service/server.h"
 
 namespace tobrin::drive {
+namespace {
+
+// Sends as the game's transport does, but a request whose URL holds `path` keeps the game in the frame that sent it
+// until the service, once its endpoint has run, ends the process: a kill after the service has the request and before
+// the game has stored anything else of that frame.
+class HeldInItsFrame final : public IWebTransport {
+ public:
+  static constexpr auto kLongestHold = std::chrono::seconds(30);
+
+  HeldInItsFrame(std::shared_ptr<IWebTransport> transport, std::string path)
+      : transport(std::move(transport)), path(std::move(path)) {}
+
+  std::unique_ptr<IWebTransfer> Start(const OutgoingRequest& request) override {
+    std::unique_ptr<IWebTransfer> transfer = transport->Start(request);
+    if (request.url.find(path) != std::string::npos) std::this_thread::sleep_for(kLongestHold);
+    return transfer;
+  }
+  NetworkReachability Reachability() const override { return transport->Reachability(); }
+
+ private:
+  std::shared_ptr<IWebTransport> transport;
+  std::string path;
+};
+
+}  // namespace
 
 int StartService(Driver& driver) {
   if (driver.options.offline) {
@@ -30,10 +59,10 @@ int StartService(Driver& driver) {
     return url.starts_with(origin) && server->Stalls(url.substr(origin.size()));
   };
   // Up or down as a whole; or one path, and all below it, failing with 503, stalling, breaking off its answer half way
-  // (after the endpoint has run), or answering BODY; or the service's clock moved on alone, so that the game's and the
-  // service's times part.
-  driver.AddCommand("service up|down|fail|stall|cut|answer|skip [PATH|SECONDS] [\"BODY\"]", [server](const Arguments&
-                                                                                                         arguments) {
+  // (after the endpoint has run), answering BODY, or killing the game once the endpoint has run, in the frame that
+  // sent the request, as a device dies with its request on the way; or the service's clock moved on alone, so that the
+  // game's and the service's times part.
+  const auto changeService = [server, &driver](const Arguments& arguments) {
     const std::string& state = arguments.Text(0);
     if (state == "skip") {
       if (arguments.Count() < 2) throw CommandError("Skip how many seconds?");
@@ -46,17 +75,29 @@ int StartService(Driver& driver) {
       return;
     }
     using Kind = service::Fault::Kind;
-    const std::map<std::string, Kind> kinds{
-        {"fail", Kind::Fail}, {"stall", Kind::Stall}, {"answer", Kind::Answer}, {"cut", Kind::Truncate}};
+    const std::map<std::string, Kind> kinds{{"fail", Kind::Fail},
+                                            {"stall", Kind::Stall},
+                                            {"answer", Kind::Answer},
+                                            {"cut", Kind::Truncate},
+                                            {"kill", Kind::Intercept}};
     const auto kind = kinds.find(state);
     if (kind == kinds.end() || arguments.Count() < 2 || (kind->second == Kind::Answer) != (arguments.Count() == 3)) {
       throw CommandError(
-          "The service is up or down, fails, stalls, cuts its answers or answers a BODY at a PATH, or skips SECONDS.");
+          "The service is up or down, fails, stalls, cuts its answers, answers a BODY or kills the game at a PATH, or "
+          "skips SECONDS.");
     }
     server->AddFault({.kind = kind->second,
                       .path = arguments.Text(1),
-                      .body = kind->second == Kind::Answer ? arguments.Text(2) : std::string()});
-  });
+                      .body = kind->second == Kind::Answer ? arguments.Text(2) : std::string(),
+                      .intercept = [&driver] {
+                        driver.SaveClock();
+                        std::_Exit(EXIT_SUCCESS);
+                      }});
+    if (kind->second == Kind::Intercept) {
+      Network::SetTransport(std::make_shared<HeldInItsFrame>(Network::CurrentTransport(), arguments.Text(1)));
+    }
+  };
+  driver.AddCommand("service up|down|fail|stall|cut|answer|kill|skip [PATH|SECONDS] [\"BODY\"]", changeService);
   driver.AddCommand("serve DOCUMENT \"JSON\"", [server](const Arguments& arguments) {
     server->service.ReplaceDocument(arguments.Text(0), ParseJson(arguments.Text(1)).AsMap());
   });

@@ -66,7 +66,7 @@ JsonValue DescribeInbox() {
 // The people of the stand-in network who play, as the gallery shows them to a player whom nobody has signed in: the
 // friend's record and the name of their portrait, which the service would serve.
 struct SamplePerson {
-  accounts::ExternalUser user;
+  cloud::ExternalUser user;
   std::string picture;
 };
 
@@ -107,7 +107,7 @@ void FillFriendSelection(Driver& driver, const Ref<features::FacebookSelectFrien
   driver.Wait(kSheetSeconds);
   if (!view) return;
   const std::vector<SamplePerson> people = SamplePeople("friends");
-  std::vector<accounts::ExternalUser> friends;
+  std::vector<cloud::ExternalUser> friends;
   for (const SamplePerson& person : people) friends.push_back(person.user);
   view->ShowFriends(std::move(friends));
   for (const Ref<features::FacebookFriendSelectItem>& row :

@@ -6,6 +6,7 @@
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "economy/purchasing/in_app_purchase.h"
+#include "engine/assets/resources.h"
 #include "engine/render/image.h"
 #include "platform/constants/constants.h"
 #include "platform/storage/player_prefs.h"
@@ -102,6 +103,12 @@ support::UserSupport::Model::MessageList SampleConversation() {
   return {question, answer};
 }
 
+// The team's welcome gift, the first such gift that a player meets, in the words of the service's support document.
+std::string WelcomeGiftText() {
+  const auto document = TryReadFile(Resources::Folder() / "Service/Support.json");
+  return document ? ParseJson(*document)["welcome"]["body"].TryString().value_or("") : std::string();
+}
+
 }  // namespace
 
 void FillSupportSample(const views::UIViewState& shown) {
@@ -116,6 +123,8 @@ void FillSupportSample(const views::UIViewState& shown) {
   } else if (const auto result = shown.View().As<UserSupport::View::BackupRestoreResultView>()) {
     result->Show(views::L::Get("Restoring!"),
                  views::L::Get("The application will now close. Please relaunch the application"));
+  } else if (const auto gift = shown.View().As<UserSupport::View::ClaimEngagementRewardsView>()) {
+    gift->Initialize(views::L::Get(WelcomeGiftText()));
   }
 }
 

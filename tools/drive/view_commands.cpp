@@ -49,7 +49,7 @@ const std::map<std::string, std::vector<std::string>, std::less<>> kSamples{
 };
 
 const std::set<std::string, std::less<>> kTranslatedSamples{"MessageBoxView", "MessageBoxLargeView",
-                                                            "LoadingDialogueView"};
+                                                            "LoadingDialogueView", "ProgressView"};
 
 // The views of a level present the play of a main level, as a player on the third level sees them.
 constexpr int kSampleLevel = 3;
@@ -60,12 +60,18 @@ const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelRes
 // Views whose own animation goes on after they have come in, with the seconds it takes.
 // The goal's banner brings its goal in after it has slid in.
 const std::map<std::string, double, std::less<>> kSettling{
-    {"IntroView", 2.5}, {"RewardView", 2.0}, {"ObjectiveSlideInView", 2.0}};
+    {"IntroView", 2.5}, {"RewardView", 2.0}, {"ObjectiveSlideInView", 2.0}, {"PiggyBankCollectorView", 0.2}};
+
+// Views that the game shows only over another one, with that one: the jar catches the coins of a level over its
+// result, and is caught with its coin in the air.
+const std::map<std::string, std::string, std::less<>> kShownOver{{"PiggyBankCollectorView", "LevelResultView"}};
+// The seconds that the view below takes to count its score up.
+constexpr double kBelowSettling = 2.5;
 
 // The gallery's popups come up over the map, as they do in play.
 const std::string kBackdrop{"MapView"};
 constexpr double kMapSettling = 2;
-constexpr int kMapPopups = 4;
+constexpr int kMapPopups = 8;
 
 // Long enough for any one-off effect, such as the fireworks of a won level.
 constexpr int kEffectFrames = 600;
@@ -230,9 +236,13 @@ JsonValue Results() {
 // the game has no map.
 std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, const views::ViewCatalog& catalog) {
   if (!catalog.Paths().contains(kBackdrop)) return {};
-  Show(manager, kBackdrop, {});
-  driver.WaitUntil([&] { return !manager.AnyViewsAnimating() && !manager.IsFading(); }, "the map to come in");
-  // The popups that the map brings up on its own, an offer say, one after another, are not part of it.
+  const auto showMap = [&] {
+    Show(manager, kBackdrop, {});
+    driver.WaitUntil([&] { return !manager.AnyViewsAnimating() && !manager.IsFading(); }, "the map to come in");
+  };
+  showMap();
+  // The popups that the map brings up on its own, an offer say, one after another, are not part of it. One of them
+  // may take the player on to another screen, a tournament's say, from which the map is shown again.
   std::vector<Ref<UIView>> backdrop;
   for (int round = 0; round < kMapPopups; ++round) {
     driver.Wait(kMapSettling);
@@ -241,8 +251,12 @@ std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, co
       const Ref<UIView> view = manager.GetAtIndex(index);
       if (view->Name().starts_with(kBackdrop)) backdrop.push_back(view);
     }
-    if (std::cmp_equal(backdrop.size(), manager.StackCount())) break;
+    if (!backdrop.empty() && std::cmp_equal(backdrop.size(), manager.StackCount())) break;
     manager.CloseAll(backdrop);
+    if (backdrop.empty()) {
+      driver.WaitUntil([&] { return manager.StackCount() == 0 && !manager.IsFading(); }, "the views to close");
+      showMap();
+    }
   }
   return backdrop;
 }
@@ -296,6 +310,12 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     }
     const std::function<void()> forgetTournament = FillTournamentSample(name);
     const std::function<void()> forgetCompetition = FillCompetitionSample(name);
+    const std::function<void()> forgetStreak = FillStreakSample(name);
+    if (const auto below = kShownOver.find(name); below != kShownOver.end()) {
+      Show(manager, below->second, SampleParameters(below->second, level));
+      driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, below->second + " to come in");
+      driver.Wait(kBelowSettling);
+    }
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
     FillCompetitionSample(shown);
     FillMetaSample(name, shown);
@@ -310,6 +330,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     driver.SaveScreenshot(folder / (name + ".png"));
     forgetTournament();
     forgetCompetition();
+    forgetStreak();
   }
   // The views that only their own flows fill, shown as those flows would show them, with the seconds that each
   // family takes to settle (the accounts' ticks fade in).

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "accounts/external/external_account.h"
 #include "accounts/profile/profile.h"
 #include "base/event.h"
 #include "base/routine.h"
 #include "base/type_builder.h"
 #include "cloud/device/cloud_device.h"
+#include "cloud/external/external_account.h"
 #include "cloud/user/cloud_user.h"
 
 // The player's account as other modules see it: the registered device, the cloud user, the outside account that
@@ -47,8 +47,8 @@ class IAccount {
   // The friends' cloud users; none while signed out.
   virtual std::optional<std::vector<cloud::CloudUser>> GetFriendsUsers() const { return std::nullopt; }
   virtual bool HasValidExternalUser() const { return false; }
-  virtual std::optional<ExternalUser> GetExternalUser() const { return std::nullopt; }
-  virtual std::vector<ExternalUser> GetFriendsExternalUsers() const { return {}; }
+  virtual std::optional<cloud::ExternalUser> GetExternalUser() const { return std::nullopt; }
+  virtual std::vector<cloud::ExternalUser> GetFriendsExternalUsers() const { return {}; }
 
   virtual Routine SynchronizeProfile(EnumeratorResult<std::shared_ptr<IProfile>>) { co_return; }
   virtual Routine EnsureProfileExists(EnumeratorResult<std::shared_ptr<IProfile>>) { co_return; }

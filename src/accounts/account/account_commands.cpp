@@ -61,7 +61,7 @@ class LogoutCommand final : public ILogoutCommand {
   LogoutCommand(const AccountServices& services, LogoutOptions options) : services(services), options(options) {}
 
   Routine Run(EnumeratorResult<bool> result) override {
-    const ExternalLogoutOptions external{.LogoutEverywhere = options.LogoutEverywhere};
+    const cloud::ExternalLogoutOptions external{.LogoutEverywhere = options.LogoutEverywhere};
     if (options.SilentLogout) {
       co_yield services.externalAccounts.PerformSilentLogout(external, result);
     } else {

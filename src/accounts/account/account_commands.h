@@ -5,12 +5,12 @@
 #include <string>
 
 #include "accounts/account/account.h"
-#include "accounts/external/external_account.h"
 #include "accounts/profile/profile_synchronization.h"
 #include "cloud/device/cloud_device.h"
+#include "cloud/external/external_account.h"
 #include "cloud/user/cloud_user.h"
+#include "cloud/user/friends.h"
 #include "platform/analytics/analytics.h"
-#include "social/friends/friends_synchronization.h"
 
 // Signing in, signing out and deleting the account, each a small command that strings other modules' steps together.
 namespace tobrin::accounts {
@@ -66,9 +66,9 @@ struct AccountServices {
   cloud::IDeviceRegistrator& deviceRegistrator;
   cloud::IUserRegistrator& userRegistrator;
   IProfileAccess& profileAccess;
-  social::IFriendsDataDownloader& friendsDataDownloader;
+  cloud::IFriendsDataDownloader& friendsDataDownloader;
   cloud::IUserState& userState;
-  IExternalAccountRepository& externalAccounts;
+  cloud::IExternalAccountRepository& externalAccounts;
   cloud::IUserDeletion& userDeletion;
   cloud::IUserCache& userCache;
   IAccountAnalyticsReporter& reporter;

@@ -149,11 +149,11 @@ std::optional<std::string> Account::GetDisplayName() const {
 }
 
 AccountSystem AccountSystemBuilder::Build(
-    IExternalAccountRepository& externalAccounts, views::ISpinnerViewController& spinner,
+    cloud::IExternalAccountRepository& externalAccounts, views::ISpinnerViewController& spinner,
     views::IBasicDialogViewController& dialogs, cloud::IUserRegistrator& userRegistrator, cloud::IUserState& userState,
     cloud::IUserCache& userCache, cloud::IUserEvents& userEvents, cloud::IDeviceCache& deviceCache,
-    cloud::IDeviceState& deviceState, cloud::IDeviceRegistrator& deviceRegistrator, social::IFriendsCache& friendsCache,
-    social::IFriendsEvents& friendsEvents, social::IFriendsDataDownloader& friendsDataDownloader,
+    cloud::IDeviceState& deviceState, cloud::IDeviceRegistrator& deviceRegistrator, cloud::IFriendsCache& friendsCache,
+    cloud::IFriendsEvents& friendsEvents, cloud::IFriendsDataDownloader& friendsDataDownloader,
     IProfileAccess& profileAccess, cloud::IUserDeletion& userDeletion, IAnalytics& analytics) {
   const auto reporter = std::make_shared<AccountsAnalyticsReporter>(analytics);
   const auto commands = std::make_shared<CommandFactory>(

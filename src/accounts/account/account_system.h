@@ -4,13 +4,13 @@
 
 #include "accounts/account/account.h"
 #include "accounts/account/account_commands.h"
-#include "accounts/external/external_account.h"
 #include "accounts/profile/profile_synchronization.h"
 #include "boot/composition/system_builder.h"
 #include "cloud/device/cloud_device.h"
+#include "cloud/external/external_account.h"
 #include "cloud/user/cloud_user.h"
+#include "cloud/user/friends.h"
 #include "platform/analytics/analytics.h"
-#include "social/friends/friends_synchronization.h"
 #include "views/wiring/ui_systems.h"
 
 namespace tobrin::accounts {
@@ -25,11 +25,11 @@ class Account final : public Object, public IAccount {
     cloud::IUserEvents& userEvents;
     cloud::IDeviceCache& deviceCache;
     cloud::IDeviceState& deviceState;
-    social::IFriendsCache& friendsCache;
-    social::IFriendsEvents& friendsEvents;
+    cloud::IFriendsCache& friendsCache;
+    cloud::IFriendsEvents& friendsEvents;
     IProfileAccess& profileAccess;
     ICommandFactory& commandFactory;
-    IExternalAccountRepository& externalAccounts;
+    cloud::IExternalAccountRepository& externalAccounts;
     views::ISpinnerViewController& spinner;
   };
 
@@ -45,8 +45,8 @@ class Account final : public Object, public IAccount {
   std::optional<cloud::CloudUser> GetCloudUser() const override { return services.userCache.GetUser(); }
   std::optional<std::vector<cloud::CloudUser>> GetFriendsUsers() const override;
   bool HasValidExternalUser() const override { return services.externalAccounts.HasValidUser(); }
-  std::optional<ExternalUser> GetExternalUser() const override { return services.externalAccounts.GetUser(); }
-  std::vector<ExternalUser> GetFriendsExternalUsers() const override {
+  std::optional<cloud::ExternalUser> GetExternalUser() const override { return services.externalAccounts.GetUser(); }
+  std::vector<cloud::ExternalUser> GetFriendsExternalUsers() const override {
     return services.externalAccounts.GetFriendsUsers();
   }
 
@@ -82,14 +82,14 @@ struct AccountSystem {
 };
 
 struct AccountSystemBuilder : ISystemBuilder {
-  static AccountSystem Build(IExternalAccountRepository& externalAccounts, views::ISpinnerViewController& spinner,
-                             views::IBasicDialogViewController& dialogs, cloud::IUserRegistrator& userRegistrator,
-                             cloud::IUserState& userState, cloud::IUserCache& userCache, cloud::IUserEvents& userEvents,
+  static AccountSystem Build(cloud::IExternalAccountRepository& externalAccounts,
+                             views::ISpinnerViewController& spinner, views::IBasicDialogViewController& dialogs,
+                             cloud::IUserRegistrator& userRegistrator, cloud::IUserState& userState,
+                             cloud::IUserCache& userCache, cloud::IUserEvents& userEvents,
                              cloud::IDeviceCache& deviceCache, cloud::IDeviceState& deviceState,
-                             cloud::IDeviceRegistrator& deviceRegistrator, social::IFriendsCache& friendsCache,
-                             social::IFriendsEvents& friendsEvents,
-                             social::IFriendsDataDownloader& friendsDataDownloader, IProfileAccess& profileAccess,
-                             cloud::IUserDeletion& userDeletion, IAnalytics& analytics);
+                             cloud::IDeviceRegistrator& deviceRegistrator, cloud::IFriendsCache& friendsCache,
+                             cloud::IFriendsEvents& friendsEvents, cloud::IFriendsDataDownloader& friendsDataDownloader,
+                             IProfileAccess& profileAccess, cloud::IUserDeletion& userDeletion, IAnalytics& analytics);
 };
 
 }  // namespace tobrin::accounts

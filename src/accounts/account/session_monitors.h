@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "accounts/external/external_account.h"
 #include "accounts/profile/profile_synchronization.h"
 #include "boot/fibers/fiber.h"
+#include "cloud/external/external_account.h"
 #include "cloud/user/cloud_user.h"
 #include "views/wiring/ui_systems.h"
 
@@ -14,7 +14,7 @@ namespace tobrin::accounts {
 // A provider's session has gone (the credentials were revoked): the device's cloud user signs out too.
 class NativeLogoutMonitor final : public Object {
  public:
-  NativeLogoutMonitor(IExternalAccountRepository& externalAccounts, cloud::IUserState& userState,
+  NativeLogoutMonitor(cloud::IExternalAccountRepository& externalAccounts, cloud::IUserState& userState,
                       IProfileAccess& profileAccess)
       : externalAccounts(externalAccounts), userState(userState), profileAccess(profileAccess) {}
   ~NativeLogoutMonitor() override { fiber.Terminate(); }
@@ -24,7 +24,7 @@ class NativeLogoutMonitor final : public Object {
  private:
   void OnAccountLoggedOut(const std::string& accountType);
 
-  IExternalAccountRepository& externalAccounts;
+  cloud::IExternalAccountRepository& externalAccounts;
   cloud::IUserState& userState;
   IProfileAccess& profileAccess;
   Fiber fiber;
@@ -33,7 +33,7 @@ class NativeLogoutMonitor final : public Object {
 // The web service refused the outside account's token: the session ends, the player is told and may sign in anew.
 class UserExpirationMonitor final : public Object {
  public:
-  UserExpirationMonitor(cloud::IUserEvents& userEvents, IExternalAccountRepository& externalAccounts,
+  UserExpirationMonitor(cloud::IUserEvents& userEvents, cloud::IExternalAccountRepository& externalAccounts,
                         views::IBasicDialogViewController& dialogs)
       : userEvents(userEvents), externalAccounts(externalAccounts), dialogs(dialogs) {}
   ~UserExpirationMonitor() override { refreshUserFiber.Terminate(); }
@@ -44,7 +44,7 @@ class UserExpirationMonitor final : public Object {
   Routine HandleUserExpired(std::optional<cloud::CloudUser> cloudUser);
 
   cloud::IUserEvents& userEvents;
-  IExternalAccountRepository& externalAccounts;
+  cloud::IExternalAccountRepository& externalAccounts;
   views::IBasicDialogViewController& dialogs;
   Fiber refreshUserFiber;
 };

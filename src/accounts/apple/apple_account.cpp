@@ -63,18 +63,18 @@ AppleAccount::AppleAccount(std::shared_ptr<IAppleCommandFactory> commandFactory,
   appleEvents.AccountLoggedOut.Add(this, [this] { AccountLoggedOut.Raise(); });
 }
 
-std::optional<ExternalUser> AppleAccount::GetUser() const {
+std::optional<cloud::ExternalUser> AppleAccount::GetUser() const {
   const std::optional<AppleUser> user = appleSignin.GetAppleUser();
   if (!user) return std::nullopt;
-  return ExternalUser{.DisplayName = user->DisplayName.value_or(""),
-                      .FirstName = user->FirstName.value_or(""),
-                      .Id = user->UserId,
-                      .Email = user->Email.value_or(""),
-                      .AccessToken = user->IdToken,
-                      .AccountType = std::string(kAccountType)};
+  return cloud::ExternalUser{.DisplayName = user->DisplayName.value_or(""),
+                             .FirstName = user->FirstName.value_or(""),
+                             .Id = user->UserId,
+                             .Email = user->Email.value_or(""),
+                             .AccessToken = user->IdToken,
+                             .AccountType = std::string(kAccountType)};
 }
 
-std::vector<ExternalUser> AppleAccount::GetFriendsUsers() const {
+std::vector<cloud::ExternalUser> AppleAccount::GetFriendsUsers() const {
   Log::Warning(kLogCategory, "This external platform does not support friends");
   return {};
 }
@@ -86,14 +86,14 @@ Routine AppleAccount::DoLogin(EnumeratorResult<bool> result) {
   result.Set(holder.Value().has_value());
 }
 
-Routine AppleAccount::DoLogout(ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) {
+Routine AppleAccount::DoLogout(cloud::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) {
   if (logoutOptions.LogoutEverywhere) {
     Log::Warning(kLogCategory, "Apple does not support \"Logout Everywhere\", logging out from this device only");
   }
   co_yield RunLogout(commandFactory->CreateLogoutCommand(), result);
 }
 
-Routine AppleAccount::DoSilentLogout(ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) {
+Routine AppleAccount::DoSilentLogout(cloud::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) {
   co_yield DoLogout(logoutOptions, result);
 }
 
@@ -106,7 +106,7 @@ bool AppleSigninSupport::IsVersionSupported(std::string_view version) {
   return number >= MIN_SUPPORTED_MAJOR_VERSION;
 }
 
-AppleSynchronizationSystem AppleSynchronizationSystemBuilder::Build(IExternalAccountRegistry& registry,
+AppleSynchronizationSystem AppleSynchronizationSystemBuilder::Build(cloud::IExternalAccountRegistry& registry,
                                                                     std::shared_ptr<IAppleSignin> appleSignin,
                                                                     std::shared_ptr<IAppleEvents> appleEvents) {
   if (!IsSupported(*appleSignin)) return {};

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "accounts/apple/apple_signin.h"
-#include "accounts/external/external_account.h"
 #include "boot/composition/system_builder.h"
+#include "cloud/external/external_account.h"
 
 // Sign in with Apple as one of the game's sign-in providers.
 namespace tobrin::accounts {
@@ -43,7 +43,7 @@ class AppleCommandFactory final : public IAppleCommandFactory {
   IAppleSignin& appleSignin;
 };
 
-class AppleAccount final : public Object, public IExternalAccount {
+class AppleAccount final : public Object, public cloud::IExternalAccount {
  public:
   static constexpr std::string_view kAccountType = "apple";
 
@@ -55,12 +55,12 @@ class AppleAccount final : public Object, public IExternalAccount {
   bool HasValidUser() const override { return appleSignin.GetAppleUser().has_value(); }
   bool IsInitialized() const override { return true; }
   bool IsSessionValid() const override { return appleSignin.HasValidCredentials(); }
-  std::optional<ExternalUser> GetUser() const override;
-  std::vector<ExternalUser> GetFriendsUsers() const override;
+  std::optional<cloud::ExternalUser> GetUser() const override;
+  std::vector<cloud::ExternalUser> GetFriendsUsers() const override;
 
   Routine DoLogin(EnumeratorResult<bool> result) override;
-  Routine DoLogout(ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) override;
-  Routine DoSilentLogout(ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) override;
+  Routine DoLogout(cloud::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) override;
+  Routine DoSilentLogout(cloud::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) override;
 
  private:
   std::shared_ptr<IAppleCommandFactory> commandFactory;
@@ -78,7 +78,8 @@ struct AppleSynchronizationSystem {
 };
 
 struct AppleSynchronizationSystemBuilder : ISystemBuilder {
-  static AppleSynchronizationSystem Build(IExternalAccountRegistry& registry, std::shared_ptr<IAppleSignin> appleSignin,
+  static AppleSynchronizationSystem Build(cloud::IExternalAccountRegistry& registry,
+                                          std::shared_ptr<IAppleSignin> appleSignin,
                                           std::shared_ptr<IAppleEvents> appleEvents);
   // No iOS device runs this build; the desktop plays one with Apple sign-in, which IsSupported learns from the plugin.
   static constexpr bool IsIos() { return false; }

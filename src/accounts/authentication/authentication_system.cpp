@@ -121,7 +121,8 @@ void AuthenticationController::LoginViewControllerOnInfoViewSelected(
 }
 
 PlatformAuthenticationSystem PlatformAuthenticationSystemBuilder::Build(
-    IAccount& account, IExternalAccountRepository& externalAccountRepository, views::IViewPresenter& viewManager) {
+    IAccount& account, cloud::IExternalAccountRepository& externalAccountRepository,
+    views::IViewPresenter& viewManager) {
   const auto assets = std::make_shared<AssetModel>();
   const auto authenticationInfo = std::make_shared<PersistedAuthenticationInfo>();
   const auto viewFactory = std::make_shared<AuthenticationViewFactory>(assets, viewManager);

@@ -4,10 +4,10 @@
 
 #include "accounts/account/account.h"
 #include "accounts/authentication/authentication.h"
-#include "accounts/external/external_account.h"
 #include "base/object.h"
 #include "boot/composition/system_builder.h"
 #include "boot/fibers/fiber.h"
+#include "cloud/external/external_account.h"
 #include "views/manager/view_state.h"
 
 // How the sign-in module is put together: the controller that picks a flow, the factories of controllers and views,
@@ -57,7 +57,7 @@ class AuthenticationViewFactory final : public IAuthenticationViewFactory {
 
 class AuthenticationControllerFactory final : public IAuthenticationControllerFactory, public Object {
  public:
-  AuthenticationControllerFactory(IAccount& account, IExternalAccountRepository& externalAccountRepository,
+  AuthenticationControllerFactory(IAccount& account, cloud::IExternalAccountRepository& externalAccountRepository,
                                   std::shared_ptr<IAuthenticationViewFactory> viewFactory,
                                   std::shared_ptr<IPersistedAuthenticationInfo> authenticationInfo,
                                   std::shared_ptr<IAssetModel> assets)
@@ -75,7 +75,7 @@ class AuthenticationControllerFactory final : public IAuthenticationControllerFa
 
  private:
   IAccount& account;
-  IExternalAccountRepository& externalAccountRepository;
+  cloud::IExternalAccountRepository& externalAccountRepository;
   std::shared_ptr<IAuthenticationViewFactory> viewFactory;
   std::shared_ptr<IPersistedAuthenticationInfo> authenticationInfo;
   std::shared_ptr<IAssetModel> assets;
@@ -105,7 +105,8 @@ struct PlatformAuthenticationSystem {
 };
 
 struct PlatformAuthenticationSystemBuilder : ISystemBuilder {
-  static PlatformAuthenticationSystem Build(IAccount& account, IExternalAccountRepository& externalAccountRepository,
+  static PlatformAuthenticationSystem Build(IAccount& account,
+                                            cloud::IExternalAccountRepository& externalAccountRepository,
                                             views::IViewPresenter& viewManager);
 };
 

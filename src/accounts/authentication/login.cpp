@@ -62,7 +62,8 @@ Routine LoginViewController::Login(EnumeratorResult<AuthenticationResult> result
 
 std::vector<std::string> LoginViewController::FindValidExternalAccountTypes() const {
   std::vector<std::string> types;
-  for (const std::shared_ptr<IExternalAccount>& external : externalAccountRepository.GetRegisteredAccountTypes()) {
+  for (const std::shared_ptr<cloud::IExternalAccount>& external :
+       externalAccountRepository.GetRegisteredAccountTypes()) {
     if (account.IsPlatformSupported(external->AccountType())) types.push_back(external->AccountType());
   }
   return types;

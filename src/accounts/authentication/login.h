@@ -7,8 +7,8 @@
 
 #include "accounts/account/account.h"
 #include "accounts/authentication/authentication.h"
-#include "accounts/external/external_account.h"
 #include "base/object.h"
+#include "cloud/external/external_account.h"
 #include "ui/elements/extensible.h"
 #include "views/view/extensible_view.h"
 
@@ -24,7 +24,7 @@ namespace tobrin::accounts {
 
 class LoginViewController final : public ILoginViewController, public Object {
  public:
-  LoginViewController(IAccount& account, IExternalAccountRepository& externalAccountRepository,
+  LoginViewController(IAccount& account, cloud::IExternalAccountRepository& externalAccountRepository,
                       IAuthenticationViewFactory& viewFactory, IPersistedAuthenticationInfo& authenticationInfo,
                       IAuthenticationControllerFactory& controllerFactory)
       : account(account),
@@ -45,7 +45,7 @@ class LoginViewController final : public ILoginViewController, public Object {
   void LoginViewOnInfoButtonClicked() { InfoViewSelected.Raise(externalAccountTypes); }
 
   IAccount& account;
-  IExternalAccountRepository& externalAccountRepository;
+  cloud::IExternalAccountRepository& externalAccountRepository;
   IAuthenticationViewFactory& viewFactory;
   IPersistedAuthenticationInfo& authenticationInfo;
   IAuthenticationControllerFactory& controllerFactory;

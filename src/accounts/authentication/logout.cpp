@@ -30,7 +30,8 @@ void Adopt(SceneObject& child, SceneObject& parent) {
 Routine LogoutViewController::Logout(EnumeratorResult<AuthenticationResult> result) {
   result.Set({.Type = AuthenticationType::Logout, .Succeeded = false, .ExternalAccountType = ""});
   std::string accountType;
-  for (const std::shared_ptr<IExternalAccount>& external : externalAccountRepository.GetRegisteredAccountTypes()) {
+  for (const std::shared_ptr<cloud::IExternalAccount>& external :
+       externalAccountRepository.GetRegisteredAccountTypes()) {
     if (account.IsLoggedInToPlatform(external->AccountType())) {
       accountType = external->AccountType();
       break;

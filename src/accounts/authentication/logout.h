@@ -6,8 +6,8 @@
 
 #include "accounts/account/account.h"
 #include "accounts/authentication/authentication.h"
-#include "accounts/external/external_account.h"
 #include "base/object.h"
+#include "cloud/external/external_account.h"
 #include "views/view/extensible_view.h"
 
 namespace tobrin::ui {
@@ -21,7 +21,7 @@ namespace tobrin::accounts {
 
 class LogoutViewController final : public ILogoutViewController, public Object {
  public:
-  LogoutViewController(IAccount& account, IExternalAccountRepository& externalAccountRepository,
+  LogoutViewController(IAccount& account, cloud::IExternalAccountRepository& externalAccountRepository,
                        IAuthenticationViewFactory& viewFactory, IAuthenticationControllerFactory& controllerFactory)
       : account(account),
         externalAccountRepository(externalAccountRepository),
@@ -33,7 +33,7 @@ class LogoutViewController final : public ILogoutViewController, public Object {
 
  private:
   IAccount& account;
-  IExternalAccountRepository& externalAccountRepository;
+  cloud::IExternalAccountRepository& externalAccountRepository;
   IAuthenticationViewFactory& viewFactory;
   IAuthenticationControllerFactory& controllerFactory;
 };

@@ -135,6 +135,8 @@ void QuorvelHubView::Initialize(const std::vector<std::shared_ptr<IHubGame>>& ga
       if (!IsClosing()) Close(0);
     }));
   }
+  // The games take their places before the panel hides until it comes in, so that the view's height follows them.
+  if (const Ref<ui::UIElement> games = ui::GetElement(layout->Owner())) games->DoLayout();
   if (const auto settings = ui::UIProjectSettings::Get(); settings && settings->defaultFont) {
     for (const Ref<ui::UILabel>& label : Owner().GetComponentsInChildren<ui::UILabel>(Inactive::Include)) {
       label->SetFont(settings->defaultFont);

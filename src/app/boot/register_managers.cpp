@@ -3,7 +3,6 @@
 #include "accounts/authentication/authentication.h"
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"
-#include "analytics/client/basic_event_decorator.h"
 #include "analytics/crashes/crash_reports.h"
 #include "analytics/privacy/age_info.h"
 #include "app/boot/boot.h"
@@ -71,6 +70,7 @@
 #include "platform/device/system_info_helper.h"
 #include "platform/session/game_session_manager.h"
 #include "platform/sound/game_music_manager.h"
+#include "playerdata/settings/basic_event_decorator.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "playerdata/timing/time_stamp_manager.h"
 #include "progression/gates/gate_manager.h"
@@ -143,7 +143,7 @@ void RegisterServices(ManagerRegistrar& registrar) {
                                  cloud::ICloudSynchronizableDataDistributor>();
   registrar.RegisterInRepository<IConfigurationManager>();
   registrar.RegisterInRepository<cloud::IAvailableAssetBundleHandler, cloud::IManagedAssetBundleManager>();
-  registrar.RegisterInRepository<social::IFriendsCache>();
+  registrar.RegisterInRepository<cloud::IFriendsCache>();
   registrar.RegisterInRepository<ads::IAdConfigurationProvider>();
   registrar.repository.Register(registrar.GetBuildResult<map::CrossPromotion::CrossPromotionState>());
   registrar.RegisterInRepository<support::IUserSupportViewControllerFactory>();
@@ -181,7 +181,7 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   };
   BuildAssetBundleHandler(registrar, registrar.GetBuildResult<views::ILocalizationRuntime>(),
                           registrar.Get<cloud::IManagedAssetBundleManager>());
-  registrar.Get<IAnalytics>().RegisterDecorator(std::make_shared<analytics::BasicEventDecorator>(
+  registrar.Get<IAnalytics>().RegisterDecorator(std::make_shared<playerdata::BasicEventDecorator>(
       registrar.Get<playerdata::IUserSettings>(), registrar.Get<IConfigurationManager>()));
   const auto inventoryManager = registrar.Narrow<economy::InventoryManager, economy::IInventoryManager>();
   registrar.repository.Register(inventoryManager);

@@ -6,8 +6,6 @@
 #include "accounts/apple/apple_account.h"
 #include "accounts/apple/apple_signin.h"
 #include "accounts/authentication/authentication_system.h"
-#include "accounts/external/external_account_repository.h"
-#include "accounts/profile/personal_properties.h"
 #include "accounts/profile/profile_synchronization.h"
 #include "ads/admob/admob.h"
 #include "ads/system/ads_system.h"
@@ -21,6 +19,7 @@
 #include "analytics/privacy/app_tracking.h"
 #include "analytics/privacy/personal_data.h"
 #include "analytics/privacy/player_consents.h"
+#include "app/providers/personal_properties.h"
 #include "app/providers/user_settings_provider_system.h"
 #include "cloud/delivery/automatic_bundles.h"
 #include "cloud/delivery/available_bundles.h"
@@ -28,6 +27,7 @@
 #include "cloud/delivery/prerequisites.h"
 #include "cloud/delivery/url_cacher.h"
 #include "cloud/device/device_system.h"
+#include "cloud/external/external_account_repository.h"
 #include "cloud/pipeline/core_system.h"
 #include "cloud/sync/cloud_synchronizer.h"
 #include "cloud/sync/configuration_synchronizer.h"
@@ -44,6 +44,7 @@
 #include "liveops/composition/feature_manager_system.h"
 #include "map/crosspromotion/cross_promotion_system.h"
 #include "map/crosspromotion/interstitial_side_button.h"
+#include "map/popups/hard_levels_popups.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/sidebuttons/side_map_buttons_system.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -115,7 +116,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<features::EngagementRewardsFlowSystemBuilder>(),
       &TypeOf<features::EngagementRewardsClientSystemBuilder>(),
       &TypeOf<features::EngagementRewardsPlacementSystemBuilder>(),
-      &TypeOf<accounts::ExternalAccountsSynchronizationSystemBuilder>(),
+      &TypeOf<cloud::ExternalAccountsSynchronizationSystemBuilder>(),
       &TypeOf<analytics::ExternalAnalyticsSystemBuilder>(),
       &TypeOf<social::FacebookAppRequestsSystemBuilder>(),
       &TypeOf<social::FacebookPortraitsSystemBuilder>(),
@@ -128,6 +129,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<GameSessionSystemBuilder>(),
       &TypeOf<progression::GateProviderSystemBuilder>(),
       &TypeOf<progression::GateSystemBuilder>(),
+      &TypeOf<map::HardLevelsPopupsSystemBuilder>(),
       &TypeOf<progression::HardLevelsSystemBuilder>(),
       &TypeOf<economy::InAppPurchaseSystemBuilder>(),
       &TypeOf<InstallTimeTrackingSystemBuilder>(),
@@ -148,7 +150,7 @@ inline std::vector<const Type*> SystemBuilders() {
       &TypeOf<views::ZunderUIViewsInitializationSystemBuilder>(),
       &TypeOf<support::PushService::PushServiceSystemBuilder>(),
       &TypeOf<analytics::PersonalDataSystemBuilder>(),
-      &TypeOf<accounts::PersonalPropertiesProviderSystemBuilder>(),
+      &TypeOf<app::PersonalPropertiesProviderSystemBuilder>(),
       &TypeOf<shop::Placements::PlacementSystemBuilder>(),
       &TypeOf<accounts::PlatformAuthenticationSystemBuilder>(),
       &TypeOf<analytics::PlayerConsent::PlayerConsentSystemBuilder>(),

@@ -12,11 +12,11 @@ using State = UserRegistration::State;
 
 constexpr std::string_view kLogCategory = "UserSynchronization";
 
-std::optional<UserInformationDTO> BuildUserInfo(accounts::IExternalAccountRepository& externalAccounts) {
+std::optional<UserInformationDTO> BuildUserInfo(IExternalAccountRepository& externalAccounts) {
   if (!externalAccounts.IsSessionValid() || !externalAccounts.HasValidUser()) return std::nullopt;
-  const accounts::ExternalUser user = externalAccounts.GetUser().value();
+  const ExternalUser user = externalAccounts.GetUser().value();
   std::vector<std::string> friendIds;
-  for (const accounts::ExternalUser& other : externalAccounts.GetFriendsUsers()) friendIds.push_back(other.Id);
+  for (const ExternalUser& other : externalAccounts.GetFriendsUsers()) friendIds.push_back(other.Id);
   return UserInformationDTO{.AccessToken = user.AccessToken,
                             .ExternalId = user.Id,
                             .FriendIds = std::move(friendIds),
@@ -36,7 +36,7 @@ void UserRegistrator::PersistedState::Describe(TypeBuilder<PersistedState>& type
 }
 
 UserRegistrator::UserRegistrator(IRequestFactory& requestFactory, ICloudSynchronizer& synchronizer,
-                                 accounts::IExternalAccountRepository& externalAccounts)
+                                 IExternalAccountRepository& externalAccounts)
     : requestFactory(requestFactory),
       synchronizer(synchronizer),
       externalAccounts(externalAccounts),

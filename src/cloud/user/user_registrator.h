@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "accounts/external/external_account.h"
 #include "cloud/api/users.h"
+#include "cloud/external/external_account.h"
 #include "cloud/sync/cloud_synchronizable.h"
 #include "cloud/user/cloud_user.h"
 #include "platform/storage/local_storage_object.h"
@@ -28,7 +28,7 @@ class UserRegistrator final : public CloudSynchronizable<UserRegistration>,
                               public IUserDeletion {
  public:
   UserRegistrator(IRequestFactory& requestFactory, ICloudSynchronizer& synchronizer,
-                  accounts::IExternalAccountRepository& externalAccounts);
+                  IExternalAccountRepository& externalAccounts);
 
   std::optional<CloudUser> GetUser() const override { return state.CloudUser; }
   Routine CreateOrUpdateUser(EnumeratorResult<bool> result) override;
@@ -56,7 +56,7 @@ class UserRegistrator final : public CloudSynchronizable<UserRegistration>,
 
   IRequestFactory& requestFactory;
   ICloudSynchronizer& synchronizer;
-  accounts::IExternalAccountRepository& externalAccounts;
+  IExternalAccountRepository& externalAccounts;
   LocalStorageJSONObject<PersistedState> storage;
   PersistedState state;
   bool isSigningOut = false;

@@ -31,7 +31,7 @@ class ContextUserIdDecorator final : public IContextDecorationProvider {
 // Sees to it that the cloud user does not outlive the outside sign-in that it came from.
 class CloudUserCheckerSynchronizer final : public ICloudSynchronizable {
  public:
-  CloudUserCheckerSynchronizer(UserRegistrator& users, accounts::IExternalAccountRepository& externalAccounts)
+  CloudUserCheckerSynchronizer(UserRegistrator& users, IExternalAccountRepository& externalAccounts)
       : users(users), externalAccounts(externalAccounts) {}
 
   AuthenticationMode GetAuthenticationMode() const override { return AuthenticationMode::User; }
@@ -46,15 +46,16 @@ class CloudUserCheckerSynchronizer final : public ICloudSynchronizable {
 
  private:
   UserRegistrator& users;
-  accounts::IExternalAccountRepository& externalAccounts;
+  IExternalAccountRepository& externalAccounts;
 };
 
 }  // namespace
 
-UserSynchronizationSystem UserSynchronizationSystemBuilder::Build(
-    IRequestFactory& requestFactory, ICloudSynchronizer& synchronizer,
-    IAuthenticationProviderRepository& authentication, IContextDecorator& contextDecorator,
-    accounts::IExternalAccountRepository& externalAccounts) {
+UserSynchronizationSystem UserSynchronizationSystemBuilder::Build(IRequestFactory& requestFactory,
+                                                                  ICloudSynchronizer& synchronizer,
+                                                                  IAuthenticationProviderRepository& authentication,
+                                                                  IContextDecorator& contextDecorator,
+                                                                  IExternalAccountRepository& externalAccounts) {
   const auto users = std::make_shared<UserRegistrator>(requestFactory, synchronizer, externalAccounts);
   synchronizer.RegisterCloudSynchronizable(users, 0);
   contextDecorator.Register(std::make_shared<ContextUserIdDecorator>(*users));

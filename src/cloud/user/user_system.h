@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "accounts/external/external_account.h"
 #include "boot/composition/system_builder.h"
+#include "cloud/external/external_account.h"
 #include "cloud/pipeline/request_decorators.h"
 #include "cloud/request/cloud_request.h"
 #include "cloud/sync/cloud_synchronizable.h"
@@ -23,7 +23,7 @@ struct UserSynchronizationSystemBuilder : ISystemBuilder {
   static UserSynchronizationSystem Build(IRequestFactory& requestFactory, ICloudSynchronizer& synchronizer,
                                          IAuthenticationProviderRepository& authentication,
                                          IContextDecorator& contextDecorator,
-                                         accounts::IExternalAccountRepository& externalAccounts);
+                                         IExternalAccountRepository& externalAccounts);
 };
 
 }  // namespace tobrin::cloud

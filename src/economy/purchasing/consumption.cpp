@@ -43,15 +43,15 @@ Routine ConsumableQueue::ConsumeNext(EnumeratorResult<ConsumableQueueResult> res
 
 void ConsumableQueueProcessor::ProcessQueue() {
   if (queue.Count() == 0 || !fiber.IsTerminated()) return;
-  fiber.Start(Process());
+  fiber.Start(Process(this));
 }
 
-Routine ConsumableQueueProcessor::Process() {
-  processing = true;
-  co_yield Fiber::OnExit{[this] { processing = false; }};
+Routine ConsumableQueueProcessor::Process(ConsumableQueueProcessor* processor) {
+  processor->processing = true;
+  co_yield Fiber::OnExit{[processor] { processor->processing = false; }};
   while (true) {
     EnumeratorResult<ConsumableQueueResult> result;
-    co_yield queue.ConsumeNext(result);
+    co_yield processor->queue.ConsumeNext(result);
     if (result.Value() == ConsumableQueueResult::Failed) co_return;
     co_yield kNextFrame;
     if (result.Value() == ConsumableQueueResult::QueueIsEmpty) co_return;

@@ -31,11 +31,16 @@ class ConsumableQueue final : public Object, public IConsumableQueue {
 class ConsumableQueueProcessor final : public Object, public IConsumableQueueProcessor {
  public:
   explicit ConsumableQueueProcessor(ConsumableQueue& queue) : queue(queue) {}
+  // The run ends with it.
+  ~ConsumableQueueProcessor() override { fiber.Terminate(); }
+  ConsumableQueueProcessor(const ConsumableQueueProcessor&) = delete;
+  ConsumableQueueProcessor& operator=(const ConsumableQueueProcessor&) = delete;
   bool IsProcessing() const override { return processing; }
   void ProcessQueue() override;
 
  private:
-  Routine Process();
+  // Not a member routine, which would keep this alive.
+  static Routine Process(ConsumableQueueProcessor* processor);
 
   ConsumableQueue& queue;
   Fiber fiber{FiberBucket::Update};

@@ -1,7 +1,6 @@
 #include "economy/purchasing/in_app_purchase_system.h"
 
 #include "base/error.h"
-#include "boot/fibers/fiber_ctrl.h"
 #include "economy/purchasing/consumption.h"
 #include "economy/purchasing/play_store.h"
 #include "economy/purchasing/purchase_flow.h"
@@ -85,11 +84,10 @@ InAppPurchaseSystem InAppPurchaseSystemBuilder::BuildWith(IConfigurationManager&
 
   if (const auto config = configuration.GetConfig<IAPConfig>()) products->UpdateFromConfig(*config);
   keep(std::make_shared<ConfigProductUpdater>(configuration, *store, *products, Timeout(clock)));
-  FiberCtrl::Pool().Run(store->UpdateStoreProducts({}));
+  auto& refresh = *keep(std::make_shared<StoreProductsRefresh>(*store));
+  refresh.Start();
   // Back in the game, the store may have renewed or ended a subscription meanwhile.
-  lifeCycle.ApplicationWillEnterForeground.Add(store.get(), [store = std::weak_ptr(store)] {
-    if (const auto alive = store.lock()) FiberCtrl::Pool().Run(alive->UpdateStoreProducts({}));
-  });
+  lifeCycle.ApplicationWillEnterForeground.Add(&refresh, &StoreProductsRefresh::Start);
 
   return {.store = store,
           .deferredPurchaseNotifier = deferredNotifier,

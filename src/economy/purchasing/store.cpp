@@ -200,18 +200,28 @@ ConfigProductUpdater::ConfigProductUpdater(IConfigurationManager& configuration,
 void ConfigProductUpdater::OnConfigurationUpdated() {
   if (const auto config = configuration.GetConfig<IAPConfig>()) products.UpdateFromConfig(*config);
   if (!fiber.IsTerminated()) return;
-  fiber.Start(Refresh());
+  fiber.Start(Refresh(this));
 }
 
-Routine ConfigProductUpdater::Refresh() {
+Routine ConfigProductUpdater::Refresh(ConfigProductUpdater* updater) {
   for (int attempt = 0; attempt < kRetries; ++attempt) {
     EnumeratorResult<Result> result;
-    co_yield store.UpdateStoreProducts(result);
+    co_yield updater->store.UpdateStoreProducts(result);
     if (result.Value().Succeeded) co_return;
     Log::Warning(kLogCategory, "Refreshing the products failed: {}", result.Value().Error);
-    timeout.CountDownSeconds(kSecondsBetweenTries);
-    while (!timeout.TimedOut()) co_yield kNextFrame;
+    updater->timeout.CountDownSeconds(kSecondsBetweenTries);
+    while (!updater->timeout.TimedOut()) co_yield kNextFrame;
   }
+}
+
+void StoreProductsRefresh::Start() {
+  if (fiber.IsTerminated()) fiber.Start(Refresh(this));
+}
+
+Routine StoreProductsRefresh::Refresh(StoreProductsRefresh* refresh) {
+  // From the next frame on, so that the one that asks goes on first.
+  co_yield kNextFrame;
+  co_yield refresh->store.UpdateStoreProducts({});
 }
 
 }  // namespace tobrin::economy

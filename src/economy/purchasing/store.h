@@ -131,19 +131,44 @@ class Store final : public Object, public IStore {
   std::optional<PurchaseSession> currentSession;
 };
 
+// Asks the store about the products in the background, unless that is under way already: as the game starts and at
+// each return to the foreground. The asking ends with this, which the purchase engine keeps among the parts that the
+// store waits on, so that it never runs on into them once they are gone.
+class StoreProductsRefresh final : public Object {
+ public:
+  explicit StoreProductsRefresh(IStore& store) : store(store) {}
+  ~StoreProductsRefresh() override { fiber.Terminate(); }
+  StoreProductsRefresh(const StoreProductsRefresh&) = delete;
+  StoreProductsRefresh& operator=(const StoreProductsRefresh&) = delete;
+
+  void Start();
+  bool IsRunning() const { return !fiber.IsTerminated(); }
+
+ private:
+  // Not a member routine, which would keep this alive.
+  static Routine Refresh(StoreProductsRefresh* refresh);
+
+  IStore& store;
+  Fiber fiber{FiberBucket::Update};
+};
+
 // Reads "IAPConfig" again at each configuration update, and asks the store about it: three attempts, two seconds
-// apart, with no second run while one goes on.
+// apart, with no second run while one goes on. The asking ends with it.
 class ConfigProductUpdater final : public Object {
  public:
   static constexpr int kRetries = 3;
   static constexpr float kSecondsBetweenTries = 2;
 
   ConfigProductUpdater(IConfigurationManager& configuration, IStore& store, IProducts& products, Timeout timeout);
+  ~ConfigProductUpdater() override { fiber.Terminate(); }
+  ConfigProductUpdater(const ConfigProductUpdater&) = delete;
+  ConfigProductUpdater& operator=(const ConfigProductUpdater&) = delete;
   bool IsRunning() const { return !fiber.IsTerminated(); }
 
  private:
   void OnConfigurationUpdated();
-  Routine Refresh();
+  // Not a member routine, which would keep this alive.
+  static Routine Refresh(ConfigProductUpdater* updater);
 
   IConfigurationManager& configuration;
   IStore& store;

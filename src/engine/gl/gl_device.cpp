@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 
 #include <GLES3/gl3.h>
@@ -171,7 +172,8 @@ Texture::Levels GlDevice::ReadyForCard(Image image) {
   return levels;
 }
 
-GlDevice::GlDevice(Strategy strategy) : strategy(strategy) {
+GlDevice::GlDevice(Strategy strategy, size_t bandBytesPerFrame)
+    : strategy(strategy), bandBytesPerFrame(bandBytesPerFrame) {
   BindVertexLayout();
   glGenFramebuffers(1, &framebuffer);
   glEnable(GL_BLEND);
@@ -182,14 +184,16 @@ void GlDevice::Draw(const DrawList& list, int left, int bottom) {
   ForgetReleasedTextures();
   // The driver compiles while workers may still be unpacking the pictures that the textures wait for.
   BuildPrograms(list);
-  UpdateTextures(list);
+  UpdateTextures(list, Uploads::InBands);
+  SendBands(Uploads::InBands);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   Rasterize(list, left, bottom);
 }
 
-Image GlDevice::Capture(const DrawList& list) {
+Image GlDevice::Capture(const DrawList& list, Uploads uploads) {
   ForgetReleasedTextures();
-  UpdateTextures(list);
+  UpdateTextures(list, uploads);
+  SendBands(uploads);
   Image image(list.Size());
   GLuint target = 0;
   glGenTextures(1, &target);
@@ -219,21 +223,73 @@ size_t GlDevice::TextureBytes() const {
   return bytes;
 }
 
+bool GlDevice::HasWhole(const Texture& texture) const {
+  const auto found = uploaded.find(&texture);
+  return found != uploaded.end() && !found->second.bands;
+}
+
 void GlDevice::ForgetReleasedTextures() {
   std::erase_if(uploaded, [](const auto& entry) {
     if (!entry.second.texture.expired()) return false;
     glDeleteTextures(1, &entry.second.name);
     return true;
   });
+  std::erase_if(inBands, [&](const Texture* texture) { return !uploaded.contains(texture); });
 }
 
-void GlDevice::UpdateTextures(const DrawList& list) {
+void GlDevice::UpdateTextures(const DrawList& list, Uploads uploads) {
   for (const DrawList::Batch& batch : list.Batches()) {
-    for (int slot = 0; slot < batch.textureCount; ++slot) Update(batch.textures[slot]);
+    for (int slot = 0; slot < batch.textureCount; ++slot) {
+      Update(batch.textures[slot], uploads);
+      // What is drawn while it comes has to be there.
+      if (const auto& bands = uploaded.at(batch.textures[slot].get()).bands) Update(bands->standIn, uploads);
+    }
   }
 }
 
-void GlDevice::Update(const std::shared_ptr<Texture>& texture) {
+void GlDevice::SendBands(Uploads uploads) {
+  bandBytes = 0;
+  size_t budget = uploads == Uploads::Whole ? SIZE_MAX : bandBytesPerFrame;
+  std::erase_if(inBands, [&](const Texture* texture) { return SendBands(uploaded.at(texture), budget); });
+}
+
+bool GlDevice::SendBands(Uploaded& copy, size_t& budget) {
+  Uploaded::Bands& bands = *copy.bands;
+  const std::shared_ptr<Texture> texture = copy.texture.lock();
+  if (!bands.levels) {
+    // A still picture waits for the worker; a frame of the window goes on drawing the stand-in.
+    if (!texture || (budget != SIZE_MAX && !texture->LevelsAreReady())) return false;
+    bands.levels.emplace();
+    Guarded([&] { bands.levels = texture->TakeLevels(ReadyForCard); });
+  }
+  const Texture::Levels& levels = *bands.levels;
+  glBindTexture(GL_TEXTURE_2D, copy.name);
+  const size_t count = std::min(levels.size(), static_cast<size_t>(LevelCount(copy.size, copy.mipmaps)));
+  for (; bands.level < count; ++bands.level, bands.row = 0) {
+    const Image& image = levels[bands.level];
+    const size_t rowBytes = sizeof(Color32) * image.Width();
+    while (bands.row < image.Height()) {
+      if (budget < rowBytes && bandBytes > 0) return false;
+      const size_t fits = std::max<size_t>(budget / rowBytes, 1);
+      const int rows = static_cast<int>(std::min(fits, static_cast<size_t>(image.Height() - bands.row)));
+      glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(bands.level), 0, bands.row, image.Width(), rows, GL_RGBA,
+                      GL_UNSIGNED_BYTE, image.Data() + static_cast<size_t>(bands.row) * image.Width());
+      const size_t sent = rows * rowBytes;
+      bandBytes += sent;
+      budget -= std::min(budget, sent);
+      bands.row += rows;
+    }
+  }
+  copy.bands.reset();
+  return true;
+}
+
+unsigned GlDevice::NameDrawn(const Texture& texture) const {
+  const Uploaded& copy = uploaded.at(&texture);
+  return copy.bands ? NameDrawn(*copy.bands->standIn) : copy.name;
+}
+
+void GlDevice::Update(const std::shared_ptr<Texture>& texture, Uploads uploads) {
   Uploaded& copy = uploaded[texture.get()];
   if (copy.name == 0) {
     copy.texture = texture;
@@ -243,6 +299,11 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture) {
   const std::pair sampling(texture->wrapMode, texture->filterMode);
   Texture::Rows changed = texture->TakeChangedRows();
   if (reshaped) changed = {0, texture->Height()};
+  if (copy.bands && changed.first != changed.end) {
+    // Another picture replaces the one on its way.
+    copy.bands.reset();
+    std::erase(inBands, texture.get());
+  }
 
   if (reshaped && copy.fixedSize) {
     glDeleteTextures(1, &copy.name);
@@ -265,7 +326,7 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture) {
   if (changed.first == changed.end) return;
 
   if (const auto* target = dynamic_cast<const RenderTexture*>(texture.get())) {
-    UpdateTextures(target->Drawing());
+    UpdateTextures(target->Drawing(), uploads);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.name, 0);
     Rasterize(target->Drawing(), 0, 0);
@@ -273,6 +334,12 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture) {
   } else if (texture->IsEncoded()) {
     // Its mipmaps come with it, made on a worker when it was decoded ahead.
     glBindTexture(GL_TEXTURE_2D, copy.name);
+    if (texture->standIn && uploads == Uploads::InBands) {
+      copy.bands = Uploaded::Bands{.standIn = texture->standIn};
+      inBands.push_back(texture.get());
+      texture->UnpackAhead();
+      return;
+    }
     const int count = LevelCount(texture->Size(), copy.mipmaps);
     Guarded([&] { UploadLevels(texture->TakeLevels(ReadyForCard), count); });
     return;
@@ -324,7 +391,7 @@ void GlDevice::DrawInRuns(const DrawList& list, const DrawList::Batch& batch) {
 
 void GlDevice::Bind(int unit, const DrawList::Batch& batch, int slot) const {
   glActiveTexture(GL_TEXTURE0 + unit);
-  glBindTexture(GL_TEXTURE_2D, uploaded.at(batch.textures[slot].get()).name);
+  glBindTexture(GL_TEXTURE_2D, NameDrawn(*batch.textures[slot]));
 }
 
 void GlDevice::BuildPrograms(const DrawList& list) {

@@ -3,7 +3,9 @@
 #include <bitset>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
@@ -20,7 +22,15 @@ class GlDevice {
 
   static Strategy BestStrategy();
 
-  explicit GlDevice(Strategy strategy = BestStrategy());
+  // What a frame sends to the card at most of the pictures that come in bands (those with a stand-in): a big map
+  // tile, 1280 by 1280 with its mipmaps, takes about five frames.
+  static constexpr size_t kBandBytesPerFrame = size_t{2} << 20;
+
+  // How a picture that has a stand-in reaches the card: a frame of the window sends it in bands and draws the stand-in
+  // until it is whole; a still picture waits for it.
+  enum class Uploads { InBands, Whole };
+
+  explicit GlDevice(Strategy strategy = BestStrategy(), size_t bandBytesPerFrame = kBandBytesPerFrame);
 
   // A compressed texture's picture as the card takes it: alpha multiplied in, the bottom row first, and its mipmaps.
   // Needs no context, so a worker can do it as soon as the picture is unpacked.
@@ -29,9 +39,13 @@ class GlDevice {
   // Into the window, with the list's bottom-left corner at the given pixel and black all round. Both throw
   // DisplayError when the driver refuses a shader.
   void Draw(const DrawList& list, int left, int bottom);
-  Image Capture(const DrawList& list);
+  Image Capture(const DrawList& list, Uploads uploads = Uploads::Whole);
   // What the textures take on the card, mipmaps included.
   size_t TextureBytes() const;
+  // Whether the card has all of the picture, so that it is drawn rather than its stand-in.
+  bool HasWhole(const Texture& texture) const;
+  // What the last frame sent of pictures that come in bands.
+  size_t BandBytesOfLastFrame() const { return bandBytes; }
 
  private:
   // A texture as the graphics card holds it.
@@ -42,11 +56,24 @@ class GlDevice {
     bool mipmaps = false;
     bool fixedSize = false;  // its storage cannot be made anew
     std::optional<std::pair<TextureWrapMode, FilterMode>> sampling;
+    // While it comes in bands: its levels once unpacked, where the next band starts, and what is drawn meanwhile.
+    struct Bands {
+      std::optional<Texture::Levels> levels;
+      size_t level = 0;
+      int row = 0;
+      std::shared_ptr<Texture> standIn;
+    };
+    std::optional<Bands> bands;
   };
 
   void ForgetReleasedTextures();
-  void UpdateTextures(const DrawList& list);
-  void Update(const std::shared_ptr<Texture>& texture);
+  void UpdateTextures(const DrawList& list, Uploads uploads);
+  void Update(const std::shared_ptr<Texture>& texture, Uploads uploads);
+  // Sends the next bands of the pictures on their way, the oldest first, within what the frame has left.
+  void SendBands(Uploads uploads);
+  // Says whether the picture is whole now. Sends at least one row when `budget` is less.
+  bool SendBands(Uploaded& copy, size_t& budget);
+  unsigned NameDrawn(const Texture& texture) const;
   void Rasterize(const DrawList& list, int left, int bottom);
   void DrawWhole(const DrawList& list, const DrawList::Batch& batch);
   void DrawInRuns(const DrawList& list, const DrawList::Batch& batch);
@@ -62,6 +89,8 @@ class GlDevice {
   std::bitset<256> compiledShaders;  // of those programs, with one shader each
   unsigned framebuffer = 0;
   std::unordered_map<const Texture*, Uploaded> uploaded;
+  size_t bandBytesPerFrame, bandBytes = 0;
+  std::vector<const Texture*> inBands;  // in the order in which they were first drawn
 };
 
 }  // namespace tobrin::engine

@@ -71,6 +71,11 @@ void Network::Shutdown() {
 
 void Network::SetTransport(std::shared_ptr<IWebTransport> transport) { currentTransport = std::move(transport); }
 
+std::shared_ptr<IWebTransport> Network::CurrentTransport() {
+  Transport();
+  return currentTransport;
+}
+
 NetworkReachability Network::Reachability() { return Transport().Reachability(); }
 
 void Network::Pump() {

@@ -67,6 +67,8 @@ class Network {
   static void Configure(NetworkSettings settings);
   // Later requests go through this transport.
   static void SetTransport(std::shared_ptr<IWebTransport> transport);
+  // The one that they go through now, so that another can wrap it.
+  static std::shared_ptr<IWebTransport> CurrentTransport();
   // Aborts every open request and stops the transport.
   static void Shutdown();
 

@@ -135,6 +135,10 @@ Image Texture::TakeImage(Rows rows) {
   return part;
 }
 
+bool Texture::LevelsAreReady() const {
+  return !decoding.valid() || decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 Texture::Levels Texture::TakeLevels(Readying ready) {
   taken = true;
   if (decoding.valid()) return decoding.get();

@@ -67,6 +67,8 @@ class Texture : public Asset {
   void UnpackAhead();
   // Whether its picture is being unpacked or waits, unpacked, for the graphics device.
   bool IsUnpackingAhead() const { return decoding.valid(); }
+  // Whether `TakeLevels` would give its picture at once, without waiting for a worker that still unpacks it.
+  bool LevelsAreReady() const;
 
   PixelSize Size() const { return size; }
   int Width() const { return size.width; }
@@ -93,6 +95,11 @@ class Texture : public Asset {
   // Rectangles of texture coordinates where every pixel is opaque, for a picture that is not opaque all over: the
   // middles of an atlas's sprites that the bake found so. A quad that shows only such pixels hides what is behind it.
   std::vector<Rect> opaqueAreas;
+
+  // Drawn in its place while this compressed picture is on its way to the graphics card, which for a big one takes
+  // several frames: the same picture, smaller, as a map tile's small one. Without one, a picture goes to the card
+  // whole in the first frame that draws it.
+  std::shared_ptr<Texture> standIn;
 
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
   FilterMode filterMode = FilterMode::Bilinear;

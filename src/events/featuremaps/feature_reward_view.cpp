@@ -10,6 +10,7 @@
 #include "economy/rewards/item_database.h"
 #include "engine/effects/particle_system.h"
 #include "engine/skeleton/animated_rig.h"
+#include "level/screens/landscape_placement.h"
 #include "platform/database/database.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/rewards/reward_flight.h"
@@ -67,7 +68,10 @@ void FeatureRewardView::ViewLoad(const views::ViewParameters& parameters) {
   ClaimButtonDisabled->SetActive(false);
   ClaimButton->SetActive(true);
   views::RigExtensions::PlayAnimation(*presentRig, 0, LookAndTiming().waitingAnimation, true, true);
+  level::PlaceForScreen(Owner());
 }
+
+void FeatureRewardView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
 
 void FeatureRewardView::ViewDidAppear() {
   if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
@@ -98,14 +102,8 @@ void FeatureRewardView::Dismiss(const UIEvent&) {
 
 Routine FeatureRewardView::ClaimRewards() {
   // The view may go before the sequence ends, which cuts it short: input comes back once, however it ends.
-  const auto inputBlocked = std::make_shared<bool>(true);
-  const auto enableInput = [inputBlocked] {
-    if (!*inputBlocked) return;
-    *inputBlocked = false;
-    UICamera::EnableInput();
-  };
-  UICamera::DisableInput();
-  co_yield Fiber::OnExit{enableInput};
+  const ui::RoutineInputLock input;
+  co_yield input.UntilExit();
   const Style style = LookAndTiming();
   OnClaimStarted();
   ClaimButtonDisabled->SetActive(true);
@@ -133,7 +131,7 @@ Routine FeatureRewardView::ClaimRewards() {
     overlay->PrepareDisplayInfo("");
   }
   Close(1);
-  enableInput();
+  input.Release();
   OnClaimFinished();
 }
 

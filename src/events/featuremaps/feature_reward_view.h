@@ -67,6 +67,7 @@ class FeatureRewardView : public views::UIView {
 
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewDidAppear() override;
+  void ScreenSizeChanged() override;
   void ViewWillDisappear() override;
   void ViewDidDisappear() override;
 

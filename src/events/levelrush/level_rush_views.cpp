@@ -266,13 +266,8 @@ Routine LevelRushManagerProvider::ShowLevelRushStartedView(bool isReminder) {
   if (!rush || !rush->IsActive()) co_return;
   const std::vector<Ref<LevelRushPresent>> presents = rush->SpawnPresentsIfNeeded();
   // Input comes back once the presents are down, or once their drop was cut short.
-  const auto inputBlocked = std::make_shared<bool>(true);
-  UICamera::DisableInput();
-  co_yield Fiber::OnExit{[inputBlocked] {
-    if (!*inputBlocked) return;
-    *inputBlocked = false;
-    UICamera::EnableInput();
-  }};
+  const ui::RoutineInputLock input;
+  co_yield input.UntilExit();
   animFiber.Start(DropPresents(presents));
   while (!animFiber.IsTerminated()) co_yield kNextFrame;
 }

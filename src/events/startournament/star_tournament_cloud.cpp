@@ -9,6 +9,7 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_marks.h"
+#include "engine/scene/time.h"
 #include "events/competitions/competition_cloud.h"
 #include "events/startournament/star_tournament_manager.h"
 #include "liveops/manager/feature_manager.h"
@@ -134,6 +135,18 @@ void StarTournamentCloud::UpdateState(const std::optional<std::vector<Entry>>& e
                                                  [this](const Entry& candidate) { return IsOwn(candidate); });
 }
 
+void StarTournamentCloud::CountInOwnEntry(int stars, int level) {
+  LocalPersistableState& state = manager.LocalPersistedState().LocalState();
+  const auto count = [&](Entry& entry) {
+    if (!IsOwn(entry)) return;
+    entry.Stars += stars;
+    entry.MaxLevel = std::max(entry.MaxLevel, level);
+  };
+  count(state.entry);
+  std::ranges::for_each(state.Entries, count);
+  manager.LocalPersistedState().SaveLocalState();
+}
+
 void StarTournamentCloud::UpdateFeatureState() {
   if (!manager.FeatureEnabled()) return;
   if (manager.ShouldStartTournament()) {
@@ -212,16 +225,20 @@ Routine StarTournamentCloud::SubmitScore(int stars, std::function<void(CloudErro
   if (!submission || submission->Stars > state.PersistedUnsubmittedStars()) {
     submission = PendingSubmission{.Id = NewGuid(), .Stars = state.PersistedUnsubmittedStars()};
     state.SetPersistedPendingSubmission(submission);
+    // The preferences reach the disk as a frame ends, and the request goes only once this frame has: a process that
+    // dies when the service has counted it sends it again under the same id, rather than its stars under a new one.
+    for (const int64_t stored = Time::FrameCount(); Time::FrameCount() == stored;) co_yield kNextFrame;
   }
   const auto result = std::make_shared<CloudError>(ReturnCode::UnexpectedError);
-  co_yield StarTournamentSubmitScore(FeatureId(), manager.FarthestUnlockedLevelNumber(), submission->Stars,
-                                     submission->Id,
+  const int level = manager.FarthestUnlockedLevelNumber();
+  co_yield StarTournamentSubmitScore(FeatureId(), level, submission->Stars, submission->Id,
                                      [result](CloudError error, const std::string&) { *result = error; });
   if (!*result) {
-    // Both in one frame, so they reach the disk together.
+    // All in one frame, so they reach the disk together.
     StarTournamentLocalPersistedState& after = manager.LocalPersistedState();
     after.SetPersistedUnsubmittedStars(after.PersistedUnsubmittedStars() - submission->Stars);
     after.SetPersistedPendingSubmission(std::nullopt);
+    CountInOwnEntry(submission->Stars, level);
   }
   if (callback) callback(*result);
 }

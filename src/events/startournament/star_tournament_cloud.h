@@ -140,8 +140,8 @@ class StarTournamentCloud {
   Routine Join();
   Routine Status(std::function<void(CloudError)> callback);
   // Adds `stars` to those not yet acknowledged and sends them all. One submission at a time: a later one waits for
-  // the one in flight, and a success takes off only what it sent. One whose answer did not come goes again first, as
-  // it was and under its id, so every star reaches the service once.
+  // the one in flight, and a success takes off only what it sent. A new one is on the disk before it goes, and one
+  // whose answer did not come goes again first, as it was and under its id, so every star reaches the service once.
   Routine SubmitScore(int stars, std::function<void(CloudError)> callback);
   Routine GetRewardStatus(std::function<void(CloudError, PresentResult)> callback);
   Routine PresentForOldTournament(std::string id);
@@ -156,6 +156,9 @@ class StarTournamentCloud {
  private:
   void UpdateState(const std::optional<std::vector<Entry>>& entries,
                    const std::optional<std::vector<cloud::CloudUser>>& users, const std::optional<Entry>& entry);
+  // The service answers a submission without a standing: until the next one, the own entry and its line in the
+  // group show what it has counted, so that the player sees the stars as they are won.
+  void CountInOwnEntry(int stars, int level);
 
   Routine SyncStatusCr();
   // False when the sync has to stop: the error has been shown and the progress view closed.

@@ -3,7 +3,6 @@
 #include "base/text.h"
 #include "boot/managers/manager_repository.h"
 #include "events/tournament/tournament_manager.h"
-#include "level/screens/landscape_placement.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/text/ui_font_style.h"
@@ -64,7 +63,6 @@ void TournamentLeaderboardView::Describe(TypeBuilder<TournamentLeaderboardView>&
 }
 
 void TournamentLeaderboardView::ViewLoad(const views::ViewParameters& parameters) {
-  level::PlaceForScreen(Owner());
   if (loadingSpinner) loadingSpinner->SetActive(false);
   if (myItemObjectInstantiator) {
     if (!myItemObjectInstantiator->GetInstance()) myItemObjectInstantiator->CreateInstance();
@@ -73,8 +71,6 @@ void TournamentLeaderboardView::ViewLoad(const views::ViewParameters& parameters
   }
   TournamentLeaderboardViewBase::ViewLoad(parameters);
 }
-
-void TournamentLeaderboardView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
 
 void TournamentLeaderboardView::ViewWillAppear() {
   const auto* manager = ManagerRepository::Find<TournamentManager>();

@@ -44,7 +44,6 @@ class TournamentLeaderboardView final : public TournamentLeaderboardViewBase {
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillAppear() override;
-  void ScreenSizeChanged() override;
 };
 
 }  // namespace tobrin::events

@@ -69,7 +69,7 @@ void SetText(const Ref<UILabel>& label, std::string_view text) {
   if (label) label->SetText(text.empty() ? std::string() : views::L::Get(std::string(text)));
 }
 
-bool SameUser(const accounts::ExternalUser& a, const accounts::ExternalUser& b) { return a.Id == b.Id; }
+bool SameUser(const cloud::ExternalUser& a, const cloud::ExternalUser& b) { return a.Id == b.Id; }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void FacebookFriendSelectItem::Describe(TypeBuilder<FacebookFriendSelectItem>& t
       .Handler("Clicked", &T::Clicked);
 }
 
-void FacebookFriendSelectItem::Initialize(accounts::ExternalUser friendUser) { user = std::move(friendUser); }
+void FacebookFriendSelectItem::Initialize(cloud::ExternalUser friendUser) { user = std::move(friendUser); }
 
 void FacebookFriendSelectItem::UpdateUI() {
   Show(selected, userSelected);
@@ -215,7 +215,7 @@ Routine FacebookSelectFriendsAndRequestView::UpdateFriendsList() {
   if (!self) co_return;
   if (updated) {
     const auto* stillThere = ManagerRepository::Find<accounts::IAccount>();
-    ListFriends(stillThere ? stillThere->GetFriendsExternalUsers() : std::vector<accounts::ExternalUser>());
+    ListFriends(stillThere ? stillThere->GetFriendsExternalUsers() : std::vector<cloud::ExternalUser>());
   } else {
     ClearTable();
     Show(normalPivot, false);
@@ -225,7 +225,7 @@ Routine FacebookSelectFriendsAndRequestView::UpdateFriendsList() {
   co_yield kNextFrame;
 }
 
-void FacebookSelectFriendsAndRequestView::ListFriends(std::vector<accounts::ExternalUser> friends) {
+void FacebookSelectFriendsAndRequestView::ListFriends(std::vector<cloud::ExternalUser> friends) {
   users = FilterFriends(std::move(friends));
   selected.clear();
   UpdateTable();
@@ -234,17 +234,17 @@ void FacebookSelectFriendsAndRequestView::ListFriends(std::vector<accounts::Exte
   ShowLoading(loadingSpinner, false);
 }
 
-void FacebookSelectFriendsAndRequestView::ShowFriends(std::vector<accounts::ExternalUser> friends) {
+void FacebookSelectFriendsAndRequestView::ShowFriends(std::vector<cloud::ExternalUser> friends) {
   updateFiber.Terminate();
   ListFriends(std::move(friends));
 }
 
-std::vector<accounts::ExternalUser> FacebookSelectFriendsAndRequestView::FilterFriends(
-    std::vector<accounts::ExternalUser> friends) const {
+std::vector<cloud::ExternalUser> FacebookSelectFriendsAndRequestView::FilterFriends(
+    std::vector<cloud::ExternalUser> friends) const {
   if (Type != RequestType::Life) return friends;
   auto* cooldowns = ManagerRepository::Find<social::ICooldownRepository>();
   if (!cooldowns) return friends;
-  std::erase_if(friends, [cooldowns](const accounts::ExternalUser& user) {
+  std::erase_if(friends, [cooldowns](const cloud::ExternalUser& user) {
     return cooldowns->GetCooldown(social::AppRequestTypes::AskForLives, user.Id)->IsActive();
   });
   return friends;
@@ -253,7 +253,7 @@ std::vector<accounts::ExternalUser> FacebookSelectFriendsAndRequestView::FilterF
 void FacebookSelectFriendsAndRequestView::UpdateTable() {
   if (!itemList) return;
   itemList->BeginAdding();
-  for (const accounts::ExternalUser& user : users) {
+  for (const cloud::ExternalUser& user : users) {
     const Ref<SceneObject> object = friendRowTemplate->Instantiate(&itemList->Owner());
     object->SetActive(true);
     if (const Ref<UIElement> element = object->GetComponent<UIElement>()) itemList->AddToContent(element);
@@ -262,7 +262,7 @@ void FacebookSelectFriendsAndRequestView::UpdateTable() {
     row->Initialize(user);
     row->UpdateUI();
     row->AppearInPanel();
-    row->FriendSelected.Add(this, [self = Ref(this)](const accounts::ExternalUser& friendUser, bool isChecked) {
+    row->FriendSelected.Add(this, [self = Ref(this)](const cloud::ExternalUser& friendUser, bool isChecked) {
       if (self) self->HandleFriendSelectedChanged(friendUser, isChecked);
     });
   }
@@ -300,8 +300,7 @@ void FacebookSelectFriendsAndRequestView::SelectAll(bool value) {
   SelectionChanged.Raise(*this, selected);
 }
 
-void FacebookSelectFriendsAndRequestView::HandleFriendSelectedChanged(const accounts::ExternalUser& user,
-                                                                      bool isChecked) {
+void FacebookSelectFriendsAndRequestView::HandleFriendSelectedChanged(const cloud::ExternalUser& user, bool isChecked) {
   const auto known = std::ranges::find_if(selected, [&user](const auto& other) { return SameUser(user, other); });
   if (isChecked && known == selected.end()) selected.push_back(user);
   if (!isChecked && known != selected.end()) selected.erase(known);
@@ -342,7 +341,7 @@ void FacebookSelectFriendsAndRequest::Describe(TypeBuilder<FacebookSelectFriends
 void FacebookSelectFriendsAndRequest::OnEnable() {
   if (!askFriendsView) return;
   askSubscription = askFriendsView->AskFriendsClicked.Subscribe(
-      [this](FacebookSelectFriendsAndRequestView& view, const std::vector<accounts::ExternalUser>& friends) {
+      [this](FacebookSelectFriendsAndRequestView& view, const std::vector<cloud::ExternalUser>& friends) {
         OnAskFriendsClicked(view, friends);
       });
 }
@@ -351,11 +350,11 @@ void FacebookSelectFriendsAndRequest::OnDisable() { askSubscription.Cancel(); }
 
 // The ids are taken here, at the tap, before the screen closes; the flow holds the screen only weakly.
 void FacebookSelectFriendsAndRequest::OnAskFriendsClicked(FacebookSelectFriendsAndRequestView& view,
-                                                          const std::vector<accounts::ExternalUser>& friends) {
+                                                          const std::vector<cloud::ExternalUser>& friends) {
   if (friends.empty() || processingAskFriends) return;
   std::vector<std::string> ids;
   ids.reserve(friends.size());
-  for (const accounts::ExternalUser& user : friends) ids.push_back(user.Id);
+  for (const cloud::ExternalUser& user : friends) ids.push_back(user.Id);
   FiberCtrl::Pool().Run(AskFlow(view.Type, std::move(ids), Ref(&view)));
 }
 

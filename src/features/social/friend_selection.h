@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "accounts/external/external_account.h"
 #include "base/event.h"
 #include "boot/fibers/fiber.h"
+#include "cloud/external/external_account.h"
 #include "engine/assets/template.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/text/ui_label.h"
@@ -23,7 +23,7 @@ class FacebookFriendSelectItem final : public Component {
  public:
   static void Describe(TypeBuilder<FacebookFriendSelectItem>& type);
 
-  void Initialize(accounts::ExternalUser friendUser);
+  void Initialize(cloud::ExternalUser friendUser);
   void UpdateUI();
   void Select(bool value);
   void SetSelected(bool value) { Select(value); }
@@ -36,10 +36,10 @@ class FacebookFriendSelectItem final : public Component {
   Ref<UILabel> lastName;
   Ref<SceneObject> selected;
   Ref<SceneObject> unselected;
-  std::optional<accounts::ExternalUser> user;
+  std::optional<cloud::ExternalUser> user;
   bool userSelected = false;
 
-  Event<const accounts::ExternalUser&, bool> FriendSelected;
+  Event<const cloud::ExternalUser&, bool> FriendSelected;
 };
 
 class FacebookSelectFriendsAndRequestView final : public views::UIView {
@@ -55,12 +55,12 @@ class FacebookSelectFriendsAndRequestView final : public views::UIView {
   void ButtonAskOther();
   void ButtonExitClicked();
   // Lists these friends, all ticked, in place of what the friend update would bring: a sample for the gallery.
-  void ShowFriends(std::vector<accounts::ExternalUser> friends);
+  void ShowFriends(std::vector<cloud::ExternalUser> friends);
 
   RequestType Type = RequestType::Life;
   bool showMoreFriends = true;
-  std::vector<accounts::ExternalUser> users;
-  std::vector<accounts::ExternalUser> selected;
+  std::vector<cloud::ExternalUser> users;
+  std::vector<cloud::ExternalUser> selected;
 
   Ref<SceneObject> normalPivot;
   Ref<SceneObject> needPermissionPivot;
@@ -77,8 +77,8 @@ class FacebookSelectFriendsAndRequestView final : public views::UIView {
   Ref<UILabel> buttonTitle;
   Ref<UIListPanel> itemList;
 
-  Event<FacebookSelectFriendsAndRequestView&, const std::vector<accounts::ExternalUser>&> SelectionChanged;
-  Event<FacebookSelectFriendsAndRequestView&, const std::vector<accounts::ExternalUser>&> AskFriendsClicked;
+  Event<FacebookSelectFriendsAndRequestView&, const std::vector<cloud::ExternalUser>&> SelectionChanged;
+  Event<FacebookSelectFriendsAndRequestView&, const std::vector<cloud::ExternalUser>&> AskFriendsClicked;
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
@@ -88,12 +88,12 @@ class FacebookSelectFriendsAndRequestView final : public views::UIView {
  private:
   void SetTexts();
   Routine UpdateFriendsList();
-  void ListFriends(std::vector<accounts::ExternalUser> friends);
-  std::vector<accounts::ExternalUser> FilterFriends(std::vector<accounts::ExternalUser> friends) const;
+  void ListFriends(std::vector<cloud::ExternalUser> friends);
+  std::vector<cloud::ExternalUser> FilterFriends(std::vector<cloud::ExternalUser> friends) const;
   void UpdateTable();
   void ClearTable();
   void SelectAll(bool value);
-  void HandleFriendSelectedChanged(const accounts::ExternalUser& user, bool isChecked);
+  void HandleFriendSelectedChanged(const cloud::ExternalUser& user, bool isChecked);
   void UpdateAskButton();
   static void ShowLoading(const Ref<SceneObject>& spinner, bool shown);
 
@@ -113,8 +113,7 @@ class FacebookSelectFriendsAndRequest final : public Component {
   void OnDisable() override;
 
  private:
-  void OnAskFriendsClicked(FacebookSelectFriendsAndRequestView& view,
-                           const std::vector<accounts::ExternalUser>& friends);
+  void OnAskFriendsClicked(FacebookSelectFriendsAndRequestView& view, const std::vector<cloud::ExternalUser>& friends);
   Routine AskFlow(FacebookSelectFriendsAndRequestView::RequestType type, std::vector<std::string> ids,
                   Ref<FacebookSelectFriendsAndRequestView> view);
 

@@ -95,11 +95,13 @@ Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters> d
   return ShowAndWait<LevelStartView>(std::move(data), std::move(closing));
 }
 
-Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, std::function<void()> start,
+                                 EnumeratorResult<Any> closing) {
   // The clouds cover the change of screen; the level opens once they have drawn back.
   co_yield views::TransitionAnimation::AnimateIn();
   views::UIViewManager& manager = views::UIViewManager::Instance();
   manager.CloseAll();
+  if (start) start();
   const auto game = manager.ShowView<GameView>(data);
   co_yield views::TransitionAnimation::AnimateOut(true);
   if (const Ref<GameView> view = game.View()) view->Init();
@@ -247,9 +249,8 @@ void GameFlow::StartGame() {
 }
 
 Routine GameFlow::WaitForLevelPlayed(EnumeratorResult<GameResult> result) {
-  StartGame();
   EnumeratorResult<Any> closing;
-  co_yield Views().PlayLevel(data, closing);
+  co_yield Views().PlayLevel(data, [this] { StartGame(); }, closing);
   LevelSession& session = Session();
   // A screen closed from outside left the level: that is a quit.
   GameResult played = closing.Value().TryAs<GameResult>().value_or(

@@ -33,8 +33,11 @@ class IGameFlowViews {
   virtual ~IGameFlowViews() = default;
   // 1 to start, 0 when dismissed.
   virtual Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
-  // Covers the screen, closes every view, shows the in-level screen and waits for its GameResult.
-  virtual Routine PlayLevel(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
+  // Covers the screen, closes every view, starts the level's session through `start`, shows the in-level screen and
+  // waits for its GameResult. The session starts only once nothing else is on the screen, so that no screen of the
+  // way there can end it.
+  virtual Routine PlayLevel(std::shared_ptr<LevelFlowParameters> data, std::function<void()> start,
+                            EnumeratorResult<Any> closing) = 0;
   virtual Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
   virtual Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
   // After a won gate quest: the lock turns into a tick.
@@ -53,7 +56,8 @@ class IGameFlowViews {
 class GameFlowViews final : public IGameFlowViews {
  public:
   Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
-  Routine PlayLevel(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
+  Routine PlayLevel(std::shared_ptr<LevelFlowParameters> data, std::function<void()> start,
+                    EnumeratorResult<Any> closing) override;
   Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
   Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
   void TransitionToMap(std::optional<map::MapViewInitData> initData) override;

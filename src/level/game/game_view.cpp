@@ -880,6 +880,8 @@ Routine GameView::ExplainPresents() {
   presents->SetHasSeenExplanation(true);
   presents->Save();
   const auto view = UIViewManager::Instance().ShowView<features::GotPresentsView>(L::Get("You got a Present!"));
+  // The present may have gone in a booster's or the opening's show, which holds the input: the player closes this.
+  const InputUnlock unlock;
   co_yield view.WaitForClose();
 }
 

@@ -9,6 +9,7 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
 #include "features/developer/developer_view.h"
+#include "level/screens/landscape_placement.h"
 #include "level/title/intro_view.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/device/system_info_helper.h"
@@ -78,7 +79,10 @@ void SettingsView::ViewLoad(const views::ViewParameters&) {
   SetActive(helpButton, ManagerRepository::Find<support::IUserSupportViewControllerFactory>() != nullptr);
   SetActive(whatsNewButton, WhatsNewViewType() != nullptr);
   SetActive(developerButton, features::DeveloperView::IsOffered());
+  PlaceForScreen(Owner());
 }
+
+void SettingsView::ScreenSizeChanged() { PlaceForScreen(Owner()); }
 
 void SettingsView::ViewWillDisappear() {
   if (auto* account = ManagerRepository::Find<accounts::IAccount>()) {

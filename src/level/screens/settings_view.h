@@ -59,6 +59,7 @@ class SettingsView final : public views::UIView {
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
+  void ScreenSizeChanged() override;
   void ViewWillDisappear() override;
 
  private:

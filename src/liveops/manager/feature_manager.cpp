@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "core/json/json_serializer.h"
 #include "liveops/cloud/features_cloud.h"
 #include "liveops/composition/dummy_feature_handler.h"
+#include "liveops/data/meta_data_reader.h"
 
 namespace tobrin::liveops {
 namespace {
@@ -519,7 +519,7 @@ std::shared_ptr<void> FeatureManager::GetFeatureInstanceMetaData(const FeatureDa
   if (cached != deserializedMetaData.end()) {
     decoded = cached->decoded;
   } else {
-    decoded = core::JsonSerializer::HashtableToObject(metaDataType, *featureData.MetaData);
+    decoded = ReadMetaData(featureData, metaDataType);
     // Only records the manager shares are cached; a record on the stack of a caller is decoded every time.
     for (const InstancePtr& instance : GetAllActivatedFeaturesUnfiltered()) {
       if (instance->FeatureData().get() == &featureData) {
@@ -533,9 +533,6 @@ std::shared_ptr<void> FeatureManager::GetFeatureInstanceMetaData(const FeatureDa
     }
   }
   if (!decoded) return nullptr;
-  if (!decoded.type->IsA(metaDataType)) {
-    throw InvalidCastError("The meta data of " + featureData.Id + " was read as " + decoded.type->name);
-  }
   return decoded.CastTo(metaDataType);
 }
 

@@ -27,7 +27,10 @@ namespace tobrin::map {
 namespace {
 
 constexpr std::string_view kLogCategory = "MapStreaming";
+// Tiles come a little before they are in sight: their small picture shows at once, and the big one follows over a
+// few frames. They stay a little longer once out of sight, so that scrolling back brings them back drawn whole.
 constexpr float kTileMargin = 64;
+constexpr float kKeptTileMargin = 480;
 
 }  // namespace
 
@@ -241,10 +244,12 @@ void MapStreamer::GenerateMapSegments() {
   tilesRoot->SetLayer(Owner().Layer());
   std::vector<uint32_t> indices(tileLayout.size());
   for (uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
-  tileChecker = std::make_unique<Overlap1DChecker<uint32_t>>(std::move(indices), [this](uint32_t i) {
+  const auto span = [this](uint32_t i) {
     const TilePlacement& tile = tileLayout[i];
     return Vec2(tile.center.y - tile.size / 2, tile.center.y + tile.size / 2);
-  });
+  };
+  tileChecker = std::make_unique<Overlap1DChecker<uint32_t>>(indices, span);
+  keptTileChecker = std::make_unique<Overlap1DChecker<uint32_t>>(std::move(indices), span);
 }
 
 void MapStreamer::OnTileCrossed(uint32_t index, bool inside) {
@@ -311,9 +316,16 @@ void MapStreamer::OnUpdate() {
   if (settled) pool->Trim();
   lastScrollY = scrollY;
   if (tileChecker) {
-    // Tiles only need to be there a little before they come in sight: their small picture shows at once.
-    const Vec2 span(-scrollY - height / 2 - kTileMargin, -scrollY + height / 2 + kTileMargin);
-    tileChecker->MoveTo(span, [this](uint32_t tile, bool inside) { OnTileCrossed(tile, inside); });
+    const auto span = [&](float margin) {
+      return Vec2(-scrollY - height / 2 - margin, -scrollY + height / 2 + margin);
+    };
+    // Those that leave the wider window go; those that enter the narrower one come.
+    keptTileChecker->MoveTo(span(kKeptTileMargin), [this](uint32_t tile, bool inside) {
+      if (!inside) OnTileCrossed(tile, false);
+    });
+    tileChecker->MoveTo(span(kTileMargin), [this](uint32_t tile, bool inside) {
+      if (inside) OnTileCrossed(tile, true);
+    });
   }
 }
 

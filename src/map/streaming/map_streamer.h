@@ -154,7 +154,7 @@ class MapStreamer : public Component, public IMapElementHost {
   // Generated tiles come and go with the window like elements, so a taller map costs no more objects.
   std::vector<TilePlacement> tileLayout;
   std::string tileFolder;
-  std::unique_ptr<Overlap1DChecker<uint32_t>> tileChecker;
+  std::unique_ptr<Overlap1DChecker<uint32_t>> tileChecker, keptTileChecker;  // in reach, and kept
   Ref<SceneObject> tilesRoot;
   std::vector<Ref<MapSegment>> freeTiles;
   std::map<uint32_t, Ref<MapSegment>> shownTiles;

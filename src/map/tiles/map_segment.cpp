@@ -130,6 +130,10 @@ void MapSegment::Show(const std::shared_ptr<engine::Texture>& texture) {
     material = std::make_shared<engine::Material>(engine::Shader::Opaque);
     material->renderQueue = kTileQueue;
   }
+  // The big picture takes a few frames to reach the graphics card, which draws the small one meanwhile.
+  if (bigSegmentTexture && texture == bigSegmentTexture->texture && smallSegmentTexture) {
+    texture->standIn = smallSegmentTexture->texture;
+  }
   material->mainTexture = texture;
   Owner().GetOrAddComponent<ui::UITextureQuad>()->SetMaterial(material);
 }

@@ -14,7 +14,8 @@
 namespace tobrin::map {
 
 // One square of a map's background. It holds its pictures only while the scrolling panel shows it: first a grey
-// placeholder, then the small picture, then the big one, each from the shipped resources or else from bundles.
+// placeholder, then the small picture, then the big one, each from the shipped resources or else from bundles. The
+// small picture stands in for the big one while the graphics card receives it.
 // Tiles that show the same picture share it, and the last one to let it go frees it.
 class MapSegment : public ui::UIElement, public ui::UIScrollablePanel::IScrollVisibility {
  public:

@@ -6,12 +6,12 @@
 #include "boot/fibers/fiber.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
+#include "cloud/user/friends.h"
 #include "core/collections/hashtable_difference.h"
 #include "core/json/json_serializer.h"
 #include "platform/storage/player_prefs.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/settings_conversion.h"
-#include "social/friends/friends_synchronization.h"
 
 namespace tobrin::playerdata {
 namespace {
@@ -212,10 +212,10 @@ Instance UserSettingsClientManager::GetSettings(const Type& provider) const {
 Instance UserSettingsClientManager::GetFriendSettings(const Type& provider, const cloud::CloudUser& user) const {
   const ProviderEntry* entry = registry.Find(provider);
   if (!entry || !entry->isPublic) return {};
-  const auto* friends = ManagerRepository::Find<social::IFriendsCache>();
+  const auto* friends = ManagerRepository::Find<cloud::IFriendsCache>();
   if (!friends) return {};
   const auto& settings = friends->GetFriendsSettings();
-  const auto found = std::ranges::find(settings, user.CloudId, &social::UserSettingsForCloudUser::CloudId);
+  const auto found = std::ranges::find(settings, user.CloudId, &cloud::UserSettingsForCloudUser::CloudId);
   if (found == settings.end()) return {};
   try {
     JsonValue tree;

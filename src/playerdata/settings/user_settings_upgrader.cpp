@@ -2,14 +2,13 @@
 
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
-#include "liveops/upgrade/feature_upgrader.h"
+#include "playerdata/settings/feature_upgrader.h"
 
 namespace tobrin::playerdata {
 
 void UserSettingsUpgrader::Upgrade(std::optional<Hashtable>& privateSettings, std::optional<Hashtable>&) {
   if (!privateSettings) return;
-  liveops::FeatureManagerDataUpgrader::UpgradeFeatureManager(*privateSettings, {},
-                                                             ManagerRepository::Find<IAnalytics>());
+  FeatureManagerDataUpgrader::UpgradeFeatureManager(*privateSettings, {}, ManagerRepository::Find<IAnalytics>());
 }
 
 void UserSettingsManagerInitializationObject::Describe(TypeBuilder<UserSettingsManagerInitializationObject>&) {}

@@ -98,14 +98,8 @@ void RewardView::ViewDidDisappear() {
 
 Routine RewardView::ClaimRewards() {
   // The view may go before the sequence ends, which cuts it short: input comes back once, however it ends.
-  const auto inputBlocked = std::make_shared<bool>(true);
-  const auto enableInput = [inputBlocked] {
-    if (!*inputBlocked) return;
-    *inputBlocked = false;
-    UICamera::EnableInput();
-  };
-  UICamera::DisableInput();
-  co_yield Fiber::OnExit{enableInput};
+  const ui::RoutineInputLock input;
+  co_yield input.UntilExit();
   Database::Sounds().rippingSound.Play();
   co_yield boot::FiberHelper::Wait(0.5f);
 
@@ -124,7 +118,7 @@ Routine RewardView::ClaimRewards() {
 
   if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) overlay->PrepareDisplayInfo("");
   Close(1);
-  enableInput();
+  input.Release();
 }
 
 Routine RewardView::CollectItem(Ref<SceneObject> object, economy::ItemAmount item, int index) {

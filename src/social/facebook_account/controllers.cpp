@@ -109,7 +109,7 @@ class LoginController final : public Object, public ILoginController {
 class LogoutController final : public Object, public ILogoutController {
  public:
   LogoutController(ICommandFactory& commands, views::IBasicDialogViewController& dialogs,
-                   accounts::ExternalLogoutOptions options)
+                   cloud::ExternalLogoutOptions options)
       : commands(commands), dialogs(dialogs), options(options) {}
 
   Routine Logout(ConnectionResult result) override {
@@ -133,7 +133,7 @@ class LogoutController final : public Object, public ILogoutController {
  private:
   ICommandFactory& commands;
   views::IBasicDialogViewController& dialogs;
-  accounts::ExternalLogoutOptions options;
+  cloud::ExternalLogoutOptions options;
 };
 
 class FriendlistPermissionController final : public Object, public IPermissionController {
@@ -208,7 +208,7 @@ std::shared_ptr<IAccountConnectionCommand> CommandFactory::CreateFacebookLoginCo
 }
 
 std::shared_ptr<IAccountConnectionCommand> CommandFactory::CreateFacebookLogoutCommand(
-    accounts::ExternalLogoutOptions logoutOptions) {
+    cloud::ExternalLogoutOptions logoutOptions) {
   if (logoutOptions.LogoutEverywhere)
     return std::make_shared<FacebookLogoutCommand>(requestFactory, events, cacheUpdater);
   return std::make_shared<FacebookLogoutDeviceOnlyCommand>(requestFactory, events);
@@ -241,7 +241,7 @@ std::shared_ptr<ILoginController> ControllersFactory::CreateLoginController() {
 }
 
 std::shared_ptr<ILogoutController> ControllersFactory::CreateLogoutController(
-    accounts::ExternalLogoutOptions logoutOptions) {
+    cloud::ExternalLogoutOptions logoutOptions) {
   return std::make_shared<LogoutController>(commands, dialogs, logoutOptions);
 }
 

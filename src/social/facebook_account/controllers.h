@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "accounts/external/external_account.h"
 #include "boot/fibers/fiber.h"
+#include "cloud/external/external_account.h"
 #include "platform/lifecycle/life_cycle_events.h"
 #include "social/facebook/facebook_cache.h"
 #include "social/facebook/facebook_requests.h"
@@ -104,7 +104,7 @@ class ICommandFactory {
   virtual std::shared_ptr<IAccountConnectionCommand> CreateFacebookLoginCommand() = 0;
   // Everywhere revokes the game's permissions first; this device only just signs the SDK out.
   virtual std::shared_ptr<IAccountConnectionCommand> CreateFacebookLogoutCommand(
-      accounts::ExternalLogoutOptions logoutOptions) = 0;
+      cloud::ExternalLogoutOptions logoutOptions) = 0;
 };
 
 class CommandFactory final : public ICommandFactory {
@@ -114,7 +114,7 @@ class CommandFactory final : public ICommandFactory {
       : requestFactory(requestFactory), cacheUpdater(cacheUpdater), events(events) {}
   std::shared_ptr<IAccountConnectionCommand> CreateFacebookLoginCommand() override;
   std::shared_ptr<IAccountConnectionCommand> CreateFacebookLogoutCommand(
-      accounts::ExternalLogoutOptions logoutOptions) override;
+      cloud::ExternalLogoutOptions logoutOptions) override;
 
  private:
   IFacebookRequestFactory& requestFactory;
@@ -238,7 +238,7 @@ class IControllersFactory {
  public:
   virtual ~IControllersFactory() = default;
   virtual std::shared_ptr<ILoginController> CreateLoginController() = 0;
-  virtual std::shared_ptr<ILogoutController> CreateLogoutController(accounts::ExternalLogoutOptions logoutOptions) = 0;
+  virtual std::shared_ptr<ILogoutController> CreateLogoutController(cloud::ExternalLogoutOptions logoutOptions) = 0;
   virtual std::shared_ptr<IUpdateFriendsController> CreateUpdateFriendsController() = 0;
 };
 
@@ -256,7 +256,7 @@ class ControllersFactory final : public IControllersFactory {
         errors(errors) {}
 
   std::shared_ptr<ILoginController> CreateLoginController() override;
-  std::shared_ptr<ILogoutController> CreateLogoutController(accounts::ExternalLogoutOptions logoutOptions) override;
+  std::shared_ptr<ILogoutController> CreateLogoutController(cloud::ExternalLogoutOptions logoutOptions) override;
   std::shared_ptr<IUpdateFriendsController> CreateUpdateFriendsController() override;
 
  private:

@@ -9,7 +9,7 @@
 namespace tobrin::social::FacebookSynchronization {
 namespace {
 
-accounts::ExternalUser ToExternalUser(const FacebookUser& user, std::string accessToken) {
+cloud::ExternalUser ToExternalUser(const FacebookUser& user, std::string accessToken) {
   return {.DisplayName = user.Name,
           .FirstName = user.FirstName,
           .LastName = user.LastName,
@@ -129,12 +129,12 @@ FacebookAccount::FacebookAccount(IFacebookCache& facebookCache, IFacebookSDK& fa
   facebookEvents.OnLogout.Add(this, [this] { AccountLoggedOut.Raise(); });
 }
 
-std::optional<accounts::ExternalUser> FacebookAccount::GetUser() const {
+std::optional<cloud::ExternalUser> FacebookAccount::GetUser() const {
   return ToExternalUser(facebookCache.GetFacebookUser(), facebookSdk.GetAccessToken());
 }
 
-std::vector<accounts::ExternalUser> FacebookAccount::GetFriendsUsers() const {
-  std::vector<accounts::ExternalUser> friends;
+std::vector<cloud::ExternalUser> FacebookAccount::GetFriendsUsers() const {
+  std::vector<cloud::ExternalUser> friends;
   for (const FacebookUser& user : facebookCache.GetFriendsFacebookUsers()) friends.push_back(ToExternalUser(user, ""));
   return friends;
 }
@@ -145,13 +145,13 @@ Routine FacebookAccount::DoLogin(EnumeratorResult<bool> result) {
   result.Set(connection.Value() && connection.Value()->IsLoggedIn());
 }
 
-Routine FacebookAccount::DoLogout(accounts::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) {
+Routine FacebookAccount::DoLogout(cloud::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) {
   const ConnectionResult connection;
   co_yield controllersFactory.CreateLogoutController(logoutOptions)->Logout(connection);
   result.Set(connection.Value() && !connection.Value()->IsLoggedIn());
 }
 
-Routine FacebookAccount::DoSilentLogout(accounts::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) {
+Routine FacebookAccount::DoSilentLogout(cloud::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) {
   const ConnectionResult connection;
   co_yield commandFactory.CreateFacebookLogoutCommand(logoutOptions)->Run(connection);
   result.Set(connection.Value() && !connection.Value()->IsLoggedIn());
@@ -193,7 +193,7 @@ namespace tobrin::social {
 FacebookSynchronizationSystem FacebookSynchronizationSystemBuilder::Build(
     IFacebookSDK& facebookSdk, IFacebookRequestFactory& requestFactory, IFacebookEvents& facebookEvents,
     views::ISpinnerViewController& spinner, views::IBasicDialogViewController& dialogs,
-    accounts::IExternalAccountRegistry& externalAccountRegistry, cloud::ICloudSynchronizer& cloudSynchronizer,
+    cloud::IExternalAccountRegistry& externalAccountRegistry, cloud::ICloudSynchronizer& cloudSynchronizer,
     boot::IConstantsProvider& constants, analytics::IExternalAnalytics& externalAnalytics) {
   using namespace FacebookSynchronization;
   externalAnalytics.RegisterListener(std::make_shared<FacebookExternalAnalyticsListener>(facebookSdk));

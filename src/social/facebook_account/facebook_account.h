@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "accounts/external/external_account.h"
 #include "analytics/attribution/external_analytics.h"
 #include "boot/composition/constants_provider.h"
 #include "boot/composition/system_builder.h"
 #include "boot/fibers/fiber.h"
+#include "cloud/external/external_account.h"
 #include "cloud/sync/cloud_synchronizable.h"
 #include "platform/storage/local_storage_object.h"
 #include "social/facebook/facebook_cache.h"
@@ -135,7 +135,7 @@ class FacebookSynchronizerEvents final : public IFacebookSynchronizerEvents, pub
   void InvokeLoggedOut() override { LoggedOut.Raise(); }
 };
 
-class FacebookAccount final : public Object, public accounts::IExternalAccount {
+class FacebookAccount final : public Object, public cloud::IExternalAccount {
  public:
   static constexpr std::string_view AccountTypeName = "facebook";
 
@@ -148,12 +148,12 @@ class FacebookAccount final : public Object, public accounts::IExternalAccount {
   bool HasValidUser() const override { return facebookCache.HasValidFacebookUser(); }
   bool IsInitialized() const override { return initialization.HasEnded(); }
   bool IsSessionValid() const override { return facebookCache.IsSessionValid(); }
-  std::optional<accounts::ExternalUser> GetUser() const override;
-  std::vector<accounts::ExternalUser> GetFriendsUsers() const override;
+  std::optional<cloud::ExternalUser> GetUser() const override;
+  std::vector<cloud::ExternalUser> GetFriendsUsers() const override;
 
   Routine DoLogin(EnumeratorResult<bool> result) override;
-  Routine DoLogout(accounts::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) override;
-  Routine DoSilentLogout(accounts::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) override;
+  Routine DoLogout(cloud::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) override;
+  Routine DoSilentLogout(cloud::ExternalLogoutOptions logoutOptions, EnumeratorResult<bool> result) override;
 
  private:
   IFacebookCache& facebookCache;
@@ -208,7 +208,7 @@ struct FacebookSynchronizationSystemBuilder : ISystemBuilder {
   static FacebookSynchronizationSystem Build(IFacebookSDK& facebookSdk, IFacebookRequestFactory& requestFactory,
                                              IFacebookEvents& facebookEvents, views::ISpinnerViewController& spinner,
                                              views::IBasicDialogViewController& dialogs,
-                                             accounts::IExternalAccountRegistry& externalAccountRegistry,
+                                             cloud::IExternalAccountRegistry& externalAccountRegistry,
                                              cloud::ICloudSynchronizer& cloudSynchronizer,
                                              boot::IConstantsProvider& constants,
                                              analytics::IExternalAnalytics& externalAnalytics);

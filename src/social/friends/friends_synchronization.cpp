@@ -6,11 +6,6 @@
 
 namespace tobrin::social {
 
-void UserSettingsForCloudUser::Describe(TypeBuilder<UserSettingsForCloudUser>& type) {
-  using T = UserSettingsForCloudUser;
-  type.Json("_id", &T::CloudId).Json("publicSettings", &T::PublicSettings).Json("version", &T::Version);
-}
-
 namespace FriendsSynchronization {
 
 void PersistableState::Describe(TypeBuilder<PersistableState>& type) {
@@ -22,8 +17,9 @@ PersistedStateHandler::PersistedStateHandler(std::shared_ptr<platform::ILocalSto
   std::erase_if(state.CloudUsers, [](const cloud::CloudUser& user) { return user.ExternalId.empty(); });
 }
 
-void PersistedStateHandler::SetFriendsSettings(std::optional<std::vector<UserSettingsForCloudUser>> friendsSettings) {
-  state.FriendsSettings = std::move(friendsSettings).value_or(std::vector<UserSettingsForCloudUser>{});
+void PersistedStateHandler::SetFriendsSettings(
+    std::optional<std::vector<cloud::UserSettingsForCloudUser>> friendsSettings) {
+  state.FriendsSettings = std::move(friendsSettings).value_or(std::vector<cloud::UserSettingsForCloudUser>{});
   storage->Save(state);
 }
 
@@ -56,7 +52,7 @@ void FriendsDataDownloader::OnNewData(const cloud::GetFriendsDataResult& data) {
   }
   persistedStateHandler.SetFriendsUsers(std::move(users));
 
-  std::vector<UserSettingsForCloudUser> settings;
+  std::vector<cloud::UserSettingsForCloudUser> settings;
   for (const cloud::FriendUserSettingsDTO& received :
        data.Settings.value_or(std::vector<cloud::FriendUserSettingsDTO>{})) {
     settings.push_back({received.UserId, received.PublicSettings.value_or(Hashtable()), received.Version});

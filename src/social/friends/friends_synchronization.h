@@ -13,52 +13,19 @@
 #include "cloud/request/cloud_request.h"
 #include "cloud/sync/cloud_synchronizable.h"
 #include "cloud/user/cloud_user.h"
+#include "cloud/user/friends.h"
 #include "platform/storage/local_storage_object.h"
 
-// The web service's view of the signed-in player's friends: each friend's cloud user, which carries their social
-// network id, and the public tables of the friend's save game. The service answers for whoever signs the request.
+// Keeps the web service's view of the signed-in player's friends (`cloud/user/friends.h`) up to date: each friend's
+// cloud user, which carries their social network id, and the public tables of the friend's save game. The service
+// answers for whoever signs the request.
 namespace tobrin::social {
-
-// One friend's public tables, keyed by provider name, as the friend's game wrote them.
-struct UserSettingsForCloudUser {
-  static void Describe(TypeBuilder<UserSettingsForCloudUser>& type);
-  std::string CloudId;
-  Hashtable PublicSettings;
-  int Version = 0;
-};
-
-class IFriendsCache {
- public:
-  virtual ~IFriendsCache() = default;
-  // Both are empty after a reset.
-  virtual const std::vector<cloud::CloudUser>& GetFriendsCloudUser() const = 0;
-  virtual const std::vector<UserSettingsForCloudUser>& GetFriendsSettings() const = 0;
-};
-
-class IFriendsEvents {
- public:
-  virtual ~IFriendsEvents() = 0;
-  // A download brought at least one friend or friend's settings, and they are stored.
-  Event<> FriendsAndSettingsSynchronized;
-};
-
-inline IFriendsEvents::~IFriendsEvents() = default;
-
-class IFriendsDataDownloader {
- public:
-  virtual ~IFriendsDataDownloader() = default;
-  // Downloads at once and applies what came.
-  virtual Routine UpdateFriendDataNow() = 0;
-  // The stored friends and their settings become empty.
-  virtual void ResetData() = 0;
-};
-
 namespace FriendsSynchronization {
 
 // What the device keeps, in "UserSettings" + "FriendData".
 struct PersistableState {
   static void Describe(TypeBuilder<PersistableState>& type);
-  std::vector<UserSettingsForCloudUser> FriendsSettings;
+  std::vector<cloud::UserSettingsForCloudUser> FriendsSettings;
   std::vector<cloud::CloudUser> CloudUsers;
 };
 
@@ -66,24 +33,26 @@ class IPersistedStateHandler {
  public:
   virtual ~IPersistedStateHandler() = default;
   // Each replaces its list and writes the record; none counts as an empty list.
-  virtual void SetFriendsSettings(std::optional<std::vector<UserSettingsForCloudUser>> friendsSettings) = 0;
-  virtual const std::vector<UserSettingsForCloudUser>& GetFriendsData() const = 0;
+  virtual void SetFriendsSettings(std::optional<std::vector<cloud::UserSettingsForCloudUser>> friendsSettings) = 0;
+  virtual const std::vector<cloud::UserSettingsForCloudUser>& GetFriendsData() const = 0;
   virtual void SetFriendsUsers(std::optional<std::vector<cloud::CloudUser>> cloudUsers) = 0;
   virtual const std::vector<cloud::CloudUser>& GetFriendsUsers() const = 0;
 };
 
-class PersistedStateHandler final : public IPersistedStateHandler, public IFriendsCache {
+class PersistedStateHandler final : public IPersistedStateHandler, public cloud::IFriendsCache {
  public:
   // Loads the record, leaving out friends that have no social network id; that is written with the next change.
   explicit PersistedStateHandler(std::shared_ptr<platform::ILocalStorageObject<PersistableState>> storage);
 
-  void SetFriendsSettings(std::optional<std::vector<UserSettingsForCloudUser>> friendsSettings) override;
-  const std::vector<UserSettingsForCloudUser>& GetFriendsData() const override { return state.FriendsSettings; }
+  void SetFriendsSettings(std::optional<std::vector<cloud::UserSettingsForCloudUser>> friendsSettings) override;
+  const std::vector<cloud::UserSettingsForCloudUser>& GetFriendsData() const override { return state.FriendsSettings; }
   void SetFriendsUsers(std::optional<std::vector<cloud::CloudUser>> cloudUsers) override;
   const std::vector<cloud::CloudUser>& GetFriendsUsers() const override { return state.CloudUsers; }
 
   const std::vector<cloud::CloudUser>& GetFriendsCloudUser() const override { return state.CloudUsers; }
-  const std::vector<UserSettingsForCloudUser>& GetFriendsSettings() const override { return state.FriendsSettings; }
+  const std::vector<cloud::UserSettingsForCloudUser>& GetFriendsSettings() const override {
+    return state.FriendsSettings;
+  }
 
  private:
   std::shared_ptr<platform::ILocalStorageObject<PersistableState>> storage;
@@ -92,8 +61,8 @@ class PersistedStateHandler final : public IPersistedStateHandler, public IFrien
 
 // Runs in the synchronisations of a new session while a user is signed in, and at once after a sign-in.
 class FriendsDataDownloader final : public cloud::CloudSynchronizable<cloud::GetFriendsDataResult>,
-                                    public IFriendsEvents,
-                                    public IFriendsDataDownloader,
+                                    public cloud::IFriendsEvents,
+                                    public cloud::IFriendsDataDownloader,
                                     public std::enable_shared_from_this<FriendsDataDownloader> {
  public:
   FriendsDataDownloader(cloud::IRequestFactory& requestFactory, IPersistedStateHandler& persistedStateHandler,
@@ -124,9 +93,9 @@ class FriendsDataDownloader final : public cloud::CloudSynchronizable<cloud::Get
 }  // namespace FriendsSynchronization
 
 struct FriendsSynchronizationSystem {
-  std::shared_ptr<IFriendsCache> friendsCache;
-  std::shared_ptr<IFriendsEvents> friendsEvents;
-  std::shared_ptr<IFriendsDataDownloader> friendsDataDownloader;
+  std::shared_ptr<cloud::IFriendsCache> friendsCache;
+  std::shared_ptr<cloud::IFriendsEvents> friendsEvents;
+  std::shared_ptr<cloud::IFriendsDataDownloader> friendsDataDownloader;
 };
 
 struct FriendsSynchronizationSystemBuilder : ISystemBuilder {

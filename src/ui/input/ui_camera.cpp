@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
@@ -24,6 +25,7 @@ struct Highlighted {
 // What all the cameras share.
 struct State {
   int inputDisabled = 0;
+  int locksSetAside = 0;  // by an InputUnlock
   std::vector<Ref<UICamera>> cameras;
   std::vector<Highlighted> highlighted;
   Ref<SceneObject> selected, hovered;
@@ -114,9 +116,28 @@ void UICamera::DisableInput() {
   SetSelectedObject(nullptr);
 }
 
-void UICamera::EnableInput() { state.inputDisabled = std::max(state.inputDisabled - 1, 0); }
+void UICamera::EnableInput() {
+  if (state.inputDisabled > 0) {
+    --state.inputDisabled;
+  } else if (state.locksSetAside > 0) {
+    --state.locksSetAside;
+  }
+}
 
 bool UICamera::InputDisabled() { return state.inputDisabled > 0; }
+
+int UICamera::SetLocksAside() {
+  const int count = std::exchange(state.inputDisabled, 0);
+  state.locksSetAside += count;
+  return count;
+}
+
+void UICamera::TakeLocksBack(int count) {
+  const int back = std::min(count, state.locksSetAside);
+  state.locksSetAside -= back;
+  state.inputDisabled += back;
+  if (back > 0) SetSelectedObject(nullptr);
+}
 
 bool UICamera::IsAnyPointerHeld() {
   return AnyMouseButton(Input::GetMouseButton) || !state.touches.empty() || state.controller.pressed;

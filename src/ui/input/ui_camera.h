@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "base/routine.h"
 #include "engine/input/box_collider.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -47,6 +50,10 @@ class UICamera : public Component {
   static void DisableInput();
   static void EnableInput();
   static bool InputDisabled();
+  // Sets the locks that are held aside, so that the player can answer a view that opens in the middle of a sequence
+  // that holds them, and gives back how many. A lock that ends meanwhile is taken from those set aside.
+  static int SetLocksAside();
+  static void TakeLocksBack(int count);
   // Answers even while input is disabled, so that whoever missed a release can find out.
   static bool IsAnyPointerHeld();
 
@@ -132,6 +139,37 @@ class [[nodiscard]] InputLock {
   InputLock(const InputLock&) = delete;
   InputLock& operator=(const InputLock&) = delete;
   ~InputLock() { UICamera::EnableInput(); }
+};
+
+// Input held back by a routine that may be cut short: it yields `UntilExit()`, so that input comes back however the
+// routine ends, and may `Release()` it sooner. Either way input comes back once.
+class [[nodiscard]] RoutineInputLock {
+ public:
+  RoutineInputLock() { UICamera::DisableInput(); }
+  void Release() const {
+    if (std::exchange(*held, false)) UICamera::EnableInput();
+  }
+  markers::OnExit UntilExit() const {
+    return {[held = held] {
+      if (std::exchange(*held, false)) UICamera::EnableInput();
+    }};
+  }
+
+ private:
+  std::shared_ptr<bool> held = std::make_shared<bool>(true);
+};
+
+// Lets the player touch the screen for as long as it lives, whatever locks were held when it began; then holds those
+// of them that are still held again.
+class [[nodiscard]] InputUnlock {
+ public:
+  InputUnlock() : setAside(UICamera::SetLocksAside()) {}
+  InputUnlock(const InputUnlock&) = delete;
+  InputUnlock& operator=(const InputUnlock&) = delete;
+  ~InputUnlock() { UICamera::TakeLocksBack(setAside); }
+
+ private:
+  int setAside;
 };
 
 }  // namespace tobrin::ui

@@ -27,6 +27,7 @@ bool GroupsDigits(std::string_view before, std::string_view after) {
 
 bool WordWrapCalculator::WordWrapText(std::string& wrapped) const {
   wrapped.clear();
+  const bool marked = text.find('\r') != text.npos;
   bool brokeAWord = false;
   Line line;
   for (std::string_view rest = text; !rest.empty();) {
@@ -46,7 +47,8 @@ bool WordWrapCalculator::WordWrapText(std::string& wrapped) const {
     const float advance = advances.GetWidth(code, textSize);
     const bool groupSpace = code == ' ' && GroupsDigits(wrapped, rest);
     if (areaWidth < line.width + advance && !wrapped.empty()) {
-      const bool inWord = IsSpaced(code) && IsSpaced(LastCodePoint(wrapped));
+      const char32_t last = LastCodePoint(wrapped);
+      const bool inWord = marked ? code != ' ' && last != ' ' : IsSpaced(code) && IsSpaced(last);
       if (!Break(wrapped, line, character, groupSpace) && inWord) brokeAWord = true;
       line = {.width = WidthOfLastLine(wrapped)};
       continue;

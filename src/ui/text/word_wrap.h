@@ -22,8 +22,9 @@ class WordWrapCalculator {
   WordWrapCalculator(std::string_view text, float areaWidth, float textSize, IGlyphAdvanceProvider& advances)
       : text(text), areaWidth(areaWidth), textSize(textSize), advances(advances) {}
 
-  // Overwrites `wrapped`, which must not be the text itself. True when a word of a spaced script had to be broken
-  // between two letters, being wider than the line alone.
+  // Overwrites `wrapped`, which must not be the text itself. True when a word had to be broken between two letters,
+  // being wider than the line alone: in a spaced script, or in a marked text a run between two marks, which its own
+  // rules keep together ("ブースター" never leaves its long mark at the start of a line).
   bool WordWrapText(std::string& wrapped) const;
 
  private:

@@ -78,8 +78,14 @@ Routine TransitionAnimation::AnimateInInternal() {
 Routine TransitionAnimation::AnimateCloudsIn() {
   clouds->SetActive(true);
   clouds->SetLayerRecursively(LAYER);
+  // Until the screen is covered, the switch that asked for the clouds owns it.
+  covering = true;
+  co_yield Fiber::OnExit{[self = Ref(this)] {
+    if (self) self->covering = false;
+  }};
   co_yield FiberAnimation::MoveLocalTransform(clouds, Vec3(-Travel(), 0, 0), Vec3(0),
                                               platform::Database::Curves().easeIn, 0.3f);
+  covering = false;
   OnTransitionIn.Raise();
   OnAnyTransitionIn.Raise();
 }
@@ -110,7 +116,9 @@ bool TransitionAnimation::IsUnderway() { return instance && instance->IsRunning;
 
 void TransitionAnimation::TransitionToView(ViewKey view, ViewParameters initialParameters) {
   const Ref<TransitionAnimation> transition = Instance();
-  if (!transition || !transition->transitionFiber.IsTerminated()) return;
+  // A switch asked for while another one covers the screen, such as the level flow's on its way into a level, would
+  // show its screen under the other's and be closed by it.
+  if (!transition || !transition->transitionFiber.IsTerminated() || transition->covering) return;
   transition->transitionFiber.Start(TransitionToViewCr(std::move(view), std::move(initialParameters)));
 }
 

@@ -26,7 +26,8 @@ class TransitionAnimation : public Component {
   static void Clear();
   // From the clouds' coming in to their clearing, whoever started them.
   static bool IsUnderway();
-  // Covers the screen, closes every view and shows T beneath. Ignored while a switch runs.
+  // Covers the screen, closes every view and shows T beneath. Ignored while a switch runs, and while the clouds come in
+  // for any other change of screen, the level flow's too.
   template <std::derived_from<UIView> T, class... Args>
   static void TransitionToView(Args... initialParameters) {
     TransitionToView(typeid(T), ViewParameters(std::move(initialParameters)...));
@@ -51,6 +52,7 @@ class TransitionAnimation : public Component {
   static Routine TransitionToViewCr(ViewKey view, ViewParameters initialParameters);
 
   Fiber transitionFiber{FiberBucket::Update};
+  bool covering = false;  // while the clouds come in
 };
 
 }  // namespace tobrin::views

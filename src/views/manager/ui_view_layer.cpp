@@ -91,6 +91,7 @@ void UIViewLayer::AdjustViewAndCamSize() {
   camera->rect = view->UseBottomViewZone ? Rect{0, 0, 1, border} : Rect{0, border, 1, 1};
   if (area.height <= 0) return;
 
+  if (const Ref<PopupFit> fit = view->GetComponent<PopupFit>()) fit->Fit(area.width > area.height);
   // The camera sees the whole zone, while the view covers its area.
   const Vec2 size = view->CalculateViewSizeForScreen(area.Size());
   const float unitsPerPixel = size.y / area.height;

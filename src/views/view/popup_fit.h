@@ -1,22 +1,59 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/scene/component.h"
+
+namespace tobrin::ui {
+class UIElement;
+}
 
 namespace tobrin::views {
 
 // Beside a popup's view. A landscape screen would show a view without a bound on its width at the whole height of its
 // upright design, and so the popup in its middle small, between wide empty sides. With this the view is only as tall
 // there as the content that keeps its place needs, with a margin above and below, so that the popup fills the height.
-// Content that keeps its place is every active element that follows none of the view's edges, with what it holds.
-// The shared dialog has it.
+// Content that keeps its place is every active element that follows none of the view's edges, with what it holds,
+// save a backdrop larger than the whole view. The shared dialog has it.
+//
+// A popup too tall to read well that way names its `rows`: the list, or the flow of buttons, that gives up height on
+// a landscape screen. There a list, which scrolls, loses what the popup stands taller than `landscapeHeight`, down to
+// half of its height, and a flow all that it does not fill; what stands above them comes down, what stands below comes
+// up, the frames around them shrink with them, and the whole stands in the middle of the view. With `wider` the rows,
+// what holds them and the frames around them are that much wider there, so that a flow of buttons lays more of them
+// to a line; the sign and the close keep to the awning. Upright, everything is as authored.
 class PopupFit : public Component {
  public:
   static void Describe(TypeBuilder<PopupFit>& type);
 
   // The height of the view that the content and the margins take, in the design's units; 0 without content.
   float FittedHeight() const;
+  // Lays the rows out for a landscape screen, or back as authored. The view calls it before it loads, and its layer
+  // before it measures.
+  void Fit(bool landscape);
 
   float margin = 12;
+  Ref<ui::UIElement> rows;
+  float wider = 0;
+  float landscapeHeight = 700;
+
+ private:
+  struct Authored {
+    Ref<SceneObject> object;
+    Vec3 position;
+    Vec2 size;
+  };
+
+  void Move(SceneObject& object, Vec2 by);
+  void Resize(SceneObject& object, Vec2 by);
+  void Remember(SceneObject& object);
+  // What stands beside the rows and what holds them, level by level up to the view, follows their change of size.
+  void FollowRows(Vec2 change);
+  void PlaceInTheMiddle();
+
+  std::vector<Authored> authored;  // of everything that Fit moved or resized
+  std::optional<bool> fittedFor;   // landscape or not
 };
 
 }  // namespace tobrin::views

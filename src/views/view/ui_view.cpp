@@ -91,16 +91,18 @@ Vec2 UIView::CalculateViewSizeForScreen(Vec2 screenSize) const {
   const bool screenIsWider = aspect > Aspect(original);
   if (fillToAspect) return screenIsWider ? withWidth(original.x) : withFullHeight;
   if (useFixedWidth || !screenIsWider) return withWidth(original.x);
+  const Ref<PopupFit> fit = GetComponent<PopupFit>();
+  const float fitted = aspect > 1 && fit ? fit->FittedHeight() : 0;
   if (maxAjustedWidth <= 0) {
-    const Ref<PopupFit> fit = GetComponent<PopupFit>();
-    const float fitted = aspect > 1 && fit ? fit->FittedHeight() : 0;
-    if (fitted <= 0) return withFullHeight;
-    // Never lower than the design is wide, so that a small popup is no bigger than it is upright.
+    if (aspect <= 1 || !fit) return withFullHeight;
+    // Never lower than the design is wide, so that a small popup, or one whose content all follows the view's edges,
+    // is no bigger than it is upright.
     const float lowest = std::min(std::max(minAdjustedHeight, original.x), original.y);
     return withWidth(aspect * std::clamp(fitted, lowest, original.y));
   }
-  // A dialog fills more of a wide screen, and yet keeps the height its content needs on a wider one.
-  const float floor = aspect * std::min(minAdjustedHeight, original.y);
+  // A dialog fills more of a wide screen, and yet keeps the height its content needs on a wider one, and on a landscape
+  // screen never less than its popup's content takes.
+  const float floor = aspect * std::min(std::max(minAdjustedHeight, fitted), original.y);
   return withWidth(std::max(std::min(withFullHeight.x, maxAjustedWidth), floor));
 }
 
@@ -120,6 +122,10 @@ void UIView::CheckContent() const {
 
 void UIView::LoadedFromPool(ViewParameters newParameters) {
   OriginalSize();
+  // A list's rows are laid out for the screen before the view fills them.
+  if (const Ref<PopupFit> fit = GetComponent<PopupFit>(); fit && UIViewManager::HasInstance()) {
+    fit->Fit(UIViewManager::Instance().CurrentAspectRatio() < 1);
+  }
   parameters = std::move(newParameters);
   closingResult = {};
   ViewLoad(parameters);

@@ -221,6 +221,43 @@ TEST_F(Pixels, APictureGivenAnotherSizeIsDrawnAnew) {
   EXPECT_THAT(Middle(), IsRgb(0x00FF00));
 }
 
+// A big picture with a stand-in reaches the card in bands, within the frame's budget, and the stand-in is drawn until
+// the last band is there; a still picture waits for all of it. One without a stand-in goes whole in its first frame.
+TEST_F(Pixels, APictureWithAStandInComesInBandsAndShowsItsStandInUntilWhole) {
+  // 256 rows and their mipmaps, 344,064 bytes in all: five frames of 64 KiB and a sixth with the rest.
+  constexpr size_t kBudget = 64 * 1024, kWhole = 4 * (256 * 256 + 128 * 128 + 64 * 64);
+  const auto Big = [](Color color) { return Texture::FromEncoded(Image({256, 256}, ToColor32(color)).EncodePng()); };
+  const auto banded = Big(kGreen), alone = Big(kBlue);
+  banded->standIn = Plain(kRed);
+  const Ref<MeshRenderer> left = AddQuad({0, 0, 50, 100}, Color::White());
+  left->OwnMaterial().mainTexture = banded;
+  AddQuad({50, 0, 50, 100}, Color::White())->OwnMaterial().mainTexture = alone;
+  Step();
+  const GlWindow context = GlWindow::Offscreen();
+  GlDevice device(GlDevice::BestStrategy(), kBudget);
+  std::vector<uint32_t> shown;
+  size_t sent = 0;
+  while (!device.HasWhole(*banded) && shown.size() < 10) {
+    const Image frame = device.Capture(loop.Picture(), GlDevice::Uploads::InBands);
+    shown.push_back(RgbAt(frame, 25, 50));
+    EXPECT_THAT(RgbAt(frame, 75, 50), IsRgb(0x0000FF));
+    EXPECT_LE(device.BandBytesOfLastFrame(), kBudget);
+    sent += device.BandBytesOfLastFrame();
+  }
+  EXPECT_THAT(shown, testing::ElementsAre(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0x00FF00));
+  EXPECT_EQ(sent, kWhole);
+  EXPECT_TRUE(device.HasWhole(*alone));
+  device.Capture(loop.Picture(), GlDevice::Uploads::InBands);
+  EXPECT_EQ(device.BandBytesOfLastFrame(), 0u) << "a whole picture is not sent again";
+
+  const auto later = Big(kBlue);
+  later->standIn = Plain(kRed);
+  left->OwnMaterial().mainTexture = later;
+  Step();
+  EXPECT_THAT(RgbAt(device.Capture(loop.Picture()), 25, 50), IsRgb(0x0000FF));
+  EXPECT_TRUE(device.HasWhole(*later));
+}
+
 TEST_F(Pixels, OneDrawCallTakesEightTextures) {
   const auto shade = [](int i) { return static_cast<uint32_t>(i * 12 << 16); };
   for (int i = 0; i < 20; ++i) {

@@ -1,7 +1,9 @@
 #include "views/view/ui_view.h"
 
 #include "fixtures/ui/ui_fixture.h"
+#include "ui/elements/ui_element.h"
 #include "views/types.h"
+#include "views/view/popup_fit.h"
 
 namespace tobrin {
 namespace {
@@ -79,12 +81,95 @@ TEST_F(ViewSizes, APopupOnALandscapeScreenIsAsTallAsItsContentAndItsMargins) {
       {"PopupFit: {}", "{}", "[560, 600]", true, upright, {640, 1136}},
       {"PopupFit: {}", "{}", "[560, 600]", true, wideUpright, {852, 1136}},
       {"PopupFit: {}", "{maxAjustedWidth: 1250}", "[560, 600]", true, landscape, {1250, 704.2254f}},
+      // A bound on the width never crops the content of a tall popup, whatever its least height.
+      {"PopupFit: {}",
+       "{maxAjustedWidth: 1250, minAdjustedHeight: 860}",
+       "[560, 900]",
+       true,
+       landscape,
+       {1711.1f, 964}},
       {"", "{}", "[560, 600]", true, landscape, {2016.4f, 1136}},
   };
   for (const auto& [fit, view, panel, sign, screen, expected] : cases) {
     Build(Popup(fit, view, panel, sign));
     EXPECT_TRUE(Near(Get<views::UIView>().CalculateViewSizeForScreen(screen), expected))
         << fit << " " << view << " " << panel << " on " << screen.x << " by " << screen.y;
+  }
+}
+
+// A tall popup of the upright design 640 by 1136 that names its rows: a sign above a panel of 900, a list or a flow of
+// twelve buttons in it, a note below the list, and a close at the panel's corner.
+std::string TallPopup(std::string_view fit, std::string_view rows) {
+  return fmt::format(R"(
+size: [640, 1136]
+UIView: {{}}
+PopupFit: {}
+children:
+  Panel: {{size: [580, 900], position: [0, -40]}}
+  Sign: {{size: [400, 96], position: [0, 402]}}
+  Close: {{size: 80, position: [262, 412]}}
+  Body:
+    size: [520, 680]
+    position: [0, 10]
+    children:
+      Rows: {}
+  Note: {{size: [500, 60], position: [0, -400]}}
+)",
+                     fit, rows);
+}
+
+TEST_F(ViewSizes, APopupWithRowsReadsOnALandscapeScreenNearlyAsLargeAsUpright) {
+  views::RegisterViewsTypes(TypeRegistry::Global());
+  const Vec2 landscape(1136, 640), upright(640, 1136);
+  std::string flow =
+      "{size: [520, 680], UIAdvancedFlowLayout: {horizontalAlignment: Center, verticalAlignment: Center, "
+      "horizontalSpacing: 10, verticalSpacing: 10}, children: {";
+  for (int button = 0; button < 12; ++button) flow += fmt::format("B{}: {{size: [160, 100]}}, ", button);
+  flow += "}}";
+  const struct {
+    const char* fit;
+    std::string rows;
+  } cases[] = {
+      {"{rows: Body/Rows}", "{size: [520, 680], ClipRect: {}}"},
+      {"{rows: Body/Rows, wider: 500}", flow},
+  };
+  for (const auto& [fit, rows] : cases) {
+    SCOPED_TRACE(fit);
+    Build(TallPopup(fit, rows));
+    auto& view = Get<views::UIView>();
+    auto& popup = Get<views::PopupFit>();
+    const auto placeOf = [&](std::string_view path) { return Vec2(root->Find(path)->LocalPosition()); };
+    const auto sizeOf = [&](std::string_view path) { return root->Find(path)->GetComponent<ui::UIElement>()->Size(); };
+    const float uprightScale = upright.x / view.CalculateViewSizeForScreen(upright).x;
+
+    popup.Fit(true);
+    const float landscapeScale = landscape.y / view.CalculateViewSizeForScreen(landscape).y;
+    EXPECT_GE(landscapeScale, .9f * uprightScale);
+    // The rows gave up the height; the sign stands above them, the note below, and both on the panel.
+    const float rowsTop = placeOf("Body").y + sizeOf("Body/Rows").y / 2;
+    const float rowsBottom = placeOf("Body").y - sizeOf("Body/Rows").y / 2;
+    EXPECT_LT(sizeOf("Body/Rows").y, 680);
+    EXPECT_GT(placeOf("Sign").y, rowsTop);
+    EXPECT_LT(placeOf("Note").y, rowsBottom);
+    EXPECT_LT(placeOf("Sign").y, placeOf("Panel").y + sizeOf("Panel").y / 2 + 48);
+    EXPECT_GT(placeOf("Note").y - 30, placeOf("Panel").y - sizeOf("Panel").y / 2);
+    EXPECT_NEAR(placeOf("Close").x, 262, 0.01f);
+    if (std::string_view(fit).find("wider") != std::string_view::npos) {
+      // Every button of the wider flow is within it, and within the panel.
+      EXPECT_EQ(sizeOf("Panel").x, 1080);
+      for (const std::shared_ptr<SceneObject>& button : root->Find("Body/Rows")->Children()) {
+        EXPECT_LE(std::abs(button->LocalPosition().y) + 50, sizeOf("Body/Rows").y / 2 + 0.01f) << button->name;
+      }
+    }
+
+    // Upright again, everything stands as authored.
+    popup.Fit(false);
+    EXPECT_TRUE(Near(placeOf("Sign"), {0, 402}));
+    EXPECT_TRUE(Near(placeOf("Close"), {262, 412}));
+    EXPECT_TRUE(Near(placeOf("Note"), {0, -400}));
+    EXPECT_TRUE(Near(sizeOf("Panel"), {580, 900}));
+    EXPECT_TRUE(Near(sizeOf("Body/Rows"), {520, 680}));
+    EXPECT_TRUE(Near(view.CalculateViewSizeForScreen(upright), {640, 1136}));
   }
 }
 

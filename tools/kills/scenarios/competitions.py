@@ -90,6 +90,71 @@ STAR_PRIZE_CLAIM = Scenario(
 )
 
 
+def stars_won_after(dump, level):
+    """The stars of the levels past `level`, as the player's map has them."""
+    won = (entry.split() for entry in dump["stars"] or [])
+    return sum(int(stars) for number, stars in won if int(number) > level)
+
+
+def own_stars(dump):
+    """The stars that the service has counted for the player: the entry's "entry N stars level L"."""
+    entry = next((name for name in dump["starTournament"] if name.startswith("entry ")), "entry 0")
+    return int(entry.split()[1])
+
+
+def check_stars(before, play, final, store):
+    """Every star won in the tournament reaches the service once: after the restart's sync, the service's count for
+    the player grew by the stars that the map shows won, and nothing waits on the device."""
+    faults = []
+    won = stars_won_after(final, 8) - stars_won_after(before, 8)
+    counted = own_stars(final) - own_stars(before)
+    if counted != won:
+        faults.append(f"the service counted {counted} stars and the player won {won}")
+    waiting = int(final["starTournament"].get("unsubmitted", "0"))
+    if waiting:
+        faults.append(f"{waiting} stars still wait on the device after a sync")
+    return faults
+
+
+# A player in the star tournament wins level 9 with the service down: its two stars wait on the device, in a stored
+# submission. Back up, level 10's win sends that one again and its own star waits for the next, which the button's sync
+# sends. The service then ends the game the moment it has counted that one, before its answer and whatever the frame
+# had still to write. The kills fall around the wins, the sends and the answers; the restart syncs, and the service
+# must have every star that the map shows won, once.
+STAR_SUBMISSION = Scenario(
+    "star-submission",
+    ["onboard", "wait 1", "unlock 8", "level 8", "until LevelStartView 30", 'tap "Play"', "until GameView 40",
+     "autoplay", "until LevelResultView 60", "reach LevelStartView 60", "tap Close", "wait 2",
+     # The next visit shows the started screen, after which the stars count.
+     "background", "skip 1800", "foreground", "reach StarTournamentStartView 60", 'tap "Let\'s go!"',
+     "until StarTournamentLeaderboardView", "tap Close", "reach MapViewButtons 30", "wait 3"],
+    [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
+        ("reach IntroView 30", False, 0),
+        ('tap "Play"', False, 0),
+        ("reach MapViewButtons 60", False, 0),
+        ("service down", False, 0),
+        ("playon 9", True, 60),
+        ("maybe LevelStartView Close 5", True, 30),
+        ("reach MapViewButtons 30", True, 30),
+        ("service up", False, 0),
+        ("playon 10", True, 60),
+        ("maybe LevelStartView Close 5", True, 30),
+        ("reach MapViewButtons 30", True, 60),
+        ("wait 3", True, 60),
+        ("service kill /game/v2/star-tournament/submit-score", False, 0),
+        ("tap StarTournamentButton", True, 60),
+        ("until StarTournamentLeaderboardView 30", True, 60),
+    ],
+    check_stars,
+    begin=6,
+    restart=["reach IntroView 30", 'tap "Play"', "reach MapViewButtons 60", "wait 3", "tap StarTournamentButton",
+             "until StarTournamentLeaderboardView 30", "tap Close", "wait 2", "dump"],
+    online=True,
+)
+
+
 DASH_PRIZE = {"Coin": 500, "PowerPieces": 2}  # the first place's, with an hour of unlimited lives
 
 
@@ -179,4 +244,4 @@ DASH_OLD_PRIZE = Scenario(
 )
 
 
-SCENARIOS = [STAR_PRIZE_CLAIM, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE]
+SCENARIOS = [STAR_PRIZE_CLAIM, STAR_SUBMISSION, DASH_PRIZE_CLAIM, STAR_OLD_PRIZE, DASH_OLD_PRIZE]

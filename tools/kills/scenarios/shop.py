@@ -1,6 +1,7 @@
-"""The shop's coin packs, bought from the stand-in store."""
+"""The shop's coin packs and the tournament's ticket packs, bought from the stand-in store."""
 
 from scenario import Scenario, shown
+from scenarios.tournament import tickets
 
 
 def check_store(before, play, final, store):
@@ -42,4 +43,39 @@ STORE = Scenario(
 )
 
 
-SCENARIOS = [STORE]
+def check_ticket_store(before, play, final, store):
+    faults = []
+    if store["owned"]:
+        faults.append(f"paid purchases are still owned, not handed out, after the restart: {store['owned']}")
+    paid = sum(TICKET_AMOUNTS[:store["charges"]])
+    if tickets(final) != tickets(before) + paid:
+        faults.append(f"{store['charges']} purchases paid for {paid} tickets, yet tickets went from "
+                      f"{tickets(before)} to {tickets(final)}")
+    if final["coins"] != before["coins"]:
+        faults.append(f"ticket packs changed the coins from {before['coins']} to {final['coins']}")
+    seen = max(tickets(d) for d in play)
+    if tickets(final) < seen:
+        faults.append(f"{seen} tickets were shown, the restart has {tickets(final)}")
+    return faults
+
+
+TICKET_AMOUNTS = [1, 3]  # the €0.99 and €2.49 bronze packs
+
+TICKET_STORE = Scenario(
+    "ticket-store",
+    ["onboard", "wait 1", "store buy"],
+    [
+        ("wait 1", False, 0),
+        ("show TicketShopView", False, 0),
+        ("until TicketShopView", False, 0),
+        ('tap "€0.99"', True, 300),
+        ("wait 5", True, 60),
+        ('tap "€2.49"', True, 300),
+        ("wait 6", True, 60),
+    ],
+    check_ticket_store,
+    begin=3,
+)
+
+
+SCENARIOS = [STORE, TICKET_STORE]

@@ -1,15 +1,15 @@
-#include "accounts/profile/personal_properties.h"
+#include "app/providers/personal_properties.h"
 
 #include <gtest/gtest.h>
 
-namespace tobrin::accounts {
+namespace tobrin::app {
 namespace {
 
-struct SignedIn final : IAccount {
+struct SignedIn final : accounts::IAccount {
   bool HasValidCloudDevice() const override { return false; }
   std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
-  std::optional<ExternalUser> GetExternalUser() const override { return user; }
-  std::optional<ExternalUser> user;
+  std::optional<cloud::ExternalUser> GetExternalUser() const override { return user; }
+  std::optional<cloud::ExternalUser> user;
 };
 
 struct Tracking final : analytics::AppTracking::AdvertisementIdAccess::ITrackingStatus {
@@ -48,7 +48,8 @@ TEST(PersonalPropertiesTest, EachValueComesFromItsOwnerAtTheMomentOfAsking) {
   EXPECT_EQ(properties.DeviceId(), "device-1");
   EXPECT_EQ(properties.AppCenterCrashesInstallId(), std::nullopt);
 
-  account.user = ExternalUser{.FirstName = "Ada", .Id = "000417", .Email = "ada@x.invalid", .AccountType = "apple"};
+  account.user =
+      cloud::ExternalUser{.FirstName = "Ada", .Id = "000417", .Email = "ada@x.invalid", .AccountType = "apple"};
   cache.user.LastName = "Walrus";
   EXPECT_EQ(properties.Email(), "ada@x.invalid");
   EXPECT_EQ(properties.AccountType(), "apple");
@@ -72,4 +73,4 @@ TEST(PersonalPropertiesTest, SigningInOrOutASynchronisedProfileAndTheTrackingPer
 }
 
 }  // namespace
-}  // namespace tobrin::accounts
+}  // namespace tobrin::app

@@ -1,10 +1,10 @@
-#include "accounts/external/external_account_repository.h"
+#include "cloud/external/external_account_repository.h"
 
-#include "fixtures/accounts/fake_external_account.h"
+#include "fixtures/cloud/fake_external_account.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
 
-namespace tobrin::accounts {
+namespace tobrin::cloud {
 namespace {
 
 using testing::ElementsAre;
@@ -76,4 +76,4 @@ TEST_F(ExternalAccounts, SignsASecondProviderOutOnceAndRelaysAnyProvidersLogout)
 }
 
 }  // namespace
-}  // namespace tobrin::accounts
+}  // namespace tobrin::cloud

@@ -1,9 +1,9 @@
-#include "accounts/profile/personal_properties.h"
+#include "app/providers/personal_properties.h"
 
-namespace tobrin::accounts {
+namespace tobrin::app {
 
 PersonalProperties::PersonalProperties(
-    IAccount& account, std::shared_ptr<ISystemInfo> systemInfo, social::IFacebookCache& facebookCache,
+    accounts::IAccount& account, std::shared_ptr<ISystemInfo> systemInfo, social::IFacebookCache& facebookCache,
     std::shared_ptr<analytics::ICrashReporterPlugin> crashReporterPlugin,
     std::shared_ptr<analytics::AppTracking::AdvertisementIdAccess::ITrackingStatus> trackingStatus)
     : account(account),
@@ -20,11 +20,11 @@ PersonalProperties::PersonalProperties(
 }
 
 PersonalPropertiesProviderSystem PersonalPropertiesProviderSystemBuilder::Build(
-    IAccount& account, std::shared_ptr<ISystemInfo> systemInfo, social::IFacebookCache& facebookCache,
+    accounts::IAccount& account, std::shared_ptr<ISystemInfo> systemInfo, social::IFacebookCache& facebookCache,
     std::shared_ptr<analytics::ICrashReporterPlugin> crashReporterPlugin,
     std::shared_ptr<analytics::AppTracking::AdvertisementIdAccess::ITrackingStatus> trackingStatus) {
   return {std::make_shared<PersonalProperties>(account, std::move(systemInfo), facebookCache,
                                                std::move(crashReporterPlugin), std::move(trackingStatus))};
 }
 
-}  // namespace tobrin::accounts
+}  // namespace tobrin::app

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "fixtures/platform/fakes.h"
-#include "liveops/upgrade/feature_upgrader.h"
+#include "playerdata/settings/feature_upgrader.h"
 
-namespace tobrin::liveops {
+namespace tobrin::playerdata {
 namespace {
 
 using Result = FeatureManagerDataUpgrader::UpgradeResult;
@@ -83,4 +83,4 @@ TEST(FeatureUpgradeTest, ATableWithoutFeaturesGetsAnEmptyState) {
 }
 
 }  // namespace
-}  // namespace tobrin::liveops
+}  // namespace tobrin::playerdata

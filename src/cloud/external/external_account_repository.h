@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "accounts/external/external_account.h"
 #include "analytics/attribution/external_analytics.h"
 #include "boot/composition/system_builder.h"
+#include "cloud/external/external_account.h"
 #include "platform/analytics/analytics.h"
 
-namespace tobrin::accounts {
+namespace tobrin::cloud {
 
 struct ExternalAccountsSynchronizationSystem {
   std::shared_ptr<IExternalAccountRegistry> externalAccountRegistry;
@@ -20,4 +20,4 @@ struct ExternalAccountsSynchronizationSystemBuilder : ISystemBuilder {
                                                      analytics::IExternalAnalytics& externalAnalytics);
 };
 
-}  // namespace tobrin::accounts
+}  // namespace tobrin::cloud

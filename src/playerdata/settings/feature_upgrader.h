@@ -7,7 +7,7 @@
 
 // Brings the stored feature state of older versions of the game to the current form. Before version 1 each of four
 // features kept its own record at the top of the private table.
-namespace tobrin::liveops {
+namespace tobrin::playerdata {
 
 struct FeatureManagerDataUpgrader {
   enum class UpgradeResult { None = 0, Success = 1, UpgradeFailure = 2, VersionFailure = 3 };
@@ -45,4 +45,4 @@ struct FeatureUpgradeVersionErrorEvent {
   RequiredParam<int> TargetVersion;
 };
 
-}  // namespace tobrin::liveops
+}  // namespace tobrin::playerdata

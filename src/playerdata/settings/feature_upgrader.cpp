@@ -1,11 +1,11 @@
-#include "liveops/upgrade/feature_upgrader.h"
+#include "playerdata/settings/feature_upgrader.h"
 
 #include <cmath>
 
 #include "base/date_time.h"
 #include "base/type_builder.h"
 
-namespace tobrin::liveops {
+namespace tobrin::playerdata {
 namespace {
 
 constexpr int kCurrentVersion = 1;
@@ -203,4 +203,4 @@ void FeatureUpgradeVersionErrorEvent::Describe(TypeBuilder<FeatureUpgradeVersion
       .Field("TargetVersion", &T::TargetVersion);
 }
 
-}  // namespace tobrin::liveops
+}  // namespace tobrin::playerdata

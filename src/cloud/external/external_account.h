@@ -8,7 +8,7 @@
 #include "base/event.h"
 #include "base/routine.h"
 
-namespace tobrin::accounts {
+namespace tobrin::cloud {
 
 // A person, as a sign-in provider knows them.
 struct ExternalUser {
@@ -77,4 +77,4 @@ class IExternalAccountRepository {
   Event<const std::string&> AccountLoggedOut;
 };
 
-}  // namespace tobrin::accounts
+}  // namespace tobrin::cloud

@@ -1,11 +1,11 @@
-#include "accounts/external/external_account_repository.h"
+#include "cloud/external/external_account_repository.h"
 
 #include <algorithm>
 
 #include "boot/fibers/fiber.h"
 #include "platform/logging/log.h"
 
-namespace tobrin::accounts {
+namespace tobrin::cloud {
 namespace {
 
 constexpr std::string_view kLogCategory = "ExternalAccountsSynchronization";
@@ -148,4 +148,4 @@ ExternalAccountsSynchronizationSystem ExternalAccountsSynchronizationSystemBuild
   return {repository, repository};
 }
 
-}  // namespace tobrin::accounts
+}  // namespace tobrin::cloud
