@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <ranges>
+
 #include <fmt/format.h>
 
 #include "boot/managers/manager_repository.h"
@@ -272,15 +275,20 @@ void Onboard(Driver& driver, const Arguments& arguments) {
   driver.WaitUntil([&] { return MapIsIdle(driver); }, "the idle map");
 }
 
-// Until VIEW is on top and takes input, turning down the offers and taking the popups that come first, as `playon`
-// does, in whatever order they come; a stand-in's sheet on the way is closed.
+// Until VIEW, or one of the views "A|B", is on top and takes input, turning down the offers and taking the popups that
+// come first, as `playon` does, in whatever order they come; a stand-in's sheet on the way is closed.
 void Reach(Driver& driver, const Arguments& arguments) {
   const std::string wanted = arguments.Text(0);
   const double seconds = arguments.Count() > 1 ? arguments.Number(1) : Driver::kPatience;
+  const auto isWanted = [&wanted](std::string_view top) {
+    return !top.empty() && std::ranges::any_of(std::views::split(wanted, '|'), [top](const auto& name) {
+      return std::string_view(name.begin(), name.end()) == top;
+    });
+  };
   for (int frames = RoundToInt(seconds / Time::kFrame); frames > 0; --frames) {
     if (CloseSheet(driver)) continue;
     const std::string top = ViewTakingInput();
-    if (top == wanted) return;
+    if (isWanted(top)) return;
     if (const std::optional<Answer> answer = AnswerFor(driver, top); answer && Shows(driver, *answer)) {
       driver.Execute("tap " + Quoted(*answer));
       continue;
@@ -293,7 +301,7 @@ void Reach(Driver& driver, const Arguments& arguments) {
 }  // namespace
 
 void AddPlayCommands(Driver& driver) {
-  driver.AddCommand("reach VIEW [SECONDS]", std::bind_front(Reach, std::ref(driver)));
+  driver.AddCommand("reach VIEW[|VIEW...] [SECONDS]", std::bind_front(Reach, std::ref(driver)));
   driver.AddCommand("onboard [AGE]", std::bind_front(Onboard, std::ref(driver)));
   driver.AddCommand("playon LAST", std::bind_front(PlayOn, std::ref(driver)));
   driver.AddCommand("quests", [&](const Arguments&) { PlayQuests(driver); });
