@@ -327,9 +327,9 @@ TEST_F(TournamentManagerTest, TicketsAreItemsAndShopItemsNameTheirRank) {
   }
   EXPECT_EQ(TournamentManager::GetRankMedalSpriteName(TournamentRank::None), "MedalBronze");
 
-  // The coin bar counts them when a reward flies tickets to it.
+  // The coin bar counts them, from the inventory, when a reward flies tickets to it.
   EXPECT_EQ(shop::CurrencyOverlay::GetItemAmount("TicketGold"), 0);
-  repository.Register(manager);
+  repository.Register<economy::IInventoryManager>(save->inventory.inventoryManager);
   EXPECT_EQ(shop::CurrencyOverlay::GetItemAmount("TicketGold"), 1);
   EXPECT_EQ(shop::CurrencyOverlay::GetItemAmount("TicketSilver"), 0);
 }
