@@ -8,7 +8,6 @@
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/die_and_restart.h"
 #include "fixtures/economy/save_game.h"
-#include "map/sidebuttons/presents_button.h"
 #include "platform/storage/player_prefs.h"
 #include "puzzle/game_events.h"
 #include "puzzle/pieces/piece.h"
@@ -84,21 +83,6 @@ TEST_F(PresentsTest, ClearedPresentsCountAndEachClaimTakesItsShare) {
   presents->SetNumPresents(10);
   presents->TryShowPopup(-1, flow);
   EXPECT_FALSE(flow.NeedsToRun());
-}
-
-// Boosters are claimed one a run, so the count may cover several for a while: the map's button then shows a full
-// share, never more presents than a booster takes, until what is left falls below one.
-TEST_F(PresentsTest, TheButtonNeverCountsAboveWhatABoosterTakes) {
-  const auto shown = [&] { return map::PresentsButton::CountText(presents->NumPresents(), 5); };
-  EXPECT_EQ(shown(), "0/5");
-  for (int i = 0; i < 13; ++i) Clear(puzzle::PieceType::Present);
-  EXPECT_EQ(shown(), "5/5");
-  RunToEnd(presents->ShowPopup());
-  EXPECT_EQ(presents->NumPresents(), 8);
-  EXPECT_EQ(shown(), "5/5");
-  RunToEnd(presents->ShowPopup());
-  EXPECT_EQ(shown(), "3/5");
-  EXPECT_EQ(map::PresentsButton::CountText(-2, 5), "0/5");
 }
 
 TEST_F(PresentsTest, TheFirstPresentComesAfterThreeMovesAndThenEveryInterval) {

@@ -1,7 +1,5 @@
 #include "features/presents/presents_button.h"
 
-#include <algorithm>
-
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber.h"
@@ -29,11 +27,7 @@ void PresentsButton::OnUpdate() {
   const std::pair count{presents->NumPresents(), presents->PresentsRequiredForBonus()};
   if (count == shownCount) return;
   shownCount = count;
-  presentsCountLabel->SetText(CountText(count.first, count.second));
-}
-
-std::string PresentsButton::CountText(int presents, int required) {
-  return Format("{0}/{1}", std::clamp(presents, 0, std::max(required, 0)), required);
+  presentsCountLabel->SetText(Format("{0}/{1}", count.first, count.second));
 }
 
 void PresentsButton::PresentsClicked() {

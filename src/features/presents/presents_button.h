@@ -1,7 +1,6 @@
 #pragma once
 
 #include <any>
-#include <string>
 #include <utility>
 
 #include "base/routine.h"
@@ -18,9 +17,6 @@ class PresentsButton final : public map::SideMapButton {
 
   bool VisibilityChecker(const std::any& data) const override;
   void PresentsClicked();
-  // "3/5": the presents toward the next booster, and the number that it takes. A count that covers several boosters,
-  // which are claimed one at a time, shows as full ("5/5") until what is left falls below one booster's worth.
-  static std::string CountText(int presents, int required);
 
   Ref<UILabel> presentsCountLabel;
 
