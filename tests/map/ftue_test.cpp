@@ -14,7 +14,7 @@ namespace {
 
 class FirstLook : public UiFixture {
  protected:
-  ~FirstLook() override { FirstTimeUserExperienceManager::ResetInstance(); }
+  ~FirstLook() override { level::FirstTimeUserExperienceManager::ResetInstance(); }
 };
 
 // The dots and doodads that hid for the run wait for its end, which comes even when there is no run.

@@ -33,7 +33,7 @@ class LevelDotTest : public UiFixture {
     progress.Complete(1, 1000, 1);
     progress.manager->Save();
   }
-  ~LevelDotTest() override { FirstTimeUserExperienceManager::ResetInstance(); }
+  ~LevelDotTest() override { level::FirstTimeUserExperienceManager::ResetInstance(); }
 
   Ref<LevelDot> Dot(int levelId) {
     Build("template: Map/LevelDot");
