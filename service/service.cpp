@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include <fmt/format.h>
+
 #include "base/diagnostics.h"
 #include "base/files.h"
 #include "base/hash.h"
@@ -25,7 +27,9 @@ std::string Request::Header(const std::string& lowerCaseName) const {
 }
 
 Service::Service(Settings given)
-    : settings(std::move(given)), database(PrivateFolder(settings.dataFolder) / "service.db") {
+    : settings(std::move(given)),
+      database(PrivateFolder(settings.dataFolder) / "service.db"),
+      standInKey(settings.standInSeed ? std::to_string(*settings.standInSeed) : SecureRandomBytes(32)) {
   database.Transaction([this] {
     database.Run("CREATE TABLE IF NOT EXISTS facts (name TEXT PRIMARY KEY, value)");
     database.Run("INSERT OR IGNORE INTO facts VALUES ('firstStart', ?)", {Now()});
@@ -52,6 +56,17 @@ void Service::Route(std::string method, std::string path, Handler handler) {
 }
 
 int64_t Service::Now() const { return clockShift + (settings.clock ? settings.clock() : std::time(nullptr)); }
+
+int64_t Service::StandInSeed(std::string_view name) const {
+  const std::string digest = HmacSha256(standInKey, name);
+  uint64_t seed = 0;
+  for (int i = 0; i < 8; ++i) seed = seed << 8 | static_cast<uint8_t>(digest[i]);
+  return static_cast<int64_t>(seed >> 1);
+}
+
+std::string Service::StandInId(std::string_view name) const {
+  return ToHex(HmacSha256(standInKey, fmt::format("id of {}", name)).substr(0, 12));
+}
 
 Hashtable Service::Document(const std::string& name) const {
   if (const auto replaced = replacedDocuments.find(name); replaced != replacedDocuments.end()) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ struct Settings {
   std::function<std::string(std::string_view)> constant;
   // Unix time; the system's without it.
   std::function<int64_t()> clock;
+  // What the stand-in players' draws come from; the system's entropy without it. The same seed and the same requests
+  // meet the same opponents.
+  std::optional<uint64_t> standInSeed;
 };
 
 // Everything that the game's servers do, without the network. Each family of endpoints (endpoints/) adds its tables and
@@ -61,6 +65,11 @@ class Service {
   int64_t Now() const;
   // When this data folder was first used, which the authored schedule counts from.
   int64_t FirstStart() const { return firstStart; }
+  // The seed of one stand-in player, such as an opponent of a competition's group, from the name that tells it from
+  // every other: the same name gives the same seed, and no one can foresee it without the settings' seed.
+  int64_t StandInSeed(std::string_view name) const;
+  // An id of the same kind as NewId's for a stand-in, drawn in the same way.
+  std::string StandInId(std::string_view name) const;
   // A baked JSON document, such as "Service/Schedule"; empty when there is none.
   Hashtable Document(const std::string& name) const;
 
@@ -85,6 +94,7 @@ class Service {
   std::atomic<int64_t> clockShift = 0;
   std::map<std::string, Hashtable> replacedDocuments;
   int64_t firstStart = 0;
+  std::string standInKey;
 };
 
 // 24 lower-case hexadecimal digits.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "service/endpoints/endpoints.h"
 
 namespace tobrin::service::competition {
@@ -84,10 +86,6 @@ std::optional<std::pair<int64_t, int64_t>> RoomInAGroup(Call& call, const Rules&
     }
   }
   return std::nullopt;
-}
-
-int64_t NewSeed(base::RandomGenerator& random) {
-  return static_cast<int64_t>((static_cast<uint64_t>(random.NextBits()) << 31) ^ random.NextBits());
 }
 
 }  // namespace
@@ -208,13 +206,13 @@ Entry Join(Call& call, const Rules& rules, const std::string& featureId, int lev
             ->At("id")
             .AsLong();
     InsertEntry(call, rules, featureId, group, call.deviceId, user, level, now, endsAt, std::nullopt);
-    base::RandomGenerator random;
     const int released = ReleasedLevels(call.service);
     for (int opponent = 1; opponent < rules.groupSize; ++opponent) {
-      const int64_t seed = NewSeed(random);
+      const std::string name = fmt::format("{} {} {} {}", rules.type, featureId, group, opponent);
+      const int64_t seed = call.service.StandInSeed(name);
       base::RandomGenerator placing(seed + 1);
-      InsertEntry(call, rules, featureId, group, NewId(), "", rules.startLevel(placing, level, released), now, endsAt,
-                  seed);
+      InsertEntry(call, rules, featureId, group, call.service.StandInId(name), "",
+                  rules.startLevel(placing, level, released), now, endsAt, seed);
     }
   }
   return *FindEntry(call, rules, featureId);

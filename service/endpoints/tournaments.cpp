@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "service/endpoints/endpoints.h"
 #include "service/game_api.h"
 
@@ -180,8 +182,6 @@ Hashtable Standings(Call& call, const Rules& rules, int64_t tournamentId) {
           {"closes", tournament["closes"].AsLong() - now}};
 }
 
-int64_t NewSeed() { return std::stoll(NewId().substr(0, 15), nullptr, 16); }
-
 // The player's tournament of the current period, or an ended one whose result they have not claimed yet.
 Hashtable Status(Call& call) {
   const Rules rules(call.service);
@@ -218,8 +218,10 @@ Hashtable Join(Call& call) {
   call.database.Run("INSERT INTO tournament_entries (tournament, device, user, rank) VALUES (?, ?, ?, ?)",
                     {id, call.deviceId, SignedInUser(call), rank});
   for (int competitor = 0; competitor < rules.competitors; ++competitor) {
+    const std::string name = fmt::format("tournament {} {}", id, competitor);
     call.database.Run("INSERT INTO tournament_entries (tournament, device, user, rank, seed) VALUES (?, ?, ?, ?, ?)",
-                      {id, NewId(), NewId(), rank, NewSeed()});
+                      {id, call.service.StandInId(name + " device"), call.service.StandInId(name + " user"), rank,
+                       call.service.StandInSeed(name)});
   }
   return Standings(call, rules, id);
 }

@@ -285,6 +285,70 @@ TEST(CompetitionOpponents, NeverGoDownPassTheLastLevelOrMoveAfterTheEnd) {
   }
 }
 
+// What a device sees of its opponents in the star tournament, the level dash and the ticket tournament, through a
+// half a day of play on a service whose stand-ins come from `seed`.
+std::vector<std::string> StandingsOfADay(const std::filesystem::path& folder, std::optional<uint64_t> seed) {
+  Service service{{folder / "data", folder / "assets",
+                   [](std::string_view name) { return name == "SHARED_GAME_SECRET" ? "abcde" : "game"; },
+                   [] { return int64_t{1'800'000'000}; }, seed}};
+  service.ReplaceDocument("Service/Schedule", ParseJson(R"({
+    "stars": {"type": "star-tournament", "start": "-1h", "lasts": "3d", "every": "3d"},
+    "dash": {"type": "level-dash", "start": "-1h", "lasts": "2d", "every": "2d", "maxDuration": "1d"},
+    "release": {"type": "level-release", "start": "-1h", "meta": {"maxAvailableHumanNumber": 100}}})")
+                                                  .AsMap());
+  service.ReplaceDocument("Service/Tournaments", ParseJson(R"({
+    "start": -3600, "period": 259200, "joinCloses": 43200, "competitors": 29,
+    "twoStars": [44500, 51000, 47500, 67500, 134000, 41000], "names": ["Marla Quist", "Bennet Oakes", "Juno Harrow"]})")
+                                                     .AsMap());
+  Phone phone{service, "phone-1"};
+  // The service names each device anew; the device's own entry is found by its name.
+  const std::string device = phone.Register()["_id"].AsString();
+  // Another player's groups come first, so that the device's own are not the service's first.
+  Phone other{service, "phone-2"};
+  other.Register();
+  other.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 60}});
+  other.Call("/game/v1/tournament/join", {{"tournamentType", 1}});
+
+  phone.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
+  phone.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 12}});
+  const JsonValue ticket = phone.Call("/game/v1/tournament/join", {{"tournamentType", 1}});
+  const Hashtable reference{{"periodId", ticket["periodId"]}, {"tournamentId", ticket["tournamentId"]}};
+  std::vector<std::string> seen;
+  const auto see = [&](const JsonValue& standing) {
+    std::string text = WriteJson(standing);
+    for (size_t at = text.find(device); at != std::string::npos; at = text.find(device))
+      text.replace(at, device.size(), "me");
+    seen.push_back(text);
+  };
+  for (int hour = 1; hour <= 12; ++hour) {
+    service.AdvanceClock(kHour);
+    if (hour % 4 == 0) {
+      phone.Call(StarPath("submit-score"), {{"featureId", "stars-0"}, {"stars", 3}, {"levelId", 20 + hour / 4}});
+      phone.Call(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 12 + hour / 4}});
+    }
+    see(phone.Call(StarPath("status"), {{"featureId", "stars-0"}})["competitors"]);
+    see(phone.Call(DashPath("status"), {{"featureId", "dash-0"}})["competitors"]);
+    const JsonValue tickets = phone.Call("/game/v1/tournament/get", reference);
+    see(Hashtable{{"entries", tickets["entries"]}, {"users", tickets["users"]}});
+  }
+  return seen;
+}
+
+// A script that plays the same steps against a service of the same seed sees the same opponents, with the same names
+// and scores, every time; without a seed, as for players, no one can foresee them.
+TEST(CompetitionOpponents, TheSameSeedAndStepsMeetTheSameOpponents) {
+  TemporaryFolder folder;
+  const std::vector<std::string> first = StandingsOfADay(folder / "first", 7);
+  EXPECT_EQ(StandingsOfADay(folder / "again", 7), first);
+
+  const auto lastDiffer = [](const std::vector<std::string>& one, const std::vector<std::string>& other) {
+    for (size_t step = one.size() - 3; step < one.size(); ++step) EXPECT_NE(one[step], other[step]) << step;
+  };
+  lastDiffer(first, StandingsOfADay(folder / "other", 8));
+  lastDiffer(StandingsOfADay(folder / "unseeded", std::nullopt),
+             StandingsOfADay(folder / "unseeded again", std::nullopt));
+}
+
 // How often a player who keeps a steady pace takes a prize against a group of opponents.
 double PrizeRate(const competition::Rules& rules, int64_t length, int score, int prizes, bool denseRanks) {
   base::RandomGenerator seeds(11);

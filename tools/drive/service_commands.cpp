@@ -50,6 +50,8 @@ int StartService(Driver& driver) {
       .assetFolder = Resources::Folder(),
       .constant = Constants::Get,
       .clock = [] { return DateTime::UtcNow().ToUnixSeconds(); },
+      // The same script meets the same opponents, as it plays the same game.
+      .standInSeed = static_cast<uint64_t>(driver.options.seed),
   });
 
   driver.stats.serviceHeapBytes = [server] { return server->service.database.HeapBytes(); };
