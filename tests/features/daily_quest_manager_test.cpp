@@ -27,18 +27,6 @@ using testing::IsEmpty;
 using testing::Pair;
 using State = DailyQuestManager::PersistableState;
 
-class Databases final : public progression::ILevelDatabaseCollection {
- public:
-  void RegisterLevelDatabaseListener(const std::string& map) override { listened.push_back(map); }
-  void UpdateLevelDatabasesIfAvailable() override {}
-  std::shared_ptr<progression::LevelDatabase> GetLevelDatabase(const progression::MapIdentifier& map) override {
-    return map == progression::MapIdentifier::Main ? main : nullptr;
-  }
-  // Level 10 is index 10, behind the gate at index 5.
-  std::shared_ptr<progression::MainLevelDatabase> main = progression::MakeDatabase("LLLLLGLLLLLLLLLLLLLLLL");
-  std::vector<std::string> listened;
-};
-
 // 25 days: coins on each, a booster on day 3, a bronze ticket on day 10 and a chest on day 5.
 DailyQuestConfig Chain(int days = DailyQuestManager::TOTAL_DAILY_QUESTS) {
   DailyQuestConfig config{.InUse = true, .LevelRequiredForDailyQuests = 9, .DailyQuestSkipPrice = 300};
@@ -78,7 +66,8 @@ struct DailyQuestTest : testing::Test {
   FreshPreferences freshPreferences;
   std::shared_ptr<puzzle::GameEventManager> events = puzzle::GameEventManager::CreateInstance();
   FakeConfiguration configuration;
-  Databases databases;
+  // Level 10 is index 10, behind the gate at index 5.
+  progression::FakeLevelDatabases databases{"LLLLLGLLLLLLLLLLLLLLLL"};
   progression::FakeMainProgression progress;
   BadgeManager badges;
   CelebrationManager celebrations;

@@ -22,16 +22,6 @@ using testing::IsEmpty;
 using State = VipManager::PersistableState;
 using enum puzzle::StartBoosterType;
 
-class Databases final : public progression::ILevelDatabaseCollection {
- public:
-  void RegisterLevelDatabaseListener(const std::string&) override {}
-  void UpdateLevelDatabasesIfAvailable() override {}
-  std::shared_ptr<progression::LevelDatabase> GetLevelDatabase(const progression::MapIdentifier& map) override {
-    return map == progression::MapIdentifier::Main ? main : nullptr;
-  }
-  std::shared_ptr<progression::MainLevelDatabase> main = progression::MakeDatabase(std::string(130, 'L'));
-};
-
 class Popups final : public map::IMapPopupManager {
  public:
   bool IsPopupFlowRunning() const override { return false; }
@@ -69,7 +59,7 @@ struct Game {
   SaveGame save;
   FakeStore store;
   Popups popups;
-  Databases databases;
+  progression::FakeLevelDatabases databases{std::string(130, 'L')};
   CelebrationManager celebrations;
   std::shared_ptr<economy::ShopManager> shop;
   std::unique_ptr<VipManager> vip;

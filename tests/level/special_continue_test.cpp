@@ -10,16 +10,6 @@
 namespace tobrin::level {
 namespace {
 
-class Databases final : public progression::ILevelDatabaseCollection {
- public:
-  void RegisterLevelDatabaseListener(const std::string&) override {}
-  void UpdateLevelDatabasesIfAvailable() override {}
-  std::shared_ptr<progression::LevelDatabase> GetLevelDatabase(const progression::MapIdentifier& map) override {
-    return map == progression::MapIdentifier::Main ? main : nullptr;
-  }
-  std::shared_ptr<progression::MainLevelDatabase> main = progression::MakeDatabase("LLLLLLLLLGLLLLL");
-};
-
 struct SpecialContinueTest : testing::Test {
   SpecialContinueTest() { progression::RegisterLevelTypes(); }
 
@@ -43,7 +33,7 @@ struct SpecialContinueTest : testing::Test {
   }
 
   FakeConfiguration configuration;
-  Databases databases;
+  progression::FakeLevelDatabases databases{"LLLLLLLLLGLLLLL"};
   progression::FakeMainProgression progress;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "fixtures/economy/save_game.h"
 #include "fixtures/platform/fakes.h"
 #include "progression/gates/gate_manager.h"
+#include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"
 #include "progression/types.h"
 #include "puzzle/types.h"
@@ -50,6 +52,19 @@ inline std::shared_ptr<MainLevelDatabase> MakeDatabase(std::string_view entries,
   database->maxSupportedHumanLevel = human;
   return database;
 }
+
+// The level databases of a test: the main map's alone, made from its entries as MakeDatabase reads them.
+struct FakeLevelDatabases final : ILevelDatabaseCollection {
+  explicit FakeLevelDatabases(std::string_view entries) : main(MakeDatabase(entries)) {}
+  void RegisterLevelDatabaseListener(const std::string& map) override { listened.push_back(map); }
+  void UpdateLevelDatabasesIfAvailable() override {}
+  std::shared_ptr<LevelDatabase> GetLevelDatabase(const MapIdentifier& map) override {
+    return map == MapIdentifier::Main ? main : nullptr;
+  }
+
+  std::shared_ptr<MainLevelDatabase> main;
+  std::vector<std::string> listened;  // the maps whose databases were asked to be followed
+};
 
 class FakeProgressionData final : public MainProgressionManager::IDataProvider {
  public:
