@@ -1,7 +1,7 @@
 #include "accounts/types.h"
 
-#include "accounts/account/account_views.h"
 #include "accounts/apple/apple_signin.h"
+#include "accounts/authentication/account_views.h"
 #include "accounts/authentication/login.h"
 #include "accounts/authentication/logout.h"
 #include "accounts/profile/profile.h"

@@ -4,10 +4,10 @@
 
 #include "app/debugging/frame_log.h"
 #include "app/game.h"
-#include "engine/app/application.h"
 #include "engine/app/game_window.h"
 #include "engine/audio/audio_device.h"
 #include "engine/render/screen.h"
+#include "engine/system/application.h"
 
 using namespace tobrin;
 

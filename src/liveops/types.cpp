@@ -1,9 +1,9 @@
 #include "liveops/types.h"
 
 #include "liveops/analytics/feature_analytics.h"
-#include "liveops/composition/dummy_feature_handler.h"
 #include "liveops/composition/feature_manager_system.h"
 #include "liveops/data/persistable_state.h"
+#include "liveops/manager/dummy_feature_handler.h"
 
 namespace tobrin::liveops {
 

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "accounts/account/account_views.h"
+#include "accounts/authentication/account_views.h"
 #include "accounts/authentication/authentication_system.h"
 #include "accounts/authentication/login.h"
 #include "accounts/authentication/logout.h"

@@ -3,8 +3,8 @@
 #include "analytics/client/standard_events.h"
 #include "analytics_fixture.h"
 #include "base/files.h"
-#include "engine/app/application.h"
 #include "engine/storage/preferences.h"
+#include "engine/system/application.h"
 #include "platform/lifecycle/activity_manager.h"
 #include "platform/storage/player_prefs.h"
 

@@ -4,11 +4,11 @@
 
 #include "app/boot/initialization_objects.h"
 #include "app/game.h"
-#include "engine/app/application.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/system/application.h"
 #include "fixtures/base/fixtures.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/lifecycle/activity_manager.h"

@@ -5,8 +5,8 @@
 
 #include "app/game.h"
 #include "boot/fibers/fiber.h"
-#include "engine/app/application.h"
 #include "engine/scene/scene.h"
+#include "engine/system/application.h"
 #include "fixtures/base/fixtures.h"
 #include "map/popups/map_popup_manager.h"
 #include "map/popups/player_consent_popup.h"

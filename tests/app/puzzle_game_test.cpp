@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "app/providers/puzzle_game_implementation.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "fixtures/base/fixtures.h"
 #include "sdk/activity/desktop_activity.h"
 #include "views/manager/ui_view_manager.h"

@@ -1,11 +1,11 @@
 #include "app/game.h"
 #include "app/splash/android_splash.h"
-#include "engine/app/application.h"
 #include "engine/app/frame_loop.h"
 #include "engine/assets/resources.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/system/application.h"
 #include "fixtures/base/fixtures.h"
 #include "sdk/activity/desktop_activity.h"
 

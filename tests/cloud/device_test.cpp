@@ -1,7 +1,7 @@
 #include "base/hash.h"
 #include "cloud/client.h"
 #include "cloud/device/device_registrator.h"
-#include "engine/app/system_language.h"
+#include "engine/system/system_language.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"

@@ -9,7 +9,7 @@
 #include "fixtures/engine/test_content.h"
 #include "fixtures/liveops/mock_features.h"
 #include "fixtures/platform/fakes.h"
-#include "liveops/composition/dummy_feature_handler.h"
+#include "liveops/manager/dummy_feature_handler.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/progression_fixture.h"
 

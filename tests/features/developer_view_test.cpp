@@ -4,8 +4,8 @@
 
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
-#include "engine/app/application.h"
 #include "engine/storage/preferences.h"
+#include "engine/system/application.h"
 #include "features/types.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/die_and_restart.h"

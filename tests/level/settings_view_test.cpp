@@ -3,13 +3,13 @@
 #include <gmock/gmock.h>
 
 #include "accounts/account/account.h"
-#include "accounts/account/account_views.h"
+#include "accounts/authentication/account_views.h"
 #include "accounts/authentication/authentication.h"
 #include "analytics/privacy/age_info.h"
 #include "boot/managers/manager_repository.h"
-#include "engine/app/application.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/system/application.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/level/level_screens.h"

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "boot/fibers/fiber.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "fixtures/platform/fakes.h"
 #include "map/doodads/game_features_manager.h"
 #include "map/popups/live_version_update_manager.h"

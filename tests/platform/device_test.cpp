@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "engine/app/application.h"
 #include "engine/overlay/system_overlay.h"
+#include "engine/system/application.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frames.h"
 #include "platform/device/activity_android.h"

@@ -1,6 +1,6 @@
 #include "platform/store/store_launcher.h"
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "platform/device/system_info_helper.h"
 
 namespace tobrin::platform::AppStoreLauncher {

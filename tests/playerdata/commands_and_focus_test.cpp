@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/base/throws_with.h"
 #include "fixtures/economy/save_game.h"

@@ -1,4 +1,4 @@
-#include "progression/main/main_map_features.h"
+#include "progression/hard/main_map_features.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "base/files.h"
-#include "engine/app/application.h"
 #include "engine/overlay/system_overlay.h"
+#include "engine/system/application.h"
 #include "fixtures/base/fixtures.h"
 #include "sdk/activity/desktop_activity.h"
 #include "sdk/crashes/desktop_crashes.h"

@@ -1,6 +1,6 @@
 #include "fixtures/ui/ui_fixture.h"
-#include "ui/common/ui_project_settings.h"
 #include "ui/common/ui_utility.h"
+#include "ui/settings/ui_project_settings.h"
 
 namespace tobrin {
 namespace {

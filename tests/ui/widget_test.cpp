@@ -1,7 +1,7 @@
 #include "engine/assets/resources.h"
 #include "fixtures/engine/test_content.h"
 #include "fixtures/ui/ui_fixture.h"
-#include "ui/common/ui_project_settings.h"
+#include "ui/settings/ui_project_settings.h"
 #include "ui/sprites/sprite_variants.h"
 #include "ui/widgets/modifiers.h"
 #include "ui/widgets/quads.h"

@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
 #include "accounts/account/account.h"
-#include "accounts/account/account_views.h"
+#include "accounts/authentication/account_views.h"
 #include "accounts/authentication/authentication_system.h"
 #include "accounts/authentication/login.h"
 #include "accounts/authentication/logout.h"

@@ -10,13 +10,13 @@
 #include "base/text.h"
 #include "core/random/random_helper.h"
 #include "core/tools/thread_enumerator.h"
-#include "engine/app/application.h"
 #include "engine/app/game_window.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_window.h"
 #include "engine/net/web_request.h"
 #include "engine/render/texture.h"
 #include "engine/scene/random.h"
+#include "engine/system/application.h"
 #include "engine/video/video_player.h"
 
 namespace tobrin::drive {

@@ -6,8 +6,8 @@
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "drive/extensions.h"
-#include "engine/app/application.h"
 #include "engine/scene/scene.h"
+#include "engine/system/application.h"
 #include "views/localization/l.h"
 
 namespace tobrin::drive {

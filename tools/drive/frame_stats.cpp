@@ -10,7 +10,7 @@
 #endif
 #endif
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "fixtures/allocation_counter.h"
 #include "ui/input/ui_camera.h"
 #include "views/animation/transition_animation.h"

@@ -9,7 +9,7 @@
 #include "app/game.h"
 #include "base/text.h"
 #include "drive/extensions.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 
 using namespace tobrin;
 

@@ -7,7 +7,7 @@
 #include "analytics/privacy/age_info_views.h"
 #include "base/random.h"
 #include "drive/extensions.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "ui/common/ui_host.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/ui_button.h"

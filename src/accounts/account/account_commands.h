@@ -8,6 +8,7 @@
 #include "accounts/profile/profile_synchronization.h"
 #include "cloud/device/cloud_device.h"
 #include "cloud/external/external_account.h"
+#include "cloud/sync/device_registration.h"
 #include "cloud/user/cloud_user.h"
 #include "cloud/user/friends.h"
 #include "platform/analytics/analytics.h"

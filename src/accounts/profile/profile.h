@@ -8,7 +8,7 @@
 #include "base/json.h"
 #include "base/type_builder.h"
 #include "core/json/json_serializer.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "platform/storage/local_storage_object.h"
 
 // The player's public face at the web service: a name, an avatar and a table that other players may read.

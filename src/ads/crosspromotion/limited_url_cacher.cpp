@@ -5,8 +5,8 @@
 #include "ads/crosspromotion/asset_check.h"
 #include "base/files.h"
 #include "core/files/digests.h"
-#include "engine/app/application.h"
 #include "engine/net/web_request.h"
+#include "engine/system/application.h"
 #include "platform/logging/log.h"
 
 namespace tobrin::ads::CrossPromotion {

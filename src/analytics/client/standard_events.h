@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/system_language.h"
+#include "engine/system/system_language.h"
 #include "platform/analytics/analytics.h"
 #include "platform/device/system_info.h"
 

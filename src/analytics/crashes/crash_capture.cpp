@@ -1,10 +1,10 @@
 #include "analytics/crashes/crash_capture.h"
 
 #include "boot/fibers/fiber_ctrl.h"
-#include "engine/app/application.h"
 #include "engine/net/web_request.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/scene/scene.h"
+#include "engine/system/application.h"
 #include "platform/device/activity_android.h"
 #include "platform/logging/log.h"
 #include "views/localization/l.h"

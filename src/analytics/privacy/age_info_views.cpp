@@ -4,7 +4,7 @@
 
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "platform/constants/constants.h"
 #include "platform/facade/puzzle_game.h"
 #include "ui/controls/ui_button.h"

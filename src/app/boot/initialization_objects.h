@@ -19,7 +19,7 @@
 #include "cloud/pipeline/core_system.h"
 #include "cloud/web/quorvel_request.h"
 #include "economy/shop/shop_manager.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "features/celebrations/celebration_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"

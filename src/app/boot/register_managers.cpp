@@ -1,5 +1,5 @@
 #include "accounts/account/account.h"
-#include "accounts/account/account_views.h"
+#include "accounts/authentication/account_views.h"
 #include "accounts/authentication/authentication.h"
 #include "ads/system/ads_system.h"
 #include "analytics/attribution/external_analytics.h"

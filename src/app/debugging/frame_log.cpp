@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "ui/input/ui_camera.h"
 #include "views/manager/ui_view_manager.h"
 

@@ -9,7 +9,7 @@
 #include "base/date_time.h"
 #include "base/routine.h"
 #include "boot/composition/system_builder.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "platform/analytics/analytics.h"
 
 // What must be on the device before some content can be shown. The service fetches what is missing, and deletes what

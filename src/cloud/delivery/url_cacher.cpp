@@ -5,8 +5,8 @@
 #include "base/text.h"
 #include "cloud/delivery/delivery_events.h"
 #include "core/files/digests.h"
-#include "engine/app/application.h"
 #include "engine/net/web_request.h"
+#include "engine/system/application.h"
 
 namespace tobrin::cloud {
 namespace {

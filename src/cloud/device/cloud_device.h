@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "base/routine.h"
 #include "base/type.h"
 
 namespace tobrin::cloud {
@@ -29,13 +28,6 @@ class IDeviceState {
   virtual ~IDeviceState() = default;
   // No request is sent as the device until it has registered anew.
   virtual void ResetDevice() = 0;
-};
-
-class IDeviceRegistrator {
- public:
-  virtual ~IDeviceRegistrator() = default;
-  // Registers when there is a reason to, and applies the answer at once. A failure changes nothing.
-  virtual Routine CreateOrUpdateDevice() = 0;
 };
 
 }  // namespace tobrin::cloud

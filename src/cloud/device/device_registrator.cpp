@@ -2,7 +2,7 @@
 
 #include "base/hash.h"
 #include "base/text.h"
-#include "engine/app/system_language.h"
+#include "engine/system/system_language.h"
 
 namespace tobrin::cloud {
 namespace {

@@ -8,6 +8,7 @@
 #include "cloud/api/devices.h"
 #include "cloud/device/cloud_device.h"
 #include "cloud/sync/cloud_synchronizable.h"
+#include "cloud/sync/device_registration.h"
 #include "platform/device/system_info.h"
 #include "platform/notifications/push_notification.h"
 #include "platform/storage/local_storage_object.h"

@@ -7,6 +7,7 @@
 #include "cloud/request/cloud_request.h"
 #include "cloud/request/targeting_parameters.h"
 #include "cloud/sync/cloud_synchronizable.h"
+#include "cloud/sync/device_registration.h"
 #include "platform/device/system_info.h"
 #include "platform/notifications/push_notification.h"
 

@@ -2,7 +2,7 @@
 
 #include "cloud/pipeline/cloud_url.h"
 #include "cloud/pipeline/request_runner.h"
-#include "engine/app/system_language.h"
+#include "engine/system/system_language.h"
 
 namespace tobrin::cloud {
 namespace {

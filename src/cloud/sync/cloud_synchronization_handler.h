@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cloud/device/cloud_device.h"
 #include "cloud/sync/cloud_synchronizable.h"
+#include "cloud/sync/device_registration.h"
 #include "platform/lifecycle/life_cycle_events.h"
 
 namespace tobrin::cloud {

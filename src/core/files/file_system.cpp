@@ -14,8 +14,8 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "engine/app/application.h"
 #include "engine/assets/resources.h"
+#include "engine/system/application.h"
 
 namespace tobrin::core {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/tools/engine_wrappers.h"
 
-#include "engine/app/application.h"
 #include "engine/net/web_request.h"
+#include "engine/system/application.h"
 
 namespace tobrin::core {
 

@@ -4,7 +4,7 @@
 
 #include "base/hash.h"
 #include "base/text.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 
 namespace tobrin::core::URLHelper {
 

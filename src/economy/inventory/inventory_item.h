@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 
 namespace tobrin::economy {
 

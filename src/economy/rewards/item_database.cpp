@@ -8,8 +8,8 @@
 #include "economy/inventory/inventory_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
-#include "ui/common/ui_project_settings.h"
 #include "ui/elements/ui_element.h"
+#include "ui/settings/ui_project_settings.h"
 #include "views/localization/l.h"
 
 namespace tobrin::economy {

@@ -7,8 +7,8 @@
 
 #include "economy/inventory/inventory_item.h"
 #include "economy/purchasing/in_app_purchase.h"
-#include "engine/assets/asset.h"
 #include "engine/assets/template.h"
+#include "engine/scene/asset.h"
 #include "platform/assets/singleton_asset.h"
 
 namespace tobrin::economy {

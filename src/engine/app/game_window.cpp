@@ -8,9 +8,9 @@
 
 #include "base/diagnostics.h"
 #include "base/text.h"
-#include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
+#include "engine/system/application.h"
 
 namespace tobrin::engine {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "base/math.h"
 #include "base/type.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 
 namespace tobrin::engine {
 

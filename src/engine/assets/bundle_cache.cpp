@@ -5,9 +5,9 @@
 #include "base/diagnostics.h"
 #include "base/files.h"
 #include "base/hash.h"
-#include "engine/app/application.h"
 #include "engine/assets/resources.h"
 #include "engine/net/web_request.h"
+#include "engine/system/application.h"
 
 namespace tobrin::engine {
 namespace {

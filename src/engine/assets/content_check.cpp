@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "base/type_registry.h"
 #include "engine/assets/asset_library.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/template.h"
-#include "engine/skeleton/rig_asset.h"
 
 namespace tobrin::engine {
 namespace {
@@ -26,6 +26,17 @@ void FindEmpty(const Type& type, void* value, const std::string& label, std::vec
   }
 }
 
+// The type that reads files of that extension, among the registered ones. A rig's lies above the assets.
+const Type& FormatOf(std::string_view extension) {
+  for (const TypeRegistry::Module& module : TypeRegistry::Global().Modules()) {
+    for (const Type* type : module.types) {
+      const auto* format = type->marks.Find<AssetFormat>();
+      if (format && format->extension == extension) return *type;
+    }
+  }
+  throw KeyError(fmt::format("no registered type reads {} files", extension));
+}
+
 void CheckData(AssetLibrary& library, const std::string& path) {
   const auto asset = library.Load<Asset>(path);
   const std::vector<std::string> faults = FindContentFaults(asset, *Instance::Of(asset).type);
@@ -36,7 +47,7 @@ void CheckData(AssetLibrary& library, const std::string& path) {
 void CheckFile(AssetLibrary& library, const std::filesystem::path& file) {
   const std::string path = std::filesystem::path(file).replace_extension();
   if (file.extension() == ".atlas") library.Load<Atlas>(path);
-  if (file.extension() == ".skel") library.Load<RigAsset>(path);
+  if (file.extension() == ".skel") library.Load(path, FormatOf(".skel"));
   if (file.extension() == ".data") CheckData(library, path);
   if (file.extension() == ".template" && file.parent_path() != "Shorthands") library.Load<Template>(path)->Check();
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/content_node.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 
 namespace tobrin::engine {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/type.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 
 namespace tobrin::engine {
 

@@ -6,7 +6,7 @@
 
 #include "base/content_node.h"
 #include "base/type.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 
 // Content is parsed, checked and resolved once, into plans that then only assign.
 namespace tobrin::engine {

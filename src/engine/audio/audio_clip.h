@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/type.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 
 namespace tobrin::engine {
 

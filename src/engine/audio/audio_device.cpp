@@ -9,7 +9,7 @@
 #include <SDL.h>
 
 #include "base/diagnostics.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 
 namespace tobrin::engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/net/curl_library.h"
 
 #include "base/error.h"
-#include "engine/app/shared_library.h"
+#include "engine/system/shared_library.h"
 
 namespace tobrin::engine {
 namespace {

@@ -8,7 +8,7 @@ namespace tobrin::engine {
 
 // The functions of libcurl that the transfers call. The library is opened by the first request, on the thread that
 // runs the transfers, instead of with the program: it brings two dozen libraries of its own, for protocols and logins
-// that the game never uses, and the first frame would wait for them (engine/app/shared_library.h).
+// that the game never uses, and the first frame would wait for them (engine/system/shared_library.h).
 struct CurlLibrary {
   // Opens it the first time, and sets it up for every thread; throws IoError when the system has none.
   static const CurlLibrary& Get();

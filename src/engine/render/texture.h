@@ -12,8 +12,8 @@
 #include "base/math.h"
 #include "base/routine.h"
 #include "base/type.h"
-#include "engine/assets/asset.h"
 #include "engine/render/image.h"
+#include "engine/scene/asset.h"
 
 namespace tobrin::engine {
 

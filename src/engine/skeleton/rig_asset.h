@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/type.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "engine/skeleton/skeleton_data.h"
 
 namespace tobrin::engine {

@@ -11,7 +11,7 @@
 #include "base/event.h"
 #include "base/math.h"
 #include "base/type.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 
 namespace tobrin::engine {
 

@@ -9,7 +9,7 @@
 #include <vorbis/codec.h>
 
 #include "base/error.h"
-#include "engine/app/shared_library.h"
+#include "engine/system/shared_library.h"
 
 namespace tobrin::engine {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr int kHeaderPackets = 3;
 
 // The functions of libtheoradec, which is opened with the first film instead of with the game: it brings a drawing
-// library and a dozen more along, and no start needs them (engine/app/shared_library.h).
+// library and a dozen more along, and no start needs them (engine/system/shared_library.h).
 struct Theora {
   static const Theora& Get() {
     static const Theora theora(SharedLibrary("libtheoradec.so.1"));

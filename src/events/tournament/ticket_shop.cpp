@@ -20,7 +20,7 @@
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/tournament/tournament_sprites.h"
 #include "level/screens/landscape_placement.h"
-#include "shop/purchase/purchase_views.h"
+#include "shop/overlay/purchase_acknowledgement_view.h"
 #include "ui/input/ui_camera.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/sprites/ui_sprite.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/event.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "map/buttons/map_bar_buttons.h"
 #include "platform/configuration/configuration_manager.h"
 #include "playerdata/settings/settings_provider.h"

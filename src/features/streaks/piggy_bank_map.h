@@ -4,9 +4,9 @@
 
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
-#include "engine/assets/asset.h"
 #include "engine/assets/template.h"
 #include "engine/scene/animation_curve.h"
+#include "engine/scene/asset.h"
 #include "engine/skeleton/animated_rig.h"
 #include "features/streaks/piggy_bank.h"
 #include "map/sidebuttons/side_buttons_area.h"

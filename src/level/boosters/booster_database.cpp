@@ -6,7 +6,7 @@
 
 #include "base/type_builder.h"
 #include "platform/database/database.h"
-#include "ui/common/ui_project_settings.h"
+#include "ui/settings/ui_project_settings.h"
 #include "ui/sprites/ui_atlas.h"
 
 namespace tobrin::level {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "level/boosters/boost_manager.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/level/start_booster_type.h"

@@ -20,7 +20,7 @@
 #include "level/story/first_time_user_experience.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
-#include "progression/main/main_map_features.h"
+#include "progression/hard/main_map_features.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "shop/lives/lives_manager.h"

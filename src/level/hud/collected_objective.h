@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/routine.h"
-#include "engine/assets/asset.h"
 #include "engine/assets/template.h"
 #include "engine/scene/animation_curve.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 #include "puzzle/board/board_host.h"
 #include "puzzle/level/piece_type.h"

@@ -1,7 +1,7 @@
 #include "level/screens/settings_view.h"
 
 #include "accounts/account/account.h"
-#include "accounts/account/account_views.h"
+#include "accounts/authentication/account_views.h"
 #include "accounts/authentication/authentication.h"
 #include "base/error.h"
 #include "base/type_builder.h"

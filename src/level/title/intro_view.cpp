@@ -6,15 +6,15 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
-#include "engine/app/application.h"
 #include "engine/render/screen.h"
+#include "engine/system/application.h"
 #include "level/flow/game_flow.h"
 #include "level/story/cinematic_view.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
 #include "platform/sound/game_music_manager.h"
 #include "progression/main/main_progression.h"
-#include "ui/common/ui_host.h"
+#include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -88,7 +88,7 @@ Routine IntroView::HideLoginButtonCr() {
 }
 
 void IntroView::OnUpdate() {
-  if (UIHost::IsEscapeKeyDownAndAvailable(Owner().Layer())) FiberCtrl::Pool().Run(AskToQuit());
+  if (UICamera::IsEscapeKeyDownAndAvailable(Owner().Layer())) FiberCtrl::Pool().Run(AskToQuit());
   fiber.Step();
 }
 

@@ -3,7 +3,6 @@
 #include "base/text.h"
 #include "cloud/delivery/url_cacher.h"
 #include "liveops/cloud/features_cloud.h"
-#include "liveops/composition/dummy_feature_handler.h"
 #include "liveops/merge/feature_merge.h"
 #include "platform/storage/local_storage_string.h"
 #include "views/animation/transition_animation.h"
@@ -21,23 +20,6 @@ std::string ListIds(const FeatureList& list) {
 }
 
 }  // namespace
-
-void DummyFeatureHandler::Describe(TypeBuilder<DummyFeatureHandler>& type) {
-  type.Base<IFeatureTypeHandler>()
-      .Mark(DisplayNameAttribute{"Dummy"})
-      .Mark(VersionDescriptionAttribute{"This is a dummy description"});
-}
-
-DummyFeatureHandler::DummyFeatureHandler(IFeatureManager& featureManager) : featureManager(featureManager) {
-  featureManager.OnFeatureListUpdated.Add(this, &DummyFeatureHandler::AttemptToActivateFeatures);
-}
-
-void DummyFeatureHandler::AttemptToActivateFeatures() {
-  const HandlerPtr self = SharedFrom(*this);
-  for (const FeaturePtr& record : featureManager.GetAvailableFeatures(*this)) {
-    if (featureManager.CanActivateFeature(*this, record)) featureManager.ActivateFeature(self, record);
-  }
-}
 
 void FeatureSyncPoints::Describe(TypeBuilder<FeatureSyncPoints>& type) { type.Base<IFeatureSyncPoints>(); }
 

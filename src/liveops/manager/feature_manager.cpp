@@ -4,8 +4,8 @@
 
 #include "base/text.h"
 #include "liveops/cloud/features_cloud.h"
-#include "liveops/composition/dummy_feature_handler.h"
 #include "liveops/data/meta_data_reader.h"
+#include "liveops/manager/dummy_feature_handler.h"
 
 namespace tobrin::liveops {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "base/type_builder.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "platform/configuration/records.h"
 #include "platform/device/system_info_helper.h"
 #include "views/dialogs/stock_views.h"

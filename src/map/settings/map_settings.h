@@ -6,8 +6,8 @@
 
 #include "base/content_node.h"
 #include "base/math.h"
-#include "engine/assets/asset.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/scene/asset.h"
 #include "progression/levels/map_identifier.h"
 
 namespace tobrin::map {

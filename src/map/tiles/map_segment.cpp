@@ -4,7 +4,7 @@
 #include "engine/assets/resources.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/bundles/shared_pictures.h"
-#include "map/streaming/map_streamer_collection.h"
+#include "map/settings/map_streamer_collection_interface.h"
 #include "ui/widgets/quads.h"
 
 namespace tobrin::map {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/assets/asset.h"
 #include "engine/scene/animation_curve.h"
+#include "engine/scene/asset.h"
 
 namespace tobrin::platform {
 

@@ -4,9 +4,7 @@
 
 namespace tobrin::platform {
 
-void Database::Describe(TypeBuilder<Database>& type) {
-  type.Base<Asset>().Field("curves", &Database::curves).Field("sounds", &Database::sounds);
-}
+void Database::Describe(TypeBuilder<Database>& type) { type.Base<Asset>().Field("curves", &Database::curves); }
 
 Database& Database::Instance() {
   static const std::shared_ptr<Database> instance = Resources::Require<Database>("Database");

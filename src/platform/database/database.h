@@ -17,7 +17,7 @@ class Database final : public Asset {
   static Database& Instance();
 
   static const CurvesDatabase& Curves() { return *Instance().curves; }
-  static SoundDatabase& Sounds() { return *Instance().sounds; }
+  static SoundDatabase& Sounds() { return SoundDatabase::Instance(); }
 
   // The table of a module further up: `Get<PiecesDatabase>()` is content/data/Database/PiecesDatabase.yaml.
   template <class Table>
@@ -29,7 +29,6 @@ class Database final : public Asset {
   const Asset& Get(const Type& type);
 
   std::shared_ptr<CurvesDatabase> curves;
-  std::shared_ptr<SoundDatabase> sounds;
   std::map<const Type*, std::shared_ptr<Asset>> tables;
 };
 

@@ -8,7 +8,7 @@
 #include "base/date_time.h"
 #include "base/diagnostics.h"
 #include "base/text.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 
 namespace tobrin::platform {
 namespace {

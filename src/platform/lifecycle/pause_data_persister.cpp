@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "boot/fibers/fiber_ctrl.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 
 namespace tobrin::platform {
 

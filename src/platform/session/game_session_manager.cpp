@@ -1,8 +1,8 @@
 #include "platform/session/game_session_manager.h"
 
 #include "base/date_time.h"
-#include "engine/app/application.h"
 #include "engine/scene/component.h"
+#include "engine/system/application.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/device/system_info_helper.h"
 #include "platform/storage/player_prefs.h"

@@ -1,6 +1,6 @@
 #include "platform/sound/game_music_manager.h"
 
-#include "platform/database/database.h"
+#include "platform/sound/sound_database.h"
 #include "platform/storage/player_prefs.h"
 
 namespace tobrin::platform {
@@ -46,7 +46,7 @@ void GameMusicManager::SetSoundEffectsActive(bool active) {
 }
 
 void GameMusicManager::SetBackgroundMusic(SoundDefinition* music) {
-  if (music && music != &Database::Sounds().ShopBackgroundMusic) currentBackgroundMusic = music;
+  if (music && music != &SoundDatabase::Instance().ShopBackgroundMusic) currentBackgroundMusic = music;
   if (!backgroundMusic) return;
   backgroundMusic->SetClip(music ? music->GetRandom().Clip : nullptr);
   backgroundMusic->SetVolume(music ? music->sound.Volume : 0);

@@ -5,14 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/singleton_asset.h"
 #include "platform/sound/multi_track.h"
 #include "platform/sound/sound_definition.h"
 
 namespace tobrin::platform {
 
-// Every sound of the game, and the singers' songs.
-class SoundDatabase final : public Asset {
+// Every sound of the game, and the singers' songs: content/data/Database/SoundDatabase.yaml. The rest of the game
+// reaches it through the tables' way in, Database::Sounds().
+class SoundDatabase final : public SingletonAsset<SoundDatabase> {
  public:
+  static constexpr std::string_view kSingletonAssetPath = "Assets/[Database]/Resources/Database/SoundDatabase.asset";
   // A piece that joins a chain sounds at the base pitch plus an interval for each piece in it.
   static constexpr float kLarvaPitchBase = 0.6f;
   static constexpr float kLarvaPitchInterval = 0.05f;

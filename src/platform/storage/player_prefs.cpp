@@ -6,9 +6,9 @@
 #include "base/date_time.h"
 #include "base/diagnostics.h"
 #include "base/hash.h"
-#include "engine/app/application.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/preferences.h"
+#include "engine/system/application.h"
 #include "platform/constants/constants.h"
 
 namespace tobrin::platform {

@@ -2,7 +2,7 @@
 
 #include "base/files.h"
 #include "base/type_builder.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 
 namespace tobrin::playerdata {

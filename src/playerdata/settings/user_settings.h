@@ -80,40 +80,6 @@ class IUserSettings {
   virtual void AddMergeDependency(const Type& provider, const Type& dependency) = 0;
 };
 
-// The four narrow views that the save-game synchroniser takes of the store.
-class IChangeDetector {
- public:
-  virtual ~IChangeDetector() = default;
-  // False when no cloud copy is cached.
-  virtual bool AnyLocalChanges() = 0;
-  // Paths such as "privateSettings.co" to set and to unset to turn the cached copy into the local one.
-  virtual void GetChanges(Hashtable& valuesToSet, Hashtable& valuesToUnset) = 0;
-};
-
-class ICloudDataCache {
- public:
-  virtual ~ICloudDataCache() = default;
-  virtual bool HasCachedData() const = 0;
-  virtual const std::optional<cloud::UserSettingsDTO>& Get() const = 0;
-  virtual void Set(std::optional<cloud::UserSettingsDTO> data) = 0;
-};
-
-class IDataMerger {
- public:
-  virtual ~IDataMerger() = default;
-  virtual void MergeLocalWithData(const cloud::UserSettingsDTO& data) = 0;
-};
-
-class ILocalDataCache {
- public:
-  virtual ~ILocalDataCache() = default;
-  virtual Hashtable GetPrivateSettings() = 0;
-  virtual Hashtable GetPublicSettings() = 0;
-  virtual void SetPrivateSettings(const Hashtable& settings) = 0;
-  virtual void SetPublicSettings(const Hashtable& settings) = 0;
-  virtual void Save() = 0;
-};
-
 template <class T>
 class IUserSettingsGetter {
  public:

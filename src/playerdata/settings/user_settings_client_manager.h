@@ -12,6 +12,7 @@
 #include "playerdata/settings/user_settings.h"
 #include "playerdata/settings/user_settings_upgrader.h"
 #include "playerdata/sync/cloud_synchronizer.h"
+#include "playerdata/sync/store_views.h"
 
 namespace tobrin::playerdata {
 

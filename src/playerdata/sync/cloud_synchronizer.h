@@ -12,9 +12,9 @@
 #include "cloud/sync/cloud_synchronizable.h"
 #include "platform/analytics/analytics.h"
 #include "platform/lifecycle/life_cycle_events.h"
-#include "playerdata/settings/user_settings.h"
 #include "playerdata/sync/compatibility.h"
 #include "playerdata/sync/save_game_sync.h"
+#include "playerdata/sync/store_views.h"
 #include "playerdata/sync/user_settings_provider.h"
 
 // Keeps the saved game and its cloud copy in step: local changes go up as a patch, the copy comes down once a session,

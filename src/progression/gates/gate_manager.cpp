@@ -7,7 +7,6 @@
 #include "base/error.h"
 #include "base/math.h"
 #include "base/type_builder.h"
-#include "progression/main/main_level_database.h"
 
 namespace tobrin::progression {
 

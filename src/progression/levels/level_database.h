@@ -9,8 +9,8 @@
 
 #include "base/type.h"
 #include "cloud/delivery/bundle_downloader.h"
-#include "engine/assets/asset.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/scene/asset.h"
 #include "platform/database/goal_type.h"
 #include "progression/levels/level_asset.h"
 #include "progression/levels/level_metadata.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/content_node.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "puzzle/level/level.h"
 
 namespace tobrin::puzzle {

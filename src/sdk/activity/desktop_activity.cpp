@@ -8,10 +8,10 @@
 
 #include "base/hash.h"
 #include "base/text.h"
-#include "engine/app/application.h"
-#include "engine/app/system_language.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/render/screen.h"
+#include "engine/system/application.h"
+#include "engine/system/system_language.h"
 
 namespace tobrin::sdk {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "base/files.h"
 #include "base/hash.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 
 namespace tobrin::sdk {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "engine/app/application.h"
 #include "engine/overlay/system_overlay.h"
+#include "engine/system/application.h"
 
 namespace tobrin::sdk {
 namespace {

@@ -5,10 +5,10 @@
 #include "base/diagnostics.h"
 #include "base/hash.h"
 #include "base/text.h"
-#include "engine/app/application.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
+#include "engine/system/application.h"
 
 namespace tobrin::sdk {
 namespace {

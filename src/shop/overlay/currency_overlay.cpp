@@ -13,7 +13,7 @@
 #include "engine/scene/time.h"
 #include "platform/database/database.h"
 #include "shop/coins/coins_animation_helper.h"
-#include "shop/purchase/purchase_views.h"
+#include "shop/overlay/purchase_acknowledgement_view.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
 #include "ui/sprites/ui_sprite.h"

@@ -9,6 +9,7 @@
 #include "economy/shop/shop_manager.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/overlay/purchase_acknowledgement_view.h"
 #include "shop/shop/shop_view.h"
 #include "ui/controls/animated_button.h"
 #include "ui/elements/ui_element.h"
@@ -267,31 +268,6 @@ Routine PurchaseProgressView::PurchaseCurrency() {
 
 void PurchaseProgressView::Dismiss() {
   if (!blockInput && !IsClosing()) Close(purchaseResult);
-}
-
-void PurchaseAcknowledgementView::Describe(TypeBuilder<PurchaseAcknowledgementView>& type) {
-  using T = PurchaseAcknowledgementView;
-  type.Base<views::UIView>()
-      .Field("showDuration", &T::showDuration)
-      .Field("darkFrameSprite", &T::darkFrameSprite)
-      .Field("normalViewSizeY", &T::normalViewSizeY)
-      .Field("extendedViewSizeY", &T::extendedViewSizeY)
-      .Field("backgroundImage", &T::backgroundImage)
-      .Field("adsDescriptionRoot", &T::adsDescriptionRoot);
-}
-
-void PurchaseAcknowledgementView::ViewLoad(const views::ViewParameters&) {
-  adsDescriptionRoot->SetActive(true);
-  backgroundImage->SetSize({backgroundImage->Size().x, extendedViewSizeY});
-  const Vec3 at = backgroundImage->Owner().LocalPosition();
-  backgroundImage->Owner().SetLocalPosition({at.x, (normalViewSizeY - extendedViewSizeY) * 0.5f, at.z});
-}
-
-Routine PurchaseAcknowledgementView::AnimateOut() {
-  co_yield boot::FiberHelper::Wait(showDuration);
-  co_yield boot::FiberHelper::RunParallel(
-      views::UIView::AnimateOut(), views::UIFiberAnimations::FadeAlpha(darkFrameSprite, darkFrameSprite->Alpha(), 0,
-                                                                       0.2f, AnimationCurve::Linear(0, 0, 1, 1)));
 }
 
 void RegisterPurchaseTypes(TypeRegistry& types) {

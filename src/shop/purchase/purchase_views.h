@@ -125,24 +125,6 @@ class PurchaseProgressView final : public views::UIView {
   Fiber purchaseFiber;
 };
 
-// A short thank-you once the coins of a store purchase have arrived. Closes itself with 0.
-class PurchaseAcknowledgementView final : public views::UIView {
- public:
-  static void Describe(TypeBuilder<PurchaseAcknowledgementView>& type);
-
-  float showDuration = 1;
-  Ref<ui::UISprite> darkFrameSprite;
-  float normalViewSizeY = 0;
-  float extendedViewSizeY = 0;
-  Ref<ui::UIElement> backgroundImage;
-  Ref<SceneObject> adsDescriptionRoot;
-
- protected:
-  void ViewLoad(const views::ViewParameters& parameters) override;
-  void ViewDidAppear() override { Close(0); }
-  Routine AnimateOut() override;
-};
-
 void RegisterPurchaseTypes(TypeRegistry& types);
 
 }  // namespace tobrin::shop::Purchase

@@ -2,7 +2,7 @@
 
 #include "base/files.h"
 #include "boot/managers/manager_repository.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "platform/logging/log.h"
 #include "platform/storage/player_prefs.h"
 

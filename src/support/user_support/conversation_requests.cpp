@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "economy/purchasing/in_app_purchase.h"
-#include "engine/app/system_language.h"
+#include "engine/system/system_language.h"
 #include "platform/device/system_info.h"
 #include "playerdata/settings/user_settings.h"
 

@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/tools/url_helper.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "support/user_support/screens.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"

@@ -18,7 +18,6 @@ struct UIHost {
   static inline std::function<bool(int layer)> ownsEscapeKey;
 
   static std::string Localize(std::string_view text) { return localize ? localize(text) : std::string(text); }
-  static bool IsEscapeKeyDownAndAvailable(int layer);
 };
 
 // A view, as the elements inside it know it.

@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/scene/scene_object.h"
-#include "ui/widgets/ui_widget.h"
-
 namespace tobrin::ui {
 namespace {
 
@@ -20,20 +17,6 @@ Vector Dampen(Vector& velocity, float strength, float deltaTime) {
     velocity *= 1 - strength * kSpringStep;
   }
   return offset;
-}
-
-std::optional<Bounds> WidgetBounds(const SceneObject& tree, const Mat4& worldToSpace) {
-  const auto widgets = tree.GetComponentsInChildren<UIWidget>();
-  if (widgets.empty()) return std::nullopt;
-  Vec3 min(std::numeric_limits<float>::max()), max = -min;
-  for (const Ref<UIWidget>& widget : widgets) {
-    const Vec2 size = widget->Size();
-    const Vec2 center = (widget->PivotOffset() + Vec2(0.5f, -0.5f)) * size;
-    const Bounds box = Bounds{{center, 0}, {size, 0}}.Transformed(worldToSpace * widget->Owner().LocalToWorld());
-    min = glm::min(min, box.Min());
-    max = glm::max(max, box.Max());
-  }
-  return Bounds{(min + max) / 2.f, max - min};
 }
 
 }  // namespace
@@ -126,14 +109,6 @@ Rect MakePixelPerfect(Rect rect, int width, int height) {
 Vec2 ConstrainRect(Vec2 minRect, Vec2 maxRect, Vec2 minArea, Vec2 maxArea) {
   const Vec2 excess = glm::max((maxRect - minRect) - (maxArea - minArea), 0.f);
   return glm::max(minArea - excess - minRect, 0.f) - glm::max(maxRect - (maxArea + excess), 0.f);
-}
-
-Bounds CalculateAbsoluteWidgetBounds(const SceneObject& tree) {
-  return WidgetBounds(tree, Mat4(1)).value_or(Bounds{.center = tree.Position()});
-}
-
-Bounds CalculateRelativeWidgetBounds(const SceneObject& root, const SceneObject& child) {
-  return WidgetBounds(child, root.WorldToLocal()).value_or(Bounds{});
 }
 
 float SpringLerp(float strength, float deltaTime) { return SpringLerp(0.f, 1.f, strength, deltaTime); }

@@ -8,10 +8,6 @@
 #include "base/math.h"
 #include "engine/render/mesh.h"
 
-namespace tobrin::engine {
-class SceneObject;
-}
-
 namespace tobrin::ui {
 
 // Two sizes or offsets that are this close count as the same throughout the toolkit.
@@ -65,13 +61,6 @@ Rect MakePixelPerfect(Rect rect, int width, int height);
 
 // The offset that moves a rectangle into an area.
 Vec2 ConstrainRect(Vec2 minRect, Vec2 maxRect, Vec2 minArea, Vec2 maxArea);
-
-// Around the active widgets of a tree: in the world, or in the space of `root`.
-Bounds CalculateAbsoluteWidgetBounds(const SceneObject& tree);
-Bounds CalculateRelativeWidgetBounds(const SceneObject& root, const SceneObject& child);
-inline Bounds CalculateRelativeWidgetBounds(const SceneObject& tree) {
-  return CalculateRelativeWidgetBounds(tree, tree);
-}
 
 // Springs move in steps of a millisecond, so they look the same at any frame rate.
 float SpringLerp(float strength, float deltaTime);

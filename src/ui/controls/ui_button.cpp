@@ -76,7 +76,7 @@ void UIButton::SetReceiver(MethodReference method) {
 }
 
 void UIButton::OnUpdate() {
-  if (clickOnEscapeKey && UIHost::IsEscapeKeyDownAndAvailable(Owner().Layer())) FireEvent();
+  if (clickOnEscapeKey && UICamera::IsEscapeKeyDownAndAvailable(Owner().Layer())) FireEvent();
   if (clickType == ClickType::Hold && isPressed) RepeatWhileHeld();
 }
 

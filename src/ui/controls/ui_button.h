@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/event.h"
-#include "engine/assets/asset.h"
 #include "engine/scene/animation_curve.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 
 namespace tobrin::ui {

@@ -3,8 +3,7 @@
 #include "engine/input/box_collider.h"
 #include "engine/render/camera.h"
 #include "ui/common/late_queue.h"
-#include "ui/layouts/ui_layout.h"
-#include "ui/widgets/ui_widget.h"
+#include "ui/elements/element_parts.h"
 
 namespace tobrin::ui {
 namespace {
@@ -84,8 +83,7 @@ void UIElement::SizeChanged() {
   Owner().SendMessage("UIElementSizeChanged");
   SizeHasChanged.Raise();
   FitCollider();
-  const Ref<UIWidget> widget = GetComponent<UIWidget>();
-  if (widget && widget->ChangeFlags() != UIChangeFlags::All) widget->MarkAsChanged();
+  if (const Ref<IElementContent> content = GetComponent<IElementContent>()) content->ElementSizeChanged();
 }
 
 void UIElement::ForceSizeChangedOnAllChildren(SceneObject& tree) {
@@ -122,7 +120,7 @@ void UIElement::DoLayout() {
   needsLayout = false;
   if (!layoutChildren || !SizeIsValid()) return;
   if (IsZero(lastSize)) lastSize = size;
-  if (const Ref<UILayout> layout = GetComponent<UILayout>(); layout && layout->IsEnabled()) {
+  if (const Ref<IChildLayout> layout = GetComponent<IChildLayout>(); layout && layout->PlacesChildren()) {
     layout->Layout();
   } else {
     for (int index = 0; index < Owner().ChildCount(); ++index) {

@@ -7,6 +7,7 @@
 
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
+#include "ui/common/ui_host.h"
 #include "ui/common/ui_math.h"
 
 namespace tobrin::ui {
@@ -141,6 +142,13 @@ void UICamera::TakeLocksBack(int count) {
 
 bool UICamera::IsAnyPointerHeld() {
   return AnyMouseButton(Input::GetMouseButton) || !state.touches.empty() || state.controller.pressed;
+}
+
+bool UICamera::IsEscapeKeyDownAndAvailable(int layer) {
+  if (!Input::GetKeyDown(KeyCode::Escape) || InputDisabled()) return false;
+  if (UIHost::ownsEscapeKey) return UIHost::ownsEscapeKey(layer);
+  const Ref<UICamera> camera = FindCameraForLayer(layer);
+  return camera && camera->HandlesEvents();
 }
 
 std::span<const Ref<UICamera>> UICamera::AllCameras() { return state.cameras; }

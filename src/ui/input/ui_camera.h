@@ -56,6 +56,9 @@ class UICamera : public Component {
   static void TakeLocksBack(int count);
   // Answers even while input is disabled, so that whoever missed a release can find out.
   static bool IsAnyPointerHeld();
+  // Whether the back key went down in this frame for the view on that layer (UIHost::ownsEscapeKey), or without a view
+  // manager for the top camera's.
+  static bool IsEscapeKeyDownAndAvailable(int layer);
 
   // All of them, the highest depth first. Whoever changes a depth sorts them again.
   static std::span<const Ref<UICamera>> AllCameras();

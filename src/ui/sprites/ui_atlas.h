@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,8 +8,8 @@
 #include <vector>
 
 #include "base/event.h"
-#include "engine/assets/asset.h"
 #include "engine/render/material.h"
+#include "engine/scene/asset.h"
 
 namespace tobrin::ui {
 
@@ -38,6 +39,11 @@ class UIAtlas : public Asset {
   static Event<const UIAtlas&>& Dirtied();
   // Whether one is the other, or is replaced by it. False when either is null.
   static bool CheckIfRelated(const UIAtlas* a, const UIAtlas* b);
+
+  // The atlas of every sprite and embedded sprite that names none: the toolkit's settings, which lie above the sprites
+  // and fonts, fill this in when their type is registered. Null without them.
+  static inline std::function<std::shared_ptr<UIAtlas>()> findDefault;
+  static std::shared_ptr<UIAtlas> Default() { return findDefault ? findDefault() : nullptr; }
 
   // Null for a name that no sprite has exactly.
   std::shared_ptr<const Sprite> GetSprite(std::string_view spriteName) const;

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "engine/render/texture.h"
-#include "ui/common/ui_project_settings.h"
 #include "ui/common/ui_utility.h"
 
 namespace tobrin::ui {
@@ -67,11 +66,6 @@ bool IsDrawn(UISprite::Parts parts, Stage x, Stage y) {
 }
 
 Vec2 HalvesOf(const UIAtlas::Sprite& sprite) { return Vec2(sprite.halfSpriteX ? 2 : 1, sprite.halfSpriteY ? 2 : 1); }
-
-std::shared_ptr<UIAtlas> DefaultAtlas() {
-  const auto settings = UIProjectSettings::Get();
-  return settings ? settings->defaultAtlas : nullptr;
-}
 
 }  // namespace
 
@@ -147,13 +141,13 @@ void UISprite::CorrectAspect(AspectCorrection correction) {
 }
 
 void UISprite::CheckContent() const {
-  const std::shared_ptr<UIAtlas> used = atlas ? atlas : DefaultAtlas();
+  const std::shared_ptr<UIAtlas> used = atlas ? atlas : UIAtlas::Default();
   if (spriteName.empty() || (used && used->GetSprite(spriteName))) return;
   throw KeyError(fmt::format("the atlas '{}' has no sprite '{}'", used ? used->name : "", spriteName));
 }
 
 void UISprite::Initialize() {
-  if (!atlas) atlas = DefaultAtlas();
+  if (!atlas) atlas = UIAtlas::Default();
 }
 
 void UISprite::OnFill(MeshData& data) {

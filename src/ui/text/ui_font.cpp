@@ -4,7 +4,6 @@
 
 #include "base/text.h"
 #include "base/type_builder.h"
-#include "ui/common/ui_project_settings.h"
 #include "ui/sprites/ui_atlas.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/mesh_data.h"
@@ -14,11 +13,6 @@ namespace {
 
 constexpr int kMaxFittingTries = 10;
 constexpr float kSnugFit = 0.95f;
-
-std::shared_ptr<UIAtlas> DefaultAtlas() {
-  const std::shared_ptr<UIProjectSettings> settings = UIProjectSettings::Get();
-  return settings ? settings->defaultAtlas : nullptr;
-}
 
 bool IsControl(char32_t character) { return character < 0x20 || (character >= 0x7F && character < 0xA0); }
 
@@ -142,7 +136,7 @@ void UIFont::EmbeddedSprite::Describe(TypeBuilder<EmbeddedSprite>& type) {
 }
 
 GlyphInfo UIFont::EmbeddedSprite::GetEmbeddedSpriteInfo(float fontSize, UIFont& font) const {
-  const std::shared_ptr<UIAtlas> atlas = DefaultAtlas();
+  const std::shared_ptr<UIAtlas> atlas = UIAtlas::Default();
   const auto sprite = atlas ? atlas->GetSprite(spriteName) : nullptr;
   const Rect pixels = sprite ? atlas->ToPixels(sprite->outer) : Rect{};
   const float aspect = pixels.height > 0 ? pixels.width / pixels.height : 1;
@@ -165,7 +159,7 @@ void UIFont::Describe(TypeBuilder<UIFont>& type) {
 
 std::shared_ptr<Material> UIFont::GetMaterials(int index) {
   if (index == 0) return GetMaterial();
-  const std::shared_ptr<UIAtlas> atlas = index == 1 && !embeddedSprites.empty() ? DefaultAtlas() : nullptr;
+  const std::shared_ptr<UIAtlas> atlas = index == 1 && !embeddedSprites.empty() ? UIAtlas::Default() : nullptr;
   return atlas ? atlas->SpriteMaterial() : nullptr;
 }
 

@@ -8,7 +8,7 @@
 
 #include "base/math.h"
 #include "base/type.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "ui/common/ui_pivot.h"
 #include "ui/text/word_wrap.h"
 

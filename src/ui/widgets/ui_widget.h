@@ -6,6 +6,7 @@
 #include "base/event.h"
 #include "engine/render/material.h"
 #include "ui/common/ui_pivot.h"
+#include "ui/elements/element_parts.h"
 #include "ui/elements/ui_element.h"
 #include "ui/widgets/mesh_data.h"
 
@@ -20,7 +21,7 @@ enum class UIChangeFlags { None = 0, Colors = 2, All = 255 };
 
 // Anything the toolkit draws. Setters only mark the widget; it refills its mesh once, late in the frame, and costs
 // nothing while unchanged. A subclass that overrides a hook calls this class's too.
-class UIWidget : public Component {
+class UIWidget : public Component, public IElementContent {
  public:
   // The resting scale of UI objects.
   static constexpr float kDefaultScaleZ = 0.987f;
@@ -55,6 +56,9 @@ class UIWidget : public Component {
   void MarkMaterialsDirty() { prevAmountOfMaterials = 0; }
 
   virtual void MarkAsChanged() { Mark(UIChangeFlags::All); }
+  void ElementSizeChanged() override {
+    if (changeFlags != UIChangeFlags::All) MarkAsChanged();
+  }
   UIChangeFlags ChangeFlags() const { return changeFlags; }
   bool IsMarkedForChange() const { return changeFlags != UIChangeFlags::None; }
   // Brings the mesh up to date now. False when there was nothing to do.

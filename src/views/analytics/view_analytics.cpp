@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/type_builder.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "ui/controls/ui_button.h"
 #include "views/manager/ui_view_manager.h"
 

@@ -42,6 +42,7 @@ std::shared_ptr<UIViewManager> UIViewManager::CreateInstance(
   };
   instance = SceneObject::Create("_ViewManager")->AddComponent<UIViewManager>();
   instance->BackQuadAlpha = backQuadAlpha;
+  IViewHost::current = instance.Get();
   return SharedFrom(*instance);
 }
 
@@ -51,6 +52,11 @@ UIViewManager& UIViewManager::Instance() {
 }
 
 bool UIViewManager::HasInstance() { return static_cast<bool>(instance); }
+
+Ref<Camera> UIViewManager::CameraOfView(const Ref<UIView>& view) const {
+  const Ref<UIViewLayer> layer = GetViewLayerWithView(view);
+  return layer ? layer->ViewCamera() : nullptr;
+}
 
 UIViewState UIViewManager::ShowView(const ViewKey& key, ViewParameters initialParameters) {
   return ShowOnNewLayer(RequireView(key, std::move(initialParameters)));

@@ -6,9 +6,11 @@
 
 #include "base/ordered_map.h"
 #include "engine/render/screen.h"
+#include "ui/input/ui_camera.h"
 #include "views/manager/ui_view_layer.h"
 #include "views/manager/view_pool.h"
 #include "views/manager/view_state.h"
+#include "views/view/view_host.h"
 
 namespace tobrin::views {
 
@@ -17,7 +19,7 @@ using ViewKey = std::variant<std::type_index, std::string>;
 
 // The stack of screens, popups and dialogs. It takes views from pools, shows each on a layer of its own, and fades
 // between them. Every function that takes `Args...` passes them on to the view's ViewLoad.
-class UIViewManager final : public Component, public IViewPresenter {
+class UIViewManager final : public Component, public IViewPresenter, public IViewHost {
  public:
   using ViewEvent = Event<Ref<UIView>>;
   static constexpr float kDefaultFadeDuration = 0.3f;
@@ -63,11 +65,12 @@ class UIViewManager final : public Component, public IViewPresenter {
   Ref<UIView> GetTopLayerView() const;
   bool AnyViewsAnimating() const;
   // Whether the back key has just gone down, and belongs to the view on that render layer.
-  bool IsEscapeKeyDownAndAvailable(int layer) const { return UIHost::IsEscapeKeyDownAndAvailable(layer); }
+  bool IsEscapeKeyDownAndAvailable(int layer) const { return UICamera::IsEscapeKeyDownAndAvailable(layer); }
 
   // Layers and cameras. Each lookup may give nothing.
   Ref<UIViewLayer> GetViewLayerWithView(const Ref<UIView>& view) const;
   Ref<IUIViewLayer> GetViewLayer(const Ref<UIView>& view) const { return GetViewLayerWithView(view); }
+  Ref<Camera> CameraOfView(const Ref<UIView>& view) const override;
   int GetLayerIndexFromSceneObjectLayer(const SceneObject& object) const { return IndexOfLayer(object.Layer()); }
   Ref<UICamera> FindCameraFromObjectLayer(int objectLayer) const;
   Ref<UICamera> FindTopMostCameraWithViews() const;
@@ -116,16 +119,16 @@ class UIViewManager final : public Component, public IViewPresenter {
   void ReleaseOverlay() {
     ReleaseOverlay(typeid(T), nullptr);
   }
-  Ref<UIView> ObtainOverlay(std::type_index type, const Ref<UIView>& layerView);
+  Ref<UIView> ObtainOverlay(std::type_index type, const Ref<UIView>& layerView) override;
   Ref<UIView> FindOverlay(std::type_index type) const;
-  void ReleaseOverlay(std::type_index type, const Ref<UIView>& viewToRemove);
+  void ReleaseOverlay(std::type_index type, const Ref<UIView>& viewToRemove) override;
 
   // The screen, in pixels, as of this frame's check. Its height is without the bottom zone.
   float CurrentScreenWidth() const { return currentScreen.x; }
   float CurrentScreenHeight() const { return currentScreen.y; }
   ScreenOrientation CurrentScreenOrientation() const { return currentOrientation; }
   // Above 1 in portrait.
-  float CurrentAspectRatio() const { return currentScreen.y / currentScreen.x; }
+  float CurrentAspectRatio() const override { return currentScreen.y / currentScreen.x; }
   float AvailableScreenWidth() const { return Screen::Width(); }
   float AvailableScreenHeight() const { return Screen::Height() - bottomViewZoneHeight; }
   float BottomViewZoneHeight() const { return bottomViewZoneHeight; }

@@ -4,7 +4,7 @@
 
 #include "base/diagnostics.h"
 #include "engine/assets/resources.h"
-#include "ui/common/ui_project_settings.h"
+#include "ui/settings/ui_project_settings.h"
 
 namespace tobrin::views {
 namespace {

@@ -5,13 +5,13 @@
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_helper.h"
-#include "ui/common/ui_project_settings.h"
 #include "ui/common/ui_utility.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
-#include "views/manager/ui_view_manager.h"
+#include "ui/settings/ui_project_settings.h"
 #include "views/view/popup_fit.h"
 #include "views/view/view_animator.h"
+#include "views/view/view_host.h"
 
 namespace tobrin::views {
 namespace {
@@ -72,9 +72,7 @@ Vec2 UIView::OriginalSize() const {
 }
 
 Ref<Camera> UIView::ViewCamera() const {
-  if (!UIViewManager::HasInstance()) return nullptr;
-  const Ref<UIViewLayer> layer = UIViewManager::Instance().GetViewLayerWithView(const_cast<UIView*>(this));
-  return layer ? layer->ViewCamera() : nullptr;
+  return IViewHost::current ? IViewHost::current->CameraOfView(const_cast<UIView*>(this)) : nullptr;
 }
 
 Routine UIView::AnimateIn() { return RunAnimators(Owner(), &UIViewAnimator::AnimateIn); }
@@ -123,8 +121,8 @@ void UIView::CheckContent() const {
 void UIView::LoadedFromPool(ViewParameters newParameters) {
   OriginalSize();
   // A list's rows are laid out for the screen before the view fills them.
-  if (const Ref<PopupFit> fit = GetComponent<PopupFit>(); fit && UIViewManager::HasInstance()) {
-    fit->Fit(UIViewManager::Instance().CurrentAspectRatio() < 1);
+  if (const Ref<PopupFit> fit = GetComponent<PopupFit>(); fit && IViewHost::current) {
+    fit->Fit(IViewHost::current->CurrentAspectRatio() < 1);
   }
   parameters = std::move(newParameters);
   closingResult = {};
@@ -132,11 +130,11 @@ void UIView::LoadedFromPool(ViewParameters newParameters) {
 }
 
 Ref<UIView> UIView::ObtainOverlay(const std::type_info& overlayType) {
-  return UIViewManager::Instance().ObtainOverlay(overlayType, this);
+  return IViewHost::current->ObtainOverlay(overlayType, this);
 }
 
 void UIView::ReleaseOverlay(const std::type_info& overlayType) {
-  UIViewManager::Instance().ReleaseOverlay(overlayType, this);
+  IViewHost::current->ReleaseOverlay(overlayType, this);
 }
 
 void UIView::CloseWithPayload(const UIEvent& event) { Close(event.payload.HasValue() ? event.payload : Any(0)); }

@@ -4,7 +4,7 @@
 
 #include "base/event.h"
 #include "base/math.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 #include "ui/common/ui_host.h"
 #include "views/view/view_parameters.h"

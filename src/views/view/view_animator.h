@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/routine.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 
 namespace tobrin::views {

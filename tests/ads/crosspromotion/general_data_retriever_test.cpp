@@ -4,7 +4,7 @@
 
 #include "base/files.h"
 #include "core/json/json_serializer.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"

@@ -4,8 +4,8 @@
 
 #include "ads/crosspromotion/cross_promotion_data.h"
 #include "base/files.h"
-#include "engine/app/application.h"
 #include "engine/render/image.h"
+#include "engine/system/application.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"
 #include "platform/constants/constants.h"

@@ -5,8 +5,8 @@
 #include "core/tools/paths.h"
 #include "core/tools/single_instance.h"
 #include "core/tools/url_helper.h"
-#include "engine/app/application.h"
 #include "engine/scene/component.h"
+#include "engine/system/application.h"
 
 namespace tobrin {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/session/game_session_manager.h"
 
 #include "base/date_time.h"
-#include "engine/app/application.h"
 #include "engine/scene/scene.h"
+#include "engine/system/application.h"
 #include "platform/storage/player_prefs.h"
 #include "sdk/activity/desktop_activity.h"
 

@@ -6,7 +6,7 @@
 #include "engine/scene/scene.h"
 #include "fixtures/engine/frames.h"
 #include "platform/database/database.h"
-#include "platform/sound/gameplay_music_controller.h"
+#include "platform/music/gameplay_music_controller.h"
 #include "platform/types.h"
 
 namespace tobrin::platform {

@@ -1,7 +1,7 @@
 #include "engine/render/camera.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/engine/test_content.h"
-#include "ui/common/ui_project_settings.h"
+#include "ui/settings/ui_project_settings.h"
 #include "ui/sprites/ui_atlas.h"
 #include "ui/text/multi_label/ui_multi_label.h"
 #include "ui/text/ui_font.h"

@@ -1,4 +1,4 @@
-#include "accounts/account/account_views.h"
+#include "accounts/authentication/account_views.h"
 
 #include "accounts/authentication/login.h"
 #include "base/type_builder.h"

@@ -1,4 +1,4 @@
-#include "progression/main/main_map_features.h"
+#include "progression/hard/main_map_features.h"
 
 #include "boot/managers/manager_repository.h"
 #include "progression/hard/hard_levels.h"

@@ -1,4 +1,4 @@
-#include "ui/common/ui_project_settings.h"
+#include "ui/settings/ui_project_settings.h"
 
 #include "base/diagnostics.h"
 #include "core/json/json_serializer.h"

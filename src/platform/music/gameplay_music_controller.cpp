@@ -1,4 +1,4 @@
-#include "platform/sound/gameplay_music_controller.h"
+#include "platform/music/gameplay_music_controller.h"
 
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"

@@ -1,4 +1,4 @@
-#include "engine/app/shared_library.h"
+#include "engine/system/shared_library.h"
 
 #include <dlfcn.h>
 #include <fmt/format.h>

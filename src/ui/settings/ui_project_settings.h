@@ -8,7 +8,7 @@
 #include "base/math.h"
 #include "base/ordered_map.h"
 #include "base/type.h"
-#include "engine/assets/asset.h"
+#include "engine/scene/asset.h"
 
 namespace tobrin::engine {
 class Template;

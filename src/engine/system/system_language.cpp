@@ -1,4 +1,4 @@
-#include "engine/app/system_language.h"
+#include "engine/system/system_language.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,6 +4,6 @@
 
 namespace tobrin::ui {
 
-void RegisterUiCommonTypes(TypeRegistry& types);
+void RegisterUiSettingsTypes(TypeRegistry& types);
 
 }  // namespace tobrin::ui
