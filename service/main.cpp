@@ -3,8 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "engine/app/application.h"
 #include "engine/assets/resources.h"
+#include "engine/system/application.h"
 #include "platform/constants/constants.h"
 #include "service/server.h"
 

@@ -4,7 +4,7 @@
 #include <httplib.h>
 
 #include "base/hash.h"
-#include "engine/app/application.h"
+#include "engine/system/application.h"
 #include "platform/constants/constants.h"
 #include "service/database.h"
 
