@@ -16,7 +16,7 @@
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/tutorial_finger.h"
-#include "puzzle/cells/hex.h"
+#include "puzzle/pieces/hex.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
 #include "views/animation/transition_animation.h"
