@@ -1,4 +1,4 @@
-#include "level/boosters/booster_animations.h"
+#include "level/game/booster_animations.h"
 
 #include <array>
 
