@@ -8,7 +8,7 @@
 #include "fixtures/platform/fakes.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
-#include "level/flow/game_flow.h"
+#include "level/game/game_flow_views.h"
 #include "level/game/tutorial_message.h"
 #include "level/hud/score_bar.h"
 #include "level/in_level_screen.h"
