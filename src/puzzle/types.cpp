@@ -3,10 +3,10 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/tutorial_finger.h"
 #include "puzzle/cells/board_cell_mesh.h"
-#include "puzzle/cells/hex.h"
 #include "puzzle/databases/types.h"
 #include "puzzle/effects/types.h"
 #include "puzzle/level/level.h"
+#include "puzzle/pieces/hex.h"
 #include "puzzle/pieces/types.h"
 
 namespace tobrin::puzzle {

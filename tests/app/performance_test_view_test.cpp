@@ -3,7 +3,7 @@
 #include "level/game/game_background_view.h"
 #include "level/in_level_screen.h"
 #include "level/theater/gameplay_theater.h"
-#include "puzzle/cells/hex.h"
+#include "puzzle/pieces/hex.h"
 
 namespace tobrin::app {
 namespace {

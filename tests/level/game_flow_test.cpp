@@ -167,7 +167,8 @@ TEST_F(GameFlowTest, APlayCountsForTheMainMapFeaturesThatRunWhenItStarts) {
 }
 
 TEST_F(GameFlowTest, ANewPlayersFirstLevelLeadsToTheMapsFirstLook) {
-  level::FirstTimeUserExperienceManager& experience = *level::FirstTimeUserExperienceManager::CreateInstance();
+  level::FirstTimeUserExperienceManager& experience =
+      *repository.Register<IGuidedStart>(level::FirstTimeUserExperienceManager::CreateInstance());
   const auto firstLevel = [this] {
     auto data = std::make_shared<NormalGameFlowData>();
     data->levelProxy = Main(0);

@@ -42,7 +42,11 @@ class QuestGates final : public progression::IGateManager {
 
 class GateFlowTest : public FlowTest {
  protected:
-  GateFlowTest() { repository.Register<progression::IGateManager>(questGates); }
+  GateFlowTest() {
+    repository.Register<progression::IGateManager>(questGates);
+    GateLevelGameFlow::Register();
+  }
+  ~GateFlowTest() override { GameFlow::SetFlowFactory(LevelType::Gate, nullptr); }
 
   void PlayQuest() {
     auto data = std::make_shared<LevelFlowParameters>();

@@ -3,7 +3,7 @@
 #include "level/theater/theater_scenes.h"
 #include "level/theater_fakes.h"
 #include "level/types.h"
-#include "puzzle/cells/hex.h"
+#include "puzzle/pieces/hex.h"
 #include "puzzle/pieces/piece.h"
 #include "puzzle/types.h"
 #include "views/types.h"

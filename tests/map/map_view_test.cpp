@@ -47,6 +47,7 @@ class RecordedViews final : public level::IGameFlowViews {
   Routine ShowLevelFailedView(std::shared_ptr<level::LevelFlowParameters>, EnumeratorResult<Any>) override {
     co_return;
   }
+  Routine ShowGateResultView(std::shared_ptr<level::LevelFlowParameters>, EnumeratorResult<Any>) override { co_return; }
   void TransitionToMap(std::optional<level::MapViewInitData>) override {}
 
   std::vector<int> started;

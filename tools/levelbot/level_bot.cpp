@@ -4,9 +4,9 @@
 #include <set>
 
 #include "level/session/level_session.h"
-#include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/level/hex_grid.h"
+#include "puzzle/pieces/chain_rules.h"
 #include "puzzle/pieces/fill_spot.h"
 #include "puzzle/pieces/piece.h"
 #include "puzzle/pieces/time_bomb.h"

@@ -64,7 +64,9 @@
 #include "level/flow/game_flow.h"
 #include "level/flow/hot_streak.h"
 #include "level/flow/level_records.h"
+#include "level/game/game_flow_views.h"
 #include "level/game/special_continue.h"
+#include "level/gates/gate_level_game_flow.h"
 #include "level/screens/level_result_views.h"
 #include "level/session/level_session.h"
 #include "level/session/presents.h"
@@ -182,7 +184,8 @@ void RegisterServices(ManagerRegistrar& registrar) {
 }
 
 void RegisterPlayerManagers(ManagerRegistrar& registrar) {
-  registrar.repository.Register(level::FirstTimeUserExperienceManager::CreateInstance());
+  registrar.repository.Register<level::IGuidedStart>(
+      registrar.repository.Register(level::FirstTimeUserExperienceManager::CreateInstance()));
   registrar.repository.Register(features::CelebrationManager::Shared());
   registrar.Make<cloud::CloudSynchronizationHandler>(registrar.Get<cloud::ICloudSynchronizer>(),
                                                      ManagerRepository::Get<IApplicationLifeCycleEvents>(),
@@ -193,6 +196,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   registrar.repository.Register(userSettings);
   registrar.repository.Register<playerdata::IUserSettings>(userSettings);
   registrar.Make<level::LevelSession>(registrar.Get<playerdata::IUserSettings>(), puzzle::GameEventManager::Instance());
+  level::GameFlow::SetViews(std::make_shared<level::GameFlowViews>());
+  level::GateLevelGameFlow::Register();
   analytics::CrashLogDecorator::LevelsPlayed = [] {
     const auto& played = level::GameFlow::LevelPlayedQueue();
     return std::vector<std::string>(played.begin(), played.end());

@@ -5,7 +5,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "level/flow/game_flow.h"
-#include "level/screens/goal_texts.h"
+#include "level/hud/goal_texts.h"
 #include "map/streaming/map_streamer.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "events/featuremaps/feature_level_databases.h"
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "map/avatar/map_avatar_controller.h"
 #include "map/buttons/map_view_buttons.h"

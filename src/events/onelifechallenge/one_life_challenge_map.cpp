@@ -7,7 +7,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "events/onelifechallenge/one_life_challenge_views.h"
 #include "level/flow/game_flow.h"
-#include "level/screens/goal_texts.h"
+#include "level/hud/goal_texts.h"
 #include "map/streaming/map_streamer.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "events/leaderboards/leaderboard_item_base.h"
 #include "events/tournament/tournament_manager.h"
-#include "level/screens/goal_texts.h"
+#include "level/hud/goal_texts.h"
 #include "progression/levels/level_metadata.h"
 #include "shop/lives/lives_manager.h"
 #include "ui/controls/ui_button.h"

@@ -15,7 +15,7 @@
 #include "events/tournament/tournament_select_view.h"
 #include "events/tournament/tournament_sprites.h"
 #include "level/flow/game_flow.h"
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "map/avatar/map_avatar.h"
 #include "map/effects/map_effects.h"

@@ -17,7 +17,7 @@
 #include "features/dailyquests/daily_quest_view.h"
 #include "features/dailyquests/daily_quest_views.h"
 #include "level/flow/game_flow.h"
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "map/doodads/game_features_manager.h"
 #include "platform/database/database.h"
 #include "platform/storage/player_prefs.h"

@@ -4,7 +4,7 @@
 
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "ui/text/ui_label.h"
 #include "views/view/ui_view.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analytics/attribution/external_analytics.h"
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "platform/analytics/analytics.h"
 #include "progression/levels/level_proxy.h"
 #include "puzzle/level/start_booster_type.h"

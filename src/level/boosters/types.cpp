@@ -1,7 +1,6 @@
 #include "level/boosters/types.h"
 
 #include "level/boosters/boost_manager.h"
-#include "level/boosters/booster_animations.h"
 #include "level/boosters/booster_database.h"
 #include "level/boosters/start_booster_button.h"
 
@@ -10,8 +9,6 @@ namespace tobrin::level {
 void RegisterBoosterTypes(TypeRegistry& types) {
   types.Add<BoosterDatabase::BoosterInfo, BoosterDatabase, BoostManager, BoostManagerSessionStartPopup,
             StartBoosterButton>();
-  types.Add<BoosterAnimation, ColorDestroyerBooster, PiecePainterBooster, PowerPiecesBooster, PowerPieceFreeBooster,
-            RadiusDestroyerBooster, ExtraMovesBooster, ExtraMovesFreeBooster>();
 }
 
 }  // namespace tobrin::level

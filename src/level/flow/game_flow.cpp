@@ -9,15 +9,10 @@
 #include "boot/managers/manager_repository.h"
 #include "cloud/sync/cloud_synchronization_handler.h"
 #include "level/analytics/game_analytics.h"
+#include "level/flow/guided_start.h"
 #include "level/flow/hot_streak.h"
 #include "level/flow/level_records.h"
-#include "level/game/game_view.h"
-#include "level/gates/gate_level_game_flow.h"
-#include "level/gates/gate_views.h"
-#include "level/screens/level_result_views.h"
-#include "level/screens/level_start_view.h"
 #include "level/session/level_session.h"
-#include "level/story/first_time_user_experience.h"
 #include "playerdata/settings/common_settings.h"
 #include "playerdata/settings/user_settings_client_manager.h"
 #include "progression/hard/main_map_features.h"
@@ -41,7 +36,7 @@ using puzzle::GameEventType;
 constexpr size_t kLevelPlayedQueueLength = 5;
 
 std::shared_ptr<IGameFlowViews>& ViewsSlot() {
-  static std::shared_ptr<IGameFlowViews> views = std::make_shared<GameFlowViews>();
+  static std::shared_ptr<IGameFlowViews> views;
   return views;
 }
 
@@ -73,64 +68,6 @@ std::optional<MapViewInitData> MapInitDataAfterFailure(int action, const LevelPr
   return std::nullopt;
 }
 
-namespace {
-
-// Shows a view with the flow's parameters and hands back its closing result once it has gone.
-template <class View>
-Routine ShowAndWait(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  const views::UIViewState state = views::UIViewManager::Instance().ShowView<View>(std::move(data));
-  co_yield state.WaitForClose();
-  closing.Set(state.ClosingResult());
-}
-
-}  // namespace
-
-Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  return ShowAndWait<LevelStartView>(std::move(data), std::move(closing));
-}
-
-Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, std::function<void()> start,
-                                 EnumeratorResult<Any> closing) {
-  // The clouds cover the change of screen; the level opens once they have drawn back.
-  co_yield views::TransitionAnimation::AnimateIn();
-  views::UIViewManager& manager = views::UIViewManager::Instance();
-  manager.CloseAll();
-  if (start) start();
-  const auto game = manager.ShowView<GameView>(data);
-  co_yield views::TransitionAnimation::AnimateOut(true);
-  if (const Ref<GameView> view = game.View()) view->Init();
-  co_yield game.WaitForClose();
-  closing.Set(game.ClosingResult());
-}
-
-Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  const views::UIViewStateGeneric<LevelResultView> state =
-      views::UIViewManager::Instance().ShowView<LevelResultView>(std::move(data));
-  // Stars that are new leave with the screen change and fly onto the level's dot once the map is there.
-  Subscription handOver;
-  if (const Ref<LevelResultView> view = state.View()) {
-    handOver = view->OnClosed.Subscribe([view] {
-      if (!view || !view->starsPivot || !view->StarsTravelToMap()) return;
-      // Only the stars themselves fly; the sockets behind them stay with the screen.
-      for (const Ref<SceneObject>& child : view->starsPivot->ChildRefs()) {
-        if (child->SiblingIndex() >= 3) child->SetActive(false);
-      }
-      std::vector<Ref<SceneObject>> stars{view->starsPivot};
-      views::TransitionAnimation::AttachElements(stars);
-    });
-  }
-  co_yield state.WaitForClose();
-  closing.Set(state.ClosingResult());
-}
-
-Routine IGameFlowViews::ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  return ShowAndWait<GateResultView>(std::move(data), std::move(closing));
-}
-
-Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  return ShowAndWait<LevelFailedView>(std::move(data), std::move(closing));
-}
-
 views::ViewKey ViewNamed(std::string view) {
   // A view named by its class is found as its class is, through the catalogue of templates.
   const Type* type = TypeRegistry::Global().Find(view);
@@ -154,11 +91,6 @@ Routine IGameFlowViews::ShowProgressWhile(std::string message, Routine work) {
   co_yield kNextFrame;  // the spinner is gone before the next screen comes
 }
 
-void GameFlowViews::TransitionToMap(std::optional<MapViewInitData> initData) {
-  views::TransitionAnimation::TransitionToView(ViewNamed(std::string(kMainMapView)),
-                                               views::ViewParameters(std::move(initData)));
-}
-
 void IGameFlowViews::TransitionToFeatureMap(views::ViewKey mapView, std::optional<MapViewInitData> initData) {
   views::TransitionAnimation::TransitionToView(std::move(mapView), views::ViewParameters(std::move(initData)));
 }
@@ -173,11 +105,12 @@ void GameFlow::SetFlowFactory(LevelType levelType, FlowFactory factory) {
   }
 }
 
-void GameFlow::SetViews(std::shared_ptr<IGameFlowViews> views) {
-  ViewsSlot() = views ? std::move(views) : std::make_shared<GameFlowViews>();
-}
+void GameFlow::SetViews(std::shared_ptr<IGameFlowViews> views) { ViewsSlot() = std::move(views); }
 
-IGameFlowViews& GameFlow::Views() { return *ViewsSlot(); }
+IGameFlowViews& GameFlow::Views() {
+  if (!ViewsSlot()) throw InvalidOperationError("No screens are set for the game flows");
+  return *ViewsSlot();
+}
 
 LevelSession& GameFlow::Session() const { return ManagerRepository::Get<LevelSession>(); }
 
@@ -192,7 +125,6 @@ void GameFlow::StartNewGameFlow(std::shared_ptr<LevelFlowParameters> data, std::
             progression::GetAllMainMapActiveFeaturesForLevel(*featureManager, data->levelProxy);
       }
       break;
-    case LevelType::Gate: gameFlow = std::make_shared<GateLevelGameFlow>(); break;
     default: {
       const auto factory = flowFactories.find(data->levelType);
       if (factory == flowFactories.end()) {
@@ -208,6 +140,7 @@ void GameFlow::StartFlow(std::shared_ptr<LevelFlowParameters> flowData, std::fun
   onFlowEndCallback = std::move(callback);
   data = std::move(flowData);
   levelSessionId = Session().CreateSessionID().Id;
+  if (Analytics::HasInstance()) Analytics::Instance().LogLevelSessionCreated(levelSessionId);
   flowFiber.Start(Run());
 }
 
@@ -303,7 +236,7 @@ Routine NormalLevelGameFlow::DoGameFlow() {
     case GameResult::ResultType::Won: {
       const bool didProgress = RecordWin(result);
       // A new player's first win goes straight on to the map's first look, which ends at the second level's start.
-      if (FirstTimeUserExperienceManager::HasInstance() && FirstTimeUserExperienceManager::Instance().IsRunning) {
+      if (const auto* guide = ManagerRepository::Find<IGuidedStart>(); guide && guide->IsGuiding()) {
         const LevelProxy first(progression::MapIdentifier::Main, {0});
         const LevelProxy second = first.NextLevel();
         const bool secondIsThere = MainProgressionManager::Instance().IsLevelAvailable(second);
@@ -327,9 +260,7 @@ Routine NormalLevelGameFlow::DoGameFlow() {
         if (auto* lives = ManagerRepository::Find<shop::LivesManager>()) lives->UseLife();
       }
       // A new player who leaves the first level sees the map as everyone else does.
-      if (FirstTimeUserExperienceManager::HasInstance()) {
-        FirstTimeUserExperienceManager::Instance().IsRunning = false;
-      }
+      if (auto* guide = ManagerRepository::Find<IGuidedStart>()) guide->StopGuiding();
       Views().TransitionToMap(MapViewInitData{LevelProxy::Invalid(), levelProxy, "Normal", false});
       break;
   }

@@ -13,8 +13,8 @@
 #include "base/object.h"
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
-#include "level/flow/level_flow_parameters.h"
 #include "level/flow/map_view_init_data.h"
+#include "level/session/level_flow_parameters.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
@@ -42,7 +42,7 @@ class IGameFlowViews {
   virtual Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
   virtual Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
   // After a won gate quest: the lock turns into a tick.
-  virtual Routine ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing);
+  virtual Routine ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) = 0;
   // Null asks for the map without a level to show.
   virtual void TransitionToMap(std::optional<MapViewInitData> initData) = 0;
   // The same for the map of a live event, which is that view.
@@ -57,17 +57,6 @@ class IGameFlowViews {
 inline constexpr std::string_view kMainMapView = "MapView";
 // A view of a higher module, or one added under that name, by its name.
 views::ViewKey ViewNamed(std::string view);
-
-// The screens of the game: after a level, the main map comes in behind the clouds of the screen transition.
-class GameFlowViews final : public IGameFlowViews {
- public:
-  Routine ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
-  Routine PlayLevel(std::shared_ptr<LevelFlowParameters> data, std::function<void()> start,
-                    EnumeratorResult<Any> closing) override;
-  Routine ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
-  Routine ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) override;
-  void TransitionToMap(std::optional<MapViewInitData> initData) override;
-};
 
 // The road of one attempt at a level, from the request to the map. One runs at a time.
 class GameFlow : public Object {
@@ -86,7 +75,8 @@ class GameFlow : public Object {
   static const std::shared_ptr<GameFlow>& Running() { return gameFlow; }
   // The level assets of the latest flows, oldest first, for crash reports.
   static const std::deque<std::string>& LevelPlayedQueue() { return levelPlayedQueue; }
-  // The screens that flows show; the game's own unless a test sets others.
+  // The screens that flows show: the boot sets the game's own (`GameFlowViews`), a test its own. A flow that shows one
+  // while none are set is an InvalidOperationError.
   static void SetViews(std::shared_ptr<IGameFlowViews> views);
 
   virtual void StartFlow(std::shared_ptr<LevelFlowParameters> data, std::function<void()> onFlowEndCallback);

@@ -9,7 +9,7 @@
 #include "base/event.h"
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "puzzle/board/board_host.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/start_booster_type.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "level/game/game_view.h"
 #include "puzzle/board/game_board.h"
-#include "puzzle/cells/hex.h"
+#include "puzzle/pieces/hex.h"
 
 namespace tobrin::level {
 namespace {

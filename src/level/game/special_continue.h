@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "platform/configuration/configuration_manager.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/main/main_progression.h"

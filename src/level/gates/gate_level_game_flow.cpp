@@ -42,6 +42,10 @@ void GateLevelGameFlow::Describe(TypeBuilder<GateLevelGameFlow>& type) {
   type.FullName("TobrinNomwick.GateLevelGameFlow").Base<GameFlow>();
 }
 
+void GateLevelGameFlow::Register() {
+  SetFlowFactory(LevelType::Gate, [](LevelFlowParameters&) { return std::make_shared<GateLevelGameFlow>(); });
+}
+
 void GateLevelGameFlow::StartFlow(std::shared_ptr<LevelFlowParameters> flowData, std::function<void()> callback) {
   levelProxy = flowData->levelProxy;
   flowData->titleText = views::L::Get("Gate Quest!");

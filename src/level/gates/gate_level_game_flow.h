@@ -10,6 +10,8 @@ namespace tobrin::level {
 class GateLevelGameFlow final : public GameFlow {
  public:
   static void Describe(TypeBuilder<GateLevelGameFlow>& type);
+  // Makes the gate quests playable by this flow.
+  static void Register();
   void StartFlow(std::shared_ptr<LevelFlowParameters> data, std::function<void()> onFlowEndCallback) override;
 
  protected:

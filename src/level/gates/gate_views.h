@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "boot/fibers/fiber.h"
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "views/view/ui_view.h"
 
 namespace tobrin::ui {

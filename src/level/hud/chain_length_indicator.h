@@ -6,8 +6,8 @@
 #include "boot/fibers/fiber.h"
 #include "engine/assets/template.h"
 #include "engine/scene/component.h"
-#include "puzzle/cells/hex.h"
 #include "puzzle/level/piece_type.h"
+#include "puzzle/pieces/hex.h"
 
 namespace tobrin::ui {
 class UICamera;

@@ -2,7 +2,7 @@
 
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
-#include "level/screens/goal_texts.h"
+#include "level/hud/goal_texts.h"
 #include "level/session/level_session.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/level/level.h"

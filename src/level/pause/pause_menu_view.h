@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "views/view/ui_view.h"
 
 namespace tobrin::ui {

@@ -14,7 +14,7 @@
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
-#include "level/screens/goal_texts.h"
+#include "level/hud/goal_texts.h"
 #include "level/screens/landscape_placement.h"
 #include "level/session/level_session.h"
 #include "platform/database/curves_database.h"

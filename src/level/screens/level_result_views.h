@@ -8,8 +8,8 @@
 
 #include "boot/fibers/fiber.h"
 #include "level/flow/game_flow.h"
-#include "level/flow/level_flow_parameters.h"
 #include "level/screens/level_score_list_base.h"
+#include "level/session/level_flow_parameters.h"
 #include "views/view/ui_view.h"
 
 namespace tobrin::engine {

@@ -6,7 +6,7 @@
 #include "accounts/account/account.h"
 #include "engine/assets/template.h"
 #include "engine/scene/component.h"
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 
 namespace tobrin::level {
 

@@ -13,7 +13,7 @@
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
 #include "level/flow/hot_streak.h"
-#include "level/screens/goal_texts.h"
+#include "level/hud/goal_texts.h"
 #include "level/screens/landscape_placement.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/records.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/event.h"
-#include "level/flow/level_flow_parameters.h"
 #include "level/screens/level_score_list_base.h"
+#include "level/session/level_flow_parameters.h"
 #include "views/view/ui_view.h"
 
 namespace tobrin::ui {

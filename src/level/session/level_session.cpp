@@ -10,7 +10,6 @@
 #include "core/random/random_sources.h"
 #include "engine/render/screen.h"
 #include "engine/scene/time.h"
-#include "level/analytics/game_analytics.h"
 #include "level/session/presents.h"
 #include "platform/storage/player_prefs.h"
 #include "puzzle/board/game_board.h"
@@ -47,7 +46,6 @@ LevelSession::LevelSession(playerdata::IUserSettings& userSettings, puzzle::Game
 
 LevelSession::SessionID LevelSession::CreateSessionID() {
   SessionId = SessionID();
-  if (Analytics::HasInstance()) Analytics::Instance().LogLevelSessionCreated(SessionId.Id);
   return SessionId;
 }
 

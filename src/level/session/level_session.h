@@ -7,8 +7,8 @@
 
 #include "base/date_time.h"
 #include "base/object.h"
-#include "level/flow/level_flow_parameters.h"
 #include "level/session/aftermath.h"
+#include "level/session/level_flow_parameters.h"
 #include "playerdata/settings/settings_provider.h"
 #include "playerdata/settings/user_settings.h"
 #include "puzzle/board/board_host.h"
@@ -42,6 +42,7 @@ class LevelSession final : public Object, public puzzle::IBoardHost {
 
   LevelSession(playerdata::IUserSettings& userSettings, puzzle::GameEventManager& eventManager);
 
+  // The id of the next play, which the flow logs.
   SessionID CreateSessionID();
   void StartNewGame(const LevelFlowParameters& setupParameters, const std::vector<StartBoosterType>& startingBoosters,
                     const SessionID& sessionID, bool isGameStart);

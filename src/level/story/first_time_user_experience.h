@@ -5,6 +5,7 @@
 #include "base/routine.h"
 #include "base/type.h"
 #include "engine/scene/scene_object.h"
+#include "level/flow/guided_start.h"
 
 namespace tobrin::level {
 
@@ -20,7 +21,7 @@ class IFirstPlayMap {
 
 // The guided start of a new player: the opening story, the first level, then the first look at the map, on which a
 // character runs along the first twenty dots. Its flag tells the map, its dots and the level flow that it runs.
-class FirstTimeUserExperienceManager {
+class FirstTimeUserExperienceManager final : public IGuidedStart {
  public:
   static constexpr const char* ANIMATION_PATH = "FTUE/FirstPlayAnimation";
 
@@ -34,6 +35,8 @@ class FirstTimeUserExperienceManager {
   static void ResetInstance();
 
   bool IsRunning = false;
+  bool IsGuiding() const override { return IsRunning; }
+  void StopGuiding() override { IsRunning = false; }
 
   // Shows the opening story upright, which leads the player into the first level.
   void Run();

@@ -3,7 +3,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "level/theater/theater_scenes.h"
 #include "platform/database/database.h"
-#include "puzzle/cells/hex.h"
+#include "puzzle/pieces/hex.h"
 #include "puzzle/pieces/piece.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/rigs/rig_extensions.h"

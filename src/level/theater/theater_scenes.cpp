@@ -8,10 +8,10 @@
 #include "engine/scene/random.h"
 #include "platform/database/database.h"
 #include "puzzle/board/game_board.h"
-#include "puzzle/cells/hex.h"
 #include "puzzle/databases/pieces_database.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/fill_spot.h"
+#include "puzzle/pieces/hex.h"
 #include "ui/sprites/ui_sprite.h"
 
 namespace tobrin::level {

@@ -7,13 +7,13 @@
 #include "engine/assets/template.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
-#include "puzzle/board/chain_rules.h"
 #include "puzzle/board/piece_spawner.h"
 #include "puzzle/board/tutorial_finger.h"
 #include "puzzle/cells/board_cell_mesh.h"
 #include "puzzle/effects/decorations.h"
 #include "puzzle/effects/effect_pool.h"
 #include "puzzle/level/hex_grid.h"
+#include "puzzle/pieces/chain_rules.h"
 #include "puzzle/pieces/fill_spot.h"
 #include "puzzle/pieces/monsters.h"
 #include "puzzle/pieces/obstacles.h"
@@ -38,8 +38,6 @@ void GameBoard::Describe(TypeBuilder<GameBoard>& type) {
 }
 
 Ref<GameBoard> GameBoard::Instance() { return instance; }
-
-int GameBoard::GetDragChainCount() { return instance ? static_cast<int>(instance->draggedCellChain.size()) : 0; }
 
 void GameBoard::Initialize(BoardSetup setupParameters, const Ref<IBoardHost>& boardHost) {
   host = boardHost;

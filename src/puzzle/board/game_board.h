@@ -11,12 +11,13 @@
 #include "boot/fibers/fiber.h"
 #include "engine/scene/component.h"
 #include "puzzle/board/board_host.h"
+#include "puzzle/board/conveyor_module.h"
 #include "puzzle/board/game_board_tutorial.h"
-#include "puzzle/cells/hex.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/hex_grid.h"
+#include "puzzle/pieces/hex.h"
 #include "puzzle/pieces/piece.h"
-#include "puzzle/turn/conveyor_module.h"
+#include "puzzle/pieces/piece_board.h"
 #include "puzzle/turn/turn_state.h"
 
 namespace tobrin::engine {
@@ -42,8 +43,8 @@ class PiecesDatabase;
 using Replacements = OrderedMap<Ref<Piece>, Ref<Piece>>;
 
 // The board on which a level is played: the template "Board/GameBoard". It takes the player's drag as a chain and
-// resolves that as a move, in the steps that puzzle/turn/ holds. Each heading below is a source file.
-class GameBoard : public Component {
+// resolves that as a move. Each heading below is a source file.
+class GameBoard : public Component, public IPieceBoard {
  public:
   static constexpr int kNumX = Level::kNumCellsX;
   static constexpr int kNumY = Level::kNumCellsY;
@@ -57,7 +58,6 @@ class GameBoard : public Component {
   static void Describe(TypeBuilder<GameBoard>& type);
   // The board that was initialised last, while it exists.
   static Ref<GameBoard> Instance();
-  static int GetDragChainCount();
 
   // Set-up and queries
 
@@ -73,17 +73,18 @@ class GameBoard : public Component {
   Vec3 ScaleBoard(const UIElement& referenceBox, bool keepPosition, float zOverride);
   void ToggleGrass();
 
-  const Level& GetLevel() const;
+  const Level& GetLevel() const override;
   IBoardHost& Host() const { return *host; }
+  bool IsBuildingUp() const override { return Host().State() == SessionState::Initiating; }
+  bool IsAfterWin() const override { return AfterWin; }
+  float ScreenAspect() const override { return Host().ScreenAspect(); }
   bool BoardIsBuilt() const { return boardIsBuilt; }
-  const Cells& BoardCells() const { return boardCells; }
-  // In board order; for a monster, the cells that they stand on.
-  Cells GetCellsWithPieceType(PieceType type) const;
-  // Empty for a piece that lies in no cell.
-  Ref<Hex> FindCellWithPiece(const Ref<Piece>& piece) const;
+  const Cells& BoardCells() const override { return boardCells; }
+  Cells GetCellsWithPieceType(PieceType type) const override;
+  Ref<Hex> FindCellWithPiece(const Ref<Piece>& piece) const override;
   Ref<Hex> FindRandomCellWithUntrappedLarva(const Replacements& ignoreTargetsOf = {}) const;
-  bool IsSlugAtCell(const Ref<Hex>& cell) const;
-  bool IsSlugAtPiece(const Ref<Piece>& piece) const;
+  bool IsSlugAtCell(const Ref<Hex>& cell) const override;
+  bool IsSlugAtPiece(const Ref<Piece>& piece) const override;
   // Whether just one piece of the type is left, at most that many cells or hits from being done with.
   bool CheckIfCritialPointIsMet(PieceType pieceType, int criticalPoint) const;
   // The cells outside the playing area that its border is drawn with: every disabled cell and the ring around the grid
@@ -95,9 +96,8 @@ class GameBoard : public Component {
   // Pieces
 
   Ref<Piece> SpawnPiece(PieceType type, PieceColor color, bool hideElementsAtSpawn = false);
-  // Empty, with nothing done, for a cell that is missing, disabled or taken.
   Ref<Piece> SpawnPieceAt(const Ref<Hex>& cell, PieceType type, PieceColor color, Direction dir = Direction::Up,
-                          bool hideElementsAtSpawn = false);
+                          bool hideElementsAtSpawn = false) override;
   // At a local position, in no cell.
   Ref<Piece> SpawnPieceAt(Vec3 position, PieceType type, PieceColor color, Direction dir = Direction::Up,
                           bool hideElementsAtSpawn = false);
@@ -125,6 +125,7 @@ class GameBoard : public Component {
   void DragOver(const Ref<Hex>& cell);
   bool IsTouching() const { return isTouching; }
   const Cells& DraggedCellChain() const { return draggedCellChain; }
+  int DragChainLength() const override { return static_cast<int>(draggedCellChain.size()); }
   // Drops the chain that is being dragged.
   void ClearSelection();
   // The nearest cell within `radius` cell sizes; with a colour, the nearest whose piece goes with it.

@@ -2,8 +2,8 @@
 #include "boot/fibers/fiber_helper.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
-#include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/pieces/chain_rules.h"
 #include "puzzle/pieces/power_piece.h"
 #include "ui/input/ui_camera.h"
 

@@ -1,10 +1,10 @@
 // What the hits of a move take off the board, and what they earn.
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/scene_object.h"
-#include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
+#include "puzzle/pieces/chain_rules.h"
 #include "puzzle/pieces/fill_spot.h"
 
 namespace tobrin::puzzle {

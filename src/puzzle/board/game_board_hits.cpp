@@ -1,9 +1,9 @@
 // Which cells a move hits, and what the move is worth.
 #include <numeric>
 
-#include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/effects/effect_manager.h"
+#include "puzzle/pieces/chain_rules.h"
 
 namespace tobrin::puzzle {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "puzzle/board/chain_rules.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/tutorial_finger.h"
+#include "puzzle/pieces/chain_rules.h"
 
 namespace tobrin::puzzle {
 namespace {

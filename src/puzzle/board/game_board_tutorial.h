@@ -2,10 +2,12 @@
 
 #include <optional>
 
-#include "puzzle/cells/hex.h"
 #include "puzzle/level/level.h"
+#include "puzzle/pieces/hex.h"
 
 namespace tobrin::puzzle {
+
+class GameBoard;
 
 class TutorialFinger;
 

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "puzzle/cells/hex.h"
+#include "puzzle/pieces/hex.h"
 
 namespace tobrin::puzzle {
 
+class GameBoard;
 class PiecesDatabase;
 
 // Hands out the board's pieces and takes them back. A piece that leaves the board waits, inactive, for the next one of

@@ -10,7 +10,6 @@
 #include "engine/effects/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "platform/database/database.h"
-#include "puzzle/board/game_board.h"
 #include "puzzle/databases/pieces_database.h"
 #include "puzzle/effects/board_sounds.h"
 #include "ui/sprites/ui_sprite.h"
@@ -143,19 +142,18 @@ void AddedMoveEffect::Describe(TypeBuilder<AddedMoveEffect>& type) {
   type.Base<SpawnedEffect>().Field("movesScaleCurve", &AddedMoveEffect::movesScaleCurve);
 }
 
-Routine AddedMoveEffect::AnimationLogic(EffectParameters) {
-  const Ref<GameBoard> board = GameBoard::Instance();
-  if (!board) co_return;
+Routine AddedMoveEffect::AnimationLogic(EffectParameters parameters) {
+  const MovesCounter counter = Parameter<MovesCounter>(parameters, 0).value_or(nullptr);
+  if (!counter || !counter()) co_return;
   const Ref<SceneObject> self(&Owner());
   const Vec3 start = self->Position();
   self->SetLocalScale({1, 1, 1});
   const AnimationCurve easeIn = GameDatabaseLoaded() ? platform::Database::Curves().easeIn : AnimationCurve();
-  // The counter is looked for anew at each step, as the bars may still be moving.
-  const auto fly = [self, start, board, easeIn](float p) {
-    if (!board) return;
+  const auto fly = [self, start, counter, easeIn](float p) {
+    const std::optional<Vec3> target = counter();
+    if (!target) return;
     const float a = easeIn.IsEmpty() ? p : easeIn.Evaluate(p);
-    const Vec3 target = board->Host().MovesCounterPosition();
-    self->SetPosition({start.x + (target.x - start.x) * a, start.y + (target.y - start.y) * a, target.z - 1});
+    self->SetPosition({start.x + (target->x - start.x) * a, start.y + (target->y - start.y) * a, target->z - 1});
   };
   co_yield RunParallel(ScaleTransform(self, {1, 1, 1}, {0, 0, 0}, movesScaleCurve, 0.4f),
                        Animate(0.4f, easeIn, fly, false));

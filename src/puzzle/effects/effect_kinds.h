@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,10 +72,13 @@ class CollectedPieceEffect final : public SpawnedEffect {
   std::optional<Vec3> originalScale;  // of the first flight, which every later one starts from
 };
 
-// A move that flies from where it was won into the moves counter of the in-level screen, shrinking on its way. Done at
-// once where there is no board.
+// A move that flies from where it was won into the moves counter of the in-level screen, shrinking on its way. Its
+// parameter tells where the counter is, nothing once there is none; it is asked anew at each step, as the bars may
+// still be moving. Done at once without a counter.
 class AddedMoveEffect final : public SpawnedEffect {
  public:
+  using MovesCounter = std::function<std::optional<Vec3>()>;
+
   static void Describe(TypeBuilder<AddedMoveEffect>& type);
 
  private:

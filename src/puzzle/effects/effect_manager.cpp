@@ -75,7 +75,9 @@ void SpawnConfettiLevelDot(Vec3 worldPos, int layer) { Spawn(EffectPool::Confett
 void SpawnStarGet(Vec3 worldPos, int layer) { Spawn(EffectPool::StarGet, worldPos, layer); }
 void SpawnFireworks(Vec3 worldPos, int layer) { Spawn(EffectPool::Fireworks, worldPos, layer); }
 
-Ref<SpawnedEffect> SpawnAddMove(Vec3 worldPos, int layer) { return SpawnEffect(EffectPool::AddMove, worldPos, layer); }
+Ref<SpawnedEffect> SpawnAddMove(Vec3 worldPos, int layer, std::function<std::optional<Vec3>()> movesCounter) {
+  return SpawnEffect(EffectPool::AddMove, worldPos, layer, {std::move(movesCounter)});
+}
 
 Ref<SpawnedEffect> SpawnCollectedPiece(Vec3 worldPos, int layer, PieceColor color, Vec3 endPosition) {
   return SpawnEffect(EffectPool::CollectedPieceEffect, worldPos, layer, {color, endPosition});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,7 +36,8 @@ void SpawnConfettiLevelDot(Vec3 worldPos, int layer);
 void SpawnStarGet(Vec3 worldPos, int layer);
 void SpawnFireworks(Vec3 worldPos, int layer);
 
-Ref<SpawnedEffect> SpawnAddMove(Vec3 worldPos, int layer);
+// `movesCounter` tells where the moves counter is, as an `AddedMoveEffect` asks it.
+Ref<SpawnedEffect> SpawnAddMove(Vec3 worldPos, int layer, std::function<std::optional<Vec3>()> movesCounter);
 Ref<SpawnedEffect> SpawnCollectedPiece(Vec3 worldPos, int layer, PieceColor color, Vec3 endPosition);
 
 }  // namespace tobrin::puzzle::EffectManager

@@ -8,10 +8,10 @@
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
-#include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
+#include "puzzle/pieces/piece_board.h"
 #include "views/animation/camera_shaker.h"
 #include "views/rigs/rig_extensions.h"
 

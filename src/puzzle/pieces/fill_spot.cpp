@@ -6,9 +6,9 @@
 #include "boot/fibers/fiber_animation.h"
 #include "engine/effects/particle_system.h"
 #include "engine/scene/scene_object.h"
-#include "puzzle/board/game_board.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/pieces/piece_board.h"
 #include "ui/text/ui_label.h"
 
 namespace tobrin::puzzle {

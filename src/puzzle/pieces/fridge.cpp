@@ -8,9 +8,9 @@
 #include "engine/effects/particle_system.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
-#include "puzzle/board/game_board.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/pieces/monsters.h"
+#include "puzzle/pieces/piece_board.h"
 #include "views/rigs/rig_extensions.h"
 
 namespace tobrin::puzzle {
@@ -52,7 +52,7 @@ void Fridge::AnimateLights(float, float) {
   }
 }
 
-PieceType Fridge::GetPieceToSpawn(Hex& cell, GameBoard& board) {
+PieceType Fridge::GetPieceToSpawn(Hex& cell, IPieceBoard& board) {
   targetCell = cell.GetActiveNeighboor(spawnDirection);
   if (!targetCell || targetCell->piece) return PieceType::Unknown;
   std::vector<PieceType> types;

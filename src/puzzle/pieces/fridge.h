@@ -21,7 +21,7 @@ class Fridge final : public FixedPiece {
   bool Removable() const override { return false; }
 
   // Unknown when it has nothing to deliver. `cell` is its own.
-  PieceType GetPieceToSpawn(Hex& cell, GameBoard& board);
+  PieceType GetPieceToSpawn(Hex& cell, IPieceBoard& board);
   // Brings the piece that the board has made for that answer, hidden, into its cell.
   Routine AnimatePieceTravel(Ref<Piece> piece);
 

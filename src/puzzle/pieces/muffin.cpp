@@ -7,9 +7,9 @@
 #include "base/type_builder.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
-#include "puzzle/board/chain_rules.h"
-#include "puzzle/board/game_board.h"
 #include "puzzle/effects/board_sounds.h"
+#include "puzzle/pieces/chain_rules.h"
+#include "puzzle/pieces/piece_board.h"
 #include "ui/text/ui_label.h"
 
 namespace tobrin::puzzle {

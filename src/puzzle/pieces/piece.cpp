@@ -11,11 +11,11 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 #include "engine/skeleton/animated_rig.h"
-#include "puzzle/board/game_board.h"
 #include "puzzle/cosmetic_random.h"
 #include "puzzle/databases/pieces_database.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
+#include "puzzle/pieces/piece_board.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/rigs/rig_extensions.h"
@@ -29,6 +29,8 @@ namespace {
 
 // The seconds that one pass of gravity takes on the screen.
 constexpr float kSecondsPerDropPass = 0.1f;
+
+int DragChainLength(const Ref<IPieceBoard>& board) { return board ? board->DragChainLength() : 0; }
 
 }  // namespace
 
@@ -47,7 +49,7 @@ void Piece::OnSpawned() {
     idleLoop = CosmeticRandom().Value() < PiecesDatabase::AnimatedPiecesPercentage;
     firstInstance = false;
   }
-  const bool initiating = gameBoard && gameBoard->Host().State() == SessionState::Initiating;
+  const bool initiating = gameBoard && gameBoard->IsBuildingUp();
   interactible = !initiating;
   if (!initiating) animateAtSpawn = true;
   selected = true;
@@ -127,7 +129,7 @@ void Piece::SetSprite(const std::vector<std::string>& namePerColor) {
 
 // The link: up to 1.2 and settling at 1.05, in 140 ms.
 Routine Piece::AnimateSelected() {
-  PlaySound(&SoundDatabase::foodSelect, ChainPitch(GameBoard::GetDragChainCount()));
+  PlaySound(&SoundDatabase::foodSelect, ChainPitch(DragChainLength(gameBoard)));
   const Ref<SceneObject> self(&Owner());
   co_yield ScaleTransform(self, self->LocalScale(), {1.2f, 1.2f, kSizeWhenSelected.z}, {}, 0.07f);
   co_yield ScaleTransform(self, self->LocalScale(), {1.05f, 1.05f, kSizeWhenSelected.z}, {}, 0.07f);
@@ -139,8 +141,7 @@ Routine Piece::AnimateSelected() {
 }
 
 Routine Piece::AnimateUnSelected() {
-  if (const int chain = GameBoard::GetDragChainCount(); chain > 0)
-    PlaySound(&SoundDatabase::foodSelect, ChainPitch(chain));
+  if (const int chain = DragChainLength(gameBoard); chain > 0) PlaySound(&SoundDatabase::foodSelect, ChainPitch(chain));
   co_yield ScaleTransform(Ref<SceneObject>(&Owner()), Owner().LocalScale(), {1, 1, 0.987f}, {}, 0.14f);
   co_yield Wait(2 * CosmeticRandom().Value());
   if (!Rig() || rig->AnimationName() != "selected") co_return;
@@ -327,7 +328,7 @@ void Piece::PlayWinExpression(bool fromStart) {
 namespace tobrin::puzzle {
 
 void Piece::PlayRandomExpression() {
-  if (selected || !HasAnimation("random") || (gameBoard && gameBoard->AfterWin)) return;
+  if (selected || !HasAnimation("random") || (gameBoard && gameBoard->IsAfterWin())) return;
   RigExtensions::PlayAnimation(*rig, 0, "random", false);
   if (HasAnimation("idle")) RigExtensions::AddAnimationInQueue(*rig, 0, "idle", idleLoop);
 }

@@ -20,8 +20,8 @@ class UISprite;
 
 namespace tobrin::puzzle {
 
-class GameBoard;
 class Hex;
+class IPieceBoard;
 
 // Whatever lies in a cell or stands on one: its looks, and its side of the rules. This class itself is the plain snack.
 // Pieces are pooled, so a kind resets in OnSpawned whatever it has changed.
@@ -94,7 +94,7 @@ class Piece : public Component {
   void ShowChildren() { SetChildrenShown(true); }
 
   PieceType Type = PieceType::Unknown;
-  Ref<GameBoard> gameBoard;
+  Ref<IPieceBoard> gameBoard;
   Direction direction = Direction::Up;
   int layers = 0;
   Ref<UILabel> previewPoints;  // may be empty

@@ -10,13 +10,13 @@
 #include "engine/scene/time.h"
 #include "engine/skeleton/animated_rig.h"
 #include "engine/skeleton/skeleton.h"
-#include "puzzle/board/game_board.h"
-#include "puzzle/cells/hex.h"
 #include "puzzle/cosmetic_random.h"
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/game_events.h"
+#include "puzzle/pieces/hex.h"
+#include "puzzle/pieces/piece_board.h"
 #include "views/rigs/rig_extensions.h"
 
 namespace tobrin::puzzle {
@@ -83,7 +83,7 @@ Routine PowerPiece::PlayRandomAnimationCr() {
   const float loop = idle && idle->duration > 0 ? idle->duration : 1.6f;
   while (true) {
     co_yield FiberHelper::Wait(loop);
-    if (Selected() || !IsShownInPlay() || (gameBoard && gameBoard->AfterWin)) continue;
+    if (Selected() || !IsShownInPlay() || (gameBoard && gameBoard->IsAfterWin())) continue;
     const std::string next = idleActions.GetNextIdleAnimationForPowerBee();
     if (next == PowerPieceAnimationHelper::kPlainIdle || !HasAnimation(next)) continue;
     PlayThenLoop(next, "idle");
@@ -218,7 +218,7 @@ Routine PowerPiece::AnimateFlyin(Vec3 pos) {
 Routine PowerPiece::AnimateFlyout(int num, float y) {
   effectiveDirection = Direction::Up;
   co_yield FiberHelper::Wait(0.2f);
-  const bool portrait = !gameBoard || gameBoard->Host().ScreenAspect() >= 1;
+  const bool portrait = !gameBoard || gameBoard->ScreenAspect() >= 1;
   const float n = static_cast<float>(num);
   const Vec3 to = portrait ? Vec3(n * 40, y, -16 - 0.1f * n) : Vec3(y, n * 100, -16 - 0.1f * n);
   const Ref<SceneObject> self(&Owner());

@@ -5,8 +5,8 @@
 #include "base/type_builder.h"
 #include "engine/skeleton/animated_rig.h"
 #include "engine/skeleton/skeleton.h"
-#include "puzzle/board/game_board.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/pieces/piece_board.h"
 #include "ui/text/ui_label.h"
 
 namespace tobrin::puzzle {

@@ -1,7 +1,7 @@
 #include "fixtures/engine/frames.h"
 #include "puzzle/board/board_fixture.h"
-#include "puzzle/board/chain_rules.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/pieces/chain_rules.h"
 
 namespace tobrin::puzzle {
 namespace {

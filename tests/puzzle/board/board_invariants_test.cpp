@@ -7,8 +7,8 @@
 #include "engine/scene/random.h"
 #include "fixtures/engine/frames.h"
 #include "puzzle/board/board_fixture.h"
-#include "puzzle/board/chain_rules.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/pieces/chain_rules.h"
 #include "puzzle/pieces/monsters.h"
 
 namespace tobrin::puzzle {

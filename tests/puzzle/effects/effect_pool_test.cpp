@@ -20,7 +20,7 @@ TEST(EffectPool, AnEffectWithoutATemplateShowsNothingAndIsNotWaitedFor) {
   Resources::SetLibrary(std::make_shared<FolderLibrary>(std::filesystem::path("/nonexistent/content")));
   EffectPool& pool = EffectPool::Instance();
   EXPECT_FALSE(EffectManager::SpawnEffect("NoSuchEffect", {1, 2, 3}, 0));
-  EXPECT_FALSE(EffectManager::SpawnAddMove({0, 0, 0}, 0));
+  EXPECT_FALSE(EffectManager::SpawnAddMove({0, 0, 0}, 0, nullptr));
   EffectManager::SpawnBlast({0, 0, 0}, 0, PieceColor::Red, PieceType::Normal);
   EXPECT_FALSE(pool.AnyEffectsPlaying());
   EXPECT_TRUE(pool.EnumerateAllPooledEffectNames().empty());

@@ -1,4 +1,4 @@
-#include "level/screens/goal_texts.h"
+#include "level/hud/goal_texts.h"
 
 #include "base/text.h"
 #include "engine/assets/resources.h"

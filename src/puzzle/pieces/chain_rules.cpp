@@ -1,10 +1,11 @@
-#include "puzzle/board/chain_rules.h"
+#include "puzzle/pieces/chain_rules.h"
 
 #include <algorithm>
 
 #include "engine/scene/random.h"
-#include "puzzle/board/game_board.h"
 #include "puzzle/databases/pieces_database.h"
+#include "puzzle/pieces/piece.h"
+#include "puzzle/pieces/piece_board.h"
 
 namespace tobrin::puzzle {
 
@@ -80,7 +81,7 @@ bool IsOrdinary(const Ref<Piece>& piece) {
 }
 
 // Depth first, and keeping dead ends: every cell joins as a neighbour of one before it, so the first three connect.
-bool FindChainCandidateFromCell(const GameBoard& board, const Ref<Hex>& cell, Cells& chain) {
+bool FindChainCandidateFromCell(const IPieceBoard& board, const Ref<Hex>& cell, Cells& chain) {
   if (chain.size() > 2) return true;
   if (!IsOrdinary(cell->piece) || board.IsSlugAtPiece(cell->piece)) return false;
   if (std::ranges::any_of(chain, [&](const Ref<Hex>& in) { return in.Get() == cell.Get(); })) return false;
@@ -112,7 +113,7 @@ bool AnyChainsPossible(const Cells& boardCells) {
   return false;
 }
 
-bool EnsurePossibleChains(const GameBoard& board) {
+bool EnsurePossibleChains(const IPieceBoard& board) {
   if (AnyChainsPossible(board.BoardCells())) return true;
   std::vector<Cells> candidates;
   for (const Ref<Hex>& cell : board.BoardCells()) {

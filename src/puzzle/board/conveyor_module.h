@@ -4,9 +4,11 @@
 
 #include "base/ordered_map.h"
 #include "base/routine.h"
-#include "puzzle/cells/hex.h"
+#include "puzzle/pieces/hex.h"
 
 namespace tobrin::puzzle {
+
+class GameBoard;
 
 // Finds a board's belts, and moves what lies on them by one cell after each move.
 class ConveyorModule {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 #include "platform/database/goal_type.h"
 #include "views/view/view_parameters.h"
 

@@ -1,4 +1,4 @@
-#include "puzzle/turn/conveyor_module.h"
+#include "puzzle/board/conveyor_module.h"
 
 #include <array>
 #include <optional>

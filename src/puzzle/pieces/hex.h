@@ -16,8 +16,8 @@ class UISprite;
 namespace tobrin::puzzle {
 
 class BoardCellMesh;
-class GameBoard;
 class Hex;
+class IPieceBoard;
 
 using Cells = std::vector<Ref<Hex>>;
 
@@ -42,7 +42,7 @@ class Hex : public Component {
   static inline bool EnabledGrass = true;
 
   // What the level says of the cell; the links to its neighbours come after.
-  void SetUp(const Ref<GameBoard>& owningBoard, int indexOnBoard, const Level::CellInfo& info);
+  void SetUp(const Ref<IPieceBoard>& owningBoard, int indexOnBoard, const Level::CellInfo& info);
   int Index() const { return index; }
   Vec3 LocalPosition() const { return Owner().LocalPosition(); }
   Vec3 Position() const { return Owner().Position(); }
@@ -126,7 +126,7 @@ class Hex : public Component {
   Routine PulseHighlight();
   Routine AnimateBusyBeeForming();
 
-  Ref<GameBoard> board;
+  Ref<IPieceBoard> board;
   int index = -1;
   std::array<Ref<Hex>, 6> neighboors;
   int honeyAmount = 0;

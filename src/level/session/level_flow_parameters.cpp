@@ -1,4 +1,4 @@
-#include "level/flow/level_flow_parameters.h"
+#include "level/session/level_flow_parameters.h"
 
 #include "base/type_builder.h"
 

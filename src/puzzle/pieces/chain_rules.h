@@ -1,7 +1,7 @@
 #pragma once
 
-#include "puzzle/cells/hex.h"
 #include "puzzle/game_constants.h"
+#include "puzzle/pieces/hex.h"
 
 namespace tobrin::puzzle {
 
@@ -32,6 +32,6 @@ constexpr bool WillChainIndexFormABusyBee(int index) {
 
 bool AnyChainsPossible(const Cells& boardCells);
 // Recolours two pieces when there is no chain of three. False when not even that makes one.
-bool EnsurePossibleChains(const GameBoard& board);
+bool EnsurePossibleChains(const IPieceBoard& board);
 
 }  // namespace tobrin::puzzle

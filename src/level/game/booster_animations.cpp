@@ -1,4 +1,4 @@
-#include "level/boosters/booster_animations.h"
+#include "level/game/booster_animations.h"
 
 #include <array>
 
@@ -18,8 +18,8 @@
 #include "platform/database/database.h"
 #include "platform/sound/sound_database.h"
 #include "puzzle/board/game_board.h"
-#include "puzzle/cells/hex.h"
 #include "puzzle/effects/effect_manager.h"
+#include "puzzle/pieces/hex.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/ui_widget.h"
 #include "views/animation/small_animations.h"
@@ -411,7 +411,12 @@ Routine ExtraMovesBooster::AddMoves(Ref<GameView> gameView) {
 
 Routine ExtraMovesBooster::SpawnAndAddMove(Ref<GameView> gameView) {
   const Ref<SceneObject> label(&movesLabel->Owner());
-  if (const Ref<puzzle::SpawnedEffect> effect = puzzle::EffectManager::SpawnAddMove(label->Position(), label->Layer()))
+  const auto movesCounter = [board = puzzle::GameBoard::Instance()]() -> std::optional<Vec3> {
+    if (!board) return std::nullopt;
+    return board->Host().MovesCounterPosition();
+  };
+  if (const Ref<puzzle::SpawnedEffect> effect =
+          puzzle::EffectManager::SpawnAddMove(label->Position(), label->Layer(), movesCounter))
     co_yield effect->WaitUntilFinished();
   ManagerRepository::Get<LevelSession>().AddExtraMoves(1);
   if (const Ref<ScoreBar> bar = gameView->GetActiveScoreBar()) {

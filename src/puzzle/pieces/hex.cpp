@@ -1,4 +1,4 @@
-#include "puzzle/cells/hex.h"
+#include "puzzle/pieces/hex.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include "boot/fibers/fiber_animation.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
-#include "puzzle/board/game_board.h"
 #include "puzzle/cells/board_cell_mesh.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/pieces/obstacles.h"
+#include "puzzle/pieces/piece_board.h"
 #include "puzzle/pieces/power_piece.h"
 #include "ui/sprites/ui_sprite.h"
 
@@ -51,7 +51,7 @@ void Hex::Describe(TypeBuilder<Hex>& type) {
       .Field("honeySpriteNames", &Hex::honeySpriteNames);
 }
 
-void Hex::SetUp(const Ref<GameBoard>& owningBoard, int indexOnBoard, const Level::CellInfo& info) {
+void Hex::SetUp(const Ref<IPieceBoard>& owningBoard, int indexOnBoard, const Level::CellInfo& info) {
   board = owningBoard;
   index = indexOnBoard;
   conveyorLoop = info.conveyorLoop;
@@ -328,7 +328,7 @@ namespace tobrin::puzzle {
 bool Hex::GrassEnabled() const { return grass && grass->IsActiveSelf(); }
 
 void Hex::SetGrassEnabled(bool value) {
-  const bool portrait = !board || board->Host().ScreenAspect() >= 1;
+  const bool portrait = !board || board->ScreenAspect() >= 1;
   if (grass) grass->SetActive(value && EnabledGrass && portrait);
 }
 

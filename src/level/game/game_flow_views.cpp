@@ -1,0 +1,75 @@
+#include "level/game/game_flow_views.h"
+
+#include "level/game/game_view.h"
+#include "level/gates/gate_views.h"
+#include "level/screens/level_result_views.h"
+#include "level/screens/level_start_view.h"
+#include "views/animation/transition_animation.h"
+#include "views/manager/ui_view_manager.h"
+#include "views/view/ui_view.h"
+
+namespace tobrin::level {
+namespace {
+
+// Shows a view with the flow's parameters and hands back its closing result once it has gone.
+template <class View>
+Routine ShowAndWait(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  const views::UIViewState state = views::UIViewManager::Instance().ShowView<View>(std::move(data));
+  co_yield state.WaitForClose();
+  closing.Set(state.ClosingResult());
+}
+
+}  // namespace
+
+Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  return ShowAndWait<LevelStartView>(std::move(data), std::move(closing));
+}
+
+Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, std::function<void()> start,
+                                 EnumeratorResult<Any> closing) {
+  // The clouds cover the change of screen; the level opens once they have drawn back.
+  co_yield views::TransitionAnimation::AnimateIn();
+  views::UIViewManager& manager = views::UIViewManager::Instance();
+  manager.CloseAll();
+  if (start) start();
+  const auto game = manager.ShowView<GameView>(data);
+  co_yield views::TransitionAnimation::AnimateOut(true);
+  if (const Ref<GameView> view = game.View()) view->Init();
+  co_yield game.WaitForClose();
+  closing.Set(game.ClosingResult());
+}
+
+Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  const views::UIViewStateGeneric<LevelResultView> state =
+      views::UIViewManager::Instance().ShowView<LevelResultView>(std::move(data));
+  // Stars that are new leave with the screen change and fly onto the level's dot once the map is there.
+  Subscription handOver;
+  if (const Ref<LevelResultView> view = state.View()) {
+    handOver = view->OnClosed.Subscribe([view] {
+      if (!view || !view->starsPivot || !view->StarsTravelToMap()) return;
+      // Only the stars themselves fly; the sockets behind them stay with the screen.
+      for (const Ref<SceneObject>& child : view->starsPivot->ChildRefs()) {
+        if (child->SiblingIndex() >= 3) child->SetActive(false);
+      }
+      std::vector<Ref<SceneObject>> stars{view->starsPivot};
+      views::TransitionAnimation::AttachElements(stars);
+    });
+  }
+  co_yield state.WaitForClose();
+  closing.Set(state.ClosingResult());
+}
+
+Routine GameFlowViews::ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  return ShowAndWait<GateResultView>(std::move(data), std::move(closing));
+}
+
+Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  return ShowAndWait<LevelFailedView>(std::move(data), std::move(closing));
+}
+
+void GameFlowViews::TransitionToMap(std::optional<MapViewInitData> initData) {
+  views::TransitionAnimation::TransitionToView(ViewNamed(std::string(kMainMapView)),
+                                               views::ViewParameters(std::move(initData)));
+}
+
+}  // namespace tobrin::level
