@@ -26,7 +26,9 @@ Ref<AudioSource> RampSource() {
   return source;
 }
 
-TEST(AudioSource, MovesAtItsPitchWhateverTheTimeScaleAndEnds) {
+using AudioSourceTest = EmptySceneTest;
+
+TEST_F(AudioSourceTest, MovesAtItsPitchWhateverTheTimeScaleAndEnds) {
   const Ref<AudioSource> source = RampSource();
   Time::SetTimeScale(0);
   source->Play();
@@ -39,7 +41,7 @@ TEST(AudioSource, MovesAtItsPitchWhateverTheTimeScaleAndEnds) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
-TEST(AudioSource, ResumesAfterAPauseAndOtherwiseStartsOver) {
+TEST_F(AudioSourceTest, ResumesAfterAPauseAndOtherwiseStartsOver) {
   const Ref<AudioSource> source = RampSource();
   source->Play();
   StepFrames(10);
@@ -53,7 +55,7 @@ TEST(AudioSource, ResumesAfterAPauseAndOtherwiseStartsOver) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
-TEST(AudioSource, ShowsWhatItPlayedLastAlsoAcrossALoop) {
+TEST_F(AudioSourceTest, ShowsWhatItPlayedLastAlsoAcrossALoop) {
   const Ref<AudioSource> source = RampSource();
   source->SetLoop(true);
   source->SetVolume(0.5f);
