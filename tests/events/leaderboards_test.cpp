@@ -6,6 +6,7 @@
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 #include "platform/storage/local_storage_string.h"
 
 namespace tobrin::events {
@@ -57,6 +58,8 @@ class LeaderboardsTest : public testing::Test {
         std::ranges::count(cloud.calls, "/game/v1/leaderboards/submit", &FakeCloud::Call::endpoint));
   }
 
+  // First made and last gone: each test starts from a new device's store, whatever scores the one before it kept.
+  FreshPreferences freshPreferences;
   std::shared_ptr<FakeAccount> account = std::make_shared<FakeAccount>();
   FakeCloud cloud;
   std::shared_ptr<LeaderboardManager> manager = Make();

@@ -77,6 +77,8 @@ class LevelDash : public testing::Test {
   }
   void PastTheEnd() { world.manager->SetServerTime(liveops::FeatureWorld::kNow + 3 * 86400); }
 
+  // First made and last gone: each test starts from a new device's store, whatever dash the one before it saved.
+  FreshPreferences freshPreferences;
   liveops::FeatureWorld world;
   FakeCloud fake;
   std::shared_ptr<Account> account = std::make_shared<Account>();

@@ -109,6 +109,8 @@ class EngagementRewardsTest : public testing::Test {
     return static_cast<int>(std::ranges::count(cloud.calls, std::string(path), &FakeCloud::Call::endpoint));
   }
 
+  // First made and last gone: each test starts from a new device's store, whatever the one before it was paid.
+  FreshPreferences freshPreferences;
   std::unique_ptr<SaveGame> save = std::make_unique<SaveGame>();
   FakeCloud cloud;
   std::shared_ptr<analytics::DeepLinking::DeepLinkHandlersRegistry> handlers =

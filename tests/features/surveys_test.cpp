@@ -70,6 +70,8 @@ struct SurveyTest : testing::Test {
         .WillByDefault(Return(meta ? std::make_shared<SurveyMetaData>(*meta) : nullptr));
   }
 
+  // First made and last gone: each test starts from a new device's store, whatever the one before it was paid.
+  FreshPreferences freshPreferences;
   ManagerRepository repository;
   SaveGame save;
   FakeAnalytics analytics;

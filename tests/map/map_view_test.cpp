@@ -218,11 +218,13 @@ TEST_F(MainMapView, OpensAStartViewOnlyWhenTheArrivalAsksForOne) {
 }
 
 TEST_F(MainMapView, NeverStartsALevelBeyondTheReleasedOnes) {
-  // "Next" after the last released level asks for one that is not released.
-  const auto database = play.progression->GetDatabase();
+  // "Next" after the last released level asks for one that is not released. The shipped database is shared with the
+  // tests after this one: a copy of it takes its place, with fewer levels released.
+  const auto database = std::make_shared<progression::MainLevelDatabase>(*play.progression->GetDatabase());
   ASSERT_EQ(play.progression->MaxAvailableLevel(), database->NumberOfAvailableLevels() - 1);
   database->weekOneMaxAvailableHumanLevel = 4;
   database->maxSupportedHumanLevel = 4;
+  play.collection->AddShippedDatabase(database);
   ASSERT_EQ(play.progression->MaxAvailableLevel(), 3);
   Load(views::ViewParameters(After(play.Main(4), play.Main(3), "Normal", true)));
   RunToEnd(view->ShowLevelStartView());

@@ -1,3 +1,4 @@
+#include "engine/app/application.h"
 #include "engine/render/screen.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "ui/controls/ui_button.h"
@@ -73,6 +74,24 @@ TEST_F(Pointer, FingersAreFollowedApart) {
   Input::Post(Touch{1, middle + onA, TouchPhase::Ended});
   Step();
   EXPECT_THAT(Heard(), ElementsAre("A down", "B down", "A up", "A click"));
+}
+
+// A window that loses the focus never hears the release of what was held: the mouse and every finger let go of
+// their presses then, with no click, and the next tap is a tap of its own.
+TEST_F(Pointer, LosingTheFocusLetsGoOfEveryPressWithoutAClick) {
+  const Vec2 middle = Screen::Size() / 2.f;
+  PressAt(onA);
+  Input::Post(Touch{1, middle + onB, TouchPhase::Began});
+  Step();
+  EXPECT_THAT(Heard(), ElementsAre("A down", "B down"));
+  Application::SetPaused(true);
+  Application::SetPaused(false);
+  EXPECT_THAT(Heard(), ElementsAre("A up", "B up"));
+  Step(30);  // past the double click
+  EXPECT_FALSE(UICamera::IsAnyPointerHeld());
+  Tap(onB);
+  EXPECT_THAT(Heard(), ElementsAre("B down", "B up", "B click"));
+  EXPECT_FALSE(UICamera::IsAnyPointerHeld());
 }
 
 TEST_F(Pointer, APressWhoseReleaseWasMissedIsOver) {

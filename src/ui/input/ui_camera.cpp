@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/app/application.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
 #include "ui/common/ui_host.h"
@@ -91,6 +92,28 @@ void Click(MouseOrTouch& pointer, const Ref<SceneObject>& target) {
   const std::optional<double> previous = std::exchange(pointer.clickTime, Now());
   Notify(target, "OnClick");
   if (previous && Now() < *previous + kDoubleClickSeconds) Notify(target, "OnDoubleClick");
+}
+
+// A window that loses the focus never hears the releases of what is held, and the input's own release of the mouse
+// comes only when the focus is back. Every press ends now, with no click or drop: the finger did not lift on the
+// button, and a finger whose end was never told would hold the UI for good.
+void LetGoOfPresses() {
+  const auto letGo = [](MouseOrTouch& pointer, int id) {
+    const Ref<SceneObject> target = std::exchange(pointer.pressed, nullptr);
+    // As a release that comes while input is disabled, it is not delivered then.
+    if (!target || UICamera::InputDisabled()) return;
+    UICamera::currentTouch = &pointer;
+    UICamera::currentTouchID = id;
+    UICamera::currentCamera = pointer.pressedCam;
+    Notify(target, "OnPress", false);
+    UICamera::currentTouch = nullptr;
+  };
+  for (int button = 0; button < kMouseButtons; ++button) letGo(state.mouse[button], -1 - button);
+  // A receiver may touch the screen anew; only the fingers that were down now are let go.
+  for (std::map<int, MouseOrTouch> fingers = std::exchange(state.touches, {}); auto& [id, finger] : fingers) {
+    letGo(finger, id);
+  }
+  letGo(state.controller, UICamera::kKeyboardTouchId);
 }
 
 }  // namespace
@@ -250,6 +273,9 @@ void UICamera::ShowTooltip(bool show) {
 
 void UICamera::OnCreate() {
   static const Subscription eachFrame = Scene::Current().On(FramePhase::Input).Subscribe(&UICamera::HandleFrame);
+  static const Subscription focusLoss = Application::OnFocus.Subscribe([](bool focused) {
+    if (!focused) LetGoOfPresses();
+  });
   // While a finger is down, the movement that it has made so far is still to be delivered.
   if (!IsAnyPointerHeld()) state.mouse[0].pos = lastTouchPosition = Input::MousePosition();
   state.cameras.emplace_back(this);

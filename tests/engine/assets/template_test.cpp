@@ -109,6 +109,7 @@ children:
 class TemplateTest : public testing::Test {
  protected:
   TemplateTest() {
+    hooks.clear();
     RegisterEngineTypes(TypeRegistry::Global());
     TypeRegistry::Global().Add<Caption, Stall, Menu>();
     content.AddTemplate("Shorthands/caption", "{params: {text: '', size: 26}, Caption: {text: $text, size: $size}}");

@@ -1,4 +1,9 @@
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -21,7 +26,9 @@ Ref<AudioSource> RampSource() {
   return source;
 }
 
-TEST(AudioSource, MovesAtItsPitchWhateverTheTimeScaleAndEnds) {
+using AudioSourceTest = EmptySceneTest;
+
+TEST_F(AudioSourceTest, MovesAtItsPitchWhateverTheTimeScaleAndEnds) {
   const Ref<AudioSource> source = RampSource();
   Time::SetTimeScale(0);
   source->Play();
@@ -34,7 +41,7 @@ TEST(AudioSource, MovesAtItsPitchWhateverTheTimeScaleAndEnds) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
-TEST(AudioSource, ResumesAfterAPauseAndOtherwiseStartsOver) {
+TEST_F(AudioSourceTest, ResumesAfterAPauseAndOtherwiseStartsOver) {
   const Ref<AudioSource> source = RampSource();
   source->Play();
   StepFrames(10);
@@ -48,7 +55,7 @@ TEST(AudioSource, ResumesAfterAPauseAndOtherwiseStartsOver) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
-TEST(AudioSource, ShowsWhatItPlayedLastAlsoAcrossALoop) {
+TEST_F(AudioSourceTest, ShowsWhatItPlayedLastAlsoAcrossALoop) {
   const Ref<AudioSource> source = RampSource();
   source->SetLoop(true);
   source->SetVolume(0.5f);
@@ -113,7 +120,27 @@ TEST(AudioClip, OpenedFromItsFileIsWhatItsBytesMake) {
   EXPECT_EQ(damaged->Load<AudioClip>("Missing"), nullptr);
 }
 
-TEST(AudioDevice, WithoutOneTheGameSaysSoInOneLineAndSourcesPlayAllTheSame) {
+// Each leaves the sound library's settings in the environment as it found them.
+class AudioDeviceTest : public testing::Test {
+ protected:
+  ~AudioDeviceTest() override {
+    for (const auto& [name, value] : saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+
+ private:
+  static std::optional<std::string> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved{
+      {"ALSA_CONFIG_PATH", Variable("ALSA_CONFIG_PATH")},
+      {"ALSOFT_CONF", Variable("ALSOFT_CONF")},
+      {"ALSOFT_DRIVERS", Variable("ALSOFT_DRIVERS")},
+      {"ALSOFT_LOGLEVEL", Variable("ALSOFT_LOGLEVEL")}};
+};
+
+TEST_F(AudioDeviceTest, WithoutOneTheGameSaysSoInOneLineAndSourcesPlayAllTheSame) {
   // As in a container: the one way out is a card that is not there, which ALSA searches its configuration for.
   const TemporaryFolder folder;
   WriteFile(folder / "asound.conf", "pcm.!default { type hw card \"NoSuchCard\" }\n");
@@ -129,7 +156,7 @@ TEST(AudioDevice, WithoutOneTheGameSaysSoInOneLineAndSourcesPlayAllTheSame) {
   EXPECT_TRUE(source->IsPlaying());
 }
 
-TEST(AudioDevice, ALoopIsHeardWithoutGapsAndMayOutliveTheDevice) {
+TEST_F(AudioDeviceTest, ALoopIsHeardWithoutGapsAndMayOutliveTheDevice) {
   const TemporaryFolder folder;
   WriteFile(folder / "conf", "drivers=wave\nfrequency=44100\nsample-type=int16\ndither=false\n[wave]\nfile=" +
                                  (folder / "out").string() + "\n");

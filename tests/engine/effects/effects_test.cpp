@@ -24,7 +24,10 @@ std::shared_ptr<Template> Author(const std::string& yaml) {
   return TestContent::Install().AddTemplate("Effect", yaml);
 }
 
-TEST(ParticleSystem, ABurstLivesForItsTotalDurationAndLeavesNothingDrawn) {
+using ParticleSystemTest = EmptySceneTest;
+using SpawnPoolTest = EmptySceneTest;
+
+TEST_F(ParticleSystemTest, ABurstLivesForItsTotalDurationAndLeavesNothingDrawn) {
   const auto puff = Author("ParticleSystem: {startDelay: 0.5, burst: 30, maxParticles: 20, startLifetime: [0.5, 1]}")
                         ->Instantiate<ParticleSystem>();
   StepSeconds(0.4f);
@@ -36,7 +39,7 @@ TEST(ParticleSystem, ABurstLivesForItsTotalDurationAndLeavesNothingDrawn) {
   EXPECT_TRUE(puff->GetComponent<MeshRenderer>()->mesh.IsEmpty());
 }
 
-TEST(ParticleSystem, AStoppedTrailStaysWhereItWasLaid) {
+TEST_F(ParticleSystemTest, AStoppedTrailStaysWhereItWasLaid) {
   const auto trail =
       Author("ParticleSystem: {looping: true, rate: 60, worldSpace: true}")->Instantiate<ParticleSystem>();
   StepSeconds(0.5f);
@@ -47,7 +50,7 @@ TEST(ParticleSystem, AStoppedTrailStaysWhereItWasLaid) {
   EXPECT_NEAR(trail->GetComponent<MeshRenderer>()->WorldBounds().center.x, 0, 1e-3);
 }
 
-TEST(ParticleSystem, ARocketBurstsWhereItDies) {
+TEST_F(ParticleSystemTest, ARocketBurstsWhereItDies) {
   const auto rocket = Author(R"(
 ParticleSystem: {playOnAwake: false, spread: 0, startSpeed: 100, deathEmitter: Sparks}
 children:
@@ -61,7 +64,7 @@ children:
   EXPECT_NEAR(sparks->Particles()[0].position.y, 100, 2);
 }
 
-TEST(SpawnPool, HandsACopyOutAgainAsItsTemplateHadIt) {
+TEST_F(SpawnPoolTest, HandsACopyOutAgainAsItsTemplateHadIt) {
   const auto source = Author("{Tenant: {}, scale: 2}");
   const auto pool = SpawnPool::Create("pieces", SceneObject::Create("owner"));
   pool->Preload(source, 1);
@@ -80,7 +83,7 @@ TEST(SpawnPool, HandsACopyOutAgainAsItsTemplateHadIt) {
   EXPECT_EQ(Scene::Current().ObjectCount(), objects);
 }
 
-TEST(SpawnPool, ReplacesAnIdleCopyThatWasDestroyed) {
+TEST_F(SpawnPoolTest, ReplacesAnIdleCopyThatWasDestroyed) {
   const auto source = Author("Tenant: {}");
   const auto pool = SpawnPool::Create("pieces", SceneObject::Create("owner"));
   const auto first = pool->Spawn(source);
@@ -91,7 +94,7 @@ TEST(SpawnPool, ReplacesAnIdleCopyThatWasDestroyed) {
 }
 
 // A trim keeps the copies put back last, which are handed out again, and leaves the copies out alone.
-TEST(SpawnPool, ATrimDestroysTheCopiesThatWaitedLongestAndKeepsReusingTheRest) {
+TEST_F(SpawnPoolTest, ATrimDestroysTheCopiesThatWaitedLongestAndKeepsReusingTheRest) {
   const auto source = Author("Tenant: {}");
   const auto other = Author("{}");
   const auto pool = SpawnPool::Create("pieces", SceneObject::Create("owner"));

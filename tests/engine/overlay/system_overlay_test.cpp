@@ -9,6 +9,9 @@ namespace {
 
 class Overlay : public FrameTest {
  protected:
+  // The overlay lets go of its fonts a frame after its last text: not in the next test's first.
+  ~Overlay() override { Step(2); }
+
   static Vec2 PlaceOf(std::string_view text) {
     for (const Gui::Shown& shown : SystemOverlay::OnShow()) {
       if (shown.text == text) return shown.area.Center();

@@ -52,9 +52,16 @@ Ref<T> Spawn(std::string name, const Ref<SceneObject>& parent = nullptr) {
   return probe;
 }
 
+// Each starts with an empty journal.
+class SceneTest : public EmptySceneTest {
+ protected:
+  SceneTest() { journal.clear(); }
+};
+using TransformTest = EmptySceneTest;
+
 void ExpectNear(Vec3 actual, Vec3 expected) { EXPECT_LT(glm::distance(actual, expected), 1e-3f); }
 
-TEST(Scene, HooksRunInsideTheCallThatActivatesParentsFirst) {
+TEST_F(SceneTest, HooksRunInsideTheCallThatActivatesParentsFirst) {
   const auto parent = SceneObject::CreateInactive("parent");
   SceneObject::Create("child", parent)->AddComponent<Probe>()->SetEnabled(false);
   parent->AddComponent<Probe>();
@@ -70,7 +77,7 @@ TEST(Scene, HooksRunInsideTheCallThatActivatesParentsFirst) {
   EXPECT_EQ(Scene::Current().ObjectCount(), 0);
 }
 
-TEST(Scene, AFrameHasItsOrder) {
+TEST_F(SceneTest, AFrameHasItsOrder) {
   const auto ticker = Spawn<Ticker>("a");
   for (const auto& [phase, name] : {std::pair{FramePhase::Commit, "commit"},
                                     {FramePhase::Layout, "layout"},
@@ -84,7 +91,7 @@ TEST(Scene, AFrameHasItsOrder) {
               ElementsAre("a 0", "a first", "input", "a update", "a 1", "fibers", "a late", "layout", "commit"));
 }
 
-TEST(Scene, AHookMayFailOrDestroyWhatIsBeingWalked) {
+TEST_F(SceneTest, AHookMayFailOrDestroyWhatIsBeingWalked) {
   const CapturedDiagnostics diagnostics;
   const auto first = Spawn<Ticker>("first");
   const auto second = Spawn<Ticker>("second");
@@ -102,7 +109,7 @@ TEST(Scene, AHookMayFailOrDestroyWhatIsBeingWalked) {
   EXPECT_EQ(diagnostics.Messages().size(), 1u);
 }
 
-TEST(Scene, AnObjectThatHidesItselfWhileCreatedIsNotEnabled) {
+TEST_F(SceneTest, AnObjectThatHidesItselfWhileCreatedIsNotEnabled) {
   const auto object = SceneObject::CreateInactive("shy");
   const auto probe = object->AddComponent<Probe>();
   probe->trigger = "create";
@@ -111,7 +118,7 @@ TEST(Scene, AnObjectThatHidesItselfWhileCreatedIsNotEnabled) {
   EXPECT_THAT(journal, ElementsAre("shy create"));
 }
 
-TEST(Scene, OwnRoutinesStopWithTheirObjectButNotWithTheirComponent) {
+TEST_F(SceneTest, OwnRoutinesStopWithTheirObjectButNotWithTheirComponent) {
   const auto probe = Spawn("a");
   const RoutineHandle counting = probe->StartRoutine(probe->Count());
   probe->SetEnabled(false);
@@ -125,7 +132,7 @@ TEST(Scene, OwnRoutinesStopWithTheirObjectButNotWithTheirComponent) {
   EXPECT_THAT(journal, IsEmpty());
 }
 
-TEST(Scene, MessagesReachActiveObjectsAndStartRoutines) {
+TEST_F(SceneTest, MessagesReachActiveObjectsAndStartRoutines) {
   const auto parent = Spawn("parent");
   const auto child = Spawn("child", parent->Owner());
   Spawn("hidden", parent->Owner())->Owner().SetActive(false);
@@ -137,7 +144,7 @@ TEST(Scene, MessagesReachActiveObjectsAndStartRoutines) {
   EXPECT_THAT(journal, ElementsAre("parent hello", "child hello", "child 0", "parent 0"));
 }
 
-TEST(Scene, WhatIsPutUnderADestroyedObjectIsDestroyedToo) {
+TEST_F(SceneTest, WhatIsPutUnderADestroyedObjectIsDestroyedToo) {
   const auto gone = SceneObject::Create("gone");
   gone->DestroyImmediate();
   SceneObject::Create("orphan", gone);
@@ -145,7 +152,7 @@ TEST(Scene, WhatIsPutUnderADestroyedObjectIsDestroyedToo) {
   EXPECT_EQ(Scene::Current().ObjectCount(), 0);
 }
 
-TEST(Scene, DelayedDestructionAndWaitsFollowTheTimeScale) {
+TEST_F(SceneTest, DelayedDestructionAndWaitsFollowTheTimeScale) {
   const auto object = SceneObject::Create("brief");
   Time::SetTimeScale(2);
   object->Destroy(1);
@@ -153,7 +160,7 @@ TEST(Scene, DelayedDestructionAndWaitsFollowTheTimeScale) {
   EXPECT_NEAR(RunToEnd(WaitForSeconds{1}.Loop()), 30, 1);
 }
 
-TEST(Transform, ReparentingKeepsThePlaceInTheWorld) {
+TEST_F(TransformTest, ReparentingKeepsThePlaceInTheWorld) {
   const auto parent = SceneObject::Create("parent");
   parent->SetLocalPosition({10, 0, 0});
   parent->SetLocalEulerAngles({0, 0, 90});
@@ -172,7 +179,7 @@ TEST(Transform, ReparentingKeepsThePlaceInTheWorld) {
   EXPECT_THROW(parent->SetParent(child), ArgumentError);
 }
 
-TEST(Transform, AScaleOfZeroPoisonsNothing) {
+TEST_F(TransformTest, AScaleOfZeroPoisonsNothing) {
   const auto flat = SceneObject::Create("flat");
   flat->SetLocalScale({0, 2, 0});
   const auto child = SceneObject::Create("child");

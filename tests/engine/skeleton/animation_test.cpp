@@ -1,5 +1,6 @@
 #include "engine/scene/scene.h"
 #include "fixtures/base/fixtures.h"
+#include "fixtures/engine/frames.h"
 #include "fixtures/engine/test_rig.h"
 
 namespace tobrin::engine {
@@ -7,7 +8,8 @@ namespace {
 
 using testing::ElementsAre;
 
-class Animation : public testing::Test {
+// Its rig goes with the test: a later test's frames would raise its events to a fixture that has gone.
+class Animation : public EmptySceneTest {
  protected:
   Animation() {
     state.OnEvent.Add(&rig, [this](TrackEntry&, const SkeletonEvent& event) { raised.push_back(event.name); });
