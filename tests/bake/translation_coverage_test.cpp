@@ -1,11 +1,15 @@
 // Holds the game's own texts to having every translation that it ships.
+#include <map>
 #include <regex>
+#include <set>
 
 #include <gmock/gmock.h>
 
 #include "bake/bakery.h"
 #include "bake/translation_baker.h"
+#include "bake/yaml.h"
 #include "base/text.h"
+#include "engine/text/font_face.h"
 #include "fixtures/base/fixtures.h"
 
 namespace tobrin::bake {
@@ -47,6 +51,38 @@ TEST(Translations, EveryTextOfTheGameHasEachTranslationWithItsPlaceholders) {
         } else if (PlaceholdersOf(found->second) != PlaceholdersOf(source.text)) {
           faults.push_back(fmt::format("{} changes the placeholders of \"{}\" ({}): \"{}\"", language, source.text,
                                        source.place, found->second));
+        }
+      }
+    }
+  });
+  EXPECT_THAT(faults, testing::IsEmpty()) << Join(faults, "\n");
+}
+
+// A character that the game's font lacks is drawn as nothing, as a Japanese full-width plus once dropped out of the
+// middle of a sentence.
+TEST(Translations, EveryCharacterOfEveryLanguageIsInTheGamesFont) {
+  const TemporaryFolder scratch;
+  const Baker& translations = *std::ranges::find(Bakers(), "translations", &Baker::folder);
+  std::vector<std::string> faults;
+  WithJob({.content = TOBRIN_CONTENT_FOLDER, .cache = scratch / "cache"}, translations, [&](Job& job) {
+    const std::string face = LoadYaml(job, "data/Fonts/Main.yaml").Find("engineFont").Find("face").Text();
+    const auto file = engine::FindInstalledFont(face);
+    ASSERT_TRUE(file) << face;
+    const std::shared_ptr<engine::FontFace> font = engine::FontFace::Open(*file);
+    std::map<std::string, std::set<char32_t>> shown{{"EN", {}}};
+    for (const SourceText& source : CollectTexts(job)) {
+      for (const char32_t character : ToCodePoints(source.text)) shown["EN"].insert(character);
+    }
+    for (const std::string_view language : kLanguages) {
+      for (const auto& [english, translated] : ReadTranslations(job, fmt::format("translations/{}.yaml", language))) {
+        for (const char32_t character : ToCodePoints(translated)) shown[std::string(language)].insert(character);
+      }
+    }
+    for (const auto& [language, characters] : shown) {
+      for (const char32_t character : characters) {
+        if (character >= U' ' && !font->Render(character, 32)) {
+          faults.push_back(fmt::format("{} shows U+{:04X} ({}), which {} lacks", language,
+                                       static_cast<uint32_t>(character), ToUtf8(character), face));
         }
       }
     }

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "analytics/privacy/age_info.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "engine/overlay/system_overlay.h"
@@ -256,14 +257,18 @@ void PlayQuests(Driver& driver) {
 // the first two levels played, since the second's start view has no way back to the map. The player ends on the idle
 // map, a start view closed on the way. Journeys that are about something else start with it.
 void Onboard(Driver& driver, const Arguments& arguments) {
-  const int age = arguments.Count() > 0 ? arguments.Int(0) : 13;
-  if (age < 0 || age > 99) throw CommandError("An age is 0 to 99.");
+  if (arguments.Count() > 0 && (arguments.Int(0) < 0 || arguments.Int(0) > 99)) {
+    throw CommandError("An age is 0 to 99.");
+  }
   // What the player is asked first depends on their country: their age and the terms, the terms alone, or nothing.
   const auto asked = [] {
     const std::string top = ViewTakingInput();
     return top == "AgeInfoView" || top == "UserConsentView" || top == "CinematicView";
   };
   driver.WaitUntil(asked, "the consents or the first scene");
+  // Without an age the player is 13, or as old as their country asks, 16 in Germany say.
+  const auto* ages = ManagerRepository::Find<analytics::AgeInfo::AgeInfoManager>();
+  const int age = arguments.Count() > 0 ? arguments.Int(0) : std::max(13, ages ? ages->GetAgeThreshold() : 0);
   if (ViewTakingInput() == "AgeInfoView") {
     for (int year = 0; year < age; ++year) driver.Execute("tap Plus");
   }

@@ -88,26 +88,41 @@ void AddHistory(service::Server& server, const Arguments& arguments) {
   }
 }
 
-// A player's question and support's answer, as a conversation of the service reads.
+// The service's support document, in which the scripted agent's words stand.
+JsonValue SupportDocument() {
+  const auto document = TryReadFile(Resources::Folder() / "Service/Support.json");
+  return document ? ParseJson(*document) : JsonValue();
+}
+
+// The agent's answer of that id, in English as the service sends it.
+std::string SupportReply(std::string_view id) {
+  for (const JsonValue& reply : SupportDocument()["replies"].TryList().value_or(ArrayList{})) {
+    if (reply["id"].TryString() == id) return reply["body"].TryString().value_or("");
+  }
+  return "";
+}
+
+// A player's question and support's answer, as a conversation of the service reads: the answer in the service's own
+// words, with the translation that the service sends beside them where the player's language has one.
 support::UserSupport::Model::MessageList SampleConversation() {
   using support::UserSupport::Model::Message;
   auto question = std::make_shared<Message>();
   question->Sender = "user";
   question->CreatedAt = "2026-12-28T18:02:00Z";
-  question->Body = "My coins were gone after I played on my tablet. Can you help?";
+  question->Body = "Can you switch the ads off? They keep coming between my levels.";
   auto answer = std::make_shared<Message>();
   answer->Sender = "support";
   answer->SenderName = "Mara";
   answer->CreatedAt = "2026-12-28T19:15:00Z";
-  answer->Body = "Sorry about that! Your coins are back, with two extra moves for the wait.";
+  answer->Body = SupportReply("ads");
+  if (const std::string translated = views::L::Get(answer->Body); translated != answer->Body) {
+    answer->BodyTranslated = translated;
+  }
   return {question, answer};
 }
 
 // The team's welcome gift, the first such gift that a player meets, in the words of the service's support document.
-std::string WelcomeGiftText() {
-  const auto document = TryReadFile(Resources::Folder() / "Service/Support.json");
-  return document ? ParseJson(*document)["welcome"]["body"].TryString().value_or("") : std::string();
-}
+std::string WelcomeGiftText() { return SupportDocument()["welcome"]["body"].TryString().value_or(""); }
 
 }  // namespace
 
@@ -125,6 +140,11 @@ void FillSupportSample(const views::UIViewState& shown) {
                  views::L::Get("The application will now close. Please relaunch the application"));
   } else if (const auto gift = shown.View().As<UserSupport::View::ClaimEngagementRewardsView>()) {
     gift->Initialize(views::L::Get(WelcomeGiftText()));
+  } else if (const auto alert = shown.View().As<UserSupport::View::AlertView>()) {
+    // The notice of a request that could not be made, the one that support shows most.
+    alert->Show(views::L::Get(
+        "It was not possible to complete the request at this time, please check your internet connection or try "
+        "again later."));
   }
 }
 

@@ -71,7 +71,7 @@ constexpr double kBelowSettling = 2.5;
 // The gallery's popups come up over the map, as they do in play.
 const std::string kBackdrop{"MapView"};
 constexpr double kMapSettling = 2;
-constexpr int kMapPopups = 8;
+constexpr int kMapPopups = 12;
 
 // Long enough for any one-off effect, such as the fireworks of a won level.
 constexpr int kEffectFrames = 600;
@@ -242,16 +242,19 @@ std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, co
   };
   showMap();
   // The popups that the map brings up on its own, an offer say, one after another, are not part of it. One of them
-  // may take the player on to another screen, a tournament's say, from which the map is shown again.
+  // may take the player on to another screen, a tournament's say, from which the map is shown again. Each comes a
+  // little after the last has closed, so the map has settled once two rounds running have brought none.
   std::vector<Ref<UIView>> backdrop;
-  for (int round = 0; round < kMapPopups; ++round) {
+  for (int round = 0, quiet = 0; round < kMapPopups && quiet < 2; ++round) {
     driver.Wait(kMapSettling);
     backdrop.clear();
     for (int index = 0; index < manager.StackCount(); ++index) {
       const Ref<UIView> view = manager.GetAtIndex(index);
       if (view->Name().starts_with(kBackdrop)) backdrop.push_back(view);
     }
-    if (!backdrop.empty() && std::cmp_equal(backdrop.size(), manager.StackCount())) break;
+    const bool alone = !backdrop.empty() && std::cmp_equal(backdrop.size(), manager.StackCount());
+    quiet = alone ? quiet + 1 : 0;
+    if (alone) continue;
     manager.CloseAll(backdrop);
     if (backdrop.empty()) {
       driver.WaitUntil([&] { return manager.StackCount() == 0 && !manager.IsFading(); }, "the views to close");

@@ -11,6 +11,7 @@
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
 #include "engine/scene/time.h"
+#include "level/screens/landscape_placement.h"
 #include "platform/database/database.h"
 #include "playerdata/settings/user_settings.h"
 #include "puzzle/game_events.h"
@@ -250,8 +251,11 @@ void AchievementsNotificationView::ViewLoad(const views::ViewParameters& paramet
   if (title) title->SetText(L::Get("Achievement Unlocked"));
   if (subtitle) subtitle->SetText(mission ? mission->FormattedTitle() : std::string());
   if (particles) particles->Play();
+  level::PlaceForScreen(Owner());
   animFiber.Start(boot::FiberHelper::RunParallel({Timeline(), CycleColour(4)}));
 }
+
+void AchievementsNotificationView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
 
 Routine AchievementsNotificationView::Timeline() {
   co_yield boot::FiberHelper::Wait(0.5f);

@@ -89,6 +89,7 @@ class AchievementsNotificationView final : public views::UIView {
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewUnload() override { animFiber.Terminate(); }
+  void ScreenSizeChanged() override;
 
  private:
   void OnUpdate() override { animFiber.Step(); }

@@ -56,9 +56,9 @@ void CinematicView::ViewLoad(const ViewParameters&) {
   wakeUpButton->SetActive(true);
 }
 
+// Tobrin's bed keeps its place on its shadow and its size beside the dog, which both stay as they are upright: the
+// boardwalk behind them shrinks to fill the wider screen.
 void CinematicView::PrepareScenesInLandscape(float r) {
-  tobrinSleeping->Owner().SetLocalScale({.05f, .05f, 1});
-  tobrinSleeping->Owner().SetLocalPosition({0, -400, 0});
   houseElements->SetLocalScale({.52f, .52f, 1});
   wakeUpButton->SetLocalScale({.7f, .7f, 1});
   wakeUpButton->SetLocalPosition({0, -430, 0});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "views/localization/l.h"
+
 namespace tobrin::support::UserSupport::Model {
 namespace {
 
@@ -52,7 +54,7 @@ std::string Backup::GetPrettyFormattedDate() const {
   if (date == DateTime::MinValue()) return "";
   // A date with its zone reads as UTC and shows in the player's time.
   const DateTime shown = date.Kind() == DateTimeKind::Utc ? date.ToLocalTime() : date;
-  return shown.ToString("dddd, dd MMMM yyyy");
+  return views::L::FormatDateTimeAsLongDate(shown);
 }
 
 void Message::Describe(TypeBuilder<Message>& type) {

@@ -28,6 +28,9 @@ class L {
   // "12 500"
   static std::string FormatNumber(int64_t number);
   static std::string FormatDateTimeAsShortData(DateTime dateTime);
+  // "Sunday, 20 December 2026": the weekday, the day, the month and the year in the order and with the names of the
+  // player's language, and in English where no translations have been loaded.
+  static std::string FormatDateTimeAsLongDate(DateTime dateTime);
   // "01:05:09" or "3 days", and `timesUpString` below one second.
   static std::string FormatSecondsAsColumnSeparated(int totalSeconds, std::string_view timesUpString,
                                                     TimeFormatOptions options = TimeFormatOptions::None);

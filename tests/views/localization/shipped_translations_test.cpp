@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "fixtures/engine/test_content.h"
+#include "views/localization/l.h"
+#include "views/localization/localization_runtime.h"
 #include "views/localization/source_info.h"
 #include "views/localization/translation_loader.h"
 
@@ -22,6 +25,38 @@ TEST(ShippedTranslations, TheTextsOfTheStockViewsAreTranslated) {
   }
   // A language that the game does not speak has none.
   EXPECT_FALSE(loader.TryLoadTranslations(LanguageCode::FR));
+}
+
+class Device : public ILanguageDetector {
+ public:
+  explicit Device(LanguageCode language) : language(language) {}
+  LanguageCode DetectLanguage() const override { return language; }
+
+ private:
+  LanguageCode language;
+};
+
+// A support backup's date reads as each language writes a date, names and all: a Polish month in its genitive. The
+// half hour would show in a German month's "m" if the names went in before the numbers.
+TEST(ShippedTranslations, ALongDateIsWrittenInThePlayersLanguage) {
+  TestContent::Install();
+  const DateTime date(2026, 12, 20, 10, 30, 0);
+  EXPECT_EQ(L::FormatDateTimeAsLongDate(date), "Sunday, 20 December 2026");  // before any translations are loaded
+  for (const auto& [language, text] : {std::pair{LanguageCode::EN, "Sunday, 20 December 2026"},
+                                       {LanguageCode::DE, "Sonntag, 20. Dezember 2026"},
+                                       {LanguageCode::JA, "2026年12月20日 日曜日"},
+                                       {LanguageCode::PL, "niedziela, 20 grudnia 2026"}}) {
+    LanguageFormatterPicker formatters;
+    formatters.AddFormatter(std::make_shared<JapaneseWordWrappingFormatter>());
+    auto runtime = std::make_shared<LocalizationRuntime>(TranslationLoader(std::make_shared<ResourceLoader>()),
+                                                         std::make_shared<Device>(language), StringFormatter(),
+                                                         std::move(formatters));
+    runtime->LoadBestFittingTranslations();
+    L::SetRuntime(runtime);
+    // Japanese carries the marks at which its lines may break.
+    EXPECT_EQ(Replace(L::FormatDateTimeAsLongDate(date), "\r", ""), text) << static_cast<int>(language);
+  }
+  L::SetRuntime(nullptr);
 }
 
 }  // namespace
