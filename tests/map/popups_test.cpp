@@ -1,12 +1,17 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
+#include "base/json.h"
 #include "boot/fibers/fiber.h"
+#include "core/json/json_serializer.h"
 #include "fixtures/base/throws_with.h"
 #include "map/popups/map_popup_manager.h"
+#include "map/types.h"
+#include "platform/configuration/configuration_update_controller.h"
 
 namespace tobrin::map {
 namespace {
@@ -292,6 +297,66 @@ TEST_F(PopupRun, AnIdentifierMatchesWhereTheClassNameDoesNot) {
   manager->RegisterPopupObject(std::make_shared<Renamed>(log, "Renamed", 1));
   EXPECT_THAT(Shown(*(Run(false, -1), log)), ElementsAre("Renamed1"));
 }
+
+// The popups that a player who comes back every day meets at a visit's start, each under the shipped entry of the
+// game's popup that it stands for.
+struct Consents final : Scripted {
+  using Scripted::Scripted;
+};
+struct UnlimitedLivesOffer final : Scripted {
+  using Scripted::Scripted;
+};
+struct StarterPackReminder final : Scripted {
+  using Scripted::Scripted;
+};
+struct ClubReminder final : Scripted {
+  using Scripted::Scripted;
+};
+struct SendLivesPrompt final : Scripted {
+  using Scripted::Scripted;
+};
+struct Survey final : Scripted {
+  using Scripted::Scripted;
+};
+struct StarTournamentReminder final : Scripted {
+  using Scripted::Scripted;
+};
+
+struct ShippedOrder : PopupRun, testing::WithParamInterface<bool> {
+  ShippedOrder() {
+    static const bool registered = (RegisterMapTypes(TypeRegistry::Global()), true);
+    (void)registered;
+    shipped =
+        *core::JsonSerializer::Decode<PopupConfig>(WriteJson(platform::LoadShippedConfiguration()["PopupConfig"]));
+    config.MaxPopupSequence = shipped.MaxPopupSequence;
+  }
+  template <class T>
+  void AddAs(const std::string& gamePopup) {
+    const auto entry = std::ranges::find(shipped.PopupConfigDatas, gamePopup, &PopupConfigData::PopupClassName);
+    ASSERT_NE(entry, shipped.PopupConfigDatas.end()) << gamePopup;
+    Add<T>(1, *entry);
+  }
+  PopupConfig shipped;
+};
+
+// The consents' check and the unlimited lives' offer, which come in every run, leave a visit's start one place: the
+// survey takes it before the reminders and prompts that come back every visit, and waits while an event's reminder
+// wants it.
+TEST_P(ShippedOrder, AVisitsStartOffersTheSurveyOnceNoEventsReminderWantsItsPlace) {
+  const bool eventReminder = GetParam();
+  AddAs<Consents>("PlayerConsentPopup");
+  AddAs<UnlimitedLivesOffer>("LivesManager");
+  AddAs<StarterPackReminder>("SpecialOfferStartSessionPopup");
+  AddAs<ClubReminder>("VipReminderPopup");
+  AddAs<SendLivesPrompt>("SendLivesToFriendsManager");
+  AddAs<Survey>("SurveyNormalPopup");
+  if (eventReminder) AddAs<StarTournamentReminder>("StarTournamentStartSessionPopup");
+  NewSession();
+  EXPECT_THAT(Shown(*(Run(false, -1), log)),
+              ElementsAre(eventReminder ? "StarTournamentReminder1" : "Survey1", "Consents1", "UnlimitedLivesOffer1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAnEventsReminder, ShippedOrder, testing::Bool());
 
 struct PopupFlowTest : testing::Test {
   ~PopupFlowTest() override { MapPopupManager::ResetInstance(); }
