@@ -137,7 +137,7 @@ TEST_F(AndroidAdapterTest, AReminderThatFailedToSendIsSentAgainByItsNextUpdate) 
 // The system's file is written as the preferences commit, which hold the game's own record of what it scheduled: once
 // for all the changes of a frame, and not at all for a frame without any.
 TEST_F(AndroidAdapterTest, AFrameOfChangesIsWrittenOnceAsThePreferencesCommit) {
-  auto adapter = Adapter();
+  const auto adapter = Adapter();
   FileWrites writes(data / "stand-ins");
   Preferences::Instance().Commit();
   EXPECT_EQ(writes.Take("notifications.json"), 1);  // the channels of a new phone
@@ -157,11 +157,9 @@ TEST_F(AndroidAdapterTest, AFrameOfChangesIsWrittenOnceAsThePreferencesCommit) {
   EXPECT_EQ(writes.Take("notifications.json"), 1);
   EXPECT_THAT(InTheFile().Keys(), ElementsAre("4", "5", "6"));
 
-  // A change after the last frame is written as the system's service goes.
+  // A change after the last frame is written as the game goes to the background or ends, which flushes them.
   adapter->Cancel("month");
-  adapter.reset();
-  plugin.reset();
-  sdk::NativeBridge::Install<sdk::NotificationPlugin>(nullptr);
+  Preferences::Instance().Flush();
   EXPECT_EQ(writes.Take("notifications.json"), 1);
   EXPECT_THAT(InTheFile().Keys(), ElementsAre("4", "5"));
 }

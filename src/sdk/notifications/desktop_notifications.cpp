@@ -39,8 +39,6 @@ DesktopNotifications::DesktopNotifications(const std::filesystem::path& dataFold
   Preferences::Instance().OnCommit.Add(this, &DesktopNotifications::WriteChanges);
 }
 
-DesktopNotifications::~DesktopNotifications() { WriteChanges(); }
-
 void DesktopNotifications::WriteChanges() {
   if (!std::exchange(unwritten, false)) return;
   state.Save();

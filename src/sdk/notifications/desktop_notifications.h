@@ -19,8 +19,6 @@ class DesktopNotifications final : public NotificationPlugin {
  public:
   static std::shared_ptr<DesktopNotifications> Install(const std::filesystem::path& dataFolder);
   explicit DesktopNotifications(const std::filesystem::path& dataFolder);
-  // Writes what is still unwritten, as the system service keeps it beyond the game.
-  ~DesktopNotifications() override;
 
   void RegisterNotificationChannel(const NotificationChannel& channel) override;
   int SendNotification(const LocalNotification& notification, std::string_view channelId) override;
