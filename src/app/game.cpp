@@ -6,6 +6,7 @@
 #include "app/splash/android_splash.h"
 #include "app/types.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "engine/app/first_screen.h"
 #include "engine/app/game_window.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -93,6 +94,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   sdk::DesktopAppleSignIn::Install(Application::DataFolder(), [] { return Constants::Get("STAND_IN_APPLE_SECRET"); });
   sdk::DesktopSocialNetwork::Install(Application::DataFolder(), [] { return Constants::Get("FACEBOOK_GRAPH_HOST"); });
 
+  FirstScreen::Await();
   const Ref<BootBase> boot = SceneObject::Create("Boot")->AddComponent<Boot>();
   if (!options.openUrl.empty()) FiberCtrl::Pool().Run(DeliverAfterBoot(boot, options.openUrl));
   return boot;

@@ -4,15 +4,19 @@
 
 #include "app/boot/initialization_objects.h"
 #include "app/game.h"
+#include "engine/app/frame_loop.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/system/application.h"
+#include "fixtures/base/file_writes.h"
 #include "fixtures/base/fixtures.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/lifecycle/activity_manager.h"
 #include "platform/session/game_session_manager.h"
+#include "sdk/native/stand_in_state.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
 namespace {
@@ -55,6 +59,44 @@ TEST(Boot, BuildsBehindTheSplashAndCompletesInTheFourthFrame) {
   EXPECT_TRUE(ManagerRepository::Get<GameSessionManager>().HasPendingSessionForRecipient(this));
   Application::Shutdown();
   EXPECT_THAT(diagnostics.Messages(), testing::IsEmpty());
+}
+
+// The reminders are for while the game is closed: a start places them anew once its first screen has shown, with one
+// write of the phone's file, and none before. A game killed before that has changed none of them.
+TEST(Boot, PlacesTheRemindersWithOneWriteOnceTheFirstScreenHasShown) {
+  const TemporaryFolder data;
+  {
+    // The phone has the game's channels from its earlier starts.
+    sdk::StandInState phone(data.path, "notifications");
+    phone.values.Set("scheduled", Hashtable());
+    phone.values.Set(
+        "channels",
+        Hashtable{
+            {"default", Hashtable{{"name", "Default"}, {"description", "Normal notifications"}, {"importance", 4}}},
+            {"unintrusive",
+             Hashtable{{"name", "Unintrusive"}, {"description", "Unintrusive notifications"}, {"importance", 3}}}});
+    phone.Save();
+  }
+  const auto scheduled = [&] { return sdk::StandInState(data.path, "notifications").values["scheduled"].AsMap(); };
+  FileWrites writes(data / "stand-ins");
+  StartGame({.dataFolder = data.path});
+  FrameLoop loop;
+  const auto aScreenShows = [] { return UIViewManager::HasInstance() && UIViewManager::Instance().GetTopLayerView(); };
+  for (int frame = 0; frame < 600 && !aScreenShows(); ++frame) loop.Step();
+  ASSERT_TRUE(aScreenShows());
+  EXPECT_EQ(writes.Take("notifications.json"), 0);
+  EXPECT_THAT(scheduled().Keys(), testing::IsEmpty());
+
+  loop.Step();
+  loop.Step();
+  EXPECT_EQ(writes.Take("notifications.json"), 1);
+  const Hashtable placed = scheduled();
+  ASSERT_THAT(placed.Keys(), testing::SizeIs(3));
+  for (const std::string& number : placed.Keys()) {
+    EXPECT_EQ(placed[number]["text"].AsString(), "Come back and join the Nomwick!");
+  }
+  Application::Shutdown();
+  EXPECT_EQ(writes.Take("notifications.json"), 0);
 }
 
 // What the window's opening leaves time for: the title's pictures start unpacking on the worker that reads them, and

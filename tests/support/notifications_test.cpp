@@ -1,3 +1,5 @@
+#include "engine/storage/preferences.h"
+#include "fixtures/base/file_writes.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/platform/fakes.h"
 #include "sdk/notifications/desktop_notifications.h"
@@ -84,8 +86,14 @@ struct AndroidAdapterTest : Test {
     return std::dynamic_pointer_cast<PlatformAdapters::PlatformAdapterAndroid>(
         PlatformAdapters::PlatformAdapterFactory(analytics).CreatePlatform());
   }
-  Hashtable Scheduled() const { return sdk::StandInState(data.path, "notifications").values["scheduled"].AsMap(); }
+  // What the system's file holds once the frame's changes are written.
+  Hashtable Scheduled() const {
+    Preferences::Instance().Commit();
+    return InTheFile();
+  }
+  Hashtable InTheFile() const { return sdk::StandInState(data.path, "notifications").values["scheduled"].AsMap(); }
   void Fail(bool fails) {
+    Preferences::Instance().Commit();
     sdk::StandInState state(data.path, "notifications");
     state.values.Set("fail", fails);
     state.Save();
@@ -124,6 +132,36 @@ TEST_F(AndroidAdapterTest, AReminderThatFailedToSendIsSentAgainByItsNextUpdate) 
   adapter->Update(In("lives", 1));
   EXPECT_THAT(Scheduled().Keys(), SizeIs(1));
   EXPECT_THAT(Adapter()->Entries(), SizeIs(1));  // saved, so a restart knows it
+}
+
+// The system's file is written as the preferences commit, which hold the game's own record of what it scheduled: once
+// for all the changes of a frame, and not at all for a frame without any.
+TEST_F(AndroidAdapterTest, AFrameOfChangesIsWrittenOnceAsThePreferencesCommit) {
+  const auto adapter = Adapter();
+  FileWrites writes(data / "stand-ins");
+  Preferences::Instance().Commit();
+  EXPECT_EQ(writes.Take("notifications.json"), 1);  // the channels of a new phone
+  const std::vector<std::string> comeBack = {"week", "fortnight", "month"};
+  for (const std::string& id : comeBack) adapter->Schedule(In(id, 24 * 7));
+  EXPECT_THAT(InTheFile().Keys(), IsEmpty());
+  Preferences::Instance().Commit();
+  EXPECT_EQ(writes.Take("notifications.json"), 1);
+  EXPECT_THAT(InTheFile().Keys(), ElementsAre("1", "2", "3"));
+
+  // As a start does: cancelled, and placed anew.
+  for (const std::string& id : comeBack) adapter->Cancel(id);
+  for (const std::string& id : comeBack) adapter->Schedule(In(id, 24 * 8));
+  EXPECT_THAT(InTheFile().Keys(), ElementsAre("1", "2", "3"));
+  Preferences::Instance().Commit();
+  Preferences::Instance().Commit();
+  EXPECT_EQ(writes.Take("notifications.json"), 1);
+  EXPECT_THAT(InTheFile().Keys(), ElementsAre("4", "5", "6"));
+
+  // A change after the last frame is written as the game goes to the background or ends, which flushes them.
+  adapter->Cancel("month");
+  Preferences::Instance().Flush();
+  EXPECT_EQ(writes.Take("notifications.json"), 1);
+  EXPECT_THAT(InTheFile().Keys(), ElementsAre("4", "5"));
 }
 
 TEST_F(AndroidAdapterTest, PassedEntriesAreDroppedAndCancelAllEmptiesTheList) {

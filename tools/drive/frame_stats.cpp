@@ -76,9 +76,10 @@ double FrameStats::GameHeapMebibytes() const {
   const size_t samples =
       (milliseconds.capacity() + screensShaded.capacity() + showMilliseconds.capacity()) * sizeof(double) +
       allocations.capacity() * sizeof(int64_t);
-  const int64_t service = serviceHeapBytes ? serviceHeapBytes() : 0;
-  return HeapMebibytes() - static_cast<double>(samples + service) / (1 << 20);
+  return HeapMebibytes() - static_cast<double>(samples + ServiceHeapBytes()) / (1 << 20);
 }
+
+int64_t FrameStats::ServiceHeapBytes() const { return serviceHeapBytes ? serviceHeapBytes() : 0; }
 
 int64_t FrameStats::MedianAllocations() const {
   std::vector<int64_t> samples = allocations;
@@ -96,6 +97,7 @@ Hashtable FrameStats::TakeReport() {
                    {"allocations_p50", Percentile(allocations, 50)},
                    {"rss_mib", ToThreeDecimals(Application::ResidentMebibytes())},
                    {"heap_mib", ToThreeDecimals(GameHeapMebibytes())},
+                   {"service_mib", ToThreeDecimals(static_cast<double>(ServiceHeapBytes()) / (1 << 20))},
                    {"screens_p50", twoDecimals(Percentile(screensShaded, 50))},
                    {"screens_max", twoDecimals(screensShaded.empty() ? 0 : std::ranges::max(screensShaded))}};
   if (!showMilliseconds.empty()) {

@@ -27,6 +27,8 @@ class FrameStats {
   std::function<int64_t()> serviceHeapBytes;
 
  private:
+  int64_t ServiceHeapBytes() const;
+
   std::vector<double> milliseconds;
   std::vector<int64_t> allocations;
   std::vector<double> screensShaded;  // the pixels of each frame's draw list, in screens' worth

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <fmt/format.h>
 
 #include "accounts/account/account.h"
@@ -9,13 +11,17 @@
 #include "engine/assets/resources.h"
 #include "engine/render/image.h"
 #include "platform/constants/constants.h"
+#include "platform/storage/local_storage_object.h"
+#include "platform/storage/local_storage_string.h"
 #include "platform/storage/player_prefs.h"
 #include "playerdata/settings/user_settings.h"
 #include "sdk/images/desktop_image_picker.h"
+#include "sdk/notifications/desktop_notifications.h"
 #include "sdk/push/desktop_push.h"
 #include "service/endpoints/support.h"
 #include "service/push.h"
 #include "service/server.h"
+#include "support/notifications/android_notifications.h"
 #include "support/notifications/push_service.h"
 #include "support/notifications/remote_notification_manager.h"
 #include "support/review/review_manager.h"
@@ -68,6 +74,37 @@ JsonValue PushState(service::Server* server) {
       const JsonValue facts = stored.IsString() ? ParseJson(stored.AsString()) : stored;
       if (facts["gameThriveId"].TryString() == player) dump.Add("device knows player");
     }
+  }
+  return JsonValue(dump);
+}
+
+// The game's reminders still to come, each as its id and the number of the phone's notification that shows it, or
+// "missing" where the phone has none; then "stray N" for each notification still to come on the phone that the game no
+// longer knows, and so could never cancel.
+JsonValue Reminders() {
+  using support::LocalNotifications::PlatformAdapters::PersistentAndroidNotification;
+  const auto phone =
+      std::dynamic_pointer_cast<sdk::DesktopNotifications>(sdk::NativeBridge::Find<sdk::NotificationPlugin>());
+  const Hashtable held = phone ? phone->Scheduled() : Hashtable();
+  const int64_t now = DateTime::UtcNow().ToUnixSeconds();
+  const auto toCome = [&](const std::string& number) { return held[number]["fireTime"].TryLong().value_or(0) > now; };
+  const auto reminders = platform::LocalStorageJSONObject<std::vector<platform::LocalNotifications::Notification>>(
+                             platform::PlayerPrefsSignedString("LocalNotifications", "Notifications"))
+                             .Load();
+  const auto entries = platform::LocalStorageJSONObject<std::vector<PersistentAndroidNotification>>(
+                           platform::PlayerPrefsSignedString("LocalNotifications", "AndroidIds"))
+                           .Load();
+  ArrayList dump;
+  std::set<std::string> known;
+  for (const PersistentAndroidNotification& entry : entries) known.insert(std::to_string(entry.AndroidId));
+  for (const auto& reminder : reminders) {
+    if (reminder.UtcWhen.ToUnixSeconds() <= now) continue;
+    const auto entry = std::ranges::find(entries, reminder.Id, &PersistentAndroidNotification::Id);
+    const bool shown = entry != entries.end() && toCome(std::to_string(entry->AndroidId));
+    dump.Add(fmt::format("{} {}", reminder.Id, shown ? std::to_string(entry->AndroidId) : "missing"));
+  }
+  for (const std::string& number : held.Keys()) {
+    if (toCome(number) && !known.contains(number)) dump.Add("stray " + number);
   }
   return JsonValue(dump);
 }
@@ -152,8 +189,9 @@ void FillSupportSample(const views::UIViewState& shown) {
 // levels" (the sender, the context when there is one, and the text without the agent's signature), with "[backup
 // pending]" and "[gift waiting]" or "[gift claimed]" where they apply. Empty offline. `support reply ...` answers. The
 // commands `push allow|deny`, which answer the permission prompt, and `push KEY=VALUE...`, which sends a push; the dump
-// key `push`.
+// key `push`. The dump key `reminders` (`Reminders`).
 void AddSupportDumpKey(Driver& driver, std::shared_ptr<service::Server> server) {
+  driver.AddDumpKey("reminders", Reminders);
   driver.AddDumpKey("support", [server]() -> JsonValue {
     ArrayList dump;
     if (!server) return JsonValue(dump);

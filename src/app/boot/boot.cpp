@@ -6,6 +6,7 @@
 #include "app/boot/initialization_objects.h"
 #include "app/boot/system_builders.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "engine/app/first_screen.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "level/session/level_session.h"
@@ -17,6 +18,20 @@
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
+namespace {
+
+constexpr int kLongestWaitForAScreen = 600;  // frames
+
+// What the start put off runs in the frame after the first that showed the player a view: the title, the age gate or
+// the story. A start that shows none lets it run a while later all the same.
+Routine RunWhatWaitedForTheFirstScreen() {
+  const auto aViewShows = [] { return UIViewManager::HasInstance() && UIViewManager::Instance().GetTopLayerView(); };
+  for (int frame = 0; frame < kLongestWaitForAScreen && !aViewShows(); ++frame) co_yield kNextFrame;
+  co_yield kNextFrame;
+  FirstScreen::Shown();
+}
+
+}  // namespace
 
 void Boot::Describe(TypeBuilder<Boot>& type) { type.Base<BootBase>().Mark(MainBoot{}); }
 
@@ -37,6 +52,7 @@ void Boot::BootCompleted() {
   if (!timeStamps) throw NullError("The timing manager is no TimeStampManager.");
   timeStamps->BeginUpdateLoop();
   FiberCtrl::Pool().Run(TryShowAgeDialog());
+  FiberCtrl::Pool().Run(RunWhatWaitedForTheFirstScreen());
 }
 
 // The title's pictures take the workers a while to unpack, and began to while the window opened (LoadAhead). The

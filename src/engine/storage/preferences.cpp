@@ -120,11 +120,13 @@ void Preferences::DeleteAll() {
 }
 
 void Preferences::Commit() {
+  OnCommit.RaiseGuarded();
   if (failing && --framesUntilRetry > 0) return;
   WriteChanges();
 }
 
 void Preferences::Flush() {
+  OnCommit.RaiseGuarded();
   WriteChanges();
   if (database) database->Sync();
 }

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "base/error.h"
+#include "base/event.h"
 
 namespace tobrin::engine {
 
@@ -60,6 +61,10 @@ class Preferences {
   // For pause and quit: commits now and waits for the disk, so that the values survive a power cut too.
   void Flush();
   bool HasUnsavedChanges() const { return !changedKeys.empty(); }
+
+  // Raised as each commit and flush begins. What keeps a file of its own that the preferences keep a record of writes
+  // it here, so that the changes of one frame reach the disk together: a game killed in the frame loses both.
+  Event<> OnCommit;
 
  private:
   template <class T>

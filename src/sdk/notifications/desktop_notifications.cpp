@@ -1,11 +1,14 @@
 #include "sdk/notifications/desktop_notifications.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "base/error.h"
 #include "base/text.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/system/application.h"
+#include "engine/storage/preferences.h"
 
 namespace tobrin::sdk {
 namespace {
@@ -33,6 +36,12 @@ DesktopNotifications::DesktopNotifications(const std::filesystem::path& dataFold
   Application::OnPause.Add(this, [this](bool paused) {
     if (!paused) ShowDue();
   });
+  Preferences::Instance().OnCommit.Add(this, &DesktopNotifications::WriteChanges);
+}
+
+void DesktopNotifications::WriteChanges() {
+  if (!std::exchange(unwritten, false)) return;
+  state.Save();
 }
 
 Hashtable DesktopNotifications::Scheduled() const { return state.values["scheduled"].AsMap(); }
@@ -41,7 +50,7 @@ void DesktopNotifications::RegisterNotificationChannel(const NotificationChannel
   state.values["channels"].AsMap().Set(
       channel.id,
       Hashtable{{"name", channel.name}, {"description", channel.description}, {"importance", channel.importance}});
-  state.Save();
+  Changed();
 }
 
 int DesktopNotifications::SendNotification(const LocalNotification& notification, std::string_view channelId) {
@@ -51,23 +60,23 @@ int DesktopNotifications::SendNotification(const LocalNotification& notification
   const int id = state.values["nextId"].TryInt().value_or(1);
   state.values.Set("nextId", id + 1);
   Scheduled().Set(std::to_string(id), Describe(notification, channelId));
-  state.Save();
+  Changed();
   return id;
 }
 
 void DesktopNotifications::UpdateScheduledNotification(int id, const LocalNotification& notification,
                                                        std::string_view channelId) {
   Scheduled().Set(std::to_string(id), Describe(notification, channelId));
-  state.Save();
+  Changed();
 }
 
 void DesktopNotifications::CancelNotification(int id) {
-  if (Scheduled().Remove(std::to_string(id))) state.Save();
+  if (Scheduled().Remove(std::to_string(id))) Changed();
 }
 
 void DesktopNotifications::CancelAllNotifications() {
   Scheduled().Clear();
-  state.Save();
+  Changed();
 }
 
 void DesktopNotifications::ShowDue() {
@@ -80,7 +89,7 @@ void DesktopNotifications::ShowDue() {
     Scheduled().Remove(id);
   }
   if (lines.empty()) return;
-  state.Save();
+  Changed();
   SystemOverlay::Show({.title = lines.size() == 1 ? "Notification" : fmt::format("{} notifications", lines.size()),
                        .message = Join(lines, "\n\n"),
                        .buttons = {"OK"},

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "boot/managers/manager_repository.h"
+#include "engine/app/first_screen.h"
 #include "events/tournament/tournament_cloud_manager.h"
 #include "events/tournament/tournament_manager.h"
 #include "features/dailyquests/daily_quest_manager.h"
@@ -72,7 +73,10 @@ NotificationManager::NotificationManager(IConfigurationManager& configurationMan
       dailyQuests(std::move(dailyQuests)),
       vip(std::move(vip)),
       tournament(std::move(tournament)) {
-  ScheduleNotifications();
+  // Killed before this, the game had changed none of them, and the next start places them all.
+  FirstScreen::WhenShown([this, alive = Lifetime()] {
+    if (!alive.expired()) ScheduleNotifications();
+  });
   platform::ActivityManager::OnResumeEvent().Add(this, &NotificationManager::ScheduleNotifications);
   configurationManager.ConfigurationUpdated.Add(this, &NotificationManager::ScheduleNotifications);
   this->dailyQuests->DailyQuestsReset().Add(this, [this](bool) { ScheduleDailyQuestNotifications(); });

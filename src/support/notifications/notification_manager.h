@@ -88,7 +88,8 @@ class NotificationManager final : public Object {
     int dayHour = 0;
   };
 
-  // Places every reminder once, then follows the resumes, the configuration and the features.
+  // Places every reminder once, then follows the resumes, the configuration and the features. The reminders are for
+  // while the game is closed, so a start places them once it has shown its first screen.
   NotificationManager(IConfigurationManager& configurationManager,
                       std::shared_ptr<IDailyQuestReminderSource> dailyQuests, std::shared_ptr<IVipReminderSource> vip,
                       std::shared_ptr<ITournamentReminderSource> tournament);

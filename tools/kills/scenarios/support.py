@@ -1,4 +1,4 @@
-"""Player support and pushes, against the driver's own service."""
+"""Player support and pushes, against the driver's own service, and the reminders that a start places."""
 
 from scenario import Scenario, START, OPEN_HELP
 
@@ -157,4 +157,31 @@ SUPPORT_BACKUP = Scenario(
 )
 
 
-SCENARIOS = [PUSH, SUPPORT_CLAIM, SUPPORT_WELCOME, SUPPORT_ADS_OFF, SUPPORT_BACKUP]
+def check_reminders(before, play, final, store):
+    """Each reminder that the game has still to come is on the phone, and the phone holds none that the game no longer
+    knows: one that it cancelled or replaced before the kill, and would show twice."""
+    faults = []
+    reminders = [entry.split() for entry in final["reminders"] or []]
+    missing = [words[0] for words in reminders if words[1] == "missing"]
+    stray = [words[1] for words in reminders if words[0] == "stray"]
+    if missing:
+        faults.append(f"the phone lacks the reminders {', '.join(missing)}")
+    if stray:
+        faults.append(f"the phone holds the notifications {', '.join(stray)}, which the game no longer knows")
+    for reminder in ("ReturnToGameWeek", "ReturnToGameFortnight", "ReturnToGameMonth"):
+        if reminder not in {words[0] for words in reminders}:
+            faults.append(f"{reminder} is not placed")
+    return faults
+
+
+# A returning player's start cancels the come-back reminders and places them anew once the title shows: the kills fall
+# on the boot, the title's first frames and the write of the phone's file that follows them.
+REMINDERS_AT_START = Scenario(
+    "reminders-start",
+    ["onboard", "wait 1"],
+    [("wait 0.05", True, 150)],
+    check_reminders,
+)
+
+
+SCENARIOS = [PUSH, SUPPORT_CLAIM, SUPPORT_WELCOME, SUPPORT_ADS_OFF, SUPPORT_BACKUP, REMINDERS_AT_START]
