@@ -1,5 +1,5 @@
-#include "engine/app/application.h"
 #include "engine/render/screen.h"
+#include "engine/system/application.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "ui/controls/ui_button.h"
 

@@ -7,8 +7,8 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "engine/overlay/system_overlay.h"
-#include "engine/system/application.h"
 #include "engine/storage/preferences.h"
+#include "engine/system/application.h"
 
 namespace tobrin::sdk {
 namespace {

@@ -5,9 +5,9 @@
 #include <map>
 #include <utility>
 
-#include "engine/app/application.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
+#include "engine/system/application.h"
 #include "ui/common/ui_host.h"
 #include "ui/common/ui_math.h"
 
