@@ -4,6 +4,7 @@
 #include "fixtures/engine/frames.h"
 #include "liveops/activation/feature_activation.h"
 #include "liveops/composition/feature_manager_system.h"
+#include "liveops/data/plain_feature_type_handler.h"
 
 namespace tobrin::liveops {
 namespace {
@@ -125,27 +126,11 @@ struct FakeBundles : cloud::IAssetBundleDownloader, cloud::IAvailableAssetBundle
   std::vector<std::string> downloads;
 };
 
-class BundleHandler final
-    : public Object,
-      public IFeatureTypeHandlerOf<FeatureInstanceCustomData, FeatureMetaData, FeatureTypeCustomData>,
-      public IFeatureAssetBundleHandler {
+class BundleHandler final : public Object, public PlainFeatureTypeHandler, public IFeatureAssetBundleHandler {
  public:
   void FeatureRemovedFromDashboard(const InstancePtr&) override {}
-  void FadeToBlack() override {}
   std::string FeatureType() const override { return "hunt"; }
-  bool AllowMultipleFeatureInstances() const override { return true; }
   int MetaDataVersion() const override { return 1; }
-  std::optional<Hashtable> UpgradeMetaData(const Hashtable& meta, int, int) override { return meta; }
-  std::shared_ptr<FeatureInstanceCustomData> NewFeatureInstanceCustomData(const FeatureData&) override {
-    return std::make_shared<FeatureInstanceCustomData>();
-  }
-  std::shared_ptr<FeatureTypeCustomData> NewFeatureTypeCustomData() override {
-    return std::make_shared<FeatureTypeCustomData>();
-  }
-  void MergeFeatureInstanceStates(FeatureInstanceCustomData&, const FeatureInstanceCustomData*,
-                                  const FeatureInstanceCustomData*) override {}
-  void MergeFeatureTypeState(FeatureTypeCustomData&, const FeatureTypeCustomData*,
-                             const FeatureTypeCustomData*) override {}
   std::vector<std::string> GetAssetBundles(const FeatureData&) override { return {"isle", "isle"}; }
   void FeatureInstanceWasHidden(const InstancePtr&) override {}
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/views/language_device.h"
 #include "views/localization/language_detection.h"
 #include "views/localization/language_formatters.h"
 #include "views/localization/localization_runtime.h"
@@ -22,15 +23,6 @@ class ShippedFiles : public IResourcesLoader {
   std::map<std::string, std::string> files;
 };
 
-class Device : public ILanguageDetector {
- public:
-  explicit Device(LanguageCode language) : language(language) {}
-  LanguageCode DetectLanguage() const override { return language; }
-
- private:
-  LanguageCode language;
-};
-
 std::string KeysOf(std::initializer_list<std::string_view> texts) {
   std::string keys = "[";
   for (const std::string_view text : texts) {
@@ -43,7 +35,7 @@ LocalizationRuntime Started(LanguageCode device, std::map<std::string, std::stri
   LanguageFormatterPicker picker;
   picker.AddFormatter(std::make_shared<JapaneseWordWrappingFormatter>());
   LocalizationRuntime runtime(TranslationLoader(std::make_shared<ShippedFiles>(std::move(files))),
-                              std::make_shared<Device>(device), StringFormatter(), std::move(picker));
+                              std::make_shared<LanguageDevice>(device), StringFormatter(), std::move(picker));
   runtime.LoadBestFittingTranslations();
   return runtime;
 }

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "fixtures/engine/test_content.h"
+#include "fixtures/views/language_device.h"
 #include "views/localization/l.h"
 #include "views/localization/localization_runtime.h"
 #include "views/localization/source_info.h"
@@ -27,15 +28,6 @@ TEST(ShippedTranslations, TheTextsOfTheStockViewsAreTranslated) {
   EXPECT_FALSE(loader.TryLoadTranslations(LanguageCode::FR));
 }
 
-class Device : public ILanguageDetector {
- public:
-  explicit Device(LanguageCode language) : language(language) {}
-  LanguageCode DetectLanguage() const override { return language; }
-
- private:
-  LanguageCode language;
-};
-
 // A support backup's date reads as each language writes a date, names and all: a Polish month in its genitive. The
 // half hour would show in a German month's "m" if the names went in before the numbers.
 TEST(ShippedTranslations, ALongDateIsWrittenInThePlayersLanguage) {
@@ -49,7 +41,7 @@ TEST(ShippedTranslations, ALongDateIsWrittenInThePlayersLanguage) {
     LanguageFormatterPicker formatters;
     formatters.AddFormatter(std::make_shared<JapaneseWordWrappingFormatter>());
     auto runtime = std::make_shared<LocalizationRuntime>(TranslationLoader(std::make_shared<ResourceLoader>()),
-                                                         std::make_shared<Device>(language), StringFormatter(),
+                                                         std::make_shared<LanguageDevice>(language), StringFormatter(),
                                                          std::move(formatters));
     runtime->LoadBestFittingTranslations();
     L::SetRuntime(runtime);
