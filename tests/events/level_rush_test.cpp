@@ -116,7 +116,7 @@ class LevelRush : public testing::Test {
   LevelRushConfig config;
   std::shared_ptr<NiceMock<liveops::MockFeatures>> features = std::make_shared<NiceMock<liveops::MockFeatures>>();
   std::vector<liveops::HandlerPtr> handlers;
-  NoPopups popups;
+  map::KeptPopups popups;
   std::shared_ptr<FakeRushProvider> provider = std::make_shared<FakeRushProvider>();
   std::shared_ptr<LevelRushInstanceCustomData> data;
   liveops::InstancePtr instance;

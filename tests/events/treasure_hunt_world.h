@@ -6,6 +6,7 @@
 #include "events/treasurehunt/treasure_hunt_manager.h"
 #include "events/types.h"
 #include "fixtures/liveops/mock_features.h"
+#include "fixtures/map/kept_popups.h"
 #include "fixtures/platform/fakes.h"
 #include "map/features/types.h"
 #include "map/popups/map_popup_manager.h"
@@ -83,21 +84,6 @@ struct FakeProvider final : ITreasureHuntProvider {
   bool hold = false;
 };
 
-// Keeps what registers with it, and runs nothing.
-class NoPopups final : public map::IMapPopupManager {
- public:
-  bool IsPopupFlowRunning() const override { return false; }
-  std::shared_ptr<map::IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }
-  std::shared_ptr<const map::PopupResult> popupResult() const override { return nullptr; }
-  void ConsumeNewSession() override {}
-  void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) override { registered.push_back(std::move(popup)); }
-  Routine Run(std::shared_ptr<map::IPopupManagerProvider>, bool, int) override { co_return; }
-  Routine RunCustomLocation(std::shared_ptr<map::IPopupManagerProvider>, bool, int, map::PopupLocation) override {
-    co_return;
-  }
-  std::vector<std::shared_ptr<views::IMapPopup>> registered;
-};
-
 // The themes that the hunt lays over the island.
 class Streamers final : public map::IMapStreamerCollection {
  public:
@@ -157,7 +143,7 @@ class TreasureHunt : public testing::Test {
   std::shared_ptr<Streamers> streamers = std::make_shared<Streamers>();
   std::shared_ptr<NiceMock<liveops::MockFeatures>> features = std::make_shared<NiceMock<liveops::MockFeatures>>();
   std::vector<liveops::HandlerPtr> handlers;
-  NoPopups popups;
+  map::KeptPopups popups;
   std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
   std::shared_ptr<TreasureHuntInstanceCustomData> data = std::make_shared<TreasureHuntInstanceCustomData>();
   std::shared_ptr<TreasureHuntTypeCustomData> typeData = std::make_shared<TreasureHuntTypeCustomData>();

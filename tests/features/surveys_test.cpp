@@ -13,6 +13,7 @@
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/liveops/mock_features.h"
+#include "fixtures/map/kept_popups.h"
 #include "fixtures/platform/fakes.h"
 
 namespace tobrin::features {
@@ -21,20 +22,6 @@ namespace {
 using testing::_;
 using testing::ElementsAre;
 using testing::Return;
-
-class Popups final : public map::IMapPopupManager {
- public:
-  bool IsPopupFlowRunning() const override { return false; }
-  std::shared_ptr<map::IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }
-  std::shared_ptr<const map::PopupResult> popupResult() const override { return nullptr; }
-  void ConsumeNewSession() override {}
-  void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) override { registered.push_back(popup); }
-  Routine Run(std::shared_ptr<map::IPopupManagerProvider>, bool, int) override { co_return; }
-  Routine RunCustomLocation(std::shared_ptr<map::IPopupManagerProvider>, bool, int, map::PopupLocation) override {
-    co_return;
-  }
-  std::vector<std::shared_ptr<views::IMapPopup>> registered;
-};
 
 struct Features : liveops::MockFeatures {
   using MockFeatures::gmock_GetFeatureInstanceMetaData;
@@ -74,7 +61,7 @@ struct SurveyTest : testing::Test {
   SaveGame save;
   FakeAnalytics analytics;
   testing::NiceMock<Features> features;
-  Popups popups;
+  map::KeptPopups popups;
   SurveyManager manager{&features, &popups, std::make_shared<SurveyManagerProvider>(), &analytics};
   liveops::InstancePtr instance;
 };

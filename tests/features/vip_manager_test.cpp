@@ -11,6 +11,7 @@
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/die_and_restart.h"
 #include "fixtures/economy/fake_store.h"
+#include "fixtures/map/kept_popups.h"
 #include "playerdata/settings/common_settings.h"
 #include "progression/progression_fixture.h"
 
@@ -21,20 +22,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using State = VipManager::PersistableState;
 using enum puzzle::StartBoosterType;
-
-class Popups final : public map::IMapPopupManager {
- public:
-  bool IsPopupFlowRunning() const override { return false; }
-  std::shared_ptr<map::IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }
-  std::shared_ptr<const map::PopupResult> popupResult() const override { return nullptr; }
-  void ConsumeNewSession() override {}
-  void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) override { registered.push_back(popup); }
-  Routine Run(std::shared_ptr<map::IPopupManagerProvider>, bool, int) override { co_return; }
-  Routine RunCustomLocation(std::shared_ptr<map::IPopupManagerProvider>, bool, int, map::PopupLocation) override {
-    co_return;
-  }
-  std::vector<std::shared_ptr<views::IMapPopup>> registered;
-};
 
 class NoScreens final : public economy::IShopManagerInterface {
  public:
@@ -58,7 +45,7 @@ struct Game {
 
   SaveGame save;
   FakeStore store;
-  Popups popups;
+  map::KeptPopups popups;
   progression::FakeLevelDatabases databases{std::string(130, 'L')};
   CelebrationManager celebrations;
   std::shared_ptr<economy::ShopManager> shop;

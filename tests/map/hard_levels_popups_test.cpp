@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "boot/fibers/fiber.h"
+#include "fixtures/map/kept_popups.h"
 #include "progression/hard_levels_world.h"
 
 namespace tobrin::map {
@@ -36,19 +37,6 @@ struct NoViews final : IControllersFactory {
   static std::shared_ptr<IHardLevelsViewController> make() { return std::make_shared<Nothing>(); }
 };
 
-// The map's popup manager as far as the hard levels see it: it keeps what registers.
-class KeepingPopupManager final : public IMapPopupManager {
- public:
-  bool IsPopupFlowRunning() const override { return false; }
-  std::shared_ptr<IPopupManagerProvider> popupManagerProvider() const override { return nullptr; }
-  std::shared_ptr<const PopupResult> popupResult() const override { return nullptr; }
-  void ConsumeNewSession() override {}
-  void RegisterPopupObject(std::shared_ptr<views::IMapPopup> popup) override { popups.push_back(std::move(popup)); }
-  Routine Run(std::shared_ptr<IPopupManagerProvider>, bool, int) override { co_return; }
-  Routine RunCustomLocation(std::shared_ptr<IPopupManagerProvider>, bool, int, PopupLocation) override { co_return; }
-  std::vector<std::shared_ptr<views::IMapPopup>> popups;
-};
-
 class HardLevelsPopupsTest : public progression::HardLevelsWorld {
  protected:
   void ReachHumanLevel(int human) {
@@ -61,11 +49,11 @@ class HardLevelsPopupsTest : public progression::HardLevelsWorld {
 
 TEST_F(HardLevelsPopupsTest, TheBuilderRegistersAllFour) {
   FakeConfiguration configuration;
-  KeepingPopupManager popupManager;
+  KeptPopups popupManager;
   const HardLevelsPopupsSystem system = HardLevelsPopupsSystemBuilder::Build(*manager, configuration, activation,
                                                                              std::make_shared<NoViews>(), popupManager);
   EXPECT_TRUE(system.popups);
-  EXPECT_EQ(popupManager.popups.size(), 4u);  // completed, expired, reached, reminder
+  EXPECT_EQ(popupManager.registered.size(), 4u);  // completed, expired, reached, reminder
 }
 
 TEST_F(HardLevelsPopupsTest, FollowTheRun) {

@@ -5,6 +5,7 @@
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
 #include "platform/storage/player_prefs.h"
+#include "support/player_ada.h"
 
 namespace tobrin::support {
 namespace {
@@ -48,25 +49,13 @@ class ScriptedReview final : public ReviewManagerBase {
   void OpenStorePage() override { shown.push_back("store"); }
 };
 
-struct FixedName final : UserSupport::IUser {
-  std::optional<std::string> GetName() const override { return "Ada"; }
-  void SetName(const std::string&) override {}
-  std::string GetEmail() const override { return ""; }
-  void SetEmail(const std::string&) override {}
-  std::string GetStoredMessage() const override { return ""; }
-  void SetStoredMessage(const std::string&) override {}
-  void Clear() override {}
-  bool GetPrefersTranslation() const override { return true; }
-  void SetPrefersTranslation(bool) override {}
-};
-
 struct ReviewManagerTest : Test {
   ReviewManagerTest() { WallClock::Set(DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc)); }
   ~ReviewManagerTest() override { WallClock::Reset(); }
 
   std::shared_ptr<ScriptedReview> Make(int everyNthRun, int minInterval) {
     return std::make_shared<ScriptedReview>(
-        everyNthRun, minInterval, std::make_shared<FixedName>(),
+        everyNthRun, minInterval, std::make_shared<UserSupport::PlayerAda>(),
         std::make_shared<UserSupport::Cloud::CloudRequestFactory>(conversations, cloud.requestFactory));
   }
 

@@ -11,6 +11,7 @@
 #include "fixtures/engine/frames.h"
 #include "platform/device/system_info.h"
 #include "platform/storage/local_storage_string.h"
+#include "support/player_ada.h"
 #include "support/user_support/attachments.h"
 #include "support/user_support/backups.h"
 #include "support/user_support/conversation_requests.h"
@@ -97,18 +98,6 @@ struct SupportFlowsTest : Test {
   }
   ~SupportFlowsTest() override { core::ThreadEnumeratorFactory::staysOnMainThread = false; }
 
-  struct Guest final : IUser {
-    std::optional<std::string> GetName() const override { return "Ada"; }
-    void SetName(const std::string&) override {}
-    std::string GetEmail() const override { return ""; }
-    void SetEmail(const std::string&) override {}
-    std::string GetStoredMessage() const override { return ""; }
-    void SetStoredMessage(const std::string&) override {}
-    void Clear() override {}
-    bool GetPrefersTranslation() const override { return true; }
-    void SetPrefersTranslation(bool) override {}
-  };
-
   struct FixedMeta final : IMessageMetaData {
     Hashtable CreateMetaData() override { return {{"Version", "1"}}; }
   };
@@ -129,7 +118,7 @@ struct SupportFlowsTest : Test {
   std::shared_ptr<Conversations> conversations =
       std::make_shared<Conversations>(*listener, std::make_shared<DefaultSupportedAttachments>(&gameAttachments));
   Cloud::CloudRequestFactory requests{*conversations, cloud.requestFactory};
-  Guest user;
+  PlayerAda user;
   Model::UnreadMessages unread;
   FixedMeta meta;
   std::shared_ptr<Cloud::ConversationRequests> flows =

@@ -1,5 +1,7 @@
 #include "cloud/delivery/bundle_downloader.h"
 
+#include <cctype>
+
 #include "cloud/delivery/delivery_events.h"
 #include "engine/assets/bundle_cache.h"
 
@@ -10,6 +12,19 @@ void AssetBundleInfo::Describe(TypeBuilder<AssetBundleInfo>& type) {
       .Json("Filename", &AssetBundleInfo::Filename)
       .Json("UpdatedAt", &AssetBundleInfo::UpdatedAt)
       .Json("ExternalId", &AssetBundleInfo::ExternalId);
+}
+
+std::string AssetBundleInfo::EscapedUrl() const {
+  static constexpr std::string_view kKept = "-._~:/?#[]@!$&'()*+,;=%";
+  std::string escaped;
+  for (const unsigned char c : Url) {
+    if (std::isalnum(c) || kKept.find(static_cast<char>(c)) != std::string_view::npos) {
+      escaped += static_cast<char>(c);
+    } else {
+      escaped += fmt::format("%{:02X}", c);
+    }
+  }
+  return escaped;
 }
 
 bool AssetBundleDownloader::IsAssetBundleCached(const std::string& url) const {

@@ -15,6 +15,9 @@ namespace tobrin::cloud {
 
 struct AssetBundleInfo {
   static void Describe(TypeBuilder<AssetBundleInfo>& type);
+  // The address with what may not stand in a URI escaped, its reserved characters kept: what downloads and the cache
+  // go by.
+  std::string EscapedUrl() const;
 
   std::string Url;
   std::string Filename;

@@ -55,7 +55,6 @@ class VideoPlayer final : public Component {
   // Seconds into the film.
   double Time() const { return seconds; }
   void SetMuted(bool mute);
-  bool IsMuted() const { return muted; }
 
   std::string url;
   Ref<Camera> targetCamera;

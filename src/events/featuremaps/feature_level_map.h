@@ -35,12 +35,6 @@ class IFeatureMap : public IFeatureMapProgress {
   progression::LevelProxy GetNextLevel() { return GetLevel(FarthestCompletedLevel() + 1); }
 };
 
-// The registered handler of that class as an event map; null without one.
-template <class T>
-std::shared_ptr<IFeatureMap> FindFeatureMap() {
-  return FindFeatureHandler<T>();
-}
-
 // The base of the events' own maps: only the next level can be started, the avatar walks onto the level just won, and
 // the back button and the back key go to the main map through the handler, which takes part and themes along.
 class FeatureLevelMapView : public map::FeatureMapView {

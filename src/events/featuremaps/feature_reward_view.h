@@ -35,7 +35,6 @@ class FeatureRewardView : public views::UIView {
   void Dismiss(const UIEvent& e);
   bool Claimed() const { return claimed; }
   const std::vector<economy::ItemAmount>& RewardItems() const { return rewardItems; }
-  int FlyingObjects() const { return static_cast<int>(rewardObjects.size()); }
 
   Ref<SceneObject> ClaimButton, ClaimButtonDisabled;
   Ref<SceneObject> ObjectSource, ObjectDestination;

@@ -194,10 +194,6 @@ void LevelRushPresentInfoView::ViewLoad(const views::ViewParameters& parameters)
   }
 }
 
-int LevelRushPresentInfoView::IconCount() const {
-  return static_cast<int>(flowLayout->Owner().GetComponentsInChildren<LevelRushRewardItem>().size());
-}
-
 void LevelRushPresentInfoView::Dismiss(const UIEvent&) { Close(0); }
 
 // ---------------------------------------------------------------------------------------------------------------------
@@ -313,11 +309,6 @@ void LevelRushManagerProvider::DestroyAllPresents() {
     if (present) present->Destroy();
   }
   presentObjects.clear();
-}
-
-int LevelRushManagerProvider::PresentCount() const {
-  return static_cast<int>(
-      std::ranges::count_if(presentObjects, [](const Ref<SceneObject>& present) { return bool(present); }));
 }
 
 Routine LevelRushManagerProvider::ClaimReward(LevelRushConfig::Reward reward) {

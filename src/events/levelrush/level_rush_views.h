@@ -96,7 +96,6 @@ class LevelRushPresentInfoView final : public views::UIView {
  public:
   static void Describe(TypeBuilder<LevelRushPresentInfoView>& type);
   void Dismiss(const UIEvent& e);
-  int IconCount() const;
 
   Ref<UIFlowLayout> flowLayout;
   Ref<engine::AnimatedRig> skeletonAnimation;
@@ -149,7 +148,6 @@ class LevelRushManagerProvider final : public ILevelRushManagerProvider {
 
   // One item's icon under `parent`.
   static Ref<LevelRushRewardItem> GetRewardObject(const economy::ItemAmount& item, const Ref<SceneObject>& parent);
-  int PresentCount() const;
 
  private:
   Routine DropPresents(std::vector<Ref<LevelRushPresent>> presents);

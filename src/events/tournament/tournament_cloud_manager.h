@@ -117,7 +117,6 @@ class TournamentCloudManager final : public Object {
   std::shared_ptr<Score> GetMyLeaderboardScore(int leaderboard) const;
   std::shared_ptr<Score> GetMyOverallScore() const;
 
-  const std::optional<State>& HeldState() const { return state; }
   std::optional<State> PersistedState() const;
   void SetPersistedState(const std::optional<State>& stored);
 

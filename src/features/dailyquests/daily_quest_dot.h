@@ -38,7 +38,6 @@ class DailyQuestInfoDialog final : public Component {
   void Show(int coinAmount, puzzle::StartBoosterType boosterType, TournamentRank ticketRank);
   void Close();
   bool IsShowing() const { return infoDialogIsShowing; }
-  Ref<SceneObject> CurrentDialog() const { return currentShowDialog; }
 
   Ref<SceneObject> smallDialog, bigDialog;
   Ref<UILabel> smallDialogItemAmount;
@@ -80,7 +79,6 @@ class DailyQuestDot final : public Component {
   Vec3 ChestSize() const { return chestSize; }
   // Where the layout put the dot, to which it returns after a chest's claim.
   Vec3 RestPosition() const { return restPosition; }
-  bool IsCrossed() const { return cross && cross->IsActiveSelf(); }
 
   Ref<SceneObject> normalUnLocked, normalLocked, cross;
   Ref<AnimatedRig> chest;

@@ -101,7 +101,6 @@ class SpecialOffer final : public ISpecialOffer {
 
   std::string GetSpecialOfferType() const override { return handler->FeatureType(); }
   const std::string& FeatureInstanceId() const override { return featureInstanceId; }
-  void SetFeatureInstanceId(std::string id) { featureInstanceId = std::move(id); }
   void Initialize() override {}
   void Activate() override;
   bool IsActivated() const override;

@@ -63,7 +63,6 @@ void SurveyButton::Initialize(const std::string& buttonText, Ref<SceneObject> re
 }
 
 void SurveyButton::SetActiveVisiualsState(bool isActive) {
-  chosen = isActive;
   if (background) background->SetSpriteName(isActive ? activeSprite : inactiveSprite);
 }
 

@@ -36,7 +36,6 @@ class SurveyButton final : public Component {
   void Initialize(const std::string& buttonText, Ref<SceneObject> receiver, const std::string& methodName);
   void SetActiveVisiualsState(bool isActive);
   void SetActiveButtonState(bool isActive);
-  bool IsChosen() const { return chosen; }
 
   Ref<UILabel> optionLabel;
   Ref<ui::UIButton> optionButton;
@@ -44,9 +43,6 @@ class SurveyButton final : public Component {
   std::string activeSprite = "ButtonSmallGreen";
   std::string inactiveSprite = "ButtonSmallBlue";
   std::string disabledSprite = "ButtonSmallGrey";
-
- private:
-  bool chosen = false;
 };
 
 // Shows an answer's label in the player's language.
@@ -117,7 +113,6 @@ class SurveyQuestionnaireView final : public views::UIView {
   void ChangeNextButtonState(bool isActive);
   void OnNextClicked();
   void OnCloseClicked();
-  int TotalPages() const { return totalPagesCount; }
   int CurrentPage() const { return currentPage; }
 
   int maxQuestionsPerPage = 4;
@@ -162,7 +157,6 @@ class SurveyRewardView final : public views::UIView {
   static void Describe(TypeBuilder<SurveyRewardView>& type);
 
   void OnClaimClicked();
-  int RewardCoins() const { return rewardCoinsAmount; }
 
   Ref<UILabel> descriptionLabel, coinsAmountLabel;
   Ref<SceneObject> coinsSpawnTransform, claimButtonEnabled, claimButtonDisabled;

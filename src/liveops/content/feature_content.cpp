@@ -6,23 +6,6 @@
 #include "base/text.h"
 
 namespace tobrin::liveops {
-namespace {
-
-// Escapes what may not stand in an address, keeping its reserved characters.
-std::string EscapeUriString(const std::string& url) {
-  static constexpr std::string_view kKept = "-._~:/?#[]@!$&'()*+,;=%";
-  std::string escaped;
-  for (const unsigned char c : url) {
-    if (std::isalnum(c) || kKept.find(static_cast<char>(c)) != std::string_view::npos) {
-      escaped += static_cast<char>(c);
-    } else {
-      escaped += fmt::format("%{:02X}", c);
-    }
-  }
-  return escaped;
-}
-
-}  // namespace
 
 FeatureAssetBundles::FeatureAssetBundles(cloud::IAssetBundleDownloader& assetBundleDownloader,
                                          cloud::IAvailableAssetBundleHandler& availableAssetBundleHandler)
@@ -37,7 +20,7 @@ bool FeatureAssetBundles::IsAssetBundleAvailable(const std::string& name) const 
 
 std::string FeatureAssetBundles::GetUrlFromAssetBundleName(const std::string& name) const {
   const auto* info = available.AvailableAssetBundles().Find(name);
-  return info ? EscapeUriString(info->Url) : "";
+  return info ? info->EscapedUrl() : "";
 }
 
 bool FeatureAssetBundles::IsAssetBundleDownloaded(const std::string& name) const {

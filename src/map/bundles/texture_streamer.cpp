@@ -8,24 +8,6 @@
 
 namespace tobrin::map {
 
-namespace {
-
-// The characters that a URI may not hold, escaped.
-std::string EscapeUri(std::string_view url) {
-  constexpr std::string_view kAllowed = "-_.~!*'();:@&=+$,/?#[]%";
-  std::string escaped;
-  for (const unsigned char c : url) {
-    if (std::isalnum(c) || kAllowed.find(static_cast<char>(c)) != std::string_view::npos) {
-      escaped += static_cast<char>(c);
-    } else {
-      escaped += fmt::format("%{:02X}", c);
-    }
-  }
-  return escaped;
-}
-
-}  // namespace
-
 void TextureStreamerSettings::TextureStreamerElement::Describe(TypeBuilder<TextureStreamerElement>& type) {
   type.Field("cacheAtLevelNr", &TextureStreamerElement::cacheAtLevelNr)
       .Field("assetBundleName", &TextureStreamerElement::assetBundleName);
@@ -84,7 +66,7 @@ Routine TextureStreamerAssetBundleManager::DownloadAssetBundle(std::string asset
     if (callback) callback("Assetbundle not present in available asset bundles", nullptr);
     co_return;
   }
-  const std::string url = EscapeUri(info->Url);
+  const std::string url = info->EscapedUrl();
   const auto pending = std::make_shared<Pending>(Pending{.callback = std::move(callback)});
   co_yield Fiber::OnTerminate{[pending] { pending->callback = nullptr; }};
   while (requestInProgress) co_yield kNextFrame;
@@ -132,7 +114,7 @@ Routine TextureStreamerAssetBundleManager::DownloadNonCachedAssetBundles(int lev
     if (levelNr < element.cacheAtLevelNr) continue;
     const cloud::AssetBundleInfo* info =
         dataProvider->GetAssetBundleManager().AvailableAssetBundles().Find(element.assetBundleName);
-    if (!info || assetBundleDownloader.IsAssetBundleCached(EscapeUri(info->Url))) continue;
+    if (!info || assetBundleDownloader.IsAssetBundleCached(info->EscapedUrl())) continue;
     co_yield DownloadAssetBundle(element.assetBundleName, nullptr);
   }
 }

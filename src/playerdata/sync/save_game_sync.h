@@ -19,7 +19,6 @@ namespace tobrin::playerdata {
 // then decides afresh, since the tables and the cached copy may have changed meanwhile.
 class SaveGameSyncGuard {
  public:
-  bool IsBusy() const { return *busy; }
   // Waits until the other run has ended, then holds the guard; `Release` from an exit handler.
   Routine Take() const;
   void Release() const { *busy = false; }

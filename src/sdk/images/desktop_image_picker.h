@@ -25,7 +25,6 @@ class DesktopImagePicker final : public ImagePickerPlugin {
   // Puts a copy of the file into the album; false for one that is no PNG or JPEG picture.
   bool AddToAlbum(const std::filesystem::path& file);
   std::vector<std::filesystem::path> Album();
-  const std::filesystem::path& AlbumFolder() const { return album; }
 
  private:
   void SeedAlbum();

@@ -307,9 +307,8 @@ void DesktopSocialNetwork::Send(SocialAppRequest request, std::vector<std::strin
   });
 }
 
-void DesktopSocialNetwork::LogAppEvent(std::string name, std::optional<float>, Hashtable) {
-  events.push_back(std::move(name));
-}
+// The network's own analytics are none of the stand-in's business.
+void DesktopSocialNetwork::LogAppEvent(std::string, std::optional<float>, Hashtable) {}
 
 void DesktopSocialNetwork::Api(std::string query, SocialHttpMethod method, GraphCallback callback,
                                std::optional<std::map<std::string, std::string>>) {

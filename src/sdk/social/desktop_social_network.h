@@ -62,8 +62,6 @@ class DesktopSocialNetwork final : public SocialNetworkSdk {
 
   SocialAnswer Answer() const;
   void SetAnswer(SocialAnswer answer);
-  // The app events logged in this run, by name.
-  const std::vector<std::string>& LoggedEvents() const { return events; }
 
  private:
   void SignIn(const StandInSocialAccount& account, std::vector<std::string> permissions, LoginCallback callback);
@@ -75,7 +73,6 @@ class DesktopSocialNetwork final : public SocialNetworkSdk {
   StandInState state;
   std::function<std::string()> graphHost;
   bool initialized = false;
-  std::vector<std::string> events;
 };
 
 // The network's Android helper, installed because the desktop counts as Android. Its attribution id is made up.

@@ -127,7 +127,6 @@ class Conversation final : public IConversation {
   void SetMessages(MessageList list) override { messages = std::move(list); }
   // Worked out on the first read and kept.
   const MessageList& GetUnreadMessages() override;
-  void SetUnreadMessages(MessageList list) { unread = std::move(list); }
   MessageList GetMessagesFromUser() const override;
   std::vector<Attachment> GetUnclaimedAttachments() const override;
 

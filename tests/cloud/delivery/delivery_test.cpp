@@ -1,6 +1,7 @@
 #include "base/files.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "cloud/delivery/automatic_bundles.h"
+#include "cloud/delivery/bundle_downloader.h"
 #include "cloud/delivery/delivery_events.h"
 #include "cloud/delivery/managed_bundles.h"
 #include "cloud/delivery/url_cacher.h"
@@ -141,6 +142,14 @@ TEST(AssetIdentifier, HashesAndNamesItsFileWhateverTheOrderOfItsTags) {
   EXPECT_EQ((AssetIdentifier{"map segment", {"b", "a"}}.GetFilenameId()), "map_segment-a-b");
   EXPECT_EQ(AssetIdentifier{"côte 1/boss…"}.GetFilenameId(), "côte_1_boss_");
   EXPECT_FALSE((AssetIdentifier{"a", {""}}.IsValid()));
+}
+
+// Every module that downloads a bundle, or asks whether it is cached, goes by the same escaped address.
+TEST(AssetBundleInfo, EscapesWhatMayNotStandInAnAddressAndKeepsItsReservedCharacters) {
+  EXPECT_EQ(AssetBundleInfo{.Url = "https://cdn.example/a b/é.zip?v=1&x=%20#top"}.EscapedUrl(),
+            "https://cdn.example/a%20b/%C3%A9.zip?v=1&x=%20#top");
+  EXPECT_EQ(AssetBundleInfo{.Url = "https://h/[1]!$'()*+,;=@~-_."}.EscapedUrl(), "https://h/[1]!$'()*+,;=@~-_.");
+  EXPECT_EQ(AssetBundleInfo{}.EscapedUrl(), "");
 }
 
 TEST_F(DeliveryTest, AnAutomaticBundleComesFromTheHostUnlessItIsShipped) {
