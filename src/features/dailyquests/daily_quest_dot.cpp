@@ -318,6 +318,18 @@ void DailyQuestFriendAvatar::Describe(TypeBuilder<DailyQuestFriendAvatar>& type)
 
 void DailyQuestFriendAvatar::OnEnable() { ShowPart(portraitProgress, false); }
 
+void DailyQuestFriendAvatar::StandAt(Vec3 place, bool anotherStandsThere) {
+  Owner().SetPosition(place);
+  if (anotherStandsThere) Owner().SetActive(false);
+}
+
+void DailyQuestFriendAvatar::WalkFrom(Vec3 from, Vec3 to) {
+  const Vec3 towardsViewer(0, 0, -4);
+  Owner().SetPosition(from + towardsViewer);
+  nextPos = to + towardsViewer;
+  shouldMoveToNext = true;
+}
+
 Routine DailyQuestFriendAvatar::MoveAvatar(float waitTime, Ref<shop::CurrencyOverlay> currencyOverlay) {
   co_yield Wait(waitTime);
   const Ref<SceneObject> self(&Owner());

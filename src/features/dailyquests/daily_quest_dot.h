@@ -116,6 +116,12 @@ class DailyQuestFriendAvatar final : public Component {
   }
   Routine MoveAvatar(float waitTime, Ref<shop::CurrencyOverlay> currencyOverlay);
 
+  // Stands at a dot's place. Friends standing at one dot would be drawn into each other, the face of one under the
+  // crown of another: only the first there shows, and covers the place of the others whole.
+  void StandAt(Vec3 place, bool anotherStandsThere);
+  // From a dot's place to the next one's, in front of the friends who stand at either.
+  void WalkFrom(Vec3 from, Vec3 to);
+
   Vec3 nextPos{};
   bool shouldMoveToNext = false;
   std::shared_ptr<Template> coinAnimationPrefab;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 
 #include "accounts/account/account.h"
 #include "base/text.h"
@@ -279,6 +280,7 @@ void DailyQuestView::SetupFriends() {
   if (friends.empty() || !dailyQuestManager || !friendAvatarTemplate || !avatar) return;
   const std::map<std::string, int> seen = dailyQuestManager->PersistedFriendsCompletedQuest();
   int coins = 0;
+  std::set<int> taken;  // the dots where a friend already stands
   for (const auto& [id, number] : friends) {
     const Ref<SceneObject> object = friendAvatarTemplate->Instantiate(avatar->Owner().Parent());
     object->SetLayerRecursively(Owner().Layer());
@@ -292,12 +294,10 @@ void DailyQuestView::SetupFriends() {
     const auto before = seen.find(id);
     const bool progressed = before != seen.end() ? before->second != number : number != 0;
     if (progressed) {
-      object->SetPosition(AvatarPlace(std::max(number - 1, 0)));
-      friendAvatar->nextPos = AvatarPlace(number) + Vec3(0, 0, -4);
-      friendAvatar->shouldMoveToNext = true;
+      friendAvatar->WalkFrom(AvatarPlace(std::max(number - 1, 0)), AvatarPlace(number));
       ++coins;
     } else {
-      object->SetPosition(AvatarPlace(number));
+      friendAvatar->StandAt(AvatarPlace(number), !taken.insert(number).second);
     }
     friendAvatars.push_back(friendAvatar);
   }
