@@ -48,6 +48,8 @@ struct Baker {
   bool byFolder = false;
   // With byFolder, every folder above such a folder is a source too, for a source that gathers nested folders.
   bool withParents = false;
+  // Each of its sources takes long: the bake starts them first, so that it does not end waiting for one alone.
+  bool slow = false;
 };
 
 // Every baker; a new kind of content adds its row in bakers.cpp.

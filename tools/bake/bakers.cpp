@@ -43,7 +43,7 @@ std::span<const Baker> Bakers() {
       {.folder = "text", .extension = ".csv", .bake = CopyFile},
       {.folder = "text", .extension = ".txt", .bake = CopyFile},
       {.folder = "translations", .extension = ".yaml", .bake = BakeTranslations, .byFolder = true},
-      {.folder = "crosspromotion", .extension = ".yaml", .bake = BakeClip},
+      {.folder = "crosspromotion", .extension = ".yaml", .bake = BakeClip, .slow = true},
   };
   return bakers;
 }

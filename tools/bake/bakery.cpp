@@ -233,11 +233,16 @@ void Update(Task& task, const Ledger& earlier, const BakeOptions& options) {
 }
 
 void UpdateInParallel(std::vector<Task>& tasks, const Ledger& earlier, const BakeOptions& options) {
+  std::vector<Task*> queue;
+  for (Task& task : tasks) queue.push_back(&task);
+  std::ranges::stable_partition(queue, [](const Task* task) {
+    return std::ranges::any_of(task->sources, [](const Source& source) { return source.baker->slow; });
+  });
   std::atomic<size_t> next = 0;
   std::vector<std::jthread> workers(std::max(1u, std::thread::hardware_concurrency()));
   for (std::jthread& worker : workers) {
     worker = std::jthread([&] {
-      for (size_t i; (i = next++) < tasks.size();) Update(tasks[i], earlier, options);
+      for (size_t i; (i = next++) < queue.size();) Update(*queue[i], earlier, options);
     });
   }
 }
