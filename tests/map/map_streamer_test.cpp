@@ -283,6 +283,32 @@ TEST_F(MainMap, OnlyAScreenWiderThanTheMapHoldsItsSideTiles) {
   }
 }
 
+// A map view waits in the pool, inactive, while a level plays: its tiles give their pictures back meanwhile, and the
+// map shows them again when it comes back.
+TEST_F(MainMap, AMapPutAwayHoldsNoPicturesAndShowsThemAgainWhenItComesBack) {
+  const HighestLevel highest(102);
+  MapStreamer& streamer = Open({640, 1136}, &highest);
+  streamer.FocusCameraOnLevel(30);
+  Step(3);
+  std::vector<std::weak_ptr<engine::Texture>> pictures;
+  for (const Ref<MapSegment>& tile : streamer.ScrollPanel().ScrollRoot().GetComponentsInChildren<MapSegment>()) {
+    pictures.emplace_back(tile->GetComponent<ui::UITextureQuad>()->GetMaterial()->mainTexture);
+  }
+  ASSERT_GE(pictures.size(), 2u);
+  const auto [before, greyBefore] = ShownTiles(streamer);
+
+  streamer.Owner().SetActive(false);
+  Step();
+  EXPECT_EQ(streamer.ShownTileCount(), 0u);
+  for (const auto& picture : pictures) EXPECT_TRUE(picture.expired()) << "a tile of a map put away holds its picture";
+
+  streamer.Owner().SetActive(true);
+  Step(3);
+  const auto [after, grey] = ShownTiles(streamer);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(grey, 0);
+}
+
 TEST_F(MainMap, TheDecorationsNameTheirPicturesAndBadPropertyTextsChangeNothing) {
   MapStreamer& streamer = Open({640, 1136}, nullptr);
   Step(2);

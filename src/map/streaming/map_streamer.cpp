@@ -161,10 +161,7 @@ void MapStreamer::Initialize(MapIdentifier id, IMapStreamerCollection& mapStream
   // piece give their pictures back.
   window.reset();
   spawnedObjects.clear();
-  for (auto& [index, shown] : tilesInReach) HideTile(shown);
-  tilesInReach.clear();
-  tileSightSideways.reset();
-  FollowEndPiece(Vec2(0), Vec2(0));
+  LetGoOfPictures();
   endPiecePictures.clear();
   mapIdentifier = std::move(id);
   gameSpecificSpawnFilter = std::move(filter);
@@ -369,9 +366,11 @@ void MapStreamer::PlaceEndPiece(const engine::Template& endPiece, Vec2 at) {
 }
 
 void MapStreamer::FollowEndPiece(Vec2 narrow, Vec2 kept) {
-  if (endPiecePictures.empty()) return;
   const auto overlaps = [this](Vec2 window) { return endPieceSpan.x < window.y && endPieceSpan.y > window.x; };
-  const bool inReach = overlaps(endPieceInReach ? kept : narrow);
+  ShowEndPiecePictures(overlaps(endPieceInReach ? kept : narrow));
+}
+
+void MapStreamer::ShowEndPiecePictures(bool inReach) {
   if (inReach == std::exchange(endPieceInReach, inReach)) return;
   for (const auto& [quad, texture] : endPiecePictures) {
     if (!quad) continue;
@@ -553,6 +552,18 @@ void MapStreamer::SynchronizeBackgroundCamera() {
   camera.cullingMask = engine::LayerBit(BackgroundLayer % 32);
   camera.depth = static_cast<float>(BackgroundLayer);
 }
+
+void MapStreamer::LetGoOfPictures() {
+  for (auto& [index, shown] : tilesInReach) HideTile(shown);
+  tilesInReach.clear();
+  tileSightSideways.reset();
+  // The tiles that the next window test finds in reach come anew.
+  if (tileChecker) tileChecker->Clear();
+  if (keptTileChecker) keptTileChecker->Clear();
+  ShowEndPiecePictures(false);
+}
+
+void MapStreamer::OnDisable() { LetGoOfPictures(); }
 
 void MapStreamer::OnDestroy() {
   if (cachedScrollPanel) cachedScrollPanel->OnContentClicked.Remove(this);

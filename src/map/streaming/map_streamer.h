@@ -121,6 +121,8 @@ class MapStreamer : public Component, public IMapElementHost {
 
  protected:
   void OnUpdate() override;
+  // A map view that waits in the pool while a level plays holds no pictures: the next frame that it shows brings them.
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -142,6 +144,9 @@ class MapStreamer : public Component, public IMapElementHost {
   void PlaceEndPiece(const engine::Template& endPiece, Vec2 at);
   // The end piece's pictures of their own come and go with the window as the tiles' do.
   void FollowEndPiece(Vec2 narrow, Vec2 kept);
+  void ShowEndPiecePictures(bool inReach);
+  // Every tile and the end piece give their pictures back.
+  void LetGoOfPictures();
   void ApplyProperties(SceneObject& instance, const std::string& json) const;
   void OnContentClicked(SceneObject& clicked);
   static Routine SetUpBackground(Ref<MapStreamer> streamer);
