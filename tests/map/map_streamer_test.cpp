@@ -108,13 +108,26 @@ TEST_F(MainMap, ShowsOnlyTheTilesAndElementsInReachAndClosesTheMapAboveTheHighes
   EXPECT_GT(streamer.SpawnedCount(), 5u);
   EXPECT_LT(streamer.SpawnedCount(), streamer.ViewSetup()->mapElementData.size() / 4);
 
-  // The content ends with the end piece above dot 40, and dots beyond it never come.
+  // The content ends with the end piece above dot 40, and dots beyond it never come. The end piece's own picture, as
+  // large as a tile, is held only once it is in reach.
   Vec3 dot;
   ASSERT_TRUE(streamer.TryGetDotPosition(40, dot));
   EXPECT_GT(streamer.TotalContentSize().y, dot.y);
   EXPECT_LT(streamer.TotalContentSize().y, streamer.ViewSetup()->totalContentSize.y);
+  const auto endPicture = [&]() -> std::shared_ptr<engine::Texture> {
+    const Ref<RuntimeEndPiece> piece = streamer.SpawnedContentRoot()->GetComponentInChildren<RuntimeEndPiece>();
+    const Ref<ui::UIResourceQuad> quad =
+        piece ? piece->Owner().GetComponentInChildren<ui::UIResourceQuad>(Inactive::Include) : nullptr;
+    EXPECT_TRUE(quad);
+    if (!quad || !quad->Owner().IsActiveInHierarchy() || !quad->GetMaterial()) return nullptr;
+    return quad->GetMaterial()->mainTexture;
+  };
+  EXPECT_FALSE(endPicture());
   streamer.FocusCameraOnLevel(1000);
   Step(3);
+  const std::weak_ptr<engine::Texture> shownEnd = endPicture();
+  ASSERT_FALSE(shownEnd.expired());
+  EXPECT_EQ(shownEnd.lock()->Width(), 1280);
   for (size_t i = 0; i < streamer.ViewSetup()->mapElementData.size(); ++i) {
     const Ref<SceneObject> spawned = streamer.SpawnedObject(i);
     if (!spawned) continue;
@@ -126,6 +139,10 @@ TEST_F(MainMap, ShowsOnlyTheTilesAndElementsInReachAndClosesTheMapAboveTheHighes
   EXPECT_EQ(first, streamer.ViewSetup()->dotPositions.front());
   EXPECT_EQ(last, streamer.ViewSetup()->dotPositions.back());
   Screenshot();
+  streamer.FocusCameraOnLevel(0);
+  Step(3);
+  EXPECT_FALSE(endPicture());
+  EXPECT_TRUE(shownEnd.expired()) << "the end piece's picture stays in memory far from it";
 }
 
 TEST_F(MainMap, AJumpAcrossTheMapAppliesOnlyTheNetChangeAndTheLoopedPicturesAreShared) {
@@ -233,6 +250,63 @@ TEST_F(MainMap, ATileKeepsItsPicturesALittleBeyondTheViewAndItsSmallPictureStand
   streamer.FocusCameraOnLevel(30);
   Step(3);
   EXPECT_EQ(shownTiles(), atStart);
+}
+
+// The side tiles lie beside the column, where only a screen wider than the map sees them: a narrow one holds no
+// picture of theirs, and a panel that grows wider brings them with their pictures, and lets them go again.
+TEST_F(MainMap, OnlyAScreenWiderThanTheMapHoldsItsSideTiles) {
+  const HighestLevel highest(102);
+  MapStreamer& streamer = Open({640, 1136}, &highest);
+  const auto shown = [&] {
+    std::pair<int, int> mainAndSide;
+    for (const Ref<MapSegment>& tile : streamer.ScrollPanel().ScrollRoot().GetComponentsInChildren<MapSegment>()) {
+      if (!tile->ElementIsVisible()) continue;
+      EXPECT_NE(tile->Showing(), "placeholder") << tile->imageName;
+      const bool side =
+          tile->imageName.find("_L") != std::string::npos || tile->imageName.find("_R") != std::string::npos;
+      ++(side ? mainAndSide.second : mainAndSide.first);
+    }
+    return mainAndSide;
+  };
+  for (const Vec2 panel : {Vec2(640, 1136), Vec2(960, 540), Vec2(640, 1136)}) {
+    streamer.ScrollPanel().SetSize(panel);
+    streamer.FocusCameraOnLevel(30);
+    Step(3);
+    const auto [main, side] = shown();
+    EXPECT_GE(main, 2) << panel.x;
+    if (panel.x > 640) {
+      EXPECT_GE(side, 2 * main);
+    } else {
+      EXPECT_EQ(side, 0);
+    }
+    EXPECT_EQ(streamer.ShownTileCount(), static_cast<size_t>(main + side));
+  }
+}
+
+// A map view waits in the pool, inactive, while a level plays: its tiles give their pictures back meanwhile, and the
+// map shows them again when it comes back.
+TEST_F(MainMap, AMapPutAwayHoldsNoPicturesAndShowsThemAgainWhenItComesBack) {
+  const HighestLevel highest(102);
+  MapStreamer& streamer = Open({640, 1136}, &highest);
+  streamer.FocusCameraOnLevel(30);
+  Step(3);
+  std::vector<std::weak_ptr<engine::Texture>> pictures;
+  for (const Ref<MapSegment>& tile : streamer.ScrollPanel().ScrollRoot().GetComponentsInChildren<MapSegment>()) {
+    pictures.emplace_back(tile->GetComponent<ui::UITextureQuad>()->GetMaterial()->mainTexture);
+  }
+  ASSERT_GE(pictures.size(), 2u);
+  const auto [before, greyBefore] = ShownTiles(streamer);
+
+  streamer.Owner().SetActive(false);
+  Step();
+  EXPECT_EQ(streamer.ShownTileCount(), 0u);
+  for (const auto& picture : pictures) EXPECT_TRUE(picture.expired()) << "a tile of a map put away holds its picture";
+
+  streamer.Owner().SetActive(true);
+  Step(3);
+  const auto [after, grey] = ShownTiles(streamer);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(grey, 0);
 }
 
 TEST_F(MainMap, TheDecorationsNameTheirPicturesAndBadPropertyTextsChangeNothing) {

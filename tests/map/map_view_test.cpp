@@ -185,6 +185,18 @@ TEST_F(MainMapView, TheBoardsPicturesWaitPackedUntilTheMapLoads) {
   Texture::SetDecodesAhead(nullptr);
 }
 
+// What only the screen before held, such as the title's stage, leaves memory a frame after the map's load, once that
+// screen has gone; what the map shows stays.
+TEST_F(MainMapView, ALoadLetsGoOfWhatNobodyHoldsAnyMore) {
+  const std::weak_ptr<Atlas> stage = Resources::Require<Atlas>("Stage");
+  Load();
+  EXPECT_FALSE(stage.expired()) << "the screen that the map replaces is still there in the frame of the load";
+  const std::weak_ptr<Texture> map = Resources::Require<Atlas>("Map")->texture;
+  Step(2);
+  EXPECT_TRUE(stage.expired());
+  EXPECT_FALSE(map.expired());
+}
+
 TEST_F(MainMapView, APooledLoadWorksOutWhetherEveryLevelIsDoneAfresh) {
   Load({}, 1);
   EXPECT_FALSE(view->AllLevelsCompleted());

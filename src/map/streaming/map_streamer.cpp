@@ -1,6 +1,8 @@
 #include "map/streaming/map_streamer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/json.h"
 #include "base/text.h"
@@ -27,8 +29,9 @@ namespace tobrin::map {
 namespace {
 
 constexpr std::string_view kLogCategory = "MapStreaming";
-// Tiles come a little before they are in sight: their small picture shows at once, and the big one follows over a
-// few frames. They stay a little longer once out of sight, so that scrolling back brings them back drawn whole.
+// Tiles, and the end piece's picture, come a little before they are in sight: a tile's small picture shows at once, and
+// the big one follows over a few frames. They stay a little longer once out of sight, so that scrolling back brings
+// them back drawn whole.
 constexpr float kTileMargin = 64;
 constexpr float kKeptTileMargin = 480;
 
@@ -154,6 +157,12 @@ ui::UIScrollablePanel& MapStreamer::ScrollPanel() {
 
 void MapStreamer::Initialize(MapIdentifier id, IMapStreamerCollection& mapStreamerCollection,
                              const IDataProvider* dataProvider, SpawnFilter filter) {
+  // The elements of a map built before go while the set-up that they come from is still there, and its tiles and end
+  // piece give their pictures back.
+  window.reset();
+  spawnedObjects.clear();
+  LetGoOfPictures();
+  endPiecePictures.clear();
   mapIdentifier = std::move(id);
   gameSpecificSpawnFilter = std::move(filter);
   collection = &mapStreamerCollection;
@@ -254,16 +263,32 @@ void MapStreamer::GenerateMapSegments() {
 
 void MapStreamer::OnTileCrossed(uint32_t index, bool inside) {
   if (!inside) {
-    const auto shown = shownTiles.find(index);
-    if (shown == shownTiles.end()) return;
-    if (shown->second) {
-      shown->second->SetElementIsVisible(false);
-      freeTiles.push_back(shown->second);
-    }
-    shownTiles.erase(shown);
+    const auto found = tilesInReach.find(index);
+    if (found == tilesInReach.end()) return;
+    HideTile(found->second);
+    tilesInReach.erase(found);
     return;
   }
-  if (shownTiles.contains(index)) return;
+  if (tilesInReach.contains(index)) return;
+  tilesInReach[index] = nullptr;
+  if (InSightSideways(index)) ShowTile(index);
+}
+
+Vec2 MapStreamer::SidewaysSight() const {
+  const float middle = -cachedScrollPanel->ScrollRoot().LocalPosition().x;
+  const float half = ui::GetElementSize(Owner()).x / 2;
+  return {middle - half, middle + half};
+}
+
+bool MapStreamer::InSightSideways(uint32_t index) const {
+  // Less than a pixel of overlap is the seam between a side tile and the main one, which a narrow screen ends at.
+  constexpr float kSeam = .5f;
+  const TilePlacement& tile = tileLayout[index];
+  const Vec2 sight = tileSightSideways.value_or(Vec2(0));
+  return tile.center.x - tile.size / 2 < sight.y - kSeam && tile.center.x + tile.size / 2 > sight.x + kSeam;
+}
+
+void MapStreamer::ShowTile(uint32_t index) {
   const TilePlacement& tile = tileLayout[index];
   Ref<MapSegment> segment;
   while (!freeTiles.empty() && !segment) {
@@ -284,7 +309,28 @@ void MapStreamer::OnTileCrossed(uint32_t index, bool inside) {
   segment->SetSize(Vec2(tile.size));
   object.SetLocalPosition(tile.center);
   segment->SetElementIsVisible(true);
-  shownTiles[index] = segment;
+  tilesInReach[index] = segment;
+}
+
+void MapStreamer::HideTile(Ref<MapSegment>& shown) {
+  if (!shown) return;
+  shown->SetElementIsVisible(false);
+  freeTiles.push_back(std::exchange(shown, nullptr));
+}
+
+void MapStreamer::FollowSidewaysSight() {
+  const Vec2 sight = SidewaysSight();
+  if (tileSightSideways == sight) return;
+  tileSightSideways = sight;
+  for (auto& [index, shown] : tilesInReach) {
+    const bool inSight = InSightSideways(index);
+    if (inSight && !shown) ShowTile(index);
+    if (!inSight) HideTile(shown);
+  }
+}
+
+size_t MapStreamer::ShownTileCount() const {
+  return static_cast<size_t>(std::ranges::count_if(tilesInReach, [](const auto& entry) { return bool(entry.second); }));
 }
 
 void MapStreamer::CopyTemplateChildren() {
@@ -301,9 +347,36 @@ void MapStreamer::CopyTemplateChildren() {
 }
 
 void MapStreamer::PlaceEndPiece(const engine::Template& endPiece, Vec2 at) {
-  const Ref<SceneObject> piece = endPiece.Instantiate(spawnedContentRoot);
+  const Ref<SceneObject> piece = endPiece.InstantiateInactive(spawnedContentRoot);
   piece->SetLocalPosition({at.x, at.y, piece->LocalPosition().z});
   piece->SetLayerRecursively(spawnedContentRoot->Layer());
+  // A picture of its own is as large as a tile: its part waits, inactive and holding nothing, until it comes in reach.
+  endPieceInReach = false;
+  endPieceSpan = Vec2(at.y);
+  for (const Ref<ui::UIResourceQuad>& quad : piece->GetComponentsInChildren<ui::UIResourceQuad>(Inactive::Include)) {
+    if (quad->TextureResource().empty()) continue;
+    SceneObject& part = quad->Owner();
+    const float middle = spawnedContentRoot->InverseTransformPoint(part.Position()).y;
+    const float half = ui::GetElementSize(part).y / 2;
+    endPieceSpan = {std::min(endPieceSpan.x, middle - half), std::max(endPieceSpan.y, middle + half)};
+    endPiecePictures.emplace_back(quad, quad->TextureResource());
+    part.SetActive(false);
+  }
+  piece->SetActive(true);
+}
+
+void MapStreamer::FollowEndPiece(Vec2 narrow, Vec2 kept) {
+  const auto overlaps = [this](Vec2 window) { return endPieceSpan.x < window.y && endPieceSpan.y > window.x; };
+  ShowEndPiecePictures(overlaps(endPieceInReach ? kept : narrow));
+}
+
+void MapStreamer::ShowEndPiecePictures(bool inReach) {
+  if (inReach == std::exchange(endPieceInReach, inReach)) return;
+  for (const auto& [quad, texture] : endPiecePictures) {
+    if (!quad) continue;
+    quad->SetTextureResource(inReach ? texture : std::string());
+    quad->Owner().SetActive(inReach);
+  }
 }
 
 void MapStreamer::OnUpdate() {
@@ -315,10 +388,10 @@ void MapStreamer::OnUpdate() {
   const bool settled = lastScrollY == scrollY && !cachedScrollPanel->IsDragging() && !cachedScrollPanel->IsAnimating();
   if (settled) pool->Trim();
   lastScrollY = scrollY;
+  const auto span = [&](float margin) { return Vec2(-scrollY - height / 2 - margin, -scrollY + height / 2 + margin); };
+  FollowEndPiece(span(kTileMargin), span(kKeptTileMargin));
   if (tileChecker) {
-    const auto span = [&](float margin) {
-      return Vec2(-scrollY - height / 2 - margin, -scrollY + height / 2 + margin);
-    };
+    FollowSidewaysSight();
     // Those that leave the wider window go; those that enter the narrower one come.
     keptTileChecker->MoveTo(span(kKeptTileMargin), [this](uint32_t tile, bool inside) {
       if (!inside) OnTileCrossed(tile, false);
@@ -480,12 +553,24 @@ void MapStreamer::SynchronizeBackgroundCamera() {
   camera.depth = static_cast<float>(BackgroundLayer);
 }
 
+void MapStreamer::LetGoOfPictures() {
+  for (auto& [index, shown] : tilesInReach) HideTile(shown);
+  tilesInReach.clear();
+  tileSightSideways.reset();
+  // The tiles that the next window test finds in reach come anew.
+  if (tileChecker) tileChecker->Clear();
+  if (keptTileChecker) keptTileChecker->Clear();
+  ShowEndPiecePictures(false);
+}
+
+void MapStreamer::OnDisable() { LetGoOfPictures(); }
+
 void MapStreamer::OnDestroy() {
   if (cachedScrollPanel) cachedScrollPanel->OnContentClicked.Remove(this);
-  for (const auto& [index, tile] : shownTiles) {
+  for (const auto& [index, tile] : tilesInReach) {
     if (tile) tile->UnloadSegmentTextures();
   }
-  shownTiles.clear();
+  tilesInReach.clear();
   if (window) window->DespawnAll();
   spawnedObjects.clear();
 }

@@ -18,6 +18,7 @@
 #include "map/streaming/overlap_1d_checker.h"
 #include "map/tiles/tile_layout.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
+#include "ui/widgets/quads.h"
 
 namespace tobrin::engine {
 class Camera;
@@ -107,8 +108,8 @@ class MapStreamer : public Component, public IMapElementHost {
   size_t SpawnedCount() const;
   // The pooled copies of local templates that wait for an element to show.
   size_t IdleCopyCount() const;
-  // The generated tiles that are in reach now; the others have no object.
-  size_t ShownTileCount() const { return shownTiles.size(); }
+  // The generated tiles that are in reach now and in sight sideways; the others have no object.
+  size_t ShownTileCount() const;
 
   Event<MapDotBase&> MapDotClicked;
 
@@ -120,6 +121,8 @@ class MapStreamer : public Component, public IMapElementHost {
 
  protected:
   void OnUpdate() override;
+  // A map view that waits in the pool while a level plays holds no pictures: the next frame that it shows brings them.
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -129,8 +132,21 @@ class MapStreamer : public Component, public IMapElementHost {
   void Despawn(size_t element, const MapElementData& data) override;
   void GenerateMapSegments();
   void OnTileCrossed(uint32_t tile, bool inside);
+  // Across the panel, the content that it shows: a side tile beside a narrow screen is never in sight.
+  Vec2 SidewaysSight() const;
+  // By the sight that the tiles in reach follow now.
+  bool InSightSideways(uint32_t tile) const;
+  void ShowTile(uint32_t tile);
+  void HideTile(Ref<MapSegment>& shown);
+  // Shows or hides the tiles in reach that the panel's width brought into sight or took out of it.
+  void FollowSidewaysSight();
   void CopyTemplateChildren();
   void PlaceEndPiece(const engine::Template& endPiece, Vec2 at);
+  // The end piece's pictures of their own come and go with the window as the tiles' do.
+  void FollowEndPiece(Vec2 narrow, Vec2 kept);
+  void ShowEndPiecePictures(bool inReach);
+  // Every tile and the end piece give their pictures back.
+  void LetGoOfPictures();
   void ApplyProperties(SceneObject& instance, const std::string& json) const;
   void OnContentClicked(SceneObject& clicked);
   static Routine SetUpBackground(Ref<MapStreamer> streamer);
@@ -157,7 +173,14 @@ class MapStreamer : public Component, public IMapElementHost {
   std::unique_ptr<Overlap1DChecker<uint32_t>> tileChecker, keptTileChecker;  // in reach, and kept
   Ref<SceneObject> tilesRoot;
   std::vector<Ref<MapSegment>> freeTiles;
-  std::map<uint32_t, Ref<MapSegment>> shownTiles;
+  // The tiles in reach, by index: with their object while in sight sideways, else empty.
+  std::map<uint32_t, Ref<MapSegment>> tilesInReach;
+  std::optional<Vec2> tileSightSideways;  // as it was when the tiles in reach were last shown or hidden
+  // The end piece's parts that show a picture of their own, by the resource that each shows, and the content's height
+  // that the end piece spans; while it is out of reach they are inactive and hold no picture.
+  std::vector<std::pair<Ref<ui::UIResourceQuad>, std::string>> endPiecePictures;
+  Vec2 endPieceSpan{0};
+  bool endPieceInReach = false;
   Ref<views::UIView> viewOwner;
   Ref<engine::Camera> backgroundCamera;
   bool tilesOnBackgroundLayer = false;

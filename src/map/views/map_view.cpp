@@ -105,6 +105,13 @@ Ref<SceneObject> FindObjectNamed(std::string_view name) {
   return nullptr;
 }
 
+// The screen that the map replaces leaves the scene at the end of the frame in which the map loads; what it alone
+// held, such as the title's stage and cast, then leaves memory. A screen that comes later loads its pictures anew.
+Routine UnloadAssetsLeftUnused() {
+  co_yield kNextFrame;
+  Resources::UnloadUnusedAssets();
+}
+
 // The texture streamer checks its bundles to fetch ahead against the farthest completed level at its next poll.
 void MarkTexturesForUpdate() {
   if (auto* textures = TextureStreamerAssetBundleManager::Instance(); textures && textures->DataProvider()) {
@@ -288,6 +295,7 @@ void MapViewBase::BaseViewLoad(const views::ViewParameters& parameters) {
     return panel ? Vec2(value.x, std::min(value.y, -.5f * panel->Size().y)) : value;
   };
   progression::LevelStub::UnloadAllLevels();
+  FiberCtrl::Pool().Run(UnloadAssetsLeftUnused());
 }
 
 void MapViewBase::ViewLoad(const views::ViewParameters& parameters) { BaseViewLoad(parameters); }
