@@ -88,6 +88,16 @@ void Allocate(PixelSize size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kSmallestMipmap);
 }
 
+// One byte a pixel, which every shader reads as premultiplied white: the alpha in all four channels.
+void AllocateAlpha(PixelSize size) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.width, size.height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kSmallestMipmap);
+  for (const GLenum channel :
+       {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+    glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+  }
+}
+
 // Each pixel the mean of the four beneath it, as the card's own mipmaps are made.
 Image HalfSize(const Image& image) {
   const int width = image.Width(), height = image.Height();
@@ -135,6 +145,20 @@ void Upload(Texture& texture, Texture::Rows rows) {
   image.FlipVertically();
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.Height() - rows.end, image.Width(), image.Height(), GL_RGBA,
                   GL_UNSIGNED_BYTE, image.Data());
+}
+
+void UploadAlpha(const AlphaTexture& texture, Texture::Rows rows) {
+  const std::span<const uint8_t> alphas = texture.AlphaRows(rows);
+  const auto width = static_cast<size_t>(texture.Width());
+  // The card takes the bottom row first.
+  std::vector<uint8_t> flipped(alphas.size());
+  for (size_t row = 0, count = alphas.size() / std::max<size_t>(width, 1); row < count; ++row) {
+    std::copy_n(alphas.data() + row * width, width, flipped.data() + (count - 1 - row) * width);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.Height() - rows.end, texture.Width(), rows.end - rows.first, GL_RED,
+                  GL_UNSIGNED_BYTE, flipped.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void SetSampling(const Texture& texture) {
@@ -220,7 +244,7 @@ size_t GlDevice::TextureBytes() const {
   for (const Uploaded& copy : std::views::values(uploaded)) {
     const int levels = LevelCount(copy.size, copy.mipmaps);
     for (int level = 0; level < levels; ++level) {
-      bytes += sizeof(Color32) * std::max(1, copy.size.width >> level) * std::max(1, copy.size.height >> level);
+      bytes += copy.bytesPerPixel * std::max(1, copy.size.width >> level) * std::max(1, copy.size.height >> level);
     }
   }
   return bytes;
@@ -313,14 +337,18 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture, Uploads uploads) 
     glGenTextures(1, &copy.name);
     copy.fixedSize = false;
   }
+  const auto* alpha = dynamic_cast<const AlphaTexture*>(texture.get());
   if (reshaped || copy.sampling != sampling) {
     glBindTexture(GL_TEXTURE_2D, copy.name);
     if (reshaped && texture->IsEncoded()) {
       AllocateFixed(texture->Size(), LevelCount(texture->Size(), texture->mipmaps));
       copy.fixedSize = true;
+    } else if (reshaped && alpha) {
+      AllocateAlpha(texture->Size());
     } else if (reshaped) {
       Allocate(texture->Size());
     }
+    copy.bytesPerPixel = alpha ? 1 : sizeof(Color32);
     SetSampling(*texture);
     copy.size = texture->Size();
     copy.mipmaps = texture->mipmaps;
@@ -346,6 +374,9 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture, Uploads uploads) 
     const int count = LevelCount(texture->Size(), copy.mipmaps);
     Guarded([&] { UploadLevels(texture->TakeLevels(ReadyForCard), count); });
     return;
+  } else if (alpha) {
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+    Guarded([&] { UploadAlpha(*alpha, changed); });
   } else {
     glBindTexture(GL_TEXTURE_2D, copy.name);
     Guarded([&] { Upload(*texture, changed); });

@@ -63,6 +63,7 @@ class GlDevice {
     PixelSize size;
     bool mipmaps = false;
     bool fixedSize = false;  // its storage cannot be made anew
+    size_t bytesPerPixel = 4;
     std::optional<std::pair<TextureWrapMode, FilterMode>> sampling;
     // While it comes in bands: its levels once unpacked, where the next band starts, and what is drawn meanwhile.
     struct Bands {

@@ -145,6 +145,15 @@ Texture::Levels Texture::TakeLevels(Readying ready) {
   return ready(ToImage());
 }
 
+void Texture::Reshape(PixelSize newSize) {
+  image = Image();
+  encoded.reset();
+  decoding = {};
+  size = newSize;
+  changedRows = {0, size.height};
+  opaque.reset();
+}
+
 void Texture::MarkChanged(Rows rows) {
   opaque.reset();
   if (changedRows.first < changedRows.end) {
@@ -176,6 +185,51 @@ std::shared_ptr<Texture> TextureLoad::Take() {
   if (!image.valid()) return nullptr;
   std::optional<Image> loaded = image.get();
   return loaded ? std::make_shared<Texture>(*std::move(loaded)) : nullptr;
+}
+
+AlphaTexture::AlphaTexture(PixelSize size) : Texture(size), alpha(static_cast<size_t>(size.width) * size.height) {
+  MarkChanged({0, size.height});
+}
+
+void AlphaTexture::PasteAlpha(const Image& part, int x, int y) {
+  if (part.Width() == 0 || part.Height() == 0) return;
+  if (x < 0 || y < 0 || x + part.Width() > Width() || y + part.Height() > Height()) {
+    throw IndexError(fmt::format("A part of {} by {} at ({}, {}) is outside a texture of {} by {}.", part.Width(),
+                                 part.Height(), x, y, Width(), Height()));
+  }
+  for (int row = 0; row < part.Height(); ++row) {
+    const Color32* from = part.Data() + static_cast<size_t>(row) * part.Width();
+    uint8_t* to = alpha.data() + static_cast<size_t>(y + row) * Width() + x;
+    std::transform(from, from + part.Width(), to, [](Color32 pixel) { return pixel.a; });
+  }
+  MarkChanged({y, y + part.Height()});
+}
+
+void AlphaTexture::Resize(PixelSize newSize) {
+  std::vector<uint8_t> resized(static_cast<size_t>(newSize.width) * newSize.height);
+  const int width = std::min(Width(), newSize.width);
+  for (int row = 0; row < std::min(Height(), newSize.height); ++row) {
+    std::copy_n(alpha.data() + static_cast<size_t>(row) * Width(), width,
+                resized.data() + static_cast<size_t>(row) * newSize.width);
+  }
+  alpha = std::move(resized);
+  Reshape(newSize);
+}
+
+void AlphaTexture::Clear() {
+  std::ranges::fill(alpha, uint8_t{0});
+  MarkChanged({0, Height()});
+}
+
+Image AlphaTexture::ToImage() const {
+  Image image(Size());
+  std::transform(alpha.begin(), alpha.end(), image.Data(), [](uint8_t a) { return Color32{255, 255, 255, a}; });
+  return image;
+}
+
+std::span<const uint8_t> AlphaTexture::AlphaRows(Rows rows) const {
+  return std::span(alpha).subspan(static_cast<size_t>(rows.first) * Width(),
+                                  static_cast<size_t>(rows.end - rows.first) * Width());
 }
 
 RenderTexture::RenderTexture(PixelSize size) : Texture(size), drawing(std::make_unique<DrawList>()) { Redraw(); }

@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,7 +80,7 @@ class Texture : public Asset {
   void SetImage(Image image);
   // Overwrites the part whose top-left corner is (x, y).
   void Paste(const Image& part, int x, int y);
-  Image ToImage() const;
+  virtual Image ToImage() const;
   // Whether every pixel of it is opaque, so that it hides what is behind it. A compressed picture is known by its
   // format; a large one that is not is not looked at, and counts as see-through.
   bool IsOpaque() const;
@@ -109,6 +110,8 @@ class Texture : public Asset {
   explicit Texture(PixelSize size) : size(size) {}
 
   void MarkChanged(Rows rows);
+  // A picture of that size, which the subclass holds, replaces the whole.
+  void Reshape(PixelSize newSize);
 
  private:
   // The compressed picture, in memory or in a file.
@@ -154,6 +157,28 @@ class TextureLoad : public AsyncOperation {
   static inline bool waitsForWorkers = false;
 
   mutable std::future<std::optional<Image>> image;
+};
+
+// White pixels that differ only in their alpha, as a font's glyphs are: they are kept, and sent to the graphics card,
+// at one byte each, which draws them as the same white with that alpha. The base's own picture stays empty.
+class AlphaTexture : public Texture {
+ public:
+  explicit AlphaTexture(PixelSize size);
+
+  // Overwrites the part whose top-left corner is (x, y) with the alpha of `part`.
+  void PasteAlpha(const Image& part, int x, int y);
+  // Keeps what lies within the new size at the same place; the rest is see-through.
+  void Resize(PixelSize newSize);
+  // All see-through.
+  void Clear();
+  // Straight alpha of white: what it draws.
+  Image ToImage() const override;
+
+  // For the graphics device: the alphas of the rows, each `Width()` long, top row first.
+  std::span<const uint8_t> AlphaRows(Rows rows) const;
+
+ private:
+  std::vector<uint8_t> alpha;
 };
 
 // What a camera draws into instead of the screen. It keeps the camera's last drawing, which the graphics device

@@ -26,11 +26,13 @@ void Font::Describe(TypeBuilder<Font>& type) {
       .Field("fontSize", &Font::fontSize);
 }
 
-Font::Font(std::string face) : face(std::move(face)), texture(std::make_shared<Texture>(Image(kFirstTextureSize))) {
+Font::Font(std::string face) : face(std::move(face)), texture(std::make_shared<AlphaTexture>(kFirstTextureSize)) {
   texture->mipmaps = true;
 }
 
 Font::~Font() = default;
+
+std::shared_ptr<Texture> Font::MainTexture() const { return texture; }
 
 void Font::RequestCharacters(std::string_view text, int pixelSize, float stroke) {
   const auto request = [&] {
@@ -98,7 +100,7 @@ Rect Font::Store(const Image& glyph) {
   while (!(shelf = FindShelf(width, height))) MakeRoom();
 
   const int left = std::exchange(shelf->usedWidth, shelf->usedWidth + width);
-  texture->Paste(glyph, left, shelf->top);
+  texture->PasteAlpha(glyph, left, shelf->top);
   return Rect::FromMinMax(Vec2(left, shelf->top), Vec2(left + glyph.Width(), shelf->top + glyph.Height()));
 }
 
@@ -119,13 +121,11 @@ void Font::MakeRoom() {
     // Start afresh: the texts that are still shown ask for their characters again.
     characters.clear();
     shelves.clear();
-    texture->SetImage(Image(size));
+    texture->Clear();
     return;
   }
   (size.height < size.width ? size.height : size.width) *= 2;
-  Image larger(size);
-  larger.Paste(texture->ToImage(), 0, 0);
-  texture->SetImage(std::move(larger));
+  texture->Resize(size);
 }
 
 }  // namespace tobrin::engine

@@ -15,6 +15,7 @@
 
 namespace tobrin::engine {
 
+class AlphaTexture;
 class FontFace;
 class Image;
 class Texture;
@@ -27,7 +28,8 @@ struct CharacterInfo {
   Rect uv;
 };
 
-// An installed vector font, rasterised on demand into a texture of white glyphs that grows as it fills.
+// An installed vector font, rasterised on demand into a texture of white glyphs that grows as it fills. The glyphs
+// differ only in their alpha, which is all that the texture keeps of them.
 class Font : public Asset {
  public:
   static constexpr std::string_view kDefaultFace = "Mplus2-ExtraBold.otf";
@@ -48,7 +50,7 @@ class Font : public Asset {
   float LineHeight();
   float Ascent();
   // The same object for the life of the font.
-  const std::shared_ptr<Texture>& MainTexture() const { return texture; }
+  std::shared_ptr<Texture> MainTexture() const;
 
   // Every texture coordinate that this font has handed out is stale.
   static inline Event<Font&> TextureRebuilt;
@@ -71,7 +73,7 @@ class Font : public Asset {
   void MakeRoom();
 
   std::vector<std::shared_ptr<FontFace>> faces;
-  std::shared_ptr<Texture> texture;
+  std::shared_ptr<AlphaTexture> texture;
   std::vector<Shelf> shelves;
   // By stroke, size and character. Here `uv` is in pixels from the texture's top, so that it stays true as that grows.
   std::unordered_map<uint64_t, std::optional<CharacterInfo>> characters;

@@ -177,6 +177,64 @@ TEST_F(Pixels, APictureDrawnSmallShowsTheMeanOfItsPixels) {
   }
 }
 
+// White whose alpha runs down the rows and across the columns, as a font's glyphs are. An odd width, so that its rows
+// do not fall on the card's usual four bytes.
+Image WhiteAlphas(PixelSize size, int seed) {
+  Image picture(size);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x)
+      picture.At(x, y) = {255, 255, 255, static_cast<uint8_t>((x * 37 + y * 11 + seed) % 256)};
+  }
+  return picture;
+}
+
+// One byte a pixel on the card and in memory, drawn as the same premultiplied white: what the picture in full colour
+// shows, in the shaders that draw text, whole and small through its mipmaps, after a few rows change and after it
+// grows.
+TEST_F(Pixels, AnAlphaTextureDrawsWhatItsPictureInFullColourWould) {
+  const PixelSize size{31, 24};
+  const auto alphas = std::make_shared<AlphaTexture>(size);
+  const auto colours = std::make_shared<Texture>(WhiteAlphas(size, 0));
+  alphas->PasteAlpha(WhiteAlphas(size, 0), 0, 0);
+  EXPECT_EQ(alphas->ToImage(), colours->ToImage());
+  EXPECT_FALSE(alphas->IsOpaque());
+  alphas->mipmaps = colours->mipmaps = true;
+  camera->backgroundColor = kBlue;
+  const auto pictureOf = [&](const std::shared_ptr<Texture>& texture, Shader shader, Rect place) {
+    const auto quad = AddQuad(place, kRed.WithAlpha(0.75f));
+    quad->SetSharedMaterial(std::make_shared<Material>(shader, texture));
+    const Image picture = Screenshot();
+    quad->Owner().Destroy();
+    return picture;
+  };
+  const auto drawTheSame = [&](const std::string& when) {
+    for (const Shader shader : {Shader::Font, Shader::TransparentColored}) {
+      for (const Rect place : {kEverywhere, Rect{40, 40, 9, 7}}) {
+        EXPECT_EQ(pictureOf(alphas, shader, place), pictureOf(colours, shader, place))
+            << when << ", " << ShaderName(shader) << " at " << place.width;
+      }
+    }
+  };
+  drawTheSame("new");
+
+  alphas->PasteAlpha(WhiteAlphas({12, 5}, 99), 3, 17);
+  colours->Paste(WhiteAlphas({12, 5}, 99), 3, 17);
+  EXPECT_EQ(alphas->ToImage(), colours->ToImage());
+  drawTheSame("changed");
+
+  alphas->Resize({62, 24});
+  Image larger({62, 24});
+  larger.Paste(colours->ToImage(), 0, 0);
+  for (Color32& pixel : std::span(larger.Data(), larger.Width() * larger.Height())) pixel.r = pixel.g = pixel.b = 255;
+  colours->SetImage(larger);
+  EXPECT_EQ(alphas->ToImage(), colours->ToImage());
+  drawTheSame("grown");
+
+  alphas->Clear();
+  EXPECT_EQ(alphas->ToImage(), Image({62, 24}, {255, 255, 255, 0}));
+  EXPECT_THROW(alphas->PasteAlpha(WhiteAlphas({4, 4}, 0), 60, 0), IndexError);
+}
+
 // A picture loaded long before it shows waits packed until it is asked for or drawn; once the card has it, no unpacked
 // copy stays behind, and asking again unpacks nothing.
 TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
