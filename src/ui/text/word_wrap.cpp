@@ -28,13 +28,18 @@ bool IsKatakana(char32_t c) {
          (c >= 0xFF66 && c <= 0xFF9F);
 }
 
+bool IsHiragana(char32_t c) { return c >= U'ぁ' && c <= U'ゟ'; }
+bool IsKanji(char32_t c) { return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || c == U'々'; }
+
 // Whether a line may break between `before` and `after`, which are not spaces: where a mark says so or either is of a
-// script without spaces, unless the rules of Japanese forbid it there. A number stays with the counter after it ("3個").
+// script without spaces, unless the rules of Japanese forbid it there. A word keeps the kana that it is written with,
+// and the particle after it ("ボタンを", "押す"), and a number the counter after it ("3個").
 bool MayBreakBetween(char32_t before, char32_t after, bool marked) {
   if (before <= ' ' || after <= ' ' || IsWhiteSpace(before) || IsWhiteSpace(after)) return false;
   if (IsIn(kNoLineEnd, before) || IsIn(kNoLineStart, after)) return false;
   if (IsIn(kNoSplit, before) || IsIn(kNoSplit, after)) return false;
   if (IsKatakana(before) && IsKatakana(after)) return false;
+  if (IsHiragana(after) && (IsKanji(before) || IsKatakana(before))) return false;
   if (IsDigit(before) && !IsSpaced(after)) return false;
   return marked || !IsSpaced(before) || !IsSpaced(after);
 }

@@ -16,9 +16,9 @@ class IGlyphAdvanceProvider {
 
 // Breaks a text into lines: at a space, else after a hyphen, else inside the word. Japanese and Chinese, which have no
 // spaces, break between most two characters, and at the carriage returns that mark such places, but not inside a word
-// of katakana, nor before a closing bracket, a small kana, the long mark or a stop, nor after an opening bracket. A
-// space between two digits groups a number's thousands ("68 000"), and the number breaks there only where it is wider
-// than the line.
+// of katakana, nor between a word and the kana after it, nor before a closing bracket, a small kana, the long mark or
+// a stop, nor after an opening bracket. A space between two digits groups a number's thousands ("68 000"), and the
+// number breaks there only where it is wider than the line.
 class WordWrapCalculator {
  public:
   WordWrapCalculator(std::string_view text, float areaWidth, float textSize, IGlyphAdvanceProvider& advances)
