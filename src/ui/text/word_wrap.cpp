@@ -29,17 +29,21 @@ bool IsKatakana(char32_t c) {
 }
 
 bool IsHiragana(char32_t c) { return c >= U'ぁ' && c <= U'ゟ'; }
-bool IsKanji(char32_t c) { return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || c == U'々'; }
+// The marks, brackets and spaces of the CJK scripts, and the full-width forms of ASCII's.
+bool IsPunctuation(char32_t c) {
+  return (c >= 0x3000 && c <= 0x303F && c != U'々') || (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
+         (c >= 0x2010 && c <= 0x205E);
+}
 
 // Whether a line may break between `before` and `after`, which are not spaces: where a mark says so or either is of a
-// script without spaces, unless the rules of Japanese forbid it there. A word keeps the kana that it is written with,
-// and the particle after it ("ボタンを", "押す"), and a number the counter after it ("3個").
+// script without spaces, unless the rules of Japanese forbid it there. Hiragana stays with what stands before it, so
+// that a word keeps its endings and its particle ("ボタンを", "押す", "ください"), and a number its counter ("3個").
 bool MayBreakBetween(char32_t before, char32_t after, bool marked) {
   if (before <= ' ' || after <= ' ' || IsWhiteSpace(before) || IsWhiteSpace(after)) return false;
   if (IsIn(kNoLineEnd, before) || IsIn(kNoLineStart, after)) return false;
   if (IsIn(kNoSplit, before) || IsIn(kNoSplit, after)) return false;
   if (IsKatakana(before) && IsKatakana(after)) return false;
-  if (IsHiragana(after) && (IsKanji(before) || IsKatakana(before))) return false;
+  if (IsHiragana(after) && !IsPunctuation(before)) return false;
   if (IsDigit(before) && !IsSpaced(after)) return false;
   return marked || !IsSpaced(before) || !IsSpaced(after);
 }

@@ -54,8 +54,8 @@ TEST(WordWrap, BreaksAtSpacesThenAfterHyphensThenAnywhere) {
   }
 }
 
-// Japanese breaks between most two characters, at the latest place that its rules allow; a word of katakana, or a
-// run that they keep together, is broken only where it alone is wider than the line, which the fitting then shrinks.
+// Japanese breaks at the latest place that its rules allow; a word of katakana, or a run that they keep together, is
+// broken only where it alone is wider than the line, which the fitting then shrinks.
 TEST(WordWrap, BreaksJapaneseByItsOwnRules) {
   const struct {
     const char* text;
@@ -63,16 +63,15 @@ TEST(WordWrap, BreaksJapaneseByItsOwnRules) {
     const char* wrapped;
     bool brokeAWord = false;
   } cases[] = {
-      {"保存のクラウ\rド", 6, "保存の\nクラウド"},    // a mark inside a katakana word is passed over
-      {"ひらがなゲーム", 5, "ひらがな\nゲーム"},      // the long mark keeps its sound
-      {"あいうちょ", 4, "あいう\nちょ"},              // so does a small kana
-      {"ボタンを押す", 5, "ボタンを\n押す"},          // a word keeps its particle and its kana
-      {"今日は晴れ。明日", 5, "今日は\n晴れ。明日"},  // a stop never begins a line
-      {"「あいう」", 4, "「あい\nう」"},              // nor a closing bracket
-      {"あいう「えお」", 4, "あいう\n「えお」"},      // and an opening one never ends it
-      {"コイン100枚", 5, "コイン\n100枚"},            // a number stays with its counter
-      {"VIPクラブ", 4, "VIP\nクラブ"},                // a Latin word is a word
-      {"待って……ね", 3, "待っ\nて……\nね", true},      // the ellipsis stays with both neighbours
+      {"保存のクラウ\rド", 6, "保存の\nクラウド"},          // a mark inside a katakana word is passed over
+      {"ひらがなゲーム", 5, "ひらがな\nゲーム"},            // the long mark keeps its sound
+      {"ともだちにたのむ", 4, "ともだち\nにたのむ", true},  // hiragana stays with what it follows
+      {"ボタンを押す", 5, "ボタンを\n押す"},                // a word keeps its particle and its kana
+      {"今日は晴れ。明日", 5, "今日は\n晴れ。明日"},        // a stop never begins a line
+      {"今日は「晴れ」", 6, "今日は\n「晴れ」"},            // nor a closing bracket, and an opening one never ends it
+      {"コイン100枚", 5, "コイン\n100枚"},                  // a number stays with its counter
+      {"VIPクラブ", 4, "VIP\nクラブ"},                      // a Latin word is a word
+      {"待って……ね", 3, "待って\n……ね", true},              // the ellipsis stays with both neighbours
       {"ブースター", 3, "ブース\nター", true},
       {"你好，世界", 2, "你\n好，\n世界"},
   };
