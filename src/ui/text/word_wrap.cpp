@@ -29,6 +29,16 @@ bool IsKatakana(char32_t c) {
 }
 
 bool IsHiragana(char32_t c) { return c >= U'ぁ' && c <= U'ゟ'; }
+bool IsKanji(char32_t c) { return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || c == U'々'; }
+
+bool HasKana(std::string_view text) {
+  for (std::string_view rest = text; !rest.empty();) {
+    const char32_t code = TakeCodePoint(rest);
+    if (IsHiragana(code) || IsKatakana(code)) return true;
+  }
+  return false;
+}
+
 // The marks, brackets and spaces of the CJK scripts, and the full-width forms of ASCII's.
 bool IsPunctuation(char32_t c) {
   return (c >= 0x3000 && c <= 0x303F && c != U'々') || (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
@@ -37,13 +47,15 @@ bool IsPunctuation(char32_t c) {
 
 // Whether a line may break between `before` and `after`, which are not spaces: where a mark says so or either is of a
 // script without spaces, unless the rules of Japanese forbid it there. Hiragana stays with what stands before it, so
-// that a word keeps its endings and its particle ("ボタンを", "押す", "ください"), and a number its counter ("3個").
-bool MayBreakBetween(char32_t before, char32_t after, bool marked) {
+// that a word keeps its endings and its particle ("ボタンを", "押す", "ください"), a word of kanji stays whole in a
+// Japanese text ("起動"; Chinese, without kana, breaks between any two), and a number keeps its counter ("3個").
+bool MayBreakBetween(char32_t before, char32_t after, bool marked, bool japanese) {
   if (before <= ' ' || after <= ' ' || IsWhiteSpace(before) || IsWhiteSpace(after)) return false;
   if (IsIn(kNoLineEnd, before) || IsIn(kNoLineStart, after)) return false;
   if (IsIn(kNoSplit, before) || IsIn(kNoSplit, after)) return false;
   if (IsKatakana(before) && IsKatakana(after)) return false;
   if (IsHiragana(after) && !IsPunctuation(before)) return false;
+  if (japanese && IsKanji(before) && IsKanji(after)) return false;
   if (IsDigit(before) && !IsSpaced(after)) return false;
   return marked || !IsSpaced(before) || !IsSpaced(after);
 }
@@ -58,6 +70,7 @@ bool GroupsDigits(std::string_view before, std::string_view after) {
 bool WordWrapCalculator::WordWrapText(std::string& wrapped) const {
   wrapped.clear();
   bool brokeAWord = false;
+  const bool japanese = HasKana(text);
   bool marked = false;  // a carriage return stands between the last character and the next
   char32_t last = 0;    // the last character of the line, 0 at its start
   Line line;
@@ -77,7 +90,7 @@ bool WordWrapCalculator::WordWrapText(std::string& wrapped) const {
       continue;
     }
 
-    const bool breakable = MayBreakBetween(last, code, marked);
+    const bool breakable = MayBreakBetween(last, code, marked, japanese);
     marked = false;
     const float advance = advances.GetWidth(code, textSize);
     const bool groupSpace = code == ' ' && GroupsDigits(wrapped, rest);
