@@ -68,6 +68,7 @@ TEST(WordWrap, BreaksJapaneseByItsOwnRules) {
       {"ともだちにたのむ", 4, "ともだち\nにたのむ", true},  // hiragana stays with what it follows
       {"ボタンを押す", 5, "ボタンを\n押す"},                // a word keeps its particle and its kana
       {"今日は晴れ。明日", 5, "今日は\n晴れ。明日"},        // a stop never begins a line
+      {"もう一度起動して", 6, "もう\n一度起動して"},        // a word of kanji stays whole
       {"今日は「晴れ」", 6, "今日は\n「晴れ」"},            // nor a closing bracket, and an opening one never ends it
       {"コイン100枚", 5, "コイン\n100枚"},                  // a number stays with its counter
       {"VIPクラブ", 4, "VIP\nクラブ"},                      // a Latin word is a word
