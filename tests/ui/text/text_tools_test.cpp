@@ -70,7 +70,7 @@ TEST(WordWrap, BreaksJapaneseByItsOwnRules) {
       {"今日は晴れ。明日", 5, "今日は\n晴れ。明日"},        // a stop never begins a line
       {"もう一度起動して", 6, "もう\n一度起動して"},        // a word of kanji stays whole
       {"今日は「晴れ」", 6, "今日は\n「晴れ」"},            // nor a closing bracket, and an opening one never ends it
-      {"コイン100枚", 5, "コイン\n100枚"},                  // a number stays with its counter
+      {"レベル12から始める", 7, "レベル12から\n始める"},    // a number stays with its word and counter
       {"VIPクラブ", 4, "VIP\nクラブ"},                      // a Latin word is a word
       {"待って……ね", 3, "待って\n……ね", true},              // the ellipsis stays with both neighbours
       {"ブースター", 3, "ブース\nター", true},
