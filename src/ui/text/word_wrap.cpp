@@ -48,8 +48,8 @@ bool IsPunctuation(char32_t c) {
 // Whether a line may break between `before` and `after`, which are not spaces: where a mark says so or either is of a
 // script without spaces, unless the rules of Japanese forbid it there. Hiragana stays with what stands before it, so
 // that a word keeps its endings and its particle ("ボタンを", "押す", "ください"), a word of kanji stays whole in a
-// Japanese text ("起動"; Chinese, without kana, breaks between any two), and a number keeps the word before it and its
-// counter ("レベル12", "3個").
+// Japanese text ("起動"; Chinese, without kana, breaks between any two) with its polite prefix ("お時間"), and a number
+// keeps the word before it and its counter ("レベル12", "3個").
 bool MayBreakBetween(char32_t before, char32_t after, bool marked, bool japanese) {
   if (before <= ' ' || after <= ' ' || IsWhiteSpace(before) || IsWhiteSpace(after)) return false;
   if (IsIn(kNoLineEnd, before) || IsIn(kNoLineStart, after)) return false;
@@ -57,6 +57,7 @@ bool MayBreakBetween(char32_t before, char32_t after, bool marked, bool japanese
   if (IsKatakana(before) && IsKatakana(after)) return false;
   if (IsHiragana(after) && !IsPunctuation(before)) return false;
   if (japanese && IsKanji(before) && IsKanji(after)) return false;
+  if ((before == U'お' || before == U'ご') && IsKanji(after)) return false;  // the polite prefix of a word
   if ((IsDigit(before) && !IsSpaced(after)) || (IsDigit(after) && !IsSpaced(before) && !IsPunctuation(before))) {
     return false;
   }
