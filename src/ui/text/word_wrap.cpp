@@ -48,14 +48,15 @@ bool IsPunctuation(char32_t c) {
 // Whether a line may break between `before` and `after`, which are not spaces: where a mark says so or either is of a
 // script without spaces, unless the rules of Japanese forbid it there. Hiragana stays with what stands before it, so
 // that a word keeps its endings and its particle ("ボタンを", "押す", "ください"), a word of kanji stays whole in a
-// Japanese text ("起動"; Chinese, without kana, breaks between any two) with its polite prefix ("お時間"), and a number
-// keeps the word before it and its counter ("レベル12", "3個").
-bool MayBreakBetween(char32_t before, char32_t after, bool marked, bool japanese) {
+// Japanese text ("起動"; Chinese, without kana, breaks between any two) with its polite prefix ("お時間", before which
+// a line may break), and a number keeps the word before it and its counter ("レベル12", "3個").
+bool MayBreakBetween(char32_t before, char32_t after, char32_t next, bool marked, bool japanese) {
   if (before <= ' ' || after <= ' ' || IsWhiteSpace(before) || IsWhiteSpace(after)) return false;
   if (IsIn(kNoLineEnd, before) || IsIn(kNoLineStart, after)) return false;
   if (IsIn(kNoSplit, before) || IsIn(kNoSplit, after)) return false;
   if (IsKatakana(before) && IsKatakana(after)) return false;
-  if (IsHiragana(after) && !IsPunctuation(before)) return false;
+  const bool politeWord = (after == U'お' || after == U'ご') && IsKanji(next);
+  if (IsHiragana(after) && !IsPunctuation(before) && !politeWord) return false;
   if (japanese && IsKanji(before) && IsKanji(after)) return false;
   if ((before == U'お' || before == U'ご') && IsKanji(after)) return false;  // the polite prefix of a word
   if ((IsDigit(before) && !IsSpaced(after)) || (IsDigit(after) && !IsSpaced(before) && !IsPunctuation(before))) {
@@ -94,7 +95,9 @@ bool WordWrapCalculator::WordWrapText(std::string& wrapped) const {
       continue;
     }
 
-    const bool breakable = MayBreakBetween(last, code, marked, japanese);
+    std::string_view after = rest;
+    const char32_t next = after.empty() ? 0 : TakeCodePoint(after);
+    const bool breakable = MayBreakBetween(last, code, next, marked, japanese);
     marked = false;
     const float advance = advances.GetWidth(code, textSize);
     const bool groupSpace = code == ' ' && GroupsDigits(wrapped, rest);

@@ -69,7 +69,8 @@ TEST(WordWrap, BreaksJapaneseByItsOwnRules) {
       {"ボタンを押す", 5, "ボタンを\n押す"},                // a word keeps its particle and its kana
       {"今日は晴れ。明日", 5, "今日は\n晴れ。明日"},        // a stop never begins a line
       {"もう一度起動して", 6, "もう\n一度起動して"},        // a word of kanji stays whole
-      {"少しお時間を", 4, "少しお時\n間を", true},          // nor does its polite prefix leave it
+      {"少しお時間を", 4, "少し\nお時間を"},                // nor does its polite prefix leave it
+      {"ときにお知らせ", 4, "ときに\nお知らせ"},            // a line may break before that prefix
       {"今日は「晴れ」", 6, "今日は\n「晴れ」"},            // nor a closing bracket, and an opening one never ends it
       {"レベル12から始める", 7, "レベル12から\n始める"},    // a number stays with its word and counter
       {"VIPクラブ", 4, "VIP\nクラブ"},                      // a Latin word is a word
