@@ -3,6 +3,8 @@
 #include "ui/controls/indicators.h"
 #include "ui/controls/input_fields_form.h"
 #include "ui/controls/keyboard_handler.h"
+#include "ui/elements/ui_element.h"
+#include "ui/text/ui_label.h"
 
 namespace tobrin {
 namespace {
@@ -19,6 +21,31 @@ TEST_F(Controls, AnAnimatedButtonSquashesAndAlwaysEndsAtFullSize) {
   EXPECT_EQ(root->LocalScale().x, 0);
   root->SetActive(false);
   EXPECT_EQ(root->LocalScale(), UIWidget::kDefaultVector3One);
+}
+
+// A button's title keeps clear of its round ends whatever its template's box, follows the button as it is resized,
+// and grows no wider than that box.
+TEST_F(Controls, AButtonsTitleFitsItsButton) {
+  Build(R"(
+size: [160, 100]
+button: {}
+AnimatedButton: {title: Title}
+children:
+  Title: {UIElement: {size: [240, 76]}, UILabel: {text: Weiterspielen}}
+  Offset: {UIElement: {size: [240, 76]}, UILabel: {text: Kaufen}, position: [10, 0]}
+)");
+  Step(2);
+  const auto width = [&](const char* path) { return Get<UIElement>(path).Size().x; };
+  EXPECT_FLOAT_EQ(width("Title"), 136);
+  EXPECT_FLOAT_EQ(Get<UIElement>("Title").Size().y, 76);
+  Get<UIElement>().SetSize({400, 100});
+  EXPECT_FLOAT_EQ(width("Title"), 240);
+  Get<UIElement>().SetSize({100, 50});
+  EXPECT_FLOAT_EQ(width("Title"), 88);
+
+  Get<AnimatedButton>().title = root->Find("Offset")->GetComponent<UILabel>();
+  Get<UIElement>().SetSize({160, 100});
+  EXPECT_FLOAT_EQ(width("Offset"), 116) << "a title off the middle keeps clear of the nearer end";
 }
 
 TEST_F(Controls, AProgressBarEasesToItsLatestValue) {

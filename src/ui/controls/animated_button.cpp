@@ -1,5 +1,8 @@
 #include "ui/controls/animated_button.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/random.h"
@@ -8,6 +11,7 @@
 #include "ui/common/serialize_property.h"
 #include "ui/common/ui_host.h"
 #include "ui/controls/ui_button.h"
+#include "ui/elements/ui_element.h"
 #include "ui/text/ui_label.h"
 
 namespace tobrin::ui {
@@ -16,6 +20,8 @@ namespace {
 const Vec3 kResting{1, 1, UIWidget::kDefaultScaleZ};
 const Vec3 kVanished{0, 0, UIWidget::kDefaultScaleZ};
 const Vec3 kSquashed{0.7f};
+// What a title leaves free at either end of its button, as a share of the button's height: the ends are round.
+constexpr float kTitleInset = 0.12f;
 
 SoundDefinition& SoundOf(AnimatedButton::ButtonMood mood) {
   using enum AnimatedButton::ButtonMood;
@@ -54,6 +60,7 @@ void AnimatedButton::Describe(TypeBuilder<AnimatedButton>& type) {
       .Field("wobbleFactor", &AnimatedButton::wobbleFactor, SerializeProperty{})
       .Property("Title", &AnimatedButton::Title, &AnimatedButton::SetTitle, SerializeLocalizableProperty())
       .Handler("ViewWillAppear", &AnimatedButton::ViewWillAppear)
+      .Handler("UIElementSizeChanged", &AnimatedButton::FitTitle)
       .Handler("OnPress", &AnimatedButton::OnPress);
 }
 
@@ -82,7 +89,22 @@ void AnimatedButton::PlayDissapearAnim(float delay) {
 }
 
 void AnimatedButton::OnFirstFrame() {
-  if (title) SetTitle(UIHost::Localize(Title()));
+  if (!title) return;
+  SetTitle(UIHost::Localize(Title()));
+  FitTitle();
+}
+
+void AnimatedButton::FitTitle() {
+  if (!title || title->Owner().Parent() != &Owner()) return;
+  const Ref<UIElement> button = GetElement(*this);
+  const Ref<UIElement> box = GetElement(*title);
+  const float scale = title->Owner().LocalScale().x;
+  if (!button || !box || !button->SizeIsValid() || scale <= 0) return;
+  if (titleWidth <= 0) titleWidth = box->Size().x;
+  const Vec2 size = button->Size();
+  const float room = size.x - 2 * (kTitleInset * size.y + std::abs(title->Owner().LocalPosition().x));
+  const float width = std::clamp(room / scale, 0.f, titleWidth);
+  if (width != box->Size().x) box->SetSize({width, box->Size().y});
 }
 
 void AnimatedButton::OnUpdate() {

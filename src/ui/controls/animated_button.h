@@ -22,7 +22,8 @@ class IWobbleAnimated {
 };
 
 // The feel of the game's buttons, beside a UIButton: a squash and a sound at the press, an idle wobble, and popping in
-// and out with the view.
+// and out with the view. A title that stands on the button keeps clear of its rounded ends: its box is never wider
+// than the button leaves it, as the button's size changes, and never wider than its template made it.
 class AnimatedButton : public Component, public IWobbleAnimated {
  public:
   enum class ButtonMood { Neutral, Confirm, Dismiss };
@@ -53,9 +54,11 @@ class AnimatedButton : public Component, public IWobbleAnimated {
   void ViewWillAppear();
   void OnPress(bool pressed);
   void Wobble();
+  void FitTitle();
 
   bool constantWobble = true;
   float animationOffset = 0;  // keeps neighbours out of step
+  float titleWidth = 0;       // the width that the title's box was made with, once it is fitted
   Fiber animFiber{FiberBucket::Manual};
 };
 

@@ -162,9 +162,12 @@ void PopupFit::Fit(bool landscape, float keptFree) {
 
   if (wider > 0) FollowRows({wider, 0});
   SceneObject& list = rows->Owner();
-  const float height = rows->Size().y;
+  // The rows' own lengths in the view's space, as they may stand scaled.
+  const float unitsOfList = FromRoot({0, 1}, list, Owner()).y;
+  const float toView = unitsOfList > 0 ? 1 / unitsOfList : 1;
+  const float height = rows->Size().y * toView;
   const bool scrolls = Scrolls(list);
-  const float least = scrolls ? kLeastShareOfAList * height : std::min(height, HeightOfContent(list));
+  const float least = scrolls ? kLeastShareOfAList * height : std::min(height, HeightOfContent(list) * toView);
   // A list gives what the popup stands too tall by, a flow all that it does not fill.
   const float excess = FixedContent(Owner(), rows).Length() - (landscapeHeight * (1 - fitFor.second) - 2 * margin);
   const float give = std::clamp(scrolls ? excess : height, 0.f, height - least);

@@ -121,19 +121,25 @@ children:
 TEST_F(ViewSizes, APopupWithRowsReadsOnALandscapeScreenNearlyAsLargeAsUpright) {
   views::RegisterViewsTypes(TypeRegistry::Global());
   const Vec2 landscape(1136, 640), upright(640, 1136);
-  std::string flow =
-      "{size: [520, 680], UIAdvancedFlowLayout: {horizontalAlignment: Center, verticalAlignment: Center, "
-      "horizontalSpacing: 10, verticalSpacing: 10}, children: {";
-  for (int button = 0; button < 12; ++button) flow += fmt::format("B{}: {{size: [160, 100]}}, ", button);
-  flow += "}}";
+  const auto flow = [](std::string_view look) {
+    std::string flow = fmt::format(
+        "{{{}, UIAdvancedFlowLayout: {{horizontalAlignment: Center, verticalAlignment: Center, "
+        "horizontalSpacing: 10, verticalSpacing: 10}}, children: {{",
+        look);
+    for (int button = 0; button < 12; ++button) flow += fmt::format("B{}: {{size: [160, 100]}}, ", button);
+    return flow + "}}";
+  };
   const struct {
     const char* fit;
     std::string rows;
+    Vec2 authored{520, 680};
   } cases[] = {
       {"{rows: Body/Rows}", "{size: [520, 680], ClipRect: {}}"},
-      {"{rows: Body/Rows, wider: 500}", flow},
+      {"{rows: Body/Rows, wider: 500}", flow("size: [520, 680]")},
+      // Buttons made smaller by the rows that hold them.
+      {"{rows: Body/Rows, wider: 500}", flow("size: [650, 850], scale: 0.8"), {650, 850}},
   };
-  for (const auto& [fit, rows] : cases) {
+  for (const auto& [fit, rows, authored] : cases) {
     SCOPED_TRACE(fit);
     Build(TallPopup(fit, rows));
     auto& view = Get<views::UIView>();
@@ -148,7 +154,7 @@ TEST_F(ViewSizes, APopupWithRowsReadsOnALandscapeScreenNearlyAsLargeAsUpright) {
     // The rows gave up the height; the sign stands above them, the note below, and both on the panel.
     const float rowsTop = placeOf("Body").y + sizeOf("Body/Rows").y / 2;
     const float rowsBottom = placeOf("Body").y - sizeOf("Body/Rows").y / 2;
-    EXPECT_LT(sizeOf("Body/Rows").y, 680);
+    EXPECT_LT(sizeOf("Body/Rows").y, authored.y);
     EXPECT_GT(placeOf("Sign").y, rowsTop);
     EXPECT_LT(placeOf("Note").y, rowsBottom);
     EXPECT_LT(placeOf("Sign").y, placeOf("Panel").y + sizeOf("Panel").y / 2 + 48);
@@ -168,7 +174,7 @@ TEST_F(ViewSizes, APopupWithRowsReadsOnALandscapeScreenNearlyAsLargeAsUpright) {
     EXPECT_TRUE(Near(placeOf("Close"), {262, 412}));
     EXPECT_TRUE(Near(placeOf("Note"), {0, -400}));
     EXPECT_TRUE(Near(sizeOf("Panel"), {580, 900}));
-    EXPECT_TRUE(Near(sizeOf("Body/Rows"), {520, 680}));
+    EXPECT_TRUE(Near(sizeOf("Body/Rows"), authored));
     EXPECT_TRUE(Near(view.CalculateViewSizeForScreen(upright), {640, 1136}));
   }
 }
