@@ -33,14 +33,15 @@ class Nested {
 std::shared_ptr<Asset> AssetLibrary::Load(std::string_view path, const Type& type) {
   if (type.Is<Sprite>()) return LoadSprite(path);
   const auto* format = type.marks.Find<AssetFormat>();
-  Loaded& slot = loaded[{std::string(path), format}];
+  const Key key(path, format);
+  Loaded& slot = loaded[key];
   if (const auto known = slot.asset.lock()) return format || Instance::Of(known).CastTo(type) ? known : nullptr;
 
   const Nested nested(nesting);
   if (const auto* folder = dynamic_cast<const FolderLibrary*>(this); folder && format && format->open) {
     const auto file = folder->PathOf(std::string(path).append(format->extension));
     if (const std::shared_ptr<Asset> asset = file ? format->open(*file) : nullptr) {
-      Keep(asset, path, slot);
+      Keep(asset, key, slot);
       return asset;
     }
   }
@@ -50,7 +51,7 @@ std::shared_ptr<Asset> AssetLibrary::Load(std::string_view path, const Type& typ
     const AssetFile file{std::string(path), *std::move(bytes), *this};
     if (!format) return LoadData(file, type, slot);
     const std::shared_ptr<Asset> asset = format->load(file);
-    Keep(asset, path, slot);
+    Keep(asset, key, slot);
     return asset;
   }
   return nullptr;
@@ -102,7 +103,7 @@ std::shared_ptr<Asset> AssetLibrary::LoadData(const AssetFile& file, const Type&
   const Instance made = named.Create();
   const auto asset = made.As<Asset>();
   // Known before its fields are read, so that data assets can name each other.
-  Keep(asset, file.path, slot);
+  Keep(asset, {file.path, nullptr}, slot);
   try {
     PlanFields(named, root, {*this})(made.object.get(), {});
     asset->OnLoaded();
@@ -119,9 +120,41 @@ std::shared_ptr<Asset> AssetLibrary::LoadSprite(std::string_view path) {
   return atlas ? atlas->Find(path.substr(slash + 1)) : nullptr;
 }
 
-void AssetLibrary::Keep(const std::shared_ptr<Asset>& asset, std::string_view path, Loaded& slot) const {
+void AssetLibrary::Keep(const std::shared_ptr<Asset>& asset, const Key& key, Loaded& slot) {
+  const std::string_view path = key.first;
   asset->name = path.substr(path.rfind('/') + 1);
   slot = {asset, keeps ? asset : nullptr};
+  Gathering* const gathering = Gathering::current;
+  if (keeps && gathering && Instance::Of(asset).CastTo(gathering->type)) {
+    gathering->gathered.entries.push_back({weak_from_this(), key, asset});
+  }
 }
+
+AssetLibrary::Gathered& AssetLibrary::Gathered::operator=(Gathered&& other) noexcept {
+  LetGo();
+  entries = std::exchange(other.entries, {});
+  return *this;
+}
+
+void AssetLibrary::Gathered::LetGo() {
+  // Letting go of one may let go of what it gathered in turn, so the list is taken first.
+  for (const Entry& entry : std::exchange(entries, {})) {
+    const std::shared_ptr<AssetLibrary> library = entry.library.lock();
+    const std::shared_ptr<Asset> asset = entry.asset.lock();
+    if (!library || !asset) continue;
+    // One that went and was loaded again since is another use's.
+    if (const auto found = library->loaded.find(entry.key);
+        found != library->loaded.end() && found->second.kept == asset) {
+      found->second.kept = nullptr;
+    }
+    // Here the asset may go, and with it what it gathered.
+  }
+}
+
+thread_local AssetLibrary::Gathering* AssetLibrary::Gathering::current = nullptr;
+
+AssetLibrary::Gathering::Gathering(const Type& type) : type(type), outer(std::exchange(current, this)) {}
+
+AssetLibrary::Gathering::~Gathering() { current = outer; }
 
 }  // namespace tobrin::engine

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/type_builder.h"
@@ -31,6 +32,9 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
     return std::static_pointer_cast<T>(Load(path, TypeOf<std::remove_const_t<T>>()));
   }
 
+  class Gathered;
+  class Gathering;
+
   // Lets go of the assets that nobody else holds.
   void UnloadUnused();
   // From now on that one asset lasts only as long as others hold it.
@@ -43,6 +47,7 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
   virtual std::optional<std::string> ReadFile(const std::string& file) const = 0;
 
  private:
+  using Key = std::pair<std::string, const void*>;  // the path and the format
   struct Loaded {
     std::weak_ptr<Asset> asset;
     std::shared_ptr<Asset> kept;
@@ -50,11 +55,52 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
 
   std::shared_ptr<Asset> LoadData(const AssetFile& file, const Type& type, Loaded& slot);
   std::shared_ptr<Asset> LoadSprite(std::string_view path);
-  void Keep(const std::shared_ptr<Asset>& asset, std::string_view path, Loaded& slot) const;
+  void Keep(const std::shared_ptr<Asset>& asset, const Key& key, Loaded& slot);
 
-  std::map<std::pair<std::string, const void*>, Loaded> loaded;  // by path and format
+  std::map<Key, Loaded> loaded;
   int nesting = 0;
   bool keeps = true;
+};
+
+// Assets that one use brought into their libraries, which keep them until it lets go of them, when it goes.
+class AssetLibrary::Gathered {
+ public:
+  Gathered() = default;
+  Gathered(Gathered&& other) noexcept : entries(std::exchange(other.entries, {})) {}
+  Gathered& operator=(Gathered&& other) noexcept;
+  ~Gathered() { LetGo(); }
+
+  // From now on they last only as long as others hold them.
+  void LetGo();
+
+ private:
+  friend AssetLibrary;
+  struct Entry {
+    std::weak_ptr<AssetLibrary> library;
+    Key key;
+    std::weak_ptr<Asset> asset;
+  };
+  std::vector<Entry> entries;
+};
+
+// While it lives, the assets of one type that are loaded anew on its thread, from any library, are gathered in it, so
+// that whatever brought them in can let go of them with itself. The innermost one gathers.
+class AssetLibrary::Gathering {
+ public:
+  explicit Gathering(const Type& type);
+  Gathering(const Gathering&) = delete;
+  Gathering& operator=(const Gathering&) = delete;
+  ~Gathering();
+
+  Gathered Take() { return std::move(gathered); }
+
+ private:
+  friend AssetLibrary;
+  static thread_local Gathering* current;
+
+  const Type& type;
+  Gathering* outer;
+  Gathered gathered;
 };
 
 }  // namespace tobrin::engine

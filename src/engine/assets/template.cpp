@@ -200,6 +200,7 @@ void Template::Check() const {
 
 const Template::Plan& Template::Planned() const {
   if (plan) return *plan;
+  AssetLibrary::Gathering gathering(TypeOf<Template>());
   const std::unique_ptr<TemplateObject> root = ExpandTemplate(source, *library);
   root->key = name;
   const Numbering numbering(*root);
@@ -214,6 +215,7 @@ const Template::Plan& Template::Planned() const {
           {numbering.IndexOf(*object), part.type, part.place, PlanFields(*part.type, part.fields, context)});
     }
   }
+  included = gathering.Take();
   return *(plan = std::move(made));
 }
 

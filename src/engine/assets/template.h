@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/content_node.h"
+#include "engine/assets/asset_library.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 
@@ -61,6 +62,9 @@ class Template : public Asset {
 
   ContentNode source;
   std::shared_ptr<AssetLibrary> library;
+  // The templates that its plan brought in, kept for as long as it lasts: what it includes is read only as it is
+  // planned, and a copy of it makes what it names from the plan.
+  mutable AssetLibrary::Gathered included;
   mutable std::unique_ptr<const Plan> plan;
   mutable Ref<SceneObject> prototype;
 };

@@ -103,10 +103,11 @@ void ParticleSystem::OnEnable() {
   if (playOnAwake) Start();
 }
 
+// A system that waits in a pool gives back the room of its busiest round; the next round makes room again.
 void ParticleSystem::OnDisable() {
   emitting = false;
-  particles.clear();
-  if (renderer) renderer->mesh.Clear();
+  particles = {};
+  if (renderer) renderer->mesh = {};
 }
 
 void ParticleSystem::OnLateUpdate() {

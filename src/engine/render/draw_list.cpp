@@ -212,11 +212,20 @@ DrawList::MeshPart DrawList::MeshPart::Of(const Mesh& mesh, int subMesh) {
 
 void DrawList::Reset(PixelSize newSize) {
   size = newSize;
-  vertexCount = indexCount = 0;
+  vertexRoom.Note(std::exchange(vertexCount, 0));
+  indexRoom.Note(std::exchange(indexCount, 0));
+  batchRoom.Note(batches.size());
   batches.clear();
   shadedPixels = shadedElsewhere = 0;
+  pieceRoom.Note(pieces.size());
   pieces.clear();
+  extraIndexRoom.Note(extraIndices.size());
   extraIndices.clear();
+  vertexRoom.Fit(vertices);
+  indexRoom.Fit(indices);
+  batchRoom.Fit(batches);
+  pieceRoom.Fit(pieces);
+  extraIndexRoom.Fit(extraIndices);
 }
 
 void DrawList::Clear(PixelRect area, Color color) {

@@ -9,6 +9,7 @@
 
 #include "base/math.h"
 #include "engine/render/image.h"
+#include "engine/render/list_room.h"
 #include "engine/render/mesh.h"
 
 namespace tobrin::engine {
@@ -39,7 +40,8 @@ struct PixelRect {
 void TakeOut(PixelRect hole, std::vector<PixelRect>& parts, std::vector<PixelRect>& spare);
 
 // One picture as triangles in pixels, ready for the graphics card but made without it. Neighbours share a draw call
-// whatever their shaders, until the scissor changes or the textures run out. A list that is reused stops allocating.
+// whatever their shaders, until the scissor changes or the textures run out. A list that is reused stops allocating,
+// and gives back the room of a busy moment once the pictures have needed far less for a while (`ListRoom`).
 class DrawList {
  public:
   static constexpr int kTexturesPerBatch = 8;
@@ -142,6 +144,7 @@ class DrawList {
   // For `Finish`, kept for their memory.
   std::vector<PixelRect> hidden, unseen, spare;
   std::vector<uint32_t> extraIndices, spareIndices;
+  ListRoom vertexRoom, indexRoom, batchRoom, pieceRoom, extraIndexRoom;
 };
 
 }  // namespace tobrin::engine

@@ -69,6 +69,10 @@ class Fingerprint {
 }  // namespace
 
 void SceneRenderer::Draw(DrawList& screen) {
+  visibleRoom.Fit(visible);
+  pieceRoom.Fit(pieces);
+  turnRoom.Fit(turns);
+  spareTurnRoom.Fit(spareTurns);
   SortCameras();
   size_t firstSeen = 0;
   for (size_t i = 0; i < cameras.size(); ++i) {
@@ -159,6 +163,10 @@ SceneRenderer::Role SceneRenderer::RoleOf(const Component& component) {
 }
 
 void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area, DrawList& list) {
+  visibleRoom.Note(visible.size());
+  pieceRoom.Note(pieces.size());
+  turnRoom.Note(turns.size());
+  spareTurnRoom.Note(turns.size());
   visible.clear();
   pieces.clear();
   turns.clear();

@@ -14,7 +14,8 @@ class CachedDrawing;
 class ClipRect;
 class MeshRenderer;
 
-// Turns the scene into a draw list, camera by camera. It keeps its memory, so a steady frame allocates nothing.
+// Turns the scene into a draw list, camera by camera. It keeps its memory, so a steady frame allocates nothing, and
+// gives back the room of a busy moment once the frames have needed far less for a while.
 class SceneRenderer {
  public:
   void Draw(DrawList& screen);
@@ -93,6 +94,7 @@ class SceneRenderer {
   std::vector<Visible> visible;
   std::vector<Piece> pieces;
   std::vector<Turn> turns, spareTurns;
+  ListRoom visibleRoom, pieceRoom, turnRoom, spareTurnRoom;
   // A cached group's own, while it is looked at.
   std::vector<Visible> groupVisible;
   std::vector<Piece> groupPieces;

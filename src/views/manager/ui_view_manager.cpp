@@ -3,6 +3,7 @@
 #include "base/type_builder.h"
 #include "base/type_registry.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "ui/input/ui_camera.h"
 #include "views/manager/ui_debug_data.h"
 
@@ -58,14 +59,22 @@ Ref<Camera> UIViewManager::CameraOfView(const Ref<UIView>& view) const {
   return layer ? layer->ViewCamera() : nullptr;
 }
 
+// What a showing loads anew, up to the view's appearing, such as the pictures' templates of a celebration, is the
+// view's to keep: a screen met once holds no memory once it has gone.
 UIViewState UIViewManager::ShowView(const ViewKey& key, ViewParameters initialParameters) {
-  return ShowOnNewLayer(RequireView(key, std::move(initialParameters)));
+  AssetLibrary::Gathering gathering(TypeOf<Template>());
+  const Ref<UIView> view = RequireView(key, std::move(initialParameters));
+  const UIViewState state = ShowOnNewLayer(view);
+  if (view) view->broughtIn = gathering.Take();
+  return state;
 }
 
 UIViewState UIViewManager::Present(const Ref<UIView>& view, ViewParameters initialParameters) {
+  AssetLibrary::Gathering gathering(TypeOf<Template>());
   view->LoadedFromPool(std::move(initialParameters));
   const UIViewState state = ShowOnNewLayer(view);
   OnViewWillAppear.Raise(view);
+  if (view) view->broughtIn = gathering.Take();
   return state;
 }
 
@@ -177,6 +186,7 @@ UIViewState UIViewManager::ShowOnNewLayer(const Ref<UIView>& view) {
 void UIViewManager::ReleaseView(const Ref<UIView>& view) {
   ReleaseViewFromOverlays(view);
   OnViewWillRelease.RaiseGuarded(view);
+  view->broughtIn.LetGo();
   for (const ViewKey& key : {ViewKey(view->GetType().id), ViewKey(view->Name())}) {
     const auto found = pools.find(key);
     const std::shared_ptr<ViewPool> pool = found == pools.end() ? nullptr : found->second;

@@ -4,6 +4,7 @@
 
 #include "base/event.h"
 #include "base/math.h"
+#include "engine/assets/asset_library.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 #include "ui/common/ui_host.h"
@@ -75,6 +76,8 @@ class UIView : public Component, public IView, public IScreenSized, public IChec
   void LoadedFromPool(ViewParameters newParameters);
   void ReleasedToPool() { ViewUnload(); }
   Event<> OnClosed;
+  // The templates that its showing loaded anew, its own among them, which last until it is released.
+  AssetLibrary::Gathered broughtIn;
 
   int PoolingAmount = 0;  // copies made in advance and reused; with 0, each showing has its own
   bool BlockOtherViews = true;

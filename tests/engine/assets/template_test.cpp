@@ -201,6 +201,42 @@ children:
   EXPECT_FALSE(root->Find("Right/Badge"));
 }
 
+TEST_F(TemplateTest, KeepsTheTemplatesThatItsPlanBroughtInForAsLongAsItLasts) {
+  const auto add = [&](const std::string& path, const std::string& yaml) {
+    content.AddFile(path + ".template", BakedYaml(yaml, path + ".yaml"));
+  };
+  add("Plank", "{Caption: {text: Plank}}");
+  // The tag was loaded before, by another use, so the box's plan does not bring it in.
+  add("Crate", "{children: {Slat: {template: Plank}, Label: {template: Tag, title: Crate}}}");
+  add("Lid", "{Caption: {text: Lid}}");
+  add("Box", "{template: Crate, Stall: {face: Label/Title, next: Lid}}");
+  add("Cupboard", "{children: {Box: {template: Box}}}");
+
+  std::shared_ptr<Template> box = content.Load<Template>("Box");
+  ASSERT_TRUE(box->Has(TypeOf<Stall>()));
+  const std::weak_ptr<Template> crate = content.Load<Template>("Crate"), plank = content.Load<Template>("Plank"),
+                                lid = content.Load<Template>("Lid"), tag = content.Load<Template>("Tag");
+  EXPECT_FALSE(crate.expired() || plank.expired() || lid.expired());
+
+  const Ref<SceneObject> copy = box->Instantiate();
+  content.StopKeeping(*box);
+  box.reset();
+  // The copy names the lid, which lasts as long as it does; what the box only included has gone with it.
+  EXPECT_TRUE(crate.expired());
+  EXPECT_TRUE(plank.expired());
+  EXPECT_FALSE(tag.expired());
+  EXPECT_EQ(copy->GetComponent<Stall>()->next, lid.lock());
+
+  // What is wanted again is read again, and goes with the plan that brought it in this time.
+  std::shared_ptr<Template> cupboard = content.Load<Template>("Cupboard");
+  EXPECT_EQ(CaptionAt(cupboard->Instantiate(), "Box/Label/Title").text, "Crate!");
+  const std::weak_ptr<Template> crateAgain = content.Load<Template>("Crate");
+  EXPECT_FALSE(crateAgain.expired());
+  content.StopKeeping(*cupboard);
+  cupboard.reset();
+  EXPECT_TRUE(crateAgain.expired());
+}
+
 TEST_F(TemplateTest, MistakesNameTheirPlace) {
   const std::pair<const char*, const char*> cases[] = {
       {"Captoin: {}", "no type named 'Captoin'"},

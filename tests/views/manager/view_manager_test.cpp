@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "engine/input/input.h"
@@ -14,6 +16,17 @@ namespace {
 
 using namespace views;
 using testing::ElementsAre;
+
+// Reads two templates as it appears, as a celebration reads its pictures', without holding them.
+class Album : public UIView {
+ public:
+  static void Describe(TypeBuilder<Album>& type) { type.Base<UIView>(); }
+
+ protected:
+  void ViewWillAppear() override {
+    for (const char* path : {"Album/Picture", "Album/Cover"}) Resources::Require<Template>(path)->Has(TypeOf<Album>());
+  }
+};
 
 class ViewManager : public ViewFixture {
  protected:
@@ -90,6 +103,31 @@ TEST_F(ViewManager, AViewThatKeepsNoCopiesReadsItsTemplateAgainForItsNextShowing
     CloseAndWait(Manager().ShowView("Single"));
   }
   EXPECT_EQ(Manager().GetViewsInDynamicPool().size(), 1);
+}
+
+TEST_F(ViewManager, AShowingLetsGoOfTheTemplatesThatItBroughtInWhenItsViewIsReleased) {
+  TypeRegistry::Global().Add<Album>();
+  TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
+  for (const auto& [path, yaml] :
+       {std::pair("Views/Album", "{template: Album/Page, size: [640, 1136], Album: {}}"),
+        std::pair("Album/Page", "{children: {Title: {}}}"), std::pair("Album/Picture", "{children: {Frame: {}}}")}) {
+    content.AddFile(std::string(path) + ".template", BakedYaml(yaml, std::string(path) + ".yaml"));
+  }
+  // Read before by another use, which keeps it.
+  const std::weak_ptr<Template> cover = content.AddTemplate("Album/Cover", "{}");
+
+  for (int showing = 0; showing < 2; ++showing) {
+    const auto album = Manager().ShowView<Album>();
+    StepUntilIdle();
+    std::vector<std::weak_ptr<Template>> brought;
+    for (const char* path : {"Views/Album", "Album/Page", "Album/Picture"})
+      brought.push_back(Resources::Load<Template>(path));
+    const auto gone = [](const std::weak_ptr<Template>& read) { return read.expired(); };
+    ASSERT_TRUE(std::ranges::none_of(brought, gone));
+    CloseAndWait(album);
+    EXPECT_TRUE(std::ranges::all_of(brought, gone)) << "showing " << showing;
+    EXPECT_FALSE(cover.expired());
+  }
 }
 
 TEST_F(ViewManager, AViewRegisteredByHandKeepsItsTemplate) {
