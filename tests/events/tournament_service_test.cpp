@@ -183,8 +183,14 @@ TEST_F(TournamentAgainstTheService, NoFaultOfAnyCallTakesATicketWithoutAJoinOrOf
       {Stall, ""},
       {Truncate, ""},
   };
-  // A stalled call waits out its time; the service takes it up again once the faults are gone.
-  const auto run = [&](Routine routine) { tobrin::RunToEnd(std::move(routine), 60); };
+  // Each call meets its fault at the service: the frames wait for every answer, and a stalled call waits out its own
+  // time, as the game's would, before the service answers it once the faults are gone.
+  const char* faultyPath = "";
+  const auto run = [&](Routine routine) {
+    const int before = server.RequestCount(faultyPath);
+    server.RunToEnd(std::move(routine));
+    EXPECT_GT(server.RequestCount(faultyPath), before) << faultyPath;
+  };
   const auto callback = [](const std::optional<std::string>&) {};
   const auto paid = [&] { return 3 - tournament.GetTicketsForRank(TournamentRank::Bronze); };
   const auto check = [&](const char* call, const char* body) {
@@ -195,6 +201,7 @@ TEST_F(TournamentAgainstTheService, NoFaultOfAnyCallTakesATicketWithoutAJoinOrOf
     EXPECT_EQ(tournament.PendingJoinRank(), TournamentRank::None) << call << " " << body;
   };
   const auto faulty = [&](const char* path, const auto& fault) {
+    faultyPath = path;
     server.ClearFaults();
     server.AddFault({.kind = fault.kind, .path = path, .body = fault.body});
   };

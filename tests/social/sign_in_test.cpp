@@ -6,7 +6,6 @@
 #include "cloud/client.h"
 #include "cloud/external/external_account_repository.h"
 #include "cloud/user/user_system.h"
-#include "engine/net/web_request.h"
 #include "engine/scene/time.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
@@ -214,13 +213,8 @@ TEST_F(SocialSignIn, AStalledNetworkEndsTheLoginAfterThirtySecondsForEachRequest
   server.AddFault({.kind = Stall, .path = "/graph/v2.8/"});
   const EnumeratorResult<bool> result;
   const Fiber login(account.DoLogin("facebook", result));
-  // Each frame waits a moment for the answers that come, and none waits for the stalled one.
-  const int frames = tobrin::StepUntil(
-      [&] {
-        Network::WaitUntilIdle(std::chrono::milliseconds(5));
-        return login.IsTerminated();
-      },
-      120);
+  // Each frame waits for the answers that come, and none waits for the stalled one.
+  const int frames = server.StepUntil([&] { return login.IsTerminated(); });
   server.ClearFaults();
   // Both waited their 30 seconds; the rest, which a busy machine stretches, is the stand-in's own sign-in before them.
   EXPECT_GE(frames * Time::kFrame, 60);
