@@ -14,19 +14,17 @@ class IGlyphAdvanceProvider {
   virtual float GetWidth(char32_t glyph, float fontSize) = 0;
 };
 
-// Breaks a text into lines: at a space, else after a hyphen, else inside the word. Japanese and Chinese, which have no
-// spaces, break between most two characters, and at the carriage returns that mark such places, but not inside a word
-// of katakana, nor between a word and the kana after it, nor before a closing bracket, a small kana, the long mark or
-// a stop, nor after an opening bracket. A space between two digits groups a number's thousands ("68 000"), and the
-// number breaks there only where it is wider than the line.
+// Breaks a text into lines: at a space, else after a hyphen, else inside the word. A carriage return is an invisible
+// mark where a line may break, as Chinese and Japanese texts have them. A space between two digits groups a number's
+// thousands ("68 000"), and the number breaks there only where it is wider than the line.
 class WordWrapCalculator {
  public:
   WordWrapCalculator(std::string_view text, float areaWidth, float textSize, IGlyphAdvanceProvider& advances)
       : text(text), areaWidth(areaWidth), textSize(textSize), advances(advances) {}
 
   // Overwrites `wrapped`, which must not be the text itself. True when a word had to be broken between two letters,
-  // being wider than the line alone: in a spaced script, or where the rules above keep characters together
-  // ("ブースター" never leaves its long mark at the start of a line, nor "クラウド" its last letter).
+  // being wider than the line alone: in a spaced script, or in a marked text a run between two marks, which its own
+  // rules keep together ("ブースター" never leaves its long mark at the start of a line).
   bool WordWrapText(std::string& wrapped) const;
 
  private:
@@ -34,7 +32,7 @@ class WordWrapCalculator {
   struct Line {
     float width = 0;
     size_t lastSpace = std::string::npos;
-    size_t lastMark = std::string::npos;  // the last place between two characters where the line may break
+    size_t lastMark = std::string::npos;
     size_t afterLastDash = std::string::npos;
     size_t lastGroupSpace = std::string::npos;
   };

@@ -70,7 +70,7 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
       {"Torschlüssel", "Torschlüssel"},
       {"20 Booster-Einsätze", "20\nBooster-Einsätze"},
       {"Stern: 68 000", "Stern:\n68 000"},
-      // A Japanese word keeps its long mark and its particle.
+      // A Japanese text breaks only at its marks, and its long mark never begins a line.
       {"ブースターを\r付与", "ブースターを\n付与"},
   };
   for (const auto& [text, wrapped] : cases) {

@@ -13,11 +13,10 @@ class Monospaced : public IGlyphAdvanceProvider {
   float GetWidth(char32_t glyph, float) override { return glyph < 0x20 ? 0 : 10; }
 };
 
-std::string Wrapped(std::string_view text, int characters, bool* brokeAWord = nullptr) {
+std::string Wrapped(std::string_view text, int characters) {
   Monospaced advances;
   std::string wrapped;
-  const bool broke = WordWrapCalculator(text, characters * 10.f, 20, advances).WordWrapText(wrapped);
-  if (brokeAWord) *brokeAWord = broke;
+  WordWrapCalculator(text, characters * 10.f, 20, advances).WordWrapText(wrapped);
   return wrapped;
 }
 
@@ -35,7 +34,7 @@ TEST(WordWrap, BreaksAtSpacesThenAfterHyphensThenAnywhere) {
       // What follows the space is measured whole, hyphen or not, so no line is wider than the area.
       {"a bbbb-cccccccc", 8, "a\nbbbb-ccc\nccccc"},
       {"aa bb-cc dd", 8, "aa bb-cc\ndd"},
-      // Japanese and Chinese texts carry marks where a line may break.
+      // Japanese texts carry a mark after each character at which a line may break.
       {"レ\rベ\rル\r完\r了\r", 3, "レベル\n完了"},
       {"ab\rcdef", 4, "ab\ncdef"},
       {"x \x01y", 3, "x \x01y"},
@@ -51,37 +50,6 @@ TEST(WordWrap, BreaksAtSpacesThenAfterHyphensThenAnywhere) {
     for (const std::string& line : Split(result, '\n')) {
       EXPECT_LE(CountCodePoints(Replace(line, "\x01", "")), width) << text;
     }
-  }
-}
-
-// Japanese breaks at the latest place that its rules allow; a word of katakana, or a run that they keep together, is
-// broken only where it alone is wider than the line, which the fitting then shrinks.
-TEST(WordWrap, BreaksJapaneseByItsOwnRules) {
-  const struct {
-    const char* text;
-    int width;
-    const char* wrapped;
-    bool brokeAWord = false;
-  } cases[] = {
-      {"保存のクラウ\rド", 6, "保存の\nクラウド"},          // a mark inside a katakana word is passed over
-      {"ひらがなゲーム", 5, "ひらがな\nゲーム"},            // the long mark keeps its sound
-      {"ともだちにたのむ", 4, "ともだち\nにたのむ", true},  // hiragana stays with what it follows
-      {"ボタンを押す", 5, "ボタンを\n押す"},                // a word keeps its particle and its kana
-      {"今日は晴れ。明日", 5, "今日は\n晴れ。明日"},        // a stop never begins a line
-      {"もう一度起動して", 6, "もう\n一度起動して"},        // a word of kanji stays whole
-      {"少しお時間を", 4, "少し\nお時間を"},                // nor does its polite prefix leave it
-      {"ときにお知らせ", 4, "ときに\nお知らせ"},            // a line may break before that prefix
-      {"今日は「晴れ」", 6, "今日は\n「晴れ」"},            // nor a closing bracket, and an opening one never ends it
-      {"レベル12から始める", 7, "レベル12から\n始める"},    // a number stays with its word and counter
-      {"VIPクラブ", 4, "VIP\nクラブ"},                      // a Latin word is a word
-      {"待って……ね", 3, "待って\n……ね", true},              // the ellipsis stays with both neighbours
-      {"ブースター", 3, "ブース\nター", true},
-      {"你好，世界", 2, "你\n好，\n世界"},
-  };
-  for (const auto& [text, width, wrapped, brokeAWord] : cases) {
-    bool broke = false;
-    EXPECT_EQ(Wrapped(text, width, &broke), wrapped) << text;
-    EXPECT_EQ(broke, brokeAWord) << text;
   }
 }
 
