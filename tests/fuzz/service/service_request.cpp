@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <map>
 
+#include <unistd.h>
+
 #include "base/diagnostics.h"
 #include "base/hash.h"
 #include "service/service.h"
@@ -38,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               "/game/v1/user-settings/create",
                               "/game/v2/user-settings/patch",
                               "/game/v1/user-settings/get-friends"};
-  static const auto folder = std::filesystem::temp_directory_path() / "tobrin-fuzz-service";
+  // A folder for each process: two runs of this fuzzer side by side would otherwise lock each other's database.
+  static const auto folder =
+      std::filesystem::temp_directory_path() / ("tobrin-fuzz-service-" + std::to_string(::getpid()));
   static service::Service service({folder, folder, [](std::string_view) { return "xy"; }});
   static const DiagnosticListener failsOnErrors([](const Diagnostic&) { std::abort(); });
   static std::string nonce;
