@@ -18,6 +18,7 @@
 #include "platform/constants/local_service.h"
 #include "platform/database/database.h"
 #include "platform/logging/log.h"
+#include "platform/sound/sound_database.h"
 #include "puzzle/effects/effect_pool.h"
 #include "sdk/activity/desktop_activity.h"
 #include "sdk/ads/desktop_ads.h"
@@ -30,6 +31,7 @@
 #include "sdk/notifications/desktop_notifications.h"
 #include "sdk/push/desktop_push.h"
 #include "sdk/social/desktop_social_network.h"
+#include "ui/settings/ui_project_settings.h"
 
 namespace tobrin::app {
 namespace {
@@ -61,6 +63,10 @@ void LoadAhead() {
     RegisterGameTypes(TypeRegistry::Global());
     TypeRegistry::Global().Freeze();
     ReadAhead([] { platform::Database::Instance(); });
+    // Every clip's header, which the boot would otherwise read file by file before the title.
+    ReadAhead([] { platform::SoundDatabase::Instance(); });
+    // The atlas of the title's buttons, and of most of what follows, whose picture starts unpacking.
+    ReadAhead([] { ui::UIProjectSettings::Get(); });
     // Asking a template what its root holds plans it, which loads every asset that it names.
     ReadAhead([] {
       if (const auto title = Resources::Load<Template>("Views/IntroView")) title->Has(TypeOf<level::IntroView>());

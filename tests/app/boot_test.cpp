@@ -100,7 +100,8 @@ TEST(Boot, PlacesTheRemindersWithOneWriteOnceTheFirstScreenHasShown) {
 }
 
 // What the window's opening leaves time for: the title's pictures start unpacking on the worker that reads them, and
-// the board's, which the effect pools take along and nothing shows before a level, stay packed.
+// the board's, which the effect pools take along and nothing shows before a level, stay packed, as the stand-in
+// portraits of the tournament's opponents do through the boot.
 TEST(Boot, ReadsAheadOnAWorkerAndUnpacksOnlyWhatTheTitleShows) {
   Texture::SetDecodesAhead([](Image image) { return Texture::Levels{std::move(image)}; });
   std::async(std::launch::async, LoadAhead).get();
@@ -114,6 +115,7 @@ TEST(Boot, ReadsAheadOnAWorkerAndUnpacksOnlyWhatTheTitleShows) {
   Step(4);
   EXPECT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
   EXPECT_FALSE(Resources::Require<Atlas>("Board")->texture->IsUnpackingAhead()) << "until the map or the story";
+  EXPECT_FALSE(Resources::Require<Texture>("Tournament/portrait-0")->IsUnpackingAhead()) << "until the map";
   Application::Shutdown();
   Texture::SetDecodesAhead(nullptr);
   EXPECT_THAT(diagnostics.Messages(), testing::IsEmpty());

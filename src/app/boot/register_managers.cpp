@@ -133,8 +133,9 @@ struct MainProgressionPlayerState final : IPlayerState {
   int Lives() const override { return PuzzleGame::PlayerState().Lives(); }
 };
 
-// Competitors without a picture of their own show one of these.
+// Competitors without a picture of their own show one of these. No opponent shows before the map, which unpacks them.
 void InitializeRandomPortraitsList() {
+  const Texture::DeferUnpacking packed;
   std::vector<std::shared_ptr<Texture>> portraits;
   portraits.reserve(3);
   for (int i = 0; i < 3; ++i) portraits.push_back(Resources::Require<Texture>(Format("Tournament/portrait-{0}", i)));
