@@ -43,9 +43,10 @@ struct Driver::Window {
   GlWindow window;
   GlDevice device;
 
-  explicit Window(PixelSize size) : window(GlWindow::Open("Tobrin Nomwick, driven", size)) {
-    GameWindow::DecodeAhead();
-  }
+  // The allocator is set up before the driver's threads are there, as the game sets it up before its own: it takes its
+  // settings for its arenas when the first thread besides the main one asks it for memory.
+  explicit Window(PixelSize size)
+      : window((GameWindow::DecodeAhead(), GlWindow::Open("Tobrin Nomwick, driven", size))) {}
 };
 
 Driver::Driver(DriveOptions options, std::ostream& output) : options(std::move(options)), output(output) {

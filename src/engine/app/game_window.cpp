@@ -16,6 +16,10 @@ namespace tobrin::engine {
 namespace {
 
 constexpr int kLargestPooledBytes = 1 << 20;
+// Two arenas of the allocator for every thread of the process: the pictures' unpackers, the rasteriser's threads, the
+// transfers and the sound share them. Each arena keeps what is freed in it for its next blocks, and with one for each
+// worker that ever ran, as the allocator would make, a week's play kept some six megabytes that nobody used.
+constexpr int kArenas = 2;
 
 KeyCode ToKeyCode(SDL_Keycode key) {
   switch (key) {
@@ -90,6 +94,7 @@ void GameWindow::DecodeAhead() {
   // Pictures are unpacked on workers and freed here once they are on the card. The allocator would otherwise raise
   // its threshold for mapping memory to their size, and keep all that memory in the workers' arenas ever after.
   mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
+  mallopt(M_ARENA_MAX, kArenas);
   Texture::SetDecodesAhead(GlDevice::ReadyForCard);
 }
 
