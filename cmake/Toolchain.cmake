@@ -12,7 +12,9 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 set(sanitizers "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_DEBUG "-O0 -gline-tables-only ${sanitizers}")
+# The sanitized tests spend most of their time in the maths and the standard library's small functions, which -O1
+# inlines and -O0 calls one by one.
+set(CMAKE_CXX_FLAGS_DEBUG "-O1 -gline-tables-only ${sanitizers}")
 set(CMAKE_CXX_FLAGS_FUZZ "-O1 -gline-tables-only ${sanitizers} -fsanitize=fuzzer-no-link")
 if(TOBRIN_FULL_DEBUG_INFO)
   add_compile_options(-g)

@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
   return RunBootGenerator(
       std::span(argv, argc), SystemBuilders(),
       Boot::GetAdditionalObjects(InitializationObjects(), Boot::GetDefaultObjects()),
-      {"app/boot/initialization_objects.h", "app/boot/system_builders.h", "boot/composition/constants_provider.h"});
+      {"app/boot/initialization_objects.h", "app/boot/all_system_builders.h", "boot/composition/constants_provider.h"});
 }

@@ -8,8 +8,8 @@ namespace tobrin::app {
 // Marks the component that starts the game.
 struct MainBoot {};
 
-// This game's answers to BootBase. Its three lists are system_builders.h, initialization_objects.h and
-// register_managers.cpp.
+// This game's answers to BootBase. Its three lists are the builders (system_builders.h), the seeds
+// (initialization_objects.h) and the managers (register_managers.cpp).
 class Boot : public BootBase {
  public:
   static void Describe(TypeBuilder<Boot>& type);
