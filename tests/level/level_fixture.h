@@ -39,7 +39,10 @@ struct PlayTest : ::testing::Test {
     events->OnGameEvent.Add(session.get(), [this](const puzzle::GameEvent& event) { heard.push_back(event.type); });
   }
 
-  ~PlayTest() override { progression::LevelStub::UnloadAllLevels(); }
+  ~PlayTest() override {
+    progression::MainProgressionManager::ResetInstance();
+    progression::LevelStub::UnloadAllLevels();
+  }
 
   progression::LevelProxy Main(int index) const { return progression->GetDatabase()->GetLevel(index); }
   std::shared_ptr<puzzle::Level> Asset(int index) const {

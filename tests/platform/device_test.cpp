@@ -59,21 +59,24 @@ TEST(SystemInfoTest, OffAndroidEveryAnswerIsItsFallback) {
   DeviceUtilsAndroid::OpenAppSettings();
 }
 
+// The answers are kept for the process, so it asks them in a new one.
 TEST(SystemInfoTest, KeepsTheFirstAnswerThatIsNotEmpty) {
-  EXPECT_EQ(SystemInfo().GetVersionName(), "");
-  const auto plugin = std::make_shared<sdk::ActivityPlugin>();
-  sdk::NativeBridge::Install<sdk::ActivityPlugin>(plugin);
-  plugin->facts = {.manufacturer = "Amazon", .deviceModel = "Amazon KFSOWI", .packageVersionName = "1.2.3"};
-  EXPECT_EQ(SystemInfo().GetMinorVersion(), 2);
-  EXPECT_EQ(SystemInfo().GetDeviceType(), "FireOS");
+  InItsOwnProcess([] {
+    EXPECT_EQ(SystemInfo().GetVersionName(), "");
+    const auto plugin = std::make_shared<sdk::ActivityPlugin>();
+    sdk::NativeBridge::Install<sdk::ActivityPlugin>(plugin);
+    plugin->facts = {.manufacturer = "Amazon", .deviceModel = "Amazon KFSOWI", .packageVersionName = "1.2.3"};
+    EXPECT_EQ(SystemInfo().GetMinorVersion(), 2);
+    EXPECT_EQ(SystemInfo().GetDeviceType(), "FireOS");
 
-  plugin->facts = {.packageVersionName = "9.9.9",
-                   .isAdvertisingInfoAvailable = false,
-                   .isAdTrackingEnabled = false,
-                   .advertisingId = "id"};
-  EXPECT_EQ(Helper::MajorAndMinorVersion(), "1.2");
-  EXPECT_EQ(Helper::AdvertisingId(), "");
-  EXPECT_TRUE(Helper::AdTrackingEnabled());
+    plugin->facts = {.packageVersionName = "9.9.9",
+                     .isAdvertisingInfoAvailable = false,
+                     .isAdTrackingEnabled = false,
+                     .advertisingId = "id"};
+    EXPECT_EQ(Helper::MajorAndMinorVersion(), "1.2");
+    EXPECT_EQ(Helper::AdvertisingId(), "");
+    EXPECT_TRUE(Helper::AdTrackingEnabled());
+  });
 }
 
 class ActivityTest : public testing::Test {

@@ -65,7 +65,7 @@ TEST(PlayerPrefsTest, AnEditedOrMovedTextFallsBackToItsDefaultAndIsKeptAsideWith
 
 TEST(PlayerPrefsTest, ConfiguredFlushesKeepTheirDistance) {
   const CapturedDiagnostics diagnostics;
-  WallClock::Set(DateTime(2030, 1, 1));
+  const ClockAt wallClock(DateTime(2030, 1, 1));
   Prefs::Configure(nullptr, 10);
   for (const auto& [seconds, staysPending] : {std::pair{0, false}, {5, true}, {5, true}, {1, false}}) {
     WallClock::Advance(TimeSpan::FromSeconds(seconds));
