@@ -64,7 +64,7 @@ struct PlayTest : ::testing::Test {
 
   // First made and last gone: each test starts from a new device's store, whatever the one before it saved.
   FreshPreferences freshPreferences;
-  ManagerRepository repository;
+  TestRepository repository;
   FakeAnalytics analytics;
   std::unique_ptr<SaveGame> saveGame;
   std::shared_ptr<puzzle::GameEventManager> events;

@@ -23,7 +23,10 @@ struct GameSessions : testing::Test {
     WallClock::Set(DateTime(2021, 3, 5, 14, 7, 9, DateTimeKind::Utc));
     sdk::DesktopActivity::Install({});
   }
-  ~GameSessions() override { WallClock::Reset(); }
+  ~GameSessions() override {
+    sdk::NativeBridge::Install<sdk::ActivityPlugin>(nullptr);
+    WallClock::Reset();
+  }
 
   FreshPreferences freshPreferences;
 
