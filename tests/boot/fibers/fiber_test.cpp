@@ -19,6 +19,16 @@ std::string journal;
 
 std::string TakeJournal() { return std::exchange(journal, {}); }
 
+// Each test starts with no fiber of another test running and an empty journal, as a new process does.
+struct EmptyJournal : testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    FiberCtrl::TerminateAll();
+    Scene::Current().Clear();
+    journal.clear();
+  }
+};
+const bool kJournalEmptied = (testing::UnitTest::GetInstance()->listeners().Append(new EmptyJournal), true);
+
 std::function<void()> Note(std::string text) {
   return [text] { journal += text + " "; };
 }
