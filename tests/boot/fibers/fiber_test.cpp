@@ -19,11 +19,13 @@ std::string journal;
 
 std::string TakeJournal() { return std::exchange(journal, {}); }
 
-// Each test starts with no fiber of another test running and an empty journal, as a new process does.
+// Each test of the program starts as in a new process: no fiber of another test running, an empty scene at the game's
+// own pace, and an empty journal.
 struct EmptyJournal : testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     FiberCtrl::TerminateAll();
     Scene::Current().Clear();
+    Time::SetTimeScale(1);
     journal.clear();
   }
 };
