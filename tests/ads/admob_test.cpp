@@ -9,6 +9,7 @@
 #include "engine/scene/time.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 #include "sdk/ads/desktop_ads.h"
 
 namespace tobrin::ads::AdMob {
@@ -16,7 +17,12 @@ namespace {
 
 struct AdNetwork : testing::Test {
   void SetUp() override { WallClock::Set(DateTime(2030, 1, 1, 12, 0, 0, DateTimeKind::Utc)); }
-  void TearDown() override { sdk::NativeBridge::Install<sdk::AdsSdk>(nullptr); }
+  void TearDown() override {
+    sdk::NativeBridge::Install<sdk::AdsSdk>(nullptr);
+    WallClock::Reset();
+  }
+
+  FreshPreferences freshPreferences;  // each test starts on a new device
 
   // Runs a show, answering its card with `button` (nothing: the card stays until the show gives up).
   std::optional<bool> Watch(std::optional<int> button) {

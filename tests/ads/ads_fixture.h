@@ -71,6 +71,7 @@ struct AdsConfigurationFixture {
                                                      attribution, account);
   }
 
+  FreshPreferences freshPreferences;  // each test starts on a new device
   FakeConfiguration configuration;
   std::shared_ptr<TestAttribution> attribution = std::make_shared<TestAttribution>();
   std::shared_ptr<TestAccount> account = std::make_shared<TestAccount>();

@@ -31,6 +31,7 @@ struct Paying : IPayingUserProvider {
 };
 
 struct Interstitials : testing::Test, AdsConfigurationFixture {
+  void TearDown() override { WallClock::Reset(); }
   void SetUp() override {
     WallClock::Set(DateTime(2030, 1, 1, 12, 0, 0, DateTimeKind::Utc));
     configuration.SetConfig(AdConfigContainer{.Default = Entry("Default", {},

@@ -33,6 +33,7 @@ struct TestVideos : IRewardedVideoProvider {
 };
 
 struct RewardedVideos : testing::Test, AdsConfigurationFixture {
+  void TearDown() override { WallClock::Reset(); }
   void SetUp() override {
     WallClock::Set(DateTime(2030, 1, 1, 12, 0, 0, DateTimeKind::Utc));
     configuration.SetConfig(

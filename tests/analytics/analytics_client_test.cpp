@@ -204,6 +204,17 @@ TEST_F(AnalyticsTest, AShareOfUsersAlsoSendsToStaging) {
   EXPECT_EQ(Arrived("staging").size(), 3u);
 }
 
+// Its uploads hold what they send, not the client, which ends with its owner; the next client starts at once.
+TEST_F(AnalyticsTest, TheClientEndsWithItsOwnerWhileItsUploadsRun) {
+  Start();
+  analytics->LogEvent(GameEndedEvent{});
+  const std::weak_ptr<QuorvelAnalytics> first = analytics;
+  analytics.reset();
+  EXPECT_TRUE(first.expired());
+  Start();
+  server.StepUntil([&] { return Arrived().size() == 7 && Idle(); });
+}
+
 TEST_F(AnalyticsTest, OldStoredEventsMoveIntoTheFiles) {
   QuorvelPlayerPrefs::SetSecuredString("QuorvelAnalyticsEvents", R"([{"eventName":"levelStarted"},{"eventName":"x"}])");
   Start();

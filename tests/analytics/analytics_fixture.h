@@ -10,6 +10,7 @@
 #include "boot/fibers/fiber_ctrl.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 #include "fixtures/platform/running_service.h"
 #include "platform/constants/constants.h"
 
@@ -30,8 +31,15 @@ struct TestCrashReporter : ICrashReporter {
   bool crashed = false;
 };
 
-// The client on a data folder of its own, sending to the real local service.
+// The client on a data folder of its own, on a new device, sending to the real local service.
 struct AnalyticsTest : testing::Test {
+  // Ends the client as the end of a run does, so that the next test can make its own.
+  ~AnalyticsTest() override {
+    FiberCtrl::TerminateAll();
+    StepFrames(2);
+    analytics.reset();
+  }
+
   std::shared_ptr<QuorvelAnalytics> Start(int stagingModulo = 0) {
     analytics = QuorvelAnalytics::CreateInstance(
         {.AppId = Constants::Get("QUORVEL_ANALYTICS_APP_ID"), .VersionName = "1.4.0", .VersionCode = 12},
@@ -94,6 +102,7 @@ struct AnalyticsTest : testing::Test {
 
   bool Idle() const { return !analytics->Uploader().IsUploading() && !analytics->StagingUploader().IsUploading(); }
 
+  FreshPreferences freshPreferences;
   RunningService server;
   TemporaryFolder data;
   std::shared_ptr<TestPhone> phone = std::make_shared<TestPhone>();

@@ -175,7 +175,7 @@ TEST_F(Pipeline, KeepsTheLastNonceAndTimeAcrossFailuresAndStarts) {
   const Subscription times = events.ServerTimeUpdated.Subscribe([&](int time) { heard.push_back(ToText(time)); });
   const Subscription meta =
       events.MetaDataReceived.Subscribe([&](const auto&, const auto& path) { heard.push_back(path); });
-  WallClock::Set(DateTime::FromUnixSeconds(900.7));
+  const ClockAt wallClock(DateTime::FromUnixSeconds(900.7));
   for (const char* body : {R"({"time": 1000, "nonce": {"session": "s", "value": "v"}, "metaData": {"a": 1}})",
                            R"({"time": 0, "nonce": {"session": "t", "value": ""}, "metaData": {}})", "garbage"}) {
     AlwaysAnswer(body);

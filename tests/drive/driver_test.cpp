@@ -1,6 +1,5 @@
 #include <sstream>
 
-#include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "engine/input/box_collider.h"
 #include "engine/overlay/system_overlay.h"
@@ -8,6 +7,7 @@
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/platform/fakes.h"
 #include "ui/input/ui_camera.h"
 
 namespace tobrin::drive {
@@ -81,7 +81,7 @@ TEST_F(Drive, SaysWhatIsWrongWithACommand) {
 // than adding nothing and leaving the script to fail far from its cause.
 TEST_F(Drive, GivesItemsAndNamesTheKnownOnesForAnUnknownOne) {
   SaveGame save;
-  ManagerRepository repository;
+  TestRepository repository;
   repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
   driver.Execute("give Coin 30");
   driver.Execute("give Coin -50");
@@ -121,8 +121,9 @@ TEST_F(Drive, TheMonkeyFailsAtADeadEnd) {
 TEST_F(Drive, StopsAtTheFrameInWhichTheGameReportsAnError) {
   const CapturedDiagnostics quiet;
   const Subscription fault = Scene::Current().On(FramePhase::Layout).Subscribe([] { throw KeyError("no such snack"); });
+  const int64_t start = Time::FrameCount();
   EXPECT_THAT(FailureOf("wait 10"), HasSubstr("no such snack"));
-  EXPECT_EQ(Time::FrameCount(), 1);
+  EXPECT_EQ(Time::FrameCount() - start, 1);
 }
 
 TEST_F(Drive, ASteadyFrameAllocatesNothing) {

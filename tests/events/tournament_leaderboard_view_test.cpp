@@ -9,6 +9,7 @@
 #include "events/tournament_fixture.h"
 #include "features/celebrations/celebration_view.h"
 #include "features/types.h"
+#include "fixtures/base/fixtures.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/level/level_screens.h"
 #include "ui/elements/ui_element.h"
@@ -130,7 +131,7 @@ TEST_F(TournamentLeaderboardViewTest, TheEndsTrophyWearsTheMedalOfTheRankItIsGiv
 }
 
 TEST_F(TournamentLeaderboardViewTest, TheDevelopersPopupJoinsSubmitsAndForgets) {
-  WallClock::Set(DateTime::FromUnixSeconds(1'800'000'000));
+  const ClockAt wallClock(DateTime::FromUnixSeconds(1'800'000'000));
   cloud.servers["/game/v1/tournament/join"] = [](const Hashtable& body) {
     return fmt::format(R"({{"returnCode": 0, "periodId": 2, "tournamentId": {}, "ends": 93784, "closes": 50000,
                            "users": [], "entries": [{{"userId": "", "deviceId": "me", "scores": {{"2": 40}}}}]}})",

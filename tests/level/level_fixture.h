@@ -39,7 +39,10 @@ struct PlayTest : ::testing::Test {
     events->OnGameEvent.Add(session.get(), [this](const puzzle::GameEvent& event) { heard.push_back(event.type); });
   }
 
-  ~PlayTest() override { progression::LevelStub::UnloadAllLevels(); }
+  ~PlayTest() override {
+    progression::MainProgressionManager::ResetInstance();
+    progression::LevelStub::UnloadAllLevels();
+  }
 
   progression::LevelProxy Main(int index) const { return progression->GetDatabase()->GetLevel(index); }
   std::shared_ptr<puzzle::Level> Asset(int index) const {
@@ -61,7 +64,7 @@ struct PlayTest : ::testing::Test {
 
   // First made and last gone: each test starts from a new device's store, whatever the one before it saved.
   FreshPreferences freshPreferences;
-  ManagerRepository repository;
+  TestRepository repository;
   FakeAnalytics analytics;
   std::unique_ptr<SaveGame> saveGame;
   std::shared_ptr<puzzle::GameEventManager> events;

@@ -32,6 +32,8 @@ struct SpecialContinueTest : testing::Test {
     return offered;
   }
 
+  FreshPreferences freshPreferences;
+  TestRepository repository;  // no session of another test
   FakeConfiguration configuration;
   progression::FakeLevelDatabases databases{"LLLLLLLLLGLLLLL"};
   progression::FakeMainProgression progress;

@@ -21,6 +21,8 @@ class FeatureManagerTest : public testing::Test {
   FeatureManagerTest() { WallClock::Set(DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc)); }
   ~FeatureManagerTest() override { WallClock::Reset(); }
 
+  FreshPreferences freshPreferences;  // each test starts on a new device
+
   std::shared_ptr<TestHandler> single = std::make_shared<TestHandler>("rush", false);
   std::shared_ptr<TestHandler> multi = std::make_shared<TestHandler>("offer", true);
 };

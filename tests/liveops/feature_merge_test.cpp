@@ -19,6 +19,8 @@ class FeatureMergeTest : public testing::Test {
   FeatureMergeTest() { WallClock::Set(DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc)); }
   ~FeatureMergeTest() override { WallClock::Reset(); }
 
+  FreshPreferences freshPreferences;  // each test starts on a new device
+
   // An instance as another device would have stored it.
   static InstancePtr Running(FeaturePtr record, int activatedAt, int points = 0, bool claimed = false) {
     auto progress = std::make_shared<Progress>();

@@ -18,6 +18,8 @@ class FeatureReportsTest : public testing::Test {
   FeatureReportsTest() { WallClock::Set(DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc)); }
   ~FeatureReportsTest() override { WallClock::Reset(); }
 
+  FreshPreferences freshPreferences;  // each test starts on a new device
+
   std::shared_ptr<TestHandler> multi = std::make_shared<TestHandler>("offer", true);
 };
 

@@ -28,7 +28,7 @@ struct NoBundles : cloud::IAssetBundleDownloader, cloud::IAvailableAssetBundleHa
   cloud::AssetBundleList list;
 };
 
-// The game's feature framework as the boot composes it, over a save game, against the real local service.
+// The game's feature framework as the boot composes it, over a new device's save game, against the real local service.
 struct FeaturesAgainstTheServiceWorld : testing::Test {
   explicit FeaturesAgainstTheServiceWorld(std::vector<HandlerPtr> handlers) {
     system = FeatureManagerSystemBuilder::Build(game.timeTracker, getters, *client.core.targetingParametersHandler,
@@ -55,6 +55,7 @@ struct FeaturesAgainstTheServiceWorld : testing::Test {
   }
 
   FeatureWorld::Registration types;  // before anything that starts a worker
+  FreshPreferences freshPreferences;
   RunningService server;
   cloud::Client client;
   SaveGame game;

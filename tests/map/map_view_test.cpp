@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "boot/fibers/fiber_ctrl.h"
 #include "cloud/sync/cloud_synchronizable.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
@@ -106,7 +107,12 @@ class MainMapView : public FrameTest {
     // Levels 1 to 3 won: the fourth is the one to play.
     play.progression->Developer_CompleteLevels(2, 3, true);
   }
-  ~MainMapView() override { level::GameFlow::SetViews(nullptr); }
+  // The map and its routines go before the repository and the collection that they reach.
+  ~MainMapView() override {
+    level::GameFlow::SetViews(nullptr);
+    Scene::Current().Clear();
+    FiberCtrl::TerminateAll();
+  }
 
   Ref<MapView> Load(views::ViewParameters parameters = {}, int pooling = 0) {
     if (!view) {

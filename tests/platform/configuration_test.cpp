@@ -26,6 +26,7 @@ class ConfigurationTest : public testing::Test {
 
   int LiveVersion() const { return repository->GetConfiguration<LiveVersionConfig>().Get()->VersionNumber; }
 
+  FreshPreferences freshPreferences;
   CapturedDiagnostics diagnostics;
   std::shared_ptr<ConfigurationRepository> repository = std::make_shared<ConfigurationRepository>();
   std::optional<ConfigurationUpdateController> controller;

@@ -40,44 +40,53 @@ TEST(VersionTest, TheSystemsVersionHasThreeNumbersOrIsTheDefault) {
   }
 }
 
-// Without an activity, as on a platform that has none, every question has its fixed answer and nothing fails.
+// Without an activity, as on a platform that has none, every question has its fixed answer and nothing fails. The
+// answers are kept for the process, so it asks them in a new one.
 TEST(SystemInfoTest, OffAndroidEveryAnswerIsItsFallback) {
-  EXPECT_FALSE(AndroidPluginManager::IsOnAndroid());
-  EXPECT_EQ(SystemInfo().GetVersionCode(), "-1");
-  EXPECT_EQ(SystemInfo().GetMajorVersion(), 0);
-  EXPECT_EQ(SystemInfo().GetDeviceType(), "Android");
-  EXPECT_TRUE(SystemInfo().GetAdTrackingEnabled());
-  EXPECT_FALSE(SystemInfo().IsTablet());
-  EXPECT_FALSE(ActivityAndroid::IsPackageInstalled("any.package"));
-  EXPECT_EQ(ActivityAndroid::GetTotalInternalStorageSize(), -1);
-  EXPECT_FALSE(ActivityAndroid::ExternalStorageAvailable());
-  EXPECT_EQ(DeviceUtilsAndroid::GetScreenInches(), 0);
-  EXPECT_EQ(DeviceUtilsAndroid::GetRotation(), 0);
-  EXPECT_EQ(DeviceUtilsAndroid::GetAccelerometerRotation(), 0);
-  EXPECT_EQ(DeviceUtilsAndroid::GetUserRotation(4), 4);
-  ActivityAndroid::LaunchOtherApp("any.package");
-  DeviceUtilsAndroid::OpenAppSettings();
+  InItsOwnProcess([] {
+    EXPECT_FALSE(AndroidPluginManager::IsOnAndroid());
+    EXPECT_EQ(SystemInfo().GetVersionCode(), "-1");
+    EXPECT_EQ(SystemInfo().GetMajorVersion(), 0);
+    EXPECT_EQ(SystemInfo().GetDeviceType(), "Android");
+    EXPECT_TRUE(SystemInfo().GetAdTrackingEnabled());
+    EXPECT_FALSE(SystemInfo().IsTablet());
+    EXPECT_FALSE(ActivityAndroid::IsPackageInstalled("any.package"));
+    EXPECT_EQ(ActivityAndroid::GetTotalInternalStorageSize(), -1);
+    EXPECT_FALSE(ActivityAndroid::ExternalStorageAvailable());
+    EXPECT_EQ(DeviceUtilsAndroid::GetScreenInches(), 0);
+    EXPECT_EQ(DeviceUtilsAndroid::GetRotation(), 0);
+    EXPECT_EQ(DeviceUtilsAndroid::GetAccelerometerRotation(), 0);
+    EXPECT_EQ(DeviceUtilsAndroid::GetUserRotation(4), 4);
+    ActivityAndroid::LaunchOtherApp("any.package");
+    DeviceUtilsAndroid::OpenAppSettings();
+  });
 }
 
+// In a new process too, for the same reason.
 TEST(SystemInfoTest, KeepsTheFirstAnswerThatIsNotEmpty) {
-  EXPECT_EQ(SystemInfo().GetVersionName(), "");
-  const auto plugin = std::make_shared<sdk::ActivityPlugin>();
-  sdk::NativeBridge::Install<sdk::ActivityPlugin>(plugin);
-  plugin->facts = {.manufacturer = "Amazon", .deviceModel = "Amazon KFSOWI", .packageVersionName = "1.2.3"};
-  EXPECT_EQ(SystemInfo().GetMinorVersion(), 2);
-  EXPECT_EQ(SystemInfo().GetDeviceType(), "FireOS");
+  InItsOwnProcess([] {
+    EXPECT_EQ(SystemInfo().GetVersionName(), "");
+    const auto plugin = std::make_shared<sdk::ActivityPlugin>();
+    sdk::NativeBridge::Install<sdk::ActivityPlugin>(plugin);
+    plugin->facts = {.manufacturer = "Amazon", .deviceModel = "Amazon KFSOWI", .packageVersionName = "1.2.3"};
+    EXPECT_EQ(SystemInfo().GetMinorVersion(), 2);
+    EXPECT_EQ(SystemInfo().GetDeviceType(), "FireOS");
 
-  plugin->facts = {.packageVersionName = "9.9.9",
-                   .isAdvertisingInfoAvailable = false,
-                   .isAdTrackingEnabled = false,
-                   .advertisingId = "id"};
-  EXPECT_EQ(Helper::MajorAndMinorVersion(), "1.2");
-  EXPECT_EQ(Helper::AdvertisingId(), "");
-  EXPECT_TRUE(Helper::AdTrackingEnabled());
+    plugin->facts = {.packageVersionName = "9.9.9",
+                     .isAdvertisingInfoAvailable = false,
+                     .isAdTrackingEnabled = false,
+                     .advertisingId = "id"};
+    EXPECT_EQ(Helper::MajorAndMinorVersion(), "1.2");
+    EXPECT_EQ(Helper::AdvertisingId(), "");
+    EXPECT_TRUE(Helper::AdTrackingEnabled());
+  });
 }
 
 class ActivityTest : public testing::Test {
  protected:
+  // The desktop's activity goes with its folder.
+  ~ActivityTest() override { sdk::NativeBridge::Install<sdk::ActivityPlugin>(nullptr); }
+
   static void LeaveAndReturn() {
     Application::SetPaused(true);
     Application::SetPaused(false);

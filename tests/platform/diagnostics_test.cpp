@@ -16,7 +16,6 @@ TEST(LogTest, BuildsAMessageOnlyForAnOutputThatWantsIt) {
   const auto never = []() -> std::string { throw Error("built"); };
   Log::Fatal("A", never);
   const auto log = CapturedLog::Install();
-  Log::Shared().AddTransport(log);
   Log::Shared().Level = LogLevel::Warning;
   Log::Shared().DisableCategory("B");
   Log::Info("A", never);

@@ -7,6 +7,7 @@
 #include "engine/system/application.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 #include "platform/configuration/records.h"
 #include "platform/constants/constants.h"
 #include "platform/storage/local_storage_object.h"
@@ -25,21 +26,25 @@ void LoadConstants(std::string_view text) {
   Constants::Load(folder / "my.conf");
 }
 
-// Saved games depend on both digests; these are the examples of RFC 1321 and RFC 4231.
+// Saved games depend on both digests; these are the examples of RFC 1321 and RFC 4231. The game's secret is its
+// process's, so the test changes it in a new one.
 TEST(PlayerPrefsTest, StoresUnderTheNamesDigestAndSignsValueAndName) {
-  Prefs::SetInt("abc", 2);
-  EXPECT_EQ(Preferences::Instance().GetInt("900150983cd24fb0d6963f7d28e17f72"), 2);
-  EXPECT_FALSE(Prefs::GetBool("abc", true));
+  InItsOwnProcess([] {
+    Prefs::SetInt("abc", 2);
+    EXPECT_EQ(Preferences::Instance().GetInt("900150983cd24fb0d6963f7d28e17f72"), 2);
+    EXPECT_FALSE(Prefs::GetBool("abc", true));
 
-  LoadConstants("SHARED_GAME_SECRET = Jefe");
-  Prefs::SetSignedString("for nothing?", "what do ya want ");
-  EXPECT_EQ(Prefs::GetString("for nothing?"),
-            "what do ya want 5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    LoadConstants("SHARED_GAME_SECRET = Jefe");
+    Prefs::SetSignedString("for nothing?", "what do ya want ");
+    EXPECT_EQ(Prefs::GetString("for nothing?"),
+              "what do ya want 5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+  });
 }
 
 TEST(PlayerPrefsTest, AnEditedOrMovedTextFallsBackToItsDefaultAndIsKeptAsideWithAWarning) {
   const CapturedDiagnostics diagnostics;
   const TemporaryFolder data;
+  const FreshPreferences freshPreferences;  // closed before its folder goes
   Preferences::Instance().Open(data.path);
   Prefs::SetSignedString("coins", "100");
   const std::string stored = Prefs::GetString("coins");
@@ -65,7 +70,7 @@ TEST(PlayerPrefsTest, AnEditedOrMovedTextFallsBackToItsDefaultAndIsKeptAsideWith
 
 TEST(PlayerPrefsTest, ConfiguredFlushesKeepTheirDistance) {
   const CapturedDiagnostics diagnostics;
-  WallClock::Set(DateTime(2030, 1, 1));
+  const ClockAt wallClock(DateTime(2030, 1, 1));
   Prefs::Configure(nullptr, 10);
   for (const auto& [seconds, staysPending] : {std::pair{0, false}, {5, true}, {5, true}, {1, false}}) {
     WallClock::Advance(TimeSpan::FromSeconds(seconds));
@@ -94,16 +99,19 @@ TEST(LocalStorageTest, ARecordLoadsAsSavedOrElseAsNew) {
   EXPECT_THAT(diagnostics.Messages(Severity::Error), testing::IsEmpty());
 }
 
+// The constants are the process's, so the test replaces them in a new one.
 TEST(ConstantsTest, AFileReplacesTheConstantsThatItNames) {
-  LoadConstants("# mine\n\nCLOUD_URL = https://example.test/?a=b\r\n");
-  Constants::MoveLocalService(5000);
-  ConstantsProvider provider;
-  provider.AddConstantRepository(TypeOf<Constants>());
+  InItsOwnProcess([] {
+    LoadConstants("# mine\n\nCLOUD_URL = https://example.test/?a=b\r\n");
+    Constants::MoveLocalService(5000);
+    ConstantsProvider provider;
+    provider.AddConstantRepository(TypeOf<Constants>());
 
-  EXPECT_EQ(Constants::CLOUD_URL, "https://example.test/?a=b");
-  EXPECT_EQ(provider.GetConstantValue("CLOUD_URL"), Constants::CLOUD_URL);
-  EXPECT_EQ(provider.GetConstantValue("USER_SETTINGS_BACKUP_URL"), "https://127.0.0.1:5000");
-  EXPECT_EQ(provider.GetConstantValue("FACEBOOK_URL_SUFFIX"), "");
+    EXPECT_EQ(Constants::CLOUD_URL, "https://example.test/?a=b");
+    EXPECT_EQ(provider.GetConstantValue("CLOUD_URL"), Constants::CLOUD_URL);
+    EXPECT_EQ(provider.GetConstantValue("USER_SETTINGS_BACKUP_URL"), "https://127.0.0.1:5000");
+    EXPECT_EQ(provider.GetConstantValue("FACEBOOK_URL_SUFFIX"), "");
+  });
 }
 
 TEST(ConstantsTest, AMistakeNamesItsLineAndReplacesNothing) {

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "base/json.h"
+#include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 #include "platform/debugging/time_travel_view.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/time/time_systems.h"
@@ -15,6 +17,7 @@ using testing::IsEmpty;
 class TimeTest : public testing::Test {
  protected:
   TimeTest() { WallClock::Set(DateTime(2040, 1, 1)); }
+  ~TimeTest() override { WallClock::Reset(); }
 
   void Restart() {
     tracker = TimeTrackingSystemBuilder::Build(lifeCycle).timeTracker;
@@ -30,6 +33,7 @@ class TimeTest : public testing::Test {
 
   int TimeLeft(std::string_view identifier) const { return tracker->GetTimer(identifier)->GetTimeLeftInSeconds(); }
 
+  FreshPreferences freshPreferences;
   ApplicationLifeCycleEvents lifeCycle;
   std::shared_ptr<ITimeTracker> tracker;
   Subscription listening;
@@ -113,7 +117,7 @@ TEST_F(TimeTest, TheTimeTravelLabelKeepsTheFirstOffsetUntilTheClocksAgree) {
   } view;
   struct : ICloudResponseEvents {
   } responses;
-  WallClock::Set(DateTime(2030, 1, 1));
+  const ClockAt wallClock(DateTime(2030, 1, 1));
   const QuorvelDateTime clock;
   TimeChecker checker({60'000}, responses, clock);
   TimeTravelViewController controller(view, checker);

@@ -13,6 +13,7 @@ using testing::ElementsAre;
 
 struct TimeStampManagerTest : testing::Test {
   TimeStampManagerTest() { WallClock::Set(DateTime(2040, 1, 1)); }
+  ~TimeStampManagerTest() override { WallClock::Reset(); }
 
   std::unique_ptr<TimeStampManager> manager = std::make_unique<TimeStampManager>();
   std::vector<std::string> done;

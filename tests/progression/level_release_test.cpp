@@ -21,7 +21,7 @@ liveops::FeaturePtr Release(std::string id, int humanNumber, int64_t end = 0) {
 
 class CountingSyncEvents final : public ILevelReleaseSyncEventProvider {};
 
-// The release's parts over a feature manager of its own, as the builder makes them.
+// The release's parts over a feature manager of its own on a new device, as the builder makes them.
 struct LevelReleaseTest : ::testing::Test {
   LevelReleaseTest() {
     system = LevelReleaseSystemBuilder::Build(*world.manager, *world.game.store, syncEvents, collection);
@@ -36,6 +36,7 @@ struct LevelReleaseTest : ::testing::Test {
   struct Registration {
     Registration() { RegisterLevelTypes(); }
   } registration;
+  FreshPreferences freshPreferences;
   FeatureWorld world;
   CountingSyncEvents syncEvents;
   FakeAnalytics analytics;

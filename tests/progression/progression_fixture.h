@@ -120,8 +120,10 @@ class FixedLevelAmount final : public ILevelAmountProvider {
   int amount = 0;
 };
 
-// A main map of the given entries, the game's collection and progression over a save game of its own.
+// A main map of the given entries, the game's collection and progression over a save game of its own, on a new device.
 struct MainMapTest : ::testing::Test {
+  ~MainMapTest() override { MainProgressionManager::ResetInstance(); }
+
   void Make(std::string_view entries, int releasedHumanLevels = 1000) {
     RegisterLevelTypes();
     database = MakeDatabase(entries, releasedHumanLevels);
@@ -140,6 +142,7 @@ struct MainMapTest : ::testing::Test {
 
   LevelProxy Level(int index) const { return database->GetLevel(index); }
 
+  FreshPreferences freshPreferences;
   ManagerRepository repository;
   FakeAnalytics analytics;
   std::shared_ptr<LevelDifficultyModifiersRegistry> registry = std::make_shared<LevelDifficultyModifiersRegistry>();

@@ -79,6 +79,7 @@ struct CurrencyOverlayTest : UiFixture {
     }
   }
 
+  FreshPreferences freshPreferences;
   SaveGame save;
   ManagerRepository repository;
 };

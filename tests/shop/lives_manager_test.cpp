@@ -74,6 +74,8 @@ struct LivesManagerTest : testing::Test {
   LivesManagerTest() { WallClock::Set(kStart); }
   ~LivesManagerTest() override { WallClock::Reset(); }
 
+  FreshPreferences freshPreferences;  // each test starts on a new device
+
   static LivesConfig Config() {
     return {.LifeRegenerationTime = 1800,
             .NotLoggedInMaxlives = 5,
@@ -255,6 +257,7 @@ children:
 
   StoppedClock clock;
   ManagerRepository repository;
+  FreshPreferences freshPreferences;
   Game game{LivesManagerTest::Config()};
 };
 

@@ -208,18 +208,19 @@ void QuorvelAnalytics::LogInstance(const base::Instance& eventObject, std::optio
   }
   record.Set("eventSchemaHash", definition.SchemaHash);
 
-  FiberCtrl::Pool().Run(StoreAndUpload(record, toStaging), true);
+  FiberCtrl::Pool().Run(StoreAndUpload(production, staging, record, toStaging), true);
   if (EventLogged.HasListeners()) EventLogged.Raise(eventName, definition, record);
 }
 
-Routine QuorvelAnalytics::StoreAndUpload(Hashtable record, bool toStaging) {
+Routine QuorvelAnalytics::StoreAndUpload(std::shared_ptr<EventsUploader> production,
+                                         std::shared_ptr<EventsUploader> staging, Hashtable record, bool toStaging) {
   co_yield production->DoStoreEvent(record);
   if (toStaging) co_yield staging->DoStoreEvent(record);
   co_yield kNextFrame;
-  co_yield Upload();
+  co_yield Upload(production, staging);
 }
 
-Routine QuorvelAnalytics::Upload() {
+Routine QuorvelAnalytics::Upload(std::shared_ptr<EventsUploader> production, std::shared_ptr<EventsUploader> staging) {
   co_yield FiberHelper::RunParallel(production->UploadEvents(), staging->UploadEvents());
 }
 
@@ -249,7 +250,7 @@ void QuorvelAnalytics::LogDefaultEvents(bool coldBooted, const std::string& last
   LogEvent(ClientDeviceEvent::Of(*systemInfo));
   StoreLastActiveTime();
   QuorvelPlayerPrefs::SetString(kLastSessionId, sessionId);
-  FiberCtrl::Pool().Run(Upload(), true);
+  FiberCtrl::Pool().Run(Upload(production, staging), true);
 }
 
 void QuorvelAnalytics::ApplicationWillEnterForeground() {

@@ -87,8 +87,10 @@ class QuorvelAnalytics final : public IAnalytics, public Object {
   void LogDefaultEvents(bool coldBooted, const std::string& lastUserId);
   void ApplicationWillEnterForeground();
   void StoreLastActiveTime() const;
-  Routine StoreAndUpload(Hashtable record, bool toStaging);
-  Routine Upload();
+  // On the pool, holding the uploaders and not the client, so that the client ends with its owner.
+  static Routine StoreAndUpload(std::shared_ptr<EventsUploader> production, std::shared_ptr<EventsUploader> staging,
+                                Hashtable record, bool toStaging);
+  static Routine Upload(std::shared_ptr<EventsUploader> production, std::shared_ptr<EventsUploader> staging);
   void UpgradeLegacyPreferences() const;
   void UpgradeLegacyFiles();
 

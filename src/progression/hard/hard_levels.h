@@ -149,14 +149,19 @@ class HardLevels final : public Object, public IHardLevels {
 };
 
 // Tells the level databases which levels are hard.
+// Holds the hard levels weakly: they reach the level databases, whose registry holds this, so a strong hold would keep
+// both alive for good. Once they are gone, no level is hard.
 class HardLevelsLevelDifficultyModifier final : public ILevelDifficultyModifier {
  public:
-  explicit HardLevelsLevelDifficultyModifier(std::shared_ptr<IHardLevels> hardLevels)
+  explicit HardLevelsLevelDifficultyModifier(std::weak_ptr<IHardLevels> hardLevels)
       : hardLevels(std::move(hardLevels)) {}
-  bool IsLevelHard(const LevelProxy& level) const override { return hardLevels->IsLevelHard(level); }
+  bool IsLevelHard(const LevelProxy& level) const override {
+    const auto levels = hardLevels.lock();
+    return levels && levels->IsLevelHard(level);
+  }
 
  private:
-  std::shared_ptr<IHardLevels> hardLevels;
+  std::weak_ptr<IHardLevels> hardLevels;
 };
 
 }  // namespace tobrin::progression

@@ -148,6 +148,8 @@ MainProgressionManager& MainProgressionManager::Instance() {
 
 bool MainProgressionManager::HasInstance() { return InstanceSlot() != nullptr; }
 
+void MainProgressionManager::ResetInstance() { InstanceSlot() = nullptr; }
+
 MainProgressionManager::MainProgressionManager(std::shared_ptr<IGateManager> gateManager,
                                                std::shared_ptr<IDataProvider> dataProvider,
                                                std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,

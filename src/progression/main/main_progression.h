@@ -138,6 +138,8 @@ class MainProgressionManager final : public IMainProgression {
   // Throws when there is none.
   static MainProgressionManager& Instance();
   static bool HasInstance();
+  // Lets go of it, as the end of a game does.
+  static void ResetInstance();
 
   MainProgressionManager(std::shared_ptr<IGateManager> gateManager, std::shared_ptr<IDataProvider> dataProvider,
                          std::shared_ptr<ILevelDatabaseCollection> levelDatabaseCollection,

@@ -69,6 +69,7 @@ struct AdServerClient : testing::Test {
     return result.Value();
   }
 
+  FreshPreferences freshPreferences;
   ScriptedQueue queue;
   FixedTier tier;
   FixedClock clock;
@@ -176,6 +177,7 @@ TEST_F(AdServerClient, AStoredSuccessComesBackInTheNextRun) {
 
 // The client against the local ad server, on a device of its own.
 struct AdServerAndClient : testing::Test {
+  FreshPreferences freshPreferences;
   RunningService service;
   TemporaryFolder device;
   // Before anything that asks the device.

@@ -107,6 +107,7 @@ struct AdModel : testing::Test {
                                                        storage, limits, events, clock, progress);
   }
 
+  FreshPreferences freshPreferences;
   Clock clock;
   Limits limits;
   Files files;

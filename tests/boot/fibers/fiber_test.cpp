@@ -19,6 +19,18 @@ std::string journal;
 
 std::string TakeJournal() { return std::exchange(journal, {}); }
 
+// Each test of the program starts as in a new process: no fiber of another test running, an empty scene at the game's
+// own pace, and an empty journal.
+struct EmptyJournal : testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    FiberCtrl::TerminateAll();
+    Scene::Current().Clear();
+    Time::SetTimeScale(1);
+    journal.clear();
+  }
+};
+const bool kJournalEmptied = (testing::UnitTest::GetInstance()->listeners().Append(new EmptyJournal), true);
+
 std::function<void()> Note(std::string text) {
   return [text] { journal += text + " "; };
 }

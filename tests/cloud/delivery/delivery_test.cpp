@@ -212,7 +212,7 @@ TEST_F(DeliveryTest, PrerequisitesComeAfterTheirDependenciesAndGoAfterAMonthUnus
     Prerequisite::List GetPrerequisitesForContext(const std::string&) const override { return {}; }
     Prerequisite::List all;
   };
-  WallClock::Set(DateTime::FromUnixSeconds(1'800'000'000));
+  const ClockAt wallClock(DateTime::FromUnixSeconds(1'800'000'000));
   const auto picture = std::make_shared<UrlCacherPrerequisite>(Host("/picture.png", "picture"));
   const auto frame = std::make_shared<UrlCacherPrerequisite>(Host("/frame.png", "frame"));
   picture->AddDependency(frame);

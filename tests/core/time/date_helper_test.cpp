@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/time/joinable_event_helper.h"
+#include "fixtures/base/fixtures.h"
 
 namespace tobrin {
 namespace {
 
 TEST(DateHelper, DaysBeginAtLocalMidnight) {
+  const ClockAt wallClock(DateTime(2014, 1, 1, 21, 59, 59));
   WallClock::SetUtcOffset(TimeSpan::FromHours(2));
-  WallClock::Set(DateTime(2014, 1, 1, 21, 59, 59));
   EXPECT_EQ(DateHelper::GetDayID(), 0);
   WallClock::Advance(TimeSpan::FromSeconds(1));
   EXPECT_EQ(DateHelper::GetDayID(), 1);
@@ -38,7 +39,7 @@ TEST(DateHelper, ParsesWhateverSeparatorsTheDeviceWrote) {
 
 TEST(PrettyDate, NamesTheAge) {
   constexpr int kDay = 86'400;
-  WallClock::Set(DateTime(2024, 6, 1));
+  const ClockAt wallClock(DateTime(2024, 6, 1));
   const std::pair<int, const char*> cases[] = {{-kDay, "-"},
                                                {-30, "just now"},
                                                {59, "just now"},
@@ -58,7 +59,7 @@ TEST(PrettyDate, NamesTheAge) {
 }
 
 TEST(JoinableEventHelper, PlayTimeEndsWithTheEvent) {
-  WallClock::Set(DateTime(2021, 3, 6, 1));
+  const ClockAt wallClock(DateTime(2021, 3, 6, 1));
   EXPECT_EQ(JoinableEventHelper::SecondsLeft(DateTime(2021, 3, 6), 604'800, 259'200, "2021-03-01"), 169'200);
   EXPECT_EQ(JoinableEventHelper::SecondsLeft(DateTime(2021, 3, 3), 604'800, 259'200, "2021-03-01"), -3600);
   EXPECT_TRUE(JoinableEventHelper::JoinWindowOpen(3600, "2021-03-06"));

@@ -96,7 +96,7 @@ Stall:
   curve: [[0, 1], [2, 3]]
   material: {shader: Unlit/Additive}
   icon: UI/IconCoin
-  next: Stall
+  next: Tag
 children:
   Row:
     layer: 7
@@ -150,7 +150,7 @@ TEST_F(TemplateTest, WiresTheWholeCopyBeforeAnyHookRuns) {
   EXPECT_EQ(stall->tint, Color::FromRgb(0xFF0000, 128 / 255.f));
   EXPECT_EQ(stall->curve.Evaluate(2), 3);
   EXPECT_EQ(stall->icon->material, Resources::Require<Atlas>("UI")->material);
-  EXPECT_EQ(stall->next, source);
+  EXPECT_EQ(stall->next, content.Load<Template>("Tag"));
 
   const Ref<Stall> second = source->Instantiate<Stall>();
   EXPECT_EQ(second->material, stall->material);
@@ -303,6 +303,8 @@ TEST_F(TemplateTest, DataAssetsLoadOnceByPathOrFolderAndMayNameEachOther) {
   EXPECT_THROW(Resources::Load<Menu>("Broken"), ContentError);
   EXPECT_THAT(CheckLibrary(content), Contains(StartsWith("Menus/Old/Tea.yaml:1:1: Menu.other is not filled")));
   EXPECT_FALSE(content.ReadFile("../bake"));
+  // Assets that name each other hold each other: one lets go, so that they go with the test's library.
+  Resources::Require<Menu>("Menus/Lunch")->other = nullptr;
 }
 
 }  // namespace

@@ -120,78 +120,64 @@ TEST(AudioClip, OpenedFromItsFileIsWhatItsBytesMake) {
   EXPECT_EQ(damaged->Load<AudioClip>("Missing"), nullptr);
 }
 
-// Each leaves the sound library's settings in the environment as it found them.
-class AudioDeviceTest : public testing::Test {
- protected:
-  ~AudioDeviceTest() override {
-    for (const auto& [name, value] : saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-
- private:
-  static std::optional<std::string> Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  }
-
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved{
-      {"ALSA_CONFIG_PATH", Variable("ALSA_CONFIG_PATH")},
-      {"ALSOFT_CONF", Variable("ALSOFT_CONF")},
-      {"ALSOFT_DRIVERS", Variable("ALSOFT_DRIVERS")},
-      {"ALSOFT_LOGLEVEL", Variable("ALSOFT_LOGLEVEL")}};
-};
-
-TEST_F(AudioDeviceTest, WithoutOneTheGameSaysSoInOneLineAndSourcesPlayAllTheSame) {
-  // As in a container: the one way out is a card that is not there, which ALSA searches its configuration for.
-  const TemporaryFolder folder;
-  WriteFile(folder / "asound.conf", "pcm.!default { type hw card \"NoSuchCard\" }\n");
-  setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), true);
-  setenv("ALSOFT_DRIVERS", "alsa", true);
-  unsetenv("ALSOFT_LOGLEVEL");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(AudioDevice::Open(), nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "warning: No sound device was found, so the game plays without sound.\n");
-  const Ref<AudioSource> source = RampSource();
-  source->Play();
-  EXPECT_TRUE(source->IsPlaying());
+// The sound library settles its driver and settings once a process, so each of these opens the device in a new
+// process, whose environment is its own.
+TEST(AudioDevice, WithoutOneTheGameSaysSoInOneLineAndSourcesPlayAllTheSame) {
+  InItsOwnProcess([] {
+    // As in a container: the one way out is a card that is not there, which ALSA searches its configuration for.
+    const TemporaryFolder folder;
+    WriteFile(folder / "asound.conf", "pcm.!default { type hw card \"NoSuchCard\" }\n");
+    setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), true);
+    setenv("ALSOFT_DRIVERS", "alsa", true);
+    unsetenv("ALSOFT_LOGLEVEL");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AudioDevice::Open(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "warning: No sound device was found, so the game plays without sound.\n");
+    const Ref<AudioSource> source = RampSource();
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+  });
 }
 
-TEST_F(AudioDeviceTest, ALoopIsHeardWithoutGapsAndMayOutliveTheDevice) {
-  const TemporaryFolder folder;
-  WriteFile(folder / "conf", "drivers=wave\nfrequency=44100\nsample-type=int16\ndither=false\n[wave]\nfile=" +
-                                 (folder / "out").string() + "\n");
-  setenv("ALSOFT_CONF", (folder / "conf").c_str(), true);
-  std::shared_ptr<AudioDevice> device = AudioDevice::Open();
-  ASSERT_NE(device, nullptr);
+TEST(AudioDevice, ALoopIsHeardWithoutGapsAndMayOutliveTheDevice) {
+  InItsOwnProcess([] {
+    const TemporaryFolder folder;
+    WriteFile(folder / "conf", "drivers=wave\nfrequency=44100\nsample-type=int16\ndither=false\n[wave]\nfile=" +
+                                   (folder / "out").string() + "\n");
+    setenv("ALSOFT_CONF", (folder / "conf").c_str(), true);
+    std::shared_ptr<AudioDevice> device = AudioDevice::Open();
+    ASSERT_NE(device, nullptr);
 
-  const Ref<AudioSource> source = SceneObject::Create("Hum")->AddComponent<AudioSource>();
-  source->SetClip(std::make_shared<AudioClip>(std::vector<AudioFrame>(1000, {8000, 8000}), 44100));
-  source->SetLoop(true);
-  source->SetVolume(0.5f);
-  source->Play();
-  // Two seconds: longer than all that a voice queues at once.
-  constexpr size_t kWanted = 2 * 2 * 44100;
-  // A machine busy with other work may hold up the mixer or the game for longer than that now and then. A fault in
-  // feeding the voice leaves its gap in every window, so one clean window of three is enough.
-  bool clean = false;
-  for (int window = 0; window < 3 && !clean; ++window) {
-    const size_t before = std::filesystem::file_size(folder / "out");
-    size_t size = before;
-    while (size < before + 2 * kWanted + 50'000) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(15));
-      StepFrames();
-      size = std::filesystem::file_size(folder / "out");
+    const Ref<AudioSource> source = SceneObject::Create("Hum")->AddComponent<AudioSource>();
+    source->SetClip(std::make_shared<AudioClip>(std::vector<AudioFrame>(1000, {8000, 8000}), 44100));
+    source->SetLoop(true);
+    source->SetVolume(0.5f);
+    source->Play();
+    // Two seconds: longer than all that a voice queues at once.
+    constexpr size_t kWanted = 2 * 2 * 44100;
+    // A machine busy with other work may hold up the mixer or the game for longer than that now and then. A fault in
+    // feeding the voice leaves its gap in every window, so one clean window of three is enough.
+    bool clean = false;
+    for (int window = 0; window < 3 && !clean; ++window) {
+      const size_t before = std::filesystem::file_size(folder / "out");
+      size_t size = before;
+      while (size < before + 2 * kWanted + 50'000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        StepFrames();
+        size = std::filesystem::file_size(folder / "out");
+      }
+      const std::string bytes = ReadFile(folder / "out");
+      std::vector<int16_t> heard(kWanted);
+      std::memcpy(heard.data(), bytes.data() + (size & ~size_t{1}) - 2 * kWanted, 2 * kWanted);
+      const auto [quietest, loudest] = std::ranges::minmax(heard);
+      clean = std::abs(quietest - 4000) <= 50 && std::abs(loudest - 4000) <= 50;
     }
-    const std::string bytes = ReadFile(folder / "out");
-    std::vector<int16_t> heard(kWanted);
-    std::memcpy(heard.data(), bytes.data() + (size & ~size_t{1}) - 2 * kWanted, 2 * kWanted);
-    const auto [quietest, loudest] = std::ranges::minmax(heard);
-    clean = std::abs(quietest - 4000) <= 50 && std::abs(loudest - 4000) <= 50;
-  }
-  device.reset();
-  StepFrames();
-  source->Stop();
-  EXPECT_TRUE(clean);
+    device.reset();
+    StepFrames();
+    source->Stop();
+    EXPECT_TRUE(clean);
+  });
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ class Pixels : public FrameTest {
     Screen::SetWindowSize({100, 100});
     camera = AddPixelCamera();
   }
+  // Pictures are unpacked when drawn again, as on a new device before its window opens.
+  ~Pixels() override { Texture::SetDecodesAhead(nullptr); }
 
   uint32_t Middle() { return RgbAt(Screenshot(), 50, 50); }
 
@@ -267,7 +269,6 @@ TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
     texture->UnpackAhead();
     EXPECT_FALSE(texture->IsUnpackingAhead());
   }
-  Texture::SetDecodesAhead(nullptr);
 }
 
 // The card keeps a compressed picture in storage of a fixed size, which a new picture of another size replaces.
@@ -413,7 +414,6 @@ TEST_F(Pixels, APictureOfTheGamesFolderIsReadFromItsFileWhenUnpacked) {
   texture->UnpackAhead();
   AddQuad(kEverywhere, Color::White())->OwnMaterial().mainTexture = texture;
   EXPECT_THAT(Middle(), IsRgb(0x00FF00));
-  Texture::SetDecodesAhead(nullptr);
 
   std::filesystem::remove(folder / "Tile.png");
   EXPECT_THROW(texture->ToImage(), IoError);

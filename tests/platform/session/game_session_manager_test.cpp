@@ -3,6 +3,7 @@
 #include "base/date_time.h"
 #include "engine/scene/scene.h"
 #include "engine/system/application.h"
+#include "fixtures/platform/fakes.h"
 #include "platform/storage/player_prefs.h"
 #include "sdk/activity/desktop_activity.h"
 
@@ -22,6 +23,12 @@ struct GameSessions : testing::Test {
     WallClock::Set(DateTime(2021, 3, 5, 14, 7, 9, DateTimeKind::Utc));
     sdk::DesktopActivity::Install({});
   }
+  ~GameSessions() override {
+    sdk::NativeBridge::Install<sdk::ActivityPlugin>(nullptr);
+    WallClock::Reset();
+  }
+
+  FreshPreferences freshPreferences;
 
   void LeaveFor(int seconds) {
     Application::OnFocus.Raise(false);

@@ -5,6 +5,7 @@
 #include "boot/managers/manager_repository.h"
 #include "engine/scene/scene.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 #include "platform/database/database.h"
 #include "platform/music/gameplay_music_controller.h"
 #include "platform/types.h"
@@ -16,7 +17,8 @@ Sound::SoundData Variant(float seconds = 1) {
   return {std::make_shared<AudioClip>(std::vector<AudioFrame>(static_cast<size_t>(seconds * 100)), 100)};
 }
 
-class SoundTest : public testing::Test {
+// Each starts with a new device's settings, in an empty scene.
+class SoundTest : public EmptySceneTest {
  protected:
   SoundTest() {
     RegisterPlatformTypes(TypeRegistry::Global());
@@ -25,6 +27,7 @@ class SoundTest : public testing::Test {
     effect.sound = Variant();
   }
 
+  FreshPreferences freshPreferences;
   std::shared_ptr<GameMusicManager> manager;
   Ref<AudioSource> music;
   SoundDefinition effect;

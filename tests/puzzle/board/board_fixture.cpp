@@ -61,8 +61,6 @@ std::string SameRows(const std::string& key, const std::string& row) {
 }
 
 BoardTest::BoardTest() {
-  // The rules play bare pieces and no effects: nothing of the shipped content is looked for.
-  Resources::SetLibrary(std::make_shared<FolderLibrary>(std::filesystem::path("/nonexistent/content")));
   eventLog = eventManager->OnGameEvent.Subscribe([this](const GameEvent& event) { events.push_back(event); });
   Random::Generator().Seed(7);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "fixtures/engine/test_content.h"
 #include "puzzle/board/game_board.h"
 
 namespace tobrin::puzzle {
@@ -72,6 +73,8 @@ class BoardTest : public testing::Test {
   int PointsGiven() const;
   void ForgetEvents() { events.clear(); }
 
+  // The rules play bare pieces and no effects: nothing of the shipped content is looked for.
+  const InstalledLibrary noContent{NoContent()};
   std::shared_ptr<GameEventManager> eventManager = GameEventManager::CreateInstance();
   Subscription eventLog;
   std::vector<GameEvent> events;

@@ -16,9 +16,7 @@ const Vec3 kA{0, 0, -15}, kB{100, 0, -15}, kC{100, 100, -15};
 // The finger alone, with no content to draw it from.
 class TutorialFingerTest : public testing::Test {
  protected:
-  TutorialFingerTest() {
-    Resources::SetLibrary(std::make_shared<FolderLibrary>(std::filesystem::path("/nonexistent/content")));
-  }
+  const InstalledLibrary noContent{NoContent()};
 };
 
 Ref<TutorialFinger> MakeFinger() {

@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/engine/test_content.h"
 #include "fixtures/puzzle/board_types.h"
 #include "platform/assets/settings_assets.h"
 #include "puzzle/effects/effect_manager.h"
@@ -17,7 +18,7 @@ namespace tobrin::puzzle {
 namespace {
 
 TEST(EffectPool, AnEffectWithoutATemplateShowsNothingAndIsNotWaitedFor) {
-  Resources::SetLibrary(std::make_shared<FolderLibrary>(std::filesystem::path("/nonexistent/content")));
+  const InstalledLibrary noContent(NoContent());
   EffectPool& pool = EffectPool::Instance();
   EXPECT_FALSE(EffectManager::SpawnEffect("NoSuchEffect", {1, 2, 3}, 0));
   EXPECT_FALSE(EffectManager::SpawnAddMove({0, 0, 0}, 0, nullptr));
