@@ -1,4 +1,8 @@
+#include <csignal>
 #include <sstream>
+#include <thread>
+
+#include <unistd.h>
 
 #include "drive/extensions.h"
 #include "engine/input/box_collider.h"
@@ -116,6 +120,34 @@ TEST_F(Drive, TheMonkeyFailsAtADeadEnd) {
     EXPECT_THAT(FailureOf("monkey 5000"), HasSubstr(dead.failure));
     EXPECT_LT(Time::FrameCount() - start, 62 * 60);
   }
+}
+
+// SIGTERM or SIGINT, from whichever thread it reaches, stops the run at the next frame of the command that runs, or
+// while the driver waits for a line of its script; the caller then ends the game as after the last line.
+TEST_F(Drive, ASignalStopsTheScriptWhereItIs) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto signalSoon = [](int signal) {
+    Driver::StopOnSignals();
+    std::thread([signal] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      kill(getpid(), signal);
+    }).detach();
+  };
+  EXPECT_EXIT(
+      {
+        signalSoon(SIGTERM);
+        std::istringstream script("wait 0.1\nwait 36000\nwait 1");
+        std::exit(!driver.Run(script, "script") && Driver::StoppedBy() == SIGTERM ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "script:2: wait 36000\n  Stopped by SIGTERM");
+  EXPECT_EXIT(
+      {
+        int lines[2];
+        if (pipe(lines) != 0 || dup2(lines[0], STDIN_FILENO) < 0) std::exit(2);
+        signalSoon(SIGINT);
+        std::exit(!driver.Run(std::cin, "input") && Driver::StoppedBy() == SIGINT ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "input:1: stopped by SIGINT");
 }
 
 TEST_F(Drive, StopsAtTheFrameInWhichTheGameReportsAnError) {

@@ -145,6 +145,38 @@ TEST_F(MainMap, ShowsOnlyTheTilesAndElementsInReachAndClosesTheMapAboveTheHighes
   EXPECT_TRUE(shownEnd.expired()) << "the end piece's picture stays in memory far from it";
 }
 
+// A map built again, for another highest level, replaces the first whole: nothing of the first stays in the panel,
+// under the streamer or in the scene, and a tap on a dot is heard once.
+TEST_F(MainMap, ASecondInitializeReplacesTheFirstMapWhole) {
+  const HighestLevel highest(40), later(60);
+  MapStreamer& streamer = Open({640, 1136}, &highest, 9);
+  const auto made = [&] {
+    const auto cameras = std::ranges::count_if(Scene::Current().Roots(),
+                                               [](const auto& root) { return root->name == "BackgroundCamera"; });
+    return std::tuple(streamer.ScrollPanel().ScrollRoot().Children().size(), streamer.Owner().Children().size(),
+                      streamer.ScrollPanel().ScrollRoot().GetComponentsInChildren<MapSegment>(Inactive::Include).size(),
+                      cameras);
+  };
+  Step(3);
+  const auto first = made();
+  const size_t spawned = streamer.SpawnedCount();
+
+  streamer.Initialize(MapIdentifier::Main, collection, &later);
+  Step(3);
+  EXPECT_EQ(made(), first);
+  EXPECT_EQ(streamer.SpawnedCount(), spawned);
+  Vec3 dot;
+  ASSERT_TRUE(streamer.TryGetDotPosition(60, dot));
+  EXPECT_GT(streamer.TotalContentSize().y, dot.y) << "the second map ends above its own highest level";
+
+  int clicks = 0;
+  const Subscription heard = streamer.MapDotClicked.Subscribe([&](MapDotBase&) { ++clicks; });
+  const Ref<MapDotBase> shownDot = streamer.SpawnedContentRoot()->GetComponentInChildren<MapDotBase>();
+  ASSERT_TRUE(shownDot);
+  streamer.ScrollPanel().OnContentClicked.Raise(shownDot->Owner());
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(MainMap, AJumpAcrossTheMapAppliesOnlyTheNetChangeAndTheLoopedPicturesAreShared) {
   MapStreamer& streamer = Open({1136, 640}, nullptr);  // a feature map: no provider, no end piece
   Step(2);

@@ -1,9 +1,11 @@
 #include "drive/driver.h"
 
 #include <climits>
+#include <csignal>
 #include <iostream>
 
 #include <fmt/format.h>
+#include <pthread.h>
 
 #include "base/date_time.h"
 #include "base/files.h"
@@ -36,7 +38,35 @@ void AdvanceWallClock(double seconds) { WallClock::Advance({std::llround(seconds
 
 int FramesIn(double seconds) { return RoundToInt(seconds / Time::kFrame); }
 
+volatile std::sig_atomic_t stopSignal = 0;
+pthread_t mainThread;
+
+// Whichever thread the signal finds, the main thread hears of it too, so that a script read from a terminal stops
+// waiting for its next line.
+void OnStopSignal(int signal) {
+  stopSignal = signal;
+  if (!pthread_equal(pthread_self(), mainThread)) pthread_kill(mainThread, signal);
+}
+
+const char* StopSignalName() { return stopSignal == SIGINT ? "SIGINT" : "SIGTERM"; }
+
+void ThrowIfStopped() {
+  if (stopSignal) throw CommandError(fmt::format("Stopped by {}.", StopSignalName()));
+}
+
 }  // namespace
+
+void Driver::StopOnSignals() {
+  mainThread = pthread_self();
+  struct sigaction action{};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  // Without SA_RESTART, so that a read of the script returns.
+  action.sa_flags = 0;
+  for (const int signal : {SIGTERM, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+int Driver::StoppedBy() { return stopSignal; }
 
 // A real window that shows every frame, as the game's own does, for measuring what rasterising costs.
 struct Driver::Window {
@@ -99,7 +129,8 @@ void Driver::Execute(std::string_view line) {
 
 bool Driver::Run(std::istream& script, const std::string& scriptName) {
   std::string line;
-  for (int number = 1; std::getline(script, line); ++number) {
+  int number = 1;
+  for (; !stopSignal && std::getline(script, line); ++number) {
     try {
       Execute(line);
     } catch (const std::exception& error) {
@@ -107,7 +138,9 @@ bool Driver::Run(std::istream& script, const std::string& scriptName) {
       return false;
     }
   }
-  return true;
+  if (!stopSignal) return true;
+  fmt::print(stderr, "{}:{}: stopped by {} before the line was read\n", scriptName, number, StopSignalName());
+  return false;
 }
 
 void Driver::CheckForErrors() {
@@ -116,6 +149,7 @@ void Driver::CheckForErrors() {
 }
 
 void Driver::Step() {
+  ThrowIfStopped();
   if (Application::IsPaused() || Application::IsQuitting()) return SkipTime(Time::kFrame);
   AdvanceWallClock(Time::kFrame);
   stats.MeasureStep(loop);

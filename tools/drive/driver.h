@@ -46,6 +46,12 @@ class Driver : public Object {
 
   using Action = std::function<void(const Arguments&)>;
 
+  // From then on SIGTERM and SIGINT stop the run, with a window or without: the command that runs fails at its next
+  // frame, the script stops there, and the game ends as it does after the last line, saving on the way.
+  static void StopOnSignals();
+  // The signal that stopped the run, or 0.
+  static int StoppedBy();
+
   // Sets the screen, the chance and the clock, which goes on from where the data folder's last run left it.
   Driver(DriveOptions options, std::ostream& output);
   ~Driver() override;

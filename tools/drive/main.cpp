@@ -85,7 +85,10 @@ int main(int argc, char** argv) {
 
   const bool scratch = options.dataFolder.empty();
   if (scratch) options.dataFolder = MakeScratchFolder();
+  drive::Driver::StopOnSignals();
   const bool passed = Drive(options, scriptFile);
   if (scratch) std::filesystem::remove_all(options.dataFolder);
+  // As a shell reports a process that the signal ended, though this one saved first.
+  if (const int signal = drive::Driver::StoppedBy()) return 128 + signal;
   return passed ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -191,7 +191,13 @@ AlphaTexture::AlphaTexture(PixelSize size) : Texture(size), alpha(static_cast<si
   MarkChanged({0, size.height});
 }
 
-void AlphaTexture::PasteAlpha(const Image& part, int x, int y) {
+void AlphaTexture::SetImage(Image image) {
+  alpha.resize(static_cast<size_t>(image.Width()) * image.Height());
+  std::transform(image.Data(), image.Data() + alpha.size(), alpha.begin(), [](Color32 pixel) { return pixel.a; });
+  Reshape(image.Size());
+}
+
+void AlphaTexture::Paste(const Image& part, int x, int y) {
   if (part.Width() == 0 || part.Height() == 0) return;
   if (x < 0 || y < 0 || x + part.Width() > Width() || y + part.Height() > Height()) {
     throw IndexError(fmt::format("A part of {} by {} at ({}, {}) is outside a texture of {} by {}.", part.Width(),
@@ -221,9 +227,14 @@ void AlphaTexture::Clear() {
   MarkChanged({0, Height()});
 }
 
-Image AlphaTexture::ToImage() const {
-  Image image(Size());
-  std::transform(alpha.begin(), alpha.end(), image.Data(), [](uint8_t a) { return Color32{255, 255, 255, a}; });
+Image AlphaTexture::ToImage() const { return WhiteRows({0, Height()}); }
+
+Image AlphaTexture::TakeImage(Rows rows) { return WhiteRows(rows); }
+
+Image AlphaTexture::WhiteRows(Rows rows) const {
+  const std::span<const uint8_t> alphas = AlphaRows(rows);
+  Image image({Width(), rows.end - rows.first});
+  std::ranges::transform(alphas, image.Data(), [](uint8_t a) { return Color32{255, 255, 255, a}; });
   return image;
 }
 

@@ -77,9 +77,9 @@ class Texture : public Asset {
 
   // Takes over the picture and the size of a PNG or JPEG file. False, with nothing changed, when it is neither.
   bool LoadImage(std::string_view bytes);
-  void SetImage(Image image);
+  virtual void SetImage(Image image);
   // Overwrites the part whose top-left corner is (x, y).
-  void Paste(const Image& part, int x, int y);
+  virtual void Paste(const Image& part, int x, int y);
   virtual Image ToImage() const;
   // Whether every pixel of it is opaque, so that it hides what is behind it. A compressed picture is known by its
   // format; a large one that is not is not looked at, and counts as see-through.
@@ -87,7 +87,7 @@ class Texture : public Asset {
 
   // For the graphics device: the rows that changed since it last asked, and a copy of some.
   Rows TakeChangedRows() { return std::exchange(changedRows, {}); }
-  Image TakeImage(Rows rows);
+  virtual Image TakeImage(Rows rows);
   // Still compressed, it only ever changes whole.
   bool IsEncoded() const { return encoded != nullptr; }
   // The whole picture of a compressed texture readied by `ready`, or by the worker when it was decoded ahead.
@@ -160,24 +160,29 @@ class TextureLoad : public AsyncOperation {
 };
 
 // White pixels that differ only in their alpha, as a font's glyphs are: they are kept, and sent to the graphics card,
-// at one byte each, which draws them as the same white with that alpha. The base's own picture stays empty.
+// at one byte each, which draws them as the same white with that alpha. The base's own picture stays empty: a picture
+// that is set or pasted gives only its alpha, and every picture read out is white.
 class AlphaTexture : public Texture {
  public:
   explicit AlphaTexture(PixelSize size);
 
+  void SetImage(Image image) override;
   // Overwrites the part whose top-left corner is (x, y) with the alpha of `part`.
-  void PasteAlpha(const Image& part, int x, int y);
+  void Paste(const Image& part, int x, int y) override;
   // Keeps what lies within the new size at the same place; the rest is see-through.
   void Resize(PixelSize newSize);
   // All see-through.
   void Clear();
   // Straight alpha of white: what it draws.
   Image ToImage() const override;
+  Image TakeImage(Rows rows) override;
 
   // For the graphics device: the alphas of the rows, each `Width()` long, top row first.
   std::span<const uint8_t> AlphaRows(Rows rows) const;
 
  private:
+  Image WhiteRows(Rows rows) const;
+
   std::vector<uint8_t> alpha;
 };
 

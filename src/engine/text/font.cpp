@@ -100,7 +100,7 @@ Rect Font::Store(const Image& glyph) {
   while (!(shelf = FindShelf(width, height))) MakeRoom();
 
   const int left = std::exchange(shelf->usedWidth, shelf->usedWidth + width);
-  texture->PasteAlpha(glyph, left, shelf->top);
+  texture->Paste(glyph, left, shelf->top);
   return Rect::FromMinMax(Vec2(left, shelf->top), Vec2(left + glyph.Width(), shelf->top + glyph.Height()));
 }
 

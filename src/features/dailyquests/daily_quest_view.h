@@ -45,7 +45,6 @@ class DailyQuestView final : public views::UIView {
   Routine ClaimRewardCr();
   Routine UpdateAvatarPosition(bool moveAnimation);
   const std::vector<Ref<DailyQuestDot>>& Dots() const { return dots; }
-  bool IsProcessingPurchase() const { return processingPurchase; }
 
   Ref<SceneObject> dialogReadyPivot, dialogNotReadyPivot;
   Ref<UILabel> dialogNotReadyDescription;

@@ -34,7 +34,6 @@ class VipProgramNotSubscriberView final : public views::UIView {
   void ButtonCloseClicked();
   void ButtonBuyClicked();
   void ButtonShowInfoViewClicked();
-  bool IsProcessingPurchase() const { return processingPurchase; }
 
   Ref<SceneObject> pivot_locked, pivot_unlocked;
   Ref<UILabel> lockedDescriptionPart2, price, bonusDescriptionPart2Locked, bonusDescriptionPart2Unlocked,

@@ -157,12 +157,7 @@ ui::UIScrollablePanel& MapStreamer::ScrollPanel() {
 
 void MapStreamer::Initialize(MapIdentifier id, IMapStreamerCollection& mapStreamerCollection,
                              const IDataProvider* dataProvider, SpawnFilter filter) {
-  // The elements of a map built before go while the set-up that they come from is still there, and its tiles and end
-  // piece give their pictures back.
-  window.reset();
-  spawnedObjects.clear();
-  LetGoOfPictures();
-  endPiecePictures.clear();
+  TearDown();
   mapIdentifier = std::move(id);
   gameSpecificSpawnFilter = std::move(filter);
   collection = &mapStreamerCollection;
@@ -215,7 +210,7 @@ void MapStreamer::Initialize(MapIdentifier id, IMapStreamerCollection& mapStream
   spawnedContentRoot->SetLayer(Owner().Layer());
   if (runtime.spawnDynamicEndPiece && endPiece) PlaceEndPiece(*endPiece, runtime.endPieceSpawnPosition);
 
-  const Ref<SceneObject> poolHolder = SceneObject::Create("_poolRoot_" + mapIdentifier.ToString(), &Owner());
+  poolHolder = SceneObject::Create("_poolRoot_" + mapIdentifier.ToString(), &Owner());
   poolHolder->SetActive(false);
   pool = std::make_unique<MapElementPool>(poolHolder);
 
@@ -242,6 +237,37 @@ void MapStreamer::Initialize(MapIdentifier id, IMapStreamerCollection& mapStream
     backgroundCamera = SceneObject::Create("BackgroundCamera")->AddComponent<engine::Camera>();
     FiberCtrl::Pool().Run(SetUpBackground(Ref<MapStreamer>(this)), false);
   }
+}
+
+void MapStreamer::TearDown() {
+  // The elements go while the set-up that they come from is still there, and the tiles and the end piece give their
+  // pictures back.
+  if (window) window->DespawnAll();
+  window.reset();
+  spawnedObjects.clear();
+  LetGoOfPictures();
+  endPiecePictures.clear();
+  if (cachedScrollPanel) cachedScrollPanel->OnContentClicked.Remove(this);
+  screenChanged = {};
+  std::vector<Ref<SceneObject>> made = std::exchange(templateChildren, {});
+  made.insert(made.end(), {tilesRoot, spawnedContentRoot, poolHolder});
+  if (backgroundCamera) made.emplace_back(&backgroundCamera->Owner());
+  for (const Ref<SceneObject>& object : made) {
+    if (!object) continue;
+    // Out of the panel at once, so that the map built next is all that the panel finds there.
+    object->SetActive(false);
+    object->SetParent(nullptr);
+    object->Destroy();
+  }
+  tilesRoot = spawnedContentRoot = poolHolder = nullptr;
+  backgroundCamera = nullptr;
+  pool.reset();
+  freeTiles.clear();
+  tileLayout.clear();
+  tileChecker.reset();
+  keptTileChecker.reset();
+  tilesOnBackgroundLayer = false;
+  viewOwner = nullptr;
 }
 
 void MapStreamer::GenerateMapSegments() {
@@ -342,6 +368,7 @@ void MapStreamer::CopyTemplateChildren() {
     child->SetParent(SharedFrom(contentRoot).get(), Keep::Local);
     child->SetLocalPosition({at.x + half.x, at.y + half.y, at.z});
     child->SetLayerRecursively(Owner().Layer());
+    templateChildren.push_back(child);
   }
   copy->DestroyImmediate();
 }

@@ -72,8 +72,8 @@ class MapStreamer : public Component, public IMapElementHost {
   MapStreamer();
   ~MapStreamer() override;
 
-  // Builds the map once; the provider is read only during the call. Spawns nothing: the first frame does.
-  // Throws for a map without settings.
+  // Builds the map; the provider is read only during the call. Spawns nothing: the first frame does. A map built
+  // before goes first, with everything that it made. Throws for a map without settings.
   void Initialize(MapIdentifier mapIdentifier, IMapStreamerCollection& collection,
                   const IDataProvider* dataProvider = nullptr, SpawnFilter gameSpecificSpawnFilter = nullptr);
   bool IsInitialized() const { return window != nullptr; }
@@ -140,6 +140,8 @@ class MapStreamer : public Component, public IMapElementHost {
   void HideTile(Ref<MapSegment>& shown);
   // Shows or hides the tiles in reach that the panel's width brought into sight or took out of it.
   void FollowSidewaysSight();
+  // Everything that Initialize made goes: elements, tiles, copied children, the pool and the background camera.
+  void TearDown();
   void CopyTemplateChildren();
   void PlaceEndPiece(const engine::Template& endPiece, Vec2 at);
   // The end piece's pictures of their own come and go with the window as the tiles' do.
@@ -160,6 +162,8 @@ class MapStreamer : public Component, public IMapElementHost {
   Vec2 totalContentSize{0};
   SpawnFilter gameSpecificSpawnFilter;
   Ref<SceneObject> spawnedContentRoot;
+  std::vector<Ref<SceneObject>> templateChildren;  // copied from the content template
+  Ref<SceneObject> poolHolder;
   std::unique_ptr<MapElementPool> pool;
   std::map<std::string, std::shared_ptr<engine::Template>> prefabsByName;
   std::vector<bool> isDotTemplate;  // by element, whether its local template is a level dot

@@ -21,6 +21,15 @@ bool IsSingleObject(std::string_view item) { return item == kCoin || item == kUn
 
 const economy::IInventoryService* Inventory() { return ManagerRepository::Find<economy::IInventoryService>(); }
 
+Routine CountCoinsIn(Ref<CurrencyOverlay> overlay, int numCoins, Ref<SceneObject> item) {
+  if (overlay) overlay->PrepareDisplayInfo("", AmountOf(kCoin) - numCoins);
+  if (overlay && item) co_yield overlay->AnimateCoins(numCoins, item->Position(), false);
+  if (item) item->Destroy();
+  co_yield boot::FiberHelper::Wait(0.1f);
+}
+
+}  // namespace
+
 int AmountOf(std::string_view item) {
   const economy::IInventoryService* inventory = Inventory();
   return inventory ? inventory->GetAmount(item) : 0;
@@ -31,15 +40,6 @@ std::string IconOf(std::string_view item) {
   const auto metaData = inventory ? inventory->GetItemMetaData(item) : nullptr;
   return metaData ? metaData->IconSpriteName : std::string();
 }
-
-Routine CountCoinsIn(Ref<CurrencyOverlay> overlay, int numCoins, Ref<SceneObject> item) {
-  if (overlay) overlay->PrepareDisplayInfo("", AmountOf(kCoin) - numCoins);
-  if (overlay && item) co_yield overlay->AnimateCoins(numCoins, item->Position(), false);
-  if (item) item->Destroy();
-  co_yield boot::FiberHelper::Wait(0.1f);
-}
-
-}  // namespace
 
 int FlyingObjectsOf(const economy::ItemAmount& reward) {
   if (reward.Amount <= 0) return 0;

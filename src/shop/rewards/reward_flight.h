@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "boot/fibers/fiber.h"
@@ -15,6 +17,10 @@ class ParticleSystem;
 // The flight of rewards that are in the inventory already: out of a point in a fan, then one by one into the coin
 // counter. The reward screen and the live events' prize screens show their rewards this way.
 namespace tobrin::shop::Rewards {
+
+// What the inventory holds of an item, and the sprite of its icon: 0 and none without an inventory.
+int AmountOf(std::string_view item);
+std::string IconOf(std::string_view item);
 
 // One flying object for unlimited lives or coins, one for each unit of anything else; none for an amount below 1.
 int FlyingObjectsOf(const economy::ItemAmount& reward);

@@ -30,17 +30,6 @@ constexpr std::string_view kUnlimitedLives = "UnlimitedLives";
 
 economy::IInventoryService* Inventory() { return ManagerRepository::Find<economy::IInventoryService>(); }
 
-int AmountOf(std::string_view item) {
-  const economy::IInventoryService* inventory = Inventory();
-  return inventory ? inventory->GetAmount(item) : 0;
-}
-
-std::string IconOf(std::string_view item) {
-  const economy::IInventoryService* inventory = Inventory();
-  const auto metaData = inventory ? inventory->GetItemMetaData(item) : nullptr;
-  return metaData ? metaData->IconSpriteName : std::string();
-}
-
 std::string WithoutSpaces(std::string text) {
   std::erase(text, ' ');
   return text;

@@ -23,8 +23,6 @@ std::string_view ChannelOf(const Notification& notification) {
                                   : PlatformAdapterAndroid::CHANNEL_ID_UNINTRUSIVE;
 }
 
-double UnixSeconds(DateTime utc) { return static_cast<double>(utc.Ticks() - DateTime::UnixEpoch().Ticks()) / 1e7; }
-
 }  // namespace
 
 void PersistentAndroidNotification::Describe(TypeBuilder<PersistentAndroidNotification>& type) {
@@ -49,8 +47,8 @@ PlatformAdapterAndroid::PlatformAdapterAndroid(std::shared_ptr<AndroidIdStorage>
 }
 
 void PlatformAdapterAndroid::RemoveExpired() {
-  const double now = UnixSeconds(clock->UtcNow());
-  std::erase_if(entries, [&](const auto& entry) { return UnixSeconds(entry.FireTime) < now; });
+  const DateTime now = clock->UtcNow();
+  std::erase_if(entries, [&](const auto& entry) { return entry.FireTime < now; });
   Save();
 }
 

@@ -24,8 +24,8 @@ NotificationRepository::NotificationRepository(std::shared_ptr<NotificationStora
     : storage(std::move(storage)), clock(std::move(clock)), notifications(this->storage->Load()) {}
 
 void NotificationRepository::RemoveExpired() {
-  const double now = UnixSeconds(clock->UtcNow());
-  std::erase_if(notifications, [&](const Notification& held) { return UnixSeconds(held.UtcWhen) < now; });
+  const DateTime now = clock->UtcNow();
+  std::erase_if(notifications, [&](const Notification& held) { return held.UtcWhen < now; });
   storage->Save(notifications);
 }
 

@@ -192,12 +192,12 @@ Image WhiteAlphas(PixelSize size, int seed) {
 
 // One byte a pixel on the card and in memory, drawn as the same premultiplied white: what the picture in full colour
 // shows, in the shaders that draw text, whole and small through its mipmaps, after a few rows change and after it
-// grows.
+// grows. What a texture offers, it does as one in full colour would.
 TEST_F(Pixels, AnAlphaTextureDrawsWhatItsPictureInFullColourWould) {
   const PixelSize size{31, 24};
   const auto alphas = std::make_shared<AlphaTexture>(size);
   const auto colours = std::make_shared<Texture>(WhiteAlphas(size, 0));
-  alphas->PasteAlpha(WhiteAlphas(size, 0), 0, 0);
+  alphas->Paste(WhiteAlphas(size, 0), 0, 0);
   EXPECT_EQ(alphas->ToImage(), colours->ToImage());
   EXPECT_FALSE(alphas->IsOpaque());
   alphas->mipmaps = colours->mipmaps = true;
@@ -219,9 +219,11 @@ TEST_F(Pixels, AnAlphaTextureDrawsWhatItsPictureInFullColourWould) {
   };
   drawTheSame("new");
 
-  alphas->PasteAlpha(WhiteAlphas({12, 5}, 99), 3, 17);
-  colours->Paste(WhiteAlphas({12, 5}, 99), 3, 17);
+  for (Texture* texture : {static_cast<Texture*>(alphas.get()), colours.get()}) {
+    texture->Paste(WhiteAlphas({12, 5}, 99), 3, 17);
+  }
   EXPECT_EQ(alphas->ToImage(), colours->ToImage());
+  EXPECT_EQ(alphas->TakeImage({17, 22}), colours->TakeImage({17, 22}));
   drawTheSame("changed");
 
   alphas->Resize({62, 24});
@@ -232,9 +234,17 @@ TEST_F(Pixels, AnAlphaTextureDrawsWhatItsPictureInFullColourWould) {
   EXPECT_EQ(alphas->ToImage(), colours->ToImage());
   drawTheSame("grown");
 
+  const std::string picture = WhiteAlphas({20, 9}, 5).EncodePng();
+  for (Texture* texture : {static_cast<Texture*>(alphas.get()), colours.get()}) {
+    ASSERT_TRUE(texture->LoadImage(picture));
+  }
+  EXPECT_EQ(alphas->Size(), (PixelSize{20, 9}));
+  EXPECT_EQ(alphas->ToImage(), colours->ToImage());
+  drawTheSame("loaded");
+
   alphas->Clear();
-  EXPECT_EQ(alphas->ToImage(), Image({62, 24}, {255, 255, 255, 0}));
-  EXPECT_THROW(alphas->PasteAlpha(WhiteAlphas({4, 4}, 0), 60, 0), IndexError);
+  EXPECT_EQ(alphas->ToImage(), Image({20, 9}, {255, 255, 255, 0}));
+  EXPECT_THROW(alphas->Paste(WhiteAlphas({4, 4}, 0), 18, 0), IndexError);
 }
 
 // A picture loaded long before it shows waits packed until it is asked for or drawn; once the card has it, no unpacked
