@@ -7,6 +7,7 @@
 
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include "base/diagnostics.h"
 #include "base/text.h"
@@ -20,6 +21,10 @@ namespace {
 
 // Smaller mipmaps would blend a sprite with its neighbours across the four pixels between them in an atlas.
 constexpr int kSmallestMipmap = 2;
+// Once this much of the textures goes at once, as when a screen or a map tile lets go of its pictures, the allocator is
+// asked to give back the free pages that it keeps, which the resident memory counts. A software driver keeps the
+// textures themselves in the game's memory too.
+constexpr size_t kTrimAfterBytes = size_t{4} << 20;
 
 void Attach(GLuint program, GLenum kind, const std::string& text) {
   const char* source = text.c_str();
@@ -239,14 +244,17 @@ Image GlDevice::Capture(const DrawList& list, Uploads uploads) {
   return image;
 }
 
+size_t GlDevice::Uploaded::Bytes() const {
+  size_t bytes = 0;
+  for (int level = 0; level < LevelCount(size, mipmaps); ++level) {
+    bytes += bytesPerPixel * std::max(1, size.width >> level) * std::max(1, size.height >> level);
+  }
+  return bytes;
+}
+
 size_t GlDevice::TextureBytes() const {
   size_t bytes = 0;
-  for (const Uploaded& copy : std::views::values(uploaded)) {
-    const int levels = LevelCount(copy.size, copy.mipmaps);
-    for (int level = 0; level < levels; ++level) {
-      bytes += copy.bytesPerPixel * std::max(1, copy.size.width >> level) * std::max(1, copy.size.height >> level);
-    }
-  }
+  for (const Uploaded& copy : std::views::values(uploaded)) bytes += copy.Bytes();
   return bytes;
 }
 
@@ -256,12 +264,15 @@ bool GlDevice::HasWhole(const Texture& texture) const {
 }
 
 void GlDevice::ForgetReleasedTextures() {
-  std::erase_if(uploaded, [](const auto& entry) {
+  size_t released = 0;
+  std::erase_if(uploaded, [&](const auto& entry) {
     if (!entry.second.texture.expired()) return false;
     glDeleteTextures(1, &entry.second.name);
+    released += entry.second.Bytes();
     return true;
   });
   std::erase_if(inBands, [&](const Texture* texture) { return !uploaded.contains(texture); });
+  if (released >= kTrimAfterBytes) malloc_trim(0);
 }
 
 void GlDevice::UpdateTextures(const DrawList& list, Uploads uploads) {

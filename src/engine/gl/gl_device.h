@@ -41,7 +41,9 @@ class GlDevice {
   explicit GlDevice(Strategy strategy = BestStrategy(), size_t bandBytesPerFrame = kBandBytesPerFrame);
 
   // A compressed texture's picture as the card takes it: alpha multiplied in, the bottom row first, and its mipmaps.
-  // Needs no context, so a worker can do it as soon as the picture is unpacked.
+  // Needs no context, so a worker can do it as soon as the picture is unpacked. The whole picture goes too: art drawn
+  // at half its size, as in a phone-sized window, is sampled with the shader's sharpening (`kSharpen`) at a level of
+  // detail of 0.4, six tenths of it from the whole picture.
   static Texture::Levels ReadyForCard(Image image);
 
   // Into the window, with the list's bottom-left corner at the given pixel and black all round. Both throw
@@ -73,6 +75,9 @@ class GlDevice {
       std::shared_ptr<Texture> standIn;
     };
     std::optional<Bands> bands;
+
+    // What it takes on the card, mipmaps included.
+    size_t Bytes() const;
   };
 
   void ForgetReleasedTextures();
