@@ -81,8 +81,12 @@ std::string StringFormatter::FormatDetailedHours(int totalSeconds) {
   if (minutes == 0) return hours > 0 ? ToText(hours) + L::Get("h") : "";
   const std::string minutesUnit = L::Get("m");
   if (hours == 0) return ToText(minutes) + minutesUnit;
-  // A language that sets its units apart from their numbers sets the minutes apart from the hours too: "1 Std. 30 Min."
-  const std::string_view between = minutesUnit.starts_with(' ') ? " " : "";
+  // A language that sets its units apart from their numbers sets the minutes apart from the hours too, with the same
+  // space: "1 Std. 30 Min."
+  std::string_view afterSpace = minutesUnit;
+  const bool spaced = !afterSpace.empty() && IsWhiteSpace(TakeCodePoint(afterSpace));
+  const std::string_view between =
+      spaced ? std::string_view(minutesUnit).substr(0, minutesUnit.size() - afterSpace.size()) : "";
   return fmt::format("{}{}{}{}{}", hours, L::Get("h"), between, minutes, minutesUnit);
 }
 

@@ -39,7 +39,8 @@ TEST(ShippedTranslations, TheTextsOfTheStockViewsAreTranslated) {
   EXPECT_FALSE(loader.TryLoadTranslations(LanguageCode::FR));
 }
 
-// Durations read as each language abbreviates its units: German "Std.", not the "h" of English.
+// Durations read as each language abbreviates its units: German "Std.", not the "h" of English, kept on one line with
+// its number.
 TEST(ShippedTranslations, DurationsAreWrittenWithEachLanguagesUnits) {
   TestContent::Install();
   using enum TimeFormatOptions;
@@ -48,9 +49,11 @@ TEST(ShippedTranslations, DurationsAreWrittenWithEachLanguagesUnits) {
     std::string_view hour, hoursAndMinutes, halfHour, dayAndHours, days;
   } cases[] = {
       {LanguageCode::EN, "1h", "3h25m", "30m", "1d 2h", "2 days"},
-      {LanguageCode::DE, "1 Std.", "3 Std. 25 Min.", "30 Min.", "1 T. 2 Std.", "2 Tage"},
+      {LanguageCode::DE, "1\u00A0Std.", "3\u00A0Std.\u00A025\u00A0Min.", "30\u00A0Min.", "1\u00A0T. 2\u00A0Std.",
+       "2 Tage"},
       {LanguageCode::JA, "1時間", "3時間25分", "30分", "1日 2時間", "2日"},
-      {LanguageCode::PL, "1 godz.", "3 godz. 25 min", "30 min", "1 dz. 2 godz.", "2 dni"},
+      {LanguageCode::PL, "1\u00A0godz.", "3\u00A0godz.\u00A025\u00A0min", "30\u00A0min", "1\u00A0dz. 2\u00A0godz.",
+       "2 dni"},
   };
   for (const auto& [language, hour, hoursAndMinutes, halfHour, dayAndHours, days] : cases) {
     SpeakShipped(language);
