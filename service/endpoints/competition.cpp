@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/hash.h"
 #include "service/endpoints/endpoints.h"
 
 namespace tobrin::service::competition {
@@ -17,6 +18,22 @@ constexpr int kDefaultReleasedLevels = 100;
 // A final result that a device was presented is presented to it again for this long, since a cut answer, a time-out
 // or a kill may have kept the first answer from it; later it is PreviouslyPresented.
 constexpr int64_t kPresentAgainFor = kDay;
+// The game names a player who has no account by the first names of its own table (of this many), picked by a hash of
+// the player's device.
+constexpr int kSubstituteNames = 199;
+
+int SubstituteNameOf(std::string_view device) { return std::abs(StringHash(device) % kSubstituteNames); }
+
+// A stand-in opponent's device, which the game does not name as it names anyone in `taken`: the first of a row of ids
+// made from the opponent's name whose substitute name is free.
+std::string OpponentDevice(const Service& service, const std::string& name, std::vector<int>& taken) {
+  for (int attempt = 0;; ++attempt) {
+    std::string device = service.StandInId(attempt == 0 ? name : fmt::format("{} #{}", name, attempt));
+    if (std::ranges::find(taken, SubstituteNameOf(device)) != taken.end() && attempt < kSubstituteNames) continue;
+    taken.push_back(SubstituteNameOf(device));
+    return device;
+  }
+}
 
 Entry EntryOf(const Hashtable& row) {
   Entry entry{.row = row["rowid"].AsLong(),
@@ -207,11 +224,12 @@ Entry Join(Call& call, const Rules& rules, const std::string& featureId, int lev
             .AsLong();
     InsertEntry(call, rules, featureId, group, call.deviceId, user, level, now, endsAt, std::nullopt);
     const int released = ReleasedLevels(call.service);
+    std::vector<int> names{SubstituteNameOf(call.deviceId)};
     for (int opponent = 1; opponent < rules.groupSize; ++opponent) {
       const std::string name = fmt::format("{} {} {} {}", rules.type, featureId, group, opponent);
       const int64_t seed = call.service.StandInSeed(name);
       base::RandomGenerator placing(seed + 1);
-      InsertEntry(call, rules, featureId, group, call.service.StandInId(name), "",
+      InsertEntry(call, rules, featureId, group, OpponentDevice(call.service, name, names), "",
                   rules.startLevel(placing, level, released), now, endsAt, seed);
     }
   }

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "base/hash.h"
 #include "base/random.h"
 #include "fixtures/base/fixtures.h"
 #include "service/database.h"
@@ -219,6 +220,18 @@ TEST_F(CompetitionEndpoints, TheStandingIsBestFirstAndShowsOnlyWhatOthersMaySee)
   }
   EXPECT_EQ(opponents.size(), 8u);
   EXPECT_THAT(opponents, Each(Not("")));
+}
+
+// The game names an opponent by a hash of its device, so the devices of one group are chosen to give different names.
+TEST_F(CompetitionEndpoints, NoGroupHasTwoOpponentsOfOneSubstituteName) {
+  for (int level = 10; level < 70; ++level) {
+    Phone player = NewPhone(fmt::format("dash-{}", level));
+    const JsonValue joined = player.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", level}});
+    ASSERT_EQ(joined["returnCode"].AsInt(), 0);
+    std::set<int> names;
+    for (const std::string& device : Devices(joined)) names.insert(std::abs(StringHash(device) % 199));
+    EXPECT_EQ(names.size(), Devices(joined).size()) << "at level " << level;
+  }
 }
 
 // Presented once, and again to the same device for a day, since the first answer may never have reached it.

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "engine/input/screen_keyboard.h"
 #include "engine/render/screen.h"
+#include "engine/system/system_language.h"
 
 namespace tobrin::engine {
 namespace {
@@ -114,6 +115,17 @@ void DrawSheet(Gui& gui, const std::shared_ptr<Sheet> sheet) {
   if (sheet->onAnswer) sheet->onAnswer(clicked);
 }
 
+// The done key speaks the phone's language, as the phone's own keyboard does.
+std::string_view DoneKeyTitle() {
+  static const SystemLanguage language = CurrentSystemLanguage();
+  switch (language) {
+    case SystemLanguage::German: return "Fertig";
+    case SystemLanguage::Japanese: return "完了";
+    case SystemLanguage::Polish: return "Gotowe";
+    default: return "Done";
+  }
+}
+
 void DrawKeyboard(Gui& gui, ScreenKeyboard& keyboard) {
   keyboard.Type(Input::Claimed().typed);
   const float unit = Gui::Scale(), gap = kGap * unit;
@@ -132,7 +144,7 @@ void DrawKeyboard(Gui& gui, ScreenKeyboard& keyboard) {
   gui.Label({2 * gap, bar.y + gap, textWidth, height}, tail + (caret ? "|" : " "), style);
 
   const Rect done{bar.XMax() - gap - button.x, bar.YMax() - gap - button.y, button.x, button.y};
-  if (gui.Button(done, "Done", Gui::Emphasis::Primary)) keyboard.status = ScreenKeyboard::Status::Done;
+  if (gui.Button(done, DoneKeyTitle(), Gui::Emphasis::Primary)) keyboard.status = ScreenKeyboard::Status::Done;
   if (BackWasPressed()) keyboard.status = ScreenKeyboard::Status::Canceled;
 }
 

@@ -81,16 +81,23 @@ const std::vector<std::shared_ptr<FontFace>>& Font::Faces() {
 }
 
 std::optional<CharacterInfo> Font::Rasterize(char32_t character, int pixelSize, float strokePixels) {
+  std::optional<FontFace::Glyph> glyph;
   for (const auto& candidate : Faces()) {
-    const auto glyph = candidate->Render(character, pixelSize, strokePixels);
-    if (!glyph) continue;
-    const Rect stored = glyph->image.Width() > 0 ? Store(glyph->image) : Rect{};
-    return CharacterInfo{.size = pixelSize,
-                         .advance = glyph->advance,
-                         .box = {glyph->bottomLeft.x, glyph->bottomLeft.y, stored.width, stored.height},
-                         .uv = stored};
+    if ((glyph = candidate->Render(character, pixelSize, strokePixels))) break;
   }
-  return std::nullopt;
+  if (!glyph) {
+    if (!symbolFace) {
+      const auto file = FindInstalledFont(kSymbolFace);
+      symbolFace = file ? FontFace::Open(*file) : nullptr;
+    }
+    if (*symbolFace) glyph = (*symbolFace)->Render(character, pixelSize, strokePixels);
+  }
+  if (!glyph) return std::nullopt;
+  const Rect stored = glyph->image.Width() > 0 ? Store(glyph->image) : Rect{};
+  return CharacterInfo{.size = pixelSize,
+                       .advance = glyph->advance,
+                       .box = {glyph->bottomLeft.x, glyph->bottomLeft.y, stored.width, stored.height},
+                       .uv = stored};
 }
 
 Rect Font::Store(const Image& glyph) {

@@ -58,6 +58,9 @@ class Font : public Asset {
   // File names of installed fonts. They are opened at first use, when a missing `face` throws IoError.
   std::string face;
   std::string fallbackFace = "DejaVuSans-Bold.ttf";
+  // For the symbols and emoji that neither face has, such as the star and the present of a notification's text. It is
+  // opened only when such a character is first asked for.
+  static constexpr std::string_view kSymbolFace = "Symbola_hint.ttf";
   int fontSize = 64;
 
  private:
@@ -73,6 +76,7 @@ class Font : public Asset {
   void MakeRoom();
 
   std::vector<std::shared_ptr<FontFace>> faces;
+  std::optional<std::shared_ptr<FontFace>> symbolFace;  // empty until asked for; null when it is not installed
   std::shared_ptr<AlphaTexture> texture;
   std::vector<Shelf> shelves;
   // By stroke, size and character. Here `uv` is in pixels from the texture's top, so that it stays true as that grows.

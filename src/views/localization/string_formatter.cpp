@@ -78,7 +78,16 @@ std::string StringFormatter::FormatSecondsAsColumnSeparated(int totalSeconds, st
 
 std::string StringFormatter::FormatDetailedHours(int totalSeconds) {
   const int hours = totalSeconds / kHour, minutes = totalSeconds % kHour / kMinute;
-  return (hours > 0 ? ToText(hours) + L::Get("h") : "") + (minutes > 0 ? ToText(minutes) + L::Get("m") : "");
+  if (minutes == 0) return hours > 0 ? ToText(hours) + L::Get("h") : "";
+  const std::string minutesUnit = L::Get("m");
+  if (hours == 0) return ToText(minutes) + minutesUnit;
+  // A language that sets its units apart from their numbers sets the minutes apart from the hours too, with the same
+  // space: "1 Std. 30 Min."
+  std::string_view afterSpace = minutesUnit;
+  const bool spaced = !afterSpace.empty() && IsWhiteSpace(TakeCodePoint(afterSpace));
+  const std::string_view between =
+      spaced ? std::string_view(minutesUnit).substr(0, minutesUnit.size() - afterSpace.size()) : "";
+  return fmt::format("{}{}{}{}{}", hours, L::Get("h"), between, minutes, minutesUnit);
 }
 
 }  // namespace tobrin::views

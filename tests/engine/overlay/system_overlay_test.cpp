@@ -1,5 +1,7 @@
 #include "engine/overlay/system_overlay.h"
 
+#include <cstdlib>
+
 #include "engine/input/screen_keyboard.h"
 #include "engine/text/font_face.h"
 #include "fixtures/engine/frame_fixture.h"
@@ -78,6 +80,16 @@ TEST_F(Overlay, TheKeyboardEditsByCharacter) {
   EXPECT_EQ(Input::InputString(), "");
   Tap(PlaceOf("Done"));
   EXPECT_EQ(keyboard->text, "Zoé S");
+  EXPECT_EQ(keyboard->status, ScreenKeyboard::Status::Done);
+}
+
+// As a phone's keyboard, its done key speaks the system's language.
+TEST_F(Overlay, TheKeyboardsDoneKeySpeaksTheSystemsLanguage) {
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  const auto keyboard = ScreenKeyboard::Open("Hallo");
+  Step();
+  Screenshot();
+  Tap(PlaceOf("Fertig"));
   EXPECT_EQ(keyboard->status, ScreenKeyboard::Status::Done);
 }
 

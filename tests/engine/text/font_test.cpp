@@ -36,9 +36,11 @@ TEST(Font, AGlyphSurvivesTheTextureGrowingAndStartingAfresh) {
   EXPECT_EQ(font.MainTexture()->Size(), (PixelSize{2048, 2048}));
 }
 
-TEST(Font, FallsBackOnItsSecondFace) {
+// Then on the symbols' face, for the star and the present that notifications carry.
+TEST(Font, FallsBackOnItsSecondFaceAndThenOnTheSymbols) {
   Font font;
   EXPECT_TRUE(font.GetCharacterInfo(U'Ж', 32));
+  for (const char32_t symbol : {U'⭐', U'🎁'}) EXPECT_GT(font.GetCharacterInfo(symbol, 32).value().uv.width, 0);
   EXPECT_FALSE(font.GetCharacterInfo(0x10FFFD, 32));
   EXPECT_GT(font.GetCharacterInfo(' ', 32).value().advance, 0);
   EXPECT_THROW(Font("Missing.otf").LineHeight(), IoError);

@@ -11,6 +11,17 @@
 namespace tobrin::views {
 namespace {
 
+// The game's own tables in that language, as the boot loads them.
+void SpeakShipped(LanguageCode language) {
+  LanguageFormatterPicker formatters;
+  formatters.AddFormatter(std::make_shared<JapaneseWordWrappingFormatter>());
+  auto runtime = std::make_shared<LocalizationRuntime>(TranslationLoader(std::make_shared<ResourceLoader>()),
+                                                       std::make_shared<LanguageDevice>(language), StringFormatter(),
+                                                       std::move(formatters));
+  runtime->LoadBestFittingTranslations();
+  L::SetRuntime(runtime);
+}
+
 // The bake collects the texts of the game's templates and code, in one order for every language.
 TEST(ShippedTranslations, TheTextsOfTheStockViewsAreTranslated) {
   TestContent::Install();
@@ -28,6 +39,58 @@ TEST(ShippedTranslations, TheTextsOfTheStockViewsAreTranslated) {
   EXPECT_FALSE(loader.TryLoadTranslations(LanguageCode::FR));
 }
 
+// Durations read as each language abbreviates its units: German "Std.", not the "h" of English, kept on one line with
+// its number.
+TEST(ShippedTranslations, DurationsAreWrittenWithEachLanguagesUnits) {
+  TestContent::Install();
+  using enum TimeFormatOptions;
+  const struct {
+    LanguageCode language;
+    std::string_view hour, hoursAndMinutes, halfHour, dayAndHours, days;
+  } cases[] = {
+      {LanguageCode::EN, "1h", "3h25m", "30m", "1d 2h", "2 days"},
+      {LanguageCode::DE, "1\u00A0Std.", "3\u00A0Std.\u00A025\u00A0Min.", "30\u00A0Min.", "1\u00A0T. 2\u00A0Std.",
+       "2 Tage"},
+      {LanguageCode::JA, "1時間", "3時間25分", "30分", "1日 2時間", "2日"},
+      {LanguageCode::PL, "1\u00A0godz.", "3\u00A0godz.\u00A025\u00A0min", "30\u00A0min", "1\u00A0dz. 2\u00A0godz.",
+       "2 dni"},
+  };
+  for (const auto& [language, hour, hoursAndMinutes, halfHour, dayAndHours, days] : cases) {
+    SpeakShipped(language);
+    const auto format = [](int seconds, TimeFormatOptions options) {
+      return Replace(L::FormatSecondsAsColumnSeparated(seconds, "", options), "\r", "");
+    };
+    EXPECT_EQ(format(3600, DetailedHoursFormatting), hour);
+    EXPECT_EQ(format(12300, DetailedHoursFormatting), hoursAndMinutes);
+    EXPECT_EQ(format(1800, DetailedHoursFormatting), halfHour);
+    EXPECT_EQ(format(93600, DetailedDaysFormatting), dayAndHours);
+    EXPECT_EQ(format(172800, None), days);
+  }
+  L::SetRuntime(nullptr);
+}
+
+// A katakana word never breaks across two lines, in any Japanese text that the game ships.
+TEST(ShippedTranslations, NoJapaneseTextBreaksInsideAKatakanaWord) {
+  TestContent::Install();
+  const std::optional<TranslationStore> store =
+      TranslationLoader(std::make_shared<ResourceLoader>()).TryLoadTranslations(LanguageCode::JA);
+  ASSERT_TRUE(store);
+  const JapaneseWordWrappingFormatter japanese;
+  const auto isKatakana = [](char32_t c) { return (c >= U'ァ' && c <= U'ヺ') || (c >= U'ー' && c <= U'ヿ'); };
+  size_t texts = 0;
+  for (const auto& [language, table] : *store) {
+    for (const auto& [key, text] : table) {
+      const std::u32string marked = ToCodePoints(japanese.ApplyFormatting(text));
+      for (size_t at = 1; at + 1 < marked.size(); ++at) {
+        EXPECT_FALSE(marked[at] == U'\r' && isKatakana(marked[at - 1]) && isKatakana(marked[at + 1]))
+            << Replace(ToUtf8(marked), "\r", "/");
+      }
+      ++texts;
+    }
+  }
+  EXPECT_GT(texts, 500u);
+}
+
 // A support backup's date reads as each language writes a date, names and all: a Polish month in its genitive. The
 // half hour would show in a German month's "m" if the names went in before the numbers.
 TEST(ShippedTranslations, ALongDateIsWrittenInThePlayersLanguage) {
@@ -38,13 +101,7 @@ TEST(ShippedTranslations, ALongDateIsWrittenInThePlayersLanguage) {
                                        {LanguageCode::DE, "Sonntag, 20. Dezember 2026"},
                                        {LanguageCode::JA, "2026年12月20日 日曜日"},
                                        {LanguageCode::PL, "niedziela, 20 grudnia 2026"}}) {
-    LanguageFormatterPicker formatters;
-    formatters.AddFormatter(std::make_shared<JapaneseWordWrappingFormatter>());
-    auto runtime = std::make_shared<LocalizationRuntime>(TranslationLoader(std::make_shared<ResourceLoader>()),
-                                                         std::make_shared<LanguageDevice>(language), StringFormatter(),
-                                                         std::move(formatters));
-    runtime->LoadBestFittingTranslations();
-    L::SetRuntime(runtime);
+    SpeakShipped(language);
     // Japanese carries the marks at which its lines may break.
     EXPECT_EQ(Replace(L::FormatDateTimeAsLongDate(date), "\r", ""), text) << static_cast<int>(language);
   }
