@@ -115,9 +115,15 @@ void DrawSheet(Gui& gui, const std::shared_ptr<Sheet> sheet) {
   if (sheet->onAnswer) sheet->onAnswer(clicked);
 }
 
-// The done key speaks the phone's language, as the phone's own keyboard does.
-std::string_view DoneKeyTitle() {
-  static const SystemLanguage language = CurrentSystemLanguage();
+// The done key speaks the phone's language, as the phone's own keyboard does. The language is read once for each
+// keyboard that opens, not in every frame that draws it.
+std::string_view DoneKeyTitle(const std::shared_ptr<ScreenKeyboard>& keyboard) {
+  static std::weak_ptr<ScreenKeyboard> readFor;
+  static SystemLanguage language = SystemLanguage::Unknown;
+  if (readFor.lock() != keyboard) {
+    readFor = keyboard;
+    language = CurrentSystemLanguage();
+  }
   switch (language) {
     case SystemLanguage::German: return "Fertig";
     case SystemLanguage::Japanese: return "完了";
@@ -126,7 +132,8 @@ std::string_view DoneKeyTitle() {
   }
 }
 
-void DrawKeyboard(Gui& gui, ScreenKeyboard& keyboard) {
+void DrawKeyboard(Gui& gui, const std::shared_ptr<ScreenKeyboard>& opened) {
+  ScreenKeyboard& keyboard = *opened;
   keyboard.Type(Input::Claimed().typed);
   const float unit = Gui::Scale(), gap = kGap * unit;
   const Vec2 button = Vec2(76, kButtonHeight) * unit;
@@ -144,7 +151,7 @@ void DrawKeyboard(Gui& gui, ScreenKeyboard& keyboard) {
   gui.Label({2 * gap, bar.y + gap, textWidth, height}, tail + (caret ? "|" : " "), style);
 
   const Rect done{bar.XMax() - gap - button.x, bar.YMax() - gap - button.y, button.x, button.y};
-  if (gui.Button(done, DoneKeyTitle(), Gui::Emphasis::Primary)) keyboard.status = ScreenKeyboard::Status::Done;
+  if (gui.Button(done, DoneKeyTitle(opened), Gui::Emphasis::Primary)) keyboard.status = ScreenKeyboard::Status::Done;
   if (BackWasPressed()) keyboard.status = ScreenKeyboard::Status::Canceled;
 }
 
@@ -174,7 +181,7 @@ void SystemOverlay::Draw(DrawList& list) {
     if (const auto sheet = CurrentSheet()) {
       DrawSheet(gui, sheet);
     } else if (const auto keyboard = ScreenKeyboard::Current()) {
-      DrawKeyboard(gui, *keyboard);
+      DrawKeyboard(gui, keyboard);
     }
   });
 }

@@ -11,7 +11,6 @@ constexpr int kMinEastAsiaCharacterLineLength = 4;
 
 struct BreakRules {
   std::u32string_view forbiddenLineStart, forbiddenLineEnd, forbiddenSplit;
-  bool keepsKatakanaWords = false;
 };
 
 constexpr BreakRules kJapanese{
@@ -19,8 +18,7 @@ constexpr BreakRules kJapanese{
         U")]｝〕〉》」』】〙〗〟’\"｠»ヽヾーァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎゕゖㇰ"
         U"ㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々〻‐゠–〜?？!！‼⁇⁈⁉・、:;,。.",
     .forbiddenLineEnd = U"([｛〔〈《「『【〘〖〝‘\"｟«",
-    .forbiddenSplit = U"—ー…‥〳〴〵",
-    .keepsKatakanaWords = true};
+    .forbiddenSplit = U"—ー…‥〳〴〵"};
 
 constexpr BreakRules kChinese{
     .forbiddenLineStart = U"!%),.:;?]}¢°·’'\"†‡›℃∶、。〃〆〕〗〞﹚﹜！＂％＇），．：；？］｝～",
@@ -29,18 +27,10 @@ constexpr BreakRules kChinese{
 
 bool IsIn(std::u32string_view set, char32_t character) { return set.find(character) != set.npos; }
 
-// The letters of a word borrowed into Japanese, with its long mark and small kana, full or half width. The middle dot
-// between two such words is not one of them, so a line may break after it.
-bool IsKatakana(char32_t character) {
-  return (character >= U'ァ' && character <= U'ヺ') || (character >= U'ー' && character <= U'ヿ') ||
-         (character >= U'ㇰ' && character <= U'ㇿ') || (character >= U'ｦ' && character <= U'ﾟ');
-}
-
 // `rest` starts with the character after which the line would break.
 bool MayBreak(std::u32string_view rest, const BreakRules& rules) {
   if (rest[0] < 0x80 || IsIn(rules.forbiddenLineEnd, rest[0])) return false;
   if (rest.size() == 1) return true;
-  if (rules.keepsKatakanaWords && IsKatakana(rest[0]) && IsKatakana(rest[1])) return false;
   return !(IsIn(rules.forbiddenLineStart, rest[1]) || IsIn(rules.forbiddenSplit, rest[0]) ||
            IsIn(rules.forbiddenSplit, rest[1]));
 }

@@ -1,6 +1,8 @@
 #include "engine/overlay/system_overlay.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/input/screen_keyboard.h"
 #include "engine/text/font_face.h"
@@ -83,14 +85,23 @@ TEST_F(Overlay, TheKeyboardEditsByCharacter) {
   EXPECT_EQ(keyboard->status, ScreenKeyboard::Status::Done);
 }
 
-// As a phone's keyboard, its done key speaks the system's language.
+// As a phone's keyboard, its done key speaks the system's language: the language of the day that it opens.
 TEST_F(Overlay, TheKeyboardsDoneKeySpeaksTheSystemsLanguage) {
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
-  const auto keyboard = ScreenKeyboard::Open("Hallo");
-  Step();
-  Screenshot();
-  Tap(PlaceOf("Fertig"));
-  EXPECT_EQ(keyboard->status, ScreenKeyboard::Status::Done);
+  const char* const before = getenv("LC_ALL");
+  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+  for (const auto& [locale, done] : {std::pair{"de_DE.UTF-8", "Fertig"}, {"pl_PL.UTF-8", "Gotowe"}}) {
+    setenv("LC_ALL", locale, 1);
+    const auto keyboard = ScreenKeyboard::Open("Hallo");
+    Step();
+    Screenshot();
+    Tap(PlaceOf(done));
+    EXPECT_EQ(keyboard->status, ScreenKeyboard::Status::Done) << locale;
+  }
+  if (kept) {
+    setenv("LC_ALL", kept->c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 }  // namespace

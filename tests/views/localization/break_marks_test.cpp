@@ -21,19 +21,5 @@ TEST(BreakMarks, JapaneseIsMarkedBetweenWholeCharactersOnly) {
   EXPECT_EQ(quoted.find("「\r"), std::string::npos);
 }
 
-// A word in katakana stays on one line, its long mark and small kana with it; a middle dot between two such words, or
-// the kana after one, lets the line break.
-TEST(BreakMarks, JapaneseKeepsAKatakanaWordWhole) {
-  const JapaneseWordWrappingFormatter japanese;
-  for (const auto& [text, marked] : {
-           std::pair{"進行状況をクラウドに保存", "進行状況\rをクラウド\rに保存"},
-           {"トーナメントライフをほしがっています", "トーナメントライフ\rをほしがっ\rています\r"},
-           {"スナック・チャンピオン", "スナック・\rチャンピオン\r"},
-           {"ｸﾗｳﾄﾞに保存", "ｸﾗｳﾄﾞ\rに保存"},
-       }) {
-    EXPECT_EQ(japanese.ApplyFormatting(text), marked) << text;
-  }
-}
-
 }  // namespace
 }  // namespace tobrin::views

@@ -69,28 +69,6 @@ TEST(ShippedTranslations, DurationsAreWrittenWithEachLanguagesUnits) {
   L::SetRuntime(nullptr);
 }
 
-// A katakana word never breaks across two lines, in any Japanese text that the game ships.
-TEST(ShippedTranslations, NoJapaneseTextBreaksInsideAKatakanaWord) {
-  TestContent::Install();
-  const std::optional<TranslationStore> store =
-      TranslationLoader(std::make_shared<ResourceLoader>()).TryLoadTranslations(LanguageCode::JA);
-  ASSERT_TRUE(store);
-  const JapaneseWordWrappingFormatter japanese;
-  const auto isKatakana = [](char32_t c) { return (c >= U'ァ' && c <= U'ヺ') || (c >= U'ー' && c <= U'ヿ'); };
-  size_t texts = 0;
-  for (const auto& [language, table] : *store) {
-    for (const auto& [key, text] : table) {
-      const std::u32string marked = ToCodePoints(japanese.ApplyFormatting(text));
-      for (size_t at = 1; at + 1 < marked.size(); ++at) {
-        EXPECT_FALSE(marked[at] == U'\r' && isKatakana(marked[at - 1]) && isKatakana(marked[at + 1]))
-            << Replace(ToUtf8(marked), "\r", "/");
-      }
-      ++texts;
-    }
-  }
-  EXPECT_GT(texts, 500u);
-}
-
 // A support backup's date reads as each language writes a date, names and all: a Polish month in its genitive. The
 // half hour would show in a German month's "m" if the names went in before the numbers.
 TEST(ShippedTranslations, ALongDateIsWrittenInThePlayersLanguage) {
