@@ -52,7 +52,11 @@ struct CrashTest : Test {
     plugin->SetUserId("device-7");
     reporter->Start();
   }
-  ~CrashTest() override { Application::Shutdown(); }
+  ~CrashTest() override {
+    // A notice that a test left unanswered would stand in for the next test's own.
+    while (const auto sheet = SystemOverlay::CurrentSheet()) SystemOverlay::Dismiss(sheet);
+    Application::Shutdown();
+  }
 
   std::vector<std::string> StoredFiles() const {
     std::vector<std::string> names;

@@ -62,9 +62,13 @@ TEST_F(WhatsNewTest, TheNewsOfAVersionShowsOnceToPlayersWhoHaveReachedTheLevel) 
   EXPECT_TRUE(StartShows("3.0.0", 40));
 }
 
+// The device's answers are kept for the process, and the starts above fork from this one, so it asks in a new one.
 TEST_F(WhatsNewTest, TheVersionIsItsMajorAndMinorNumbers) {
-  sdk::DesktopActivity::Install(folder.path, "seed", "1.12.3");
-  EXPECT_EQ(WhatsNewManager::CurrentVersionIdentifier(), "1.12");
+  InItsOwnProcess([] {
+    const TemporaryFolder device;
+    sdk::DesktopActivity::Install(device.path, "seed", "1.12.3");
+    EXPECT_EQ(WhatsNewManager::CurrentVersionIdentifier(), "1.12");
+  });
 }
 
 }  // namespace

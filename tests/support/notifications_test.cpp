@@ -33,6 +33,7 @@ Notification In(std::string id, double hours, std::string body = "Your lives are
 }
 
 struct SchedulerTest : Test {
+  FreshPreferences freshPreferences;
   std::shared_ptr<NotificationRepository> repository = std::make_shared<NotificationRepository>(
       std::make_shared<platform::LocalStorageJSONObject<std::vector<Notification>>>(
           platform::PlayerPrefsSignedString("LocalNotifications", "Notifications")),
@@ -100,6 +101,7 @@ struct AndroidAdapterTest : Test {
     plugin = sdk::DesktopNotifications::Install(data.path);
   }
 
+  FreshPreferences freshPreferences;
   TemporaryFolder data;
   std::shared_ptr<sdk::DesktopNotifications> plugin = sdk::DesktopNotifications::Install(data.path);
   FakeAnalytics analytics;

@@ -65,6 +65,7 @@ struct PushRewardsTest : Test {
   }
   int Amount(std::string_view item) const { return game->Facade().GetAmount(item); }
 
+  FreshPreferences freshPreferences;
   std::unique_ptr<SaveGame> game = std::make_unique<SaveGame>();
   TestPush push;
   OnGate gates;

@@ -4,6 +4,7 @@
 #include "fixtures/base/fixtures.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/platform/fakes.h"
 #include "platform/storage/player_prefs.h"
 #include "support/player_ada.h"
 
@@ -71,6 +72,7 @@ struct ReviewManagerTest : Test {
     return runs;
   }
 
+  FreshPreferences freshPreferences;
   FakeCloud cloud;
   UserSupport::NullConversations conversations;
 };

@@ -110,6 +110,7 @@ struct SupportFlowsTest : Test {
   int Amount(std::string_view item) const { return game->Facade().GetAmount(item); }
   bool Paying() const { return game->store->GetSettings<economy::InAppPurchasePersistableState>()->IsPayingUser; }
 
+  FreshPreferences freshPreferences;
   std::unique_ptr<SaveGame> game = std::make_unique<SaveGame>();
   FakeCloud cloud;
   std::shared_ptr<AttachmentsListener> listener =
