@@ -3,7 +3,9 @@
 #include <future>
 
 #include "app/boot/initialization_objects.h"
+#include "app/boot/system_builders.h"
 #include "app/game.h"
+#include "boot/generation/boot_generator.h"
 #include "engine/app/frame_loop.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
@@ -129,6 +131,35 @@ TEST(Boot, DeliversTheLinkItWasOpenedWith) {
       ActivityManager::OnOpenUrlEvent().Subscribe([&](std::string_view url) { links.emplace_back(url); });
   Step(10);
   EXPECT_THAT(links, testing::ElementsAre("tobrinnomwick://hello"));
+  Application::Shutdown();
+}
+
+// What the boot built, in order: the test reaches it through a boot's own protected view.
+struct BootResults : Boot {
+  using BootBase::BuildResults;
+};
+
+std::vector<std::string> NamesOf(const std::vector<const Type*>& types) {
+  std::vector<std::string> names;
+  for (const Type* type : types) names.push_back(type->fullName);
+  return names;
+}
+
+// The boot's generator makes the seeds outside the game, where no data folder is open, and orders the builders as the
+// game's own bootstrapper builds them, so a game that boots through the generated source builds in the same order.
+TEST(Boot, TheGeneratorNeedsNoRunningGameAndOrdersTheBuildersAsTheBootDoes) {
+  LoadAhead();
+  SystemBuilderRepository builders;
+  builders.AddSystemBuilders(SystemBuilders());
+  const std::vector<const Type*> generated =
+      GetBootOrder(builders, Boot::GetAdditionalObjects(InitializationObjects(), Boot::GetDefaultObjects()));
+
+  const TemporaryFolder data;
+  const Ref<BootBase> boot = StartGame({.dataFolder = data.path});
+  Step(4);
+  ASSERT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
+  const BootBase& booted = *boot;
+  EXPECT_EQ(NamesOf(generated), NamesOf((booted.*&BootResults::BuildResults)().GetBuildOrder()));
   Application::Shutdown();
 }
 

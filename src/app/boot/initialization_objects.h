@@ -19,7 +19,6 @@
 #include "cloud/pipeline/core_system.h"
 #include "cloud/web/quorvel_request.h"
 #include "economy/shop/shop_manager.h"
-#include "engine/system/application.h"
 #include "features/celebrations/celebration_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/constants/constants.h"
@@ -87,7 +86,7 @@ inline std::vector<Instance> InitializationObjects() {
                                                             .sharedGameSecret = Constants::SHARED_GAME_SECRET,
                                                             .defaultRequestTimeoutInSeconds = 30,
                                                             .interactiveRequestTimeoutInSeconds = 10}),
-      Seed<platform::StandInKeyStore>(Application::DataFolder()),
+      Seed<platform::StandInKeyStore>(),
       Seed<NewUserSettingsGift>(),
       Seed<MainProgressionBackupProgress>(),
   };

@@ -24,7 +24,9 @@ class StandInKeyStore final : public ISecureKeyStore {
  public:
   static void Describe(TypeBuilder<StandInKeyStore>& type) { type.Base<ISecureKeyStore>(); }
 
-  // Reads nothing until a key is asked for.
+  // Reads nothing until a key is asked for. Made without a folder, it takes the one that the game has open by then, so
+  // that making it needs no running game.
+  StandInKeyStore() = default;
   explicit StandInKeyStore(std::filesystem::path dataFolder) : dataFolder(std::move(dataFolder)) {}
   std::string GetOrCreateKey(std::string_view alias) override;
 
