@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -47,10 +48,12 @@ std::optional<std::string> ReadPart(std::FILE* file, long offset, size_t size) {
 // Leaves silence where the file is damaged.
 class AudioClip::Decoder {
  public:
-  explicit Decoder(const AudioClip& clip) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(clip.encoded.data());
-    vorbis.reset(stb_vorbis_open_memory(bytes, static_cast<int>(clip.encoded.size()), nullptr, nullptr));
-    if (!vorbis) ReportWarning("The sound \"" + clip.name + "\" is damaged.");
+  // Reads `file`, which has to outlive it.
+  Decoder(std::string_view file, const std::string& name) {
+    if (file.empty()) return;  // a file that could not be read again, which was told
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    vorbis.reset(stb_vorbis_open_memory(bytes, static_cast<int>(file.size()), nullptr, nullptr));
+    if (!vorbis) ReportWarning("The sound \"" + name + "\" is damaged.");
   }
 
   void Read(int first, std::span<AudioFrame> out) {
@@ -81,7 +84,8 @@ AudioClip::AudioClip(std::filesystem::path file, std::string_view head, std::str
   ReadHeader(head, tail);
 }
 
-// The game's own files stay where they are, and of all its music one piece plays at a time.
+// The game's own files stay where they are: an effect is read from its file when it is first heard, and of all its
+// music one piece plays at a time.
 std::shared_ptr<AudioClip> AudioClip::Open(const std::filesystem::path& path) {
   const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
   if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
@@ -91,11 +95,10 @@ std::shared_ptr<AudioClip> AudioClip::Open(const std::filesystem::path& path) {
     const auto head = ReadPart(file.get(), 0, kHeadSize);
     const auto tail = ReadPart(file.get(), size - static_cast<long>(kTailSize), kTailSize);
     if (!head || !tail) return nullptr;
-    std::shared_ptr<AudioClip> clip(new AudioClip(path, *head, *tail));
-    if (clip->IsStreamed()) return clip;
+    return std::shared_ptr<AudioClip>(new AudioClip(path, *head, *tail));
   }
-  auto whole = TryReadFile(path);
-  return whole ? std::make_shared<AudioClip>(*std::move(whole)) : nullptr;
+  const auto whole = ReadPart(file.get(), 0, static_cast<size_t>(size));
+  return whole ? std::shared_ptr<AudioClip>(new AudioClip(path, *whole, *whole)) : nullptr;
 }
 
 void AudioClip::ReadHeader(std::string_view head, std::string_view tail) {
@@ -123,15 +126,23 @@ void AudioClip::Read(int64_t first, std::span<AudioFrame> out, bool loop) const 
   }
 }
 
+std::string AudioClip::ReadFileAgain() const {
+  std::optional<std::string> bytes = TryReadFile(file);
+  if (!bytes) ReportWarning("The sound \"" + name + "\" can no longer be read.");
+  return std::move(bytes).value_or("");
+}
+
 void AudioClip::ReadWithin(int first, std::span<AudioFrame> out) const {
   if (decoded.empty() && IsStreamed()) {
-    if (!stream && encoded.empty() && !file.empty()) encoded = TryReadFile(file).value_or("");
-    if (!stream) stream = std::make_unique<Decoder>(*this);
+    if (!stream && encoded.empty() && !file.empty()) encoded = ReadFileAgain();
+    if (!stream) stream = std::make_unique<Decoder>(encoded, name);
     return stream->Read(first, out);
   }
   if (decoded.empty()) {
+    // Once decoded, an effect needs its file no more.
+    const std::string bytes = encoded.empty() && !file.empty() ? ReadFileAgain() : std::exchange(encoded, {});
     decoded.resize(samples);
-    Decoder(*this).Read(0, decoded);
+    Decoder(bytes, name).Read(0, decoded);
   }
   std::copy_n(decoded.begin() + first, out.size(), out.begin());
 }

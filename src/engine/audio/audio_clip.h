@@ -18,7 +18,8 @@ struct AudioFrame {
   int16_t right = 0;
 };
 
-// A recorded sound. It stays compressed until it is heard; an effect is then decoded once, and music as it plays.
+// A recorded sound. It stays compressed until it is heard, in memory or in a file of the game's own folder; an effect
+// is then decoded once, and music as it plays.
 class AudioClip final : public Asset {
  public:
   static void Describe(TypeBuilder<AudioClip>& type);
@@ -26,8 +27,9 @@ class AudioClip final : public Asset {
   AudioClip(std::vector<AudioFrame> frames, int frequency);
   // From the bytes of an Ogg Vorbis file. Throws FormatError.
   explicit AudioClip(std::string vorbis);
-  // From an Ogg Vorbis file, of which a streamed clip reads only its first and last page until it is heard. Null when
-  // the file cannot be read; throws FormatError.
+  // From an Ogg Vorbis file, which stays as it is while the game runs: only its header is read until the clip is
+  // heard, and a streamed clip reads no more than its first and last page. Null when the file cannot be read; throws
+  // FormatError.
   static std::shared_ptr<AudioClip> Open(const std::filesystem::path& file);
   ~AudioClip() override;
 
@@ -52,6 +54,8 @@ class AudioClip final : public Asset {
   // The frequency and length, from the file's start and from an end of it that holds its whole last page.
   void ReadHeader(std::string_view head, std::string_view tail);
   void ReadWithin(int first, std::span<AudioFrame> out) const;
+  // Its file, or nothing with a warning when that is gone.
+  std::string ReadFileAgain() const;
 
   mutable std::string encoded;
   std::filesystem::path file;  // where it is read again

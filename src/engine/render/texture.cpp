@@ -90,18 +90,23 @@ void Texture::UnpackAhead() {
 }
 
 bool Texture::LoadImage(std::string_view bytes) {
+  Image decoded;
   try {
-    SetImage(Image::Decode(bytes));
-    return true;
+    decoded = Image::Decode(bytes);
   } catch (const FormatError&) {
     return false;
   }
+  SetImage(std::move(decoded));
+  unpacked =
+      std::make_shared<const Packed>(Packed{.bytes = std::string(bytes), .opaque = Image::IsOpaqueByFormat(bytes)});
+  return true;
 }
 
 void Texture::SetImage(Image newImage) {
   image = std::move(newImage);
   size = image.Size();
   encoded.reset();
+  unpacked.reset();
   decoding = {};
   changedRows = {0, size.height};
   opaque.reset();
@@ -130,6 +135,12 @@ bool Texture::IsOpaque() const {
 
 Image Texture::TakeImage(Rows rows) {
   if (encoded) return ToImage();
+  if (unpacked && rows.first == 0 && rows.end == size.height) {
+    // The graphics device has it whole now, and the compressed picture gives it again to whatever asks later.
+    encoded = std::exchange(unpacked, nullptr);
+    taken = true;
+    return std::exchange(image, Image());
+  }
   Image part({size.width, rows.end - rows.first});
   std::copy_n(image.Data() + rows.first * size.width, part.Height() * size.width, part.Data());
   return part;
@@ -148,6 +159,7 @@ Texture::Levels Texture::TakeLevels(Readying ready) {
 void Texture::Reshape(PixelSize newSize) {
   image = Image();
   encoded.reset();
+  unpacked.reset();
   decoding = {};
   size = newSize;
   changedRows = {0, size.height};
@@ -156,6 +168,7 @@ void Texture::Reshape(PixelSize newSize) {
 
 void Texture::MarkChanged(Rows rows) {
   opaque.reset();
+  unpacked.reset();
   if (changedRows.first < changedRows.end) {
     rows = {std::min(rows.first, changedRows.first), std::max(rows.end, changedRows.end)};
   }

@@ -75,7 +75,8 @@ class Texture : public Asset {
   int Width() const { return size.width; }
   int Height() const { return size.height; }
 
-  // Takes over the picture and the size of a PNG or JPEG file. False, with nothing changed, when it is neither.
+  // Takes over the picture and the size of a PNG or JPEG file. False, with nothing changed, when it is neither. Once a
+  // graphics device has taken the whole picture, only the file's bytes are kept, from which it is unpacked again.
   bool LoadImage(std::string_view bytes);
   virtual void SetImage(Image image);
   // Overwrites the part whose top-left corner is (x, y).
@@ -127,7 +128,8 @@ class Texture : public Asset {
 
   PixelSize size;
   Image image;
-  std::shared_ptr<const Packed> encoded;  // stands in for `image`
+  std::shared_ptr<const Packed> encoded;   // stands in for `image`
+  std::shared_ptr<const Packed> unpacked;  // what `image` was loaded from, until it changes or a device takes it
   std::future<Levels> decoding;
   bool taken = false;  // its whole picture went to a graphics device
   Rows changedRows;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -76,38 +78,61 @@ TEST(AudioClip, RefusesWhatIsNoSoundFile) {
   }
 }
 
-// Of the game's own sounds, music is read from its file when it is first heard, and sounds the same as when it is kept.
-TEST(AudioClip, MusicLeavesItsFileWhereItIsUntilHeard) {
+// The game's own sounds are read from their files when they are first heard, and sound the same as when they are
+// kept: music a piece at a time, an effect whole, which is then decoded and lets its file go.
+TEST(AudioClip, LeavesItsFileWhereItIsUntilHeard) {
   const auto library = std::make_shared<FolderLibrary>(Resources::Folder());
-  const auto music = library->Load<AudioClip>("Sounds/Music/Drizzle");
-  const auto effect = library->Load<AudioClip>("Sounds/Results/levelFailedMusic");
-  ASSERT_TRUE(music && effect);
-  EXPECT_TRUE(music->IsStreamed());
-  EXPECT_FALSE(music->IsInMemory());
-  EXPECT_FALSE(effect->IsStreamed());
-  EXPECT_TRUE(effect->IsInMemory());
+  const auto same = [](AudioFrame a, AudioFrame b) { return a.left == b.left && a.right == b.right; };
+  const auto sounds = [](const std::vector<AudioFrame>& frames) {
+    return std::ranges::any_of(frames, [](AudioFrame frame) { return frame.left != 0; });
+  };
+  for (const auto& [name, streamed] :
+       {std::pair("Sounds/Music/Drizzle", true), std::pair("Sounds/Results/levelFailedMusic", false),
+        std::pair("Sounds/Board/foodPop", false)}) {
+    SCOPED_TRACE(name);
+    const auto clip = library->Load<AudioClip>(name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->IsStreamed(), streamed);
+    EXPECT_FALSE(clip->IsInMemory());
 
-  const AudioClip kept(*library->ReadFile("Sounds/Music/Drizzle.ogg"));
-  std::vector<AudioFrame> heard(4096), expected(4096);
-  music->Read(44100, heard, false);
-  kept.Read(44100, expected, false);
-  EXPECT_TRUE(music->IsInMemory());
-  EXPECT_TRUE(std::ranges::any_of(heard, [](AudioFrame frame) { return frame.left != 0; }));
-  EXPECT_TRUE(std::ranges::equal(heard, expected,
-                                 [](AudioFrame a, AudioFrame b) { return a.left == b.left && a.right == b.right; }));
+    const AudioClip kept(*library->ReadFile(std::string(name) + ".ogg"));
+    const int64_t first = std::min(clip->Samples() / 2, 44100);
+    std::vector<AudioFrame> heard(4096), expected(4096);
+    clip->Read(first, heard, false);
+    kept.Read(first, expected, false);
+    EXPECT_EQ(clip->IsInMemory(), streamed);
+    EXPECT_EQ(kept.IsInMemory(), streamed);
+    EXPECT_TRUE(sounds(heard));
+    EXPECT_TRUE(std::ranges::equal(heard, expected, same));
+  }
 }
 
-// Music is known from the first and the last page of its file, and is then what the whole file makes of it.
+// A file that is gone by the time its sound is first heard plays silence, and says so once.
+TEST(AudioClip, WhoseFileWentPlaysSilence) {
+  const TemporaryFolder folder;
+  const FolderLibrary library(Resources::Folder());
+  WriteFile(folder / "Pop.ogg", *library.ReadFile("Sounds/Board/foodPop.ogg"));
+  const auto clip = std::make_shared<FolderLibrary>(folder.path)->Load<AudioClip>("Pop");
+  ASSERT_TRUE(clip);
+  std::filesystem::remove(folder / "Pop.ogg");
+  testing::internal::CaptureStderr();
+  std::vector<AudioFrame> heard(256, AudioFrame{1, 1});
+  clip->Read(0, heard, false);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("can no longer be read"));
+  EXPECT_TRUE(std::ranges::all_of(heard, [](AudioFrame frame) { return frame.left == 0 && frame.right == 0; }));
+}
+
+// A clip is known from the first and the last page of its file, and is then what the whole file makes of it.
 TEST(AudioClip, OpenedFromItsFileIsWhatItsBytesMake) {
   const FolderLibrary library(Resources::Folder());
-  for (const std::string name : {"Sounds/Music/Drizzle", "Sounds/Results/levelFailedMusic"}) {
+  for (const std::string name : {"Sounds/Music/Drizzle", "Sounds/Results/levelFailedMusic", "Sounds/Board/foodPop"}) {
     SCOPED_TRACE(name);
     const auto opened = AudioClip::Open(*library.PathOf(name + ".ogg"));
     const AudioClip whole(*library.ReadFile(name + ".ogg"));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->Frequency(), whole.Frequency());
     EXPECT_EQ(opened->Samples(), whole.Samples());
-    EXPECT_EQ(opened->IsInMemory(), !whole.IsStreamed());
+    EXPECT_FALSE(opened->IsInMemory());
   }
 
   const TemporaryFolder folder;

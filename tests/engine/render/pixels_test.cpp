@@ -432,6 +432,34 @@ TEST_F(Pixels, APictureOfTheGamesFolderIsReadFromItsFileWhenUnpacked) {
   EXPECT_THROW(Texture::FromFile(folder / "Tile.png"), FormatError);
 }
 
+// A picture that came as a file's bytes, as a friend's portrait does, keeps only those bytes once the card has it
+// whole, and still gives, draws and takes a change as before. One that changed before the card took it keeps its
+// pixels.
+TEST_F(Pixels, ALoadedPictureKeepsOnlyItsFileOnceTheCardHasIt) {
+  const Image picture({4, 4}, ToColor32(kBlue));
+  const auto loaded = std::make_shared<Texture>(), pasted = std::make_shared<Texture>();
+  ASSERT_TRUE(loaded->LoadImage(picture.EncodePng()));
+  ASSERT_TRUE(pasted->LoadImage(picture.EncodePng()));
+  pasted->Paste(Image({4, 2}, ToColor32(kGreen)), 0, 0);
+  EXPECT_FALSE(loaded->IsEncoded());
+  const auto quad = AddQuad({0, 0, 50, 100}, Color::White()), other = AddQuad({50, 0, 50, 100}, Color::White());
+  quad->OwnMaterial().mainTexture = loaded;
+  other->OwnMaterial().mainTexture = pasted;
+  Image shot = Screenshot();
+  EXPECT_THAT(RgbAt(shot, 25, 50), IsRgb(0x0000FF));
+  EXPECT_THAT(RgbAt(shot, 75, 90), IsRgb(0x00FF00));  // the picture's top row stands at the quad's top
+  EXPECT_THAT(RgbAt(shot, 75, 10), IsRgb(0x0000FF));
+  EXPECT_TRUE(loaded->IsEncoded());
+  EXPECT_FALSE(pasted->IsEncoded());
+  EXPECT_EQ(loaded->ToImage(), picture);
+
+  loaded->Paste(Image({2, 4}, ToColor32(kRed)), 0, 0);
+  EXPECT_FALSE(loaded->IsEncoded());
+  shot = Screenshot();
+  EXPECT_THAT(RgbAt(shot, 10, 50), IsRgb(0xFF0000));
+  EXPECT_THAT(RgbAt(shot, 40, 50), IsRgb(0x0000FF));
+}
+
 TEST(Texture, KeepsItsPictureWhenGivenADamagedFile) {
   const Image picture({3, 2}, {1, 2, 3, 4});
   const std::string png = picture.EncodePng();
