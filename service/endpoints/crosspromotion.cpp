@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <variant>
@@ -115,7 +116,8 @@ std::variant<AdRequest, Response> ReadBody(const Request& request, bool isAdRequ
   }
   const JsonValue& progress = (*body)["userProgress"];
   const std::optional<double> number = progress.IsNumber() ? progress.TryDouble() : std::nullopt;
-  if (!number || *number != static_cast<int>(*number) || *number < 0 || *number > kMaxProgress) {
+  // The range comes first: a number beyond an int's has no whole part to compare with.
+  if (!number || !(*number >= 0 && *number <= kMaxProgress) || *number != std::floor(*number)) {
     return refuse("\"userProgress\" is no level number.");
   }
   read.userProgress = static_cast<int>(*number);

@@ -206,6 +206,9 @@ TEST_F(CrossPromotionEndpoints, RefuseABodyOfTheWrongShape) {
       {kRewarded, AdBody(-1)},
       {kRewarded, AdBody(100'001)},
       {kRewarded, Replace(AdBody(11), R"("userProgress":11)", R"("userProgress":11.5)")},
+      {kRewarded,
+       Replace(AdBody(11), R"("userProgress":11)", R"("userProgress":6666666666666666666666666666666666666666666612)")},
+      {kRewarded, Replace(AdBody(11), R"("userProgress":11)", R"("userProgress":-1e300)")},
       {kRewarded, Replace(AdBody(11), R"("userProgress":11)", R"("userProgress":"11")")},
       {kRewarded, Replace(AdBody(11), R"("userProgress":11,)", "")},
   };
