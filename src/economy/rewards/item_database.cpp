@@ -82,7 +82,7 @@ void ItemDatabase::Describe(TypeBuilder<ItemDatabase>& type) {
 std::string ItemDatabase::AmountText(const ItemAmount& item) {
   if (item.ItemId != InventoryItem::UnlimitedLives) return std::to_string(item.Amount);
   const double hours = item.Amount / 3600.0;
-  return ToText(hours) + L::GetOrSource(L::Source("h"));
+  return L::FormatDecimal(hours) + L::GetOrSource(L::Source("h"));
 }
 
 Ref<ItemDatabaseItem> ItemDatabase::GetItemObject(const ItemAmount& item, const Ref<SceneObject>& parent) const {

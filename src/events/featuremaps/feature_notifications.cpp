@@ -2,6 +2,7 @@
 
 #include "accounts/account/greeting.h"
 #include "base/text.h"
+#include "views/localization/l.h"
 
 namespace tobrin::events {
 
@@ -10,7 +11,7 @@ double HoursOf(std::chrono::seconds timeSpan) {
 }
 
 std::string FeatureReminderText(std::string_view translated, std::chrono::seconds timeLeft) {
-  return Format(translated, accounts::GetUserNameForNotification(), HoursOf(timeLeft), "🎁");
+  return Format(translated, accounts::GetUserNameForNotification(), L::FormatDecimal(HoursOf(timeLeft)), "🎁");
 }
 
 }  // namespace tobrin::events

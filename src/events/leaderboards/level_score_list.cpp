@@ -7,6 +7,7 @@
 #include "playerdata/settings/user_settings.h"
 #include "shop/lives/ask_friends_views.h"
 #include "social/app_requests/app_requests.h"
+#include "ui/common/shown.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
@@ -112,10 +113,10 @@ bool LevelScoreList::IsPlayWithFriendsAvailable() const {
 
 void LevelScoreList::OnCreate() {
   LevelScoreStrip::OnCreate();
-  SetActive(connectingErrorPivot, false);
-  SetActive(noScoresYet, false);
-  SetActive(loadingPivot, HasValidCloudUser());
-  SetActive(playWithFriendsPivot, !HasValidCloudUser() && IsPlayWithFriendsAvailable());
+  SetShown(connectingErrorPivot, false);
+  SetShown(noScoresYet, false);
+  SetShown(loadingPivot, HasValidCloudUser());
+  SetShown(playWithFriendsPivot, !HasValidCloudUser() && IsPlayWithFriendsAvailable());
 }
 
 void LevelScoreList::Initialize(int levelId) {
@@ -127,7 +128,7 @@ void LevelScoreList::StopFibers() {
   LevelScoreStrip::StopFibers();
   if (loginFiber) loginFiber->Terminate();
   if (inviteOthersFiber) inviteOthersFiber->Terminate();
-  SetActive(playWithFriendsPivot, false);
+  SetShown(playWithFriendsPivot, false);
 }
 
 Routine LevelScoreList::UpdateScores() {
@@ -135,14 +136,14 @@ Routine LevelScoreList::UpdateScores() {
   if (!manager) co_return;
   if (auto* cached = manager->GetCachedCloudScores(levelID); cached && !cached->empty()) {
     ShowScores(cached);
-    SetActive(loadingPivot, false);
+    SetShown(loadingPivot, false);
   } else {
-    SetActive(loadingPivot, true);
-    SetActive(connectingErrorPivot, false);
-    SetActive(noScoresYet, false);
+    SetShown(loadingPivot, true);
+    SetShown(connectingErrorPivot, false);
+    SetShown(noScoresYet, false);
   }
   co_yield manager->UpdateCachedCloudScoresCr(levelID);
-  SetActive(loadingPivot, false);
+  SetShown(loadingPivot, false);
   ShowScores(manager->GetCachedCloudScores(levelID));
 }
 
@@ -153,8 +154,8 @@ void LevelScoreList::ShowScores(LeaderboardManager::ScoreList* scores) {
   }
   if (scores->empty()) {
     Panel().BeginAdding();
-    SetActive(noScoresYet, true);
-    SetActive(noScoresYetInviteButton, IsPlayWithFriendsAvailable() && shop::SignIn::CanAskFriends());
+    SetShown(noScoresYet, true);
+    SetShown(noScoresYetInviteButton, IsPlayWithFriendsAvailable() && shop::SignIn::CanAskFriends());
     Panel().EndAdding();
     return;
   }
@@ -195,7 +196,7 @@ void LevelScoreList::FacebookPlayWithFriendsClicked() { loginFiber.emplace(DoFac
 Routine LevelScoreList::DoFacebookLogin() {
   const EnumeratorResult<bool> loggedIn;
   if (auto* account = ManagerRepository::Find<accounts::IAccount>()) co_yield account->DoLogin("facebook", loggedIn);
-  SetActive(playWithFriendsPivot, !HasValidCloudUser() && IsPlayWithFriendsAvailable());
+  SetShown(playWithFriendsPivot, !HasValidCloudUser() && IsPlayWithFriendsAvailable());
   if (loggedIn.Value()) co_yield UpdateScores();
 }
 

@@ -5,6 +5,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "social/portraits/portraits.h"
+#include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/text/ui_label.h"
@@ -74,10 +75,6 @@ void LevelScoreStrip::Describe(TypeBuilder<LevelScoreStrip>& type) {
       .Field("connectionErrorLabel", &T::connectionErrorLabel);
 }
 
-void LevelScoreStrip::SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 ui::UIListPanel& LevelScoreStrip::Panel() const { return *Owner().GetComponent<ui::UIListPanel>(); }
 
 Ref<SceneObject> LevelScoreStrip::PanelRoot() const { return Ref(&Panel().ScrollRoot()); }
@@ -93,14 +90,14 @@ void LevelScoreStrip::OnDestroy() { StopFibers(); }
 void LevelScoreStrip::StopFibers() { fiber.Terminate(); }
 
 void LevelScoreStrip::ShowConnectionError() {
-  SetActive(connectingErrorPivot, true);
-  SetActive(noScoresYet, false);
+  SetShown(connectingErrorPivot, true);
+  SetShown(noScoresYet, false);
   connectionErrorLabel->SetText(views::L::Get("Something went wrong!"));
 }
 
 void LevelScoreStrip::BeginEntries() {
-  SetActive(connectingErrorPivot, false);
-  SetActive(noScoresYet, false);
+  SetShown(connectingErrorPivot, false);
+  SetShown(noScoresYet, false);
   Panel().BeginAdding();
 }
 

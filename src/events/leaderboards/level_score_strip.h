@@ -92,7 +92,6 @@ class LevelScoreStrip : public level::LevelScoreListBase {
   }
   // Lays the entries out and scrolls to the one at `scrollTarget`, the player's or the first, when there is one.
   void EndEntries(std::optional<int> scrollTarget);
-  static void SetActive(const Ref<SceneObject>& object, bool active);
 
   Fiber fiber{FiberBucket::Manual};
 

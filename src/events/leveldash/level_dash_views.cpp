@@ -15,6 +15,7 @@
 #include "engine/assets/resources.h"
 #include "engine/effects/particle_system.h"
 #include "engine/render/texture.h"
+#include "events/featuremaps/feature_notifications.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
 #include "platform/session/game_session_manager.h"
@@ -347,8 +348,7 @@ void LevelDashDataProvider::LogEnded(const LevelDashEnded& event) {
 
 std::string LevelDashDataProvider::GetTextForNotification(std::chrono::seconds timeSpan,
                                                           const liveops::ActivatedFeatureInstanceData&) {
-  return Format(L::Get("Hurry up! The Level Dash ends in {0} hours!"),
-                fmt::format("{}", static_cast<double>(timeSpan.count()) / 3600.0));
+  return Format(L::Get("Hurry up! The Level Dash ends in {0} hours!"), L::FormatDecimal(HoursOf(timeSpan)));
 }
 
 // ---------------------------------------------------------------------------------------------------------------------

@@ -1,7 +1,5 @@
 #include "events/startournament/star_tournament_views.h"
 
-#include <fmt/format.h>
-
 #include "accounts/account/greeting.h"
 #include "base/text.h"
 #include "base/type_builder.h"
@@ -11,6 +9,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
+#include "events/featuremaps/feature_notifications.h"
 #include "map/buttons/map_view_buttons.h"
 #include "platform/database/database.h"
 #include "platform/facade/puzzle_game.h"
@@ -368,7 +367,7 @@ void StarTournamentManagerProvider::SaveLocal() { PuzzleGame::UserSettings().Sav
 std::string StarTournamentManagerProvider::GetTextForNotification(std::chrono::seconds timeSpan,
                                                                   const liveops::ActivatedFeatureInstanceData&) {
   const std::string name = accounts::GetUserNameForNotification();
-  const std::string hours = fmt::format("{}", static_cast<double>(timeSpan.count()) / 3600.0);
+  const std::string hours = L::FormatDecimal(HoursOf(timeSpan));
   return Format(L::Get("Hurry up {0}, Star Tournament ends in {1} hours. How many {2}{3}{4} can you collect more?"),
                 name, hours, "⭐", "⭐", "⭐");
 }

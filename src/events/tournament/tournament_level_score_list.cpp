@@ -5,6 +5,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "events/tournament/tournament_sprites.h"
+#include "ui/common/shown.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_font_style.h"
@@ -91,9 +92,9 @@ void TournamentLevelScoreList::Describe(TypeBuilder<TournamentLevelScoreList>& t
 }
 
 void TournamentLevelScoreList::OnFirstFrame() {
-  SetActive(connectingErrorPivot, false);
-  SetActive(noScoresYet, false);
-  SetActive(loadingPivot, IsActive());
+  SetShown(connectingErrorPivot, false);
+  SetShown(noScoresYet, false);
+  SetShown(loadingPivot, IsActive());
 }
 
 void TournamentLevelScoreList::Initialize(int levelId) {
@@ -106,7 +107,7 @@ Routine TournamentLevelScoreList::Refresh() {
   if (!cloud) co_return;
   co_yield cloud->Update();
   UpdateScores(&cloud->GetSortedLeaderboardScores(levelID));
-  SetActive(loadingPivot, false);
+  SetShown(loadingPivot, false);
 }
 
 void TournamentLevelScoreList::UpdateScores(const TournamentCloudManager::ScoreList* scores) {
@@ -116,7 +117,7 @@ void TournamentLevelScoreList::UpdateScores(const TournamentCloudManager::ScoreL
   }
   if (scores->empty()) {
     Panel().BeginAdding();
-    SetActive(noScoresYet, true);
+    SetShown(noScoresYet, true);
     Panel().EndAdding();
     return;
   }
@@ -133,7 +134,7 @@ void TournamentLevelScoreList::UpdateScores(const TournamentCloudManager::ScoreL
     item->AppearInPanel();
   }
   EndEntries(shown > 0 ? std::optional(target) : std::nullopt);
-  if (shown == 0) SetActive(noScoresYet, true);
+  if (shown == 0) SetShown(noScoresYet, true);
 }
 
 }  // namespace tobrin::events

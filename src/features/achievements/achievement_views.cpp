@@ -16,16 +16,13 @@
 #include "playerdata/settings/user_settings.h"
 #include "puzzle/game_events.h"
 #include "shop/overlay/currency_overlay.h"
+#include "ui/common/shown.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 AchievementsManager* Manager() { return ManagerRepository::Find<AchievementsManager>(); }
 
@@ -63,21 +60,21 @@ void AchievementItem::Describe(TypeBuilder<AchievementItem>& type) {
 }
 
 void AchievementItem::OnCreate() {
-  SetActive(CheckMark, false);
-  SetActive(CoinBar, false);
-  SetActive(ClaimButton, false);
-  SetActive(Coin, true);
+  SetShown(CheckMark, false);
+  SetShown(CoinBar, false);
+  SetShown(ClaimButton, false);
+  SetShown(Coin, true);
 }
 
-void AchievementItem::OnEnable() { SetActive(StampEffect, false); }
+void AchievementItem::OnEnable() { SetShown(StampEffect, false); }
 
 void AchievementItem::AppearInPanel() {
   const auto* manager = Manager();
   if (!mission || !manager) return;
-  SetActive(Coin, rewardType == AchievementRewardType::Coin);
-  SetActive(BronzeTicket, rewardType == AchievementRewardType::TicketBronze);
-  SetActive(SilverTicket, rewardType == AchievementRewardType::TicketSilver);
-  SetActive(GoldTicket, rewardType == AchievementRewardType::TicketGold);
+  SetShown(Coin, rewardType == AchievementRewardType::Coin);
+  SetShown(BronzeTicket, rewardType == AchievementRewardType::TicketBronze);
+  SetShown(SilverTicket, rewardType == AchievementRewardType::TicketSilver);
+  SetShown(GoldTicket, rewardType == AchievementRewardType::TicketGold);
   if (title) title->SetText(mission->FormattedTitle());
   if (description) description->SetText(mission->FormattedDescription());
   const int saved = manager->GetSavedProgress(*mission);
@@ -95,9 +92,9 @@ void AchievementItem::AppearInPanel() {
   if (progressBar) progressBar->SetFillAmount(fill);
   if (reward) reward->SetText(L::FormatNumber(manager->GetReward(mission->id)));
   const bool claimed = manager->IsMissionClaimed(*mission);
-  SetActive(CoinBar, fill < 1 || !claimed);
-  SetActive(CheckMark, fill >= 1 && claimed);
-  SetActive(ClaimButton, fill >= 1 && !claimed);
+  SetShown(CoinBar, fill < 1 || !claimed);
+  SetShown(CheckMark, fill >= 1 && claimed);
+  SetShown(ClaimButton, fill >= 1 && !claimed);
 }
 
 void AchievementItem::ClaimClicked() {
@@ -112,10 +109,10 @@ Routine AchievementItem::PlayReceivedSound() {
 }
 
 void AchievementItem::ShowCheckMark() {
-  SetActive(CheckMark, true);
-  SetActive(StampEffect, true);
-  SetActive(CoinBar, false);
-  SetActive(ClaimButton, false);
+  SetShown(CheckMark, true);
+  SetShown(StampEffect, true);
+  SetShown(CoinBar, false);
+  SetShown(ClaimButton, false);
   if (CheckMark) StartRoutine(Stamp());
 }
 

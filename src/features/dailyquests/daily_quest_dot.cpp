@@ -15,6 +15,7 @@
 #include "platform/database/database.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "ui/common/shown.h"
 #include "views/animation/wobble.h"
 #include "views/rigs/rig_extensions.h"
 
@@ -33,10 +34,6 @@ const AnimationCurve& Curves(AnimationCurve platform::CurvesDatabase::* curve) {
 }
 
 }  // namespace
-
-void ShowPart(const Ref<SceneObject>& part, bool shown) {
-  if (part) part->SetActive(shown);
-}
 
 void ShowIcon(const Ref<UISprite>& sprite, std::string_view name) {
   if (!sprite || name.empty()) return;
@@ -81,8 +78,8 @@ void DailyQuestInfoDialog::Describe(TypeBuilder<DailyQuestInfoDialog>& type) {
 }
 
 void DailyQuestInfoDialog::OnCreate() {
-  ShowPart(smallDialog, false);
-  ShowPart(bigDialog, false);
+  SetShown(smallDialog, false);
+  SetShown(bigDialog, false);
 }
 
 void DailyQuestInfoDialog::Show(int coinAmount, StartBoosterType boosterType, TournamentRank ticketRank) {
@@ -152,7 +149,7 @@ void DailyQuestDot::Describe(TypeBuilder<DailyQuestDot>& type) {
 
 void DailyQuestDot::OnCreate() {
   restPosition = Owner().LocalPosition();
-  ShowPart(chestRewardPivot, false);
+  SetShown(chestRewardPivot, false);
   if (questInfoDialog) questInfoDialog->Owner().SetActive(true);
 }
 
@@ -172,7 +169,7 @@ void DailyQuestDot::SetPulsating(bool on) {
   pulsating = on;
   pulseTime = 0;
   if (pulsator) pulsator->SetLocalScale(Vec3(1));
-  ShowPart(pulsator, on);
+  SetShown(pulsator, on);
 }
 
 void DailyQuestDot::Tint(const Ref<SceneObject>& object, Color color) {
@@ -183,22 +180,22 @@ void DailyQuestDot::Tint(const Ref<SceneObject>& object, Color color) {
 }
 
 void DailyQuestDot::UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isAvailable) {
-  ShowPart(normalLocked, false);
-  ShowPart(normalUnLocked, false);
+  SetShown(normalLocked, false);
+  SetShown(normalUnLocked, false);
   if (chest) chest->Owner().SetActive(false);
   if (ticket) ticket->Owner().SetActive(false);
   const Color tint = isAvailable ? Color::White() : greyOutUnavailable;
   using enum DailyQuestDotViewType;
   switch (type) {
     case Normal:
-      ShowPart(unlocked ? normalUnLocked : normalLocked, true);
+      SetShown(unlocked ? normalUnLocked : normalLocked, true);
       Tint(unlocked ? normalUnLocked : normalLocked, tint);
       break;
     case TicketBronze:
     case TicketSilver:
       if (type == TicketSilver) chestSize = Vec3(1.2f, 1.2f, 1);
       if (unlocked) {
-        ShowPart(normalUnLocked, true);
+        SetShown(normalUnLocked, true);
         Tint(normalUnLocked, tint);
       } else if (ticket) {
         ticket->Owner().SetActive(true);
@@ -221,7 +218,7 @@ void DailyQuestDot::UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isA
       break;
     }
   }
-  ShowPart(cross, !isAvailable);
+  SetShown(cross, !isAvailable);
   if (cross && !isAvailable) cross->SetLocalScale(Vec3(1));
   Owner().SetLocalScale(chestSize);
   if (DailyQuestManager::IsChest(type)) {
@@ -235,7 +232,7 @@ void DailyQuestDot::UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isA
 
 void DailyQuestDot::ChestCloseEmptyAnimation(DailyQuestDotViewType type) {
   if (!DailyQuestManager::IsChest(type) || !chest) return;
-  ShowPart(chestRewardPivot, false);
+  SetShown(chestRewardPivot, false);
   Rig::PlayAnimation(*chest, 0, "open empty", false, true);
 }
 
@@ -316,7 +313,7 @@ void DailyQuestFriendAvatar::Describe(TypeBuilder<DailyQuestFriendAvatar>& type)
       .Field("vipCrown", &T::vipCrown);
 }
 
-void DailyQuestFriendAvatar::OnEnable() { ShowPart(portraitProgress, false); }
+void DailyQuestFriendAvatar::OnEnable() { SetShown(portraitProgress, false); }
 
 void DailyQuestFriendAvatar::StandAt(Vec3 place, bool anotherStandsThere) {
   Owner().SetPosition(place);

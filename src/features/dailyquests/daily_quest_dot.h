@@ -24,8 +24,7 @@ std::string OverlaySpriteOf(TournamentRank rank);
 std::string IconOf(puzzle::StartBoosterType booster);
 std::string IconOf(TournamentRank rank);
 
-// The quest dots and the VIP chest show their parts and rewards alike. A part that the template leaves out is skipped.
-void ShowPart(const Ref<SceneObject>& part, bool shown);
+// The quest dots and the VIP chest show their rewards alike.
 // An icon in that sprite, fitted to its frame; an empty name leaves it as it is.
 void ShowIcon(const Ref<UISprite>& sprite, std::string_view name);
 

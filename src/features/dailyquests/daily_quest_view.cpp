@@ -27,6 +27,7 @@
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
 #include "social/facebook/facebook_cache.h"
+#include "ui/common/shown.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
@@ -97,10 +98,10 @@ void DailyQuestView::ViewLoad(const views::ViewParameters&) {
     badges->ClearBadge(BadgeManager::DAILY_QUESTLEVEL_READY_TO_PLAY);
   }
   if (chestRewardDarkOverlay) chestRewardDarkOverlay->Owner().SetActive(false);
-  ShowPart(chestRewardPivot, false);
+  SetShown(chestRewardPivot, false);
   const bool ready = dailyQuestManager && dailyQuestManager->IsReadyToPlay();
-  ShowPart(dialogReadyPivot, ready);
-  ShowPart(dialogNotReadyPivot, !ready);
+  SetShown(dialogReadyPivot, ready);
+  SetShown(dialogNotReadyPivot, !ready);
   if (!dailyQuestManager) return;
   if (ready) {
     SetupDots();
@@ -241,7 +242,7 @@ void DailyQuestView::UpdateUIFromState(bool firstTime) {
   if (daysLeft) daysLeft->SetText(Format(L::Get("{0} days left"), dailyQuestManager->GetDaysLeft()));
   avatarFiber.Start(UpdateAvatarPosition(true));
   const bool pending = dailyQuestManager->HasPendingReward();
-  ShowPart(closeButton, !pending);
+  SetShown(closeButton, !pending);
   if (pending) {
     logicFiber.Start(ClaimPanel(firstTime));
     return;
@@ -313,9 +314,9 @@ void DailyQuestView::SetupFriends() {
 }
 
 void DailyQuestView::ShowPanel(const Ref<SceneObject>& panel) {
-  ShowPart(playPivot, panel == playPivot);
-  ShowPart(waitPivot, panel == waitPivot);
-  ShowPart(rewardPivot, panel == rewardPivot);
+  SetShown(playPivot, panel == playPivot);
+  SetShown(waitPivot, panel == waitPivot);
+  SetShown(rewardPivot, panel == rewardPivot);
 }
 
 Routine DailyQuestView::PlayPanel() {
@@ -337,7 +338,7 @@ Routine DailyQuestView::WaitPanel() {
 
 Routine DailyQuestView::ClaimPanel(bool automatic) {
   ShowPanel(nullptr);
-  ShowPart(rewardPivot, !automatic);
+  SetShown(rewardPivot, !automatic);
   if (!automatic) co_return;
   co_yield Wait(0.5f);
   coinAnimationFiber.Start(ClaimRewardCr());
@@ -402,7 +403,7 @@ Routine DailyQuestView::HeadStart() {
     self->UpdateUIFromState(false);
   }};
   ShowPanel(nullptr);
-  ShowPart(closeButton, false);
+  SetShown(closeButton, false);
   RedrawDots(0);
   if (avatar) avatar->Owner().SetPosition(AvatarPlace(0));
   const int given = std::min(dailyQuestManager->GetCompletedQuestNumber(), DailyQuestManager::GetStartQuestIndex());
@@ -440,14 +441,14 @@ Routine DailyQuestView::AnimateClaim(int day, DailyQuestInfo info) {
   if (dot) dot->SetPulsating(false);
   if (chestDay && dot) {
     co_yield ChestFade(dot, true);
-    ShowPart(chestRewardShimmer, true);
+    SetShown(chestRewardShimmer, true);
     platform::Database::Sounds().ChestOpen.Play();
     co_yield dot->ChestOpenAnimation(info);
   }
   co_yield ClaimRewardAnimateCoins(day, info, chestDay);
   if (chestDay && dot) {
     dot->ChestCloseEmptyAnimation(info.VisualType);
-    ShowPart(chestRewardShimmer, false);
+    SetShown(chestRewardShimmer, false);
     co_yield ChestFade(dot, false);
   }
 }
@@ -457,8 +458,8 @@ Routine DailyQuestView::ChestFade(Ref<DailyQuestDot> dot, bool in) {
   const Ref<SceneObject> object(&dot->Owner());
   const Ref<UISprite> overlay = chestRewardDarkOverlay;
   if (in) {
-    ShowPart(chestRewardPivot, true);
-    ShowPart(chestRewardShimmer, false);
+    SetShown(chestRewardPivot, true);
+    SetShown(chestRewardShimmer, false);
     if (overlay) {
       overlay->Owner().SetActive(true);
       overlay->SetAlpha(0);
@@ -489,7 +490,7 @@ Routine DailyQuestView::ChestFade(Ref<DailyQuestDot> dot, bool in) {
     }
     if (overlay) overlay->SetAlpha((1 - t) * REWARD_OVERLAY_ALPHA);
   });
-  ShowPart(chestRewardPivot, false);
+  SetShown(chestRewardPivot, false);
   if (overlay) overlay->Owner().SetActive(false);
 }
 

@@ -11,6 +11,7 @@
 #include "features/dailyquests/daily_quest_manager.h"
 #include "platform/database/database.h"
 #include "progression/main/main_progression.h"
+#include "ui/common/shown.h"
 #include "ui/controls/animated_button.h"
 #include "ui/input/ui_camera.h"
 #include "views/animation/transition_animation.h"
@@ -19,10 +20,6 @@
 
 namespace tobrin::features {
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 void SetTitle(const Ref<SceneObject>& button, std::string_view title) {
   if (!button) return;
@@ -88,14 +85,14 @@ void EventsView::Refresh() {
   const auto* tournament = ManagerRepository::Find<events::TournamentManager>();
   const bool tournamentOpen = tournament && tournament->IsTournamentRankUnlocked(events::TournamentRank::Bronze);
   if (tournamentTimer) tournamentTimer->SetText(TournamentStatusText());
-  SetActive(tournamentEnabledButton, tournamentOpen);
-  SetActive(tournamentDisabledButton, !tournamentOpen);
+  SetShown(tournamentEnabledButton, tournamentOpen);
+  SetShown(tournamentDisabledButton, !tournamentOpen);
   if (tournamentOpen) SetTitle(tournamentEnabledButton, TournamentButtonTitle());
   const auto* quests = ManagerRepository::Find<DailyQuestManager>();
   const bool ready = quests && quests->IsReadyToPlay();
   if (dailyQuestTimer) dailyQuestTimer->SetText(DailyQuestStatusText());
-  SetActive(dailyQuestEnabledButton, ready);
-  SetActive(dailyQuestDisabledButton, !ready);
+  SetShown(dailyQuestEnabledButton, ready);
+  SetShown(dailyQuestDisabledButton, !ready);
   if (ready) SetTitle(dailyQuestEnabledButton, DailyQuestButtonTitle());
 }
 

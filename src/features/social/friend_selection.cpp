@@ -11,6 +11,7 @@
 #include "social/facebook/facebook_cache.h"
 #include "social/facebook_account/controllers.h"
 #include "social/portraits/portraits.h"
+#include "ui/common/shown.h"
 #include "ui/controls/ui_button.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
@@ -61,10 +62,6 @@ RequestType RequestTypeOf(const Any& parameter) {
   return RequestType::Life;
 }
 
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 void SetText(const Ref<UILabel>& label, std::string_view text) {
   if (label) label->SetText(text.empty() ? std::string() : views::L::Get(std::string(text)));
 }
@@ -108,8 +105,8 @@ void FacebookFriendSelectItem::Describe(TypeBuilder<FacebookFriendSelectItem>& t
 void FacebookFriendSelectItem::Initialize(cloud::ExternalUser friendUser) { user = std::move(friendUser); }
 
 void FacebookFriendSelectItem::UpdateUI() {
-  Show(selected, userSelected);
-  Show(unselected, !userSelected);
+  SetShown(selected, userSelected);
+  SetShown(unselected, !userSelected);
 }
 
 void FacebookFriendSelectItem::Select(bool value) {
@@ -159,13 +156,13 @@ void FacebookSelectFriendsAndRequestView::Describe(TypeBuilder<FacebookSelectFri
 
 void FacebookSelectFriendsAndRequestView::ViewLoad(const views::ViewParameters& parameters) {
   Type = RequestTypeOf(parameters[0]);
-  Show(loadingSpinner, false);
-  Show(buttonAskNow, false);
+  SetShown(loadingSpinner, false);
+  SetShown(buttonAskNow, false);
   showMoreFriends = parameters.values.size() >= 2 ? parameters.GetOr<bool>(1, true) : true;
   const auto* cache = ManagerRepository::Find<social::IFacebookCache>();
   const bool permitted = cache && cache->HasFriendListPermissions();
-  Show(normalPivot, permitted);
-  Show(needPermissionPivot, !permitted);
+  SetShown(normalPivot, permitted);
+  SetShown(needPermissionPivot, !permitted);
   if (permitted) SelectAll(false);
   // Whatever the permission, so that the list never stands under the template's words.
   SetTexts();
@@ -191,24 +188,20 @@ void FacebookSelectFriendsAndRequestView::ViewWillDisappear() {
   UIView::ViewWillDisappear();
 }
 
-void FacebookSelectFriendsAndRequestView::ShowLoading(const Ref<SceneObject>& spinner, bool shown) {
-  Show(spinner, shown);
-}
-
 Routine FacebookSelectFriendsAndRequestView::UpdateFriendsList() {
   const Ref<FacebookSelectFriendsAndRequestView> self = this;
   users.clear();
   selected.clear();
-  ShowLoading(loadingSpinner, true);
+  SetShown(loadingSpinner, true);
   auto* account = ManagerRepository::Find<accounts::IAccount>();
   if (!account || !account->HasValidExternalUser()) {
     const EnumeratorResult<bool> loggedIn;
     if (account) co_yield account->DoLogin("facebook", loggedIn);
     if (!self) co_return;
     if (!loggedIn.Value()) {
-      Show(normalPivot, false);
-      Show(needPermissionPivot, false);
-      ShowLoading(loadingSpinner, false);
+      SetShown(normalPivot, false);
+      SetShown(needPermissionPivot, false);
+      SetShown(loadingSpinner, false);
       co_return;
     }
   }
@@ -224,9 +217,9 @@ Routine FacebookSelectFriendsAndRequestView::UpdateFriendsList() {
     ListFriends(stillThere ? stillThere->GetFriendsExternalUsers() : std::vector<cloud::ExternalUser>());
   } else {
     ClearTable();
-    Show(normalPivot, false);
-    Show(needPermissionPivot, true);
-    ShowLoading(loadingSpinner, false);
+    SetShown(normalPivot, false);
+    SetShown(needPermissionPivot, true);
+    SetShown(loadingSpinner, false);
   }
   co_yield kNextFrame;
 }
@@ -235,9 +228,9 @@ void FacebookSelectFriendsAndRequestView::ListFriends(std::vector<cloud::Externa
   users = FilterFriends(std::move(friends));
   selected.clear();
   UpdateTable();
-  Show(normalPivot, true);
-  Show(needPermissionPivot, false);
-  ShowLoading(loadingSpinner, false);
+  SetShown(normalPivot, true);
+  SetShown(needPermissionPivot, false);
+  SetShown(loadingSpinner, false);
 }
 
 void FacebookSelectFriendsAndRequestView::ShowFriends(std::vector<cloud::ExternalUser> friends) {
@@ -295,8 +288,8 @@ void FacebookSelectFriendsAndRequestView::ClearTable() {
 
 void FacebookSelectFriendsAndRequestView::SelectAll(bool value) {
   allSelected = value;
-  Show(buttonSelectAll, !value);
-  Show(buttonDeSelectAll, value);
+  SetShown(buttonSelectAll, !value);
+  SetShown(buttonDeSelectAll, value);
   if (itemList) {
     for (const Ref<FacebookFriendSelectItem>& row :
          itemList->Owner().GetComponentsInChildren<FacebookFriendSelectItem>(Inactive::Include)) {
@@ -315,8 +308,8 @@ void FacebookSelectFriendsAndRequestView::HandleFriendSelectedChanged(const clou
 }
 
 void FacebookSelectFriendsAndRequestView::UpdateAskButton() {
-  Show(buttonAskNow, !selected.empty());
-  Show(buttonAskNowDisabled, selected.empty());
+  SetShown(buttonAskNow, !selected.empty());
+  SetShown(buttonAskNowDisabled, selected.empty());
 }
 
 void FacebookSelectFriendsAndRequestView::ButtonAsk() {

@@ -96,7 +96,6 @@ class FacebookSelectFriendsAndRequestView final : public views::UIView {
   void SelectAll(bool value);
   void HandleFriendSelectedChanged(const cloud::ExternalUser& user, bool isChecked);
   void UpdateAskButton();
-  static void ShowLoading(const Ref<SceneObject>& spinner, bool shown);
 
   Fiber updateFiber;
   bool allSelected = false;

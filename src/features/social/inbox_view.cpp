@@ -16,6 +16,7 @@
 #include "shop/lives/lives_manager.h"
 #include "social/facebook/facebook_cache.h"
 #include "social/portraits/portraits.h"
+#include "ui/common/shown.h"
 #include "ui/input/ui_camera.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
@@ -41,10 +42,6 @@ constexpr RowText kRowTexts[] = {
     {Types::AskForKey, views::L::Source("{0} asks for a key"), false, true},
     {Types::Key, views::L::Source("{0} sends you a key"), false, true},
 };
-
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 bool IsSessionValid() {
   const auto* cache = ManagerRepository::Find<social::IFacebookCache>();
@@ -94,8 +91,8 @@ void InboxItem::Initialize(const social::AppRequest& request) {
   for (const RowText& row : kRowTexts) {
     if (row.type != requestData->Type) continue;
     label1->SetText(fmt::format(fmt::runtime(views::L::Get(row.phrase)), requestData->FromName));
-    Show(heartIcon, row.heart);
-    Show(keyIcon, row.key);
+    SetShown(heartIcon, row.heart);
+    SetShown(keyIcon, row.key);
     return;
   }
   label1->SetText(
@@ -133,9 +130,9 @@ void InboxView::Describe(TypeBuilder<InboxView>& type) {
 
 void InboxView::ViewWillAppear() {
   UIView::ViewWillAppear();
-  Show(sendLivesButton, false);
-  Show(inviteOthersButton, false);
-  Show(acceptAllButton, false);
+  SetShown(sendLivesButton, false);
+  SetShown(inviteOthersButton, false);
+  SetShown(acceptAllButton, false);
   EvaluateAndHandleRequests();
   if (auto* repository = ManagerRepository::Find<social::IAppRequestRepository>()) {
     requestsUpdated = repository->AppRequestsUpdated.Subscribe([this](const std::vector<social::AppRequest>&) {
@@ -168,22 +165,22 @@ void InboxView::ButtonCloseClicked() {
 
 void InboxView::EvaluateAndHandleRequests() {
   if (!IsSessionValid()) {
-    Show(list, false);
+    SetShown(list, false);
     if (itemList) itemList->Owner().SetActive(false);
-    Show(notConnectedPivot, true);
-    Show(noMessagesPivot, false);
+    SetShown(notConnectedPivot, true);
+    SetShown(noMessagesPivot, false);
     return;
   }
-  Show(list, true);
-  Show(notConnectedPivot, false);
-  Show(inviteOthersButton, true);
+  SetShown(list, true);
+  SetShown(notConnectedPivot, false);
+  SetShown(inviteOthersButton, true);
   UpdateSendLivesButton();
   UpdateTable();
 }
 
 void InboxView::UpdateSendLivesButton() {
   showSendLivesButton = MaySendLives();
-  Show(sendLivesButton, showSendLivesButton);
+  SetShown(sendLivesButton, showSendLivesButton);
 }
 
 void InboxView::UpdateTable() {
@@ -191,11 +188,11 @@ void InboxView::UpdateTable() {
   const std::vector<social::AppRequest> requests =
       repository ? repository->GetAllAppRequests() : std::vector<social::AppRequest>{};
   if (requests.empty()) {
-    Show(noMessagesPivot, true);
+    SetShown(noMessagesPivot, true);
     itemList->Owner().SetActive(false);
     return;
   }
-  Show(noMessagesPivot, false);
+  SetShown(noMessagesPivot, false);
   itemList->Owner().SetActive(true);
   itemList->BeginAdding();
   for (const social::AppRequest& request : requests) {

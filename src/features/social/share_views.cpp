@@ -7,16 +7,13 @@
 #include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
 #include "social/portraits/portraits.h"
+#include "ui/common/shown.h"
 #include "views/localization/l.h"
 
 namespace tobrin::features {
 namespace {
 
 constexpr int kFirstNameLength = 15;
-
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 std::optional<cloud::CloudUser> OwnUser() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
@@ -51,7 +48,7 @@ void LevelFriendShareItem::Initialize(events::CloudScore score, int rank) {
   if (const auto own = OwnUser(); !cloudUser && own && own->CloudId == cloudScore.UserId) cloudUser = own;
   portraitLoaded = false;
   UpdateStats(rank);
-  Show(vipCrown, false);
+  SetShown(vipCrown, false);
   // A row without a user asks for no portrait, and so is not loading.
   if (portraitLoaded || isPortraitLoading || !cloudUser) return;
   isPortraitLoading = true;
@@ -66,14 +63,14 @@ bool LevelFriendShareItem::IsMine() const {
 }
 
 void LevelFriendShareItem::UpdateStats(int rank) {
-  Show(numberOneRoot, rank < 2);
-  Show(meRoot, IsMine());
+  SetShown(numberOneRoot, rank < 2);
+  SetShown(meRoot, IsMine());
   if (scoreLabel) scoreLabel->SetText(views::L::FormatNumber(cloudScore.Score));
   const std::string name = cloudUser ? cloudUser->GetFirstName(kFirstNameLength) : "Unknown";
   if (nameLabel) nameLabel->SetText(fmt::format("{}. {}", rank, name));
 }
 
-void LevelFriendShareItem::UpdateSpinner() { Show(loadingPivot, cloudUser.has_value() && isPortraitLoading); }
+void LevelFriendShareItem::UpdateSpinner() { SetShown(loadingPivot, cloudUser.has_value() && isPortraitLoading); }
 
 void LevelFriendShareItem::OnDestroy() {
   if (fiber) fiber->Terminate();

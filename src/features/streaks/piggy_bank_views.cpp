@@ -5,6 +5,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "economy/rewards/item_database.h"
 #include "features/celebrations/celebration_manager.h"
+#include "ui/common/shown.h"
 #include "views/localization/l.h"
 
 namespace tobrin::features {
@@ -12,10 +13,6 @@ namespace tobrin::features {
 using views::L;
 
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 void SetButtonLabel(const Ref<SceneObject>& button, const std::string& text) {
   if (!button) return;
@@ -79,25 +76,25 @@ void PiggyBankView::UpdateLabels() {
 void PiggyBankView::ShowState(PiggyBankState state) {
   for (const Ref<SceneObject>& object : {openButton, openButtonDisabledSprite, openButtonOpenNotAvailableSprite,
                                          capacityIncreaseBadge, closeButton, tutorialButton}) {
-    SetActive(object, false);
+    SetShown(object, false);
   }
   switch (state) {
     case PiggyBankState::Locked:
-      SetActive(openButtonOpenNotAvailableSprite, true);
-      SetActive(closeButton, true);
-      SetActive(tutorialButton, true);
+      SetShown(openButtonOpenNotAvailableSprite, true);
+      SetShown(closeButton, true);
+      SetShown(tutorialButton, true);
       break;
     case PiggyBankState::PaidOpening:
       SetOpenLabel(Format(L::Get("Open now {0}"), manager ? manager->GetFormattedOpenPrice() : "-"));
-      SetActive(openButton, true);
-      SetActive(closeButton, true);
-      SetActive(capacityIncreaseBadge, manager && manager->Capacity() < manager->MaxCapacity());
-      SetActive(tutorialButton, true);
+      SetShown(openButton, true);
+      SetShown(closeButton, true);
+      SetShown(capacityIncreaseBadge, manager && manager->Capacity() < manager->MaxCapacity());
+      SetShown(tutorialButton, true);
       break;
     case PiggyBankState::FreeOpening:
       // Nothing but the opening, whose animation closes the view.
       SetOpenLabel(L::Get("Open for Free"));
-      SetActive(openButton, true);
+      SetShown(openButton, true);
       break;
     default: break;
   }
@@ -112,14 +109,14 @@ void PiggyBankView::SetOpenLabel(const std::string& text) {
 void PiggyBankView::OpenClicked(const UIEvent&) {
   if (!openListening || IsClosing()) return;
   openListening = false;
-  SetActive(openButton, false);
-  SetActive(openButtonDisabledSprite, true);
+  SetShown(openButton, false);
+  SetShown(openButtonDisabledSprite, true);
   OpenButtonClicked.Raise();
 }
 
 void PiggyBankView::PurchaseCancelled() {
-  SetActive(openButton, true);
-  SetActive(openButtonDisabledSprite, false);
+  SetShown(openButton, true);
+  SetShown(openButtonDisabledSprite, false);
   openListening = true;
 }
 
@@ -250,8 +247,8 @@ void PiggyBankOfferView::Describe(TypeBuilder<PiggyBankOfferView>& type) {
 }
 
 void PiggyBankOfferView::ViewLoad(const views::ViewParameters&) {
-  SetActive(buyButton, true);
-  SetActive(buyButtonDisabled, false);
+  SetShown(buyButton, true);
+  SetShown(buyButtonDisabled, false);
   buyListening = true;
 }
 
@@ -263,14 +260,14 @@ void PiggyBankOfferView::Initialize(PiggyBankManager& manager) {
 void PiggyBankOfferView::BuyClicked(const UIEvent&) {
   if (!buyListening || IsClosing()) return;
   buyListening = false;
-  SetActive(buyButton, false);
-  SetActive(buyButtonDisabled, true);
+  SetShown(buyButton, false);
+  SetShown(buyButtonDisabled, true);
   BuyOfferClicked.Raise();
 }
 
 void PiggyBankOfferView::PurchaseCancelled() {
-  SetActive(buyButton, true);
-  SetActive(buyButtonDisabled, false);
+  SetShown(buyButton, true);
+  SetShown(buyButtonDisabled, false);
   buyListening = true;
 }
 

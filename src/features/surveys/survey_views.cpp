@@ -12,6 +12,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "engine/scene/time.h"
 #include "shop/overlay/currency_overlay.h"
+#include "ui/common/shown.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
@@ -21,10 +22,6 @@ namespace tobrin::features {
 using boot::FiberHelper::Wait;
 
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 Ref<SurveyButton> ButtonOf(const Ref<SceneObject>& object) {
   return object ? object->GetComponentInChildren<SurveyButton>(Inactive::Include) : nullptr;
@@ -169,8 +166,8 @@ void SurveyIntroView::Initialize(const std::string& questionText, const std::vec
                                  Ref<SurveyManager> manager) {
   surveyManager = std::move(manager);
   if (questionLabel) questionLabel->SetText(L::Get(questionText));
-  SetActive(positiveButtonInstantiator, false);
-  SetActive(negativeButtonInstantiator, false);
+  SetShown(positiveButtonInstantiator, false);
+  SetShown(negativeButtonInstantiator, false);
   if (grid) grid->numColums = std::max(1, static_cast<int>(answerButtons.size()));
   for (size_t i = 0; i < answerButtons.size(); ++i) {
     const SurveyButtonData& entry = answerButtons[i];
@@ -367,8 +364,8 @@ void SurveyRewardView::ViewLoad(const views::ViewParameters& parameters) {
   level::PlaceForScreen(Owner());
   const auto reward = parameters.Has(0) ? parameters[0].TryAs<SurveyRewardData>() : std::nullopt;
   if (!reward) return;
-  SetActive(claimButtonEnabled, true);
-  SetActive(claimButtonDisabled, false);
+  SetShown(claimButtonEnabled, true);
+  SetShown(claimButtonDisabled, false);
   if (descriptionLabel) descriptionLabel->SetText(L::Get(reward->Text));
   rewardCoinsAmount = reward->Coins();
   if (coinsAmountLabel) coinsAmountLabel->SetText(std::to_string(rewardCoinsAmount));
@@ -387,8 +384,8 @@ void SurveyRewardView::ViewWillAppear() {
 
 void SurveyRewardView::OnClaimClicked() {
   if (!animFiber.IsTerminated()) return;
-  SetActive(claimButtonEnabled, false);
-  SetActive(claimButtonDisabled, true);
+  SetShown(claimButtonEnabled, false);
+  SetShown(claimButtonDisabled, true);
   animFiber.Start(CoinFlight());
 }
 

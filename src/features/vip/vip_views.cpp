@@ -22,6 +22,7 @@
 #include "platform/database/database.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "ui/common/shown.h"
 #include "ui/input/ui_camera.h"
 #include "views/animation/wobble.h"
 #include "views/localization/l.h"
@@ -75,8 +76,8 @@ void VipProgramNotSubscriberView::Describe(TypeBuilder<VipProgramNotSubscriberVi
 void VipProgramNotSubscriberView::ViewLoad(const views::ViewParameters&) {
   const auto* vip = Manager();
   const bool unlocked = vip && vip->IsVipProgramUnlocked();
-  ShowPart(pivot_locked, !unlocked);
-  ShowPart(pivot_unlocked, unlocked);
+  SetShown(pivot_locked, !unlocked);
+  SetShown(pivot_unlocked, unlocked);
   const std::string days = std::to_string(VipManager::TOTAL_SUBSCRIPTION_DAYS);
   if (bonusDescriptionPart2Locked) {
     bonusDescriptionPart2Locked->SetText(Format(L::Get("Collect a treat every day for {0} days!"), days));
@@ -154,7 +155,7 @@ void VipChest::Describe(TypeBuilder<VipChest>& type) {
 }
 
 void VipChest::OnCreate() {
-  ShowPart(chestRewardPivot, false);
+  SetShown(chestRewardPivot, false);
   if (questInfoDialog) questInfoDialog->Owner().SetActive(true);
 }
 
@@ -198,7 +199,7 @@ Routine VipChest::ChestOpenAnimation() {
 }
 
 Routine VipChest::ChestCloseAnimation() {
-  ShowPart(chestRewardPivot, false);
+  SetShown(chestRewardPivot, false);
   if (!rigAnim) co_return;
   const Ref<AnimatedRig> rig = rigAnim;
   Rig::PlayAnimation(*rig, 0, "close", false);
@@ -211,7 +212,7 @@ void VipChest::ChestClosedAnimation() {
 }
 
 void VipChest::ChestCloseEmptyAnimation() {
-  ShowPart(chestRewardPivot, false);
+  SetShown(chestRewardPivot, false);
   if (rigAnim) Rig::PlayAnimation(*rigAnim, 0, "open empty", false);
 }
 
@@ -293,9 +294,9 @@ void VipProgramSubscriberView::OnUpdate() {
 }
 
 void VipProgramSubscriberView::ShowLayout(const Ref<SceneObject>& layout) {
-  ShowPart(pivot_claim, layout == pivot_claim);
-  ShowPart(pivot_wait, layout == pivot_wait);
-  ShowPart(pivot_sync, false);
+  SetShown(pivot_claim, layout == pivot_claim);
+  SetShown(pivot_wait, layout == pivot_wait);
+  SetShown(pivot_sync, false);
 }
 
 void VipProgramSubscriberView::UpdateFromState() {

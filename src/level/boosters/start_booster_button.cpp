@@ -9,6 +9,7 @@
 #include "level/boosters/booster_database.h"
 #include "platform/database/curves_database.h"
 #include "platform/database/database.h"
+#include "ui/common/shown.h"
 #include "ui/controls/animated_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -35,10 +36,6 @@ void StartBoosterButton::Describe(TypeBuilder<StartBoosterButton>& type) {
       .Field("boostFinger", &T::boostFinger, MayBeEmpty());
 }
 
-void StartBoosterButton::SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void StartBoosterButton::Initialize(StartBoosterType id, int levelId, bool checkForAttention, bool isBlocked,
                                     bool isDisabled) {
   EnableFreeBoosterMark(false);
@@ -49,10 +46,10 @@ void StartBoosterButton::Initialize(StartBoosterType id, int levelId, bool check
   const IBoosterUnlockLevels& levels = boostManager.UnlockLevels();
   const int humanNumber = levels.HumanNumberOfMainLevel(levelId);
   unlocked = id != StartBoosterType::None && humanNumber >= levels.UnlockLevelForBooster(id);
-  SetActive(Ref<SceneObject>(UnlocksAtLevelLabel->Owner()), true);
+  SetShown(Ref<SceneObject>(UnlocksAtLevelLabel->Owner()), true);
   if (unlocked && (isBlocked || isDisabled)) {
     unlocked = false;
-    SetActive(Ref<SceneObject>(UnlocksAtLevelLabel->Owner()), false);
+    SetShown(Ref<SceneObject>(UnlocksAtLevelLabel->Owner()), false);
   }
 
   if (unlocked && checkForAttention && boostManager.IsBoosterNeedingAttention(id)) selected = true;
@@ -63,8 +60,8 @@ void StartBoosterButton::Initialize(StartBoosterType id, int levelId, bool check
   boosterId = id;
   icon->SetSpriteName(Database::Get<BoosterDatabase>().GetStartBoosterInfo(id).spriteName);
   icon->CorrectAspect(ui::AspectCorrection::Fit);
-  SetActive(activePivot, unlocked);
-  SetActive(inactivePivot, !unlocked);
+  SetShown(activePivot, unlocked);
+  SetShown(inactivePivot, !unlocked);
   UpdateUI();
 }
 
@@ -73,9 +70,9 @@ void StartBoosterButton::UpdateUI() {
   const int count = boostManager.GetNumberOfBoosters(boosterId);
   amountLabel->SetText(std::to_string(count));
   UnlocksAtLevelLabel->SetText(std::to_string(boostManager.UnlockLevels().UnlockLevelForBooster(boosterId)));
-  SetActive(amountPivot, count >= 1 && !selected && !hidePlusAndAmount);
-  SetActive(selectedPivot, selected);
-  SetActive(plusPivot, count < 1 && boosterId != StartBoosterType::None && !hidePlusAndAmount);
+  SetShown(amountPivot, count >= 1 && !selected && !hidePlusAndAmount);
+  SetShown(selectedPivot, selected);
+  SetShown(plusPivot, count < 1 && boosterId != StartBoosterType::None && !hidePlusAndAmount);
 }
 
 void StartBoosterButton::SetSelected(bool value) {
@@ -85,18 +82,18 @@ void StartBoosterButton::SetSelected(bool value) {
 
 bool StartBoosterButton::WantsAttention() const { return attentionPivot && attentionPivot->IsActiveSelf(); }
 
-void StartBoosterButton::SetWantsAttention(bool value) { SetActive(attentionPivot, value); }
+void StartBoosterButton::SetWantsAttention(bool value) { SetShown(attentionPivot, value); }
 
 void StartBoosterButton::HidePlusAndAmount(bool value) {
   hidePlusAndAmount = value;
-  SetActive(plusPivot, value);
-  SetActive(amountPivot, value);
-  SetActive(boostFinger, value);
+  SetShown(plusPivot, value);
+  SetShown(amountPivot, value);
+  SetShown(boostFinger, value);
 }
 
 void StartBoosterButton::EnableFreeBoosterMark(bool enable) {
-  SetActive(freeBoosterMark, enable);
-  SetActive(hexObject, !enable);
+  SetShown(freeBoosterMark, enable);
+  SetShown(hexObject, !enable);
 }
 
 void StartBoosterButton::SetExtraAttention(bool value) {

@@ -53,7 +53,6 @@ class StartBoosterButton : public Component {
 
  private:
   Routine Nudge();
-  static void SetActive(const Ref<SceneObject>& object, bool active);
 
   puzzle::StartBoosterType boosterId = puzzle::StartBoosterType::None;
   bool selected = false;

@@ -14,6 +14,7 @@
 #include "puzzle/game_events.h"
 #include "puzzle/level/level.h"
 #include "puzzle/pieces/piece.h"
+#include "ui/common/shown.h"
 #include "ui/layouts/flow_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr Vec3 kFlightDepth{0, 0, -10};
 
 LevelSession& Session() { return ManagerRepository::Get<LevelSession>(); }
-
-void Show(const Ref<ui::UISprite>& sprite, bool shown) {
-  if (sprite) sprite->Owner().SetActive(shown);
-}
 
 // The box of the level's i-th colour, under `parent` and on its layer, with its snack standing still.
 Ref<CollectBox> MakeBox(const Template& prefab, const Ref<SceneObject>& parent, size_t i, PieceColor color,
@@ -72,8 +69,8 @@ void CollectBox::Describe(TypeBuilder<CollectBox>& type) {
 }
 
 void CollectBox::ShowRemaining(int remaining) {
-  Show(badgeCompleted, remaining < 1);
-  Show(counterBadge, remaining > 0);
+  SetShown(badgeCompleted, remaining < 1);
+  SetShown(counterBadge, remaining > 0);
   counterLabel->SetText(std::to_string(remaining));
 }
 
@@ -89,10 +86,10 @@ void CollectBoxFrozen::Describe(TypeBuilder<CollectBoxFrozen>& type) {
 }
 
 void CollectBoxFrozen::UpdateUI() {
-  Show(checkMark, amount < 1);
+  SetShown(checkMark, amount < 1);
   counterLabel->SetText(std::to_string(amount));
   counterLabel->Owner().SetActive(amount > 0);
-  Show(counterBadge, amount > 0);
+  SetShown(counterBadge, amount > 0);
 }
 
 void CollectBoxRow::Describe(TypeBuilder<CollectBoxRow>& type) {

@@ -14,6 +14,7 @@
 #include "platform/database/database.h"
 #include "puzzle/databases/goals_database.h"
 #include "puzzle/level/level.h"
+#include "ui/common/shown.h"
 #include "ui/controls/indicators.h"
 #include "ui/elements/ui_element.h"
 #include "ui/sprites/sprite_variants.h"
@@ -52,10 +53,6 @@ Routine GrowAndBrighten(std::vector<Ref<Entry>> entries, float growFor, float br
     }
   }));
   co_yield FH::RunParallel(std::move(parts));
-}
-
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
 }
 
 void PlaySparkles(const Ref<SceneObject>& sparkles, bool play) {
@@ -134,7 +131,7 @@ void GoalReachScore::Describe(TypeBuilder<GoalReachScore>& type) {
 
 void GoalReachScore::InitAsObjective() {
   LevelGoalBase::InitAsObjective();
-  Show(shimmer, false);
+  SetShown(shimmer, false);
   PlaySparkles(sparkles, false);
   HideAndClear(objectsToHideAndShow);
 }
@@ -143,7 +140,7 @@ void GoalReachScore::PlayObjectiveAnimation() { animFiber.Start(Intro()); }
 
 Routine GoalReachScore::Intro() {
   co_yield FH::Wait(0.15f);
-  Show(shimmer, true);
+  SetShown(shimmer, true);
   PlaySparkles(sparkles, true);
   co_yield GrowAndBrighten(objectsToHideAndShow, 0.6f, 2.0f, Database::Curves().viewScaleIn);
 }
@@ -205,7 +202,7 @@ static void SetIcon(const Ref<ui::UISprite>& sprite, GoalType goalType) {
 void GoalRemoveItem::InitAsObjective() {
   LevelGoalBase::InitAsObjective();
   SetIcon(itemObjectiveIcon, Session().Level()->goalType);
-  Show(shimmer, false);
+  SetShown(shimmer, false);
   PlaySparkles(sparkles, false);
   HideAndClear(objectsToHideAndShow);
 }
@@ -213,7 +210,7 @@ void GoalRemoveItem::InitAsObjective() {
 void GoalRemoveItem::PlayObjectiveAnimation() { animFiber.Start(Intro()); }
 
 Routine GoalRemoveItem::Intro() {
-  Show(shimmer, true);
+  SetShown(shimmer, true);
   co_yield FH::Wait(0.15f);
   PlaySparkles(sparkles, true);
   if (objectiveAmount) objectiveAmount->Owner().SetActive(true);

@@ -25,6 +25,7 @@
 #include "puzzle/databases/goals_database.h"
 #include "puzzle/level/level.h"
 #include "shop/purchase/purchase_views.h"
+#include "ui/common/shown.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -60,10 +61,6 @@ Routine BuyBooster(Ref<StartBoosterButton> button, economy::ShopItem item) {
 }
 
 using puzzle::StartBoosterType;
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 std::shared_ptr<puzzle::Level> LevelOf(const progression::LevelProxy& proxy) {
   return proxy.IsValid() ? std::dynamic_pointer_cast<puzzle::Level>(proxy.LevelAsset()) : nullptr;
@@ -215,9 +212,9 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
 
   const bool gate = data->levelType == LevelType::Gate;
   const bool dailyQuest = data->levelType == LevelType::DailyQuest;
-  SetActive(gatePivot, gate && !dailyQuest);
-  SetActive(starsPivot, !gate && !dailyQuest);
-  SetActive(dailyQuestPivot, dailyQuest);
+  SetShown(gatePivot, gate && !dailyQuest);
+  SetShown(starsPivot, !gate && !dailyQuest);
+  SetShown(dailyQuestPivot, dailyQuest);
   titleLabel->Owner().SetActive(!dailyQuest);
   if (level) ShowGoalCharacters(level->goalType);
   leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
@@ -292,7 +289,7 @@ void LevelStartView::ScreenSizeChanged() { PlaceForScreen(Owner()); }
 void LevelStartView::CheckIfCloseButtonEnabled() {
   // A player who has only finished the first level goes on to the second.
   const bool onlyFirstDone = levelProxy.IsValid() && levelProxy.HumanNumber() == 2 && FarthestUnlockedLevelIndex() == 1;
-  SetActive(closeButton, !onlyFirstDone);
+  SetShown(closeButton, !onlyFirstDone);
 }
 
 }  // namespace tobrin::level

@@ -15,6 +15,7 @@
 #include "platform/sound/game_music_manager.h"
 #include "platform/support/user_support_view_controller.h"
 #include "progression/levels/level_database_collection.h"
+#include "ui/common/shown.h"
 #include "ui/controls/animated_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -41,10 +42,6 @@ const Type* ViewTypeNamed(std::string_view name) {
 const Type* WhatsNewViewType() { return ViewTypeNamed("WhatsNewView"); }
 
 const Type* DeveloperViewType() { return developerScreenOffered ? ViewTypeNamed("DeveloperView") : nullptr; }
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 }  // namespace
 
@@ -85,9 +82,9 @@ void SettingsView::ViewLoad(const views::ViewParameters&) {
     account->LoggedOut.Add(this, &SettingsView::UpdateUI);
   }
   levelDatabaseLabel->SetText(LevelDatabaseText());
-  SetActive(helpButton, ManagerRepository::Find<platform::IUserSupportViewControllerFactory>() != nullptr);
-  SetActive(whatsNewButton, WhatsNewViewType() != nullptr);
-  SetActive(developerButton, DeveloperViewType() != nullptr);
+  SetShown(helpButton, ManagerRepository::Find<platform::IUserSupportViewControllerFactory>() != nullptr);
+  SetShown(whatsNewButton, WhatsNewViewType() != nullptr);
+  SetShown(developerButton, DeveloperViewType() != nullptr);
   PlaceForScreen(Owner());
 }
 
@@ -123,8 +120,8 @@ void SettingsView::SetSwitch(const Ref<ui::AnimatedButton>& button, bool on) con
 void SettingsView::SetLoggingButtonTitle() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
   const bool loggedIn = account && account->IsUserLoggedIn();
-  SetActive(myAccountButton, loggedIn && ManagerRepository::Find<accounts::AccountViewControllerFactory>());
-  SetActive(signInButton, !loggedIn && ManagerRepository::Find<accounts::IAuthenticationControllerFactory>());
+  SetShown(myAccountButton, loggedIn && ManagerRepository::Find<accounts::AccountViewControllerFactory>());
+  SetShown(signInButton, !loggedIn && ManagerRepository::Find<accounts::IAuthenticationControllerFactory>());
 }
 
 void SettingsView::MusicClicked() {

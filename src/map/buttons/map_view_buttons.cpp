@@ -15,6 +15,7 @@
 #include "shop/lives/no_more_lives_view.h"
 #include "shop/overlay/currency_overlay.h"
 #include "social/app_requests/app_requests.h"
+#include "ui/common/shown.h"
 #include "views/animation/transition_animation.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -47,10 +48,6 @@ void ShowLivesView() {
   } else {
     UIViewManager::Instance().ShowView<shop::NoMoreLivesView>();
   }
-}
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object && object->IsActiveSelf() != active) object->SetActive(active);
 }
 
 }  // namespace
@@ -121,7 +118,7 @@ void MapViewButtons::Initialize() {
   }
   maxAjustedWidth = 1136;
   updateButtonsFiber.Start(UpdateButtonsLoop());
-  SetActive(levelFocusButtons, false);
+  SetShown(levelFocusButtons, false);
   LayoutGrid(grid);
 }
 
@@ -155,8 +152,8 @@ void MapViewButtons::UpdateButtons() {
   const bool inbox = account && account->IsLoggedInToPlatform("facebook") && HasView("InboxView");
   const auto* requests = ManagerRepository::Find<social::IAppRequestRepository>();
   const int waiting = inbox && requests ? static_cast<int>(requests->GetAllAppRequests().size()) : 0;
-  SetActive(inboxButton, inbox);
-  SetActive(inboxNotification, waiting > 0);
+  SetShown(inboxButton, inbox);
+  SetShown(inboxNotification, waiting > 0);
   if (notificationCount && waiting > 0) notificationCount->SetText(std::to_string(waiting));
 
   // The features' buttons as their sources stand: the achievements with the missions still to claim, the quests with
@@ -165,18 +162,18 @@ void MapViewButtons::UpdateButtons() {
   const auto* bar = ManagerRepository::Find<MapBarButtons>();
   const auto current = [bar](MapBarButton button) { return bar ? bar->Current(button) : IMapBarButtonSource::State{}; };
   const IMapBarButtonSource::State achievements = current(MapBarButton::Achievements);
-  SetActive(achievementsButton, achievements.shown);
-  SetActive(achievementBadge, achievements.badge);
+  SetShown(achievementsButton, achievements.shown);
+  SetShown(achievementBadge, achievements.badge);
   if (achievementBadgeCount && achievements.count > 0)
     achievementBadgeCount->SetText(std::to_string(achievements.count));
   const IMapBarButtonSource::State dailyQuests = current(MapBarButton::DailyQuests);
-  SetActive(dailyQuestButton, dailyQuests.shown);
-  SetActive(dailyQuestBadge, dailyQuests.badge);
-  SetActive(eventsButton, HasView("EventsView"));
-  SetActive(eventsNotification, current(MapBarButton::Events).badge);
+  SetShown(dailyQuestButton, dailyQuests.shown);
+  SetShown(dailyQuestBadge, dailyQuests.badge);
+  SetShown(eventsButton, HasView("EventsView"));
+  SetShown(eventsNotification, current(MapBarButton::Events).badge);
   const IMapBarButtonSource::State vip = current(MapBarButton::Vip);
-  SetActive(vipButton, vip.shown);
-  SetActive(vipBadge, vip.badge);
+  SetShown(vipButton, vip.shown);
+  SetShown(vipBadge, vip.badge);
   if (vipBadgeCount && vip.count > 0) vipBadgeCount->SetText(std::to_string(vip.count));
   LayoutGrid(grid);
   LayoutGrid(bottomBarGrid);

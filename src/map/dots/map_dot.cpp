@@ -16,6 +16,7 @@
 #include "puzzle/databases/goals_database.h"
 #include "puzzle/databases/pieces_database.h"
 #include "ui/common/serialize_property.h"
+#include "ui/common/shown.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/animation/small_animations.h"
@@ -27,13 +28,6 @@ using platform::LevelDifficulty;
 using progression::LevelProxy;
 using progression::MainProgressionManager;
 namespace Animation = boot::FiberAnimation;
-
-void Show(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-void Show(const Ref<ui::UISprite>& sprite, bool active) {
-  if (sprite) sprite->Owner().SetActive(active);
-}
 
 int FarthestUnlockedIndex() {
   return MainProgressionManager::HasInstance() ? MainProgressionManager::Instance().GetFarthestUnlockedLevelIndex()
@@ -92,8 +86,8 @@ void MapDot::SetLevelId(int value) {
 
 void MapDot::UpdateUI() {
   const bool unlocked = IsUnlocked();
-  Show(enabledRoot, unlocked);
-  Show(disabledRoot, !unlocked);
+  SetShown(enabledRoot, unlocked);
+  SetShown(disabledRoot, !unlocked);
 }
 
 void GateDot::Describe(TypeBuilder<GateDot>& type) {
@@ -104,10 +98,10 @@ void GateDot::UpdateUI() {
   MapDot::UpdateUI();
   const bool completed = IsCompleted();
   if (completed) {
-    Show(enabledRoot, false);
-    Show(disabledRoot, false);
+    SetShown(enabledRoot, false);
+    SetShown(disabledRoot, false);
   }
-  Show(completedRoot, completed);
+  SetShown(completedRoot, completed);
 }
 
 void Gate::Describe(TypeBuilder<Gate>& type) { type.FullName("TobrinNomwick.Gate").Base<Component>(); }
@@ -140,20 +134,20 @@ LevelProxy LevelDot::Level() const {
 }
 
 void LevelDot::ShowEmptyStar(int n) {
-  Show(stars.at(n), false);
-  Show(starsEmpty.at(n), true);
+  SetShown(stars.at(n), false);
+  SetShown(starsEmpty.at(n), true);
 }
 
 void LevelDot::ActiveStar(int n) {
-  Show(stars.at(n), true);
-  Show(starsEmpty.at(n), false);
+  SetShown(stars.at(n), true);
+  SetShown(starsEmpty.at(n), false);
 }
 
 void LevelDot::UpdateUI() {
-  Show(objectiveIcon, false);
-  Show(objectiveIconHard, false);
-  Show(lockedHive, false);
-  Show(lockedHiveHard, false);
+  SetShown(objectiveIcon, false);
+  SetShown(objectiveIconHard, false);
+  SetShown(lockedHive, false);
+  SetShown(lockedHiveHard, false);
   if (nameLabel) nameLabel->Owner().SetActive(false);
   MapDot::UpdateUI();
 
@@ -165,8 +159,8 @@ void LevelDot::UpdateUI() {
   }
   const int earned = valid ? level.Stars() : 0;
   for (int i = 0; i < static_cast<int>(stars.size()); ++i) {
-    Show(stars[i], i < earned);
-    if (i < static_cast<int>(starsEmpty.size())) Show(starsEmpty[i], i >= earned);
+    SetShown(stars[i], i < earned);
+    if (i < static_cast<int>(starsEmpty.size())) SetShown(starsEmpty[i], i >= earned);
   }
 
   platform::GoalType goal = platform::GoalType::Points;
@@ -181,12 +175,12 @@ void LevelDot::UpdateUI() {
     return platform::Database::Get<puzzle::GoalsDatabase>().GetSpriteNameForGoalType(goal, of);
   };
   if (objectiveIcon && (difficulty == LevelDifficulty::Normal || !showDifficulty)) {
-    Show(objectiveIcon, unlocked);
-    Show(lockedHive, !unlocked);
+    SetShown(objectiveIcon, unlocked);
+    SetShown(lockedHive, !unlocked);
     objectiveIcon->SetSpriteName(goalSprite(difficulty));
   } else if (difficulty == LevelDifficulty::Hard && showDifficulty && objectiveIconHard) {
-    Show(objectiveIconHard, unlocked);
-    Show(lockedHiveHard, !unlocked);
+    SetShown(objectiveIconHard, unlocked);
+    SetShown(lockedHiveHard, !unlocked);
     if (objectiveIconHardGoal) objectiveIconHardGoal->SetSpriteName(goalSprite(LevelDifficulty::Hard));
   }
 
@@ -194,7 +188,7 @@ void LevelDot::UpdateUI() {
     nameLabel->Owner().SetActive(unlocked);
     nameLabel->Owner().SetLocalPosition(difficulty == LevelDifficulty::Normal ? Vec3(0, -41, -3) : Vec3(0, -45, -3));
   }
-  Show(hardRibbon, difficulty != LevelDifficulty::Normal);
+  SetShown(hardRibbon, difficulty != LevelDifficulty::Normal);
   // The farthest open level pulses.
   const bool nextUnlocked = FarthestUnlockedIndex() >= levelId + 1;
   SetPulsating(unlocked && !nextUnlocked);
@@ -202,16 +196,16 @@ void LevelDot::UpdateUI() {
 
 void LevelDot::UpdateUIEditor() {
   if (nameLabel) nameLabel->SetText(std::to_string(levelId + 1));
-  Show(enabledRoot, true);
-  Show(objectiveIcon, true);
-  Show(objectiveIconHard, true);
-  Show(lockedHive, false);
-  Show(lockedHiveHard, false);
-  for (const Ref<SceneObject>& star : stars) Show(star, true);
+  SetShown(enabledRoot, true);
+  SetShown(objectiveIcon, true);
+  SetShown(objectiveIconHard, true);
+  SetShown(lockedHive, false);
+  SetShown(lockedHiveHard, false);
+  for (const Ref<SceneObject>& star : stars) SetShown(star, true);
 }
 
 void LevelDot::SetPulsating(bool pulsate) {
-  Show(currentRoot, pulsate);
+  SetShown(currentRoot, pulsate);
   if (!scalePulsator) return;
   scalePulsator->pulsate = pulsate;
   if (!pulsate) scalePulsator->Owner().SetLocalScale(Vec3(1));

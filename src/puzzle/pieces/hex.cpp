@@ -11,23 +11,10 @@
 #include "puzzle/pieces/obstacles.h"
 #include "puzzle/pieces/piece_board.h"
 #include "puzzle/pieces/power_piece.h"
+#include "ui/common/shown.h"
 #include "ui/sprites/ui_sprite.h"
 
 namespace tobrin::puzzle {
-namespace {
-
-template <class T>
-void Show(const Ref<T>& part, bool shown) {
-  if (!part) return;
-  if constexpr (std::is_same_v<T, SceneObject>) {
-    part->SetActive(shown);
-  } else {
-    part->Owner().SetActive(shown);
-  }
-}
-
-}  // namespace
-
 void Hex::Describe(TypeBuilder<Hex>& type) {
   type.Base<Component>()
       .Field("honey", &Hex::honey)
@@ -65,11 +52,11 @@ void Hex::SetUp(const Ref<IPieceBoard>& owningBoard, int indexOnBoard, const Lev
   SetDisabled(info.cellType == CellType::Disabled);
   NoJarCollect = info.noJarCollect;
   conveyerBelt = info.cellType == CellType::Conveyor;
-  Show(conveyerPivot, conveyerBelt);
+  SetShown(conveyerPivot, conveyerBelt);
   // The tile is drawn running down.
   if (conveyerPivot) conveyerPivot->SetLocalEulerAngles({0, 0, 180 - AngleDegrees(info.direction)});
-  Show(portalEntrance, false);
-  Show(portalExit, false);
+  SetShown(portalEntrance, false);
+  SetShown(portalExit, false);
   direction = info.direction;
 }
 
@@ -82,17 +69,17 @@ bool Hex::HasPieceOfType(PieceType type) const { return piece && piece->Type == 
 
 void Hex::SetTrapped(bool value) {
   trapped = value;
-  Show(trappedSprite, value);
+  SetShown(trappedSprite, value);
 }
 
 void Hex::SetMasked(bool value) {
   masked = value;
-  Show(maskSprite, value);
+  SetShown(maskSprite, value);
 }
 
 void Hex::SetHoneyAmount(int amount) {
   honeyAmount = amount;
-  if (honeySprite && honeySprite->Owner().IsActiveInHierarchy()) Show(honeySprite, amount > 0);
+  if (honeySprite && honeySprite->Owner().IsActiveInHierarchy()) SetShown(honeySprite, amount > 0);
   SetHoneySprite(amount);
 }
 
@@ -103,13 +90,13 @@ void Hex::SetHoneySprite(int amount) {
 
 void Hex::ShowHoney() {
   if (honeyAmount <= 0) return;
-  Show(honeySprite, true);
+  SetShown(honeySprite, true);
   SetHoneySprite(honeyAmount);
 }
 
 void Hex::SetHighlighted(bool value) {
   highlighted = value;
-  Show(highlightSprite, value);
+  SetShown(highlightSprite, value);
   if (!highlightSprite) return;
   if (!value) {
     highlightAnim.Terminate();
@@ -129,7 +116,7 @@ Routine Hex::PulseHighlight() {
 
 void Hex::SetSelected(bool value) {
   selected = value;
-  Show(selectedSprite, value);
+  SetShown(selectedSprite, value);
 }
 
 void Hex::SetShowBusyBeeForming(bool show) {
@@ -139,7 +126,7 @@ void Hex::SetShowBusyBeeForming(bool show) {
   if (busyBeeForming && busyBeePreviewSprite && Owner().IsActiveInHierarchy()) {
     busyBeePreviewAnim.Start(AnimateBusyBeeForming());
   } else {
-    Show(busyBeePreviewSprite, busyBeeForming);
+    SetShown(busyBeePreviewSprite, busyBeeForming);
   }
 }
 
@@ -167,8 +154,8 @@ Routine Hex::AnimateBusyBeeForming() {
 
 void Hex::SetShowArrow(bool show) {
   showArrow = show;
-  Show(arrow, show);
-  Show(basket, show);
+  SetShown(arrow, show);
+  SetShown(basket, show);
 }
 
 void Hex::SetBasketLayer(int layer) {

@@ -7,14 +7,11 @@
 #include "boot/managers/manager_repository.h"
 #include "social/app_requests/app_requests.h"
 #include "social/app_requests/friend_selection.h"
+#include "ui/common/shown.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop {
 namespace {
-
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 bool HasValidExternalUser() {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
@@ -82,9 +79,9 @@ void GetMoreLivesView::ViewWillAppear() { ShowLoginState(); }
 void GetMoreLivesView::ShowLoginState() {
   const bool facebook = SignIn::IsLoggedInWithFacebook();
   const bool apple = SignIn::IsAppleSignInSupported() && !facebook;
-  Show(facebookContainer, !apple && SignIn::CanAskFriends());
-  Show(appleContainer, apple && SignIn::CanSignIn());
-  Show(askFriendsFbButton, SignIn::CanAskFriends() && !(playingTournament && !facebook));
+  SetShown(facebookContainer, !apple && SignIn::CanAskFriends());
+  SetShown(appleContainer, apple && SignIn::CanSignIn());
+  SetShown(askFriendsFbButton, SignIn::CanAskFriends() && !(playingTournament && !facebook));
 }
 
 void GetMoreLivesView::ButtonCloseClicked() {
@@ -108,8 +105,8 @@ void AskFriendsForLifeView::Describe(TypeBuilder<AskFriendsForLifeView>& type) {
 
 void AskFriendsForLifeView::ViewWillAppear() {
   const bool signedIn = SignIn::IsUserLoggedIn();
-  Show(buttonLogin, !signedIn && SignIn::CanSignIn());
-  Show(buttonAsk, signedIn && SignIn::CanAskFriends());
+  SetShown(buttonLogin, !signedIn && SignIn::CanSignIn());
+  SetShown(buttonAsk, signedIn && SignIn::CanAskFriends());
 }
 
 void AskFriendsForLifeView::ButtonAskFriendsClicked() {

@@ -16,6 +16,7 @@
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/shop/shop_view.h"
+#include "ui/common/shown.h"
 #include "ui/sprites/ui_sprite.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -23,10 +24,6 @@ namespace tobrin::shop {
 namespace {
 
 ads::IRewardedVideoPresenter* Presenter() { return ManagerRepository::Find<ads::RewardedVideoPresenter>(); }
-
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 }  // namespace
 
@@ -73,8 +70,8 @@ void NoMoreLivesView::ShowSocialButtons() {
     connect = false;
     askFriends = askFriends && facebook;
   }
-  Show(connectPivot, connect && SignIn::CanSignIn());
-  Show(askFriendsPivot, askFriends && SignIn::CanAskFriends());
+  SetShown(connectPivot, connect && SignIn::CanSignIn());
+  SetShown(askFriendsPivot, askFriends && SignIn::CanAskFriends());
 }
 
 void NoMoreLivesView::ViewWillAppear() {
@@ -122,19 +119,19 @@ void NoMoreLivesView::OnUpdate() {
   ads::IRewardedVideoPresenter* presenter = Presenter();
   const bool ready = presenter && presenter->CanShowRewardedVideo(adGroupContext);
   const bool buffering = presenter && presenter->IsRequestingVideo();
-  Show(watchVideoReadyPivot, ready);
-  Show(watchVideoBufferPivot, buffering);
-  Show(watchVideoNoAdsPivot, !ready && !buffering);
+  SetShown(watchVideoReadyPivot, ready);
+  SetShown(watchVideoBufferPivot, buffering);
+  SetShown(watchVideoNoAdsPivot, !ready && !buffering);
 
   if (DontUpdateWatchVideoButtonAnyMore) return;
   const auto* videos = ManagerRepository::Find<WatchVideoEarnLifeManager>();
   if (videos && videos->IsTimerActive()) {
-    Show(watchVideoButton, false);
-    Show(watchVideoTimer, true);
+    SetShown(watchVideoButton, false);
+    SetShown(watchVideoTimer, true);
     watchVideoTimerLabel->SetText(videos->GetTimeLeftString());
   } else {
-    Show(watchVideoTimer, false);
-    Show(watchVideoButton, true);
+    SetShown(watchVideoTimer, false);
+    SetShown(watchVideoButton, true);
     DontUpdateWatchVideoButtonAnyMore = true;
   }
 }

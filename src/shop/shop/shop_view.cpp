@@ -20,6 +20,7 @@
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/shop/vip_club.h"
+#include "ui/common/shown.h"
 #include "ui/input/ui_camera.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
@@ -38,14 +39,6 @@ GameMusicManager* Music() { return ManagerRepository::Find<GameMusicManager>(); 
 int Coins() {
   const auto* inventory = ManagerRepository::Find<economy::IInventoryManager>();
   return inventory ? inventory->Coins() : 0;
-}
-
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-void Show(const Ref<ui::UILabel>& label, bool shown) {
-  if (label) label->Owner().SetActive(shown);
 }
 
 }  // namespace
@@ -79,22 +72,22 @@ void ShopViewItem::Initialize(economy::ShopItem item, const std::string& coinFil
   shopItem = std::move(item);
   const auto config = ShopConfig();
   amount->SetText(std::to_string(shopItem.CoinAmount()));
-  Show(bestOfferSticker, false);
+  SetShown(bestOfferSticker, false);
   const auto* products = ManagerRepository::Find<economy::IProducts>();
   price->SetText(products ? shopItem.FormattedPricePreferIAP(*products) : "-");
   if (shopItem.CurrencyPrice < 1) {
-    Show(saveTitle, false);
-    Show(saveAmount, false);
+    SetShown(saveTitle, false);
+    SetShown(saveAmount, false);
   } else if (config->ShowSaveAmountText) {
-    Show(saveTitle, true);
-    Show(saveAmount, true);
+    SetShown(saveTitle, true);
+    SetShown(saveAmount, true);
     saveAmount->SetText(fmt::format("{}%", shopItem.CurrencyPrice));
   }
-  Show(mostPopularSticker,
-       shopItem.CustomTag.find("mostPopular") != std::string::npos && config->ShowMostPopularSticker);
+  SetShown(mostPopularSticker,
+           shopItem.CustomTag.find("mostPopular") != std::string::npos && config->ShowMostPopularSticker);
   const int unlimitedSeconds = shopItem.Amount("UnlimitedLives");
   if (unlimitedSeconds <= 0 || !config->ShowInfiniteLifeRibbon) {
-    Show(blueRibbon, false);
+    SetShown(blueRibbon, false);
   } else {
     infLivesInHours->SetText(UnlimitedLivesText(unlimitedSeconds));
   }
@@ -151,22 +144,22 @@ void ShopView::ViewLoad(const views::ViewParameters& parameters) {
   RequestVideo();
   SetTobrinPose();
   const auto* vip = ManagerRepository::Find<IVipClub>();
-  Show(vipButton, vip && vip->IsInUse());
+  SetShown(vipButton, vip && vip->IsInUse());
   BuildGrid();
-  Show(playWithFriendsButton, IsPlayWithFriendsAvailable());
+  SetShown(playWithFriendsButton, IsPlayWithFriendsAvailable());
   LayoutBottomButtons();
   const auto* settings = ManagerRepository::Find<playerdata::IUserSettings>();
   const auto purchases = settings ? settings->GetSettings<economy::InAppPurchasePersistableState>() : nullptr;
   auto* interstitials = ManagerRepository::Find<ads::InterstitialPresenter>();
-  Show(removeAdsLabel,
-       !(purchases && purchases->IsPayingUser) && interstitials && interstitials->InterstitialRequirementsAreMet());
+  SetShown(removeAdsLabel,
+           !(purchases && purchases->IsPayingUser) && interstitials && interstitials->InterstitialRequirementsAreMet());
 }
 
 void ShopView::SetTobrinPose() {
   const bool portrait =
       !views::UIViewManager::HasInstance() || views::UIViewManager::Instance().CurrentAspectRatio() > 1;
-  Show(tobrinPortrait, portrait);
-  Show(tobrinLandscape, !portrait);
+  SetShown(tobrinPortrait, portrait);
+  SetShown(tobrinLandscape, !portrait);
 }
 
 void ShopView::BuildGrid() {
@@ -214,9 +207,9 @@ void ShopView::ShowVideoState() {
   ads::IRewardedVideoPresenter* presenter = Presenter();
   const bool canShow = presenter && presenter->CanShowRewardedVideo(adGroupContext);
   const bool requesting = presenter && presenter->IsRequestingVideo();
-  Show(Ref<SceneObject>(pivotPlayVideoButton ? &pivotPlayVideoButton->Owner() : nullptr), canShow);
-  Show(pivotLoadingVideoButton, requesting);
-  Show(watchAdButton, canShow || requesting);
+  SetShown(Ref<SceneObject>(pivotPlayVideoButton ? &pivotPlayVideoButton->Owner() : nullptr), canShow);
+  SetShown(pivotLoadingVideoButton, requesting);
+  SetShown(watchAdButton, canShow || requesting);
   LayoutBottomButtons();
 }
 
@@ -313,7 +306,7 @@ Routine ShopView::LoginWithFacebook() {
     const EnumeratorResult<bool> loggedIn;
     co_yield account->DoLogin("facebook", loggedIn);
   }
-  Show(playWithFriendsButton, IsPlayWithFriendsAvailable());
+  SetShown(playWithFriendsButton, IsPlayWithFriendsAvailable());
   LayoutBottomButtons();
 }
 
@@ -322,7 +315,7 @@ void ShopView::VipClicked() {
 }
 
 void ShopView::ButtonCloseClicked() {
-  Show(playWithFriendsButton, false);
+  SetShown(playWithFriendsButton, false);
   if (!IsClosing()) Close(0);
 }
 

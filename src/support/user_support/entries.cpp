@@ -7,17 +7,10 @@
 #include "core/time/date_helper.h"
 #include "engine/assets/resources.h"
 #include "engine/input/box_collider.h"
+#include "ui/common/shown.h"
 
 namespace tobrin::support::UserSupport::View {
 namespace {
-
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-void Show(const Ref<UIElement>& element, bool shown) {
-  if (element) element->Owner().SetActive(shown);
-}
 
 // Fits a picture inside the quad's box, keeping its shape.
 void FitInto(UITextureQuad& quad, const Texture& texture, Vec2 box) {
@@ -55,15 +48,15 @@ void MessageAttachmentRenderer::Clicked() {
 
 void MessageAttachmentRenderer::Render(std::vector<Model::Attachment> list) {
   attachments = std::move(list);
-  Show(gift, false);
-  Show(checkmark, false);
+  SetShown(gift, false);
+  SetShown(checkmark, false);
   const Ref<BoxCollider> collider = Owner().GetComponent<BoxCollider>();
   if (collider) collider->SetEnabled(false);
   tappable = false;
   if (attachments.empty()) return;
-  Show(gift, true);
+  SetShown(gift, true);
   if (std::ranges::any_of(attachments, &Model::Attachment::Claimed)) {
-    Show(checkmark, true);
+    SetShown(checkmark, true);
     return;
   }
   tappable = true;
@@ -71,7 +64,7 @@ void MessageAttachmentRenderer::Render(std::vector<Model::Attachment> list) {
 }
 
 void MessageAttachmentRenderer::MarkAsClaimed() {
-  if (!attachments.empty()) Show(checkmark, true);
+  if (!attachments.empty()) SetShown(checkmark, true);
 }
 
 void Toggle::Describe(TypeBuilder<Toggle>& type) {
@@ -93,8 +86,8 @@ void Toggle::SetMode() {
 }
 
 void Toggle::Redraw() {
-  Show(onImage, on);
-  Show(offImage, !on);
+  SetShown(onImage, on);
+  SetShown(offImage, !on);
 }
 
 void Toggle::Clicked() {
@@ -240,7 +233,7 @@ void ImageMessageRenderer::Render(Model::MessagePtr newMessage, float width) {
   renderWidth = width;
   if (const Ref<UIElement> own = GetElement(*this)) own->SetSize({renderWidth, own->Size().y});
   if (message) SetDate(dateLabel.Get(), message->CreatedAt);
-  Show(loadingIndicator, true);
+  SetShown(loadingIndicator, true);
   if (imageQuad) imageQuad->Owner().SetActive(false);
   const auto cacher = urlCacherFactory ? urlCacherFactory->Create() : nullptr;
   // Only a secure address is loaded; anything else that the network sends keeps the indicator.
@@ -261,7 +254,7 @@ Routine ImageMessageRenderer::LoadImage(std::string url, std::shared_ptr<cloud::
 
 void ImageMessageRenderer::ShowImage() {
   if (!imageQuad) return;
-  Show(loadingIndicator, false);
+  SetShown(loadingIndicator, false);
   imageQuad->Owner().SetActive(true);
   imageQuad->SetTexture(image);
   FitInto(*imageQuad, *image, maxImageSize);
@@ -287,9 +280,9 @@ void BackupMessageRenderer::Render(Model::MessagePtr newMessage, float width) {
   message = std::move(newMessage);
   renderWidth = width;
   const std::string state = message && message->Backup ? message->Backup->State : "";
-  Show(pendingPivot, state == Model::Backup::PENDING);
-  Show(appliedPivot, state == Model::Backup::APPLIED);
-  Show(dismissedPivot, state == Model::Backup::DISMISSED);
+  SetShown(pendingPivot, state == Model::Backup::PENDING);
+  SetShown(appliedPivot, state == Model::Backup::APPLIED);
+  SetShown(dismissedPivot, state == Model::Backup::DISMISSED);
   for (const Ref<UIElement>& pivot : {pendingPivot, appliedPivot, dismissedPivot}) {
     if (!pivot) continue;
     const Vec3 position = pivot->Owner().LocalPosition();

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "boot/managers/manager_repository.h"
+#include "ui/common/shown.h"
 #include "views/localization/l.h"
 
 // The views of the support screens and the badge; their controllers are in screen_controllers.cpp.
@@ -11,10 +12,6 @@ namespace tobrin::support::UserSupport::View {
 namespace {
 
 using views::L;
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void SetText(const Ref<UILabel>& label, const std::string& text) {
   if (label) label->SetText(text);

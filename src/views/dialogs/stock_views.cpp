@@ -10,6 +10,7 @@
 #include "engine/scene/random.h"
 #include "platform/database/database.h"
 #include "ui/common/serialize_property.h"
+#include "ui/common/shown.h"
 #include "ui/controls/animated_button.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
@@ -18,10 +19,6 @@
 
 namespace tobrin::views {
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 bool IsActive(const Ref<SceneObject>& object) { return object && object->IsActiveSelf(); }
 
@@ -53,15 +50,15 @@ void Dialog::SetCloseReceiver(MethodReference receiver) {
 }
 
 bool Dialog::ShowCloseButton() const { return IsActive(ObjectOf(button)); }
-void Dialog::SetShowCloseButton(bool shows) { SetActive(ObjectOf(button), shows); }
+void Dialog::SetShowCloseButton(bool shows) { SetShown(ObjectOf(button), shows); }
 bool Dialog::ShowTitle() const { return IsActive(ObjectOf(title)); }
-void Dialog::SetShowTitle(bool shows) { SetActive(ObjectOf(title), shows); }
+void Dialog::SetShowTitle(bool shows) { SetShown(ObjectOf(title), shows); }
 std::string Dialog::Title() const { return title ? title->Text() : std::string(); }
 void Dialog::SetTitle(std::string_view text) {
   if (title) title->SetText(text);
 }
 bool Dialog::ShowHeader() const { return IsActive(header); }
-void Dialog::SetShowHeader(bool shows) { SetActive(header, shows); }
+void Dialog::SetShowHeader(bool shows) { SetShown(header, shows); }
 bool Dialog::ActivateOnEscape() const { return button && button->clickOnEscapeKey; }
 void Dialog::SetActivateOnEscape(bool activates) {
   if (button) button->clickOnEscapeKey = activates;
@@ -100,7 +97,7 @@ void DialogWithBanner::SetActivateOnEscape(bool activates) {
   if (button) button->clickOnEscapeKey = activates;
 }
 bool DialogWithBanner::ShowCloseButton() const { return IsActive(ObjectOf(button)); }
-void DialogWithBanner::SetShowCloseButton(bool shows) { SetActive(ObjectOf(button), shows); }
+void DialogWithBanner::SetShowCloseButton(bool shows) { SetShown(ObjectOf(button), shows); }
 
 void MessageBoxView::Describe(TypeBuilder<MessageBoxView>& type) {
   type.Base<UIView>()

@@ -36,6 +36,10 @@ std::string L::FormatNumber(int64_t number) {
   return Runtime().GetStringFormatter().FormatNumberAsIntegerWithThousandSeparators(static_cast<double>(number));
 }
 
+std::string L::FormatDecimal(double number) {
+  return current ? current->GetStringFormatter().FormatDecimal(number) : StringFormatter().FormatDecimal(number);
+}
+
 std::string L::FormatDateTimeAsShortData(DateTime dateTime) {
   return Runtime().GetStringFormatter().FormatDateTimeAsShortDate(dateTime);
 }

@@ -27,6 +27,8 @@ class L {
 
   // "12 500"
   static std::string FormatNumber(int64_t number);
+  // "1.5" or "1,5" as the player's language writes it; with a point where no translations have been loaded.
+  static std::string FormatDecimal(double number);
   static std::string FormatDateTimeAsShortData(DateTime dateTime);
   // "Sunday, 20 December 2026": the weekday, the day, the month and the year in the order and with the names of the
   // player's language, and in English where no translations have been loaded.

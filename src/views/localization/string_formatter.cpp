@@ -18,20 +18,20 @@ struct LanguageCulture {
   CultureInfo culture;
 };
 
-constexpr CultureInfo kAmerican{"en-US", ',', "M/d/yyyy"};
+constexpr CultureInfo kAmerican{"en-US", ',', "M/d/yyyy", '.'};
 constexpr LanguageCulture kCultures[] = {
-    {LanguageCode::PT_BR, {"pt-BR", '.', "dd/MM/yyyy"}},
-    {LanguageCode::EN_GB, {"en-GB", ',', "dd/MM/yyyy"}},
-    {LanguageCode::DA, {"da-DK", '.', "dd.MM.yyyy"}},
-    {LanguageCode::DE, {"de-DE", '.', "dd.MM.yyyy"}},
-    {LanguageCode::ES, {"es-ES", '.', "dd/MM/yyyy"}},
-    {LanguageCode::FR, {"fr-FR", kNoBreakSpace, "dd/MM/yyyy"}},
-    {LanguageCode::IT, {"it-IT", '.', "dd/MM/yyyy"}},
-    {LanguageCode::NO, {"nb-NO", kNoBreakSpace, "dd.MM.yyyy"}},
-    {LanguageCode::PL, {"pl-PL", kNoBreakSpace, "dd.MM.yyyy"}},
-    {LanguageCode::SV, {"sv-SE", kNoBreakSpace, "yyyy-MM-dd"}},
-    {LanguageCode::TR, {"tr-TR", '.', "d.MM.yyyy"}},
-    {LanguageCode::NL, {"nl-NL", '.', "d-M-yyyy"}},
+    {LanguageCode::PT_BR, {"pt-BR", '.', "dd/MM/yyyy", ','}},
+    {LanguageCode::EN_GB, {"en-GB", ',', "dd/MM/yyyy", '.'}},
+    {LanguageCode::DA, {"da-DK", '.', "dd.MM.yyyy", ','}},
+    {LanguageCode::DE, {"de-DE", '.', "dd.MM.yyyy", ','}},
+    {LanguageCode::ES, {"es-ES", '.', "dd/MM/yyyy", ','}},
+    {LanguageCode::FR, {"fr-FR", kNoBreakSpace, "dd/MM/yyyy", ','}},
+    {LanguageCode::IT, {"it-IT", '.', "dd/MM/yyyy", ','}},
+    {LanguageCode::NO, {"nb-NO", kNoBreakSpace, "dd.MM.yyyy", ','}},
+    {LanguageCode::PL, {"pl-PL", kNoBreakSpace, "dd.MM.yyyy", ','}},
+    {LanguageCode::SV, {"sv-SE", kNoBreakSpace, "yyyy-MM-dd", ','}},
+    {LanguageCode::TR, {"tr-TR", '.', "d.MM.yyyy", ','}},
+    {LanguageCode::NL, {"nl-NL", '.', "d-M-yyyy", ','}},
 };
 
 bool IsFlagSet(TimeFormatOptions options, TimeFormatOptions flag) { return (options | flag) == options; }
@@ -61,6 +61,10 @@ void StringFormatter::ApplyFormatOptions(StringFormattingOptions options) {
 
 std::string StringFormatter::FormatNumberAsIntegerWithThousandSeparators(double value) const {
   return Replace(Format("{0:N0}", value), ",", ToUtf8(culture.groupSeparator));
+}
+
+std::string StringFormatter::FormatDecimal(double value) const {
+  return Replace(ToText(value), ".", ToUtf8(culture.decimalSeparator));
 }
 
 std::string StringFormatter::FormatSecondsAsColumnSeparated(int totalSeconds, std::string_view timesUpString,

@@ -15,6 +15,7 @@ struct CultureInfo {
   std::string_view name;
   char32_t groupSeparator = ',';
   std::string_view shortDatePattern = "MM/dd/yyyy";
+  char32_t decimalSeparator = '.';
 };
 
 class StringFormatter {
@@ -27,6 +28,8 @@ class StringFormatter {
   void ApplyFormatOptions(StringFormattingOptions options);
 
   std::string FormatNumberAsIntegerWithThousandSeparators(double value) const;
+  // As few digits as the value needs, with the culture's decimal mark and without grouping: "1.5", "1,5".
+  std::string FormatDecimal(double value) const;
   std::string FormatDateTimeAsShortDate(DateTime date) const { return date.ToString(culture.shortDatePattern); }
   static std::string FormatSecondsAsColumnSeparated(int totalSeconds, std::string_view timesUpString,
                                                     TimeFormatOptions options);

@@ -45,27 +45,31 @@ TEST_F(Formatting, CountdownsReadAsTheirOptionsSay) {
   EXPECT_EQ(StringFormatter::FormatSecondsAsColumnSeparated(0, "", None), "");
 }
 
-TEST_F(Formatting, EveryCultureWritesItsShortDateAndTheOverrideGroupsItsThousands) {
+// A fraction takes the culture's decimal mark and no grouping, whatever separator the override groups whole numbers
+// with.
+TEST_F(Formatting, EveryCultureWritesItsShortDateAndDecimalMarkAndTheOverrideGroupsItsThousands) {
   const struct {
     LanguageCode language;
-    std::string_view culture, date;
+    std::string_view culture, date, decimal;
   } cases[] = {
-      {LanguageCode::PT_BR, "pt-BR", "05/03/2026"}, {LanguageCode::EN_GB, "en-GB", "05/03/2026"},
-      {LanguageCode::EN_US, "en-US", "3/5/2026"},   {LanguageCode::EN, "en-US", "3/5/2026"},
-      {LanguageCode::DA, "da-DK", "05.03.2026"},    {LanguageCode::DE, "de-DE", "05.03.2026"},
-      {LanguageCode::ES, "es-ES", "05/03/2026"},    {LanguageCode::FR, "fr-FR", "05/03/2026"},
-      {LanguageCode::IT, "it-IT", "05/03/2026"},    {LanguageCode::NO, "nb-NO", "05.03.2026"},
-      {LanguageCode::PL, "pl-PL", "05.03.2026"},    {LanguageCode::SV, "sv-SE", "2026-03-05"},
-      {LanguageCode::TR, "tr-TR", "5.03.2026"},     {LanguageCode::NL, "nl-NL", "5-3-2026"},
-      {LanguageCode::JA, "en-US", "3/5/2026"},
+      {LanguageCode::PT_BR, "pt-BR", "05/03/2026", "1234,5"}, {LanguageCode::EN_GB, "en-GB", "05/03/2026", "1234.5"},
+      {LanguageCode::EN_US, "en-US", "3/5/2026", "1234.5"},   {LanguageCode::EN, "en-US", "3/5/2026", "1234.5"},
+      {LanguageCode::DA, "da-DK", "05.03.2026", "1234,5"},    {LanguageCode::DE, "de-DE", "05.03.2026", "1234,5"},
+      {LanguageCode::ES, "es-ES", "05/03/2026", "1234,5"},    {LanguageCode::FR, "fr-FR", "05/03/2026", "1234,5"},
+      {LanguageCode::IT, "it-IT", "05/03/2026", "1234,5"},    {LanguageCode::NO, "nb-NO", "05.03.2026", "1234,5"},
+      {LanguageCode::PL, "pl-PL", "05.03.2026", "1234,5"},    {LanguageCode::SV, "sv-SE", "2026-03-05", "1234,5"},
+      {LanguageCode::TR, "tr-TR", "5.03.2026", "1234,5"},     {LanguageCode::NL, "nl-NL", "5-3-2026", "1234,5"},
+      {LanguageCode::JA, "en-US", "3/5/2026", "1234.5"},
   };
   StringFormatter formatter;
   formatter.ApplyFormatOptions({.ThousandSeparatorOverride = U' '});
-  for (const auto& [language, culture, date] : cases) {
+  for (const auto& [language, culture, date, decimal] : cases) {
     formatter.SetCulture(language);
     EXPECT_EQ(formatter.Culture().name, culture);
     EXPECT_EQ(formatter.FormatDateTimeAsShortDate(DateTime(2026, 3, 5)), date) << culture;
     EXPECT_EQ(formatter.FormatNumberAsIntegerWithThousandSeparators(1234567), "1 234 567") << culture;
+    EXPECT_EQ(formatter.FormatDecimal(1234.5), decimal) << culture;
+    EXPECT_EQ(formatter.FormatDecimal(2), "2") << culture;
   }
 }
 

@@ -69,6 +69,21 @@ TEST(ShippedTranslations, DurationsAreWrittenWithEachLanguagesUnits) {
   L::SetRuntime(nullptr);
 }
 
+// Half an hour of unlimited lives, and a reminder's hours, read with the language's decimal mark: "0,5 Std.", not
+// "0.5 Std.". Without a language loaded, as in tools, the point.
+TEST(ShippedTranslations, AFractionOfHoursTakesTheLanguagesDecimalMark) {
+  TestContent::Install();
+  for (const auto& [language, text] : {std::pair{LanguageCode::EN, "0.5h"},
+                                       {LanguageCode::DE, "0,5\u00A0Std."},
+                                       {LanguageCode::JA, "0.5時間"},
+                                       {LanguageCode::PL, "0,5\u00A0godz."}}) {
+    SpeakShipped(language);
+    EXPECT_EQ(L::FormatDecimal(0.5) + L::Get("h"), text) << static_cast<int>(language);
+  }
+  L::SetRuntime(nullptr);
+  EXPECT_EQ(L::FormatDecimal(1.5), "1.5");
+}
+
 // A support backup's date reads as each language writes a date, names and all: a Polish month in its genitive. The
 // half hour would show in a German month's "m" if the names went in before the numbers.
 TEST(ShippedTranslations, ALongDateIsWrittenInThePlayersLanguage) {
