@@ -7,14 +7,13 @@
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
-#include "boot/managers/manager_repository.h"
-#include "economy/inventory/inventory_service.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/scene.h"
 #include "events/tournament/tournament_manager.h"
 #include "platform/database/database.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/rewards/reward_flight.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -66,11 +65,6 @@ Ref<SceneObject> CopyOfIcon(const Ref<SceneObject>& icon, int layer) {
 std::string OverlayKey(const SceneObject& item) {
   const Ref<UISprite> sprite = item.GetComponentInChildren<UISprite>(Inactive::Include);
   return sprite && !sprite->SpriteName().empty() ? sprite->SpriteName() : std::string("none");
-}
-
-int InventoryAmount(const std::string& identifier) {
-  const auto* inventory = ManagerRepository::Find<economy::IInventoryService>();
-  return inventory ? inventory->GetAmount(identifier) : 0;
 }
 
 }  // namespace
@@ -411,7 +405,7 @@ Routine CelebrationView::AnimateReward(Ref<CelebrationItem> item, float delayFac
   const std::string identifier = item->RewardName;
   const std::string key = OverlayKey(*object);
   const auto showCount = [overlay, key, identifier, this] {
-    if (overlay) overlay->PrepareDisplayInfo(key, InventoryAmount(identifier) - StillToCome(identifier));
+    if (overlay) overlay->PrepareDisplayInfo(key, shop::Rewards::AmountOf(identifier) - StillToCome(identifier));
   };
   showCount();
   const bool lastItem = item == rewardItems.back() && !willGiveCoins && !willGiveUnlimitedLives;
