@@ -88,20 +88,11 @@ void LevelDashManager::Describe(TypeBuilder<LevelDashManager>& type) {
       .Mark(liveops::DisplayNameAttribute{"Level Dash 🏁"});
 }
 
-namespace {
-
-liveops::IFeatureManager& Required(liveops::IFeatureManager* featureManager) {
-  if (!featureManager) throw ArgumentError("featureManager");
-  return *featureManager;
-}
-
-}  // namespace
-
 LevelDashManager::LevelDashManager(liveops::IFeatureManager* featureManager,
                                    std::shared_ptr<ILevelDashDataProvider> dataProvider,
                                    cloud::IRequestFactory& requestFactory,
                                    std::shared_ptr<const accounts::IAccount> account)
-    : featureManager(Required(featureManager)),
+    : featureManager(liveops::RequiredFeatureManager(featureManager)),
       dataProvider(std::move(dataProvider)),
       account(account),
       levelDashCloud(*account, requestFactory) {

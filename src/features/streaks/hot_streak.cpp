@@ -120,7 +120,7 @@ void HotStreakManager::Describe(TypeBuilder<HotStreakManager>& type) {
 
 HotStreakManager::HotStreakManager(liveops::IFeatureManager* featureManager,
                                    std::shared_ptr<IHotStreakProvider> provider, IAnalytics* analytics)
-    : featureManager(featureManager ? *featureManager : throw ArgumentError("featureManager")),
+    : featureManager(liveops::RequiredFeatureManager(featureManager)),
       provider(provider ? std::move(provider) : throw ArgumentError("provider")),
       analytics(analytics) {}
 
