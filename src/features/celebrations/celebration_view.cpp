@@ -14,6 +14,7 @@
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/rewards/reward_flight.h"
+#include "ui/common/shown.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -35,7 +36,7 @@ std::shared_ptr<Template> PrefabOf(const std::string& name) {
 
 Routine SetObjectActiveStatus(Ref<SceneObject> object, bool status, float waitTimePre, float waitTimePost) {
   if (waitTimePre > 0) co_yield Fiber::Wait{waitTimePre};
-  if (object) object->SetActive(status);
+  SetShown(object, status);
   if (waitTimePost > 0) co_yield Fiber::Wait{waitTimePost};
 }
 
@@ -79,7 +80,7 @@ void CelebrationItem::Describe(TypeBuilder<CelebrationItem>& type) {
 }
 
 void CelebrationItem::OnCreate() {
-  if (character) character->SetActive(false);
+  SetShown(character, false);
   if (!itemAmount) return;
   itemAmount->SetText("");
   Vec3 place = itemAmount->Owner().LocalPosition();
@@ -93,9 +94,7 @@ void CelebrationItem::SetItemAmount(int newAmount) {
   itemAmount->SetText(newAmount > 1 ? "x " + std::to_string(newAmount) : "");
 }
 
-void CelebrationItem::SetCharacterActive() {
-  if (character) character->SetActive(true);
-}
+void CelebrationItem::SetCharacterActive() { SetShown(character, true); }
 
 void CelebrationTrophy::Describe(TypeBuilder<CelebrationTrophy>& type) {
   type.Base<CelebrationItem>().Field("rankIcon", &CelebrationTrophy::rankIcon, MayBeEmpty());
@@ -152,7 +151,7 @@ void CelebrationView::ViewLoad(const views::ViewParameters& parameters) {
   title->SetText(CelebrationManager::GetTitleFromRewardType(rewardType));
   description->SetText(CelebrationManager::GetDescriptionFromRewardType(rewardType, ""));
   for (const Ref<SceneObject>& element : unlockBoostersElements) {
-    if (element) element->SetActive(rewardType == RewardType::BoosterUnlock);
+    SetShown(element, rewardType == RewardType::BoosterUnlock);
   }
 }
 

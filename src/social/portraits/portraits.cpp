@@ -5,6 +5,7 @@
 #include "engine/system/application.h"
 #include "platform/logging/log.h"
 #include "platform/storage/player_prefs.h"
+#include "ui/common/shown.h"
 
 namespace tobrin::social {
 namespace {
@@ -159,9 +160,7 @@ void FacebookPortraitWithProgress::OnFirstFrame() {
   }
 }
 
-void FacebookPortraitWithProgress::OnEnable() {
-  if (progress) progress->SetActive(false);
-}
+void FacebookPortraitWithProgress::OnEnable() { SetShown(progress, false); }
 
 void FacebookPortraitWithProgress::OnDestroy() {
   if (fiber) fiber->Terminate();
@@ -177,7 +176,7 @@ void FacebookPortraitWithProgress::Load(IPortraitLoader* portraitLoader, std::st
 
 void FacebookPortraitWithProgress::Reset() {
   if (fiber) fiber->Terminate();
-  if (progress) progress->SetActive(false);
+  SetShown(progress, false);
   if (portrait) portrait->SetTexture(defaultTexture);
 }
 
@@ -187,7 +186,7 @@ void FacebookPortraitWithProgress::SetTexture(std::shared_ptr<Texture> texture) 
 
 Routine FacebookPortraitWithProgress::LoadSteps(IPortraitLoader* portraitLoader, std::string facebookId,
                                                 std::string url) {
-  if (progress) progress->SetActive(true);
+  SetShown(progress, true);
   const Ref<FacebookPortraitWithProgress> self = this;
   if (!facebookId.empty()) {
     co_yield portraitLoader->LoadPortrait(
