@@ -170,10 +170,7 @@ std::optional<Hashtable> LevelDashManager::UpgradeMetaData(const Hashtable& meta
 }
 
 std::shared_ptr<const liveops::FeatureNotificationSettings> LevelDashManager::GetFeatureNotificationSettings() const {
-  const auto config = Config();
-  return config
-             ? std::shared_ptr<const liveops::FeatureNotificationSettings>(config, &config->FeatureNotificationSettings)
-             : nullptr;
+  return liveops::NotificationSettingsIn(Config());
 }
 
 std::string LevelDashManager::GetNotificationText(std::chrono::seconds timeSpan,

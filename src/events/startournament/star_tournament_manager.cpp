@@ -141,10 +141,7 @@ void StarTournamentManager::EndPreviousInstanceOfFeature(const liveops::Instance
 
 std::shared_ptr<const liveops::FeatureNotificationSettings> StarTournamentManager::GetFeatureNotificationSettings()
     const {
-  const auto config = Config();
-  return config
-             ? std::shared_ptr<const liveops::FeatureNotificationSettings>(config, &config->FeatureNotificationSettings)
-             : nullptr;
+  return liveops::NotificationSettingsIn(Config());
 }
 
 std::string StarTournamentManager::GetNotificationText(std::chrono::seconds timeSpan,

@@ -349,9 +349,7 @@ std::optional<Hashtable> HotStreakManager::UpgradeMetaData(const Hashtable& meta
 }
 
 std::shared_ptr<const liveops::FeatureNotificationSettings> HotStreakManager::GetFeatureNotificationSettings() const {
-  const auto config = provider->Config();
-  if (!config) return nullptr;
-  return std::shared_ptr<const liveops::FeatureNotificationSettings>(config, &config->FeatureNotificationSettings);
+  return liveops::NotificationSettingsIn(provider->Config());
 }
 
 std::string HotStreakManager::GetNotificationText(std::chrono::seconds timeSpan,
