@@ -21,6 +21,15 @@ std::shared_ptr<Texture> Decode(std::string_view bytes) {
   return texture->LoadImage(bytes) ? texture : nullptr;
 }
 
+// The picture, or the loader's error without one.
+void Answer(const PortraitCallback& callback, std::shared_ptr<Texture> texture) {
+  if (texture) {
+    callback(std::nullopt, std::move(texture));
+  } else {
+    callback(std::string(PortraitLoader::kError), nullptr);
+  }
+}
+
 }  // namespace
 
 int PortraitDiskCache::WeekNumber(DateTime now) {
@@ -119,12 +128,7 @@ Routine PortraitLoader::LoadPortrait(std::string facebookId, PortraitCallback ca
     texture = downloaded.Value();
     if (texture) cache.UpdateCachedPortraitAndSave(facebookId, texture);
   }
-  if (!callback) co_return;
-  if (texture) {
-    callback(std::nullopt, texture);
-  } else {
-    callback(std::string(kError), nullptr);
-  }
+  if (callback) Answer(callback, std::move(texture));
 }
 
 Routine PortraitLoader::LoadPortraitUrl(std::string url, PortraitCallback callback) {
@@ -137,12 +141,7 @@ Routine PortraitLoader::LoadPortraitUrl(std::string url, PortraitCallback callba
     texture = downloaded.Value();
     if (texture) cache.UpdateCachedPortrait(url, texture);
   }
-  if (!callback) co_return;
-  if (texture) {
-    callback(std::nullopt, texture);
-  } else {
-    callback(std::string(kError), nullptr);
-  }
+  if (callback) Answer(callback, std::move(texture));
 }
 
 void FacebookPortraitWithProgress::Describe(TypeBuilder<FacebookPortraitWithProgress>& type) {
