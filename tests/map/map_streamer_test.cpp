@@ -22,6 +22,8 @@
 #include "puzzle/types.h"
 #include "ui/elements/ui_element.h"
 #include "ui/widgets/quads.h"
+#include "views/manager/ui_view_layer.h"
+#include "views/manager/ui_view_manager.h"
 #include "views/types.h"
 
 namespace tobrin::map {
@@ -46,10 +48,11 @@ class MainMap : public FrameTest {
     RegisterMapTypes(types);
   }
 
-  MapStreamer& Open(Vec2 screen, const MapStreamer::IDataProvider* provider, int backgroundLayer = 0) {
+  MapStreamer& Open(Vec2 screen, const MapStreamer::IDataProvider* provider, int backgroundLayer = 0,
+                    const Ref<SceneObject>& view = nullptr) {
     Screen::SetWindowSize({static_cast<int>(screen.x), static_cast<int>(screen.y)});
     AddPixelCamera();
-    const Ref<SceneObject> object = SceneObject::CreateInactive("Map");
+    const Ref<SceneObject> object = SceneObject::CreateInactive("Map", view);
     object->AddComponent<ui::UIElement>(screen);
     object->SetLocalPosition({screen.x / 2, screen.y / 2, 0});
     const Ref<ui::UIScrollablePanel> panel = object->AddComponent<ui::UIScrollablePanel>();
@@ -175,6 +178,36 @@ TEST_F(MainMap, ASecondInitializeReplacesTheFirstMapWhole) {
   ASSERT_TRUE(shownDot);
   streamer.ScrollPanel().OnContentClicked.Raise(shownDot->Owner());
   EXPECT_EQ(clicks, 1);
+}
+
+// In a view, the background camera follows the view's camera. One that is gone is replaced by a camera of its name that
+// another made, which the streamer then leaves to its maker when it builds the map again.
+TEST_F(MainMap, ABuiltAgainMapDestroysOnlyTheBackgroundCameraThatItMade) {
+  TestContent& content = TestContent::Install();
+  views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+  views::UIViewManager& manager = views::UIViewManager::Instance();
+  manager.AddNewViewToPool(content.AddTemplate("MapScreen", "size: [640, 1136]\nUIView: {}\n"));
+  const views::UIViewState shown = manager.ShowView("MapScreen");
+  ASSERT_TRUE(StepUntil([&] { return bool(shown.View()); }));
+  const HighestLevel highest(40);
+  MapStreamer& streamer = Open({640, 1136}, &highest, 9, Ref(&shown.View()->Owner()));
+  Step(3);
+  SceneObject& viewCamera = manager.GetViewLayerWithView(shown.View())->ViewCamera()->Owner();
+  const Ref<SceneObject> own = viewCamera.Find("BackgroundCamera");
+  ASSERT_TRUE(own);
+
+  const Ref<SceneObject> another = SceneObject::Create("BackgroundCamera");
+  another->AddComponent<Camera>();
+  own->Destroy();
+  Step();
+  Screen::SetWindowSize({1136, 640});
+  Step(2);
+  EXPECT_EQ(another->GetComponent<Camera>()->cullingMask, LayerBit(9)) << "it draws the tiles now";
+
+  streamer.Initialize(MapIdentifier::Main, collection, &highest);
+  Step(3);
+  EXPECT_TRUE(another) << "the camera that another made stays";
+  EXPECT_TRUE(viewCamera.Find("BackgroundCamera")) << "the map built again has a camera of its own";
 }
 
 TEST_F(MainMap, AJumpAcrossTheMapAppliesOnlyTheNetChangeAndTheLoopedPicturesAreShared) {

@@ -2,6 +2,7 @@
 
 #include "base/hash.h"
 #include "base/random.h"
+#include "base/stand_in_names.h"
 #include "fixtures/base/fixtures.h"
 #include "service/database.h"
 #include "service/endpoints/competition.h"
@@ -228,8 +229,8 @@ TEST_F(CompetitionEndpoints, NoGroupHasTwoOpponentsOfOneSubstituteName) {
     Phone player = NewPhone(fmt::format("dash-{}", level));
     const JsonValue joined = player.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", level}});
     ASSERT_EQ(joined["returnCode"].AsInt(), 0);
-    std::set<int> names;
-    for (const std::string& device : Devices(joined)) names.insert(std::abs(StringHash(device) % 199));
+    std::set<std::string> names;
+    for (const std::string& device : Devices(joined)) names.insert(StandInName(StringHash(device)));
     EXPECT_EQ(names.size(), Devices(joined).size()) << "at level " << level;
   }
 }

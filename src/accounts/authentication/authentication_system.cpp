@@ -1,23 +1,12 @@
 #include "accounts/authentication/authentication_system.h"
 
-#include <fmt/format.h>
-
 #include "accounts/authentication/login.h"
 #include "accounts/authentication/logout.h"
-#include "base/error.h"
-#include "engine/assets/resources.h"
 #include "platform/assets/asset_models.h"
 #include "platform/storage/player_prefs.h"
 
 namespace tobrin::accounts {
 namespace {
-
-template <class T>
-Ref<T> Create(std::string_view path) {
-  const auto prefab = Resources::Load<Template>(path);
-  if (!prefab) throw KeyError(fmt::format("The template {} is missing.", path));
-  return platform::TypeQuery::FindImplementationOfTypeOnAsset<T>(prefab->Instantiate());
-}
 
 // Shown at once, before it is filled.
 template <class Interface, class View>
@@ -34,15 +23,17 @@ std::string GetPlayerPresentedPlatformName(std::string_view externalAccountType)
   return std::string(externalAccountType);
 }
 
-Ref<LoginView> AssetModel::CreateLoginView() { return Create<LoginView>(kLoginViewPath); }
-Ref<LogoutView> AssetModel::CreateLogoutView() { return Create<LogoutView>(kLogoutViewPath); }
-Ref<PlatformButton> AssetModel::CreatePlatformButton() { return Create<PlatformButton>(kPlatformButtonPath); }
-Ref<InfoView> AssetModel::CreateInfoView() { return Create<InfoView>(kInfoViewPath); }
+Ref<LoginView> AssetModel::CreateLoginView() { return TypeQuery::Instantiate<LoginView>(kLoginViewPath); }
+Ref<LogoutView> AssetModel::CreateLogoutView() { return TypeQuery::Instantiate<LogoutView>(kLogoutViewPath); }
+Ref<PlatformButton> AssetModel::CreatePlatformButton() {
+  return TypeQuery::Instantiate<PlatformButton>(kPlatformButtonPath);
+}
+Ref<InfoView> AssetModel::CreateInfoView() { return TypeQuery::Instantiate<InfoView>(kInfoViewPath); }
 Ref<IPlatformBenefitsComponent> AssetModel::CreatePlatformBenefitsComponent() {
-  return Create<IPlatformBenefitsComponent>(kPlatformBenefitsComponentPath);
+  return TypeQuery::Instantiate<IPlatformBenefitsComponent>(kPlatformBenefitsComponentPath);
 }
 Ref<AuthenticationResultView> AssetModel::CreateAuthenticationResultView() {
-  return Create<AuthenticationResultView>(kAuthenticationResultViewPath);
+  return TypeQuery::Instantiate<AuthenticationResultView>(kAuthenticationResultViewPath);
 }
 
 bool PersistedAuthenticationInfo::InfoViewHasBeenShown() const {

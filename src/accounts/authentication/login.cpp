@@ -21,13 +21,12 @@ struct LoginInput {
   bool closeRequested = false;
 };
 
-// The button's object joins the view's object and draws on its layer.
+}  // namespace
+
 void Adopt(SceneObject& child, SceneObject& parent) {
   child.SetParent(Ref<SceneObject>(parent), Keep::Local);
   child.SetLayerRecursively(parent.Layer());
 }
-
-}  // namespace
 
 Routine LoginViewController::Login(EnumeratorResult<AuthenticationResult> result) {
   result.Set({.Type = AuthenticationType::Login, .Succeeded = false, .ExternalAccountType = ""});

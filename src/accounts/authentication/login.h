@@ -22,6 +22,9 @@ struct UIEvent;
 // The sign-in flow and the pieces that the sign-in screens share: the provider buttons and what signing in brings.
 namespace tobrin::accounts {
 
+// A part of a sign-in or sign-out screen, such as a provider's button, joins the view's object and draws on its layer.
+void Adopt(SceneObject& child, SceneObject& parent);
+
 class LoginViewController final : public ILoginViewController, public Object {
  public:
   LoginViewController(IAccount& account, cloud::IExternalAccountRepository& externalAccountRepository,

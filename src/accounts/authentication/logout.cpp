@@ -20,11 +20,6 @@ struct LogoutInput {
   bool logoutRequested = false;
 };
 
-void Adopt(SceneObject& child, SceneObject& parent) {
-  child.SetParent(Ref<SceneObject>(parent), Keep::Local);
-  child.SetLayerRecursively(parent.Layer());
-}
-
 }  // namespace
 
 Routine LogoutViewController::Logout(EnumeratorResult<AuthenticationResult> result) {

@@ -3,9 +3,7 @@
 #include "ads/crosspromotion/cross_promotion_ad.h"
 #include "ads/crosspromotion/games_hub.h"
 #include "ads/crosspromotion/rewarded_video_views.h"
-#include "base/error.h"
 #include "base/type_builder.h"
-#include "engine/assets/resources.h"
 #include "platform/assets/asset_models.h"
 #include "ui/widgets/quads.h"
 #include "views/manager/ui_view_manager.h"
@@ -27,17 +25,11 @@ void CrossPromotionInterstitialView::Initialize(ICrossPromotionAd& crossPromotio
 
 namespace {
 
-template <class T>
-Ref<T> Create(std::string_view path) {
-  const auto prefab = Resources::Load<Template>(path);
-  if (!prefab) throw KeyError(fmt::format("The template {} is missing.", path));
-  return platform::TypeQuery::FindImplementationOfTypeOnAsset<T>(prefab->Instantiate());
-}
-
 // The layout for the screen as it is turned when the view opens.
 template <class T>
 Ref<T> CreateForScreen(std::string_view path) {
-  return IsLandscapeScreen() ? Create<T>(std::string(path) + std::string(ViewFactory::kLandscape)) : Create<T>(path);
+  return IsLandscapeScreen() ? TypeQuery::Instantiate<T>(std::string(path) + std::string(ViewFactory::kLandscape))
+                             : TypeQuery::Instantiate<T>(path);
 }
 
 }  // namespace
@@ -51,10 +43,10 @@ Ref<CrossPromotionInterstitialView> ViewFactory::CreateCrossPromotionInterstitia
 }
 
 Ref<QuorvelHubMapButtonIconGrid> ViewFactory::CreateQuorvelHubMapButtonIconGrid() {
-  return Create<QuorvelHubMapButtonIconGrid>(kHubIconGrid);
+  return TypeQuery::Instantiate<QuorvelHubMapButtonIconGrid>(kHubIconGrid);
 }
 
-Ref<QuorvelHubView> ViewFactory::CreateQuorvelHubView() { return Create<QuorvelHubView>(kHubView); }
+Ref<QuorvelHubView> ViewFactory::CreateQuorvelHubView() { return TypeQuery::Instantiate<QuorvelHubView>(kHubView); }
 
 Ref<RewardedVideoView> ViewFactory::CreateCrossPromotionVideoView() {
   return CreateForScreen<RewardedVideoView>(kVideoView);

@@ -4,26 +4,12 @@
 
 #include "base/diagnostics.h"
 #include "base/error.h"
+#include "base/stand_in_names.h"
 #include "base/text.h"
 #include "core/random/random_sources.h"
 
 namespace tobrin::core::RandomHelper {
 namespace {
-
-// Adding or removing a name would rename every opponent.
-constexpr std::string_view kNames =
-    "Aaron Abby Adam Adele Aiden Alan Alex Alice Amber Amy Andrew Angela Anna Anthony April Arthur Ashley Audrey "
-    "Austin Barbara Becky Ben Beth Betty Bill Blake Bonnie Brandon Brenda Brian Bridget Bruce Caleb Cara Carl Carol "
-    "Casey Charles Chloe Chris Cindy Claire Cody Colin Connor Craig Daisy Dale Daniel Darren David Dawn Dean Debbie "
-    "Dennis Diana Donna Doris Douglas Dylan Eddie Edith Elaine Eleanor Ella Emily Emma Eric Erin Ethan Eve Faith "
-    "Felix Fiona Frank Fred Gail Gary Gavin Gemma George Gina Glenn Grace Graham Greg Hannah Harry Hazel Heather "
-    "Helen Henry Holly Howard Ian Irene Iris Isaac Ivy Jack Jacob James Jane Jason Jean Jenny Jessica Jill Joan "
-    "Joel John Joyce Judy Julia Justin Karen Kate Keith Kelly Kevin Kim Kyle Laura Lauren Leah Leo Lewis Lily Linda "
-    "Lisa Logan Lucy Luke Maggie Mark Martha Martin Mary Matthew Megan Michael Molly Nancy Naomi Nathan Neil Nicole "
-    "Noah Nora Oliver Olivia Oscar Owen Paige Patrick Paul Paula Penny Peter Philip Phoebe Rachel Ralph Ray Rebecca "
-    "Richard Rita Robert Robin Rose Ruby Russell Ruth Ryan Sally Sam Sandra Sarah Scott Sean Simon Sophie Stella "
-    "Steven Susan Ted Tessa Thomas Tina Toby Tracy Trevor Tyler Valerie Vera Victor Violet Walter Wendy ";
-static_assert(std::ranges::count(kNames, ' ') == 199);
 
 SeededRandom& Rand() {
   static SeededRandom rand(static_cast<int>(RandomGenerator().NextBits()));
@@ -32,24 +18,17 @@ SeededRandom& Rand() {
 
 std::vector<std::shared_ptr<Texture>> portraitPool;
 
-template <class T>
-const T& PickBySeed(const std::vector<T>& pool, int seed) {
-  if (seed == -1) seed = RandomInteger(0, 1000);
-  return pool[std::abs(seed % std::ssize(pool))];
-}
+int DrawnWhenUnset(int seed) { return seed == -1 ? RandomInteger(0, 1000) : seed; }
 
 }  // namespace
 
 void SetMainSeed(int seed) { Rand() = SeededRandom(seed); }
 void SetPortraitList(std::vector<std::shared_ptr<Texture>> portraits) { portraitPool = std::move(portraits); }
 
-std::string RandomName(int seed) {
-  static const std::vector<std::string> namePool = Split(kNames, ' ', EmptyPieces::Remove);
-  return PickBySeed(namePool, seed);
-}
+std::string RandomName(int seed) { return StandInName(DrawnWhenUnset(seed)); }
 
 std::shared_ptr<Texture> RandomPortrait(int seed) {
-  if (!portraitPool.empty()) return PickBySeed(portraitPool, seed);
+  if (!portraitPool.empty()) return portraitPool[std::abs(DrawnWhenUnset(seed) % std::ssize(portraitPool))];
   ReportWarning("A list of portraits hasn't been provided to the RandomHelper");
   return nullptr;
 }

@@ -16,9 +16,10 @@ namespace tobrin::engine {
 namespace {
 
 constexpr int kLargestPooledBytes = 1 << 20;
-// Two arenas of the allocator for every thread of the process: the pictures' unpackers, the rasteriser's threads, the
-// transfers and the sound share them. Each arena keeps what is freed in it for its next blocks, and with one for each
-// worker that ever ran, as the allocator would make, a week's play kept some six megabytes that nobody used.
+// Two arenas of the allocator, which all the threads of the process share: the main thread, the pictures' unpackers,
+// the rasteriser's threads, the transfers and the sound. Each arena keeps what is freed in it for its next blocks, and
+// with one for each worker that ever ran, as the allocator would make, a week's play kept some five megabytes that
+// nobody used.
 constexpr int kArenas = 2;
 
 KeyCode ToKeyCode(SDL_Keycode key) {

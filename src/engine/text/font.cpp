@@ -77,6 +77,7 @@ const std::vector<std::shared_ptr<FontFace>>& Font::Faces() {
   if (!file) throw IoError(fmt::format("The font {} is not installed.", face));
   faces.push_back(FontFace::Open(*file));
   if (const auto fallback = FindInstalledFont(fallbackFace)) faces.push_back(FontFace::Open(*fallback));
+  FindInstalledFontAhead(kSymbolFace);
   return faces;
 }
 
@@ -87,7 +88,7 @@ std::optional<CharacterInfo> Font::Rasterize(char32_t character, int pixelSize, 
   }
   if (!glyph) {
     if (!symbolFace) {
-      const auto file = FindInstalledFont(kSymbolFace);
+      const auto file = FindInstalledFontAhead(kSymbolFace).get();
       symbolFace = file ? FontFace::Open(*file) : nullptr;
     }
     if (*symbolFace) glyph = (*symbolFace)->Render(character, pixelSize, strokePixels);

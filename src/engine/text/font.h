@@ -58,8 +58,9 @@ class Font : public Asset {
   // File names of installed fonts. They are opened at first use, when a missing `face` throws IoError.
   std::string face;
   std::string fallbackFace = "DejaVuSans-Bold.ttf";
-  // For the symbols and emoji that neither face has, such as the star and the present of a notification's text. It is
-  // opened only when such a character is first asked for.
+  // For the symbols and emoji that neither face has, such as the star and the present of a notification's text. Its
+  // file is looked for and read ahead once a font opens its faces, and the face is opened when such a character is
+  // first asked for.
   static constexpr std::string_view kSymbolFace = "Symbola_hint.ttf";
   int fontSize = 64;
 

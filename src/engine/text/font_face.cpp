@@ -1,5 +1,7 @@
 #include "engine/text/font_face.h"
 
+#include <array>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -52,6 +54,24 @@ std::optional<std::filesystem::path> FindInstalledFont(std::string_view fileName
     }
   }
   return path;
+}
+
+std::shared_future<std::optional<std::filesystem::path>> FindInstalledFontAhead(std::string_view fileName) {
+  namespace fs = std::filesystem;
+  static std::mutex guard;
+  static std::map<std::string, std::shared_future<std::optional<fs::path>>, std::less<>> started;
+  const std::scoped_lock lock(guard);
+  if (const auto known = started.find(fileName); known != started.end()) return known->second;
+  return started[std::string(fileName)] = std::async(std::launch::async, [name = std::string(fileName)] {
+                                            std::optional<fs::path> file = FindInstalledFont(name);
+                                            if (file) {
+                                              std::ifstream bytes(*file, std::ios::binary);
+                                              std::array<char, 64 << 10> chunk;
+                                              while (bytes.read(chunk.data(), chunk.size())) {
+                                              }
+                                            }
+                                            return file;
+                                          }).share();
 }
 
 std::shared_ptr<FontFace> FontFace::Open(const std::filesystem::path& file) {

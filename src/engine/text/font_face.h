@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace tobrin::engine {
 
 // Where the system keeps the font file of that name.
 std::optional<std::filesystem::path> FindInstalledFont(std::string_view fileName);
+// The same, looked for on a worker from the first call on, which also reads the file through so that the disk has
+// handed it over: a face opened from it later neither walks the font folders nor waits for the disk.
+std::shared_future<std::optional<std::filesystem::path>> FindInstalledFontAhead(std::string_view fileName);
 
 // A font file, opened. FreeType objects are not thread-safe, so faces are shared only on the thread that opened them.
 class FontFace {

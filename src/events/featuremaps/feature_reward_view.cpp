@@ -5,8 +5,6 @@
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_helper.h"
-#include "boot/managers/manager_repository.h"
-#include "economy/inventory/inventory_service.h"
 #include "economy/rewards/item_database.h"
 #include "engine/effects/particle_system.h"
 #include "engine/skeleton/animated_rig.h"
@@ -24,11 +22,6 @@ namespace tobrin::events {
 namespace {
 
 constexpr std::string_view kCoin = "Coin";
-
-int AmountOf(std::string_view item) {
-  const auto* inventory = ManagerRepository::Find<economy::IInventoryService>();
-  return inventory ? inventory->GetAmount(item) : 0;
-}
 
 }  // namespace
 
@@ -79,7 +72,7 @@ void FeatureRewardView::ViewWillAppear() {
   if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
     // The counter starts from the balance before the reward.
     for (const economy::ItemAmount& reward : rewardItems) {
-      if (reward.ItemId == kCoin) overlay->PrepareDisplayInfo("", AmountOf(kCoin) - reward.Amount);
+      if (reward.ItemId == kCoin) overlay->PrepareDisplayInfo("", shop::Rewards::AmountOf(kCoin) - reward.Amount);
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "events/leaderboards/tournament_leaderboard_view_base.h"
 
 #include "boot/managers/manager_repository.h"
+#include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/text/ui_label.h"
@@ -57,7 +58,7 @@ void TournamentLeaderboardViewBase::FocusOn(int index, const Ref<ui::UIElement>&
   myCellElement = cell;
   focusSize = cell->Size();
   focusPosition = Vec2(cell->Owner().LocalPosition().x, focusSize.y * static_cast<float>(index));
-  if (myItemObjectInstantiator) myItemObjectInstantiator->Owner().SetActive(false);
+  SetShown(myItemObjectInstantiator, false);
 }
 
 void TournamentLeaderboardViewBase::EndTable() {

@@ -88,20 +88,11 @@ void LevelDashManager::Describe(TypeBuilder<LevelDashManager>& type) {
       .Mark(liveops::DisplayNameAttribute{"Level Dash 🏁"});
 }
 
-namespace {
-
-liveops::IFeatureManager& Required(liveops::IFeatureManager* featureManager) {
-  if (!featureManager) throw ArgumentError("featureManager");
-  return *featureManager;
-}
-
-}  // namespace
-
 LevelDashManager::LevelDashManager(liveops::IFeatureManager* featureManager,
                                    std::shared_ptr<ILevelDashDataProvider> dataProvider,
                                    cloud::IRequestFactory& requestFactory,
                                    std::shared_ptr<const accounts::IAccount> account)
-    : featureManager(Required(featureManager)),
+    : featureManager(liveops::RequiredFeatureManager(featureManager)),
       dataProvider(std::move(dataProvider)),
       account(account),
       levelDashCloud(*account, requestFactory) {
@@ -179,10 +170,7 @@ std::optional<Hashtable> LevelDashManager::UpgradeMetaData(const Hashtable& meta
 }
 
 std::shared_ptr<const liveops::FeatureNotificationSettings> LevelDashManager::GetFeatureNotificationSettings() const {
-  const auto config = Config();
-  return config
-             ? std::shared_ptr<const liveops::FeatureNotificationSettings>(config, &config->FeatureNotificationSettings)
-             : nullptr;
+  return liveops::NotificationSettingsIn(Config());
 }
 
 std::string LevelDashManager::GetNotificationText(std::chrono::seconds timeSpan,

@@ -95,10 +95,7 @@ std::optional<Hashtable> LevelRushManager::UpgradeMetaData(const Hashtable&, int
 }
 
 std::shared_ptr<const liveops::FeatureNotificationSettings> LevelRushManager::GetFeatureNotificationSettings() const {
-  const auto config = Config();
-  return config
-             ? std::shared_ptr<const liveops::FeatureNotificationSettings>(config, &config->FeatureNotificationSettings)
-             : nullptr;
+  return liveops::NotificationSettingsIn(Config());
 }
 
 std::string LevelRushManager::GetNotificationText(std::chrono::seconds timeSpan,

@@ -88,10 +88,7 @@ void OneLifeChallengeManager::MergeFeatureInstanceStatesImplementor(OneLifeChall
 
 std::shared_ptr<const liveops::FeatureNotificationSettings> OneLifeChallengeManager::GetFeatureNotificationSettings()
     const {
-  const auto config = Config();
-  return config
-             ? std::shared_ptr<const liveops::FeatureNotificationSettings>(config, &config->FeatureNotificationSettings)
-             : nullptr;
+  return liveops::NotificationSettingsIn(Config());
 }
 
 std::string OneLifeChallengeManager::GetNotificationText(std::chrono::seconds timeSpan,

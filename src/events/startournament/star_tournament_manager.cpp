@@ -61,21 +61,12 @@ void StarTournamentManager::Describe(TypeBuilder<StarTournamentManager>& type) {
       .Mark(liveops::DisplayNameAttribute{"Star Tournament ⭐"});
 }
 
-namespace {
-
-liveops::IFeatureManager& Required(liveops::IFeatureManager* featureManager) {
-  if (!featureManager) throw ArgumentError("featureManager");
-  return *featureManager;
-}
-
-}  // namespace
-
 StarTournamentManager::StarTournamentManager(liveops::IFeatureManager* featureManager,
                                              std::shared_ptr<IStarTournamentProvider> provider,
                                              cloud::IRequestFactory& requestFactory,
                                              std::shared_ptr<const accounts::IAccount> account,
                                              ConfigGetter<StarTournamentConfig> configGetter)
-    : featureManager(Required(featureManager)),
+    : featureManager(liveops::RequiredFeatureManager(featureManager)),
       provider(std::move(provider)),
       account(account),
       configGetter(configGetter),
@@ -150,10 +141,7 @@ void StarTournamentManager::EndPreviousInstanceOfFeature(const liveops::Instance
 
 std::shared_ptr<const liveops::FeatureNotificationSettings> StarTournamentManager::GetFeatureNotificationSettings()
     const {
-  const auto config = Config();
-  return config
-             ? std::shared_ptr<const liveops::FeatureNotificationSettings>(config, &config->FeatureNotificationSettings)
-             : nullptr;
+  return liveops::NotificationSettingsIn(Config());
 }
 
 std::string StarTournamentManager::GetNotificationText(std::chrono::seconds timeSpan,

@@ -19,6 +19,7 @@
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "shop/overlay/currency_overlay.h"
+#include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/list_panels.h"
@@ -149,7 +150,7 @@ void StarTournamentLeaderboardView::ViewLoad(const views::ViewParameters& parame
   if (myItemObjectInstantiator) {
     if (!myItemObjectInstantiator->GetInstance()) myItemObjectInstantiator->CreateInstance();
     myItem = myItemObjectInstantiator->GetInstance<StarTournamentLeaderboardItem>();
-    if (myItem) myItem->Owner().SetActive(true);
+    SetShown(myItem, true);
   }
   TournamentLeaderboardViewBase::ViewLoad(parameters);
 }
@@ -188,7 +189,7 @@ void StarTournamentLeaderboardView::ShowParticipants(const std::vector<Entry>& p
     }
   }
   EndTable();
-  if (loadingSpinner) loadingSpinner->SetActive(false);
+  SetShown(loadingSpinner, false);
 }
 
 void StarTournamentLeaderboardView::OnInfoButtonClicked() {

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "boot/managers/manager_repository.h"
 #include "events/tournament/tournament_manager.h"
+#include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/text/ui_font_style.h"
@@ -63,11 +64,11 @@ void TournamentLeaderboardView::Describe(TypeBuilder<TournamentLeaderboardView>&
 }
 
 void TournamentLeaderboardView::ViewLoad(const views::ViewParameters& parameters) {
-  if (loadingSpinner) loadingSpinner->SetActive(false);
+  SetShown(loadingSpinner, false);
   if (myItemObjectInstantiator) {
     if (!myItemObjectInstantiator->GetInstance()) myItemObjectInstantiator->CreateInstance();
     myItem = myItemObjectInstantiator->GetInstance<TournamentLeaderboardItem>();
-    if (myItem) myItem->Owner().SetActive(true);
+    SetShown(myItem, true);
   }
   TournamentLeaderboardViewBase::ViewLoad(parameters);
 }

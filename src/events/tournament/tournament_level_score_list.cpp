@@ -56,7 +56,7 @@ void TournamentLevelScoreItem::Initialize(const TournamentScore& entry, int rank
 }
 
 void TournamentLevelScoreItem::UpdateStats(int rank) {
-  if (numberOneRoot) numberOneRoot->SetActive(rank < 2);
+  SetShown(numberOneRoot, rank < 2);
   ShowPointsAndName(score.score, rank, score.FirstName());
   if (!meRoot) return;
   const bool mine = IsMine();

@@ -15,6 +15,7 @@
 #include "level/hud/goal_texts.h"
 #include "progression/levels/level_metadata.h"
 #include "shop/lives/lives_manager.h"
+#include "ui/common/shown.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -51,7 +52,7 @@ void TournamentDot::OnCreate() {
   disabledRoot->SetActive(true);
   maxScoreLabel->SetText("");
   for (const Ref<SceneObject>& star : stars) {
-    if (star) star->SetActive(false);
+    SetShown(star, false);
   }
 }
 
@@ -84,7 +85,7 @@ void TournamentDot::UpdateUI() {
   if (!metaData) throw InvalidOperationError("Tournament levels can be only have NormalLevelMetaData");
   const int shownStars = manager->GetStarsForDot(DotId);
   for (int star = 0; star < static_cast<int>(stars.size()); ++star) {
-    if (stars[star]) stars[star]->SetActive(star < shownStars);
+    SetShown(stars[star], star < shownStars);
   }
   if (objectiveIcon) level::ShowGoalIcon(*objectiveIcon, metaData->goalType);
 }
@@ -104,9 +105,7 @@ void TournamentMapAvatarToBeat::Describe(TypeBuilder<TournamentMapAvatarToBeat>&
       .Field("randomPortraitTextures", &T::randomPortraitTextures);
 }
 
-void TournamentMapAvatarToBeat::OnEnable() {
-  if (portraitProgress) portraitProgress->SetActive(false);
-}
+void TournamentMapAvatarToBeat::OnEnable() { SetShown(portraitProgress, false); }
 
 void TournamentMapAvatarToBeat::UpdateUI(const TournamentScore& score) {
   scoreInfo = score;

@@ -8,6 +8,7 @@
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/tournament/tournament_sprites.h"
 #include "platform/configuration/configuration_manager.h"
+#include "ui/common/shown.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_font_style.h"
 #include "ui/text/ui_label.h"
@@ -33,7 +34,7 @@ std::string_view EnumName(TournamentRank rank) {
 
 void ShowOnly(const Ref<SceneObject>& pivot, std::initializer_list<Ref<SceneObject>> pivots) {
   for (const Ref<SceneObject>& each : pivots) {
-    if (each) each->SetActive(each == pivot);
+    SetShown(each, each == pivot);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "events/tournament/tournament_view.h"
 #include "level/screens/landscape_placement.h"
 #include "platform/database/database.h"
+#include "ui/common/shown.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_font_style.h"
 #include "ui/text/ui_label.h"
@@ -94,9 +95,9 @@ void TournamentSelectView::OnDestroy() { ViewWillDisappear(); }
 void TournamentSelectView::EnablePivot(const Ref<SceneObject>& pivot) {
   for (const Ref<SceneObject>& each :
        {unjoinablePivot, unjoinableUserWillBeNotifiedPivot, joinablePivot, loadingPivot, loadingFailedPivot}) {
-    if (each) each->SetActive(each == pivot);
+    SetShown(each, each == pivot);
   }
-  if (tournamentRankRoot) tournamentRankRoot->SetActive(pivot == joinablePivot);
+  SetShown(tournamentRankRoot, pivot == joinablePivot);
 }
 
 void TournamentSelectView::ShowPivotOnce(const Ref<SceneObject>& pivot) {

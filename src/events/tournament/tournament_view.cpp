@@ -26,6 +26,7 @@
 #include "shop/lives/ask_friends_views.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "social/facebook/facebook_cache.h"
+#include "ui/common/shown.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/sprites/ui_sprite.h"
@@ -153,7 +154,7 @@ void TournamentView::OnDestroy() {
 
 void TournamentView::ChangeBackground() {
   for (const Ref<SceneObject>& background : backgrounds) {
-    if (background) background->SetActive(false);
+    SetShown(background, false);
   }
   const size_t shown = rank == TournamentRank::Gold ? 2 : rank == TournamentRank::Silver ? 1 : 0;
   if (shown < backgrounds.size() && backgrounds[shown]) backgrounds[shown]->SetActive(true);

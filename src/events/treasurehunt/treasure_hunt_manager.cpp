@@ -118,10 +118,7 @@ void TreasureHuntManager::MergeFeatureTypeStateImplementor(TreasureHuntTypeCusto
 
 std::shared_ptr<const liveops::FeatureNotificationSettings> TreasureHuntManager::GetFeatureNotificationSettings()
     const {
-  const auto config = Config();
-  return config
-             ? std::shared_ptr<const liveops::FeatureNotificationSettings>(config, &config->FeatureNotificationSettings)
-             : nullptr;
+  return liveops::NotificationSettingsIn(Config());
 }
 
 std::string TreasureHuntManager::GetNotificationText(std::chrono::seconds timeSpan,

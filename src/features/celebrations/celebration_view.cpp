@@ -7,14 +7,14 @@
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
-#include "boot/managers/manager_repository.h"
-#include "economy/inventory/inventory_service.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/scene.h"
 #include "events/tournament/tournament_manager.h"
 #include "platform/database/database.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/rewards/reward_flight.h"
+#include "ui/common/shown.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -36,7 +36,7 @@ std::shared_ptr<Template> PrefabOf(const std::string& name) {
 
 Routine SetObjectActiveStatus(Ref<SceneObject> object, bool status, float waitTimePre, float waitTimePost) {
   if (waitTimePre > 0) co_yield Fiber::Wait{waitTimePre};
-  if (object) object->SetActive(status);
+  SetShown(object, status);
   if (waitTimePost > 0) co_yield Fiber::Wait{waitTimePost};
 }
 
@@ -68,11 +68,6 @@ std::string OverlayKey(const SceneObject& item) {
   return sprite && !sprite->SpriteName().empty() ? sprite->SpriteName() : std::string("none");
 }
 
-int InventoryAmount(const std::string& identifier) {
-  const auto* inventory = ManagerRepository::Find<economy::IInventoryService>();
-  return inventory ? inventory->GetAmount(identifier) : 0;
-}
-
 }  // namespace
 
 void CelebrationItem::Describe(TypeBuilder<CelebrationItem>& type) {
@@ -85,7 +80,7 @@ void CelebrationItem::Describe(TypeBuilder<CelebrationItem>& type) {
 }
 
 void CelebrationItem::OnCreate() {
-  if (character) character->SetActive(false);
+  SetShown(character, false);
   if (!itemAmount) return;
   itemAmount->SetText("");
   Vec3 place = itemAmount->Owner().LocalPosition();
@@ -99,9 +94,7 @@ void CelebrationItem::SetItemAmount(int newAmount) {
   itemAmount->SetText(newAmount > 1 ? "x " + std::to_string(newAmount) : "");
 }
 
-void CelebrationItem::SetCharacterActive() {
-  if (character) character->SetActive(true);
-}
+void CelebrationItem::SetCharacterActive() { SetShown(character, true); }
 
 void CelebrationTrophy::Describe(TypeBuilder<CelebrationTrophy>& type) {
   type.Base<CelebrationItem>().Field("rankIcon", &CelebrationTrophy::rankIcon, MayBeEmpty());
@@ -158,7 +151,7 @@ void CelebrationView::ViewLoad(const views::ViewParameters& parameters) {
   title->SetText(CelebrationManager::GetTitleFromRewardType(rewardType));
   description->SetText(CelebrationManager::GetDescriptionFromRewardType(rewardType, ""));
   for (const Ref<SceneObject>& element : unlockBoostersElements) {
-    if (element) element->SetActive(rewardType == RewardType::BoosterUnlock);
+    SetShown(element, rewardType == RewardType::BoosterUnlock);
   }
 }
 
@@ -411,7 +404,7 @@ Routine CelebrationView::AnimateReward(Ref<CelebrationItem> item, float delayFac
   const std::string identifier = item->RewardName;
   const std::string key = OverlayKey(*object);
   const auto showCount = [overlay, key, identifier, this] {
-    if (overlay) overlay->PrepareDisplayInfo(key, InventoryAmount(identifier) - StillToCome(identifier));
+    if (overlay) overlay->PrepareDisplayInfo(key, shop::Rewards::AmountOf(identifier) - StillToCome(identifier));
   };
   showCount();
   const bool lastItem = item == rewardItems.back() && !willGiveCoins && !willGiveUnlimitedLives;

@@ -114,7 +114,7 @@ Routine DailyQuestInfoDialog::Showing(Ref<SceneObject> dialog) {
   co_yield ScaleTransform(dialog, Vec3(0), Vec3(1), Curves(&platform::CurvesDatabase::viewSlideIn), 0.5f);
   co_yield Wait(3, boot::FiberHelper::WaitFlag::StopOnMouseDown);
   co_yield ScaleTransform(dialog, Vec3(1), Vec3(0), Curves(&platform::CurvesDatabase::viewSlideOut), 0.5f);
-  if (dialog) dialog->SetActive(false);
+  SetShown(dialog, false);
 }
 
 void DailyQuestInfoDialog::Close() {
@@ -126,7 +126,7 @@ void DailyQuestInfoDialog::Close() {
 Routine DailyQuestInfoDialog::Closing(Ref<SceneObject> dialog) {
   co_yield ScaleTransform(dialog, dialog ? dialog->LocalScale() : Vec3(1), Vec3(0),
                           Curves(&platform::CurvesDatabase::viewSlideOut), 0.2f);
-  if (dialog) dialog->SetActive(false);
+  SetShown(dialog, false);
 }
 
 void DailyQuestDot::Describe(TypeBuilder<DailyQuestDot>& type) {
@@ -150,7 +150,7 @@ void DailyQuestDot::Describe(TypeBuilder<DailyQuestDot>& type) {
 void DailyQuestDot::OnCreate() {
   restPosition = Owner().LocalPosition();
   SetShown(chestRewardPivot, false);
-  if (questInfoDialog) questInfoDialog->Owner().SetActive(true);
+  SetShown(questInfoDialog, true);
 }
 
 void DailyQuestDot::OnDestroy() {
@@ -182,8 +182,8 @@ void DailyQuestDot::Tint(const Ref<SceneObject>& object, Color color) {
 void DailyQuestDot::UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isAvailable) {
   SetShown(normalLocked, false);
   SetShown(normalUnLocked, false);
-  if (chest) chest->Owner().SetActive(false);
-  if (ticket) ticket->Owner().SetActive(false);
+  SetShown(chest, false);
+  SetShown(ticket, false);
   const Color tint = isAvailable ? Color::White() : greyOutUnavailable;
   using enum DailyQuestDotViewType;
   switch (type) {

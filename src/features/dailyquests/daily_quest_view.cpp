@@ -97,7 +97,7 @@ void DailyQuestView::ViewLoad(const views::ViewParameters&) {
   if (auto* badges = ManagerRepository::Find<BadgeManager>()) {
     badges->ClearBadge(BadgeManager::DAILY_QUESTLEVEL_READY_TO_PLAY);
   }
-  if (chestRewardDarkOverlay) chestRewardDarkOverlay->Owner().SetActive(false);
+  SetShown(chestRewardDarkOverlay, false);
   SetShown(chestRewardPivot, false);
   const bool ready = dailyQuestManager && dailyQuestManager->IsReadyToPlay();
   SetShown(dialogReadyPivot, ready);
@@ -491,7 +491,7 @@ Routine DailyQuestView::ChestFade(Ref<DailyQuestDot> dot, bool in) {
     if (overlay) overlay->SetAlpha((1 - t) * REWARD_OVERLAY_ALPHA);
   });
   SetShown(chestRewardPivot, false);
-  if (overlay) overlay->Owner().SetActive(false);
+  SetShown(overlay, false);
 }
 
 Routine DailyQuestView::ClaimRewardAnimateCoins(int day, DailyQuestInfo info, bool chestDay) {

@@ -8,6 +8,7 @@
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/effects/effect_manager.h"
+#include "ui/common/shown.h"
 #include "views/animation/camera_shaker.h"
 #include "views/localization/l.h"
 
@@ -24,9 +25,9 @@ void DailyQuestResultView::Describe(TypeBuilder<DailyQuestResultView>& type) {
 
 void DailyQuestResultView::ViewWillAppear() {
   if (auto* music = ManagerRepository::Find<GameMusicManager>()) music->SetBackgroundMusic(nullptr);
-  if (completed) completed->Owner().SetActive(false);
+  SetShown(completed, false);
   for (const Ref<SceneObject>& object : hideUntilAnimated) {
-    if (object) object->SetActive(false);
+    SetShown(object, false);
   }
   if (auto* manager = ManagerRepository::Find<DailyQuestManager>()) manager->QuestLevelWasCompleted(false);
 }
@@ -37,7 +38,7 @@ Routine DailyQuestResultView::Animate() {
   platform::Database::Sounds().WindowDailyQuestCompleted.Play();
   co_yield AnimateLabel();
   for (const Ref<SceneObject>& object : hideUntilAnimated) {
-    if (object) object->SetActive(true);
+    SetShown(object, true);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "boot/managers/manager_repository.h"
 #include "level/gates/gate_views.h"
+#include "ui/common/shown.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
 
@@ -180,8 +181,8 @@ void ReengagementRewardsLevelFilter::Describe(TypeBuilder<ReengagementRewardsLev
 void ReengagementRewardsLevelFilter::OnEnable() {
   const auto* progression = ManagerRepository::Find<progression::IMainProgression>();
   const bool withExtraMoves = progression && WithExtraMoves(progression->GetFarthestCompletedLevelIndex());
-  if (noExtraMovesPivot) noExtraMovesPivot->SetActive(!withExtraMoves);
-  if (withExtraMovesPivot) withExtraMovesPivot->SetActive(withExtraMoves);
+  SetShown(noExtraMovesPivot, !withExtraMoves);
+  SetShown(withExtraMovesPivot, withExtraMoves);
   if (infoLabel) {
     infoLabel->SetText(views::L::Get(withExtraMoves
                                          ? "Get back to picnic with unlimited lives and a helping hand from Fizzet!"

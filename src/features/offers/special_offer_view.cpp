@@ -7,6 +7,7 @@
 #include "engine/assets/resources.h"
 #include "features/celebrations/celebration_manager.h"
 #include "shop/rewards/reward_view.h"
+#include "ui/common/shown.h"
 
 namespace tobrin::features {
 namespace {
@@ -24,8 +25,8 @@ void SetupLabel(const Ref<ui::UILabel>& label, const LabelConfigDTO& config) {
 }
 
 void ShowOnly(const Ref<SceneObject>& shown, const Ref<SceneObject>& hidden) {
-  if (hidden) hidden->SetActive(false);
-  if (shown) shown->SetActive(true);
+  SetShown(hidden, false);
+  SetShown(shown, true);
 }
 
 template <class T>

@@ -166,7 +166,7 @@ void InboxView::ButtonCloseClicked() {
 void InboxView::EvaluateAndHandleRequests() {
   if (!IsSessionValid()) {
     SetShown(list, false);
-    if (itemList) itemList->Owner().SetActive(false);
+    SetShown(itemList, false);
     SetShown(notConnectedPivot, true);
     SetShown(noMessagesPivot, false);
     return;

@@ -120,7 +120,7 @@ void HotStreakManager::Describe(TypeBuilder<HotStreakManager>& type) {
 
 HotStreakManager::HotStreakManager(liveops::IFeatureManager* featureManager,
                                    std::shared_ptr<IHotStreakProvider> provider, IAnalytics* analytics)
-    : featureManager(featureManager ? *featureManager : throw ArgumentError("featureManager")),
+    : featureManager(liveops::RequiredFeatureManager(featureManager)),
       provider(provider ? std::move(provider) : throw ArgumentError("provider")),
       analytics(analytics) {}
 
@@ -349,9 +349,7 @@ std::optional<Hashtable> HotStreakManager::UpgradeMetaData(const Hashtable& meta
 }
 
 std::shared_ptr<const liveops::FeatureNotificationSettings> HotStreakManager::GetFeatureNotificationSettings() const {
-  const auto config = provider->Config();
-  if (!config) return nullptr;
-  return std::shared_ptr<const liveops::FeatureNotificationSettings>(config, &config->FeatureNotificationSettings);
+  return liveops::NotificationSettingsIn(provider->Config());
 }
 
 std::string HotStreakManager::GetNotificationText(std::chrono::seconds timeSpan,

@@ -9,6 +9,7 @@
 #include "boot/managers/manager_repository.h"
 #include "economy/rewards/item_database.h"
 #include "puzzle/effects/effect_manager.h"
+#include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
 #include "views/localization/l.h"
 
@@ -105,7 +106,7 @@ void HotStreakMapButton::Setup() {
   // The first tier's pivot also stands for no tier at all.
   const int shown = std::max(manager ? manager->CurrentTierIndex() : 0, 0);
   for (size_t index = 0; index < tierPivots.size(); ++index) {
-    if (tierPivots[index]) tierPivots[index]->SetActive(static_cast<int>(index) == shown);
+    SetShown(tierPivots[index], static_cast<int>(index) == shown);
   }
 }
 

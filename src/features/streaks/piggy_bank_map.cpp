@@ -8,6 +8,7 @@
 #include "engine/assets/resources.h"
 #include "map/views/map_view.h"
 #include "platform/database/database.h"
+#include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
@@ -90,9 +91,7 @@ void PiggyBankSideMapButton::UpdateButton() {
   }
   const PiggyBankState state = jar->GetCurrentState();
   ShowState(state);
-  if (piggyBankBadge) {
-    piggyBankBadge->SetActive(state == PiggyBankState::FreeOpening || state == PiggyBankState::PaidOpening);
-  }
+  SetShown(piggyBankBadge, state == PiggyBankState::FreeOpening || state == PiggyBankState::PaidOpening);
 }
 
 void PiggyBankSideMapButton::ShowPiggyBankView() {
@@ -227,7 +226,7 @@ Routine PiggyBankLevelIndicatorController::PanCameraAndDropLevelDotIndicator(int
   if (!IsActive()) co_return;
   const std::optional<int> dot = AvailableDotIndex(humanNumber);
   if (!dot) {
-    if (levelDotIndicator) levelDotIndicator->SetActive(false);
+    SetShown(levelDotIndicator, false);
     co_return;
   }
   const Ref<map::MapView> mapView = viewManager ? viewManager->FindView<map::MapView>() : nullptr;

@@ -27,9 +27,7 @@ void ShowLabel(const Ref<ui::UILabel>& label, const std::string& text) {
   label->Owner().SetActive(true);
 }
 
-void HideLabel(const Ref<ui::UILabel>& label) {
-  if (label) label->Owner().SetActive(false);
-}
+void HideLabel(const Ref<ui::UILabel>& label) { SetShown(label, false); }
 
 }  // namespace
 

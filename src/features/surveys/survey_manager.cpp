@@ -109,16 +109,13 @@ int ClosingNumber(const Any& result) {
   return 0;
 }
 
-liveops::IFeatureManager& Required(liveops::IFeatureManager* featureManager) {
-  if (!featureManager) throw ArgumentError("featureManager");
-  return *featureManager;
-}
-
 }  // namespace
 
 SurveyManager::SurveyManager(liveops::IFeatureManager* featureManager, map::IMapPopupManager* mapPopupManager,
                              std::shared_ptr<SurveyManagerProvider> provider, IAnalytics* analytics)
-    : featureManager(Required(featureManager)), provider(std::move(provider)), analytics(analytics) {
+    : featureManager(liveops::RequiredFeatureManager(featureManager)),
+      provider(std::move(provider)),
+      analytics(analytics) {
   if (!mapPopupManager) throw ArgumentError("mapPopupManager");
   if (!this->provider) throw ArgumentError("provider");
   auto handler = std::make_shared<SurveyNormalFeatureTypeHandler>(*featureManager);

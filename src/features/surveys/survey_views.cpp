@@ -267,7 +267,7 @@ Routine SurveyQuestionnaireView::PageLoop() {
     int next = 0;
     for (int page = 0; page < pages; ++page) {
       for (const Ref<SurveyMultiOptionsView>& statement : statements) {
-        if (statement) statement->Owner().SetActive(false);
+        SetShown(statement, false);
       }
       if (nextButton) nextButton->SetLabelText(L::Get(currentPage + 1 == totalPagesCount ? "Finish" : "Next"));
       SetIndicator(currentPage);

@@ -156,7 +156,7 @@ void VipChest::Describe(TypeBuilder<VipChest>& type) {
 
 void VipChest::OnCreate() {
   SetShown(chestRewardPivot, false);
-  if (questInfoDialog) questInfoDialog->Owner().SetActive(true);
+  SetShown(questInfoDialog, true);
 }
 
 Routine VipChest::ShowBonus(VipDayBonus bonus, float seconds) {

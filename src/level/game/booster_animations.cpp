@@ -20,6 +20,7 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/hex.h"
+#include "ui/common/shown.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/ui_widget.h"
 #include "views/animation/small_animations.h"
@@ -115,7 +116,7 @@ Routine BoosterAnimation::StartSequence(Ref<GameView> gameView, std::string mess
   puzzle::EffectManager::SpawnGameMessage(Centre(*gameView) + Vec3(0, 300, -40), Owner().Layer(), message1, message2);
   co_yield FH::Wait(waitTime * speedFactor);
   co_yield FadeDim(dim, kPeakDim * speedFactor, 0);
-  if (dim) dim->Owner().SetActive(false);
+  SetShown(dim, false);
 }
 
 Routine BoosterAnimation::MoveAndScaleBooster(Vec3 endPos, float endScale, AnimationCurve curve, float duration) {
@@ -201,9 +202,7 @@ void PowerPiecesBooster::Describe(TypeBuilder<PowerPiecesBooster>& type) {
   type.Base<BoosterAnimation>().Field("bee2Pivot", &T::bee2Pivot).Field("bee2", &T::bee2).Field("speed", &T::speed);
 }
 
-void PowerPiecesBooster::OnCreate() {
-  if (bee2Pivot) bee2Pivot->SetActive(false);
-}
+void PowerPiecesBooster::OnCreate() { SetShown(bee2Pivot, false); }
 
 Routine PowerPiecesBooster::Animate(Ref<GameView> gameView) {
   if (IsFast) speed = .5f;
@@ -294,9 +293,9 @@ Routine RadiusDestroyerBooster::Animate(Ref<GameView> gameView, std::function<vo
     if (didUseBooster) didUseBooster(false);
     co_return;
   }
-  if (rig) rig->SetActive(false);
+  SetShown(rig, false);
   co_yield StartSequence(gameView, L::Get("Sweet"), L::Get("Bite"), 0, .5f, true);
-  if (rig) rig->SetActive(true);
+  SetShown(rig, true);
   const Vec3 target = cell->Position();
   animatedPosition = target - Vec3(0, 1000, 0);
   visualPivot->SetLocalScale(Vec3(.6f));
@@ -338,7 +337,7 @@ Routine ExtraMovesBooster::Animate(Ref<GameView> gameView, int, bool waitForPlay
   visualPivot->SetActive(false);
   co_yield FH::WaitForFrames(1);
   movesLabel->Owner().SetActive(false);
-  if (touchHand) touchHand->Owner().SetActive(false);
+  SetShown(touchHand, false);
   Play("closed", false);
   bool accepted = true;
   if (waitForPlayerInput) {
@@ -355,7 +354,7 @@ Routine ExtraMovesBooster::Animate(Ref<GameView> gameView, int, bool waitForPlay
       ui::InputLock lock;
       co_yield MoveAndScaleBooster(Centre(*gameView), 1, EaseInOut(), .3f);
     }
-    if (touchHand) touchHand->Owner().SetActive(true);
+    SetShown(touchHand, true);
     accepted = false;
     co_yield board.WaitForUserAcceptance([this, &accepted](bool yes) {
       accepted = yes;
@@ -374,7 +373,7 @@ Routine ExtraMovesBooster::Animate(Ref<GameView> gameView, int, bool waitForPlay
     if (didUseBooster) didUseBooster(false);
     co_return;
   }
-  if (touchHand) touchHand->Owner().SetActive(false);
+  SetShown(touchHand, false);
   Play("open", false);
   movesLabel->Owner().SetActive(true);
   movesLabelFiber.Start(ScaleLabelIn(.5f));

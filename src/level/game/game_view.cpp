@@ -43,6 +43,7 @@
 #include "puzzle/pieces/hex.h"
 #include "shop/freebooster/free_goodies_view.h"
 #include "shop/purchase/purchase_views.h"
+#include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
@@ -179,9 +180,9 @@ void GameView::ViewLoad(const ViewParameters& parameters) {
   goalReached = false;
   hotStreakBoostersStarted = false;
   awaitingHotStreak = false;
-  if (blackness) blackness->SetActive(false);
+  SetShown(blackness, false);
   // The backdrop comes and goes with its message.
-  if (boosterMessage) boosterMessage->SetActive(false);
+  SetShown(boosterMessage, false);
   allowTutorialBooster = false;
   tutorialBoosterType = selectedBoosterButton = puzzle::StartBoosterType::None;
   if (const auto level = Session().Level(); level && Session().State() != SessionState::InActive) {
@@ -234,8 +235,8 @@ void GameView::ViewWillAppear() {
     Layout();
     return;
   }
-  if (boosterMessage) boosterMessage->SetActive(false);
-  if (tutorialMessage) tutorialMessage->Owner().SetActive(false);
+  SetShown(boosterMessage, false);
+  SetShown(tutorialMessage, false);
   tutorialStarted =
       board->TutorialStepStarted.Subscribe([this](const puzzle::TutorialStep& step) { OnTutorialStepStarted(step); });
   tutorialCompleted = board->TutorialStepCompleted.Subscribe(
@@ -299,7 +300,7 @@ void GameView::Layout() {
                                        {bottomBarPortrait, portrait},
                                        {scoreBarLandscape, !portrait},
                                        {bottomBarLandscape, !portrait}}) {
-      if (object) object->SetActive(show);
+      SetShown(object, show);
     }
   }
   const float squeeze = portrait ? 1 : LandscapeSqueeze();
@@ -320,8 +321,8 @@ void GameView::Layout() {
     collectBoxRowLandscape->Owner().SetActive(!portrait);
     (portrait ? collectBoxRow : collectBoxRowLandscape)->UpdateUI(nullptr);
   }
-  if (boosterMessagePivotPortrait) boosterMessagePivotPortrait->SetActive(portrait);
-  if (boosterMessagePivotLandscape) boosterMessagePivotLandscape->SetActive(!portrait);
+  SetShown(boosterMessagePivotPortrait, portrait);
+  SetShown(boosterMessagePivotLandscape, !portrait);
   boosterMessageLabel = portrait ? boosterMessageLabelPortrait : boosterMessageLabelLandscape;
   if (hasLevel && board->BoardIsBuilt()) {
     // A chain being dragged when the screen turns is let go: its cells are no longer under the finger.
@@ -422,9 +423,7 @@ void GameView::Init() {
 
 Routine GameView::Opening() {
   // However the opening ends, the board is in sight afterwards.
-  co_yield Fiber::OnExit{[board = board] {
-    if (board) board->Owner().SetActive(true);
-  }};
+  co_yield Fiber::OnExit{[board = board] { SetShown(board, true); }};
   {
     InputLock lock;
     while (!board->BoardIsBuilt()) co_yield FiberHelper::WaitForFrames(1);
@@ -483,7 +482,7 @@ Routine GameView::Opening() {
       puzzle::GameEventManager::Instance().Emit(GameEventType::WatchedFreeBoost);
     }
     co_yield FadeBlackness(kBlacknessAlpha, 0);
-    if (blackness) blackness->SetActive(false);
+    SetShown(blackness, false);
   }
   if (Session().State() == SessionState::Initiating) Session().SetState(SessionState::Playing);
   {
@@ -543,7 +542,7 @@ Routine GameView::AnimateBackgroundAndBoardOut() {
   const Ref<SceneObject> landscapePivot = backgroundView ? backgroundView->LandscapePivot() : nullptr;
   co_yield FiberHelper::RunParallel(AnimateElementOut(Ref<SceneObject>(&board->Owner()), down),
                                     AnimateElementOut(landscapePivot, down), AnimateElementOut(portraitPivot, down));
-  if (portraitPivot) portraitPivot->SetActive(false);
+  SetShown(portraitPivot, false);
 }
 
 Routine GameView::AnimateUIOut() {
@@ -607,7 +606,7 @@ Routine GameView::AnimateBoardIn() {
 void GameView::OnTutorialStepCompleted(const puzzle::TutorialStep& step) { HandleTutorialStepCompleted(&step); }
 
 void GameView::HandleTutorialStepCompleted(const puzzle::TutorialStep* step) {
-  if (tutorialMessage) tutorialMessage->Owner().SetActive(false);
+  SetShown(tutorialMessage, false);
   constexpr auto kTap = puzzle::TutorialDismissType::TapToContinue;
   const bool tapStep =
       puzzle::GameBoardTutorial::IsTutorialStep(step, kTap) || board->Tutorial().IsCurrentTutorialStep(kTap);
@@ -786,7 +785,7 @@ void GameView::GotoMapView() {
   const bool portrait = orientation == OrientationType::Portrait;
   for (const Ref<SceneObject>& bar :
        {portrait ? scoreBarPortrait : scoreBarLandscape, portrait ? bottomBarPortrait : bottomBarLandscape}) {
-    if (bar) bar->SetActive(false);
+    SetShown(bar, false);
   }
   LevelSession& session = Session();
   const GameResult result{.GameResultType = GameResult::ResultType::Quit, .anyMoveMade = session.HasUsedAnyMoves()};

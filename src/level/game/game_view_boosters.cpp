@@ -19,6 +19,7 @@
 #include "puzzle/level/level.h"
 #include "puzzle/pieces/hex.h"
 #include "shop/purchase/purchase_views.h"
+#include "ui/common/shown.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
 #include "ui/sprites/ui_sprite.h"
@@ -280,8 +281,8 @@ void GameView::ShowBoosterMessage(StartBoosterType id, bool showMessage, bool sh
   }
   SetBoosterButtonAttention(id, showButton, false);
   const bool portrait = orientation == OrientationType::Portrait;
-  if (boosterMessagePivotPortrait) boosterMessagePivotPortrait->SetActive(portrait);
-  if (boosterMessagePivotLandscape) boosterMessagePivotLandscape->SetActive(!portrait);
+  SetShown(boosterMessagePivotPortrait, portrait);
+  SetShown(boosterMessagePivotLandscape, !portrait);
   boosterMessageLabel = portrait ? boosterMessageLabelPortrait : boosterMessageLabelLandscape;
   // The bars go behind the message while it shows; the board comes forward or goes back as the booster wants.
   for (const Ref<SceneObject>& bar :
@@ -344,8 +345,8 @@ Routine GameView::PlayStartingBoosters() {
 void GameView::PlaceTutorialMessage() {
   if (!tutorialMessage) return;
   const bool portrait = orientation == OrientationType::Portrait;
-  if (tutorialFadePortrait) tutorialFadePortrait->SetActive(portrait);
-  if (tutorialFadeLandscape) tutorialFadeLandscape->SetActive(!portrait);
+  SetShown(tutorialFadePortrait, portrait);
+  SetShown(tutorialFadeLandscape, !portrait);
   // Over the board's middle in portrait, where the stage is above it; beside the board in landscape.
   const Ref<SceneObject>& place = portrait ? tutorialMessagePivotPortrait : tutorialMessagePivotLandscape;
   if (place) tutorialMessage->messagePivot->SetPosition(place->Position());

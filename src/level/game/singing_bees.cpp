@@ -19,6 +19,7 @@
 #include "platform/sound/game_music_manager.h"
 #include "platform/sound/multi_track.h"
 #include "platform/sound/sound_database.h"
+#include "ui/common/shown.h"
 #include "ui/controls/ui_button.h"
 #include "ui/sprites/ui_sprite.h"
 
@@ -219,7 +220,7 @@ void SingingBuzzlings::SetNumBuzzlings(int num) {
     const bool shown = num == 1 ? i == chosen : i >= count - num;
     SingingBuzzling& singer = *buzzlings[static_cast<size_t>(i)];
     singer.Owner().SetActive(shown);
-    if (singer.shadow) singer.shadow->Owner().SetActive(shown);
+    SetShown(singer.shadow, shown);
   }
   if (chosen >= 0) {
     SceneObject& centred = buzzlings[static_cast<size_t>(chosen)]->Owner();
@@ -231,7 +232,7 @@ void SingingBuzzlings::SetNumBuzzlings(int num) {
 
 void SingingBuzzlings::HideShadows() {
   for (const Ref<SingingBuzzling>& singer : buzzlings) {
-    if (singer->shadow) singer->shadow->Owner().SetActive(false);
+    SetShown(singer->shadow, false);
   }
 }
 

@@ -172,7 +172,7 @@ void GoalCollectLarva::Describe(TypeBuilder<GoalCollectLarva>& type) {
 }
 
 void GoalCollectLarva::InitAsObjective() {
-  if (shimmer) shimmer->SetActive(false);
+  SetShown(shimmer, false);
   const LevelSession& session = Session();
   const auto& level = session.Level();
   const Ref<SceneObject> parent(&layout->Owner());
@@ -208,7 +208,7 @@ Routine GoalCollectLarva::Intro() {
   }
   Owner().SetLocalPosition({0, 0, -1});
   for (Routine& slide : slides) co_yield std::move(slide);
-  if (shimmer) shimmer->SetActive(true);
+  SetShown(shimmer, true);
 }
 
 }  // namespace tobrin::level

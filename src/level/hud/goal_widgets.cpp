@@ -84,18 +84,16 @@ void LevelGoalBase::Describe(TypeBuilder<LevelGoalBase>& type) {
 LevelSession& LevelGoalBase::Session() { return ManagerRepository::Get<LevelSession>(); }
 
 void LevelGoalBase::OnCreate() {
-  if (objectiveRoot) objectiveRoot->Owner().SetActive(false);
-  if (goalRoot) goalRoot->Owner().SetActive(false);
+  SetShown(objectiveRoot, false);
+  SetShown(goalRoot, false);
 }
 
 void LevelGoalBase::InitAsObjective() {
-  if (objectiveRoot) objectiveRoot->Owner().SetActive(true);
+  SetShown(objectiveRoot, true);
   if (objectiveAmount) objectiveAmount->SetText(L::FormatNumber(Session().GoalAmount()));
 }
 
-void LevelGoalBase::InitAsGameGoal(ScoreBarOrientation) {
-  if (goalRoot) goalRoot->Owner().SetActive(true);
-}
+void LevelGoalBase::InitAsGameGoal(ScoreBarOrientation) { SetShown(goalRoot, true); }
 
 Routine LevelGoalBase::ProgressPulse(Ref<ui::UIFilledSprite> fill, Ref<ui::UIProgressBar> bar) {
   const Vec3 rest(1), swollen(1.1f);
@@ -213,7 +211,7 @@ Routine GoalRemoveItem::Intro() {
   SetShown(shimmer, true);
   co_yield FH::Wait(0.15f);
   PlaySparkles(sparkles, true);
-  if (objectiveAmount) objectiveAmount->Owner().SetActive(true);
+  SetShown(objectiveAmount, true);
   co_yield GrowAndBrighten(objectsToHideAndShow, 0.3f, 1.0f, Database::Curves().viewScaleIn);
 }
 

@@ -15,7 +15,6 @@
 #include "level/flow/hot_streak.h"
 #include "level/hud/goal_texts.h"
 #include "level/screens/landscape_placement.h"
-#include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/records.h"
 #include "platform/database/database.h"
 #include "platform/sound/sound_database.h"
@@ -64,12 +63,6 @@ using puzzle::StartBoosterType;
 
 std::shared_ptr<puzzle::Level> LevelOf(const progression::LevelProxy& proxy) {
   return proxy.IsValid() ? std::dynamic_pointer_cast<puzzle::Level>(proxy.LevelAsset()) : nullptr;
-}
-
-bool ShowsLevelDifficulty() {
-  const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
-  const auto difficulty = configuration ? configuration->GetConfig<DifficultyConfig>() : nullptr;
-  return difficulty && difficulty->ShowLevelDifficulty;
 }
 
 int FarthestUnlockedLevelIndex() {

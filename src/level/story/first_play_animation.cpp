@@ -4,6 +4,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/time.h"
 #include "platform/database/database.h"
+#include "ui/common/shown.h"
 #include "ui/input/ui_camera.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/rigs/rig_extensions.h"
@@ -56,7 +57,7 @@ void FirstPlayAnimation::Describe(TypeBuilder<FirstPlayAnimation>& type) {
 
 void FirstPlayAnimation::OnEnable() {
   root->SetActive(false);
-  if (pipwickRig) pipwickRig->Owner().SetActive(false);
+  SetShown(pipwickRig, false);
 }
 
 Routine FirstPlayAnimation::StartAnimation(std::vector<Vec2> dots, int focusIndex, float focusSpeed, float speed) {
@@ -64,7 +65,7 @@ Routine FirstPlayAnimation::StartAnimation(std::vector<Vec2> dots, int focusInde
   UICamera::DisableInput();
   co_yield Fiber::OnExit{[] { UICamera::EnableInput(); }};
   root->SetActive(true);
-  if (pipwickRig) pipwickRig->Owner().SetActive(true);
+  SetShown(pipwickRig, true);
   completed = false;
   waypoints = dots;
   cameraFocusLevelIndex = focusIndex;

@@ -3,6 +3,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "engine/scene/random.h"
 #include "platform/database/database.h"
+#include "ui/common/shown.h"
 #include "views/rigs/rig_extensions.h"
 
 namespace tobrin::level {
@@ -113,7 +114,7 @@ void TobrinActor::SetGoalRig(Ref<AnimatedRig> rig) {
 bool TobrinActor::ShowsGoalRig() const { return goalTobrin && goalTobrin->Owner().IsActiveSelf(); }
 
 void TobrinActor::SetNormal() {
-  if (goalTobrin) goalTobrin->Owner().SetActive(false);
+  SetShown(goalTobrin, false);
   CharacterRig->Owner().SetActive(true);
 }
 

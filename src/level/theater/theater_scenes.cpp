@@ -12,6 +12,7 @@
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/fill_spot.h"
 #include "puzzle/pieces/hex.h"
+#include "ui/common/shown.h"
 #include "ui/sprites/ui_sprite.h"
 
 namespace tobrin::level {
@@ -436,7 +437,7 @@ Routine JumperMonsterTheaterScene::RemoveRing() {
   Tobrin().PlayRemoveOnion();
   if (Actor) Actor->PlayRemoveOnion();
   co_yield FiberHelper::Wait(delayToRemoveOnionRing);
-  if (ring) ring->SetActive(false);
+  SetShown(ring, false);
 }
 
 void JumperMonsterTheaterScene::OnLevelCompleted() {

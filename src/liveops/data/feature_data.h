@@ -160,6 +160,13 @@ struct FeatureNotificationSettings {
   std::vector<int32_t> NotificationTimes;
 };
 
+// The settings inside a handler's configuration record, which keeps them alive: none without a record.
+template <class Config>
+std::shared_ptr<const FeatureNotificationSettings> NotificationSettingsIn(const std::shared_ptr<Config>& config) {
+  if (!config) return nullptr;
+  return {config, &config->FeatureNotificationSettings};
+}
+
 // The qualified name under which a class's custom data is stored.
 std::string StoredTypeName(const base::Type& type);
 // Compact JSON of a record, or "null".

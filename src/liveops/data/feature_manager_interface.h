@@ -93,4 +93,7 @@ class IFeatureManager {
                                                            const base::Type& metaDataType) = 0;
 };
 
+// The manager that a feature's handler is built with, which it cannot do without: throws ArgumentError for none.
+IFeatureManager& RequiredFeatureManager(IFeatureManager* featureManager);
+
 }  // namespace tobrin::liveops

@@ -3,6 +3,7 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "social/portraits/portraits.h"
+#include "ui/common/shown.h"
 #include "ui/widgets/quads.h"
 
 namespace tobrin::map {
@@ -20,13 +21,9 @@ void MapAvatar::Describe(TypeBuilder<MapAvatar>& type) {
       .Field("additionalIconsLayout", &T::additionalIconsLayout, MayBeEmpty{});
 }
 
-void MapAvatar::OnCreate() {
-  if (vipPivot) vipPivot->SetActive(false);
-}
+void MapAvatar::OnCreate() { SetShown(vipPivot, false); }
 
-void MapAvatar::OnEnable() {
-  if (portraitProgress) portraitProgress->SetActive(false);
-}
+void MapAvatar::OnEnable() { SetShown(portraitProgress, false); }
 
 void MapAvatar::Initialize(std::shared_ptr<const IDataRetriever> dataRetriever, std::optional<cloud::CloudUser> user,
                            std::optional<std::string> id) {
@@ -57,8 +54,8 @@ void MapAvatar::UpdatePortrait() {
 void MapAvatar::ResetPortrait() {
   showsPortrait = false;
   portraitId.clear();
-  if (portrait) portrait->SetActive(false);
-  if (portraitProgress) portraitProgress->SetActive(false);
+  SetShown(portrait, false);
+  SetShown(portraitProgress, false);
 }
 
 // The picture covers the face once the network has one; until then, and without one, the face stays.
@@ -80,7 +77,7 @@ void MapAvatar::LoadPortrait(const std::string& socialId) {
 }
 
 Routine MapAvatar::ShowPortrait(Ref<ui::UITextureQuad> face, std::string socialId) {
-  if (portraitProgress) portraitProgress->SetActive(true);
+  SetShown(portraitProgress, true);
   const Ref<MapAvatar> self = this;
   co_yield ManagerRepository::Get<social::IPortraitLoader>().LoadPortrait(
       socialId, [self, face, socialId](const std::optional<std::string>& error, std::shared_ptr<Texture> texture) {
@@ -97,9 +94,9 @@ void MapAvatar::SetVIP(bool isVIP) {
 
 void MapAvatar::SetSide(BackgroundSide newSide) {
   side = newSide;
-  if (backgroundLeft) backgroundLeft->SetActive(newSide == BackgroundSide::Left);
-  if (backgroundRight) backgroundRight->SetActive(newSide == BackgroundSide::Right);
-  if (backgroundNone) backgroundNone->SetActive(newSide == BackgroundSide::None);
+  SetShown(backgroundLeft, newSide == BackgroundSide::Left);
+  SetShown(backgroundRight, newSide == BackgroundSide::Right);
+  SetShown(backgroundNone, newSide == BackgroundSide::None);
 }
 
 void MapAvatar::AddAdditionalIcon(const std::string& iconType, const std::shared_ptr<const Template>& iconTemplate) {

@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "engine/render/camera.h"
 #include "map/effects/map_effects.h"
+#include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "views/manager/ui_view_manager.h"
@@ -262,7 +263,7 @@ Routine MapAvatarController::MoveAvatar(Ref<MapAvatar> avatar, Vec3 sourcePos, V
   }
   avatar->Owner().SetLocalPosition(sourcePos);
   co_yield boot::FiberHelper::Wait(startWaitTime);
-  if (flash) flash->SetActive(false);
+  SetShown(flash, false);
   avatar->SetSide(MapAvatar::BackgroundSide::None);
   co_yield boot::FiberAnimation::MoveLocalTransform(&avatar->Owner(), sourcePos, endPos, animCurve, time);
   if (!endWithSideAlign || !avatar) co_return;
@@ -297,12 +298,8 @@ Routine MapAvatarController::AlignAvatarToSide(Ref<MapAvatar> avatar) {
   co_yield MoveAvatar(avatar, point, point, true, 0.2f, 0.05f, AnimationCurve::EaseInOut(0, 0, 1, 1), nullptr);
 }
 
-void MapAvatarController::SetFlashActive(bool active) {
-  if (flash) flash->SetActive(active);
-}
+void MapAvatarController::SetFlashActive(bool active) { SetShown(flash, active); }
 
-void MapAvatarController::SetPlayerAvatarActive(bool active) {
-  if (player) player->Owner().SetActive(active);
-}
+void MapAvatarController::SetPlayerAvatarActive(bool active) { SetShown(player, active); }
 
 }  // namespace tobrin::map

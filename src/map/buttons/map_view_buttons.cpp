@@ -200,9 +200,9 @@ Routine MapViewButtons::ShowUI() {
   }};
   if (bottomBar) bottomBar->SetLocalPosition(rest + Vec3{0, -200, 0});
   shouldShowAnyButton = true;
-  if (lifeButton) lifeButton->Owner().SetActive(true);
-  if (currencyOverlay) currencyOverlay->Owner().SetActive(true);
-  if (buttonsArea) buttonsArea->Owner().SetActive(true);
+  SetShown(lifeButton, true);
+  SetShown(currencyOverlay, true);
+  SetShown(buttonsArea, true);
   if (!bottomBar) co_return;
   bottomBar->SetActive(true);
   // Laid out while hidden, the bar's row had no buttons to place side by side.
@@ -211,10 +211,10 @@ Routine MapViewButtons::ShowUI() {
 }
 
 void MapViewButtons::HideUI() {
-  if (buttonsArea) buttonsArea->Owner().SetActive(false);
-  if (lifeButton) lifeButton->Owner().SetActive(false);
-  if (currencyOverlay) currencyOverlay->Owner().SetActive(false);
-  if (bottomBar) bottomBar->SetActive(false);
+  SetShown(buttonsArea, false);
+  SetShown(lifeButton, false);
+  SetShown(currencyOverlay, false);
+  SetShown(bottomBar, false);
   shouldShowAnyButton = false;
 }
 

@@ -1,8 +1,6 @@
 #include "map/crosspromotion/interstitial_side_button.h"
 
-#include "base/error.h"
 #include "base/type_builder.h"
-#include "engine/assets/resources.h"
 #include "platform/assets/asset_models.h"
 #include "ui/widgets/quads.h"
 
@@ -48,10 +46,7 @@ void InterstitialSideMapButtonController::ButtonClicked() {
 }
 
 Ref<IInterstitialSideMapButton> AssetModel::CreateCrossPromotionInterstitialSideMapButton() {
-  const auto prefab = Resources::Load<Template>(kSideMapButton);
-  if (!prefab) throw KeyError(fmt::format("The template {} is missing.", kSideMapButton));
-  return platform::TypeQuery::FindImplementationOfTypeOnAsset<InterstitialSideMapButton>(prefab->Instantiate())
-      .As<IInterstitialSideMapButton>();
+  return TypeQuery::Instantiate<InterstitialSideMapButton>(kSideMapButton).As<IInterstitialSideMapButton>();
 }
 
 std::vector<std::shared_ptr<SideMapButtons::ISideMapButtonController>>

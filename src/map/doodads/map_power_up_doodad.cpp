@@ -19,6 +19,7 @@
 #include "platform/storage/player_prefs.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/databases/pieces_database.h"
+#include "ui/common/shown.h"
 #include "ui/input/ui_camera.h"
 #include "ui/widgets/ui_widget.h"
 #include "views/localization/l.h"
@@ -160,7 +161,7 @@ void MapPowerUpDoodad::OnCreate() {
   if (FarthestCompletedHumanNumber() > 2) CheckUnlockStatus(false);
   const IDoodadDropMap* map = Owner().GetComponentInParent<IDoodadDropMap>().Get();
   if ((map && !map->ShowDoodads()) || FirstTimeExperienceRunning()) {
-    if (questionMarkSlab) questionMarkSlab->SetActive(false);
+    SetShown(questionMarkSlab, false);
   }
 }
 
@@ -173,12 +174,12 @@ void MapPowerUpDoodad::SetBubbleText() {
 }
 
 void MapPowerUpDoodad::SetDefaultState() {
-  if (questionMarkSlab) questionMarkSlab->SetActive(true);
+  SetShown(questionMarkSlab, true);
   for (const Ref<SceneObject>& object : objectsToReveal) {
-    if (object) object->SetActive(false);
+    SetShown(object, false);
   }
   canInteractWithDoodads = false;
-  if (infoBubble) infoBubble->SetActive(false);
+  SetShown(infoBubble, false);
 }
 
 void MapPowerUpDoodad::CheckUnlockStatus(bool fromUnlockEventOrClicked) {
@@ -199,12 +200,12 @@ void MapPowerUpDoodad::ToggleUnlockedStatus(bool playUnlockAnimation) {
     return;
   }
   infoFiber.Terminate();
-  if (questionMarkSlab) questionMarkSlab->SetActive(false);
+  SetShown(questionMarkSlab, false);
   for (const Ref<SceneObject>& object : objectsToReveal) {
-    if (object) object->SetActive(true);
+    SetShown(object, true);
   }
   canInteractWithDoodads = true;
-  if (infoBubble) infoBubble->SetActive(false);
+  SetShown(infoBubble, false);
   PlayRandomAnimation();
 }
 
@@ -216,7 +217,7 @@ void MapPowerUpDoodad::HandleGameEvent(const puzzle::GameEvent& event) {
 
 void MapPowerUpDoodad::OnFirstPlayAnimationCompleted() {
   if (FarthestCompletedHumanNumber() <= 1) return;
-  if (questionMarkSlab) questionMarkSlab->SetActive(true);
+  SetShown(questionMarkSlab, true);
   CheckUnlockStatus(false);
 }
 
@@ -240,9 +241,7 @@ Routine MapPowerUpDoodad::ShowInfo() {
   const Ref<SceneObject> bubble = infoBubble;
   if (!bubble) co_return;
   ClampInfoBubble();
-  co_yield boot::Fiber::OnExit{[bubble] {
-    if (bubble) bubble->SetActive(false);
-  }};
+  co_yield boot::Fiber::OnExit{[bubble] { SetShown(bubble, false); }};
   bubble->SetActive(true);
   const AnimationCurve& scaleIn = Database::Curves().viewScaleIn;
   co_yield boot::FiberAnimation::ScaleTransform(bubble, Vec3{0}, Vec3{1}, scaleIn, scaleIn.Duration());
@@ -264,12 +263,12 @@ Routine MapPowerUpDoodad::UnlockAnimation() {
     }
     questionMarkSlab->SetActive(false);
   }
-  if (objectPivot) objectPivot->SetActive(true);
+  SetShown(objectPivot, true);
   for (const Ref<SceneObject>& object : objectsToReveal) {
-    if (object) object->SetActive(true);
+    SetShown(object, true);
   }
   canInteractWithDoodads = true;
-  if (infoBubble) infoBubble->SetActive(false);
+  SetShown(infoBubble, false);
 
   if (poof && questionMarkSlab) {
     const Ref<SceneObject> effect = poof->Instantiate(&Owner());

@@ -6,7 +6,6 @@
 #include "boot/managers/manager_repository.h"
 #include "level/story/first_play_animation.h"
 #include "level/story/first_time_user_experience.h"
-#include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/records.h"
 #include "platform/database/database.h"
 #include "progression/levels/level_database_collection.h"
@@ -37,12 +36,6 @@ int FarthestUnlockedIndex() {
 int FarthestCompletedIndex() {
   return MainProgressionManager::HasInstance() ? MainProgressionManager::Instance().GetFarthestCompletedLevelIndex()
                                                : -1;
-}
-
-bool ShowsLevelDifficulty() {
-  const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
-  const auto difficulty = configuration ? configuration->GetConfig<DifficultyConfig>() : nullptr;
-  return difficulty && difficulty->ShowLevelDifficulty;
 }
 
 bool FirstTimeExperienceRunning() {
@@ -148,7 +141,7 @@ void LevelDot::UpdateUI() {
   SetShown(objectiveIconHard, false);
   SetShown(lockedHive, false);
   SetShown(lockedHiveHard, false);
-  if (nameLabel) nameLabel->Owner().SetActive(false);
+  SetShown(nameLabel, false);
   MapDot::UpdateUI();
 
   const LevelProxy level = Level();

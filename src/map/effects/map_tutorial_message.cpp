@@ -1,6 +1,7 @@
 #include "map/effects/map_tutorial_message.h"
 
 #include "base/type_builder.h"
+#include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
 #include "views/localization/l.h"
 
@@ -43,8 +44,8 @@ void MapTutorialMessage::ChangeStep(const MapTutorialStep& newStep, std::functio
   step = newStep;
   dismissCallback = std::move(callback);
   if (label) label->SetText(L::Get(step.message));
-  if (tapToContinue) tapToContinue->Owner().SetActive(step.dismissType == puzzle::TutorialDismissType::TapToContinue);
-  if (blockBackground) blockBackground->SetActive(step.dismissType != puzzle::TutorialDismissType::ConnectAll);
+  SetShown(tapToContinue, step.dismissType == puzzle::TutorialDismissType::TapToContinue);
+  SetShown(blockBackground, step.dismissType != puzzle::TutorialDismissType::ConnectAll);
 }
 
 void MapTutorialMessage::Dismissed(const UIEvent&) {

@@ -6,6 +6,7 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
+#include "ui/common/shown.h"
 #include "ui/controls/ui_button.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 #include "views/manager/ui_view_manager.h"
@@ -214,7 +215,7 @@ Routine SideButtonsArea::Slide(Ref<SceneObject> transform, Vec3 from, Vec3 to, b
                                std::function<void()> callback) {
   co_yield boot::FiberAnimation::MoveLocalTransform(transform, from, to, animCurve, animTime);
   if (hideAtEnd) {
-    if (transform) transform->SetActive(false);
+    SetShown(transform, false);
     if (callback) callback();
     UpdateAllButtonPosition();
     co_return;
@@ -338,8 +339,8 @@ void SideCloudController::Describe(TypeBuilder<SideCloudController>& type) {
 
 void SideCloudController::SetVisible(bool visible) {
   cloudsVisible = visible;
-  if (leftSideEffect) leftSideEffect->Owner().SetActive(visible);
-  if (rightSideEffect) rightSideEffect->Owner().SetActive(visible);
+  SetShown(leftSideEffect, visible);
+  SetShown(rightSideEffect, visible);
 }
 
 void SideCloudController::OnCreate() {

@@ -29,6 +29,8 @@ namespace tobrin::map {
 namespace {
 
 constexpr std::string_view kLogCategory = "MapStreaming";
+// The camera that draws the tiles on their own layer. A streamer that has lost its own takes the scene's of that name.
+constexpr std::string_view kBackgroundCamera = "BackgroundCamera";
 // Tiles, and the end piece's picture, come a little before they are in sight: a tile's small picture shows at once, and
 // the big one follows over a few frames. They stay a little longer once out of sight, so that scrolling back brings
 // them back drawn whole.
@@ -234,7 +236,7 @@ void MapStreamer::Initialize(MapIdentifier id, IMapStreamerCollection& mapStream
   ScrollPanel().SetTotalContentSize(totalContentSize);
   if (BackgroundLayer >= 1) {
     viewOwner = Owner().GetComponentInParent<views::UIView>();
-    backgroundCamera = SceneObject::Create("BackgroundCamera")->AddComponent<engine::Camera>();
+    backgroundCamera = MakeBackgroundCamera();
     FiberCtrl::Pool().Run(SetUpBackground(Ref<MapStreamer>(this)), false);
   }
 }
@@ -251,7 +253,7 @@ void MapStreamer::TearDown() {
   screenChanged = {};
   std::vector<Ref<SceneObject>> made = std::exchange(templateChildren, {});
   made.insert(made.end(), {tilesRoot, spawnedContentRoot, poolHolder});
-  if (backgroundCamera) made.emplace_back(&backgroundCamera->Owner());
+  made.push_back(madeBackgroundCamera);
   for (const Ref<SceneObject>& object : made) {
     if (!object) continue;
     // Out of the panel at once, so that the map built next is all that the panel finds there.
@@ -259,7 +261,7 @@ void MapStreamer::TearDown() {
     object->SetParent(nullptr);
     object->Destroy();
   }
-  tilesRoot = spawnedContentRoot = poolHolder = nullptr;
+  tilesRoot = spawnedContentRoot = poolHolder = madeBackgroundCamera = nullptr;
   backgroundCamera = nullptr;
   pool.reset();
   freeTiles.clear();
@@ -564,9 +566,9 @@ void MapStreamer::SynchronizeBackgroundCamera() {
   const Ref<engine::Camera> viewCamera = viewLayer ? viewLayer->ViewCamera() : nullptr;
   if (!viewCamera) return;
   if (!backgroundCamera) {
-    const Ref<SceneObject> existing = Scene::Current().Find("BackgroundCamera");
-    backgroundCamera = existing ? existing->GetOrAddComponent<engine::Camera>()
-                                : SceneObject::Create("BackgroundCamera")->AddComponent<engine::Camera>();
+    // A camera of that name that another made serves as well, and stays theirs.
+    const Ref<SceneObject> existing = Scene::Current().Find(kBackgroundCamera);
+    backgroundCamera = existing ? existing->GetOrAddComponent<engine::Camera>() : MakeBackgroundCamera();
   }
   engine::Camera& camera = *backgroundCamera;
   camera.clearFlags = viewCamera->clearFlags;
@@ -578,6 +580,11 @@ void MapStreamer::SynchronizeBackgroundCamera() {
   camera.targetTexture = viewCamera->targetTexture;
   camera.cullingMask = engine::LayerBit(BackgroundLayer % 32);
   camera.depth = static_cast<float>(BackgroundLayer);
+}
+
+Ref<engine::Camera> MapStreamer::MakeBackgroundCamera() {
+  madeBackgroundCamera = SceneObject::Create(std::string(kBackgroundCamera));
+  return madeBackgroundCamera->AddComponent<engine::Camera>();
 }
 
 void MapStreamer::LetGoOfPictures() {

@@ -153,6 +153,7 @@ class MapStreamer : public Component, public IMapElementHost {
   void OnContentClicked(SceneObject& clicked);
   static Routine SetUpBackground(Ref<MapStreamer> streamer);
   void SynchronizeBackgroundCamera();
+  Ref<engine::Camera> MakeBackgroundCamera();
 
   MapIdentifier mapIdentifier;
   std::shared_ptr<MapSettings> settings;
@@ -186,7 +187,10 @@ class MapStreamer : public Component, public IMapElementHost {
   Vec2 endPieceSpan{0};
   bool endPieceInReach = false;
   Ref<views::UIView> viewOwner;
+  // The camera that draws the tiles: the streamer's own, or a camera of that name that it found in the scene, which
+  // it leaves in place when it takes the map down.
   Ref<engine::Camera> backgroundCamera;
+  Ref<SceneObject> madeBackgroundCamera;
   bool tilesOnBackgroundLayer = false;
   Subscription screenChanged;
 };

@@ -2,10 +2,20 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
+#include "engine/assets/resources.h"
+
 namespace tobrin::platform {
 
 void TypeQuery::Refuse(std::string_view reason, const Type& wanted) {
   throw InvalidCastError(std::string(reason) + wanted.fullName);
+}
+
+Ref<SceneObject> TypeQuery::InstantiateTemplate(std::string_view templatePath) {
+  const auto prefab = Resources::Load<Template>(templatePath);
+  if (!prefab) throw KeyError(fmt::format("The template {} is missing.", templatePath));
+  return prefab->Instantiate();
 }
 
 std::shared_ptr<Asset> AssetLoader::Load(const AssetBundle& assetBundle, std::string_view subPath, const Type& type) {

@@ -1,6 +1,7 @@
 #include "platform/configuration/records.h"
 
 #include "base/type_builder.h"
+#include "boot/managers/manager_repository.h"
 #include "platform/configuration/configuration_manager.h"
 
 namespace tobrin::platform {
@@ -15,6 +16,12 @@ void BackupConfiguration::Describe(TypeBuilder<BackupConfiguration>& type) {
 
 void DifficultyConfig::Describe(TypeBuilder<DifficultyConfig>& type) {
   type.Mark(ConfigProvider{"DifficultyConfig"}).Json("ShowLevelDifficulty", &DifficultyConfig::ShowLevelDifficulty);
+}
+
+bool ShowsLevelDifficulty() {
+  const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
+  const auto difficulty = configuration ? configuration->GetConfig<DifficultyConfig>() : nullptr;
+  return difficulty && difficulty->ShowLevelDifficulty;
 }
 
 void ExperienceConfig::Describe(TypeBuilder<ExperienceConfig>& type) {

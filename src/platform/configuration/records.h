@@ -23,6 +23,9 @@ struct DifficultyConfig {
   bool ShowLevelDifficulty = false;
 };
 
+// What the configuration manager of the repository says of it: false without one.
+bool ShowsLevelDifficulty();
+
 struct ExperienceConfig {
   static void Describe(TypeBuilder<ExperienceConfig>& type);
 

@@ -1,12 +1,8 @@
 #include "playerdata/provider/user_settings_screens.h"
 
-#include <fmt/format.h>
-
-#include "base/error.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber.h"
-#include "engine/assets/resources.h"
 #include "platform/assets/asset_models.h"
 #include "ui/controls/ui_button.h"
 #include "ui/text/ui_label.h"
@@ -16,13 +12,6 @@ namespace tobrin::playerdata {
 namespace {
 
 using views::L;
-
-template <class T>
-Ref<T> Create(std::string_view path) {
-  const auto prefab = Resources::Load<Template>(path);
-  if (!prefab) throw KeyError(fmt::format("The template {} is missing.", path));
-  return platform::TypeQuery::FindImplementationOfTypeOnAsset<T>(prefab->Instantiate());
-}
 
 // A notice's buttons set the flag; so does a notice closed by another hand.
 template <class View>
@@ -93,19 +82,19 @@ void UserSettingsProviderIncompatibilityView::Initialize(std::string currentVers
 void UserSettingsProviderIncompatibilityView::Close() { CloseView(*this); }
 
 Ref<UserSettingsProviderApplicationQuitView> AssetModel::CreateUserSettingsProviderApplicationQuitView() {
-  return Create<UserSettingsProviderApplicationQuitView>(kApplicationQuitViewPath);
+  return TypeQuery::Instantiate<UserSettingsProviderApplicationQuitView>(kApplicationQuitViewPath);
 }
 
 Ref<UserSettingsProviderSecondaryLoginView> AssetModel::CreateUserSettingsProviderSecondaryLoginView() {
-  return Create<UserSettingsProviderSecondaryLoginView>(kSecondaryLoginViewPath);
+  return TypeQuery::Instantiate<UserSettingsProviderSecondaryLoginView>(kSecondaryLoginViewPath);
 }
 
 Ref<UserSettingsProviderIncompatibilityView> AssetModel::CreateUserSettingsProviderIncompatibilityView() {
-  return Create<UserSettingsProviderIncompatibilityView>(kIncompatibilityViewPath);
+  return TypeQuery::Instantiate<UserSettingsProviderIncompatibilityView>(kIncompatibilityViewPath);
 }
 
 Ref<UserSettingsProviderSettingsSettingsDiffView> AssetModel::CreateUserSettingsProviderSettingsDiffView() {
-  return Create<UserSettingsProviderSettingsSettingsDiffView>(kSettingsDiffViewPath);
+  return TypeQuery::Instantiate<UserSettingsProviderSettingsSettingsDiffView>(kSettingsDiffViewPath);
 }
 
 Routine SecondaryLoginViewController::Run() {

@@ -17,6 +17,7 @@
 #include "puzzle/pieces/fill_spot.h"
 #include "puzzle/pieces/monsters.h"
 #include "puzzle/pieces/obstacles.h"
+#include "ui/common/shown.h"
 #include "views/animation/trail_mesh.h"
 
 namespace tobrin::puzzle {
@@ -153,13 +154,9 @@ void GameBoard::GenerateMaskCells() {
   }
 }
 
-void GameBoard::ShowMaskCells() {
-  if (maskCells) maskCells->SetActive(true);
-}
+void GameBoard::ShowMaskCells() { SetShown(maskCells, true); }
 
-void GameBoard::HideMaskCells() {
-  if (maskCells) maskCells->SetActive(false);
-}
+void GameBoard::HideMaskCells() { SetShown(maskCells, false); }
 
 void GameBoard::BuildBoardFromLevel() {
   boardIsBuilt = false;

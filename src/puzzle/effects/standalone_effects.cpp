@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "puzzle/cosmetic_random.h"
 #include "puzzle/effects/board_sounds.h"
+#include "ui/common/shown.h"
 
 namespace tobrin::puzzle {
 
@@ -53,7 +54,7 @@ void NextPageEffect::Describe(TypeBuilder<NextPageEffect>& type) {
 
 void NextPageEffect::Clean() {
   for (const Ref<SceneObject>& step : steps) {
-    if (step) step->SetActive(false);
+    SetShown(step, false);
   }
 }
 
@@ -62,8 +63,8 @@ Routine NextPageEffect::AnimationLogic() {
   Clean();
   const float stepTime = steps.empty() ? 0 : overallSpeed / static_cast<float>(steps.size());
   for (size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i]) steps[i]->SetActive(true);
-    if (i > 0 && steps[i - 1]) steps[i - 1]->SetActive(false);
+    SetShown(steps[i], true);
+    if (i > 0) SetShown(steps[i - 1], false);
     co_yield Wait(stepTime);
   }
   Clean();

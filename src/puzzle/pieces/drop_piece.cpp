@@ -3,6 +3,7 @@
 #include "base/type_builder.h"
 #include "engine/effects/particle_system.h"
 #include "engine/scene/scene_object.h"
+#include "ui/common/shown.h"
 
 namespace tobrin::puzzle {
 
@@ -14,7 +15,7 @@ void DropPiece::Describe(TypeBuilder<DropPiece>& type) {
 
 void DropPiece::OnSpawned() {
   Piece::OnSpawned();
-  if (trailParticles) trailParticles->Owner().SetActive(false);
+  SetShown(trailParticles, false);
 }
 
 Routine DropPiece::PlayParticles() {
@@ -23,7 +24,7 @@ Routine DropPiece::PlayParticles() {
 }
 
 void DropPiece::OnStartDropTravel() {
-  if (trailParticles) trailParticles->Owner().SetActive(true);
+  SetShown(trailParticles, true);
   ToggleTrailParticles(true);
 }
 

@@ -9,6 +9,7 @@
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/game_constants.h"
 #include "puzzle/pieces/piece_board.h"
+#include "ui/common/shown.h"
 #include "ui/text/ui_label.h"
 
 namespace tobrin::puzzle {
@@ -36,7 +37,7 @@ void FillSpot::OnCreate() {}
 void FillSpot::OnSpawned() {
   if (counterLabel) counterStartColor = counterLabel->GetColor();
   Piece::OnSpawned();
-  if (ice) ice->SetActive(true);
+  SetShown(ice, true);
 }
 
 void FillSpot::OnDisable() {
@@ -128,7 +129,7 @@ Routine FillSpot::AnimateSelected() {
 Routine FillSpot::AnimateRemoval() {
   PlaySound(&SoundDatabase::iceClear);
   if (particleEffect) particleEffect->Play();
-  if (ice) ice->SetActive(false);
+  SetShown(ice, false);
   co_yield ShakeIce(0);
   co_yield Piece::AnimateRemoval();
 }

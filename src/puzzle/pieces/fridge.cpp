@@ -11,6 +11,7 @@
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/pieces/monsters.h"
 #include "puzzle/pieces/piece_board.h"
+#include "ui/common/shown.h"
 #include "views/rigs/rig_extensions.h"
 
 namespace tobrin::puzzle {
@@ -48,7 +49,7 @@ void Fridge::SetAnimation(std::string_view animationName, bool loop, bool addAni
 
 void Fridge::AnimateLights(float, float) {
   for (size_t i = 0; i < lights.size(); ++i) {
-    if (lights[i]) lights[i]->SetActive(i == static_cast<size_t>(spawnDirection));
+    SetShown(lights[i], i == static_cast<size_t>(spawnDirection));
   }
 }
 

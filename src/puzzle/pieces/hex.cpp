@@ -134,9 +134,7 @@ void Hex::SetShowBusyBeeForming(bool show) {
 Routine Hex::AnimateBusyBeeForming() {
   const Ref<UISprite> marker = busyBeePreviewSprite;
   if (!marker) co_return;
-  co_yield Fiber::OnExit{[marker] {
-    if (marker) marker->Owner().SetActive(false);
-  }};
+  co_yield Fiber::OnExit{[marker] { SetShown(marker, false); }};
   const Ref<SceneObject> object(&marker->Owner());
   object->SetActive(true);
   co_yield FiberAnimation::Animate(0.1f, [marker, object](float p) {
@@ -316,7 +314,7 @@ bool Hex::GrassEnabled() const { return grass && grass->IsActiveSelf(); }
 
 void Hex::SetGrassEnabled(bool value) {
   const bool portrait = !board || board->ScreenAspect() >= 1;
-  if (grass) grass->SetActive(value && EnabledGrass && portrait);
+  SetShown(grass, value && EnabledGrass && portrait);
 }
 
 void Hex::UpdateCellMesh() {
@@ -360,9 +358,9 @@ void Hex::ShowPortalEntrance(Direction side) { ShowAtEdge(portalEntrance, side);
 void Hex::ShowPortalExit(Direction side) { ShowAtEdge(portalExit, side); }
 
 void Hex::SetGrassBlades() {
-  if (downGrass) downGrass->SetActive(!GetActiveNeighboor(Direction::Down));
-  if (downLeftGrass) downLeftGrass->SetActive(!GetActiveNeighboor(Direction::DownLeft));
-  if (downRight) downRight->SetActive(!GetActiveNeighboor(Direction::DownRight));
+  SetShown(downGrass, !GetActiveNeighboor(Direction::Down));
+  SetShown(downLeftGrass, !GetActiveNeighboor(Direction::DownLeft));
+  SetShown(downRight, !GetActiveNeighboor(Direction::DownRight));
 }
 
 }  // namespace tobrin::puzzle

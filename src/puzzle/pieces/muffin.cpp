@@ -10,6 +10,7 @@
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/pieces/chain_rules.h"
 #include "puzzle/pieces/piece_board.h"
+#include "ui/common/shown.h"
 #include "ui/text/ui_label.h"
 
 namespace tobrin::puzzle {
@@ -36,7 +37,7 @@ void Muffin::UpdateFromCellInfo(const Level::CellInfo& cellInfo) {
 }
 
 void Muffin::UpdateState() {
-  if (badge) badge->SetActive(MovesUntilReady > 0);
+  SetShown(badge, MovesUntilReady > 0);
   const std::string current = Rig() ? std::string(Rig()->AnimationName()) : std::string();
   if (MovesUntilReady > 0) {
     if (counterLabel) counterLabel->SetText(std::to_string(MovesUntilReady));

@@ -11,6 +11,7 @@
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_constants.h"
+#include "ui/common/shown.h"
 
 namespace tobrin::puzzle {
 
@@ -29,7 +30,7 @@ void Obstacle::UpdateSprite() {
   if (pivotPerHitpoint.empty()) return;
   const size_t shown = static_cast<size_t>(std::clamp(HitsLeft(), 1, static_cast<int>(pivotPerHitpoint.size())));
   for (size_t i = 0; i < pivotPerHitpoint.size(); ++i) {
-    if (pivotPerHitpoint[i]) pivotPerHitpoint[i]->SetActive(i + 1 == shown);
+    SetShown(pivotPerHitpoint[i], i + 1 == shown);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "puzzle/effects/board_sounds.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/pieces/piece_board.h"
+#include "ui/common/shown.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/rigs/rig_extensions.h"
@@ -96,7 +97,7 @@ void Piece::ShowRig() {
     const auto at = static_cast<size_t>(pieceColor);
     if (at < rigAnimPerColor.size()) rig = rigAnimPerColor[at];
     for (const Ref<AnimatedRig>& each : rigAnimPerColor) {
-      if (each) each->Owner().SetActive(each == rig);
+      SetShown(each, each == rig);
     }
   }
   if (!Rig()) return;
@@ -316,7 +317,7 @@ namespace tobrin::puzzle {
 
 void Piece::PlayWinExpression(bool fromStart) {
   if (!HasAnimation("win")) return;
-  if (sprite) sprite->Owner().SetActive(false);
+  SetShown(sprite, false);
   rig->Owner().SetActive(true);
   randomAnimationFiber.Terminate();
   if (fromStart) RigExtensions::SetToSetupPose(*rig);

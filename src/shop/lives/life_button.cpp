@@ -2,6 +2,7 @@
 
 #include "boot/managers/manager_repository.h"
 #include "shop/lives/lives_manager.h"
+#include "ui/common/shown.h"
 #include "views/localization/l.h"
 
 namespace tobrin::shop {
@@ -38,7 +39,7 @@ void LifeButton::OnDisable() {
 void LifeButton::Refresh() {
   LivesManager* manager = Manager();
   const bool unlimited = manager && manager->HasInfiniteLives();
-  if (infinitySprite) infinitySprite->SetActive(unlimited);
+  SetShown(infinitySprite, unlimited);
   if (!numberOfHeartsLabel) return;
   numberOfHeartsLabel->Owner().SetActive(!unlimited);
   numberOfHeartsLabel->SetText(std::to_string(manager ? manager->LifeGetAmountDelegate() : 0));

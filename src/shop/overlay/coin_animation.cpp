@@ -3,6 +3,7 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
+#include "ui/common/shown.h"
 
 namespace tobrin::shop {
 
@@ -43,7 +44,7 @@ void CoinAnimation::ShowCorrectReward(AchievementRewardType rewardType) {
       {SilverTicket, AchievementRewardType::TicketSilver},
       {GoldTicket, AchievementRewardType::TicketGold}};
   for (const auto& [look, kind] : looks) {
-    if (look) look->SetActive(kind == rewardType);
+    SetShown(look, kind == rewardType);
   }
 }
 

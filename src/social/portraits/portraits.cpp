@@ -5,6 +5,7 @@
 #include "engine/system/application.h"
 #include "platform/logging/log.h"
 #include "platform/storage/player_prefs.h"
+#include "ui/common/shown.h"
 
 namespace tobrin::social {
 namespace {
@@ -18,6 +19,15 @@ std::shared_ptr<Texture> Decode(std::string_view bytes) {
   if (bytes.empty()) return nullptr;
   auto texture = std::make_shared<Texture>();
   return texture->LoadImage(bytes) ? texture : nullptr;
+}
+
+// The picture, or the loader's error without one.
+void Answer(const PortraitCallback& callback, std::shared_ptr<Texture> texture) {
+  if (texture) {
+    callback(std::nullopt, std::move(texture));
+  } else {
+    callback(std::string(PortraitLoader::kError), nullptr);
+  }
 }
 
 }  // namespace
@@ -118,12 +128,7 @@ Routine PortraitLoader::LoadPortrait(std::string facebookId, PortraitCallback ca
     texture = downloaded.Value();
     if (texture) cache.UpdateCachedPortraitAndSave(facebookId, texture);
   }
-  if (!callback) co_return;
-  if (texture) {
-    callback(std::nullopt, texture);
-  } else {
-    callback(std::string(kError), nullptr);
-  }
+  if (callback) Answer(callback, std::move(texture));
 }
 
 Routine PortraitLoader::LoadPortraitUrl(std::string url, PortraitCallback callback) {
@@ -136,12 +141,7 @@ Routine PortraitLoader::LoadPortraitUrl(std::string url, PortraitCallback callba
     texture = downloaded.Value();
     if (texture) cache.UpdateCachedPortrait(url, texture);
   }
-  if (!callback) co_return;
-  if (texture) {
-    callback(std::nullopt, texture);
-  } else {
-    callback(std::string(kError), nullptr);
-  }
+  if (callback) Answer(callback, std::move(texture));
 }
 
 void FacebookPortraitWithProgress::Describe(TypeBuilder<FacebookPortraitWithProgress>& type) {
@@ -159,9 +159,7 @@ void FacebookPortraitWithProgress::OnFirstFrame() {
   }
 }
 
-void FacebookPortraitWithProgress::OnEnable() {
-  if (progress) progress->SetActive(false);
-}
+void FacebookPortraitWithProgress::OnEnable() { SetShown(progress, false); }
 
 void FacebookPortraitWithProgress::OnDestroy() {
   if (fiber) fiber->Terminate();
@@ -177,7 +175,7 @@ void FacebookPortraitWithProgress::Load(IPortraitLoader* portraitLoader, std::st
 
 void FacebookPortraitWithProgress::Reset() {
   if (fiber) fiber->Terminate();
-  if (progress) progress->SetActive(false);
+  SetShown(progress, false);
   if (portrait) portrait->SetTexture(defaultTexture);
 }
 
@@ -187,7 +185,7 @@ void FacebookPortraitWithProgress::SetTexture(std::shared_ptr<Texture> texture) 
 
 Routine FacebookPortraitWithProgress::LoadSteps(IPortraitLoader* portraitLoader, std::string facebookId,
                                                 std::string url) {
-  if (progress) progress->SetActive(true);
+  SetShown(progress, true);
   const Ref<FacebookPortraitWithProgress> self = this;
   if (!facebookId.empty()) {
     co_yield portraitLoader->LoadPortrait(

@@ -234,7 +234,7 @@ void ImageMessageRenderer::Render(Model::MessagePtr newMessage, float width) {
   if (const Ref<UIElement> own = GetElement(*this)) own->SetSize({renderWidth, own->Size().y});
   if (message) SetDate(dateLabel.Get(), message->CreatedAt);
   SetShown(loadingIndicator, true);
-  if (imageQuad) imageQuad->Owner().SetActive(false);
+  SetShown(imageQuad, false);
   const auto cacher = urlCacherFactory ? urlCacherFactory->Create() : nullptr;
   // Only a secure address is loaded; anything else that the network sends keeps the indicator.
   if (!FileAttachment || !cacher || !FileAttachment->HasSecureUrl()) return;

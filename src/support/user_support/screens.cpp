@@ -361,7 +361,7 @@ void ImageUploadPreviewView::Describe(TypeBuilder<ImageUploadPreviewView>& type)
 
 void ImageUploadPreviewView::Show() {
   SetShown(placeholder, !image);
-  if (preview) preview->Owner().SetActive(image.has_value());
+  SetShown(preview, image.has_value());
   SetShown(selectButton, true);
   SetShown(uploadButton, image.has_value());
 }

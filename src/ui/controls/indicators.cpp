@@ -1,6 +1,7 @@
 #include "ui/controls/indicators.h"
 
 #include "boot/fibers/fiber_animation.h"
+#include "ui/common/shown.h"
 
 namespace tobrin::ui {
 namespace {
@@ -31,7 +32,7 @@ void CheckBox::Describe(TypeBuilder<CheckBox>& type) {
 void CheckBox::SetChecked(bool value, bool isNext) {
   checkedRoot->SetActive(value);
   uncheckedRoot->SetActive(!value && !isNext);
-  if (nextRoot) nextRoot->SetActive(!value && isNext);
+  SetShown(nextRoot, !value && isNext);
 }
 
 void UIProgressBar::Describe(TypeBuilder<UIProgressBar>& type) {

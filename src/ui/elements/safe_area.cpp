@@ -1,6 +1,7 @@
 #include "ui/elements/safe_area.h"
 
 #include "engine/render/screen.h"
+#include "ui/common/shown.h"
 #include "ui/common/ui_host.h"
 
 namespace tobrin::ui {
@@ -54,8 +55,8 @@ void ToggleBySafeArea::Describe(TypeBuilder<ToggleBySafeArea>& type) {
 }
 
 void ToggleBySafeArea::OnEnable() {
-  if (hasSafeAreaPivot) hasSafeAreaPivot->SetActive(HasSafeArea());
-  if (noSafeAreaPivot) noSafeAreaPivot->SetActive(!HasSafeArea());
+  SetShown(hasSafeAreaPivot, HasSafeArea());
+  SetShown(noSafeAreaPivot, !HasSafeArea());
 }
 
 void ToggleBySafeAreaParentPivot::Describe(TypeBuilder<ToggleBySafeAreaParentPivot>& type) {

@@ -10,6 +10,7 @@
 #include "engine/scene/random.h"
 #include "engine/scene/time.h"
 #include "platform/database/database.h"
+#include "ui/common/shown.h"
 #include "ui/common/ui_host.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
@@ -181,7 +182,7 @@ void RandomPivot::OnEnable() {
   if (pivots.empty()) return;
   const int drawn = Random::Range(0, static_cast<int>(pivots.size()));
   for (int i = 0; i < static_cast<int>(pivots.size()); ++i) {
-    if (pivots[i]) pivots[i]->SetActive(i == drawn);
+    SetShown(pivots[i], i == drawn);
   }
 }
 
@@ -195,7 +196,7 @@ void PageCurl::Describe(TypeBuilder<PageCurl>& type) {
 
 void PageCurl::Clean() {
   for (const Ref<SceneObject>& step : steps) {
-    if (step) step->SetActive(false);
+    SetShown(step, false);
   }
 }
 

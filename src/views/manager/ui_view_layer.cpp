@@ -5,6 +5,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "ui/common/shown.h"
 #include "ui/elements/safe_area.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
@@ -63,9 +64,7 @@ float CoveredAtTop(const UIView& overlay) {
 
 Ref<UICamera> UIViewLayer::GetUICamera() const { return camera->GetComponent<UICamera>(); }
 
-void UIViewLayer::ToggleBackFill(bool toggle) {
-  if (backfillQuad) backfillQuad->Owner().SetActive(toggle);
-}
+void UIViewLayer::ToggleBackFill(bool toggle) { SetShown(backfillQuad, toggle); }
 
 Routine UIViewLayer::FadeBackfill(float alphaTarget) {
   if (!backfillQuad) co_return;

@@ -46,6 +46,18 @@ TEST(Font, FallsBackOnItsSecondFaceAndThenOnTheSymbols) {
   EXPECT_THROW(Font("Missing.otf").LineHeight(), IoError);
 }
 
+// A font that opens its faces has a worker look for the symbols' face and read it, so that the frame that first shows a
+// symbol only opens it.
+TEST(Font, LooksForTheSymbolsAheadOnAWorker) {
+  Font font;
+  font.LineHeight();
+  const auto symbols = engine::FindInstalledFontAhead(Font::kSymbolFace);
+  ASSERT_EQ(symbols.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "not left for the asker to do";
+  EXPECT_EQ(symbols.get(), engine::FindInstalledFont(Font::kSymbolFace));
+  EXPECT_TRUE(symbols.get());
+  EXPECT_FALSE(engine::FindInstalledFontAhead("Missing.otf").get());
+}
+
 TEST(Font, FontsOfOneFileShareItsFaceAndBothRender) {
   const auto file = engine::FindInstalledFont(Font::kDefaultFace).value();
   const std::shared_ptr<engine::FontFace> face = engine::FontFace::Open(file);
