@@ -194,6 +194,7 @@ void GameWindow::Show(const DrawList& picture) {
   shownSize = inner;
   device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window.Present();
+  device.AfterShow();
   Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 

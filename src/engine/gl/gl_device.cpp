@@ -1,6 +1,7 @@
 #include "engine/gl/gl_device.h"
 
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -23,7 +24,8 @@ namespace {
 constexpr int kSmallestMipmap = 2;
 // Once this much of the textures goes at once, as when a screen or a map tile lets go of its pictures, the allocator is
 // asked to give back the free pages that it keeps, which the resident memory counts. A software driver keeps the
-// textures themselves in the game's memory too.
+// textures themselves in the game's memory too. Giving pages back takes about a millisecond, and more under load, so a
+// worker does it while the frames go on.
 constexpr size_t kTrimAfterBytes = size_t{4} << 20;
 
 void Attach(GLuint program, GLenum kind, const std::string& text) {
@@ -272,7 +274,20 @@ void GlDevice::ForgetReleasedTextures() {
     return true;
   });
   std::erase_if(inBands, [&](const Texture* texture) { return !uploaded.contains(texture); });
-  if (released >= kTrimAfterBytes) malloc_trim(0);
+  if (released >= kTrimAfterBytes) trimDue = true;
+}
+
+void GlDevice::AfterShow() {
+  // Programs are built as their shaders first appear, most of them in the first frames of the game and of a screen.
+  // The compiler's tables of built-in functions, some 7 MiB, serve only the next one.
+  if (holdsCompiler && ++framesWithoutCompiling >= kFramesBeforeCompilerGoes) {
+    glReleaseShaderCompiler();
+    holdsCompiler = false;
+    trimDue = true;
+  }
+  if (!trimDue || (trimming.valid() && trimming.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) return;
+  trimDue = false;
+  trimming = std::async(std::launch::async, [] { malloc_trim(0); });
 }
 
 void GlDevice::UpdateTextures(const DrawList& list, Uploads uploads) {
@@ -476,6 +491,8 @@ unsigned GlDevice::Program(std::optional<SimpleProgram> simple) {
   if (program == 0) {
     program = BuildProgram(simple);
     if (simple) compiledPrograms.set(simple->Bit());
+    holdsCompiler = true;
+    framesWithoutCompiling = 0;
   }
   return program;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,9 @@ class GlDevice {
     size_t Bit() const { return 2 * size_t{shader} + untextured; }
   };
 
+  // The frames shown without a new program before the driver's shader compiler goes: two seconds at 60 Hz.
+  static constexpr int kFramesBeforeCompilerGoes = 120;
+
   // What a frame sends to the card at most of the pictures that come in bands (those with a stand-in): a big map
   // tile, 1280 by 1280 with its mipmaps, takes about five frames.
   static constexpr size_t kBandBytesPerFrame = size_t{2} << 20;
@@ -50,6 +54,11 @@ class GlDevice {
   // DisplayError when the driver refuses a shader.
   void Draw(const DrawList& list, int left, int bottom);
   Image Capture(const DrawList& list, Uploads uploads = Uploads::Whole);
+  // Lets go of what only serves what may come, once the picture is shown: the driver's shader compiler when no program
+  // has been built for `kFramesBeforeCompilerGoes` frames, and the allocator's free pages when much has been freed.
+  void AfterShow();
+  // Whether the driver keeps its shader compiler; it makes it anew for the next program.
+  bool HoldsCompiler() const { return holdsCompiler; }
   // What the textures take on the card, mipmaps included.
   size_t TextureBytes() const;
   // Whether the card has all of the picture, so that it is drawn rather than its stand-in.
@@ -109,6 +118,10 @@ class GlDevice {
   std::unordered_map<const Texture*, Uploaded> uploaded;
   size_t bandBytesPerFrame, bandBytes = 0;
   std::vector<const Texture*> inBands;  // in the order in which they were first drawn
+  bool holdsCompiler = false;
+  int framesWithoutCompiling = 0;
+  bool trimDue = false;
+  std::future<void> trimming;  // the allocator's free pages given back on a worker
 };
 
 }  // namespace tobrin::engine

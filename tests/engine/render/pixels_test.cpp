@@ -360,6 +360,28 @@ TEST_F(Pixels, BothStrategiesOfTheDeviceDrawTheSame) {
   }
 }
 
+// The driver's compiler goes once the programs of the first frames are built, and comes back for a shader met later.
+TEST_F(Pixels, TheDeviceLetsItsShaderCompilerGoWhileNoProgramIsBuiltAndBuildsTheNextAsBefore) {
+  AddQuad({0, 0, 50, 100}, Color::White())->OwnMaterial().mainTexture = Plain(kGreen);
+  Step();
+  const GlWindow context = GlWindow::Offscreen();
+  GlDevice device(GlDevice::Strategy::SimplePrograms);
+  EXPECT_THAT(RgbAt(device.Capture(loop.Picture()), 25, 50), IsRgb(0x00FF00));
+  for (int frame = 1; frame < GlDevice::kFramesBeforeCompilerGoes; ++frame) device.AfterShow();
+  EXPECT_TRUE(device.HoldsCompiler());
+  device.AfterShow();
+  EXPECT_FALSE(device.HoldsCompiler());
+
+  AddQuad({50, 0, 50, 100}, {0.5f, 0.5f, 0.5f, 1})
+      ->SetSharedMaterial(std::make_shared<Material>(Shader::Overbright, Plain(kRed)));
+  Step();
+  const Image after = device.Capture(loop.Picture());
+  EXPECT_TRUE(device.HoldsCompiler());
+  const Image fresh = GlDevice(GlDevice::Strategy::SimplePrograms).Capture(loop.Picture());
+  for (const int x : {25, 75}) EXPECT_THAT(RgbAt(after, x, 50), IsRgb(RgbAt(fresh, x, 50))) << x;
+  EXPECT_THAT(RgbAt(after, 75, 50), IsRgb(0xFF0000));
+}
+
 TEST_F(Pixels, ClippedAndUnclippedNeighboursShareADrawCallWhileNothingIsCut) {
   const Ref<ClipRect> clip = SceneObject::Create("Clip")->AddComponent<ClipRect>();
   for (int i = 0; i < 20; ++i) AddQuad({10, 10, 10, 10}, kRed, i, i % 2 ? &clip->Owner() : nullptr);
