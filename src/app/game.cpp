@@ -5,7 +5,9 @@
 #include "app/boot/boot.h"
 #include "app/splash/android_splash.h"
 #include "app/types.h"
+#include "base/hash.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "economy/shop/shop_manager.h"
 #include "engine/app/first_screen.h"
 #include "engine/app/game_window.h"
 #include "engine/assets/resources.h"
@@ -14,11 +16,13 @@
 #include "engine/system/application.h"
 #include "level/screens/settings_view.h"
 #include "level/title/intro_view.h"
+#include "map/streaming/map_streamer_collection.h"
 #include "platform/constants/constants.h"
 #include "platform/constants/local_service.h"
 #include "platform/database/database.h"
 #include "platform/logging/log.h"
 #include "platform/sound/sound_database.h"
+#include "progression/levels/level_database_collection.h"
 #include "puzzle/effects/effect_pool.h"
 #include "sdk/activity/desktop_activity.h"
 #include "sdk/ads/desktop_ads.h"
@@ -65,6 +69,13 @@ void LoadAhead() {
     ReadAhead([] { platform::Database::Instance(); });
     // Every clip's header, which the boot would otherwise read file by file before the title.
     ReadAhead([] { platform::SoundDatabase::Instance(); });
+    // The data that the builders read whatever the player's save holds: the level databases, the shop's items and the
+    // maps' settings. The resources keep them for the builders, which find them loaded.
+    ReadAhead([] { progression::LevelDatabaseCollection::LoadShipped(); });
+    ReadAhead([] { Resources::LoadAll<economy::ShopItemMetaData>(economy::ShopManager::kMetaDataFolder); });
+    ReadAhead([] { Resources::LoadAll<map::MapSettingsFile>(map::MapStreamerCollection::kSettingsFolder); });
+    // The first random bytes set up the cryptography library's generator, which the analytics' session asks for.
+    ReadAhead([] { SecureRandomBytes(1); });
     // The atlas of the title's buttons, and of most of what follows, whose picture starts unpacking.
     ReadAhead([] { ui::UIProjectSettings::Get(); });
     // Asking a template what its root holds plans it, which loads every asset that it names.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/engine/test_content.h"
 #include "platform/device/system_info_helper.h"
 #include "progression_fixture.h"
 
@@ -68,6 +69,40 @@ TEST_F(LevelDatabaseTest, TheCollectionFindsDatabasesByMapAndKind) {
   EXPECT_EQ(collection->GetLevelDatabase(MapIdentifier("Lagoon")), nullptr);  // none ships for it
   EXPECT_EQ(collection->GetLevelDatabase(MapIdentifier::Empty), nullptr);
   EXPECT_EQ(LevelDatabase::GetAssetName(MapIdentifier::Main), "Mainleveldatabase");
+}
+
+// The game's resources, counting what is read of the shipped databases.
+class CountingContent final : public TestContent {
+ public:
+  std::optional<std::string> ReadFile(const std::string& file) const override {
+    if (file.starts_with(LevelDatabaseCollection::kShippedFolder)) ++reads[file];
+    return TestContent::ReadFile(file);
+  }
+
+  mutable std::map<std::string, int> reads;
+};
+
+TEST_F(LevelDatabaseTest, TheShippedDatabasesAreReadOnceAndThoseOfUnknownKindsLeftOut) {
+  RegisterLevelTypes();
+  const auto content = std::make_shared<CountingContent>();
+  const InstalledLibrary installed(content);
+  content->AddData("LevelDatabases/Lagoonleveldatabase", "class: LagoonLevelDatabase\n");
+  const std::string main = "LevelDatabases/Mainleveldatabase.data";
+
+  LevelDatabaseCollection shipped(nullptr, analytics, registry);
+  EXPECT_TRUE(shipped.GetLevelDatabase<MainLevelDatabase>(MapIdentifier::Main));
+  EXPECT_EQ(shipped.GetLevelDatabase(MapIdentifier("Lagoon")), nullptr);
+  EXPECT_TRUE(content->reads.contains(main));
+  EXPECT_TRUE(content->reads.contains("LevelDatabases/Lagoonleveldatabase.data"));
+  for (const auto& [file, reads] : content->reads) EXPECT_EQ(reads, 1) << file;
+  // Asked for by itself, a database of an unknown kind is an error.
+  EXPECT_THROW(Resources::Load<LevelDatabase>("LevelDatabases/Lagoonleveldatabase"), ContentError);
+
+  // The resources keep what they loaded, so that a boot finds the databases read while the window opened.
+  content->reads.clear();
+  LevelDatabaseCollection again(nullptr, analytics, registry);
+  EXPECT_EQ(again.GetLevelDatabase(MapIdentifier::Main), shipped.GetLevelDatabase(MapIdentifier::Main));
+  EXPECT_FALSE(content->reads.contains(main));
 }
 
 TEST_F(LevelDatabaseTest, RewardEntriesAreCountedByTheirStoredIndex) {

@@ -1,5 +1,6 @@
 #include "engine/assets/asset_library.h"
 
+#include "base/type_registry.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/text_asset.h"
@@ -28,9 +29,19 @@ class Nested {
   int& depth;
 };
 
+// Whether a registered type answers to the class that a data file names. A name that two types answer to counts, and
+// fails as the file is read.
+bool NamesKnownClass(const ContentNode& root) {
+  try {
+    return TypeRegistry::Global().Find(root["class"].Text("")) != nullptr;
+  } catch (const ArgumentError&) {
+    return true;
+  }
+}
+
 }  // namespace
 
-std::shared_ptr<Asset> AssetLibrary::Load(std::string_view path, const Type& type) {
+std::shared_ptr<Asset> AssetLibrary::Load(std::string_view path, const Type& type, UnknownClass unknown) {
   if (type.Is<Sprite>()) return LoadSprite(path);
   const auto* format = type.marks.Find<AssetFormat>();
   const Key key(path, format);
@@ -49,7 +60,7 @@ std::shared_ptr<Asset> AssetLibrary::Load(std::string_view path, const Type& typ
     std::optional<std::string> bytes = ReadFile(std::string(path).append(extension));
     if (!bytes) continue;
     const AssetFile file{std::string(path), *std::move(bytes), *this};
-    if (!format) return LoadData(file, type, slot);
+    if (!format) return LoadData(file, type, unknown, slot);
     const std::shared_ptr<Asset> asset = format->load(file);
     Keep(asset, key, slot);
     return asset;
@@ -94,8 +105,10 @@ void AssetLibrary::StopKeeping() {
   for (auto& [key, slot] : loaded) slot.kept = nullptr;
 }
 
-std::shared_ptr<Asset> AssetLibrary::LoadData(const AssetFile& file, const Type& type, Loaded& slot) {
+std::shared_ptr<Asset> AssetLibrary::LoadData(const AssetFile& file, const Type& type, UnknownClass unknown,
+                                              Loaded& slot) {
   const ContentNode root = ContentNode::Decode(file.bytes);
+  if (unknown == UnknownClass::IsNone && !NamesKnownClass(root)) return nullptr;
   const Type& named = FindContentType(root["class"]);
   if (!named.IsA(TypeOf<Asset>())) root["class"].Fail(named.name + " is not described as being an Asset");
   if (!named.IsA(type)) return nullptr;

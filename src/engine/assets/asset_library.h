@@ -19,17 +19,20 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
  public:
   virtual ~AssetLibrary() = default;
 
+  // What Load makes of a data file whose class no registered type has.
+  enum class UnknownClass { Throws, IsNone };
+
   // Null when there is no such asset of that type; a file that is there but wrong throws. While anybody holds an asset,
   // its path gives the same one again.
-  std::shared_ptr<Asset> Load(std::string_view path, const Type& type);
+  std::shared_ptr<Asset> Load(std::string_view path, const Type& type, UnknownClass unknown = UnknownClass::Throws);
   // For what one asset names of another: what a bundle does not hold is one of the game's own resources.
   std::shared_ptr<Asset> LoadDependency(std::string_view path, const Type& type);
   // Those directly in a folder, in the order of their names.
   std::vector<std::shared_ptr<Asset>> LoadAll(std::string_view folder, const Type& type);
 
   template <class T>
-  std::shared_ptr<T> Load(std::string_view path) {
-    return std::static_pointer_cast<T>(Load(path, TypeOf<std::remove_const_t<T>>()));
+  std::shared_ptr<T> Load(std::string_view path, UnknownClass unknown = UnknownClass::Throws) {
+    return std::static_pointer_cast<T>(Load(path, TypeOf<std::remove_const_t<T>>(), unknown));
   }
 
   class Gathered;
@@ -53,7 +56,7 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
     std::shared_ptr<Asset> kept;
   };
 
-  std::shared_ptr<Asset> LoadData(const AssetFile& file, const Type& type, Loaded& slot);
+  std::shared_ptr<Asset> LoadData(const AssetFile& file, const Type& type, UnknownClass unknown, Loaded& slot);
   std::shared_ptr<Asset> LoadSprite(std::string_view path);
   void Keep(const std::shared_ptr<Asset>& asset, const Key& key, Loaded& slot);
 

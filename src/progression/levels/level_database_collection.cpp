@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 
-#include "base/content_node.h"
 #include "base/type_builder.h"
-#include "base/type_registry.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 
@@ -24,17 +21,22 @@ LevelDatabaseCollection::LevelDatabaseCollection(std::shared_ptr<cloud::IManaged
     : assetBundleManager(std::move(assetBundleManager)),
       analytics(analytics),
       levelDifficultyModifier(std::move(levelDifficultyModifier)) {
+  for (std::shared_ptr<LevelDatabase>& database : LoadShipped()) AddShippedDatabase(std::move(database));
+}
+
+std::vector<std::shared_ptr<LevelDatabase>> LevelDatabaseCollection::LoadShipped() {
   AssetLibrary& library = Resources::Library();
+  std::vector<std::shared_ptr<LevelDatabase>> databases;
   for (std::filesystem::path file : library.Files()) {
     if (file.parent_path() != kShippedFolder || file.extension() != ".data") continue;
     // A database of a kind that the registered types do not know, a live event's in a test of the levels alone, is
     // left out; the game registers them all, and its content test loads every database.
-    const std::optional<std::string> bytes = library.ReadFile(file.string());
-    if (!bytes || !TypeRegistry::Global().Find(ContentNode::Decode(*bytes).Find("class").Text(""))) continue;
-    if (auto database = library.Load<LevelDatabase>(file.replace_extension().string())) {
-      AddShippedDatabase(std::move(database));
+    const std::string path = file.replace_extension().string();
+    if (auto database = library.Load<LevelDatabase>(path, AssetLibrary::UnknownClass::IsNone)) {
+      databases.push_back(std::move(database));
     }
   }
+  return databases;
 }
 
 void LevelDatabaseCollection::AddShippedDatabase(std::shared_ptr<LevelDatabase> database) {

@@ -54,6 +54,8 @@ class LevelDatabaseCollection final : public ILevelDatabaseCollection, public cl
 
   // A database handed in by a test or a tool, as if it had shipped.
   void AddShippedDatabase(std::shared_ptr<LevelDatabase> database);
+  // Every shipped database, each file read once; the resources keep them, so that the collection finds them loaded.
+  static std::vector<std::shared_ptr<LevelDatabase>> LoadShipped();
 
   // A database loaded from a downloaded bundle.
   Event<const MapIdentifier&, const std::shared_ptr<LevelDatabase>&> OnLevelDatabaseLoaded;
