@@ -160,7 +160,6 @@ TEST_F(AnalyticsTest, SessionsEndWithTheLastActivityAndACrashIsToldOnTheColdStar
   EXPECT_THAT(Tail(Arrived(), 6), ElementsAre("gameEnded", "gameCrashedLastSession", "gameStarted", "clientDevice"));
   events = ArrivedRecords();
   EXPECT_EQ(events[7]["s_param1"].AsString(), crashedSession);
-  WallClock::Reset();
 }
 
 TEST_F(AnalyticsTest, ANewDeviceIdIsANewPlayerAndTheOldSdksPlayerIsKnown) {
@@ -204,10 +203,12 @@ TEST_F(AnalyticsTest, AShareOfUsersAlsoSendsToStaging) {
   EXPECT_EQ(Arrived("staging").size(), 3u);
 }
 
-// Its uploads hold what they send, not the client, which ends with its owner; the next client starts at once.
+// Its uploads hold what they send, not the client, which ends with its owner; the next client starts at once. The
+// event is one that the next client's start cannot repeat: its end of the last session, told in the same microseconds,
+// would be the same record, which the collector keeps once.
 TEST_F(AnalyticsTest, TheClientEndsWithItsOwnerWhileItsUploadsRun) {
   Start();
-  analytics->LogEvent(GameEndedEvent{});
+  analytics->LogEvent(ClientErrorEvent{.errorName = "Test", .stackTrace = "here"});
   const std::weak_ptr<QuorvelAnalytics> first = analytics;
   analytics.reset();
   EXPECT_TRUE(first.expired());

@@ -38,6 +38,7 @@ struct AnalyticsTest : testing::Test {
     FiberCtrl::TerminateAll();
     StepFrames(2);
     analytics.reset();
+    WallClock::Reset();
   }
 
   std::shared_ptr<QuorvelAnalytics> Start(int stagingModulo = 0) {
@@ -56,11 +57,14 @@ struct AnalyticsTest : testing::Test {
     return analytics;
   }
 
-  // Ends the client, as the end of a run does; its files stay.
+  // Ends the client, as the end of a run does; its files stay. The next run starts a second later, so that the end of
+  // the last session that it tells differs from an end that the test logged itself, which the collector would keep
+  // once.
   void Restart(int stagingModulo = 0) {
     FiberCtrl::TerminateAll();
     StepFrames(2);
     analytics.reset();
+    WallClock::Advance(TimeSpan::FromSeconds(1));
     logged.clear();
     records.clear();
     Start(stagingModulo);

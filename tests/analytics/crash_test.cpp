@@ -56,6 +56,7 @@ struct CrashTest : Test {
     // A notice that a test left unanswered would stand in for the next test's own.
     while (const auto sheet = SystemOverlay::CurrentSheet()) SystemOverlay::Dismiss(sheet);
     Application::Shutdown();
+    Application::ForgetShutdown();
   }
 
   std::vector<std::string> StoredFiles() const {

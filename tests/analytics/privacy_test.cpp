@@ -50,6 +50,7 @@ struct TestProvider : AgeInfo::AgeInfoManager::IDataProvider {
 };
 
 TEST(AgeGate, AsksWhereTheFirstEntryOfTheCountrySaysUntilAnswered) {
+  const FreshPreferences freshPreferences;  // the answer is kept on the device
   FakeAnalytics analytics;
   const auto phone = std::make_shared<Phone>();
   const auto provider = std::make_shared<TestProvider>();
@@ -88,6 +89,7 @@ struct Prompt : AppTracking::IAppTrackingAuthorization {
 TEST(AppTracking, AsksOnlyOnNewEnoughAppleDevicesAndOnlyUntilAnswered) {
   using namespace AppTracking;
   using namespace AppTracking::AdvertisementIdAccess;
+  const FreshPreferences freshPreferences;
   FakeConfiguration configuration;
   FakeAnalytics analytics;
   const auto phone = std::make_shared<Phone>();

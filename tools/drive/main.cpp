@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "drive/extensions.h"
 #include "engine/system/application.h"
+#include "level/screens/settings_view.h"
 
 using namespace tobrin;
 
@@ -41,6 +42,9 @@ std::filesystem::path VersionConstants(const drive::DriveOptions& options) {
 bool Drive(const drive::DriveOptions& options, const std::string& scriptFile) try {
   drive::Driver driver(options, std::cout);
   drive::AddExtensions(driver);
+  // The settings of the debug build offer the developer's screen. A script plays the game as it ships in either build,
+  // so that its run is the same in both, down to the chance that the settings' buttons draw as they appear.
+  level::SettingsView::OfferDeveloperScreen(false);
   app::StartGame({.dataFolder = options.GameFolder(),
                   .servicePort = drive::StartService(driver),
                   .serviceFolder = options.dataFolder / "service",

@@ -73,4 +73,9 @@ void Application::Shutdown() {
   Preferences::Instance().Close();
 }
 
+void Application::ForgetShutdown() {
+  quitting = false;
+  inBackground = false;
+}
+
 }  // namespace tobrin::engine

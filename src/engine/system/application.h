@@ -31,7 +31,12 @@ class Application {
 
   // For the window and the driver. Both tell the game and then write the preferences to the disk.
   static void SetPaused(bool paused);
+  // Ends the game: it hears of a trip to the background and of the quit, the preferences are written and the scene is
+  // emptied. The process stays quitting for good, as its crash reports say.
   static void Shutdown();
+  // For a process that starts another game after one has ended, as the tests do: it is in the foreground and quits
+  // nothing, as a new process is.
+  static void ForgetShutdown();
 
   // Going to the background raises focus (false) and then pause (true); coming back, pause and then focus.
   static inline Event<bool> OnFocus;

@@ -75,8 +75,17 @@ TEST_F(LifeCycle, SavesEachFrameAndWhatIsSetOnPauseAndQuit) {
   const Subscription pause = Application::OnPause.Subscribe([&](bool paused) { preferences.SetInt("paused", paused); });
   const Subscription quit = Application::OnQuit.Subscribe([&] { preferences.SetInt("quit", 1); });
   Application::Shutdown();
+  EXPECT_TRUE(Application::IsQuitting());
+  EXPECT_TRUE(Application::IsPaused());
   Application::OpenDataFolder(folder.path);
   EXPECT_EQ(preferences.GetInt("coins") + preferences.GetInt("paused") + preferences.GetInt("quit"), 7);
+
+  // The next game of the process, as the next test's, starts in the foreground without hearing of it.
+  preferences.SetInt("paused", 5);
+  Application::ForgetShutdown();
+  EXPECT_FALSE(Application::IsQuitting());
+  EXPECT_FALSE(Application::IsPaused());
+  EXPECT_EQ(preferences.GetInt("paused"), 5);
   preferences.Close();
 }
 
