@@ -80,7 +80,7 @@ void UITiledSprite::OnFill(MeshData& data) {
   const Vec2 size = Size();
   if (!MainTexture() || !GetSprite() || size.x == 0 || size.y == 0) return;
   const Rect uv = InnerUV();
-  const Vec2 tilePixels = GetAtlas()->ToPixels(GetSprite()->inner).Size();
+  const Vec2 tilePixels = GetAtlas()->ToPixels(GetSprite()->inner, GetSprite()->page).Size();
   const Vec2 tile = glm::max(glm::abs(tilePixels * GetAtlas()->PixelSize() * PixelSizeFactor() / size), 0.01f);
   const glm::ivec2 count = glm::ceil(1.f / tile - 0.001f);
   for (int row = 0; row < count.y; ++row) {

@@ -120,12 +120,16 @@ void UISprite::RefreshFromAtlas() {
   MarkAsChanged();
 }
 
-Rect UISprite::OuterUV() const { return atlas && GetSprite() ? atlas->ToTexCoords(sprite->outer) : Rect(); }
+Rect UISprite::OuterUV() const {
+  return atlas && GetSprite() ? atlas->ToTexCoords(sprite->outer, sprite->page) : Rect();
+}
 
-Rect UISprite::InnerUV() const { return atlas && GetSprite() ? atlas->ToTexCoords(sprite->inner) : Rect(); }
+Rect UISprite::InnerUV() const {
+  return atlas && GetSprite() ? atlas->ToTexCoords(sprite->inner, sprite->page) : Rect();
+}
 
 std::shared_ptr<Material> UISprite::GetMaterial() const {
-  return atlas ? atlas->SpriteMaterial(materialIndex) : nullptr;
+  return atlas ? atlas->MaterialOf(GetSprite().get(), materialIndex) : nullptr;
 }
 
 Vec2 UISprite::PivotOffset() const {
@@ -137,7 +141,8 @@ Vec2 UISprite::PivotOffset() const {
 
 void UISprite::CorrectAspect(AspectCorrection correction) {
   if (!GetSprite() || !MainTexture()) return;
-  SetSize(UIUtility::CorrectSizeToAspect(Size(), Aspect(atlas->ToPixels(sprite->outer).Size()), correction));
+  SetSize(
+      UIUtility::CorrectSizeToAspect(Size(), Aspect(atlas->ToPixels(sprite->outer, sprite->page).Size()), correction));
 }
 
 void UISprite::CheckContent() const {
@@ -185,7 +190,7 @@ bool UISprite::UpdateGeometryColorsOnly(Mesh& mesh, std::vector<Color>& buffer) 
 
 Vec2 UISprite::NaturalSize() const {
   if (!atlas || !GetSprite()) return {};
-  return atlas->ToPixels(sprite->outer).Size() * HalvesOf(*sprite) * UnitsPerPixel();
+  return atlas->ToPixels(sprite->outer, sprite->page).Size() * HalvesOf(*sprite) * UnitsPerPixel();
 }
 
 float UISprite::UnitsPerPixel() const { return pixelSize * atlas->PixelSize() * sprite->pixelSizeFactor; }
