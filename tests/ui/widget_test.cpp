@@ -229,6 +229,14 @@ TEST_F(UiFixture, ASpriteOnAnotherPageOfTheGamesAtlasDrawsFromThatPage) {
   const Vec2 pixels(material->mainTexture->Width(), material->mainTexture->Height());
   EXPECT_TRUE(Near(Get<UISprite>().OuterUV().Min(), Vec2(panel->outer.x, pixels.y - panel->outer.YMax()) / pixels));
   EXPECT_TRUE(Near(Get<UIElement>().Size(), panel->outer.Size() * panel->pixelSizeFactor / 2.f));
+
+  // A name of another page brings that page's material, as a map's pooled decoration takes another picture.
+  Get<UISprite>().SetSpriteName("IconCoin");
+  Step();
+  EXPECT_EQ(Get<MeshRenderer>().SharedMaterial(), atlas->SpriteMaterial());
+  Get<UISprite>().SetSpriteName("Panel");
+  Step();
+  EXPECT_EQ(Get<MeshRenderer>().SharedMaterial()->mainTexture->Size(), atlas->PageSize(panel->page));
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ void UISprite::Initialize() {
 
 void UISprite::OnFill(MeshData& data) {
   if (!GetSprite()) return;
+  FollowPage();
   const Vec2 size = Size();
   SliceSource source{.outer = OuterUV(), .inner = InnerUV(), .textureScale{1, 1}, .area = Rect::FromMinMax({}, size)};
   if (const std::shared_ptr<Texture> texture = MainTexture()) {
@@ -180,6 +181,10 @@ void UISprite::OnFill(MeshData& data) {
     }
   }
   data.AddTrisAutomatically();
+}
+
+void UISprite::FollowPage() {
+  if (GetSprite() && std::exchange(drawnPage, sprite->page) != sprite->page) MarkMaterialsDirty();
 }
 
 bool UISprite::UpdateGeometryColorsOnly(Mesh& mesh, std::vector<Color>& buffer) {
