@@ -4,10 +4,12 @@
 
 #include "bake/scratch_content.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/text_asset.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "fixtures/base/fixtures.h"
 
@@ -128,6 +130,83 @@ TEST_F(BakeTest, ASpritesOpaqueMiddleIsNamedOnItsAtlassTexture) {
   EXPECT_EQ(atlas->texture->opaqueAreas.front(),
             Rect::FromMinMax({(inner.x + 4) / size.x, 1 - (inner.YMax() - 4) / size.y},
                              {(inner.XMax() - 4) / size.x, 1 - (inner.y + 4) / size.y}));
+}
+
+// Sprites that only some screens draw go on pages of their own. Each lies where it would on the single sheet, to a
+// multiple of four pixels from the bottom-left corner, so that its mipmaps hold the same pixels and it looks the same.
+TEST_F(BakeTest, SpritesThatNameAPageLieOnItsPictureWithTheMipmapsOfTheSingleSheet) {
+  const std::string shapes = R"(
+    <rect data-sprite="Wide" data-box="0 0 37 5" width="37" height="5" fill="#FF0000"/>
+    <rect data-sprite="Tall" data-box="0 0 3 29" width="3" height="29" fill="#00FF00"/>
+    <rect data-sprite="Odd" data-box="0 0 7 7" width="7" height="7" fill="#0000FF"/>)";
+  const std::string home = R"(<rect data-sprite="Home" data-box="0 0 9 9" width="9" height="9" fill="#FFFFFF"/>)";
+  PutSvg("art/Kit/a.svg", shapes + home);
+  ASSERT_THAT(Bake(options).errors, ElementsAre());
+  auto library = std::make_shared<FolderLibrary>(options.output);
+  std::map<std::string, std::pair<Rect, int>> single;
+  for (const auto& sprite : library->Load<Atlas>("Kit")->Sprites())
+    single[sprite->name] = {sprite->outer, sprite->page->Size().height};
+
+  Put("art/Kit/a.svg",
+      R"(<svg data-page="Extra">)" + shapes + Replace(home, "<rect", R"(<rect data-page="Kit")") + "</svg>");
+  ASSERT_THAT(Bake(options).errors, ElementsAre());
+  library = std::make_shared<FolderLibrary>(options.output);
+  const auto atlas = library->Load<Atlas>("Kit");
+  ASSERT_EQ(atlas->Pages().size(), 2u);
+  EXPECT_TRUE(Has("Kit.png") && Has("Kit.1.png"));
+  const auto extra = atlas->Pages()[1];
+  EXPECT_EQ(extra->Path(), "Kit.1");
+  const Image pixels = library->Load<Texture>("Kit.1")->ToImage();
+  EXPECT_EQ(pixels.Size(), extra->Size());
+  for (const auto& [name, before] : single) {
+    const auto sprite = library->Load<Sprite>("Kit/" + name);
+    const std::shared_ptr<AtlasPage> page = sprite->page;
+    EXPECT_EQ(page, name == "Home" ? atlas->Pages()[0] : extra) << name;
+    const Rect outer = sprite->outer;
+    EXPECT_EQ(int(outer.x) % 4, int(before.first.x) % 4) << name;
+    EXPECT_EQ(int(page->Size().height - outer.y) % 4, int(before.second - before.first.y) % 4) << name;
+    EXPECT_FLOAT_EQ(sprite->uv.x, outer.x / page->Size().width) << name;
+    if (page == extra) EXPECT_EQ(pixels.At(outer.x, outer.y).a, 255) << name;
+  }
+}
+
+// The first page lasts as long as its atlas; another one is loaded when something asks for its material, and goes
+// once nothing else has held that for a while, to be loaded again when it is asked for next.
+TEST_F(BakeTest, AnotherPageIsLoadedWhenDrawnAndGoesAWhileAfterNothingHoldsIt) {
+  PutSvg("art/Kit/a.svg", R"(
+    <rect data-sprite="Home" data-box="9" width="9" height="9" fill="#FFFFFF"/>
+    <rect data-sprite="Away" data-page="Extra" data-box="9" width="9" height="9" fill="#FFFFFF"/>)");
+  ASSERT_THAT(Bake(options).errors, ElementsAre());
+  const auto library = std::make_shared<FolderLibrary>(options.output);
+  const auto atlas = library->Load<Atlas>("Kit");
+  const auto home = library->Load<Sprite>("Kit/Home"), away = library->Load<Sprite>("Kit/Away");
+  const auto idle = [](int frames) {
+    for (int frame = 0; frame < frames; ++frame) AtlasPage::LetGoOfUnused();
+  };
+  EXPECT_TRUE(home->page->IsLoaded());
+  EXPECT_FALSE(away->page->IsLoaded());
+
+  std::shared_ptr<Material> drawn = away->GetMaterial();
+  ASSERT_TRUE(drawn && drawn->mainTexture);
+  EXPECT_EQ(drawn->mainTexture->Size(), away->page->Size());
+  EXPECT_EQ(away->GetMaterial(), drawn);
+  idle(1000);
+  EXPECT_TRUE(away->page->IsLoaded());
+
+  // A rig keeps the texture itself, which the page then gives again.
+  const std::weak_ptr<Texture> texture = drawn->mainTexture;
+  std::shared_ptr<Texture> kept = drawn->mainTexture;
+  drawn = nullptr;
+  idle(1000);
+  EXPECT_FALSE(away->page->IsLoaded());
+  EXPECT_EQ(away->GetMaterial()->mainTexture, kept);
+  kept = nullptr;
+  idle(1000);
+  EXPECT_TRUE(texture.expired());
+  EXPECT_NE(away->GetMaterial(), nullptr);
+  EXPECT_EQ(home->GetMaterial(), atlas->material);
+  idle(1000);
+  EXPECT_TRUE(home->page->IsLoaded());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void ShowNineSliced(MeshRenderer& renderer, const Sprite& sprite, Vec2 size) {
     };
     renderer.mesh.AddQuad(slice(at), slice(uv));
   }
-  renderer.SetSharedMaterial(sprite.material);
+  renderer.SetSharedMaterial(sprite.GetMaterial());
 }
 
 Ref<ParticleSystem> AddConfetti() {

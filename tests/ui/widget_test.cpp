@@ -1,4 +1,5 @@
 #include "engine/assets/resources.h"
+#include "engine/render/texture.h"
 #include "fixtures/engine/test_content.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "ui/settings/ui_project_settings.h"
@@ -210,6 +211,32 @@ TEST_F(UiFixture, TheGamesAtlasIsTheDefaultAndKeepsItsLayoutSizes) {
   Build("sprite: " + record.name);
   EXPECT_TRUE(Near(Get<UIElement>().Size(), record.outer.Size() * record.pixelSizeFactor / 2.f));
   EXPECT_TRUE(Get<MeshRenderer>().SharedMaterial());
+}
+
+// The game's atlas keeps what the map shows on its first page, and the rest of its screens' sprites on another, which
+// a sprite of it draws from with that page's coordinates.
+TEST_F(UiFixture, ASpriteOnAnotherPageOfTheGamesAtlasDrawsFromThatPage) {
+  const auto atlas = UIProjectSettings::Get()->defaultAtlas;
+  const auto panel = atlas->GetSprite("Panel"), coin = atlas->GetSprite("IconCoin");
+  ASSERT_TRUE(panel && coin);
+  EXPECT_EQ(coin->page, 0);
+  ASSERT_GT(panel->page, 0);
+  Build("sprite: Panel");
+  const std::shared_ptr<Material> material = Get<MeshRenderer>().SharedMaterial();
+  ASSERT_TRUE(material && material->mainTexture);
+  EXPECT_NE(material, atlas->SpriteMaterial());
+  EXPECT_EQ(material->mainTexture->Size(), atlas->PageSize(panel->page));
+  const Vec2 pixels(material->mainTexture->Width(), material->mainTexture->Height());
+  EXPECT_TRUE(Near(Get<UISprite>().OuterUV().Min(), Vec2(panel->outer.x, pixels.y - panel->outer.YMax()) / pixels));
+  EXPECT_TRUE(Near(Get<UIElement>().Size(), panel->outer.Size() * panel->pixelSizeFactor / 2.f));
+
+  // A name of another page brings that page's material, as a map's pooled decoration takes another picture.
+  Get<UISprite>().SetSpriteName("IconCoin");
+  Step();
+  EXPECT_EQ(Get<MeshRenderer>().SharedMaterial(), atlas->SpriteMaterial());
+  Get<UISprite>().SetSpriteName("Panel");
+  Step();
+  EXPECT_EQ(Get<MeshRenderer>().SharedMaterial()->mainTexture->Size(), atlas->PageSize(panel->page));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/app/frame_loop.h"
 
 #include "base/diagnostics.h"
+#include "engine/assets/atlas.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_window.h"
 #include "engine/input/input.h"
@@ -31,6 +32,7 @@ void FrameLoop::Step(double realSeconds) {
   SystemOverlay::Draw(picture);
   picture.Finish();
   drewSomethingNew = !leavesScreen;
+  AtlasPage::LetGoOfUnused();
 
   // Last, because the answer to a system sheet can change preferences too.
   Preferences::Instance().Commit();

@@ -8,6 +8,7 @@
 
 #include "base/diagnostics.h"
 #include "base/text.h"
+#include "engine/app/first_screen.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/system/application.h"
@@ -117,7 +118,7 @@ void GameWindow::Turn(FrameLoop& loop) {
   Screen::SetWindowSize(window.Pixels());
   const Stopwatch::time_point start = Stopwatch::now();
   int frames = 0;
-  bool drewSomethingNew = std::exchange(exposed, false);
+  bool drewSomethingNew = std::exchange(exposed, false) || pictureOwed;
   for (; frames < due.steps && !Application::IsQuitting(); ++frames) {
     loop.Step(due.secondsEach);
     drewSomethingNew |= loop.DrewSomethingNew();
@@ -125,6 +126,15 @@ void GameWindow::Turn(FrameLoop& loop) {
   // Rasterising it again would only show the same.
   pictureKept = !drewSomethingNew && loop.Picture().Size() == shownSize;
   if (pictureKept) return;
+  // A picture that a worker still unpacks, such as an atlas page that a popup brings, would hold the turn up: the last
+  // picture stays on the screen meanwhile, and the frames and their input go on. The start's pictures, up to its first
+  // screen, wait for it.
+  pictureOwed = shownSize != PixelSize{} && !FirstScreen::IsAwaited() && loop.Picture().WaitsForAWorker();
+  if (pictureOwed) {
+    framesNotShown += frames;
+    return;
+  }
+  frames += std::exchange(framesNotShown, 0);
   const Stopwatch::time_point stepped = Stopwatch::now();
   Show(loop.Picture());
   const auto seconds = [](Stopwatch::duration span) { return std::chrono::duration<double>(span).count(); };

@@ -66,6 +66,8 @@ class GameWindow {
   bool minimised = false;
   bool exposed = false;      // the system may have lost the picture on the screen
   bool pictureKept = false;  // the last turn's frames left it as it was
+  bool pictureOwed = false;  // the last turn's picture waited for a worker that unpacks one of its textures
+  int framesNotShown = 0;    // since then
   PixelSize shownSize;
 };
 

@@ -94,8 +94,10 @@ void ParticleSystem::OnCreate() {
   renderer = Owner().GetOrAddComponent<MeshRenderer>();
   const Shader shader = additive ? Shader::Additive : Shader::TransparentColored;
   renderer->materials.clear();
-  for (const auto& sprite : sprites)
-    renderer->materials.push_back(std::make_shared<Material>(shader, sprite->material->mainTexture));
+  for (const auto& sprite : sprites) {
+    const std::shared_ptr<Material> page = sprite->GetMaterial();
+    renderer->materials.push_back(std::make_shared<Material>(shader, page ? page->mainTexture : nullptr));
+  }
   if (sprites.empty()) renderer->SetSharedMaterial(std::make_shared<Material>(shader));
 }
 

@@ -203,6 +203,16 @@ PixelRect PixelRect::Intersection(PixelRect other) const {
           std::min(top, other.top)};
 }
 
+bool DrawList::WaitsForAWorker() const {
+  for (const Batch& batch : batches) {
+    for (int slot = 0; slot < batch.textureCount; ++slot) {
+      const Texture& texture = *batch.textures[slot];
+      if (!texture.standIn && texture.IsUnpackingAhead() && !texture.LevelsAreReady()) return true;
+    }
+  }
+  return false;
+}
+
 DrawList::MeshPart DrawList::MeshPart::Of(const Mesh& mesh, int subMesh) {
   const std::span<const int> triangles = mesh.Triangles(subMesh);
   if (mesh.SubMeshCount() == 1 || triangles.empty()) return {mesh.Vertices(), 0, triangles};

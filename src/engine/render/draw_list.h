@@ -99,6 +99,9 @@ class DrawList {
   std::span<const Vertex> Vertices() const { return {vertices.data(), vertexCount}; }
   std::span<const uint32_t> Indices() const { return {indices.data(), indexCount}; }
   std::span<const Batch> Batches() const { return batches; }
+  // Whether a texture that it draws is still being unpacked on a worker, with nothing to draw in its place: a window
+  // that showed it now would wait for that worker.
+  bool WaitsForAWorker() const;
   int DrawCalls() const;
   // The pixels that its triangles cover inside their scissors, each as often as it is drawn over: what the graphics
   // card shades. In screens' worth, so that a picture drawn once over is 1.

@@ -11,8 +11,9 @@ namespace {
 std::shared_ptr<Asset> LoadRig(const AssetFile& file) {
   const auto findSprite = [&](const std::string& path) -> std::optional<AttachmentImage> {
     const auto sprite = std::static_pointer_cast<Sprite>(file.library.LoadDependency(path, TypeOf<Sprite>()));
-    if (!sprite) return std::nullopt;
-    return AttachmentImage{sprite->material->mainTexture, sprite->uv};
+    const std::shared_ptr<Material> page = sprite ? sprite->GetMaterial() : nullptr;
+    if (!page) return std::nullopt;
+    return AttachmentImage{page->mainTexture, sprite->uv};
   };
   return std::make_shared<RigAsset>(ReadSkeleton(file.bytes, findSprite));
 }

@@ -55,6 +55,7 @@ void UIFilledSprite::Describe(TypeBuilder<UIFilledSprite>& type) {
 
 void UIFilledSprite::OnFill(MeshData& data) {
   if (!GetSprite()) return;
+  FollowPage();
   const Vec2 size = Size();
   const Rect uv = OuterUV();
   const auto add = [&](const Quad& quad) {
@@ -78,9 +79,10 @@ void UIFilledSprite::OnFill(MeshData& data) {
 
 void UITiledSprite::OnFill(MeshData& data) {
   const Vec2 size = Size();
+  FollowPage();
   if (!MainTexture() || !GetSprite() || size.x == 0 || size.y == 0) return;
   const Rect uv = InnerUV();
-  const Vec2 tilePixels = GetAtlas()->ToPixels(GetSprite()->inner).Size();
+  const Vec2 tilePixels = GetAtlas()->ToPixels(GetSprite()->inner, GetSprite()->page).Size();
   const Vec2 tile = glm::max(glm::abs(tilePixels * GetAtlas()->PixelSize() * PixelSizeFactor() / size), 0.01f);
   const glm::ivec2 count = glm::ceil(1.f / tile - 0.001f);
   for (int row = 0; row < count.y; ++row) {

@@ -66,6 +66,19 @@ void UIAtlas::SetSpriteMaterial(std::shared_ptr<Material> material) {
   if (std::exchange(atlas.materials.front(), std::move(material))) atlas.MarkAsDirty();
 }
 
+std::shared_ptr<Material> UIAtlas::MaterialOf(const Sprite* sprite, int index) const {
+  const auto& own = Effective().pages;
+  if (!sprite || sprite->page == 0 || sprite->page >= std::ssize(own)) return SpriteMaterial(index);
+  return own[sprite->page]->GetMaterial();
+}
+
+std::optional<engine::PixelSize> UIAtlas::PageSize(int page) const {
+  const auto& own = Effective().pages;
+  if (page > 0 && page < std::ssize(own)) return own[page]->Size();
+  const std::shared_ptr<Texture> texture = GetTexture();
+  return texture ? std::optional(texture->Size()) : std::nullopt;
+}
+
 std::shared_ptr<Texture> UIAtlas::GetTexture() const {
   const std::shared_ptr<Material> material = SpriteMaterial();
   return material ? material->mainTexture : nullptr;
@@ -80,21 +93,21 @@ void UIAtlas::SetCoordinates(Coordinates unit) {
   if (unit == GetCoordinates() || !GetTexture()) return;
   for (const auto& sprite : SpriteList()) {
     for (Rect* rect : {&sprite->outer, &sprite->inner})
-      *rect = unit == Coordinates::Pixels ? ToPixels(*rect) : ToTexCoords(*rect);
+      *rect = unit == Coordinates::Pixels ? ToPixels(*rect, sprite->page) : ToTexCoords(*rect, sprite->page);
   }
   Effective().coordinates = unit;
 }
 
-Rect UIAtlas::ToTexCoords(Rect rect) const {
-  const std::shared_ptr<Texture> texture = GetTexture();
-  if (!texture || GetCoordinates() == Coordinates::TexCoords) return rect;
-  return UIMath::ConvertToTexCoords(rect, texture->Width(), texture->Height());
+Rect UIAtlas::ToTexCoords(Rect rect, int page) const {
+  const std::optional<engine::PixelSize> size = PageSize(page);
+  if (!size || GetCoordinates() == Coordinates::TexCoords) return rect;
+  return UIMath::ConvertToTexCoords(rect, size->width, size->height);
 }
 
-Rect UIAtlas::ToPixels(Rect rect) const {
-  const std::shared_ptr<Texture> texture = GetTexture();
-  if (!texture || GetCoordinates() == Coordinates::Pixels) return rect;
-  return UIMath::ConvertToPixels(rect, texture->Width(), texture->Height(), true);
+Rect UIAtlas::ToPixels(Rect rect, int page) const {
+  const std::optional<engine::PixelSize> size = PageSize(page);
+  if (!size || GetCoordinates() == Coordinates::Pixels) return rect;
+  return UIMath::ConvertToPixels(rect, size->width, size->height, true);
 }
 
 void UIAtlas::SetReplacement(std::shared_ptr<UIAtlas> atlas) {
@@ -123,13 +136,16 @@ std::shared_ptr<Asset> UIAtlas::Load(const AssetFile& file) {
   const std::shared_ptr<Atlas> baked = file.library.Load<Atlas>(file.path);
   std::vector<Sprite> records;
   for (const auto& sprite : baked->Sprites()) {
+    const auto page = std::ranges::find(baked->Pages(), sprite->page);
     records.push_back({.name = sprite->name,
                        .outer = sprite->outer,
                        .inner = sprite->inner,
-                       .pixelSizeFactor = 1 / (sprite->pixelsPerUnit * kBakedPixelSize)});
+                       .pixelSizeFactor = 1 / (sprite->pixelsPerUnit * kBakedPixelSize),
+                       .page = static_cast<int>(page - baked->Pages().begin())});
   }
   const auto atlas = std::make_shared<UIAtlas>();
   atlas->materials = {baked->material};
+  atlas->pages.assign(baked->Pages().begin(), baked->Pages().end());
   atlas->coordinates = Coordinates::Pixels;
   atlas->pixelSize = kBakedPixelSize;
   atlas->SetSpriteList(std::move(records));

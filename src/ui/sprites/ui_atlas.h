@@ -3,11 +3,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/event.h"
+#include "engine/assets/atlas.h"
 #include "engine/render/material.h"
 #include "engine/scene/asset.h"
 
@@ -31,6 +33,8 @@ class UIAtlas : public Asset {
     bool halfSpriteX = false, halfSpriteY = false;
     // Transparent margins that were trimmed away, as fractions of the size.
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
+    // The page of a baked atlas that its rectangles lie on; the first is that of the atlas's own materials.
+    int page = 0;
   };
 
   static void Describe(TypeBuilder<UIAtlas>& type);
@@ -54,6 +58,9 @@ class UIAtlas : public Asset {
 
   // Null when there is none.
   std::shared_ptr<Material> SpriteMaterial(int index = 0) const;
+  // What a sprite draws with: the material of that index, or on a later page of a baked atlas that page's, which
+  // that loads when it has gone. Null when there is none.
+  std::shared_ptr<Material> MaterialOf(const Sprite* sprite, int index = 0) const;
   void SetSpriteMaterial(std::shared_ptr<Material> material);
   std::shared_ptr<Texture> GetTexture() const;
   bool PremultipliedAlpha() const;
@@ -61,9 +68,11 @@ class UIAtlas : public Asset {
   Coordinates GetCoordinates() const { return Effective().coordinates; }
   // Converts the sprites' rectangles, which takes a texture.
   void SetCoordinates(Coordinates unit);
-  // A rectangle of a sprite in texture coordinates, and in whole pixels.
-  Rect ToTexCoords(Rect rect) const;
-  Rect ToPixels(Rect rect) const;
+  // A rectangle of a sprite of that page in texture coordinates, and in whole pixels.
+  Rect ToTexCoords(Rect rect, int page = 0) const;
+  Rect ToPixels(Rect rect, int page = 0) const;
+  // The size of a page's texture; none without one.
+  std::optional<engine::PixelSize> PageSize(int page) const;
 
   // The size of a pixel in widget units, from 0.25 to 4.
   float PixelSize() const { return Effective().pixelSize; }
@@ -85,6 +94,7 @@ class UIAtlas : public Asset {
 
   std::vector<std::shared_ptr<Sprite>> sprites;
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> spritesByName;
+  std::vector<std::shared_ptr<engine::AtlasPage>> pages;  // of the baked atlas, the first being the materials' own
   Coordinates coordinates = Coordinates::TexCoords;
   float pixelSize = 1;
   std::shared_ptr<UIAtlas> replacement;

@@ -120,12 +120,16 @@ void UISprite::RefreshFromAtlas() {
   MarkAsChanged();
 }
 
-Rect UISprite::OuterUV() const { return atlas && GetSprite() ? atlas->ToTexCoords(sprite->outer) : Rect(); }
+Rect UISprite::OuterUV() const {
+  return atlas && GetSprite() ? atlas->ToTexCoords(sprite->outer, sprite->page) : Rect();
+}
 
-Rect UISprite::InnerUV() const { return atlas && GetSprite() ? atlas->ToTexCoords(sprite->inner) : Rect(); }
+Rect UISprite::InnerUV() const {
+  return atlas && GetSprite() ? atlas->ToTexCoords(sprite->inner, sprite->page) : Rect();
+}
 
 std::shared_ptr<Material> UISprite::GetMaterial() const {
-  return atlas ? atlas->SpriteMaterial(materialIndex) : nullptr;
+  return atlas ? atlas->MaterialOf(GetSprite().get(), materialIndex) : nullptr;
 }
 
 Vec2 UISprite::PivotOffset() const {
@@ -137,7 +141,8 @@ Vec2 UISprite::PivotOffset() const {
 
 void UISprite::CorrectAspect(AspectCorrection correction) {
   if (!GetSprite() || !MainTexture()) return;
-  SetSize(UIUtility::CorrectSizeToAspect(Size(), Aspect(atlas->ToPixels(sprite->outer).Size()), correction));
+  SetSize(
+      UIUtility::CorrectSizeToAspect(Size(), Aspect(atlas->ToPixels(sprite->outer, sprite->page).Size()), correction));
 }
 
 void UISprite::CheckContent() const {
@@ -152,6 +157,7 @@ void UISprite::Initialize() {
 
 void UISprite::OnFill(MeshData& data) {
   if (!GetSprite()) return;
+  FollowPage();
   const Vec2 size = Size();
   SliceSource source{.outer = OuterUV(), .inner = InnerUV(), .textureScale{1, 1}, .area = Rect::FromMinMax({}, size)};
   if (const std::shared_ptr<Texture> texture = MainTexture()) {
@@ -177,6 +183,10 @@ void UISprite::OnFill(MeshData& data) {
   data.AddTrisAutomatically();
 }
 
+void UISprite::FollowPage() {
+  if (GetSprite() && std::exchange(drawnPage, sprite->page) != sprite->page) MarkMaterialsDirty();
+}
+
 bool UISprite::UpdateGeometryColorsOnly(Mesh& mesh, std::vector<Color>& buffer) {
   buffer.assign(mesh.VertexCount(), color);
   mesh.SetColors(buffer);
@@ -185,7 +195,7 @@ bool UISprite::UpdateGeometryColorsOnly(Mesh& mesh, std::vector<Color>& buffer) 
 
 Vec2 UISprite::NaturalSize() const {
   if (!atlas || !GetSprite()) return {};
-  return atlas->ToPixels(sprite->outer).Size() * HalvesOf(*sprite) * UnitsPerPixel();
+  return atlas->ToPixels(sprite->outer, sprite->page).Size() * HalvesOf(*sprite) * UnitsPerPixel();
 }
 
 float UISprite::UnitsPerPixel() const { return pixelSize * atlas->PixelSize() * sprite->pixelSizeFactor; }

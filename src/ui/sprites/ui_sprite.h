@@ -66,6 +66,9 @@ class UISprite : public UIWidget, public ICheckedContent {
   void OnFill(MeshData& data) override;
   bool UpdateGeometryColorsOnly(Mesh& mesh, std::vector<Color>& buffer) override;
   Vec2 NaturalSize() const override;
+  // A sprite whose name or record changes to one on another page of its atlas draws with that page's material: each
+  // fill calls this first.
+  void FollowPage();
 
  private:
   float UnitsPerPixel() const;
@@ -77,6 +80,7 @@ class UISprite : public UIWidget, public ICheckedContent {
   bool mirrored = false, mirroredVertically = false, keepAspect = false;
   float pixelSize = 1;
   int materialIndex = 0;
+  int drawnPage = 0;  // the atlas page of the renderer's material
 };
 
 }  // namespace tobrin::ui

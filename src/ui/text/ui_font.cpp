@@ -1,6 +1,9 @@
 #include "ui/text/ui_font.h"
 
 #include <limits>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "base/text.h"
 #include "base/type_builder.h"
@@ -138,7 +141,7 @@ void UIFont::EmbeddedSprite::Describe(TypeBuilder<EmbeddedSprite>& type) {
 GlyphInfo UIFont::EmbeddedSprite::GetEmbeddedSpriteInfo(float fontSize, UIFont& font) const {
   const std::shared_ptr<UIAtlas> atlas = UIAtlas::Default();
   const auto sprite = atlas ? atlas->GetSprite(spriteName) : nullptr;
-  const Rect pixels = sprite ? atlas->ToPixels(sprite->outer) : Rect{};
+  const Rect pixels = sprite ? atlas->ToPixels(sprite->outer, sprite->page) : Rect{};
   const float aspect = pixels.height > 0 ? pixels.width / pixels.height : 1;
 
   const float size = (scaleModifier + 1) * fontSize;
@@ -146,7 +149,7 @@ GlyphInfo UIFont::EmbeddedSprite::GetEmbeddedSpriteInfo(float fontSize, UIFont& 
   const float height = font.GetAscentFromFontSize(size) - bottom;
   return {.advance = aspect * height,
           .box = {0, bottom, aspect * height, height},
-          .uv = sprite ? atlas->ToTexCoords(sprite->outer) : Rect{},
+          .uv = sprite ? atlas->ToTexCoords(sprite->outer, sprite->page) : Rect{},
           .subMesh = 1,
           .ignoreColor = true};
 }
@@ -160,7 +163,23 @@ void UIFont::Describe(TypeBuilder<UIFont>& type) {
 std::shared_ptr<Material> UIFont::GetMaterials(int index) {
   if (index == 0) return GetMaterial();
   const std::shared_ptr<UIAtlas> atlas = index == 1 && !embeddedSprites.empty() ? UIAtlas::Default() : nullptr;
-  return atlas ? atlas->SpriteMaterial() : nullptr;
+  // Every embedded sprite lies on the page of the first, which the content check holds them to.
+  return atlas ? atlas->MaterialOf(atlas->GetSprite(embeddedSprites.front().spriteName).get()) : nullptr;
+}
+
+void UIFont::CheckContent() const {
+  const std::shared_ptr<UIAtlas> atlas = UIAtlas::Default();
+  if (!atlas) return;
+  std::optional<int> page;
+  for (const EmbeddedSprite& embedded : embeddedSprites) {
+    const auto sprite = atlas->GetSprite(embedded.spriteName);
+    if (!sprite) throw KeyError(fmt::format("the atlas '{}' has no sprite '{}'", atlas->name, embedded.spriteName));
+    if (page.value_or(sprite->page) != sprite->page) {
+      throw FormatError(fmt::format("the embedded sprite '{}' lies on another page than '{}'", embedded.spriteName,
+                                    embeddedSprites.front().spriteName));
+    }
+    page = sprite->page;
+  }
 }
 
 float UIFont::GetWidth(char32_t glyph, float fontSize) {

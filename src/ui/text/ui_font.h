@@ -51,7 +51,7 @@ struct PrintOptions {
 
 // Lays text out as quads, wherever its glyphs come from. The first line's top-left corner is the origin, and y points
 // up.
-class UIFont : public Asset, public IGlyphAdvanceProvider {
+class UIFont : public Asset, public IGlyphAdvanceProvider, public ICheckedContent {
  public:
   // A sprite of the default atlas that stands in a text like a character.
   struct EmbeddedSprite {
@@ -75,6 +75,8 @@ class UIFont : public Asset, public IGlyphAdvanceProvider {
   virtual std::shared_ptr<Material> GetMaterial() = 0;
   // The glyphs', the embedded sprites', and then null.
   std::shared_ptr<Material> GetMaterials(int index);
+  // The embedded sprites are in the default atlas, all on one page, since a text draws them with one material.
+  void CheckContent() const override;
 
   // From the top of a line to its baseline.
   virtual float GetAscentFromFontSize(float fontSize) = 0;

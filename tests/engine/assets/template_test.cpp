@@ -149,7 +149,7 @@ TEST_F(TemplateTest, WiresTheWholeCopyBeforeAnyHookRuns) {
   EXPECT_EQ(stall->prices, (decltype(stall->prices){{Flavour::Sweet, 1.5f}, {Flavour::Sour, std::nullopt}}));
   EXPECT_EQ(stall->tint, Color::FromRgb(0xFF0000, 128 / 255.f));
   EXPECT_EQ(stall->curve.Evaluate(2), 3);
-  EXPECT_EQ(stall->icon->material, Resources::Require<Atlas>("UI")->material);
+  EXPECT_EQ(stall->icon->GetMaterial(), Resources::Require<Atlas>("UI")->material);
   EXPECT_EQ(stall->next, content.Load<Template>("Tag"));
 
   const Ref<Stall> second = source->Instantiate<Stall>();

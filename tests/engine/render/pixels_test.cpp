@@ -1,3 +1,7 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "base/files.h"
 #include "engine/assets/resources.h"
 #include "engine/gl/gl_device.h"
@@ -279,6 +283,34 @@ TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
     texture->UnpackAhead();
     EXPECT_FALSE(texture->IsUnpackingAhead());
   }
+}
+
+// A frame that draws a picture which a worker still unpacks says so, so that a window goes on showing the last picture
+// instead of waiting, as it does when a popup brings an atlas page; one with a stand-in to draw meanwhile does not
+// wait.
+std::atomic<bool> unpackingMayEnd = false;
+Texture::Levels UnpackWhenAllowed(Image image) {
+  while (!unpackingMayEnd) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return GlDevice::ReadyForCard(std::move(image));
+}
+
+TEST_F(Pixels, AFrameSaysWhenItsPictureWaitsForAWorker) {
+  unpackingMayEnd = false;
+  Texture::SetDecodesAhead(UnpackWhenAllowed);
+  const auto coming = Texture::FromEncoded(Checkerboard(64)), standing = Texture::FromEncoded(Checkerboard(64));
+  standing->standIn = Plain(kRed);
+  const auto quad = AddQuad({0, 0, 50, 50}, Color::White());
+  quad->OwnMaterial().mainTexture = standing;
+  Step();
+  EXPECT_FALSE(loop.Picture().WaitsForAWorker());
+  quad->OwnMaterial().mainTexture = coming;
+  Step();
+  EXPECT_TRUE(loop.Picture().WaitsForAWorker());
+  unpackingMayEnd = true;
+  while (!coming->LevelsAreReady() || !standing->LevelsAreReady())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Step();
+  EXPECT_FALSE(loop.Picture().WaitsForAWorker());
 }
 
 // The card keeps a compressed picture in storage of a fixed size, which a new picture of another size replaces.

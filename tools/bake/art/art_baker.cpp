@@ -1,6 +1,7 @@
 #include "bake/art/art_baker.h"
 
 #include <deque>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -54,6 +55,10 @@ Drawing Render(const SvgElement& element, std::span<const SvgFile* const> files,
   const std::string* name = texture ? texture : element.Find("data-sprite");
   if (!name) element.place.Fail("what stands outside <defs> needs data-sprite or data-texture");
   Drawing drawing{.name = *name, .place = element.place, .standsAlone = texture != nullptr};
+  // The page named as the folder is the first.
+  const std::string* page = element.Find("data-page");
+  if (!page) page = files.front()->Root().Find("data-page");
+  if (page && *page != std::filesystem::path(job.resource).filename().string()) drawing.page = *page;
   const std::string document = StandaloneSvg(element, files);
   if (const auto scale = Numbers(element, "data-scale"); !scale.empty()) drawing.scale = scale.front();
   try {
@@ -86,46 +91,127 @@ std::optional<glm::ivec2> Pack(std::vector<stbrp_rect>& rects) {
   return std::nullopt;
 }
 
-// What engine/assets/atlas.cpp reads: x, y, width, height and the four borders in pixels, the scale, the origin, and
-// 1 when every pixel of the part that stretches is opaque, so that it hides what is behind it.
-ContentNode::Entry Record(const Drawing& sprite, int x, int y, const Picture& picture) {
+// What engine/assets/atlas.cpp reads: x, y, width, height and the four borders in pixels, the scale, the origin, 1
+// when every pixel of the part that stretches is opaque, so that it hides what is behind it, and, in an atlas of
+// several pages, the page with its width and height.
+ContentNode::Entry Record(const Drawing& sprite, glm::ivec2 at, const Picture& picture,
+                          std::optional<std::pair<int, glm::ivec2>> page) {
   const Vec4 border = sprite.border * sprite.scale;
   const bool opaqueMiddle =
       picture.IsOpaqueWithin(static_cast<int>(std::floor(border[0])), static_cast<int>(std::floor(border[1])),
                              picture.Width() - static_cast<int>(std::floor(border[2])),
                              picture.Height() - static_cast<int>(std::floor(border[3])));
+  std::vector<float> fields = {float(at.x),
+                               float(at.y),
+                               float(picture.Width()),
+                               float(picture.Height()),
+                               border[0],
+                               border[1],
+                               border[2],
+                               border[3],
+                               sprite.scale,
+                               -sprite.box.x,
+                               sprite.box.YMax(),
+                               float(opaqueMiddle)};
+  if (page) fields.insert(fields.end(), {float(page->first), float(page->second.x), float(page->second.y)});
   std::vector<ContentNode> numbers;
-  for (const float number :
-       {float(x), float(y), float(picture.Width()), float(picture.Height()), border[0], border[1], border[2], border[3],
-        sprite.scale, -sprite.box.x, sprite.box.YMax(), float(opaqueMiddle)}) {
-    numbers.push_back(sprite.place.WithText(fmt::to_string(number)));
-  }
+  for (const float number : fields) numbers.push_back(sprite.place.WithText(fmt::to_string(number)));
   return {sprite.place.WithText(sprite.name), sprite.place.WithItems(std::move(numbers))};
+}
+
+// Where each sprite lies on one sheet, as the atlas is packed while it has a single page.
+struct Sheet {
+  glm::ivec2 size;
+  std::vector<glm::ivec2> at;  // the sprites' top-left corners
+};
+
+Sheet PackSheet(const std::vector<const Picture*>& pictures, int slack) {
+  std::vector<stbrp_rect> rects;
+  for (const Picture* picture : pictures) {
+    rects.push_back({.w = picture->Width() + 2 * kBleed + slack, .h = picture->Height() + 2 * kBleed + slack});
+  }
+  const auto size = Pack(rects);
+  if (!size) throw Error("the sprites do not fit one atlas; split the folder, or make the big ones textures");
+  Sheet sheet{.size = *size};
+  for (const stbrp_rect& rect : rects) sheet.at.emplace_back(rect.x + kBleed, rect.y + kBleed);
+  return sheet;
+}
+
+// A mipmap's pixel is the mean of a square of 2, then 4 pixels, counted from the picture's bottom-left corner, where
+// the graphics card starts. A sprite that lies on a page as it would on the single sheet, to a multiple of 4 from
+// there, has the same mipmaps as on that sheet, and so looks the same wherever it is drawn small.
+constexpr int kMipmapSquare = 4;
+
+int Residue(int value) { return (value % kMipmapSquare + kMipmapSquare) % kMipmapSquare; }
+
+// The sprites of one page, on a sheet whose height is a multiple of the square, each moved within its room so that
+// it keeps its place on the single sheet to a multiple of the square.
+Sheet PackPage(const std::vector<const Picture*>& pictures, const std::vector<glm::ivec2>& single, int singleHeight) {
+  Sheet page = PackSheet(pictures, kMipmapSquare - 1);
+  page.size.y += Residue(-page.size.y);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const int fromBottom = singleHeight - single[i].y;
+    page.at[i] += glm::ivec2(Residue(single[i].x - page.at[i].x), Residue(page.size.y - page.at[i].y - fromBottom));
+  }
+  return page;
+}
+
+// The names of the pages, the first being that of the sprites that name none when there are such, and the sprites of
+// each.
+std::vector<std::vector<size_t>> PagesOf(const std::vector<Drawing>& sprites) {
+  std::vector<std::string> names;
+  for (const Drawing& sprite : sprites) {
+    if (std::ranges::find(names, sprite.page) == names.end()) names.push_back(sprite.page);
+  }
+  std::ranges::stable_partition(names, [](const std::string& name) { return name.empty(); });
+  std::vector<std::vector<size_t>> pages;
+  for (const std::string& name : names) {
+    std::vector<size_t>& members = pages.emplace_back();
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      if (sprites[i].page == name) members.push_back(i);
+    }
+  }
+  return pages;
 }
 
 void WriteAtlas(const std::vector<Drawing>& sprites, Job& job) {
   std::vector<Picture> pictures;
-  std::vector<stbrp_rect> rects;
-  for (const Drawing& sprite : sprites) {
-    const Picture& picture = pictures.emplace_back(Picture::FromPng(sprite.png));
-    rects.push_back({.w = picture.Width() + 2 * kBleed, .h = picture.Height() + 2 * kBleed});
-  }
-  const auto size = Pack(rects);
-  if (!size) throw Error("the sprites do not fit one atlas; split the folder, or make the big ones textures");
+  std::vector<const Picture*> all;
+  for (const Drawing& sprite : sprites) pictures.push_back(Picture::FromPng(sprite.png));
+  for (const Picture& picture : pictures) all.push_back(&picture);
+  const Sheet single = PackSheet(all, 0);
+  const std::vector<std::vector<size_t>> pages = PagesOf(sprites);
 
-  std::string ingredients = "atlas";
-  std::vector<ContentNode::Entry> records;
-  for (size_t i = 0; i < sprites.size(); ++i) {
-    const int x = rects[i].x + kBleed, y = rects[i].y + kBleed;
-    ingredients += sprites[i].png;
-    records.push_back(Record(sprites[i], x, y, pictures[i]));
+  struct Placed {
+    glm::ivec2 at;
+    std::optional<std::pair<int, glm::ivec2>> page;
+  };
+  std::vector<Placed> placed(sprites.size());
+  for (size_t number = 0; number < pages.size(); ++number) {
+    const std::vector<size_t>& members = pages[number];
+    std::vector<const Picture*> own;
+    std::vector<glm::ivec2> onSingle;
+    for (const size_t i : members) {
+      own.push_back(&pictures[i]);
+      onSingle.push_back(single.at[i]);
+    }
+    const Sheet sheet = pages.size() == 1 ? single : PackPage(own, onSingle, single.size.y);
+    std::string ingredients = fmt::format("atlas {}x{}", sheet.size.x, sheet.size.y);
+    for (size_t k = 0; k < members.size(); ++k) {
+      const size_t i = members[k];
+      ingredients += fmt::format(" {} {} ", sheet.at[k].x, sheet.at[k].y) + sprites[i].png;
+      placed[i] = {sheet.at[k], pages.size() == 1 ? std::nullopt : std::optional(std::pair(int(number), sheet.size))};
+    }
+    const std::string file = number == 0 ? job.resource : fmt::format("{}.{}", job.resource, number);
+    job.Write(file + ".png", job.Remember(ingredients, [&] {
+      Picture picture(sheet.size.x, sheet.size.y);
+      for (size_t k = 0; k < members.size(); ++k) picture.Paste(*own[k], sheet.at[k].x, sheet.at[k].y, kBleed);
+      return picture.ToPng();
+    }));
   }
-  job.Write(job.resource + ".png", job.Remember(ingredients, [&] {
-    Picture sheet(size->x, size->y);
-    for (size_t i = 0; i < sprites.size(); ++i)
-      sheet.Paste(pictures[i], rects[i].x + kBleed, rects[i].y + kBleed, kBleed);
-    return sheet.ToPng();
-  }));
+  std::vector<ContentNode::Entry> records;
+  for (size_t i = 0; i < sprites.size(); ++i)
+    records.push_back(Record(sprites[i], placed[i].at, pictures[i], placed[i].page));
   job.Write(job.resource + ".atlas", sprites.front().place.WithEntries(std::move(records)).Encode());
 }
 

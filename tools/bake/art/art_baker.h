@@ -17,13 +17,16 @@ struct Drawing {
   Rect box;
   Vec4 border;  // left, top, right, bottom
   float scale = 2;
+  std::string page;  // the atlas's page that it goes on; empty for the first
   std::string png;
 };
 
 // Every drawing of the SVG files in a folder, such as "art/UI".
 std::vector<Drawing> RenderDrawings(Job& job, const std::filesystem::path& folder);
 
-// A folder's sprites become <resource>.atlas and <resource>.png, each of its textures <resource>/<name>.png.
+// A folder's sprites become <resource>.atlas and <resource>.png, each of its textures <resource>/<name>.png. Sprites
+// that name a page go on a picture of their own for each page, <resource>.<number>.png, in the order that the pages
+// are first named.
 void BakeArt(Job& job);
 
 // A PNG for people: the drawings side by side over their names, with their borders marked.
