@@ -1,3 +1,4 @@
+#include <optional>
 #include <set>
 
 #include "base/hash.h"
@@ -314,18 +315,27 @@ std::vector<std::string> StandingsOfADay(const std::filesystem::path& folder, st
     "start": -3600, "period": 259200, "joinCloses": 43200, "competitors": 29,
     "twoStars": [44500, 51000, 47500, 67500, 134000, 41000], "names": ["Marla Quist", "Bennet Oakes", "Juno Harrow"]})")
                                                      .AsMap());
-  Phone phone{service, "phone-1"};
-  // The service names each device anew; the device's own entry is found by its name.
-  const std::string device = phone.Register()["_id"].AsString();
+  // The service names each device anew; the device's own entry is found by its name. A group's opponents take names
+  // other than its player's own, so each run plays as a device of one stand-in name to meet the same opponents.
+  std::optional<Phone> phone;
+  std::string device;
+  for (int attempt = 0; device.empty() || StandInName(StringHash(device)) != StandInNames().front(); ++attempt) {
+    if (attempt == 20 * static_cast<int>(StandInNames().size())) {
+      ADD_FAILURE() << "no device of the first stand-in name";
+      return {};
+    }
+    phone.emplace(service, fmt::format("phone-1.{}", attempt));
+    device = phone->Register()["_id"].AsString();
+  }
   // Another player's groups come first, so that the device's own are not the service's first.
   Phone other{service, "phone-2"};
   other.Register();
   other.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 60}});
   other.Call("/game/v1/tournament/join", {{"tournamentType", 1}});
 
-  phone.Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
-  phone.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 12}});
-  const JsonValue ticket = phone.Call("/game/v1/tournament/join", {{"tournamentType", 1}});
+  phone->Call(StarPath("join"), {{"featureId", "stars-0"}, {"level", 20}});
+  phone->Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", 12}});
+  const JsonValue ticket = phone->Call("/game/v1/tournament/join", {{"tournamentType", 1}});
   const Hashtable reference{{"periodId", ticket["periodId"]}, {"tournamentId", ticket["tournamentId"]}};
   std::vector<std::string> seen;
   const auto see = [&](const JsonValue& standing) {
@@ -337,12 +347,12 @@ std::vector<std::string> StandingsOfADay(const std::filesystem::path& folder, st
   for (int hour = 1; hour <= 12; ++hour) {
     service.AdvanceClock(kHour);
     if (hour % 4 == 0) {
-      phone.Call(StarPath("submit-score"), {{"featureId", "stars-0"}, {"stars", 3}, {"levelId", 20 + hour / 4}});
-      phone.Call(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 12 + hour / 4}});
+      phone->Call(StarPath("submit-score"), {{"featureId", "stars-0"}, {"stars", 3}, {"levelId", 20 + hour / 4}});
+      phone->Call(DashPath("submit-score"), {{"featureId", "dash-0"}, {"levelId", 12 + hour / 4}});
     }
-    see(phone.Call(StarPath("status"), {{"featureId", "stars-0"}})["competitors"]);
-    see(phone.Call(DashPath("status"), {{"featureId", "dash-0"}})["competitors"]);
-    const JsonValue tickets = phone.Call("/game/v1/tournament/get", reference);
+    see(phone->Call(StarPath("status"), {{"featureId", "stars-0"}})["competitors"]);
+    see(phone->Call(DashPath("status"), {{"featureId", "dash-0"}})["competitors"]);
+    const JsonValue tickets = phone->Call("/game/v1/tournament/get", reference);
     see(Hashtable{{"entries", tickets["entries"]}, {"users", tickets["users"]}});
   }
   return seen;
