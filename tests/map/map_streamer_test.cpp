@@ -277,9 +277,10 @@ TEST_F(MainMap, ATilePictureLeavesMemoryWhenNoTileInReachShowsItAnyMore) {
   EXPECT_GT(gone, 0);
 }
 
-// A tile scrolled a little out of sight keeps its pictures, which the graphics card then still has when it comes back;
-// scrolled far, it lets them go. The small picture of a tile stands in for the big one while the card receives it.
-TEST_F(MainMap, ATileKeepsItsPicturesALittleBeyondTheViewAndItsSmallPictureStandsInForItsBigOne) {
+// A tile scrolled a little out of sight keeps its pictures, which the graphics card then still has when it comes back,
+// until the map has rested for a while; scrolled far, it lets them go. The small picture of a tile stands in for the
+// big one while the card receives it.
+TEST_F(MainMap, ATileKeepsItsPicturesALittleBeyondTheViewWhileTheMapMovesAndItsSmallPictureStandsInForItsBigOne) {
   const HighestLevel highest(102);
   MapStreamer& streamer = Open({640, 1136}, &highest);
   const auto shownTiles = [&] {
@@ -308,6 +309,12 @@ TEST_F(MainMap, ATileKeepsItsPicturesALittleBeyondTheViewAndItsSmallPictureStand
   Step(3);
   const auto near = shownTiles();
   EXPECT_TRUE(std::ranges::includes(near, atStart));
+  // Back again, the highest of them is out of sight but kept, until the map has rested for two seconds.
+  streamer.FocusCameraOnLevel(30);
+  Step(3);
+  EXPECT_GT(shownTiles().size(), atStart.size());
+  Step(120);
+  EXPECT_EQ(shownTiles(), atStart);
 
   streamer.FocusCameraOnLevel(60);
   Step(3);

@@ -142,6 +142,23 @@ TEST_F(Lists, AJumpReportsOnlyNetChangesAndItemsReturnWithThePanel) {
   EXPECT_EQ(Shown(), "789");
 }
 
+// A forced update, as a new content size makes, shows what is in sight wherever the checker last saw the viewport; what
+// it showed must still leave when the panel scrolls away.
+TEST_F(Lists, ItemsThatAForcedUpdateShowedLeaveWhenScrolledAway) {
+  auto& list = Filled(downwards, 10);
+  list.PrepareOptimization();
+  list.UpdateCellVisibility();
+  const Vec2 top = list.ActualScrollOffset();
+  list.SetScroll({});
+  const Vec2 bottom = list.ActualScrollOffset();
+  EXPECT_EQ(Shown(), "789");
+  list.SetActualScrollOffset(top);
+  list.UpdateCellVisibility(true);
+  EXPECT_EQ(Shown(), "012");
+  list.SetScroll(bottom);
+  EXPECT_EQ(Shown(), "789");
+}
+
 TEST_F(Lists, APickerSnapsToEverySlot) {
   Filled("{size: [300, 100], BoxCollider: {}, UIPickerPanel: {snapSize: 100}}", 5);
   auto& picker = Get<UIPickerPanel>();

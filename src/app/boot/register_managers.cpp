@@ -133,9 +133,10 @@ struct MainProgressionPlayerState final : IPlayerState {
   int Lives() const override { return PuzzleGame::PlayerState().Lives(); }
 };
 
-// Competitors without a picture of their own show one of these. No opponent shows before the map, which unpacks them.
+// Competitors without a picture of their own show one of these. Many a visit shows no opponent, so each is unpacked
+// only when it is first drawn, which for a picture this small costs a frame little.
 void InitializeRandomPortraitsList() {
-  const Texture::DeferUnpacking packed;
+  const Texture::KeepPacked packed;
   std::vector<std::shared_ptr<Texture>> portraits;
   portraits.reserve(3);
   for (int i = 0; i < 3; ++i) portraits.push_back(Resources::Require<Texture>(Format("Tournament/portrait-{0}", i)));

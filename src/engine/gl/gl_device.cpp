@@ -214,8 +214,16 @@ GlDevice::GlDevice(Strategy strategy, size_t bandBytesPerFrame)
   blending = true;
 }
 
-void GlDevice::Draw(const DrawList& list, int left, int bottom) {
+void GlDevice::BeginFrame(Uploads uploads) {
   ForgetReleasedTextures();
+  if (uploads == Uploads::InBands) {
+    ++frame;
+    RestUndrawnTextures();
+  }
+}
+
+void GlDevice::Draw(const DrawList& list, int left, int bottom) {
+  BeginFrame(Uploads::InBands);
   // The driver compiles while workers may still be unpacking the pictures that the textures wait for.
   BuildPrograms(list);
   UpdateTextures(list, Uploads::InBands);
@@ -225,7 +233,7 @@ void GlDevice::Draw(const DrawList& list, int left, int bottom) {
 }
 
 Image GlDevice::Capture(const DrawList& list, Uploads uploads) {
-  ForgetReleasedTextures();
+  BeginFrame(uploads);
   UpdateTextures(list, uploads);
   SendBands(uploads);
   Image image(list.Size());
@@ -256,7 +264,11 @@ size_t GlDevice::Uploaded::Bytes() const {
 
 size_t GlDevice::TextureBytes() const {
   size_t bytes = 0;
-  for (const Uploaded& copy : std::views::values(uploaded)) bytes += copy.Bytes();
+  for (const Uploaded& copy : std::views::values(uploaded)) {
+    bytes += copy.Bytes();
+    if (copy.bands && copy.bands->kept) bytes += copy.bands->kept->bytes;
+  }
+  for (const auto& [texture, kept] : std::views::values(resting)) bytes += kept.bytes;
   return bytes;
 }
 
@@ -267,10 +279,22 @@ bool GlDevice::HasWhole(const Texture& texture) const {
 
 void GlDevice::ForgetReleasedTextures() {
   size_t released = 0;
-  std::erase_if(uploaded, [&](const auto& entry) {
-    if (!entry.second.texture.expired()) return false;
-    glDeleteTextures(1, &entry.second.name);
-    released += entry.second.Bytes();
+  for (auto entry = uploaded.begin(); entry != uploaded.end();) {
+    Uploaded& copy = entry->second;
+    if (!copy.texture.expired()) {
+      ++entry;
+      continue;
+    }
+    glDeleteTextures(1, &copy.name);
+    if (copy.bands) Delete(copy.bands->kept);
+    released += copy.Bytes();
+    entry = uploaded.erase(entry);
+  }
+  std::erase_if(resting, [&](const auto& entry) {
+    const auto& [texture, kept] = entry.second;
+    if (!texture.expired()) return false;
+    glDeleteTextures(1, &kept.name);
+    released += kept.bytes;
     return true;
   });
   std::erase_if(inBands, [&](const Texture* texture) { return !uploaded.contains(texture); });
@@ -290,12 +314,67 @@ void GlDevice::AfterShow() {
   trimming = std::async(std::launch::async, [] { malloc_trim(0); });
 }
 
+void GlDevice::RestUndrawnTextures() {
+  size_t released = 0;
+  std::erase_if(uploaded, [&](const auto& entry) {
+    const Uploaded& copy = entry.second;
+    if (frame - copy.lastDrawn < kFramesBeforeResting || copy.bands || !copy.fixedSize ||
+        LevelCount(copy.size, copy.mipmaps) < 2) {
+      return false;
+    }
+    const std::shared_ptr<Texture> texture = copy.texture.lock();
+    if (!texture || !texture->restsWhenUndrawn || !texture->IsEncoded()) return false;
+    const Resting kept = KeepSmaller(copy, *texture);
+    resting.insert_or_assign(entry.first, std::pair(std::weak_ptr<Texture>(texture), kept));
+    glDeleteTextures(1, &copy.name);
+    released += copy.Bytes() - kept.bytes;
+    texture->LeftCard();
+    return true;
+  });
+  if (released >= kTrimAfterBytes) malloc_trim(0);
+}
+
+// The card's own mipmaps below the whole picture, copied as they are: the picture at half its size and smaller.
+GlDevice::Resting GlDevice::KeepSmaller(const Uploaded& copy, const Texture& texture) {
+  const DriverScope scope;
+  const int levels = LevelCount(copy.size, copy.mipmaps);
+  Resting kept;
+  glGenTextures(1, &kept.name);
+  glBindTexture(GL_TEXTURE_2D, kept.name);
+  AllocateFixed({std::max(1, copy.size.width >> 1), std::max(1, copy.size.height >> 1)}, levels - 1);
+  SetSampling(texture);
+  if (readFramebuffer == 0) glGenFramebuffers(1, &readFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  // A blit keeps to the scissor.
+  glDisable(GL_SCISSOR_TEST);
+  for (int level = 1; level < levels; ++level) {
+    const int width = std::max(1, copy.size.width >> level), height = std::max(1, copy.size.height >> level);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.name, level);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept.name, level - 1);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    kept.bytes += sizeof(Color32) * width * height;
+  }
+  // Nothing of the whole picture stays attached, or the card would keep it.
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return kept;
+}
+
+void GlDevice::Delete(std::optional<Resting>& kept) {
+  if (kept) glDeleteTextures(1, &kept->name);
+  kept.reset();
+}
+
 void GlDevice::UpdateTextures(const DrawList& list, Uploads uploads) {
   for (const DrawList::Batch& batch : list.Batches()) {
     for (int slot = 0; slot < batch.textureCount; ++slot) {
       Update(batch.textures[slot], uploads);
+      Uploaded& copy = uploaded.at(batch.textures[slot].get());
+      copy.lastDrawn = frame;
       // What is drawn while it comes has to be there.
-      if (const auto& bands = uploaded.at(batch.textures[slot].get()).bands) Update(bands->standIn, uploads);
+      if (copy.bands && !copy.bands->kept) Update(copy.bands->standIn, uploads);
     }
   }
 }
@@ -333,16 +412,25 @@ bool GlDevice::SendBands(Uploaded& copy, size_t& budget) {
       bands.row += rows;
     }
   }
+  Delete(bands.kept);
   copy.bands.reset();
   return true;
 }
 
 unsigned GlDevice::NameDrawn(const Texture& texture) const {
   const Uploaded& copy = uploaded.at(&texture);
-  return copy.bands ? NameDrawn(*copy.bands->standIn) : copy.name;
+  if (!copy.bands) return copy.name;
+  return copy.bands->kept ? copy.bands->kept->name : NameDrawn(*copy.bands->standIn);
 }
 
 void GlDevice::Update(const std::shared_ptr<Texture>& texture, Uploads uploads) {
+  // A picture that rests comes back, unpacked on a worker; a frame of the window draws the smaller copy meanwhile.
+  std::optional<Resting> kept;
+  if (const auto found = resting.find(texture.get()); found != resting.end()) {
+    kept = found->second.second;
+    resting.erase(found);
+    if (!texture->IsEncoded() || uploads == Uploads::Whole) Delete(kept);
+  }
   Uploaded& copy = uploaded[texture.get()];
   if (copy.name == 0) {
     copy.texture = texture;
@@ -354,6 +442,7 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture, Uploads uploads) 
   if (reshaped) changed = {0, texture->Height()};
   if (copy.bands && changed.first != changed.end) {
     // Another picture replaces the one on its way.
+    Delete(copy.bands->kept);
     copy.bands.reset();
     std::erase(inBands, texture.get());
   }
@@ -391,8 +480,13 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture, Uploads uploads) 
   } else if (texture->IsEncoded()) {
     // Its mipmaps come with it, made on a worker when it was decoded ahead.
     glBindTexture(GL_TEXTURE_2D, copy.name);
-    if (texture->standIn && uploads == Uploads::InBands) {
-      copy.bands = Uploaded::Bands{.standIn = texture->standIn};
+    if (kept) {
+      texture->UnpackAhead();
+      // Unpacked already, for a screen that waited for it, it goes whole at once.
+      if (texture->LevelsAreReady()) Delete(kept);
+    }
+    if ((texture->standIn || kept) && uploads == Uploads::InBands) {
+      copy.bands = Uploaded::Bands{.standIn = texture->standIn, .kept = kept};
       inBands.push_back(texture.get());
       texture->UnpackAhead();
       return;

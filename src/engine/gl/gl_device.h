@@ -38,6 +38,10 @@ class GlDevice {
   // tile, 1280 by 1280 with its mipmaps, takes about five frames.
   static constexpr size_t kBandBytesPerFrame = size_t{2} << 20;
 
+  // The frames of a window (those that upload in bands) that may go by without drawing a picture that rests when
+  // undrawn (`Texture::restsWhenUndrawn`) before the card keeps only a copy of it half its size: five seconds.
+  static constexpr uint64_t kFramesBeforeResting = 5 * 60;
+
   // How a picture that has a stand-in reaches the card: a frame of the window sends it in bands and draws the stand-in
   // until it is whole; a still picture waits for it.
   enum class Uploads { InBands, Whole };
@@ -67,6 +71,12 @@ class GlDevice {
   size_t BandBytesOfLastFrame() const { return bandBytes; }
 
  private:
+  // A picture that rests: the card holds only a copy of it half as wide and high, with its mipmaps.
+  struct Resting {
+    unsigned name = 0;
+    size_t bytes = 0;
+  };
+
   // A texture as the graphics card holds it.
   struct Uploaded {
     std::weak_ptr<Texture> texture;
@@ -76,20 +86,29 @@ class GlDevice {
     bool fixedSize = false;  // its storage cannot be made anew
     size_t bytesPerPixel = 4;
     std::optional<std::pair<TextureWrapMode, FilterMode>> sampling;
-    // While it comes in bands: its levels once unpacked, where the next band starts, and what is drawn meanwhile.
+    // While it comes in bands: its levels once unpacked, where the next band starts, and what is drawn meanwhile:
+    // the texture's stand-in, or for a picture that comes back from resting, the smaller copy that the card kept.
     struct Bands {
       std::optional<Texture::Levels> levels;
       size_t level = 0;
       int row = 0;
       std::shared_ptr<Texture> standIn;
+      std::optional<Resting> kept;
     };
     std::optional<Bands> bands;
+    uint64_t lastDrawn = 0;  // the frame of the window
 
     // What it takes on the card, mipmaps included.
     size_t Bytes() const;
   };
 
+  // Before each picture; a frame of the window is one that uploads in bands.
+  void BeginFrame(Uploads uploads);
   void ForgetReleasedTextures();
+  // Lets the pictures that rest when undrawn and that no frame drew for long leave the card, but for a smaller copy.
+  void RestUndrawnTextures();
+  Resting KeepSmaller(const Uploaded& copy, const Texture& texture);
+  static void Delete(std::optional<Resting>& kept);
   void UpdateTextures(const DrawList& list, Uploads uploads);
   void Update(const std::shared_ptr<Texture>& texture, Uploads uploads);
   // Sends the next bands of the pictures on their way, the oldest first, within what the frame has left.
@@ -116,6 +135,9 @@ class GlDevice {
   unsigned framebuffer = 0;
   bool blending = false;
   std::unordered_map<const Texture*, Uploaded> uploaded;
+  std::unordered_map<const Texture*, std::pair<std::weak_ptr<Texture>, Resting>> resting;
+  uint64_t frame = 0;  // of the window
+  unsigned readFramebuffer = 0;
   size_t bandBytesPerFrame, bandBytes = 0;
   std::vector<const Texture*> inBands;  // in the order in which they were first drawn
   bool holdsCompiler = false;

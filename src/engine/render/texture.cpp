@@ -16,6 +16,7 @@ namespace {
 // Set on the main thread while a worker may already be making textures.
 std::atomic<Texture::Readying> readiesAhead = nullptr;
 int deferrals = 0;
+int keptPacked = 0;
 std::vector<std::weak_ptr<Texture>> deferred;
 
 }  // namespace
@@ -58,7 +59,9 @@ std::shared_ptr<Texture> Texture::FromPacked(PixelSize size, Packed packed) {
   texture->size = size;
   texture->mipmaps = true;
   texture->encoded = std::make_shared<const Packed>(std::move(packed));
-  if (deferrals > 0) {
+  if (keptPacked > 0) {
+    // Unpacked when first drawn.
+  } else if (deferrals > 0) {
     deferred.push_back(texture);
   } else {
     texture->UnpackAhead();
@@ -76,6 +79,10 @@ void Texture::SetDecodesAhead(Readying ready) { readiesAhead = ready; }
 Texture::DeferUnpacking::DeferUnpacking() { ++deferrals; }
 
 Texture::DeferUnpacking::~DeferUnpacking() { --deferrals; }
+
+Texture::KeepPacked::KeepPacked() { ++keptPacked; }
+
+Texture::KeepPacked::~KeepPacked() { --keptPacked; }
 
 void Texture::UnpackDeferred() {
   for (const std::weak_ptr<Texture>& waiting : std::exchange(deferred, {})) {

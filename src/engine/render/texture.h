@@ -64,12 +64,24 @@ class Texture : public Asset {
   };
   // Starts unpacking, on workers, the textures that were made while unpacking was deferred.
   static void UnpackDeferred();
+  // While one lives, compressed textures that are made stay compressed until they are first drawn, which unpacks them
+  // there and then: for small pictures that may never show, such as stand-in portraits or what only a wide screen
+  // sees. `UnpackDeferred` leaves them be.
+  class KeepPacked {
+   public:
+    KeepPacked();
+    ~KeepPacked();
+    KeepPacked(const KeepPacked&) = delete;
+    KeepPacked& operator=(const KeepPacked&) = delete;
+  };
   // Starts unpacking it on a worker, unless that has begun, a device has taken it, or no window is going to need it.
   void UnpackAhead();
   // Whether its picture is being unpacked or waits, unpacked, for the graphics device.
   bool IsUnpackingAhead() const { return decoding.valid(); }
   // Whether `TakeLevels` would give its picture at once, without waiting for a worker that still unpacks it.
   bool LevelsAreReady() const;
+  // For the graphics device, which no longer has its whole picture: the next `UnpackAhead` unpacks it again.
+  void LeftCard() { taken = false; }
 
   PixelSize Size() const { return size; }
   int Width() const { return size.width; }
@@ -102,6 +114,12 @@ class Texture : public Asset {
   // several frames: the same picture, smaller, as a map tile's small one. Without one, a picture goes to the card
   // whole in the first frame that draws it.
   std::shared_ptr<Texture> standIn;
+
+  // A large compressed picture that only some screens draw: once a window has shown it in none of its frames for a
+  // while, the graphics device keeps only a copy half as wide and high (`GlDevice::kFramesBeforeResting`), and draws
+  // that in its place while the whole comes back, unpacked on a worker, as it is next drawn. `UnpackAhead` brings it
+  // back sooner, for a screen that is coming.
+  bool restsWhenUndrawn = false;
 
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
   FilterMode filterMode = FilterMode::Bilinear;

@@ -4,6 +4,7 @@
 #include "level/gates/gate_views.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
+#include "puzzle/effects/board_art.h"
 #include "views/animation/transition_animation.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/view/ui_view.h"
@@ -27,12 +28,15 @@ Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters> d
 
 Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, std::function<void()> start,
                                  EnumeratorResult<Any> closing) {
-  // The clouds cover the change of screen; the level opens once they have drawn back.
+  // The clouds cover the change of screen; the level opens once they have drawn back, with the board's art whole,
+  // which comes back meanwhile if it rested on the map.
+  puzzle::ReadyBoardArt();
   co_yield views::TransitionAnimation::AnimateIn();
   views::UIViewManager& manager = views::UIViewManager::Instance();
   manager.CloseAll();
   if (start) start();
   const auto game = manager.ShowView<GameView>(data);
+  while (!puzzle::BoardArtIsReady()) co_yield kNextFrame;
   co_yield views::TransitionAnimation::AnimateOut(true);
   if (const Ref<GameView> view = game.View()) view->Init();
   co_yield game.WaitForClose();

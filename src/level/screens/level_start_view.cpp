@@ -22,6 +22,7 @@
 #include "progression/levels/level_metadata.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/databases/goals_database.h"
+#include "puzzle/effects/board_art.h"
 #include "puzzle/level/level.h"
 #include "shop/purchase/purchase_views.h"
 #include "ui/common/shown.h"
@@ -88,6 +89,8 @@ void LevelStartViewBase::Describe(TypeBuilder<LevelStartViewBase>& type) {
 void LevelStartViewBase::ViewLoad(const views::ViewParameters& parameters) {
   data = FlowParametersOf(parameters);
   Initialize(data->levelProxy);
+  // Its goal is a sprite of the board's, and Play leads into the level.
+  puzzle::ReadyBoardArt();
 }
 
 void LevelStartViewBase::Initialize(const progression::LevelProxy& levelProxy) {

@@ -12,6 +12,7 @@
 #include "core/json/encoder_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "map/bundles/map_asset_bundles.h"
 #include "map/dots/map_dot_base.h"
@@ -32,10 +33,11 @@ constexpr std::string_view kLogCategory = "MapStreaming";
 // The camera that draws the tiles on their own layer. A streamer that has lost its own takes the scene's of that name.
 constexpr std::string_view kBackgroundCamera = "BackgroundCamera";
 // Tiles, and the end piece's picture, come a little before they are in sight: a tile's small picture shows at once, and
-// the big one follows over a few frames. They stay a little longer once out of sight, so that scrolling back brings
-// them back drawn whole.
+// the big one follows over a few frames. While the map moves they stay a little longer once out of sight, so that
+// scrolling back brings them back drawn whole; once it has rested for two seconds, only those in reach stay.
 constexpr float kTileMargin = 64;
 constexpr float kKeptTileMargin = 480;
+constexpr int kFramesAtRestBeforeNarrowing = 120;
 
 }  // namespace
 
@@ -187,6 +189,8 @@ void MapStreamer::Initialize(MapIdentifier id, IMapStreamerCollection& mapStream
   std::shared_ptr<engine::Template> endPiece;
   float lowestOpaqueY = 0;
   if (maxLevel && !settings->endPiecePrefabPath.empty()) {
+    // Its sky and clouds beside the map show only on a screen wider than the map, and stay packed until one draws them.
+    const engine::Texture::KeepPacked packed;
     endPiece = engine::Resources::Load<engine::Template>(ToResourcePath(settings->endPiecePrefabPath));
     if (endPiece) {
       if (const Ref<RuntimeEndPiece> piece = endPiece->GetComponent<RuntimeEndPiece>();
@@ -376,7 +380,10 @@ void MapStreamer::CopyTemplateChildren() {
 }
 
 void MapStreamer::PlaceEndPiece(const engine::Template& endPiece, Vec2 at) {
-  const Ref<SceneObject> piece = endPiece.InstantiateInactive(spawnedContentRoot);
+  const Ref<SceneObject> piece = [&] {
+    const engine::Texture::KeepPacked packed;
+    return endPiece.InstantiateInactive(spawnedContentRoot);
+  }();
   piece->SetLocalPosition({at.x, at.y, piece->LocalPosition().z});
   piece->SetLayerRecursively(spawnedContentRoot->Layer());
   // A picture of its own is as large as a tile: its part waits, inactive and holding nothing, until it comes in reach.
@@ -416,9 +423,11 @@ void MapStreamer::OnUpdate() {
   // Once the map rests, the idle copies beyond what the templates in view have out go.
   const bool settled = lastScrollY == scrollY && !cachedScrollPanel->IsDragging() && !cachedScrollPanel->IsAnimating();
   if (settled) pool->Trim();
+  framesAtRest = settled ? framesAtRest + 1 : 0;
+  const bool rested = framesAtRest >= kFramesAtRestBeforeNarrowing;
   lastScrollY = scrollY;
   const auto span = [&](float margin) { return Vec2(-scrollY - height / 2 - margin, -scrollY + height / 2 + margin); };
-  FollowEndPiece(span(kTileMargin), span(kKeptTileMargin));
+  FollowEndPiece(span(kTileMargin), span(rested ? kTileMargin : kKeptTileMargin));
   if (tileChecker) {
     FollowSidewaysSight();
     // Those that leave the wider window go; those that enter the narrower one come.
@@ -428,6 +437,19 @@ void MapStreamer::OnUpdate() {
     tileChecker->MoveTo(span(kTileMargin), [this](uint32_t tile, bool inside) {
       if (inside) OnTileCrossed(tile, true);
     });
+    if (framesAtRest == kFramesAtRestBeforeNarrowing) LetGoOfKeptTiles();
+  }
+}
+
+void MapStreamer::LetGoOfKeptTiles() {
+  // The narrower window holds these outside, and brings each back as it enters again.
+  for (auto entry = tilesInReach.begin(); entry != tilesInReach.end();) {
+    if (tileChecker->IsInside(entry->first)) {
+      ++entry;
+      continue;
+    }
+    HideTile(entry->second);
+    entry = tilesInReach.erase(entry);
   }
 }
 

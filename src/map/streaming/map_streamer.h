@@ -140,6 +140,8 @@ class MapStreamer : public Component, public IMapElementHost {
   void HideTile(Ref<MapSegment>& shown);
   // Shows or hides the tiles in reach that the panel's width brought into sight or took out of it.
   void FollowSidewaysSight();
+  // Once the map has rested a while: the tiles kept beyond the reach go.
+  void LetGoOfKeptTiles();
   // Everything that Initialize made goes: elements, tiles, copied children, the pool and the background camera.
   void TearDown();
   void CopyTemplateChildren();
@@ -171,6 +173,7 @@ class MapStreamer : public Component, public IMapElementHost {
   std::map<size_t, std::unique_ptr<MapElementSpawner>> spawnedObjects;
   std::unique_ptr<MapElementWindow> window;
   std::optional<float> lastScrollY;  // at the last frame, to tell when the map has settled
+  int framesAtRest = 0;              // since it last moved
   Ref<ui::UIScrollablePanel> cachedScrollPanel;
   // Generated tiles come and go with the window like elements, so a taller map costs no more objects.
   std::vector<TilePlacement> tileLayout;

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "platform/assets/settings_assets.h"
+#include "puzzle/effects/board_art.h"
 
 namespace tobrin::puzzle {
 namespace {
@@ -50,6 +51,7 @@ EffectPool::EffectPool(bool preLoadPools)
   // a level, and stay packed until the map unpacks them.
   const Texture::DeferUnpacking packed;
   for (const std::shared_ptr<Template>& effect : EnumerateAllEffects()) CreatePool(effect);
+  LetBoardArtRest();
 }
 
 std::vector<std::shared_ptr<Template>> EffectPool::EnumerateAllEffects() {

@@ -77,6 +77,11 @@ class Overlap2DChecker {
     }
   }
 
+  // Tells every element with its state as of the last check.
+  void ForEach(Callback callback) const {
+    for (size_t i = 0; i < elements.size(); ++i) callback(elements[i], edgesInside[i] == kEdges);
+  }
+
   // Checks between these two report nothing, and the end reports each element that is not as it was.
   void StartJump() {
     jumping = true;

@@ -178,6 +178,14 @@ void UIScrollablePanel::UpdateCellVisibility(bool forceAll) {
     const bool inside = item.GetRectInLocalPos().Overlaps(viewport);
     if (forceAll || inside != IsVisible(item)) SetVisible(item, inside);
   });
+  if (const auto tracking = checker) {
+    // The checker learns where the viewport is now, and what it holds to be in sight is what shows: an item that this
+    // pass showed and the checker never saw come in would otherwise never be told that it left.
+    viewport.width -= PixelSize();
+    viewport.height -= PixelSize();
+    tracking->Check(viewport, [](const Ref<UIElement>&, bool) {});
+    tracking->ForEach([this](const Ref<UIElement>& item, bool inside) { ShowIfInside(item, inside); });
+  }
 }
 
 void UIScrollablePanel::SetAllCellsAsInvisible() {

@@ -251,15 +251,17 @@ TEST_F(Pixels, AnAlphaTextureDrawsWhatItsPictureInFullColourWould) {
   EXPECT_THROW(alphas->Paste(WhiteAlphas({4, 4}, 0), 18, 0), IndexError);
 }
 
-// A picture loaded long before it shows waits packed until it is asked for or drawn; once the card has it, no unpacked
-// copy stays behind, and asking again unpacks nothing.
+// A picture loaded long before it shows waits packed until it is asked for or drawn, and one kept packed until it is
+// drawn, whoever asks; once the card has it, no unpacked copy stays behind, and asking again unpacks nothing.
 TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
   Texture::SetDecodesAhead(GlDevice::ReadyForCard);
-  std::shared_ptr<Texture> asked, drawnFirst;
+  std::shared_ptr<Texture> asked, drawnFirst, kept;
   {
     const Texture::DeferUnpacking deferred;
     asked = Texture::FromEncoded(Checkerboard(64));
     drawnFirst = Texture::FromEncoded(Checkerboard(64));
+    const Texture::KeepPacked packed;
+    kept = Texture::FromEncoded(Checkerboard(64));
   }
   const auto atOnce = Texture::FromEncoded(Checkerboard(64));
   EXPECT_TRUE(atOnce->IsUnpackingAhead());
@@ -278,7 +280,8 @@ TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
   Texture::UnpackDeferred();
   EXPECT_TRUE(asked->IsUnpackingAhead());
   EXPECT_FALSE(drawnFirst->IsUnpackingAhead());
-  for (const auto& texture : {asked, atOnce, drawnFirst}) {
+  EXPECT_FALSE(kept->IsUnpackingAhead());
+  for (const auto& texture : {asked, atOnce, drawnFirst, kept}) {
     draw(texture);
     texture->UnpackAhead();
     EXPECT_FALSE(texture->IsUnpackingAhead());
@@ -357,6 +360,68 @@ TEST_F(Pixels, APictureWithAStandInComesInBandsAndShowsItsStandInUntilWhole) {
   Step();
   EXPECT_THAT(RgbAt(device.Capture(loop.Picture()), 25, 50), IsRgb(0x0000FF));
   EXPECT_TRUE(device.HasWhole(*later));
+}
+
+// A big picture that rests when undrawn leaves the card once a window has not drawn it for a while, but for a copy
+// half its size; drawn again, it shows that copy while the whole comes back from a worker and in bands. A still picture
+// waits for the whole, and a picture that is not marked so stays.
+TEST_F(Pixels, APictureUndrawnForLongRestsAtHalfItsSizeAndComesBackWhole) {
+  Texture::SetDecodesAhead(GlDevice::ReadyForCard);
+  constexpr size_t kBudget = 64 * 1024, kHalf = 4 * (128 * 128 + 64 * 64), kWhole = 4 * 256 * 256 + kHalf;
+  // Two colours, so that a copy turned over would show.
+  Image picture({256, 256}, ToColor32(kGreen));
+  picture.Paste(Image({256, 128}, ToColor32(kRed)), 0, 0);
+  const auto resting = Texture::FromEncoded(picture.EncodePng());
+  const auto staying = Texture::FromEncoded(Image({256, 256}, ToColor32(kBlue)).EncodePng());
+  resting->restsWhenUndrawn = true;
+  const Ref<MeshRenderer> left = AddQuad({0, 0, 50, 100}, Color::White());
+  left->OwnMaterial().mainTexture = resting;
+  const Ref<MeshRenderer> right = AddQuad({50, 0, 50, 100}, Color::White());
+  right->OwnMaterial().mainTexture = staying;
+  Step();
+  const GlWindow context = GlWindow::Offscreen();
+  GlDevice device(GlDevice::BestStrategy(), kBudget);
+  const auto frames = [&](uint64_t count) {
+    Image last;
+    for (uint64_t i = 0; i < count; ++i) last = device.Capture(loop.Picture(), GlDevice::Uploads::InBands);
+    return last;
+  };
+  const auto showsThePicture = [](const Image& frame) {
+    EXPECT_THAT(RgbAt(frame, 25, 25), IsRgb(0x00FF00));
+    EXPECT_THAT(RgbAt(frame, 25, 75), IsRgb(0xFF0000));
+    EXPECT_THAT(RgbAt(frame, 75, 50), IsRgb(0x0000FF));
+  };
+  showsThePicture(frames(1));
+  ASSERT_TRUE(device.HasWhole(*resting));
+  EXPECT_EQ(device.TextureBytes(), 2 * kWhole);
+
+  const auto hideFor = [&](uint64_t count) {
+    left->Owner().SetActive(false);
+    right->Owner().SetActive(false);
+    Step();
+    frames(count);
+    left->Owner().SetActive(true);
+    right->Owner().SetActive(true);
+    Step();
+  };
+  hideFor(GlDevice::kFramesBeforeResting - 1);
+  EXPECT_TRUE(device.HasWhole(*resting)) << "it rested early";
+  showsThePicture(frames(1));
+  hideFor(GlDevice::kFramesBeforeResting);
+  EXPECT_FALSE(device.HasWhole(*resting));
+  EXPECT_TRUE(device.HasWhole(*staying));
+  EXPECT_EQ(device.TextureBytes(), kWhole + kHalf);
+  EXPECT_FALSE(resting->IsUnpackingAhead());
+
+  int frameCount = 0;
+  for (; !device.HasWhole(*resting) && frameCount < 50; ++frameCount) showsThePicture(frames(1));
+  EXPECT_TRUE(device.HasWhole(*resting));
+  EXPECT_EQ(device.TextureBytes(), 2 * kWhole);
+
+  hideFor(GlDevice::kFramesBeforeResting);
+  EXPECT_FALSE(device.HasWhole(*resting));
+  showsThePicture(device.Capture(loop.Picture()));
+  EXPECT_TRUE(device.HasWhole(*resting));
 }
 
 TEST_F(Pixels, OneDrawCallTakesEightTextures) {
