@@ -1,5 +1,6 @@
 #include <csignal>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 #include <sys/prctl.h>
@@ -10,6 +11,7 @@
 #include "drive/extensions.h"
 #include "drive/showcase.h"
 #include "engine/app/game_window.h"
+#include "engine/scene/scene.h"
 #include "engine/types.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
@@ -114,6 +116,42 @@ TEST_F(RealWindow, AnswersAClickAndShowsWhatTheDriverShoots) {
   if (const char* kept = std::getenv("SHOTS")) WriteFile(fmt::format("{}/window.png", kept), onDisplay.EncodePng());
   EXPECT_GT(CountDifferences(shot, Image(kSize, shot.At(0, 0))), 10'000);
   EXPECT_LT(CountDifferences(shot, onDisplay), 100);
+}
+
+// A picture that follows frames that left the screen as it was, as the first screen follows the splash, shows before
+// the frames still due run, since they may do what waited for it; they come in the next turn.
+TEST_F(RealWindow, ShowsTheFirstNewPictureBeforeTheFramesStillDue) {
+  RegisterEngineTypes(TypeRegistry::Global());
+  AddPixelCamera();
+  const VirtualDisplay display;
+  GameWindow window("Frames", Screen::kDefaultSize);
+  std::vector<int> shown;
+  const Subscription showing =
+      window.OnShown.Subscribe([&](const GameWindow::TurnCost& cost) { shown.push_back(cost.frames); });
+  int steps = 0;
+  bool keep = false;
+  const Subscription stepping = Scene::Current().On(FramePhase::Fibers).Subscribe([&] {
+    ++steps;
+    if (keep) FrameLoop::LeaveScreenAsItIs();
+  });
+  const auto turnUntilStepped = [&] {
+    const int before = steps;
+    while (steps == before) window.Turn(loop);
+  };
+  turnUntilStepped();
+  ASSERT_THAT(shown, testing::ElementsAre(1));
+  keep = true;
+  turnUntilStepped();
+  ASSERT_THAT(shown, testing::ElementsAre(1));
+
+  keep = false;
+  std::this_thread::sleep_for(50ms);  // three steps are due
+  const int before = steps;
+  window.Turn(loop);
+  EXPECT_THAT(shown, testing::ElementsAre(1, 1));
+  EXPECT_EQ(steps, before + 1);
+  window.Turn(loop);
+  EXPECT_THAT(shown, testing::ElementsAre(1, 1, testing::Ge(2)));
 }
 
 TEST_F(RealWindow, SaysSoWhenThereIsNoDisplay) {

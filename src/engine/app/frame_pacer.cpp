@@ -31,6 +31,8 @@ FramePacer::Due FramePacer::StepEarly() {
   return {.steps = 1};
 }
 
+void FramePacer::GiveBack(int steps) { owed += steps * kStep; }
+
 double FramePacer::SecondsUntilDue() const { return std::max(0.0, kStep - kLeeway - owed); }
 
 }  // namespace tobrin::engine

@@ -20,6 +20,8 @@ class FramePacer {
   Due Advance(double seconds);
   // A step now, ahead of the clock, which the steps after it make up for; none once it is kMostStepsAtOnce ahead.
   Due StepEarly();
+  // Steps of a Due that were not taken, which the next call owes again.
+  void GiveBack(int steps);
   double SecondsUntilDue() const;
 
  private:

@@ -119,10 +119,15 @@ void GameWindow::Turn(FrameLoop& loop) {
   const Stopwatch::time_point start = Stopwatch::now();
   int frames = 0;
   bool drewSomethingNew = std::exchange(exposed, false) || pictureOwed;
-  for (; frames < due.steps && !Application::IsQuitting(); ++frames) {
+  while (frames < due.steps && !Application::IsQuitting()) {
     loop.Step(due.secondsEach);
+    ++frames;
     drewSomethingNew |= loop.DrewSomethingNew();
+    // The first new picture after the same one, such as the first screen after the splash, shows before the steps
+    // still due, which may do what waited for it.
+    if (pictureKept && loop.DrewSomethingNew()) break;
   }
+  pacer.GiveBack(due.steps - frames);
   // Rasterising it again would only show the same.
   pictureKept = !drewSomethingNew && loop.Picture().Size() == shownSize;
   if (pictureKept) return;

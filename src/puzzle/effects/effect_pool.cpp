@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/first_screen.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/effects/spawn_pool.h"
@@ -29,7 +30,13 @@ const platform::EffectPoolSettings& Settings() {
 }  // namespace
 
 std::shared_ptr<EffectPool> EffectPool::CreateInstance(bool preLoadPools) {
-  return instance = std::make_shared<EffectPool>(preLoadPools);
+  instance = std::make_shared<EffectPool>(preLoadPools);
+  if (preLoadPools) {
+    FirstScreen::WhenShown([weak = std::weak_ptr(instance)] {
+      if (const auto pool = weak.lock()) pool->FillPools();
+    });
+  }
+  return instance;
 }
 
 // A pool whose objects went with the scene that held them (a test's) is no pool any more: the next asks for a new one.
@@ -46,9 +53,13 @@ EffectPool::EffectPool(bool preLoadPools)
       placementInWorldZ(Settings().placementInWorldZ) {
   poolObject = SceneObject::Create("[EffectPool]");
   pool = SpawnPool::Create("Effects", poolObject);
-  if (!preLoadPools) return;
-  // The pools are filled at boot so that play never waits for a template. The pictures they show are not needed before
-  // a level, and stay packed until the map unpacks them.
+}
+
+// The pools are filled ahead so that play never waits for a template, but not before the first screen: the start needs
+// none of them. The pictures they show are not needed before a level, and stay packed until the map unpacks them.
+void EffectPool::FillPools() {
+  if (!preLoadPools || filled) return;
+  filled = true;
   const Texture::DeferUnpacking packed;
   for (const std::shared_ptr<Template>& effect : EnumerateAllEffects()) CreatePool(effect);
   LetBoardArtRest();
@@ -63,7 +74,8 @@ void EffectPool::PlanAllEffects() {
   for (const std::shared_ptr<Template>& effect : EnumerateAllEffects()) effect->Has(TypeOf<SpawnedEffect>());
 }
 
-std::vector<std::string> EffectPool::EnumerateAllPooledEffectNames() const {
+std::vector<std::string> EffectPool::EnumerateAllPooledEffectNames() {
+  FillPools();
   std::vector<std::string> names;
   for (const auto& [name, effect] : nameToPrefab) names.push_back(name);
   return names;
@@ -80,11 +92,13 @@ void EffectPool::CreatePool(const std::shared_ptr<Template>& effect) {
 }
 
 void EffectPool::TrimIdleEffects() {
+  FillPools();
   for (const auto& [name, effect] : nameToPrefab) pool->TrimIdle(effect, idleToKeep.at(name));
 }
 
 Ref<SpawnedEffect> EffectPool::SpawnEffect(std::string_view name, Vec3 worldPos, int layer,
                                            EffectParameters parameters) {
+  FillPools();
   auto found = nameToPrefab.find(name);
   if (found == nameToPrefab.end() && !preLoadPools && std::ranges::find(missing, name) == missing.end()) {
     if (const auto effect = Resources::Load<Template>(effectsFolder + std::string(name))) {

@@ -46,7 +46,8 @@ class EffectPool final : public Object, public IEffectPool {
                                     Puff2 = "Puff2", RockBlast = "RockBlast", ShinyGlitter = "ShinyGlitter",
                                     StarGet = "StarGet", ToppingBlast = "ToppingBlast", WaffleBlast = "WaffleBlast";
 
-  // Without preloading, a template is loaded when it is first asked for.
+  // Without preloading, a template is loaded when it is first asked for. With it, every pool is filled once the first
+  // screen has shown, or at the first effect asked for before that.
   static std::shared_ptr<EffectPool> CreateInstance(bool preLoadPools);
   // Where the boot has made none, one that does not preload.
   static EffectPool& Instance();
@@ -73,17 +74,21 @@ class EffectPool final : public Object, public IEffectPool {
   // level leave behind; called when a level ends, so that a long run keeps what a level starts with.
   void TrimIdleEffects();
   static std::vector<std::shared_ptr<Template>> EnumerateAllEffects();
-  std::vector<std::string> EnumerateAllPooledEffectNames() const;
+  std::vector<std::string> EnumerateAllPooledEffectNames();
 
   Event<std::string_view, Ref<SpawnedEffect>> EffectSpawned;
 
  private:
+  // Fills every pool, once, when they are preloaded.
+  void FillPools();
+
   Ref<SceneObject> poolObject;
   Ref<SpawnPool> pool;
   int spawnedEffectsCounter = 0;
   std::map<std::string, int, std::less<>> spawnCounterPerName;
   std::vector<Ref<SpawnedEffect>> runningEffects;
   bool preLoadPools;
+  bool filled = false;
   std::string effectsFolder;  // as the resources know it, "Effects/"
   float placementInWorldZ;
   std::map<std::string, std::shared_ptr<Template>, std::less<>> nameToPrefab;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/routine_stack.h"
+#include "engine/app/first_screen.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -74,6 +75,25 @@ TEST_F(ShippedEffects, ALevelsEndTrimsThePoolBackToItsPrewarmedCopiesWhichServeA
   for (int i = 0; i < prewarmed; ++i) EffectManager::SpawnBlast({0, 0, 0}, 0, PieceColor::Blue, PieceType::Normal);
   EXPECT_EQ(Scene::Current().ObjectCount(), afterBoot) << "the blasts were the waiting copies";
   EXPECT_EQ(Idle(pool, EffectPool::BlastEffect), 0);
+}
+
+// The start needs no effect: a boot's pools fill once its first screen has shown, or at the first effect asked for
+// before that, and only once.
+TEST_F(ShippedEffects, ABootsPoolsFillOnceTheFirstScreenHasShownOrAtTheFirstEffectBefore) {
+  FirstScreen::Await();
+  EffectPool& pool = *EffectPool::CreateInstance(true);
+  EXPECT_EQ(Idle(pool, EffectPool::BlastEffect), 0);
+  FirstScreen::Shown();
+  const int prewarmed = Idle(pool, EffectPool::BlastEffect);
+  EXPECT_GT(prewarmed, 1);
+
+  FirstScreen::Await();
+  EffectPool& early = *EffectPool::CreateInstance(true);
+  ASSERT_TRUE(early.SpawnEffect(EffectPool::BlastEffect, {0, 0, 0}, 0));
+  EXPECT_EQ(Idle(early, EffectPool::BlastEffect), prewarmed - 1);
+  const int objects = Scene::Current().ObjectCount();
+  FirstScreen::Shown();
+  EXPECT_EQ(Scene::Current().ObjectCount(), objects);
 }
 
 // The shipped settings say where the templates are and how far in front of the board the effects show; each live
