@@ -91,6 +91,28 @@ std::optional<glm::ivec2> Pack(std::vector<stbrp_rect>& rects) {
   return std::nullopt;
 }
 
+// Places the rectangles on the sheet of the fewest pixels, of any width, and gives its size: for a page, which has no
+// earlier layout to keep.
+std::optional<glm::ivec2> PackSmallest(std::vector<stbrp_rect>& rects) {
+  std::optional<glm::ivec2> best;
+  std::vector<stbrp_rect> placed;
+  for (int width = 64; width <= kMaxAtlasSide; width += 64) {
+    std::vector<stbrp_rect> tried = rects;
+    stbrp_context context;
+    std::vector<stbrp_node> nodes(width);
+    stbrp_init_target(&context, width, kMaxAtlasSide, nodes.data(), width);
+    if (!stbrp_pack_rects(&context, tried.data(), tried.size())) continue;
+    int height = 0;
+    for (const stbrp_rect& rect : tried) height = std::max(height, rect.y + rect.h);
+    if (!best || width * height < best->x * best->y) {
+      best = glm::ivec2(width, height);
+      placed = std::move(tried);
+    }
+  }
+  if (best) rects = std::move(placed);
+  return best;
+}
+
 // What engine/assets/atlas.cpp reads: x, y, width, height and the four borders in pixels, the scale, the origin, 1
 // when every pixel of the part that stretches is opaque, so that it hides what is behind it, and, in an atlas of
 // several pages, the page with its width and height.
@@ -130,7 +152,7 @@ Sheet PackSheet(const std::vector<const Picture*>& pictures, int slack) {
   for (const Picture* picture : pictures) {
     rects.push_back({.w = picture->Width() + 2 * kBleed + slack, .h = picture->Height() + 2 * kBleed + slack});
   }
-  const auto size = Pack(rects);
+  const auto size = slack == 0 ? Pack(rects) : PackSmallest(rects);
   if (!size) throw Error("the sprites do not fit one atlas; split the folder, or make the big ones textures");
   Sheet sheet{.size = *size};
   for (const stbrp_rect& rect : rects) sheet.at.emplace_back(rect.x + kBleed, rect.y + kBleed);
