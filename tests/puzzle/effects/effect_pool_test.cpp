@@ -28,6 +28,7 @@ TEST(EffectPool, AnEffectWithoutATemplateShowsNothingAndIsNotWaitedFor) {
   RoutineStack stack;
   stack.Push(pool.WaitForNoEffectWithNamePlaying("NoSuchEffect"));
   EXPECT_FALSE(stack.Step());
+  Scene::Current().Clear();  // a pool without content would keep what it did not find
 }
 
 class ShippedEffects : public FrameTest {
@@ -82,6 +83,10 @@ TEST_F(ShippedEffects, EffectsShowAtTheSettingsDepthEachNearerThanTheOneBefore) 
   const auto settings = std::make_shared<platform::EffectPoolSettings>();
   settings->placementInWorldZ = -20;
   platform::EffectPoolSettings::SetInstance(settings);
+  // The shipped settings come back for the tests after this one.
+  const std::unique_ptr<void, void (*)(void*)> shipped(settings.get(), [](void*) {
+    platform::EffectPoolSettings::SetInstance(nullptr);
+  });
   EffectPool& pool = *EffectPool::CreateInstance(false);
   std::vector<float> depths;
   for (int i = 0; i < 3; ++i) {
