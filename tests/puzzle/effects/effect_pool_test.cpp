@@ -80,13 +80,13 @@ TEST_F(ShippedEffects, ALevelsEndTrimsThePoolBackToItsPrewarmedCopiesWhichServeA
 // The shipped settings say where the templates are and how far in front of the board the effects show; each live
 // effect lies a tenth nearer than the one before it.
 TEST_F(ShippedEffects, EffectsShowAtTheSettingsDepthEachNearerThanTheOneBefore) {
+  // The shipped settings come back for the tests after this one.
+  struct ShippedSettingsAfter {
+    ~ShippedSettingsAfter() { platform::EffectPoolSettings::SetInstance(nullptr); }
+  } shippedAfter;
   const auto settings = std::make_shared<platform::EffectPoolSettings>();
   settings->placementInWorldZ = -20;
   platform::EffectPoolSettings::SetInstance(settings);
-  // The shipped settings come back for the tests after this one.
-  const std::unique_ptr<void, void (*)(void*)> shipped(settings.get(), [](void*) {
-    platform::EffectPoolSettings::SetInstance(nullptr);
-  });
   EffectPool& pool = *EffectPool::CreateInstance(false);
   std::vector<float> depths;
   for (int i = 0; i < 3; ++i) {
