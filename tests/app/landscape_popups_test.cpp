@@ -43,6 +43,7 @@ TEST(LandscapePopups, ReadNearlyAsLargeAsUpright) {
     level::PlaceForOrientation(*object, true);
     if (const Ref<views::PopupFit> fit = object->GetComponent<views::PopupFit>()) fit->Fit(true);
     EXPECT_GE(landscape.y / view->CalculateViewSizeForScreen(landscape).y, .9f * uprightScale);
+    object->DestroyImmediate();
   }
 }
 

@@ -79,52 +79,62 @@ struct Provider final : map::IPopupManagerProvider {
   }
 };
 
-struct Booted : testing::Test {
+// The real game, booted over a fresh data folder, in a process of its own: what a boot builds lives for the process.
+struct Booted {
   Booted() {
     boot = StartGame({.dataFolder = data.path});
     for (int frame = 0; frame < 4; ++frame) Scene::Current().Step();
   }
-  ~Booted() override { Application::Shutdown(); }
+  ~Booted() { Application::Shutdown(); }
+  Booted(const Booted&) = delete;
+  Booted& operator=(const Booted&) = delete;
   const TemporaryFolder data;
   Ref<BootBase> boot;
 };
 
-TEST_F(Booted, EveryPopupClassHasExactlyOneEntryInTheShippedPopupConfig) {
-  const auto config = ManagerRepository::Get<IConfigurationManager>().GetConfig<map::PopupConfig>();
-  std::multiset<std::string> entries;
-  for (const map::PopupConfigData& entry : config->PopupConfigDatas) entries.insert(entry.PopupClassName);
-  for (const std::string& name : kGamePopupClasses) EXPECT_EQ(entries.count(name), 1u) << name;
-  for (const std::string& name : entries) EXPECT_TRUE(kGamePopupClasses.contains(name)) << name << " is no popup";
-  EXPECT_GT(config->MaxPopupSequence, 0);
+TEST(Booted, EveryPopupClassHasExactlyOneEntryInTheShippedPopupConfig) {
+  InItsOwnProcess([] {
+    const Booted game;
+    const auto config = ManagerRepository::Get<IConfigurationManager>().GetConfig<map::PopupConfig>();
+    std::multiset<std::string> entries;
+    for (const map::PopupConfigData& entry : config->PopupConfigDatas) entries.insert(entry.PopupClassName);
+    for (const std::string& name : kGamePopupClasses) EXPECT_EQ(entries.count(name), 1u) << name;
+    for (const std::string& name : entries) EXPECT_TRUE(kGamePopupClasses.contains(name)) << name << " is no popup";
+    EXPECT_GT(config->MaxPopupSequence, 0);
+  });
 }
 
-TEST_F(Booted, EveryRegisteredPopupFindsItsEntryAndARunGoesThrough) {
-  const map::MapPopupManager& manager = map::MapPopupManager::Instance();
-  ASSERT_FALSE(manager.PopupObjects().empty());
-  std::multiset<std::string> registered;
-  for (const auto& popup : manager.PopupObjects()) {
-    EXPECT_TRUE(kGamePopupClasses.contains(map::PopupClassName(*popup))) << map::PopupClassName(*popup);
-    registered.insert(map::PopupClassName(*popup));
-  }
-  // The map registers the hard levels' popups from a builder of its own, once the hard levels are built.
-  for (const char* name : {"MainMapHardLevelsCompletedPopup", "MainMapHardLevelsExpiredPopup",
-                           "MainMapHardLevelsReachedPopup", "MainMapHardLevelsReminderPopup"}) {
-    EXPECT_EQ(registered.count(name), 1u) << name;
-  }
-  // The consents' popup joins once the first consents have been answered.
-  struct Presenter final : analytics::PlayerConsent::IPlayerConsentsPresenter {
-    Routine Show() override { return {}; }
-  };
-  EXPECT_TRUE(kGamePopupClasses.contains(map::PopupClassName(map::PlayerConsentPopup(std::make_shared<Presenter>()))));
+TEST(Booted, EveryRegisteredPopupFindsItsEntryAndARunGoesThrough) {
+  InItsOwnProcess([] {
+    const Booted game;
+    const map::MapPopupManager& manager = map::MapPopupManager::Instance();
+    ASSERT_FALSE(manager.PopupObjects().empty());
+    std::multiset<std::string> registered;
+    for (const auto& popup : manager.PopupObjects()) {
+      EXPECT_TRUE(kGamePopupClasses.contains(map::PopupClassName(*popup))) << map::PopupClassName(*popup);
+      registered.insert(map::PopupClassName(*popup));
+    }
+    // The map registers the hard levels' popups from a builder of its own, once the hard levels are built.
+    for (const char* name : {"MainMapHardLevelsCompletedPopup", "MainMapHardLevelsExpiredPopup",
+                             "MainMapHardLevelsReachedPopup", "MainMapHardLevelsReminderPopup"}) {
+      EXPECT_EQ(registered.count(name), 1u) << name;
+    }
+    // The consents' popup joins once the first consents have been answered.
+    struct Presenter final : analytics::PlayerConsent::IPlayerConsentsPresenter {
+      Routine Show() override { return {}; }
+    };
+    EXPECT_TRUE(
+        kGamePopupClasses.contains(map::PopupClassName(map::PlayerConsentPopup(std::make_shared<Presenter>()))));
 
-  for (const bool newSession : {true, false}) {
-    if (newSession) ManagerRepository::Get<GameSessionManager>().NewSessionStarted.Raise();
-    boot::Fiber fiber(boot::FiberBucket::Manual);
-    fiber.Start(map::MapPopupManager::Instance().Run(std::make_shared<Provider>(), false, 0));
-    fiber.StepUntilTerminated();
-    EXPECT_FALSE(map::MapPopupManager::Instance().IsPopupFlowRunning());
-    EXPECT_TRUE(map::MapPopupManager::Instance().popupResult()->shouldShowLevelStartView());
-  }
+    for (const bool newSession : {true, false}) {
+      if (newSession) ManagerRepository::Get<GameSessionManager>().NewSessionStarted.Raise();
+      boot::Fiber fiber(boot::FiberBucket::Manual);
+      fiber.Start(map::MapPopupManager::Instance().Run(std::make_shared<Provider>(), false, 0));
+      fiber.StepUntilTerminated();
+      EXPECT_FALSE(map::MapPopupManager::Instance().IsPopupFlowRunning());
+      EXPECT_TRUE(map::MapPopupManager::Instance().popupResult()->shouldShowLevelStartView());
+    }
+  });
 }
 
 }  // namespace

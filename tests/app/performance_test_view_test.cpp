@@ -29,8 +29,9 @@ class PerformanceTest : public level::InLevelScreen {
   views::UIViewStateGeneric<PerformanceTestView> panel;
 };
 
+// Over the first level, a tutorial, which offers no free goodies in a program that has registered the shop's views.
 TEST_F(PerformanceTest, EachButtonSwitchesItsPartOfTheSceneAndCloseGivesNothing) {
-  Open();
+  Open(0);
   OpenPanel();
   PerformanceTestView& view = *panel.View();
   const Ref<level::GameplayTheater> theater = game.View()->BackgroundView()->Theater();

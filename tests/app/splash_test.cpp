@@ -49,6 +49,7 @@ Shown SplashIn(PixelSize window) {
     shown.pixelsPerTexel = shownHeight / static_cast<float>(shown.picture->Height());
   }
   Application::Shutdown();
+  Application::ForgetShutdown();
   Screen::SetWindowSize(Screen::kDefaultSize);
   return shown;
 }
@@ -88,17 +89,20 @@ TEST(Splash, ShowsThePictureUnpackedAheadForItsScreenAndLetsGoOfOneForAnother) {
   EXPECT_TRUE(wrong.expired());
 }
 
+// The boot goes on behind those frames, and what it builds lives for the process: the test runs in one of its own.
 TEST(Splash, TheFramesThatWaitForTheBootLeaveItsPictureOnTheScreen) {
-  const TemporaryFolder data;
-  StartGame({.dataFolder = data.path});
-  FrameLoop loop;
-  std::vector<bool> drewSomethingNew;
-  for (int frame = 0; frame < 5; ++frame) {
-    loop.Step();
-    drewSomethingNew.push_back(loop.DrewSomethingNew());
-  }
-  EXPECT_THAT(drewSomethingNew, testing::ElementsAre(true, false, false, true, true));
-  Application::Shutdown();
+  InItsOwnProcess([] {
+    const TemporaryFolder data;
+    StartGame({.dataFolder = data.path});
+    FrameLoop loop;
+    std::vector<bool> drewSomethingNew;
+    for (int frame = 0; frame < 5; ++frame) {
+      loop.Step();
+      drewSomethingNew.push_back(loop.DrewSomethingNew());
+    }
+    EXPECT_THAT(drewSomethingNew, testing::ElementsAre(true, false, false, true, true));
+    Application::Shutdown();
+  });
 }
 
 }  // namespace

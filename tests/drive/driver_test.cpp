@@ -21,7 +21,11 @@ using testing::HasSubstr;
 
 class Drive : public FrameTest {
  protected:
-  Drive() { AddExtensions(driver); }
+  Drive() {
+    // No finger still down or lock held from the test before.
+    UICamera::ResetState();
+    AddExtensions(driver);
+  }
 
   static void AddButton(std::string name, Vec3 position) {
     const Ref<SceneObject> button = SceneObject::Create(std::move(name));
@@ -84,6 +88,7 @@ TEST_F(Drive, SaysWhatIsWrongWithACommand) {
 // `give` adds and takes away; an item that the inventory does not know fails the line, naming those it knows, rather
 // than adding nothing and leaving the script to fail far from its cause.
 TEST_F(Drive, GivesItemsAndNamesTheKnownOnesForAnUnknownOne) {
+  const FreshPreferences freshPreferences;  // a new player's save game, whatever an earlier test saved
   SaveGame save;
   TestRepository repository;
   repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);

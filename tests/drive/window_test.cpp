@@ -85,6 +85,10 @@ TEST_F(RealWindow, AnswersAClickAndShowsWhatTheDriverShoots) {
   constexpr int kLeft = (VirtualDisplay::kSize.width - kSize.width) / 2;
   constexpr int kTop = (VirtualDisplay::kSize.height - kSize.height) / 2;
   RegisterEngineTypes(TypeRegistry::Global());
+  // The clock stands still for the pictures, and runs again for the tests after this one.
+  struct ClockRunsAgain {
+    ~ClockRunsAgain() { Time::SetTimeScale(1); }
+  } clockRunsAgain;
   const Ref<Showcase> showcase = Showcase::Create(AddPixelCamera());
   Image onDisplay;
   {
@@ -95,7 +99,8 @@ TEST_F(RealWindow, AnswersAClickAndShowsWhatTheDriverShoots) {
       while (!isDone() && std::chrono::steady_clock::now() < deadline) window.Turn(loop);
       return isDone();
     };
-    ASSERT_TRUE(playUntil([] { return Time::Elapsed() > 0.5f; }));
+    // Half a second of this window's own, whatever the game's clock showed when it opened.
+    ASSERT_TRUE(playUntil([start = Time::Elapsed()] { return Time::Elapsed() > start + 0.5f; }));
 
     const Vec2 button = Showcase::kButton.Center();
     Xdotool(fmt::format("mousemove {} {} click 1", kLeft + button.x, kTop + kSize.height - button.y));
@@ -155,8 +160,13 @@ TEST_F(RealWindow, ShowsTheFirstNewPictureBeforeTheFramesStillDue) {
 }
 
 TEST_F(RealWindow, SaysSoWhenThereIsNoDisplay) {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(variable);
+  std::vector<std::pair<const char*, std::string>> kept;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
+    if (const char* value = std::getenv(variable)) kept.emplace_back(variable, value);
+    unsetenv(variable);
+  }
   EXPECT_THROW(GameWindow("Nowhere", Screen::kDefaultSize), DisplayError);
+  for (const auto& [variable, value] : kept) setenv(variable, value.c_str(), true);
 }
 
 }  // namespace

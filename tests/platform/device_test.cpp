@@ -107,11 +107,14 @@ class ActivityTest : public testing::Test {
   Subscription counting = lifeCycle.ApplicationWillEnterForeground.Subscribe([this] { ++returns; });
 };
 
+// The identity is kept for the process from its first answer, so it is asked in a new one.
 TEST_F(ActivityTest, TheDesktopIsAPhoneThatKeepsItsIdentity) {
-  EXPECT_FALSE(Helper::IsTablet());
-  EXPECT_EQ(SystemInfo().GetOperatingSystemVersion().MajorVersion, 12);
-  EXPECT_EQ(sdk::DesktopActivity(folder.path, "").facts.uniqueGlobalDeviceIdentifier, Helper::DeviceID());
-  EXPECT_NE(sdk::DesktopActivity(folder / "other", "").facts.uniqueGlobalDeviceIdentifier, Helper::DeviceID());
+  InItsOwnProcess([this] {
+    EXPECT_FALSE(Helper::IsTablet());
+    EXPECT_EQ(SystemInfo().GetOperatingSystemVersion().MajorVersion, 12);
+    EXPECT_EQ(sdk::DesktopActivity(folder.path, "").facts.uniqueGlobalDeviceIdentifier, Helper::DeviceID());
+    EXPECT_NE(sdk::DesktopActivity(folder / "other", "").facts.uniqueGlobalDeviceIdentifier, Helper::DeviceID());
+  });
 }
 
 TEST_F(ActivityTest, AReturnCountsAfterTheBootUnlessItEndsAnOutsideScreen) {

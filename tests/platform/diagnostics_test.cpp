@@ -72,17 +72,20 @@ TEST_F(ConsoleTest, RunsMarkedCommandsAndMethodsByName) {
   }
 }
 
+// The profiler's samples are the process's, so the test takes them in a new one.
 TEST_F(ConsoleTest, TheProfilerEndsSamplesInReverseAndListsRunningOnes) {
-  const CapturedDiagnostics diagnostics;
-  QuorvelProfiler::EndSample();
-  QuorvelProfiler::BeginSample("outer");
-  QuorvelProfiler::BeginSample("inner");
-  QuorvelProfiler::BeginSample("outer");
-  QuorvelProfiler::EndSample();
-  console.Execute("QuorvelProfiler.LogSamples");
+  InItsOwnProcess([this] {
+    const CapturedDiagnostics diagnostics;
+    QuorvelProfiler::EndSample();
+    QuorvelProfiler::BeginSample("outer");
+    QuorvelProfiler::BeginSample("inner");
+    QuorvelProfiler::BeginSample("outer");
+    QuorvelProfiler::EndSample();
+    console.Execute("QuorvelProfiler.LogSamples");
 
-  EXPECT_EQ(diagnostics.Messages(Severity::Warning).size(), 2u);
-  EXPECT_THAT(diagnostics.all.back().message, testing::MatchesRegex("outer - -1ms\ninner - [0-9]+ms\n"));
+    EXPECT_EQ(diagnostics.Messages(Severity::Warning).size(), 2u);
+    EXPECT_THAT(diagnostics.all.back().message, testing::MatchesRegex("outer - -1ms\ninner - [0-9]+ms\n"));
+  });
 }
 
 }  // namespace

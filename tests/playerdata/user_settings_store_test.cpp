@@ -279,6 +279,7 @@ struct BadDependency final : IPersistableStateOf<BadDependency> {
 
 TEST(UserSettingsStoreTest, ProvidersOfLaterModulesJoinAndMergeAfterTheirDependencies) {
   const FreshPreferences preferences;
+  mergeOrder.clear();
   RegisterSaveGameTypes();
   TypeRegistry types;
   types.Add<Second, First, CycleA, CycleB, Free>();

@@ -143,7 +143,7 @@ struct MainMapTest : ::testing::Test {
   LevelProxy Level(int index) const { return database->GetLevel(index); }
 
   FreshPreferences freshPreferences;
-  ManagerRepository repository;
+  TestRepository repository;
   FakeAnalytics analytics;
   std::shared_ptr<LevelDifficultyModifiersRegistry> registry = std::make_shared<LevelDifficultyModifiersRegistry>();
   std::shared_ptr<MainLevelDatabase> database;

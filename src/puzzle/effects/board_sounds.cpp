@@ -25,8 +25,14 @@ class LendCosmeticDraws {
 
 }  // namespace
 
+// Once found, the tables are kept for the process. Until then each call looks again, so that a first call under
+// resources that hold none, as a rule test's, does not stand for the ones that follow.
 bool GameDatabaseLoaded() {
-  static const bool loaded = Resources::Load<Database>("Database") != nullptr;
+  static bool loaded = false;
+  if (!loaded && Resources::Load<Database>("Database")) {
+    Database::Instance();
+    loaded = true;
+  }
   return loaded;
 }
 

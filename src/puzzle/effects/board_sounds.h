@@ -10,7 +10,7 @@ namespace tobrin::puzzle {
 // generator, so that the board's rules see the same draws however its sounds fall.
 Ref<AudioSource> PlaySound(SoundDefinition SoundDatabase::* sound, float pitch = 1, bool loop = false);
 
-// Whether the game's tables are there to be read; the rule tests play without them.
+// Whether the game's tables are there to be read; the rule tests play without them. Once they are, they stay.
 bool GameDatabaseLoaded();
 
 // The pitch of a snack that joins a chain of `chainLength` cells: higher with every cell.

@@ -28,6 +28,10 @@ struct PromotedGames : testing::Test {
     hubGame.PackageName = "com.vashtor.flapwell";
     hubGame.TrackerToken = "flapwell3c";
   }
+  // The sheet of a game that opens would take the next test's input and outlive it.
+  ~PromotedGames() override {
+    while (const auto sheet = engine::SystemOverlay::CurrentSheet()) engine::SystemOverlay::Dismiss(sheet);
+  }
 
   std::vector<Hashtable> Tracked() {
     return service.service.Inspect(

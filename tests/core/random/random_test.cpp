@@ -74,6 +74,7 @@ TEST(RandomHelper, ASeedAlwaysGivesTheSameOpponent) {
   EXPECT_EQ(diagnostics.Messages(Severity::Warning).size(), 1u);
   SetPortraitList({nullptr, Texture::White(), nullptr});
   EXPECT_EQ(RandomPortrait(7), Texture::White());
+  SetPortraitList({});  // as a new process has it
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/random.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/engine/test_content.h"
@@ -65,10 +66,8 @@ BoardTest::BoardTest() {
   Random::Generator().Seed(7);
 }
 
-BoardTest::~BoardTest() {
-  if (board) board->Owner().DestroyImmediate();
-  if (host) host->Owner().DestroyImmediate();
-}
+// The effects' pool that the board made without content goes too: it would keep what it did not find for good.
+BoardTest::~BoardTest() { Scene::Current().Clear(); }
 
 void BoardTest::Load(const std::string& yaml) {
   // A test may play several boards in turn.

@@ -1,6 +1,7 @@
 #include "puzzle/board/tutorial_finger.h"
 
 #include "engine/assets/resources.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/engine/test_content.h"
@@ -16,6 +17,8 @@ const Vec3 kA{0, 0, -15}, kB{100, 0, -15}, kC{100, 100, -15};
 // The finger alone, with no content to draw it from.
 class TutorialFingerTest : public testing::Test {
  protected:
+  ~TutorialFingerTest() override { Scene::Current().Clear(); }
+
   const InstalledLibrary noContent{NoContent()};
 };
 

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/random.h"
 #include "engine/scene/scene_object.h"
+#include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/engine/test_content.h"
 #include "fixtures/puzzle/board_types.h"
@@ -85,6 +86,20 @@ TEST_F(EffectKinds, GrassSwingsBothWaysAndGoesOnWhereItStopped) {
   GrassUpdater::StartUpdate();
   EXPECT_NEAR(GrassUpdater::RotationAngle(), stoppedAt, 2);
   GrassUpdater::StopUpdating();
+}
+
+// An answer given while the resources hold no tables, as a rule test's, lasts only as long as they do; once read, the
+// tables are kept. The first question of a process decides, so it is asked in a new one.
+TEST_F(EffectKinds, TheTablesAreLookedForAgainUntilTheyAreFound) {
+  InItsOwnProcess([] {
+    {
+      const InstalledLibrary noContent(NoContent());
+      EXPECT_FALSE(GameDatabaseLoaded());
+    }
+    EXPECT_TRUE(GameDatabaseLoaded());
+    const InstalledLibrary noContent(NoContent());
+    EXPECT_TRUE(GameDatabaseLoaded());
+  });
 }
 
 // A sound picks its variant and pitch at random, and the board plays many; none of that may change what the rules draw.

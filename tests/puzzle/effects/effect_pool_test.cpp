@@ -29,6 +29,7 @@ TEST(EffectPool, AnEffectWithoutATemplateShowsNothingAndIsNotWaitedFor) {
   RoutineStack stack;
   stack.Push(pool.WaitForNoEffectWithNamePlaying("NoSuchEffect"));
   EXPECT_FALSE(stack.Step());
+  Scene::Current().Clear();  // a pool without content would keep what it did not find
 }
 
 class ShippedEffects : public FrameTest {
@@ -99,6 +100,10 @@ TEST_F(ShippedEffects, ABootsPoolsFillOnceTheFirstScreenHasShownOrAtTheFirstEffe
 // The shipped settings say where the templates are and how far in front of the board the effects show; each live
 // effect lies a tenth nearer than the one before it.
 TEST_F(ShippedEffects, EffectsShowAtTheSettingsDepthEachNearerThanTheOneBefore) {
+  // The shipped settings come back for the tests after this one.
+  struct ShippedSettingsAfter {
+    ~ShippedSettingsAfter() { platform::EffectPoolSettings::SetInstance(nullptr); }
+  } shippedAfter;
   const auto settings = std::make_shared<platform::EffectPoolSettings>();
   settings->placementInWorldZ = -20;
   platform::EffectPoolSettings::SetInstance(settings);
