@@ -331,7 +331,7 @@ void GlDevice::RestUndrawnTextures() {
     texture->LeftCard();
     return true;
   });
-  if (released >= kTrimAfterBytes) malloc_trim(0);
+  if (released >= kTrimAfterBytes) trimDue = true;
 }
 
 // The card's own mipmaps below the whole picture, copied as they are: the picture at half its size and smaller.
