@@ -414,6 +414,7 @@ bool GlDevice::SendBands(Uploaded& copy, size_t& budget) {
   }
   Delete(bands.kept);
   copy.bands.reset();
+  if (texture) texture->CameWhole();
   return true;
 }
 
@@ -483,7 +484,10 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture, Uploads uploads) 
     if (kept) {
       texture->UnpackAhead();
       // Unpacked already, for a screen that waited for it, it goes whole at once.
-      if (texture->LevelsAreReady()) Delete(kept);
+      if (texture->LevelsAreReady()) {
+        Delete(kept);
+        texture->CameWhole();
+      }
     }
     if ((texture->standIn || kept) && uploads == Uploads::InBands) {
       copy.bands = Uploaded::Bands{.standIn = texture->standIn, .kept = kept};

@@ -267,6 +267,8 @@ bool SceneRenderer::ShowCached(const Cache& cache, const Camera& camera, const M
     fingerprint.Add(item.scissor);
     fingerprint.Add(&material);
     fingerprint.Add(material.mainTexture.get());
+    // A smaller copy that stands in on the card for a resting picture must not stay in the group's picture.
+    if (material.mainTexture) fingerprint.Add(material.mainTexture->CardChanges());
     fingerprint.Add(material.shader);
     fingerprint.Add(material.mainTextureOffset);
     fingerprint.Add(material.mainTextureScale);

@@ -82,6 +82,11 @@ class Texture : public Asset {
   bool LevelsAreReady() const;
   // For the graphics device, which no longer has its whole picture: the next `UnpackAhead` unpacks it again.
   void LeftCard() { taken = false; }
+  // For the graphics device, whose copy of it is whole again after a smaller one stood in for it.
+  void CameWhole() { ++cardChanges; }
+  // Counts the times that what the graphics device draws of it changed without its picture changing: a picture of
+  // the screen made from it, as a cached group keeps, is made anew when this moves.
+  uint32_t CardChanges() const { return cardChanges; }
 
   PixelSize Size() const { return size; }
   int Width() const { return size.width; }
@@ -150,6 +155,7 @@ class Texture : public Asset {
   std::shared_ptr<const Packed> unpacked;  // what `image` was loaded from, until it changes or a device takes it
   std::future<Levels> decoding;
   bool taken = false;  // its whole picture went to a graphics device
+  uint32_t cardChanges = 0;
   Rows changedRows;
   mutable std::optional<bool> opaque;  // known once asked, until the picture changes
 };

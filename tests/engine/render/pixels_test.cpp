@@ -793,6 +793,8 @@ TEST_F(Pixels, ACachedGroupIsDrawnOnceAndShowsWhatItsPartsWould) {
       {"the group moves", [&] { root->SetLocalPosition({-3, 1.25f, 0}); }},
       {"a part's colours change", [&] { upper->mesh.SetColors(std::vector(4, kRed.WithAlpha(0.3f))); }},
       {"a part's material changes", [&] { lower->OwnMaterial().mainTexture = Plain(kGreen); }},
+      // A resting picture's smaller copy stood in on the card until now.
+      {"the card's copy of a part's picture comes whole", [&] { lower->OwnMaterial().mainTexture->CameWhole(); }},
       {"a part goes", [&] { upper->Owner().SetActive(false); }},
   };
   for (int redraws = 2; const auto& [what, change] : changes) {
