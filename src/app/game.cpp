@@ -14,6 +14,8 @@
 #include "engine/assets/template.h"
 #include "engine/render/screen.h"
 #include "engine/system/application.h"
+#include "engine/text/font.h"
+#include "engine/text/font_face.h"
 #include "level/screens/settings_view.h"
 #include "level/title/intro_view.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -76,6 +78,10 @@ void LoadAhead() {
     ReadAhead([] { Resources::LoadAll<map::MapSettingsFile>(map::MapStreamerCollection::kSettingsFolder); });
     // The first random bytes set up the cryptography library's generator, which the analytics' session asks for.
     ReadAhead([] { SecureRandomBytes(1); });
+    // Where the faces of the title's texts are installed, which takes a walk of the system's font folders.
+    ReadAhead([] {
+      for (const std::string_view face : {Font::kDefaultFace, Font::kFallbackFace}) FindInstalledFont(face);
+    });
     // The atlas of the title's buttons, and of most of what follows, whose picture starts unpacking.
     ReadAhead([] { ui::UIProjectSettings::Get(); });
     // Asking a template what its root holds plans it, which loads every asset that it names.

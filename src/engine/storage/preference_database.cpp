@@ -143,7 +143,9 @@ PreferenceValues PreferenceDatabase::Load() {
       throw DamagedDatabaseError("The preference database is empty beside its log.");
     }
     if (IsForeignLog(file.string() + "-wal")) MoveLogAside();
-    return ReadAll();
+    PreferenceValues values = ReadAll();
+    StartLogAhead();
+    return values;
   } catch (const DamagedDatabaseError& damage) {
     MoveAside(damage);
     return {};
@@ -178,7 +180,37 @@ std::string PreferenceDatabase::Refusals() const {
   return refusals;
 }
 
+// The first save after the log was folded into the database starts the log anew, and SQLite then waits for the disk to
+// hold the new log's header and the folder that holds it. A worker does that while the game starts, so that its first
+// frame that saves waits for no disk: it writes the database's version as it stands, which changes no value. On a full
+// disk that fails as quietly as reading does, and the first save reports it.
+void PreferenceDatabase::StartLogAhead() {
+  const std::string log = file.string() + "-wal";
+  if (std::error_code error; std::filesystem::exists(log, error) && std::filesystem::file_size(log, error) > 0) return;
+  sqlite3* const database = Connection();
+  const auto start = [this, database] {
+    try {
+      PrepareToWrite(database);
+      int version = 0;
+      if (Statement read(database, "PRAGMA user_version"); read.NextRow()) version = std::get<int>(read.Value(0));
+      Execute(database, fmt::format("BEGIN IMMEDIATE; PRAGMA user_version = {}; COMMIT", version).c_str());
+    } catch (...) {
+      sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  };
+  try {
+    startingLog = std::async(std::launch::async, start);
+  } catch (const std::system_error&) {
+    // No thread to spare: the first save starts the log.
+  }
+}
+
+void PreferenceDatabase::WaitForLog() {
+  if (startingLog.valid()) startingLog.get();
+}
+
 void PreferenceDatabase::Write(const std::set<std::string>& keys, const PreferenceValues& values) {
+  WaitForLog();
   try {
     WriteTransaction(keys, values);
   } catch (const DamagedDatabaseError& damage) {
@@ -195,6 +227,7 @@ void PreferenceDatabase::Write(const std::set<std::string>& keys, const Preferen
 // Folds the log into the database and empties it, so that the database alone holds the values: a log that is damaged
 // later cannot bring back older values over them.
 void PreferenceDatabase::Sync() {
+  WaitForLog();
   if (connection) sqlite3_wal_checkpoint_v2(connection.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
@@ -222,14 +255,17 @@ PreferenceValues PreferenceDatabase::ReadAll() {
   return values;
 }
 
+void PreferenceDatabase::PrepareToWrite(sqlite3* database) {
+  if (readyToWrite) return;
+  Execute(database,
+          "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+          "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value)");
+  readyToWrite = true;
+}
+
 void PreferenceDatabase::WriteTransaction(const std::set<std::string>& keys, const PreferenceValues& values) {
   sqlite3* const database = Connection();
-  if (!readyToWrite) {
-    Execute(database,
-            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-            "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value)");
-    readyToWrite = true;
-  }
+  PrepareToWrite(database);
   Statement store(database, "REPLACE INTO preferences (key, value) VALUES (?, ?)");
   Statement erase(database, "DELETE FROM preferences WHERE key = ?");
   const auto storeEntry = [&](const PreferenceValues::value_type& entry) {
@@ -251,6 +287,7 @@ void PreferenceDatabase::WriteTransaction(const std::set<std::string>& keys, con
 
 // Nothing is salvaged: half a save game could overwrite the whole one in the cloud, while none at all restores it.
 void PreferenceDatabase::MoveAside(const IoError& damage) {
+  WaitForLog();
   connection.reset();
   readyToWrite = false;
   const auto aside = UnusedNameForDamaged(file);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,6 +45,9 @@ class PreferenceDatabase {
 
   sqlite3* Connection();
   PreferenceValues ReadAll();
+  void StartLogAhead();
+  void WaitForLog();
+  void PrepareToWrite(sqlite3* database);
   void WriteTransaction(const std::set<std::string>& keys, const PreferenceValues& values);
   void MoveAside(const IoError& damage);
   void MoveLogAside() const;
@@ -54,6 +58,7 @@ class PreferenceDatabase {
   std::unique_ptr<sqlite3, Disconnect> connection;
   bool readyToWrite = false;
   bool holdsEarlierValues = true;
+  std::future<void> startingLog;  // the only user of the connection while it runs
 };
 
 }  // namespace tobrin::engine

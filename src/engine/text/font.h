@@ -33,6 +33,7 @@ struct CharacterInfo {
 class Font : public Asset {
  public:
   static constexpr std::string_view kDefaultFace = "Mplus2-ExtraBold.otf";
+  static constexpr std::string_view kFallbackFace = "DejaVuSans-Bold.ttf";
 
   static void Describe(TypeBuilder<Font>& type);
 
@@ -57,7 +58,7 @@ class Font : public Asset {
 
   // File names of installed fonts. They are opened at first use, when a missing `face` throws IoError.
   std::string face;
-  std::string fallbackFace = "DejaVuSans-Bold.ttf";
+  std::string fallbackFace = std::string(kFallbackFace);
   // For the symbols and emoji that neither face has, such as the star and the present of a notification's text. Its
   // file is looked for and read ahead once a font opens its faces, and the face is opened when such a character is
   // first asked for.

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <grp.h>
@@ -266,6 +267,30 @@ TEST_F(PreferencesTest, AFlushedSaveOutlivesALogCutShort) {
     ASSERT_EQ(preferences.GetString("history").size(), 6000);
     if (!cut) break;
   }
+  EXPECT_TRUE(diagnostics.all.empty());
+}
+
+// The first save after the log was folded into the database would wait for the disk to hold a new log: the log is
+// started beside the game as the database opens, with no value changed, and the first frame saves without waiting.
+TEST_F(PreferencesTest, TheLogStartsAsTheDatabaseOpensWithNoValueChanged) {
+  const auto log = folder / "preferences.db-wal";
+  const auto logBytes = [&] {
+    std::error_code missing;
+    const uintmax_t bytes = std::filesystem::file_size(log, missing);
+    return missing ? 0 : bytes;
+  };
+  preferences.SetInt("coins", 7);
+  preferences.Close();
+  ASSERT_EQ(logBytes(), 0u);
+
+  Reopen();
+  for (int wait = 0; wait < 500 && logBytes() <= 32; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GT(logBytes(), 32u);
+  EXPECT_EQ(preferences.GetInt("coins"), 7);
+  preferences.SetInt("coins", 8);
+  preferences.Commit();
+  Reopen();
+  EXPECT_EQ(preferences.GetInt("coins"), 8);
   EXPECT_TRUE(diagnostics.all.empty());
 }
 
