@@ -89,7 +89,7 @@ TEST_F(AppRequests, ATimeIsADateOrUnixSecondsAndAnythingElseIsAnError) {
   EXPECT_EQ(request.TimeOfCreation(), DateTime(2027, 1, 4, 10, 0, 0, DateTimeKind::Utc));
   request.CreatedTime = "1800000000";
   EXPECT_EQ(request.TimeOfCreation(), DateTime::FromUnixSeconds(1800000000));
-  for (const char* wrong : {"soon", "18000000000000000", "-18000000000000000"}) {
+  for (const char* wrong : {"soon", "18000000000000000", "-18000000000000000", "400000000000", "-400000000000"}) {
     request.CreatedTime = wrong;
     EXPECT_THROW(request.TimeOfCreation(), FormatError) << wrong;
   }

@@ -121,6 +121,8 @@ DateTime AppRequest::TimeOfCreation() const {
       try {
         return DateTime::FromUnixSeconds(static_cast<double>(*seconds));
       } catch (const OverflowError&) {
+        // Seconds beyond any span of time.
+      } catch (const ArgumentError&) {
         // Seconds beyond any date that the calendar holds.
       }
     }
