@@ -76,13 +76,9 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 void Texture::SetDecodesAhead(Readying ready) { readiesAhead = ready; }
 
-Texture::DeferUnpacking::DeferUnpacking() { ++deferrals; }
+Texture::DeferUnpacking::DeferUnpacking() : PackingScope(deferrals) {}
 
-Texture::DeferUnpacking::~DeferUnpacking() { --deferrals; }
-
-Texture::KeepPacked::KeepPacked() { ++keptPacked; }
-
-Texture::KeepPacked::~KeepPacked() { --keptPacked; }
+Texture::KeepPacked::KeepPacked() : PackingScope(keptPacked) {}
 
 void Texture::UnpackDeferred() {
   for (const std::weak_ptr<Texture>& waiting : std::exchange(deferred, {})) {

@@ -52,27 +52,32 @@ class Texture : public Asset {
   // soon as they are made. Null stops that.
   static void SetDecodesAhead(Readying ready);
 
+  // Counts itself into one of the ways below of keeping new pictures packed, for as long as it lives.
+  class PackingScope {
+   public:
+    PackingScope(const PackingScope&) = delete;
+    PackingScope& operator=(const PackingScope&) = delete;
+    ~PackingScope() { --count; }
+
+   protected:
+    explicit PackingScope(int& count) : count(count) { ++count; }
+
+   private:
+    int& count;
+  };
   // While one lives, compressed textures that are made stay compressed until `UnpackDeferred` or until they are first
   // drawn: for pictures that are loaded long before anything shows them. Main thread only, or a thread that loads
   // assets while the main thread leaves them alone.
-  class DeferUnpacking {
-   public:
+  struct DeferUnpacking : PackingScope {
     DeferUnpacking();
-    ~DeferUnpacking();
-    DeferUnpacking(const DeferUnpacking&) = delete;
-    DeferUnpacking& operator=(const DeferUnpacking&) = delete;
   };
   // Starts unpacking, on workers, the textures that were made while unpacking was deferred.
   static void UnpackDeferred();
   // While one lives, compressed textures that are made stay compressed until they are first drawn, which unpacks them
   // there and then: for small pictures that may never show, such as stand-in portraits or what only a wide screen
   // sees. `UnpackDeferred` leaves them be.
-  class KeepPacked {
-   public:
+  struct KeepPacked : PackingScope {
     KeepPacked();
-    ~KeepPacked();
-    KeepPacked(const KeepPacked&) = delete;
-    KeepPacked& operator=(const KeepPacked&) = delete;
   };
   // Starts unpacking it on a worker, unless that has begun, a device has taken it, or no window is going to need it.
   void UnpackAhead();

@@ -77,16 +77,21 @@ Drawing Render(const SvgElement& element, std::span<const SvgFile* const> files,
   return drawing;
 }
 
+// Places the rectangles on a sheet of that width and at most that height, and gives the height that they take.
+std::optional<int> PackOn(std::vector<stbrp_rect>& rects, int width, int height) {
+  stbrp_context context;
+  std::vector<stbrp_node> nodes(width);
+  stbrp_init_target(&context, width, height, nodes.data(), width);
+  if (!stbrp_pack_rects(&context, rects.data(), rects.size())) return std::nullopt;
+  int used = 0;
+  for (const stbrp_rect& rect : rects) used = std::max(used, rect.y + rect.h);
+  return used;
+}
+
 // Places the rectangles on the narrowest sheet that is no higher than wide, and gives its size.
 std::optional<glm::ivec2> Pack(std::vector<stbrp_rect>& rects) {
   for (int side = 64; side <= kMaxAtlasSide; side += 64) {
-    stbrp_context context;
-    std::vector<stbrp_node> nodes(side);
-    stbrp_init_target(&context, side, side, nodes.data(), side);
-    if (!stbrp_pack_rects(&context, rects.data(), rects.size())) continue;
-    int height = 0;
-    for (const stbrp_rect& rect : rects) height = std::max(height, rect.y + rect.h);
-    return glm::ivec2(side, height);
+    if (const std::optional<int> height = PackOn(rects, side, side)) return glm::ivec2(side, *height);
   }
   return std::nullopt;
 }
@@ -98,14 +103,9 @@ std::optional<glm::ivec2> PackSmallest(std::vector<stbrp_rect>& rects) {
   std::vector<stbrp_rect> placed;
   for (int width = 64; width <= kMaxAtlasSide; width += 64) {
     std::vector<stbrp_rect> tried = rects;
-    stbrp_context context;
-    std::vector<stbrp_node> nodes(width);
-    stbrp_init_target(&context, width, kMaxAtlasSide, nodes.data(), width);
-    if (!stbrp_pack_rects(&context, tried.data(), tried.size())) continue;
-    int height = 0;
-    for (const stbrp_rect& rect : tried) height = std::max(height, rect.y + rect.h);
-    if (!best || width * height < best->x * best->y) {
-      best = glm::ivec2(width, height);
+    const std::optional<int> height = PackOn(tried, width, kMaxAtlasSide);
+    if (height && (!best || width * *height < best->x * best->y)) {
+      best = glm::ivec2(width, *height);
       placed = std::move(tried);
     }
   }
