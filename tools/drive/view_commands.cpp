@@ -55,7 +55,7 @@ const std::set<std::string, std::less<>> kTranslatedSamples{"MessageBoxView", "M
 constexpr int kSampleLevel = 3;
 constexpr int kSamplePoints = 12480;
 const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelResultView", "LevelFailedView",
-                                                     "PauseMenuView", "ObjectiveSlideInView"};
+                                                     "PauseMenuView", "ObjectiveSlideInView", "TestLevelEndedView"};
 
 // Views whose own animation goes on after they have come in, with the seconds it takes.
 // The goal's banner brings its goal in after it has slid in.
