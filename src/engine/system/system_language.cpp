@@ -43,14 +43,14 @@ std::optional<SystemLanguage> LanguageOf(const std::string& locale) {
 
 std::string NameOf(SystemLanguage language) { return std::string(kLanguages[static_cast<size_t>(language)].name); }
 
-// "de_DE.UTF-8" gives "de_DE".
+// "de_DE.UTF-8" gives "de_DE", "pl@latin" "pl". The portable locales name no language, and read as English.
 std::string SystemLocale() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);
     if (!value || !*value) continue;
     const std::string_view setting = value;
     const std::string locale(setting.substr(0, setting.find_first_of(".@")));
-    return Contains(locale, "_") ? locale : "en_US";
+    return locale.empty() || locale == "C" || locale == "POSIX" ? "en_US" : locale;
   }
   return "en_US";
 }

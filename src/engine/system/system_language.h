@@ -57,7 +57,7 @@ enum class SystemLanguage {
 // The name of the enumerator.
 std::string NameOf(SystemLanguage language);
 
-// "de_DE", from the environment.
+// "de_DE", or "ja" where the setting names no country, from the environment; "en_US" where none is set.
 std::string SystemLocale();
 SystemLanguage CurrentSystemLanguage();
 

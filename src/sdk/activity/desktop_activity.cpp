@@ -52,7 +52,7 @@ ActivityFacts FactsOfDevice(std::string_view seed) {
           .advertisingId = AsGuid(Digest(seed, "advertising")),
           .advertisingIdType = "stand-in",
           .currentLocale = locale,
-          .localeCountryCode = locale.substr(locale.find('_') + 1)};
+          .localeCountryCode = Contains(locale, "_") ? locale.substr(locale.find('_') + 1) : ""};
 }
 
 // At once: a game that loses the focus may get no further frame in which to save.

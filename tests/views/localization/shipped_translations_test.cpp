@@ -11,17 +11,6 @@
 namespace tobrin::views {
 namespace {
 
-// The game's own tables in that language, as the boot loads them.
-void SpeakShipped(LanguageCode language) {
-  LanguageFormatterPicker formatters;
-  formatters.AddFormatter(std::make_shared<JapaneseWordWrappingFormatter>());
-  auto runtime = std::make_shared<LocalizationRuntime>(TranslationLoader(std::make_shared<ResourceLoader>()),
-                                                       std::make_shared<LanguageDevice>(language), StringFormatter(),
-                                                       std::move(formatters));
-  runtime->LoadBestFittingTranslations();
-  L::SetRuntime(runtime);
-}
-
 // The bake collects the texts of the game's templates and code, in one order for every language.
 TEST(ShippedTranslations, TheTextsOfTheStockViewsAreTranslated) {
   TestContent::Install();
