@@ -39,6 +39,11 @@ std::optional<SystemLanguage> LanguageOf(const std::string& locale) {
   return FindLanguage([&](Language language) { return std::ranges::count(Split(language.locales, ' '), locale) > 0; });
 }
 
+std::function<std::string(std::string_view)>& SystemTextTranslator() {
+  static std::function<std::string(std::string_view)> translator;
+  return translator;
+}
+
 }  // namespace
 
 std::string NameOf(SystemLanguage language) { return std::string(kLanguages[static_cast<size_t>(language)].name); }
@@ -59,6 +64,15 @@ SystemLanguage CurrentSystemLanguage() {
   const std::string locale = SystemLocale();
   if (const auto regional = LanguageOf(locale)) return *regional;
   return LanguageOf(locale.substr(0, locale.find('_'))).value_or(SystemLanguage::Unknown);
+}
+
+std::string SystemText(std::string_view english) {
+  const auto& translator = SystemTextTranslator();
+  return translator ? translator(english) : std::string(english);
+}
+
+void SetSystemTextTranslator(std::function<std::string(std::string_view english)> translator) {
+  SystemTextTranslator() = std::move(translator);
 }
 
 }  // namespace tobrin::engine

@@ -1,42 +1,20 @@
 #include "engine/system/system_language.h"
 
 #include <cstdlib>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "fixtures/engine/locale_variables.h"
 
 namespace tobrin::engine {
 namespace {
 
-constexpr const char* kVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-
-// Leaves the locale's variables as the process had them.
-class LocaleVariables : public testing::Test {
- protected:
-  LocaleVariables() {
-    for (const char* variable : kVariables) {
-      const char* value = std::getenv(variable);
-      kept.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(variable);
-    }
-  }
-  ~LocaleVariables() override {
-    for (size_t i = 0; i < std::size(kVariables); ++i) {
-      if (kept[i]) {
-        setenv(kVariables[i], kept[i]->c_str(), 1);
-      } else {
-        unsetenv(kVariables[i]);
-      }
-    }
-  }
-
- private:
-  std::vector<std::optional<std::string>> kept;
+// Each test starts with no locale set.
+class LocaleSettings : public testing::Test {
+  LocaleVariables variables;
 };
 
-TEST_F(LocaleVariables, TheLanguageFollowsTheFirstSettingWithOrWithoutItsCountry) {
+TEST_F(LocaleSettings, TheLanguageFollowsTheFirstSettingWithOrWithoutItsCountry) {
   const struct {
     const char* variable;
     const char* setting;
@@ -64,7 +42,7 @@ TEST_F(LocaleVariables, TheLanguageFollowsTheFirstSettingWithOrWithoutItsCountry
   }
 }
 
-TEST_F(LocaleVariables, LcAllComesFirstThenLcMessagesThenLangAndNoneIsEnglish) {
+TEST_F(LocaleSettings, LcAllComesFirstThenLcMessagesThenLangAndNoneIsEnglish) {
   EXPECT_EQ(SystemLocale(), "en_US");
   setenv("LANG", "pl_PL.UTF-8", 1);
   setenv("LC_MESSAGES", "", 1);  // an empty setting is no setting
