@@ -61,8 +61,8 @@ TEST(Translations, EveryTextOfTheGameHasEachTranslationWithItsPlaceholders) {
         }
         for (const std::string& form : given) {
           if (PlaceholdersOf(form) != PlaceholdersOf(source.text)) {
-            faults.push_back(fmt::format("{} changes the placeholders of \"{}\" ({}): \"{}\"", language,
-                                         source.text, source.place, found->second));
+            faults.push_back(fmt::format("{} changes the placeholders of \"{}\" ({}): \"{}\"", language, source.text,
+                                         source.place, found->second));
           }
         }
       }

@@ -153,7 +153,8 @@ std::string JsonList(const std::vector<std::string>& items) {
 std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view file) {
   // One literal, or several that the compiler joins: "Tap to " "play".
   static constexpr std::string_view kLiterals = R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re";
-  static const std::regex call(fmt::format(R"re(\b(?:L::(?:Get|Source)|Localize|SystemText|SystemTextSource)\(\s*{0}(?:,\s*{0})?\))re", kLiterals));
+  static const std::regex call(fmt::format(
+      R"re(\b(?:L::(?:Get|Source)|Localize|SystemText|SystemTextSource)\(\s*{0}(?:,\s*{0})?\))re", kLiterals));
   // A look-up of one of two texts: `L::Get(won ? "You Won!" : "You Failed!")`.
   static const std::regex choice(fmt::format(R"re(\bL::Get\(([^;"]*?)\?\s*{0}:\s*{0}\))re", kLiterals));
   // A text with a count: `L::GetCounted("{0} days ago", days)`.
@@ -250,7 +251,8 @@ std::string_view EnclosingCall(std::string_view code, size_t from, size_t at) {
     size_t end = i;
     while (end > from && code[end - 1] == ' ') --end;
     size_t start = end;
-    while (start > from && (std::isalnum(static_cast<unsigned char>(code[start - 1])) || code[start - 1] == '_')) --start;
+    while (start > from && (std::isalnum(static_cast<unsigned char>(code[start - 1])) || code[start - 1] == '_'))
+      --start;
     return code.substr(start, end - start);
   }
   return {};
@@ -269,8 +271,8 @@ bool IsSubscript(std::string_view code, size_t at) {
 }
 
 // The calls inside which a literal is looked up in the player's language.
-const std::set<std::string, std::less<>> kTranslatingCalls{"Get",        "GetOrSource", "Source", "Localize",
-                                                           "SystemText", "SystemTextSource"};
+const std::set<std::string, std::less<>> kTranslatingCalls{"Get",      "GetOrSource", "Source",
+                                                           "Localize", "SystemText",  "SystemTextSource"};
 
 }  // namespace
 
@@ -294,7 +296,8 @@ std::vector<SourceText> FindUntranslatedTextsInCode(std::string_view code, std::
       const size_t from = match->position() + match->length();
       const bool call = source[from - 1] == '(';
       const bool list = !call && source[from] == '{';
-      expressions.emplace_back(from, list ? ExpressionEnd(source, from + 1, false) : ExpressionEnd(source, from, !call));
+      expressions.emplace_back(from,
+                               list ? ExpressionEnd(source, from + 1, false) : ExpressionEnd(source, from, !call));
     }
   }
   std::vector<std::pair<size_t, SourceText>> found;  // by where they are

@@ -14,7 +14,7 @@ namespace tobrin::bake {
 struct SourceText {
   std::string text;
   std::string context;
-  std::string place;  // file:line, for translators
+  std::string place;     // file:line, for translators
   bool counted = false;  // looked up with `L::GetCounted`: its translations give their language's forms, split by "|"
 
   bool operator==(const SourceText&) const = default;

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "base/text.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/system/system_language.h"
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/system/system_language.h"
 #include "sdk/apple/apple_signin_plugin.h"
 #include "sdk/native/stand_in_state.h"
-#include "engine/system/system_language.h"
 
 namespace tobrin::sdk {
 

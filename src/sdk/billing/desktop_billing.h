@@ -37,7 +37,8 @@ class DesktopBilling final : public BillingPlugin {
  public:
   static constexpr int kLateAnswerFrames = 90;
   static constexpr int kPeriodDays = 30;
-  static constexpr std::string_view kStandInNote = engine::SystemTextSource("The app store is not asked, and no money moves.");
+  static constexpr std::string_view kStandInNote =
+      engine::SystemTextSource("The app store is not asked, and no money moves.");
   static constexpr std::string_view kSubscriptionNote =
       engine::SystemTextSource("Renews every 30 days until cancelled. No money moves.");
   static constexpr std::string_view kCancelError = "response: 1:User Canceled";

@@ -93,11 +93,11 @@ void DesktopNotifications::ShowDue() {
   }
   if (lines.empty()) return;
   Changed();
-  SystemOverlay::Show({.title = lines.size() == 1 ? SystemText("Notification")
-                                                  : Format(SystemText("{0} notifications"), lines.size()),
-                       .message = Join(lines, "\n\n"),
-                       .buttons = {SystemText("OK")},
-                       .standInNote = SystemText("A phone would have shown these while the game was closed.")});
+  SystemOverlay::Show(
+      {.title = lines.size() == 1 ? SystemText("Notification") : Format(SystemText("{0} notifications"), lines.size()),
+       .message = Join(lines, "\n\n"),
+       .buttons = {SystemText("OK")},
+       .standInNote = SystemText("A phone would have shown these while the game was closed.")});
 }
 
 }  // namespace tobrin::sdk

@@ -220,16 +220,15 @@ void DesktopPush::ReadPoll(const engine::WebRequest& request) {
 }
 
 void DesktopPush::Show(std::vector<PushMessage> messages) {
-  SystemOverlay::Show(
-      {.title = messages.size() == 1 ? SystemText("Notification")
-                                    : Format(SystemText("{0} notifications"), messages.size()),
-       .message = Lines(messages),
-       .buttons = {SystemText("Close"), SystemText("Open")},
-       .standInNote = SystemText("A phone would have shown these while the game was closed."),
-       .onAnswer = [self = SharedFrom(*this), messages](std::optional<int> button) {
-         if (button != 1 || !self->opened) return;
-         for (const PushMessage& message : messages) Guarded([&] { self->opened(message); });
-       }});
+  SystemOverlay::Show({.title = messages.size() == 1 ? SystemText("Notification")
+                                                     : Format(SystemText("{0} notifications"), messages.size()),
+                       .message = Lines(messages),
+                       .buttons = {SystemText("Close"), SystemText("Open")},
+                       .standInNote = SystemText("A phone would have shown these while the game was closed."),
+                       .onAnswer = [self = SharedFrom(*this), messages](std::optional<int> button) {
+                         if (button != 1 || !self->opened) return;
+                         for (const PushMessage& message : messages) Guarded([&] { self->opened(message); });
+                       }});
 }
 
 }  // namespace tobrin::sdk

@@ -8,8 +8,8 @@
 #include "base/text.h"
 #include "engine/net/web_request.h"
 #include "engine/overlay/system_overlay.h"
-#include "sdk/activity/activity_plugin.h"
 #include "engine/system/system_language.h"
+#include "sdk/activity/activity_plugin.h"
 
 namespace tobrin::sdk {
 namespace {
@@ -125,20 +125,21 @@ void DesktopSocialNetwork::LogInWithReadPermissions(std::vector<std::string> per
   // Asked for more while signed in: the network asks for that alone.
   if (current && permissions == std::vector<std::string>{std::string(kFriendsPermission)}) {
     const auto account = std::ranges::find(kAccounts, current->userId, &StandInSocialAccount::id);
-    engine::SystemOverlay::Show({.title = SystemText("Allow access to your friends?"),
-                                 .message = SystemText("Tobrin Nomwick would like to see which of your friends play it."),
-                                 .buttons = {SystemText("Not now"), SystemText("Allow")},
-                                 .standInNote = SystemText(kStandInNote),
-                                 .onAnswer = [self, account, permissions, callback](std::optional<int> button) {
-                                   if (button != 1 || account == kAccounts.end()) {
-                                     RunNextFrame([callback] {
-                                       ResumeGame();
-                                       callback({.cancelled = true});
-                                     });
-                                     return;
-                                   }
-                                   self->SignIn(*account, permissions, callback);
-                                 }});
+    engine::SystemOverlay::Show(
+        {.title = SystemText("Allow access to your friends?"),
+         .message = SystemText("Tobrin Nomwick would like to see which of your friends play it."),
+         .buttons = {SystemText("Not now"), SystemText("Allow")},
+         .standInNote = SystemText(kStandInNote),
+         .onAnswer = [self, account, permissions, callback](std::optional<int> button) {
+           if (button != 1 || account == kAccounts.end()) {
+             RunNextFrame([callback] {
+               ResumeGame();
+               callback({.cancelled = true});
+             });
+             return;
+           }
+           self->SignIn(*account, permissions, callback);
+         }});
     return;
   }
   std::vector<std::string> buttons{SystemText("Cancel")};

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/system/system_language.h"
 #include "sdk/native/stand_in_state.h"
 #include "sdk/social/social_network_sdk.h"
-#include "engine/system/system_language.h"
 
 namespace tobrin::sdk {
 

@@ -25,8 +25,7 @@ LocalizationSystem LocalizationSystemBuilder::Build(const StringFormattingOption
 void SpeakWith(std::shared_ptr<ILocalizationRuntime> runtime) {
   L::SetRuntime(std::move(runtime));
   // The device's sheets speak the language that the game follows, and wrap their lines by themselves.
-  engine::SetSystemTextTranslator(
-      [](std::string_view english) { return Replace(L::GetOrSource(english), "\r", ""); });
+  engine::SetSystemTextTranslator([](std::string_view english) { return Replace(L::GetOrSource(english), "\r", ""); });
 }
 
 }  // namespace tobrin::views

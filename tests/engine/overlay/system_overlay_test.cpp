@@ -89,7 +89,8 @@ TEST_F(Overlay, TheKeyboardEditsByCharacter) {
 // language of the day that it opens.
 TEST_F(Overlay, TheKeyboardsDoneKeySpeaksTheSystemsLanguage) {
   for (const std::string done : {"Fertig", "Gotowe"}) {
-    SetSystemTextTranslator([done](std::string_view english) { return english == "Done" ? done : std::string(english); });
+    SetSystemTextTranslator(
+        [done](std::string_view english) { return english == "Done" ? done : std::string(english); });
     const auto keyboard = ScreenKeyboard::Open("Hallo");
     Step();
     Screenshot();

@@ -101,8 +101,8 @@ TEST(ShippedTranslations, AMessagesAgeTakesTheFormOfItsCount) {
     return Replace(L::FormatPrettyDate(DateTime::Now().AddSeconds(-seconds)).value_or("-"), "\r", "");
   };
   constexpr int kMinute = 60, kHour = 3600, kDay = 86'400;
-  const int ages[] = {30, 90, 2 * kMinute, 5 * kMinute, 12 * kMinute, 22 * kMinute, kHour, 3 * kHour,
-                      kDay, 6 * kDay, 7 * kDay, 8 * kDay, 30 * kDay, 31 * kDay};
+  const int ages[] = {30,        90,   2 * kMinute, 5 * kMinute, 12 * kMinute, 22 * kMinute, kHour,
+                      3 * kHour, kDay, 6 * kDay,    7 * kDay,    8 * kDay,     30 * kDay,    31 * kDay};
   for (const int age : ages) {
     EXPECT_EQ(ago(age), core::PrettyDate::GetPrettyDate(DateTime::Now().AddSeconds(-age)).value_or("-")) << age;
   }
@@ -119,8 +119,8 @@ TEST(ShippedTranslations, AMessagesAgeTakesTheFormOfItsCount) {
         "2週間前", "5週間前", "-"}},
       {LanguageCode::PL,
        {"przed chwilą", "minutę temu", "2 minuty temu", "5 minut temu", "12 minut temu", "22 minuty temu",
-        "godzinę temu", "3 godziny temu", "wczoraj", "6 dni temu", "tydzień temu", "2 tygodnie temu",
-        "5 tygodni temu", "-"}},
+        "godzinę temu", "3 godziny temu", "wczoraj", "6 dni temu", "tydzień temu", "2 tygodnie temu", "5 tygodni temu",
+        "-"}},
   };
   for (const auto& [language, texts] : cases) {
     SpeakShipped(language);
