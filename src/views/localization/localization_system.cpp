@@ -1,6 +1,5 @@
 #include "views/localization/localization_system.h"
 
-#include "base/text.h"
 #include "engine/system/system_language.h"
 #include "views/localization/l.h"
 
@@ -24,8 +23,8 @@ LocalizationSystem LocalizationSystemBuilder::Build(const StringFormattingOption
 
 void SpeakWith(std::shared_ptr<ILocalizationRuntime> runtime) {
   L::SetRuntime(std::move(runtime));
-  // The device's sheets speak the language that the game follows, and wrap their lines by themselves.
-  engine::SetSystemTextTranslator([](std::string_view english) { return Replace(L::GetOrSource(english), "\r", ""); });
+  // The device's sheets speak the language that the game follows, and break Japanese lines at the same marks.
+  engine::SetSystemTextTranslator([](std::string_view english) { return L::GetOrSource(english); });
 }
 
 }  // namespace tobrin::views
