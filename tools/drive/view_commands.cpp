@@ -61,10 +61,15 @@ const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelRes
 
 // Views whose own animation goes on after they have come in, with the seconds it takes.
 // The goal's banner brings its goal in after it has slid in; the tournament test wobbles its many buttons in one by
-// one; the daily quests' first opening plays the head start's days before the quest of the day shows.
-const std::map<std::string, double, std::less<>> kSettling{
-    {"IntroView", 2.5},          {"RewardView", 2.0},    {"ObjectiveSlideInView", 2.0}, {"PiggyBankCollectorView", 0.2},
-    {"TournamentTestView", 1.5}, {"DailyQuestView", 8.0}};
+// one; the daily quests' first opening plays the head start's days before the quest of the day shows, and their
+// result stamps its word before the chest and the way on come.
+const std::map<std::string, double, std::less<>> kSettling{{"IntroView", 2.5},
+                                                           {"RewardView", 2.0},
+                                                           {"ObjectiveSlideInView", 2.0},
+                                                           {"PiggyBankCollectorView", 0.2},
+                                                           {"TournamentTestView", 1.5},
+                                                           {"DailyQuestView", 8.0},
+                                                           {"DailyQuestResultView", 1.5}};
 
 // Views that the game shows only over another one, with that one: the jar catches the coins of a level over its
 // result, and is caught with its coin in the air; a feature map's buttons stand over its own map, not the main one's.
