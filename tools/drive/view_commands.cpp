@@ -67,7 +67,7 @@ const std::map<std::string, double, std::less<>> kSettling{{"IntroView", 2.5},
                                                            {"RewardView", 2.0},
                                                            {"ObjectiveSlideInView", 2.0},
                                                            {"PiggyBankCollectorView", 0.2},
-                                                           {"TournamentTestView", 1.5},
+                                                           {"TournamentTestView", 2.5},
                                                            {"DailyQuestView", 8.0},
                                                            {"DailyQuestResultView", 1.5}};
 
