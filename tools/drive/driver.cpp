@@ -270,6 +270,8 @@ void Driver::Show() {
 
 void Driver::Print(const JsonValue& value) { output << WriteJson(value) << std::endl; }
 
+void Driver::Say(std::string_view line) { output << line << std::endl; }
+
 void Driver::Post(InputEvent event) {
   if (Application::IsPaused()) throw CommandError("The game is in the background and takes no input.");
   Input::Post(std::move(event));
