@@ -6,9 +6,10 @@
 //
 //   service_load [--devices 50] [--seconds 60] [--round-ms 1000]
 //
-// Afterwards every device reads back what it wrote, and the schedule must have named the rounds that it plays in. The program prints the answers counted, the errors, SQLite's busy
-// failures, the writes lost and the 50th and 99th percentile of the answers' times, then the same as one JSON line,
-// and fails when any of them is wrong or the 99th percentile is over 250 ms.
+// Afterwards every device reads back what it wrote, and the schedule must have named the rounds that it plays in. The
+// program prints the answers counted, the errors, SQLite's busy failures, the writes lost and the 50th and 99th
+// percentile of the answers' times, then the same as one JSON line, and fails when any of them is wrong or the 99th
+// percentile is over 250 ms.
 
 #include <algorithm>
 #include <atomic>

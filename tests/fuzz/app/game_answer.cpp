@@ -1,8 +1,8 @@
 // Reads any bytes as an answer that the game takes from outside and turns into its own records: the cloud save's
 // tables merged into the device's, support's backup of a saved game, the service's configuration read into the typed
-// configs, the version that the cloud save asks for, the analytics collector's answer, the stand-in SDKs' answers (push,
-// the social network, the store's receipts) and a level file of a downloaded bundle. The first byte picks which. Nothing
-// may be thrown, and nothing may be reported as an error.
+// configs, the version that the cloud save asks for, the analytics collector's answer, the stand-in SDKs' answers
+// (push, the social network, the store's receipts) and a level file of a downloaded bundle. The first byte picks which.
+// Nothing may be thrown, and nothing may be reported as an error.
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,8 +125,8 @@ void CloudSave(const std::string& text) {
 // Support's backup: the backup service's answer, and a backup given back to the player.
 void Backup(const std::string& text) {
   const SavedGameKept kept;
-  playerdata::CompressedBackupService::Handle(playerdata::HttpResponse::WithBody(200, text), [] {},
-                                              [](const std::string&) {});
+  playerdata::CompressedBackupService::Handle(
+      playerdata::HttpResponse::WithBody(200, text), [] {}, [](const std::string&) {});
   playerdata::UserSupportBackupRestorer(Store::Instance()).TryRestore(text);
 }
 
@@ -190,8 +190,7 @@ void SocialNetwork(const std::string& text) {
   network->Init([] {});
   network->LogInWithReadPermissions({"public_profile", "user_friends"}, [](const sdk::SocialLoginResult&) {});
   StepFrames(3);
-  network->AppRequest({.message = "Send a life", .actionType = "send", .objectId = "life",
-                       .filters = {"app_users"}},
+  network->AppRequest({.message = "Send a life", .actionType = "send", .objectId = "life", .filters = {"app_users"}},
                       [](const sdk::SocialAppRequestResult&) {});
   network->Api("/me/friends", sdk::SocialHttpMethod::Get, [](const sdk::SocialGraphResult&) {}, std::nullopt);
   StepFrames(3);
