@@ -4,6 +4,7 @@
 // (push, the social network, the store's receipts) and a level file of a downloaded bundle. The first byte picks which.
 // Nothing may be thrown, and nothing may be reported as an error.
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -234,8 +235,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::remove_all(Folder());
   std::filesystem::create_directories(Folder());
   AnsweringNetwork();
+  // The game's crash reporter takes the fatal signals, which libFuzzer needs to keep what it found.
+  constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+  std::array<struct sigaction, kFatalSignals.size()> fuzzers{};
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], nullptr, &fuzzers[i]);
   app::StartGame({.dataFolder = Folder()});
   StepFrames(10);
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &fuzzers[i], nullptr);
   if (!Store::HasInstance()) std::abort();
   return 0;
 }
