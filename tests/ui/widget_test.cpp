@@ -242,7 +242,8 @@ TEST_F(UiFixture, ASpriteOnAnotherPageOfTheGamesAtlasDrawsFromThatPage) {
 // A sprite that names another of the atlas's materials draws as that one does, from its own page, and holds the page
 // while it draws.
 TEST_F(UiFixture, ASpriteOnAnotherPageDrawsWithThatPagesMaterialOfItsIndex) {
-  const auto atlas = std::make_shared<UIAtlas>(*UIProjectSettings::Get()->defaultAtlas);
+  // A copy, whose materials are its own, of the atlas of this test's content.
+  const auto atlas = std::make_shared<UIAtlas>(*Resources::Load<UIAtlas>("UI"));
   const auto glow = std::make_shared<Material>(Shader::Additive, atlas->GetTexture());
   atlas->materials.push_back(glow);
   const auto panel = atlas->GetSprite("Panel"), coin = atlas->GetSprite("IconCoin");

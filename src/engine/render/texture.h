@@ -125,10 +125,10 @@ class Texture : public Asset {
   // whole in the first frame that draws it.
   std::shared_ptr<Texture> standIn;
 
-  // A large compressed picture that only some screens draw: once a window has shown it in none of its frames for a
-  // while, the graphics device keeps only a copy half as wide and high (`GlDevice::kFramesBeforeResting`), and draws
-  // that in its place while the whole comes back, unpacked on a worker, as it is next drawn. `UnpackAhead` brings it
-  // back sooner, for a screen that is coming.
+  // A large compressed picture that only some screens draw: once the pictures that a window shows have left it out for
+  // a while, the graphics device keeps only a copy half as wide and high (`GlDevice::kSecondsBeforeResting`), and
+  // draws that in its place while the whole comes back, unpacked on a worker, as it is next drawn. `UnpackAhead` brings
+  // it back sooner, for a screen that is coming.
   bool restsWhenUndrawn = false;
 
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
