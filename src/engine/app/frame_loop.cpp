@@ -22,7 +22,10 @@ struct FrameLoop::OffscreenDevice {
 FrameLoop::FrameLoop() = default;
 FrameLoop::~FrameLoop() {
   if (pictureWaits) Input::SetScreenBehind(false);
+  forWindow = shownOnce = false;
 }
+
+bool FrameLoop::HoldsPicturesBack() { return forWindow && shownOnce && !FirstScreen::IsAwaited(); }
 
 void FrameLoop::Step(double realSeconds) {
   leavesScreen = false;
@@ -35,7 +38,7 @@ void FrameLoop::Step(double realSeconds) {
   SystemOverlay::Draw(picture);
   picture.Finish();
   drewSomethingNew = !leavesScreen;
-  pictureWaits = forWindow && shownOnce && !FirstScreen::IsAwaited() && picture.WaitsForAWorker();
+  pictureWaits = HoldsPicturesBack() && picture.WaitsForAWorker();
   if (pictureWaits) Input::SetScreenBehind(true);
   AtlasPage::LetGoOfUnused();
 

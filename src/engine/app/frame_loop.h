@@ -28,6 +28,9 @@ class FrameLoop {
   // From such a step to the next picture shown, the player sees an older screen than the game's, and what he begins
   // meanwhile is dropped (`Input::SetScreenBehind`). The start's pictures, up to its first screen, are waited for.
   void ShowsAsAWindow() { forWindow = true; }
+  // Whether a window would hold a picture back now that drew a texture that a worker still unpacks
+  // (`Texture::WouldHoldAWindowBack`), as a screen that appears may wait behind what is shown until it would not.
+  static bool HoldsPicturesBack();
   // Whether a window holds the last step's picture back.
   bool PictureWaits() const { return pictureWaits; }
   // A window showed the last step's picture.
@@ -48,8 +51,9 @@ class FrameLoop {
   DrawList picture;
   DrawList plainPicture{DrawList::Drawing::Plain};
   bool drewSomethingNew = true;
-  bool forWindow = false;
-  bool shownOnce = false;
+  // Of the window's loop: there is one.
+  static inline bool forWindow = false;
+  static inline bool shownOnce = false;
   bool pictureWaits = false;
   std::unique_ptr<OffscreenDevice> offscreen;  // made for the first screenshot
 };

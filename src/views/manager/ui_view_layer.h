@@ -66,6 +66,9 @@ class UIViewLayer : public Component, public IUIViewLayer {
   void HandleCloseView();
   Routine FadeBackfillIn();
   Routine AnimateIn();
+  // Whether a window would hold its picture back for one of the view's pictures now.
+  bool WouldHoldTheWindowBack() const;
+  Routine WaitUntilDrawable();
   Routine AnimateOut();
   void BeginAppearing();
   void BeginDisappearing();

@@ -422,6 +422,17 @@ TEST_F(Pixels, APictureUndrawnForLongRestsAtHalfItsSizeAndComesBackWhole) {
   EXPECT_EQ(device.TextureBytes(), kWhole + kHalf);
   EXPECT_FALSE(resting->IsUnpackingAhead());
 
+  // A window need not hold its picture back while the whole comes back: the card draws the copy that it kept.
+  EXPECT_TRUE(resting->HasSmallerOnCard());
+  unpackingMayEnd = false;
+  Texture::SetDecodesAhead(UnpackWhenAllowed);
+  resting->UnpackAhead();
+  Step();
+  EXPECT_FALSE(loop.Picture().WaitsForAWorker());
+  showsThePicture(frames(1));
+  unpackingMayEnd = true;
+  Texture::SetDecodesAhead(GlDevice::ReadyForCard);
+
   int frameCount = 0;
   for (; !device.HasWhole(*resting) && frameCount < 50; ++frameCount) showsThePicture(frames(1));
   EXPECT_TRUE(device.HasWhole(*resting));
