@@ -28,8 +28,8 @@ class FrameLoop {
   // From such a step to the next picture shown, the player sees an older screen than the game's, and what he begins
   // meanwhile is dropped (`Input::SetScreenBehind`). The start's pictures, up to its first screen, are waited for.
   void ShowsAsAWindow() { forWindow = true; }
-  // Whether a window would hold a picture back now that drew a texture that a worker still unpacks
-  // (`Texture::WouldHoldAWindowBack`), as a screen that appears may wait behind what is shown until it would not.
+  // Whether a window would hold back, now, a picture that draws a texture which a worker still unpacks
+  // (`Texture::WouldHoldAWindowBack`): a screen that appears may wait behind the one shown until it would not.
   static bool HoldsPicturesBack();
   // Whether a window holds the last step's picture back.
   bool PictureWaits() const { return pictureWaits; }

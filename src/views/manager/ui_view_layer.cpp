@@ -157,7 +157,7 @@ void UIViewLayer::PrepareOverlay(UIView& overlay) {
   overlay.GetElement()->SetSizeAndDoLayout(view->GetElementSize());
 }
 
-void UIViewLayer::ShowView() { fiber.Start(AnimateIn()); }
+void UIViewLayer::ShowView() { fiber.Start(FiberHelper::RunParallel(AnimateIn(), FadeBackfillInOnceDrawable())); }
 
 void UIViewLayer::DoPreFade() {
   BeginAppearing();
@@ -207,6 +207,11 @@ void UIViewLayer::HandleCloseView() {
   if (stage == Stage::Open) fiber.Start(FiberHelper::RunParallel(AnimateOut(), FadeBackfill(0)));
 }
 
+Routine UIViewLayer::FadeBackfillInOnceDrawable() {
+  while (waitsUntilDrawable) co_yield kNextFrame;
+  co_yield FadeBackfillIn();
+}
+
 Routine UIViewLayer::FadeBackfillIn() {
   const Ref<BackfillStyle> style = view->GetComponent<BackfillStyle>();
   return FadeBackfill(style ? style->color.a : viewManager->BackQuadAlpha);
@@ -218,8 +223,7 @@ Routine UIViewLayer::AnimateIn() {
   if (stage != Stage::Open) co_return;
   if (WouldHoldTheWindowBack()) co_yield WaitUntilDrawable();
   const auto animation = view->GetViewLayerAnimation();
-  co_yield FiberHelper::RunParallel(animation ? animation->AnimateIn(view) : Routine(), view->AnimateIn(),
-                                    FadeBackfillIn());
+  co_yield FiberHelper::RunParallel(animation ? animation->AnimateIn(view) : Routine(), view->AnimateIn());
   DoPostFade();
   if (stage == Stage::Open) animationState = AnimationState::None;
 }
@@ -243,10 +247,13 @@ Routine UIViewLayer::WaitUntilDrawable() {
   constexpr int kMostFramesWaited = 30;
   const ui::RoutineInputLock input;
   camera->SetEnabled(false);
+  waitsUntilDrawable = true;
   // However it ends.
-  co_yield Fiber::OnExit{[input, camera = camera] {
+  co_yield Fiber::OnExit{[input, self = Ref(this)] {
     input.Release();
-    if (camera) camera->SetEnabled(true);
+    if (!self) return;
+    self->waitsUntilDrawable = false;
+    if (self->camera) self->camera->SetEnabled(true);
   }};
   for (int frame = 0; frame < kMostFramesWaited && stage == Stage::Open && WouldHoldTheWindowBack(); ++frame) {
     co_yield kNextFrame;
