@@ -58,7 +58,11 @@ struct Applier {
   }
 
   bool operator()(const Touch& event) {
-    if (event.phase == TouchPhase::Began && screenBehind) fingersDropped.insert(event.fingerId);
+    if (event.phase == TouchPhase::Began && screenBehind) {
+      fingersDropped.insert(event.fingerId);
+    } else if (event.phase == TouchPhase::Began) {
+      fingersDropped.erase(event.fingerId);  // whose end never came
+    }
     const bool dropped = fingersDropped.contains(event.fingerId);
     if (HasLifted(event)) fingersDropped.erase(event.fingerId);
     if (!dropped) touches.push_back(event);

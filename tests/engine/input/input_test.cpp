@@ -43,6 +43,7 @@ TEST(Input, WhatIsBegunWhileTheScreenIsBehindIsDroppedToItsEnd) {
   Input::Post(TextTyped{"a"});
   Input::Post(WheelTurned{1});
   Input::Post(Touch{8, {}, TouchPhase::Began});
+  Input::Post(Touch{9, {}, TouchPhase::Began});
   Input::Post(PointerButton{.button = 1, .down = false});
   Input::Post(Touch{7, {}, TouchPhase::Ended});
   Input::BeginFrame();
@@ -60,6 +61,10 @@ TEST(Input, WhatIsBegunWhileTheScreenIsBehindIsDroppedToItsEnd) {
   Input::BeginFrame();
   EXPECT_FALSE(Input::GetMouseButtonUp(0) || Input::GetKeyUp(KeyCode::Space));
   EXPECT_THAT(Input::Touches(), IsEmpty());
+  // A finger whose end never came touches anew.
+  Input::Post(Touch{9, {}, TouchPhase::Began});
+  Input::BeginFrame();
+  EXPECT_EQ(Input::Touches().size(), 1u);
   Input::Post(PointerButton{.down = true});
   Input::BeginFrame();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
