@@ -455,6 +455,19 @@ PixelRect DrawList::CheapestScissor(PixelRect covered, PixelRect wanted) const {
   return covered.Intersection(present) == covered.Intersection(wanted) ? present : wanted;
 }
 
+void DrawList::OpaqueRectangles(std::vector<PixelRect>& out) const {
+  out.clear();
+  // A clear makes its pixels what it clears them to; every shader that a lean list draws leaves an opaque pixel
+  // opaque, since blending over it keeps its alpha whole.
+  size_t sinceClear = 0;
+  for (size_t batch = 0; batch < batches.size(); ++batch) {
+    if (batches[batch].clearFirst) sinceClear = batch;
+  }
+  for (const Piece& piece : pieces) {
+    if (piece.hides && piece.indexCount > 0 && piece.batch >= sinceClear) out.push_back(*piece.hides);
+  }
+}
+
 int DrawList::DrawCalls() const {
   return static_cast<int>(std::ranges::count_if(batches, [](const Batch& batch) { return batch.indexCount > 0; }));
 }

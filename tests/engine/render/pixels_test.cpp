@@ -832,8 +832,9 @@ TEST_F(Pixels, ACachedGroupIsDrawnOnceAndShowsWhatItsPartsWould) {
   EXPECT_TRUE(behind && front);
 }
 
-// Where a cached group says that its picture is opaque, the picture is drawn without blending there, and what is
-// behind is left out, while every part is drawn in opaque vertex colours: a group that fades makes no such claim.
+// Where a cached group's picture is opaque, the picture is drawn without blending there, and what is behind is left
+// out, while every part is drawn in opaque vertex colours: a group that fades makes no such claim. A group says where
+// that is, or, saying nothing, takes the opaque rectangles of its parts.
 TEST_F(Pixels, ACachedGroupsOpaqueAreasHideWhatIsBehindThem) {
   camera->backgroundColor = kBlue;
   AddQuad(kEverywhere, kRed, 5);
@@ -842,17 +843,26 @@ TEST_F(Pixels, ACachedGroupsOpaqueAreasHideWhatIsBehindThem) {
   const auto solid = AddQuad({20, 20, 60, 60}, kGreen, 1, root);
   // See-through by its picture, as the parts of a frame are at their edges.
   AddQuad({10, 10, 30, 30}, Color::White(), 0.5f, root)->OwnMaterial().mainTexture = Plain(kBlue.WithAlpha(0.5f));
-  group->opaqueAreas = {{22, 22, 56, 56}};
   // Drawing the picture anew shades its two parts, 3600 and 900 pixels, in the frame that shows it first.
   constexpr double kRedrawn = 3600 + 900;
-  const std::vector<std::pair<std::string, double>> cases{
-      // The red is drawn around the hole, and the picture is 4900 pixels, 3136 of them opaque.
-      {"opaque", 10000 - 3136 + 4900},
-      {"fading", 10000 + 4900},
+  struct Case {
+    std::string what;
+    std::vector<Rect> named;
+    float alpha;
+    double pixels;
   };
-  for (const auto& [what, pixels] : cases) {
+  const std::vector<Case> cases{
+      // The red is drawn around the hole, and the picture is 4900 pixels, 3136 of them opaque.
+      {"named, opaque", {{22, 22, 56, 56}}, 1, 10000 - 3136 + 4900},
+      {"named, fading", {{22, 22, 56, 56}}, 0.99f, 10000 + 4900},
+      // All of the green quad's 3600 pixels, though the see-through one is drawn over a corner of them.
+      {"found, opaque", {}, 1, 10000 - 3600 + 4900},
+      {"found, fading", {}, 0.99f, 10000 + 4900},
+  };
+  for (const auto& [what, named, alpha, pixels] : cases) {
     SCOPED_TRACE(what);
-    if (what == "fading") solid->mesh.SetColors(std::vector(4, kGreen.WithAlpha(0.99f)));
+    group->opaqueAreas = named;
+    solid->mesh.SetColors(std::vector(4, kGreen.WithAlpha(alpha)));
     Step();
     EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels + kRedrawn, 0.01);
     const Image lean = Screenshot();
