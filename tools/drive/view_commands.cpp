@@ -56,8 +56,8 @@ const std::set<std::string, std::less<>> kTranslatedSamples{"MessageBoxView", "M
 // The views of a level present the play of a main level, as a player on the third level sees them.
 constexpr int kSampleLevel = 3;
 constexpr int kSamplePoints = 12480;
-const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelResultView", "LevelFailedView",
-                                                     "PauseMenuView", "ObjectiveSlideInView", "TestLevelEndedView"};
+const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelResultView",      "LevelFailedView",
+                                                     "PauseMenuView",  "ObjectiveSlideInView", "TestLevelEndedView"};
 
 // Views whose own animation goes on after they have come in, with the seconds it takes.
 // The goal's banner brings its goal in after it has slid in; the tournament test wobbles its many buttons in one by
