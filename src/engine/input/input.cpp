@@ -133,8 +133,6 @@ void Input::ReleaseAll() {
 
 void Input::SetScreenBehind(bool behind) { screenBehind = behind; }
 
-bool Input::IsScreenBehind() { return screenBehind; }
-
 void Input::BeginFrame(InputClaim claim) {
   StartAfresh(game);
   StartAfresh(overlay);

@@ -114,7 +114,6 @@ class Input {
   // release, a key, a finger that touches, typed text and the wheel's turns. Moves, and the releases of what was held
   // before, go on.
   static void SetScreenBehind(bool behind);
-  static bool IsScreenBehind();
 
   static void BeginFrame(InputClaim claim = {});
   static const InputState& Claimed();
