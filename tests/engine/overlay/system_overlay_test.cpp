@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/input/screen_keyboard.h"
+#include "engine/overlay/gui.h"
 #include "engine/system/system_language.h"
+#include "engine/text/font.h"
 #include "engine/text/font_face.h"
 #include "fixtures/engine/frame_fixture.h"
 
@@ -71,6 +73,18 @@ TEST_F(Overlay, FontsGoWithTheLastTextAndComeBackForTheNext) {
   EXPECT_TRUE(openFace().expired());
   EXPECT_TRUE(SystemOverlay::OnShow().empty());
   EXPECT_EQ(showAndShoot(), first);
+}
+
+// A Japanese line breaks at the marks that the game's texts carry after every few characters, and the marks take no
+// room: six characters fit the width, so without marks twelve take two lines, and with a mark after each fourth three.
+TEST_F(Overlay, AJapaneseLineBreaksAtItsMarksWhichTakeNoRoom) {
+  Gui gui;
+  const GuiTextStyle style{.size = 20};
+  const float advance = Font("Mplus2-Medium.otf").GetCharacterInfo(U'あ', 20).value().advance;
+  const float width = 6.5f * advance, line = gui.TextHeight("あ", width, style);
+  EXPECT_EQ(gui.TextHeight("ああああああああああああ", width, style), 2 * line);
+  EXPECT_EQ(gui.TextHeight("ああああ\rああああ\rああああ", width, style), 3 * line);
+  EXPECT_EQ(gui.TextHeight("ああああ\rああ", width, style), line);
 }
 
 TEST_F(Overlay, TheKeyboardEditsByCharacter) {
