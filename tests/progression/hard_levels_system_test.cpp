@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "base/routine_stack.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "fixtures/engine/frames.h"
 #include "liveops/feature_world.h"
+#include "progression/hard/hard_levels_view.h"
 #include "progression_fixture.h"
+#include "views/localization/localization_system.h"
 #include "views/manager/ui_view_manager.h"
+#include "views/types.h"
 
 namespace tobrin::progression {
 namespace {
@@ -44,6 +51,36 @@ TEST_F(HardLevelsSystemTest, ARangeStartsWhenTheScheduleOffersItWithoutWaitingFo
   EXPECT_TRUE(system.hardLevels->IsLevelHard(level));
   EXPECT_EQ(level.GetLevelDifficulty(), LevelDifficulty::Hard);
   EXPECT_FALSE(system.hardLevels->IsLevelHard(Level(48)));
+}
+
+// What the notices are made of, with their texts as they are written, once a process.
+void RegisterNoticeTypes() {
+  static const bool registered = [] {
+    views::RegisterViewsTypes(TypeRegistry::Global());
+    views::LocalizationSystemBuilder::Build({});
+    return true;
+  }();
+  (void)registered;
+}
+
+TEST_F(HardLevelsSystemTest, ANoticeLetsGoOfItsTemplateOnceItHasClosed) {
+  RegisterNoticeTypes();
+  for (int showing = 0; showing < 2; ++showing) {
+    RoutineStack notice;
+    notice.Push(system.controllersFactory->CreateHardLevelsStartedViewController()->Run());
+    Ref<HardLevelsView> shown;
+    StepUntil([&] {
+      notice.Step();
+      shown = views->FindView<HardLevelsView>();
+      return static_cast<bool>(shown);
+    });
+    const std::weak_ptr<engine::Template> read = Resources::Load<engine::Template>("HardLevels/HardLevelsStartedView");
+    ASSERT_FALSE(read.expired());
+    shown->DismissClicked();
+    StepUntil([&] { return !notice.Step(); });
+    EXPECT_TRUE(read.expired()) << "showing " << showing;
+    StepSeconds(2);  // until the notice's countdown has seen it go
+  }
 }
 
 }  // namespace

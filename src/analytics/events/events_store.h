@@ -51,7 +51,7 @@ class EventsPool : public Object {
   std::filesystem::path FilePath() const { return path; }
 
   // A store keeps a pool for each file that waits, up to a thousand while the collector is out of reach, so the path
-  // is kept as its text: a path with its parts takes four times the room.
+  // is kept as its text alone: a path with its parts, and a copy of its file name, take six times as much.
   std::string path;
   size_t nameStart = 0;
   DateTime creationTime;

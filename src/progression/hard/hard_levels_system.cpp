@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "base/type_builder.h"
+#include "engine/assets/asset_library.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "progression/hard/hard_levels_timer.h"
 #include "progression/hard/hard_levels_view.h"
 
@@ -20,7 +22,15 @@ class HardLevelsViewController final : public IHardLevelsViewController {
 
  private:
   static Routine Show(std::function<Ref<HardLevelsView>()> makeView, views::IViewPresenter* presenter) {
-    const Ref<HardLevelsView> view = makeView();
+    // What making the notice loads, its template first, lasts as long as the notice: a notice met once holds no memory
+    // once it has gone, as a screen that the view manager makes does.
+    engine::AssetLibrary::Gathered madeWith;
+    Ref<HardLevelsView> view;
+    {
+      engine::AssetLibrary::Gathering gathering(TypeOf<engine::Template>());
+      view = makeView();
+      madeWith = gathering.Take();
+    }
     if (!view) co_return;
     auto closed = std::make_shared<bool>(false);
     const views::UIViewState state = presenter->ShowViewInstance(view);
