@@ -113,9 +113,14 @@ void CloudSave(const std::string& text) {
       cloud::UntypedCloudResponse::Parse(text, TypeOf<cloud::UserSettingsResult>()));
   if (response.WasSuccessful() && response.GetResult()->UserSettings) {
     const cloud::UserSettingsDTO& record = *response.GetResult()->UserSettings;
-    store.MergeNewCloudSettings(record);
-    // The same record once more, as the next answer brings it when nothing changed in between.
-    store.MergeNewCloudSettings(record);
+    try {
+      store.MergeNewCloudSettings(record);
+      // The same record once more, as the next answer brings it when nothing changed in between.
+      store.MergeNewCloudSettings(record);
+    } catch (const Error&) {
+      // A record that cannot be read, or that a part of the saved game cannot merge, stops the merge with an error,
+      // which ends the synchroniser's routine; the cached record stays as it was.
+    }
     for (const auto& entry : store.Registry().Entries()) {
       store.GetSettingsFromRawData(*entry.type, record.PublicSettings, record.PrivateSettings);
     }
@@ -249,7 +254,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tobrin;
   static const DiagnosticListener failsOnErrors([](const Diagnostic& diagnostic) {
-    if (diagnostic.severity >= Severity::Error) std::abort();
+    if (diagnostic.severity < Severity::Error) return;
+    fmt::print(stderr, "{}\n{}\n", diagnostic.message, diagnostic.trace);
+    std::abort();
   });
   if (size == 0) return 0;
   const std::string text(data + 1, data + size);
