@@ -2,7 +2,7 @@
 // tables merged into the device's, support's backup of a saved game, the service's configuration read into the typed
 // configs, the version that the cloud save asks for, the analytics collector's answer, the stand-in SDKs' answers
 // (push, the social network, the store's receipts) and a level file of a downloaded bundle. The first byte picks which.
-// Nothing may be thrown, and nothing may be reported as an error.
+// Nothing may be thrown out of the game's code, and nothing may be reported as an exception.
 
 #include <csignal>
 #include <cstdlib>
