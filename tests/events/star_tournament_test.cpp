@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "engine/storage/preferences.h"
 #include "events/startournament/star_tournament_manager.h"
@@ -333,6 +334,7 @@ TEST_F(StarTournament, TheOldPrizeIsForgottenInTheStepThatPaysIt) {
   manager->PayOldTournamentPrize(info);
   EXPECT_EQ(provider->coins, 400);
   EXPECT_EQ(manager->TypeCustomData()->OldTournamentInfo->NeedToShowEndedViewOldTournament, 0);
+  EXPECT_EQ(manager->TypeCustomData()->OldTournamentInfo->FeatureId, "stars-old") << "named, so that it stays paid";
   manager->PayOldTournamentPrize(info);
   EXPECT_EQ(provider->coins, 400);
 }
@@ -381,7 +383,7 @@ TEST_F(StarTournament, RanksArePositionsAndEqualStarsKeepTheServicesOrder) {
   EXPECT_FALSE(manager->GetReward(-1));
 }
 
-TEST_F(StarTournament, MergesKeepAJoinBothSidesAgreeOnAndAnOwedPrizeShown) {
+TEST_F(StarTournament, MergesKeepAJoinBothSidesAgreeOnAndAnOldPrizeOwedOnEitherSideUntilEitherPaysIt) {
   struct Case {
     std::string device, cloud, merged;
   };
@@ -394,11 +396,33 @@ TEST_F(StarTournament, MergesKeepAJoinBothSidesAgreeOnAndAnOwedPrizeShown) {
     EXPECT_EQ(merged.JoinedInstanceId, test.merged) << test.device << "/" << test.cloud;
     EXPECT_TRUE(merged.StartedViewPresented);
   }
-  StarTournamentTypeCustomData device, cloud, merged;
-  device.OldTournamentInfo = OldStartTournamentInfo("old", 0, *manager->GetReward(1));
-  cloud.OldTournamentInfo = OldStartTournamentInfo("old", 1, *manager->GetReward(1));
-  manager->MergeFeatureTypeState(merged, &device, &cloud);
-  EXPECT_EQ(merged.OldTournamentInfo->NeedToShowEndedViewOldTournament, 1);
+  // An old tournament's prize, by the tournament that it names and whether it is still to be shown: "" is a new
+  // record's reset info, "old 0" one paid.
+  struct Owed {
+    std::string device, cloud, merged;
+  };
+  const auto info = [&](const std::string& text) {
+    const std::vector<std::string> words = Split(text, ' ');
+    return text.empty() ? OldStartTournamentInfo()
+                        : OldStartTournamentInfo(words[0], std::stoi(words[1]), *manager->GetReward(1));
+  };
+  for (const Owed& test : {Owed{"old 1", "old 1", "old 1"},
+                           {"old 0", "old 1", "old 0"},  // paid on this device, still owed in the cloud's copy
+                           {"old 1", "old 0", "old 0"},  // paid on another device
+                           {"", "old 1", "old 1"},       // a device that signs in for the first time
+                           {"old 1", "", "old 1"},
+                           {"new 1", "old 1", "new 1"},
+                           {"", "", ""}}) {
+    StarTournamentTypeCustomData device, cloud, merged;
+    device.OldTournamentInfo = info(test.device);
+    cloud.OldTournamentInfo = info(test.cloud);
+    manager->MergeFeatureTypeState(merged, &device, &cloud);
+    const OldStartTournamentInfo& kept = *merged.OldTournamentInfo;
+    EXPECT_EQ(
+        kept.FeatureId.empty() ? "" : kept.FeatureId + " " + std::to_string(kept.NeedToShowEndedViewOldTournament),
+        test.merged)
+        << test.device << " / " << test.cloud;
+  }
 }
 
 TEST_F(StarTournament, TheEndedPopupEndsAnUnseenTournamentSilently) {

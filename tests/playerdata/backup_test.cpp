@@ -100,6 +100,10 @@ TEST(BackupRestore, NeedsBothTablesAndReplacesNothingElse) {
   game.Facade().Add("Coin", 40, "test", std::nullopt, std::nullopt);
   const std::string before = BackupTextOf(*game.store);
   UserSupportBackupRestorer restorer(*game.store);
+  // A backup comes from outside the game: one that cannot be read is refused with a warning, not reported as an error,
+  // which the crash reporter would count as a crash.
+  std::vector<Severity> reported;
+  const DiagnosticListener listener([&](const Diagnostic& diagnostic) { reported.push_back(diagnostic.severity); });
   for (const char* bad : {"", "not json", "[]", R"({"privateSettings": {}})", R"({"publicSettings": {}})",
                           R"({"privateSettings": 1, "publicSettings": {}})",
                           R"({"publicSettings": {"at": "not a number"}, "privateSettings": {"co": 900}})"}) {
@@ -107,6 +111,7 @@ TEST(BackupRestore, NeedsBothTablesAndReplacesNothingElse) {
     EXPECT_EQ(BackupTextOf(*game.store), before) << bad;
   }
   EXPECT_EQ(game.Facade().Coins(), 40);
+  EXPECT_THAT(reported, testing::Each(testing::Lt(Severity::Error)));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shop/lives/ask_friends_views.h"
 #include "shop/lives/life_button.h"
 #include "shop/lives/no_more_lives_view.h"
+#include "shop/lives/tournament_lives.h"
 #include "shop/lives/unlimited_lives_view.h"
 #include "shop/types.h"
 #include "views/localization/localization_system.h"
@@ -23,8 +24,22 @@ namespace {
 
 class NoScreens final : public economy::IShopManagerInterface {
  public:
-  Routine TrySpendingCoins(bool, economy::ShopItem, Ref<SceneObject>) override { co_return; }
+  // With `coinsFly`, the spent coins' flight never lands, as when the game is ended while it runs.
+  Routine TrySpendingCoins(bool paid, economy::ShopItem, Ref<SceneObject>) override {
+    while (paid && coinsFly) co_yield kNextFrame;
+  }
   void LogCoinsSpentToAnalytics(const economy::ShopItem&, const Ref<SceneObject>&) override {}
+
+  bool coinsFly = false;
+};
+
+class FakeTournamentLives final : public ITournamentLives {
+ public:
+  int GetSecondsUntilLifeHasRegenerated() const override { return 0; }
+  void ReceiveLives(int amount) override { lives += amount; }
+  void FillLives() override { lives = std::max(lives, 5); }
+
+  int lives = 0;
 };
 
 class FakeScheduler final : public platform::LocalNotifications::IScheduler {
@@ -238,9 +253,10 @@ children:
   std::string Timer() { return Get<UILabel>("Timer").Text(); }
 
   // The out-of-lives screen over the counter, with no life, `coins` coins and a refill of five for 900.
-  NoMoreLivesView& OpenOutOfLives(int coins) {
+  NoMoreLivesView& OpenOutOfLives(int coins, bool tournament = false) {
     economy::ShopConfig shop;
-    shop.ShopItems = {{.Type = "ShopItemExtraLives", .CurrencyPrice = 900, .Rewards = {{"Life", 5}}}};
+    shop.ShopItems = {{.Type = "ShopItemExtraLives", .CurrencyPrice = 900, .Rewards = {{"Life", 5}}},
+                      {.Type = "ShopItemTournamentExtraLives", .CurrencyPrice = 600}};
     game.configuration.SetConfig(shop);
     repository.Register(game.shopManager);
     repository.Register(std::make_shared<economy::ShopManagerHelper>(
@@ -249,7 +265,7 @@ children:
     game.save.Facade().SetAmount("Coin", coins, std::nullopt);
     Build("template: Views/NoMoreLivesView");
     NoMoreLivesView& view = Get<NoMoreLivesView>();
-    view.LoadedFromPool({});
+    view.LoadedFromPool(tournament ? views::ViewParameters(true) : views::ViewParameters());
     root->SendMessage("ViewWillAppear");
     Step(30);
     return view;
@@ -332,6 +348,24 @@ TEST_F(LifeButtonTest, OutOfLivesTheRefillIsBoughtByTouchOnceAndTheCounterFollow
   EXPECT_EQ(game.save.Facade().Coins(), 100);
   EXPECT_EQ(game.Lives(), 5);
   EXPECT_EQ(counter->Find("Count")->GetComponent<UILabel>()->Text(), "5");
+}
+
+// The tournament's refill has no item to deliver: its lives come in the step that takes the coins, and stay with them
+// when the game ends while the coins fly.
+TEST_F(LifeButtonTest, TheTournamentsRefillFillsItsLivesWithThePaymentBeforeTheCoinsHaveFlown) {
+  const auto tournament = std::make_shared<FakeTournamentLives>();
+  repository.Register<ITournamentLives>(tournament);
+  game.screens->coinsFly = true;
+  NoMoreLivesView& view = OpenOutOfLives(1000, true);
+  EXPECT_EQ(Get<UILabel>("Buy/Price").Text(), "600");
+  const Vec3 buy = root->Find("Buy")->Position();
+  Tap({buy.x, buy.y});
+  Step(30);
+  EXPECT_FALSE(view.IsClosing()) << "the coins are still flying";
+  EXPECT_EQ(game.save.Facade().Coins(), 400);
+  EXPECT_EQ(tournament->lives, 5);
+  EXPECT_EQ(game.Lives(), 0) << "the game's own lives are another refill's";
+  game.screens->coinsFly = false;
 }
 
 TEST_F(LifeButtonTest, WithTooFewCoinsTheRefillLeavesEverythingAsItWas) {

@@ -114,12 +114,20 @@ void StarTournamentManager::MergeFeatureInstanceStates(StarTournamentInstanceCus
 void StarTournamentManager::MergeFeatureTypeState(StarTournamentTypeCustomData& toMerge,
                                                   const StarTournamentTypeCustomData* current,
                                                   const StarTournamentTypeCustomData* cloud) {
-  const auto* device = current && current->OldTournamentInfo ? &*current->OldTournamentInfo : nullptr;
-  const auto* other = cloud && cloud->OldTournamentInfo ? &*cloud->OldTournamentInfo : nullptr;
+  // An info that names no tournament, as every new record's does, owes nothing: a device that has never had a prize
+  // owed, such as one that signs in for the first time, takes the other side's.
+  const auto named = [](const StarTournamentTypeCustomData* data) -> const OldStartTournamentInfo* {
+    return data && data->OldTournamentInfo && !data->OldTournamentInfo->FeatureId.empty() ? &*data->OldTournamentInfo
+                                                                                          : nullptr;
+  };
+  const auto* device = named(current);
+  const auto* other = named(cloud);
   if (device && other) {
     toMerge.OldTournamentInfo = *device;
+    // A prize paid on either side stays paid: for the same tournament, the shown mark 0 wins over an owed one.
     if (device->FeatureId == other->FeatureId) {
-      toMerge.OldTournamentInfo->NeedToShowEndedViewOldTournament = other->NeedToShowEndedViewOldTournament;
+      toMerge.OldTournamentInfo->NeedToShowEndedViewOldTournament =
+          std::min(device->NeedToShowEndedViewOldTournament, other->NeedToShowEndedViewOldTournament);
     }
   } else if (device || other) {
     toMerge.OldTournamentInfo = device ? *device : *other;
@@ -210,7 +218,8 @@ void StarTournamentManager::PayOldTournamentPrize(const OldStartTournamentInfo& 
     return;
   }
   if (info.RewardForOldTournament.Coins() > 0) provider->AddCoins(info.RewardForOldTournament.Coins());
-  typeData->OldTournamentInfo->Reset();
+  // The tournament stays named, so that a merge with a copy that still owes its prize keeps it paid.
+  typeData->OldTournamentInfo->NeedToShowEndedViewOldTournament = 0;
   provider->SaveLocal();
 }
 

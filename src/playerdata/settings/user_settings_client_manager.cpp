@@ -399,12 +399,15 @@ bool UserSettingsClientManager::Restore(std::string_view userSettingsJson) {
 
 bool UserSettingsClientManager::Restore(const std::optional<Hashtable>& publicSettings,
                                         const std::optional<Hashtable>& privateSettings) {
+  // A table that cannot be read, such as a backup's from outside the game, is refused; that is no crash of the game.
   const auto restore = [&](const std::optional<Hashtable>& settings, bool isPublic) {
     try {
       TableOf(isPublic) = ReadTable(settings, isPublic);
       return true;
     } catch (const std::exception&) {
-      ReportException();
+      const ErrorText error = DescribeError(std::current_exception());
+      ReportWarning(fmt::format("The {} table to restore cannot be read. {}: {}", isPublic ? "public" : "private",
+                                error.kind, error.message));
       return false;
     }
   };

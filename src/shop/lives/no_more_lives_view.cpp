@@ -153,8 +153,18 @@ Routine NoMoreLivesView::Buy() {
   const auto item = shop->GetShopItem(playingTournament ? kTournamentRefill : kRefill);
   if (!item) co_return;
   const auto bought = std::make_shared<bool>(false);
-  co_yield helper->TryPurchase(item->CurrencyPrice, *item, Ref(buyButtonDescription->Owner()),
-                               [bought](bool paid) { *bought = paid; });
+  // The tournament's refill is no item of the inventory: its lives are filled in the step that takes the coins, so a
+  // game that ends while they fly keeps both or neither. The announced purchase fills them again, which changes
+  // nothing.
+  std::function<void()> onPaid;
+  if (playingTournament) {
+    onPaid = [] {
+      if (auto* tournament = ManagerRepository::Find<ITournamentLives>()) tournament->FillLives();
+    };
+  }
+  co_yield helper->TryPurchase(
+      item->CurrencyPrice, *item, Ref(buyButtonDescription->Owner()), [bought](bool paid) { *bought = paid; },
+      std::move(onPaid));
   if (*bought && !IsClosing()) Close(1);
 }
 

@@ -60,6 +60,47 @@ def check_quest_skip(before, play, final, store):
     return faults
 
 
+def check_quest_claim(before, play, final, store):
+    faults = []
+    completed, pending = quests(final)
+    c0 = before["coins"]
+    # Not yet won, won with the reward waiting, or claimed.
+    expected = {(3, False): c0, (3, True): c0, (4, False): c0 + QUEST_4_COINS}
+    if (completed, pending) not in expected:
+        faults.append(f"the chain is at {completed} quests, pending {pending}")
+    elif final["coins"] != expected[(completed, pending)]:
+        faults.append(f"at {completed} quests, pending {pending}, coins went from {c0} to {final['coins']}")
+    if any(quests(dump) == (3, True) for dump in play) and (completed, pending) == (3, False):
+        faults.append("the quest's level was won, and the restart has forgotten it")
+    if max(quests(dump)[0] for dump in play) > completed:
+        faults.append(f"{max(quests(dump)[0] for dump in play)} quests were claimed on screen, the restart has "
+                      f"{completed}")
+    return faults
+
+
+# After the head start, quest 4 is played from the quests' screen: its level won, the result's Continue claims its
+# coins. The kills fall around the level's end, the result and the claim.
+QUEST_CLAIM = Scenario(
+    "quest-claim",
+    ["onboard", "wait 1", "unlock 11", "show DailyQuestView", "wait 14"],
+    [
+        ("wait 1", False, 0),
+        ("show DailyQuestView", False, 0),
+        ("until DailyQuestView", False, 0),
+        ('tap "Play"', True, 60),
+        ("until LevelStartView 30", False, 0),
+        ('tap "Play"', False, 0),
+        ("until GameView 40", False, 0),
+        ("autoplay", True, 300),
+        ("until DailyQuestResultView 120", True, 120),
+        ("tap Continue", True, 240),
+        ("wait 5", True, 120),
+    ],
+    check_quest_claim,
+    weight=2,
+)
+
+
 QUEST_SKIP = Scenario(
     "quest-skip",
     ["onboard", "wait 1", "unlock 11", "show DailyQuestView", "wait 14", "give Coin 1000"],
@@ -282,4 +323,4 @@ PRESENTS = Scenario(
 )
 
 
-SCENARIOS = [QUEST_HEAD_START, QUEST_SKIP, VIP, VIP_RENEWAL, ACHIEVEMENT, SURVEY, PRESENTS]
+SCENARIOS = [QUEST_CLAIM, QUEST_HEAD_START, QUEST_SKIP, VIP, VIP_RENEWAL, ACHIEVEMENT, SURVEY, PRESENTS]

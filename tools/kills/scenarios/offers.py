@@ -285,4 +285,39 @@ STREAK_LOSS = Scenario(
 )
 
 
-SCENARIOS = [OFFER_STORE, OFFER_COINS, CLAIM, WELCOME, PIGGY_PAID, PIGGY_FREE, STREAK_LOSS]
+STOCK = ["give PowerPieces 2", "give PiecePainter 2", "give ColorDestroyer 2"]
+
+
+def check_streak_boosters(before, play, final, store):
+    faults = []
+    if final["boosters"] != before["boosters"]:
+        faults.append(f"the boosters went from {before['boosters']} to {final['boosters']}: the streak's come free, "
+                      f"neither from the stock nor into it")
+    wins, lives = final["streak"]["wins"], final["lives"]
+    if (wins, lives) not in ((before["streak"]["wins"], before["lives"]), (0, before["lives"] - 1)):
+        faults.append(f"the streak went from {before['streak']['wins']} to {wins} wins and the lives from "
+                      f"{before['lives']} to {lives}")
+    if final["coins"] != before["coins"]:
+        faults.append(f"coins went from {before['coins']} to {final['coins']}")
+    return faults
+
+
+# With a streak of one win, level 11 starts with the tier's boosters on the board for free, beside a stock of each
+# start booster; the kills fall around the start view, the level's start and the boosters' arrival on the board.
+STREAK_BOOSTERS = Scenario(
+    "streak-boosters",
+    ["onboard", "wait 1", "unlock 10"] + STOCK,
+    STREAK_LOSS.steps[:15] + [
+        ("until LevelStartView", True, 60),
+        ('tap "Play"', True, 120),
+        ("until GameView 30", True, 120),
+        ("maybe FreeGoodiesView Dismiss 10", True, 120),
+        ("wait 6", True, 120),
+    ],
+    check_streak_boosters,
+    begin=14,
+    online=True,
+)
+
+
+SCENARIOS = [OFFER_STORE, OFFER_COINS, CLAIM, WELCOME, PIGGY_PAID, PIGGY_FREE, STREAK_LOSS, STREAK_BOOSTERS]

@@ -154,4 +154,54 @@ SUBMIT = Scenario(
 )
 
 
-SCENARIOS = [JOIN, PRIZE, SUBMIT]
+# A tournament level lost, and tried again from its result.
+LOSE_AND_REPLAY = ["until LevelStartView 20", 'tap "Play"', "until GameView 40", "autoplay lose",
+                   "until PurchaseContinueView 30", "tap Close", "until LevelFailedView 30", "tap Replay"]
+TOURNAMENT_LIVES, TOURNAMENT_REFILL_PRICE = 5, 600  # ShopItemTournamentExtraLives fills them for 600 coins
+
+
+def check_refill(before, play, final, store):
+    faults = []
+    lives = int(final["tournament"].get("lives", "0"))
+    paid = before["coins"] - final["coins"]
+    if paid not in (0, TOURNAMENT_REFILL_PRICE):
+        faults.append(f"coins went from {before['coins']} to {final['coins']}; the refill costs "
+                      f"{TOURNAMENT_REFILL_PRICE}")
+    if paid and lives != TOURNAMENT_LIVES:
+        faults.append(f"the refill was paid for, and the tournament has {lives} lives")
+    if not paid and lives == TOURNAMENT_LIVES:
+        faults.append("the tournament's lives were filled without the coins")
+    return faults
+
+
+# The map's arrival opens the tournament, which is joined; its first level is lost until the tournament's lives are
+# gone, and the next try offers the refill for coins. The kills fall around the payment and the lives' arrival.
+REFILL = Scenario(
+    "tournament-refill",
+    ["onboard", "wait 1", "unlock 15", "give Coin 1000"],
+    [
+        ("until IntroView 20", False, 0),
+        ("wait 3", False, 0),
+        ('tap "Play"', False, 0),
+        ("reach MapViewButtons 60", False, 0),
+        ("show TournamentView", False, 0),
+        ("until TournamentSelectView 30", False, 0),
+        ("wait 3", False, 0),
+        ('tap "Join"', False, 0),
+        ("until TournamentViewButtons 30", False, 0),
+    ]
+    + [(command, False, 0) for command in TUTORIAL + ["until TournamentViewButtons 30", "tap Dot1/Dot"]
+       + LOSE_AND_REPLAY * TOURNAMENT_LIVES]
+    + [
+        ("until NoMoreLivesView 20", False, 0),
+        ("tap Buy", True, 300),
+        ("wait 4", True, 120),
+    ],
+    check_refill,
+    begin=9 + len(TUTORIAL) + 2 + len(LOSE_AND_REPLAY) * TOURNAMENT_LIVES + 1,
+    restart=["show TournamentView", "wait 10", "dump"],
+    online=True,
+)
+
+
+SCENARIOS = [JOIN, PRIZE, SUBMIT, REFILL]
