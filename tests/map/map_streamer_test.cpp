@@ -461,6 +461,9 @@ TEST_F(MainMap, OnceSettledTheMapKeepsIdleCopiesOnlyOfWhatItShows) {
 
 // Of each template the pool keeps as many idle copies as it has out, those put back last, and hands them out again.
 TEST(MapElementPool, KeepsOfEachTemplateAsManyIdleCopiesAsAreOutAndReusesThem) {
+  // The scene's objects are counted: none but the pool's come or go meanwhile.
+  Scene::Current().Clear();
+  StepFrames();
   TestContent& content = TestContent::Install();
   const auto tree = content.AddTemplate("Test/Tree", "{}");
   const auto rock = content.AddTemplate("Test/Rock", "{}");
@@ -495,6 +498,7 @@ TEST(MapElementPool, KeepsOfEachTemplateAsManyIdleCopiesAsAreOutAndReusesThem) {
   trees[3]->DestroyImmediate();
   pool.Put(*tree, trees[3]);
   EXPECT_EQ(pool.OutCount(*tree), 3);
+  Scene::Current().Clear();
 }
 
 }  // namespace
