@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "base/hash.h"
 #include "base/stand_in_names.h"
 #include "service/endpoints/endpoints.h"
 
@@ -19,16 +18,14 @@ constexpr int kDefaultReleasedLevels = 100;
 // A final result that a device was presented is presented to it again for this long, since a cut answer, a time-out
 // or a kill may have kept the first answer from it; later it is PreviouslyPresented.
 constexpr int64_t kPresentAgainFor = kDay;
-// The game names a player who has no account by a hash of the player's device.
-std::string_view SubstituteNameOf(std::string_view device) { return StandInName(StringHash(device)); }
 
 // A stand-in opponent's device, which the game does not name as it names anyone in `taken`: the first of a row of ids
 // made from the opponent's name whose substitute name is free.
 std::string OpponentDevice(const Service& service, const std::string& name, std::vector<std::string_view>& taken) {
   for (size_t attempt = 0;; ++attempt) {
     std::string device = service.StandInId(attempt == 0 ? name : fmt::format("{} #{}", name, attempt));
-    if (std::ranges::find(taken, SubstituteNameOf(device)) != taken.end() && attempt < StandInNames().size()) continue;
-    taken.push_back(SubstituteNameOf(device));
+    if (std::ranges::find(taken, StandInNameOf(device)) != taken.end() && attempt < StandInNames().size()) continue;
+    taken.push_back(StandInNameOf(device));
     return device;
   }
 }
@@ -222,7 +219,7 @@ Entry Join(Call& call, const Rules& rules, const std::string& featureId, int lev
             .AsLong();
     InsertEntry(call, rules, featureId, group, call.deviceId, user, level, now, endsAt, std::nullopt);
     const int released = ReleasedLevels(call.service);
-    std::vector<std::string_view> names{SubstituteNameOf(call.deviceId)};
+    std::vector<std::string_view> names{StandInNameOf(call.deviceId)};
     for (int opponent = 1; opponent < rules.groupSize; ++opponent) {
       const std::string name = fmt::format("{} {} {} {}", rules.type, featureId, group, opponent);
       const int64_t seed = call.service.StandInSeed(name);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/hash.h"
 #include "base/text.h"
 
 namespace tobrin::base {
@@ -36,5 +37,7 @@ const std::string& StandInName(int32_t seed) {
   const std::span<const std::string> names = StandInNames();
   return names[std::abs(seed % static_cast<int32_t>(names.size()))];
 }
+
+const std::string& StandInNameOf(std::string_view device) { return StandInName(StringHash(device)); }
 
 }  // namespace tobrin::base

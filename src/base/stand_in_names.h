@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/namespaces.h"
 
@@ -11,7 +12,9 @@
 namespace tobrin::base {
 
 std::span<const std::string> StandInNames();
-// The same name for the same seed on every run; a player's seed is the `StringHash` of its device id.
+// The same name for the same seed on every run, whatever the seed, -1 as well.
 const std::string& StandInName(int32_t seed);
+// A player's, by the `StringHash` of its device id.
+const std::string& StandInNameOf(std::string_view device);
 
 }  // namespace tobrin::base

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <vector>
 
 #include "base/files.h"
 #include "base/hash.h"
@@ -27,6 +28,11 @@ constexpr char kStaleNonce[] = R"({"returnCode": -11, "nonce": {"session": "s", 
 
 struct Pipeline : Test {
   Pipeline() { ThreadEnumeratorFactory::staysOnMainThread = true; }
+  // A request that a test left waiting would go on to the next test's network, as a new process has none of it.
+  ~Pipeline() override {
+    for (Fiber& fiber : started) fiber.Terminate();
+    ThreadEnumeratorFactory::staysOnMainThread = false;
+  }
 
   void AlwaysAnswer(std::string body) {
     network->server = [body](FakeNetwork::Call& call) { call.Answer(body); };
@@ -40,7 +46,7 @@ struct Pipeline : Test {
   }
 
   Fiber Start(std::string name, RequestPriority priority) {
-    return Fiber(client.requests.Create<OpenRequest>({name}, priority).Execute());
+    return started.emplace_back(client.requests.Create<OpenRequest>({name}, priority).Execute());
   }
 
   std::string SentSoFar() const {
@@ -56,6 +62,7 @@ struct Pipeline : Test {
   FreshPreferences freshPreferences;
   std::shared_ptr<FakeNetwork> network = FakeNetwork::Install();
   Client client{"sharedSECRET!"};
+  std::vector<Fiber> started;
 };
 
 std::string OpensslHmac(const std::string& key, const std::string& message) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "base/hash.h"
+#include "base/stand_in_names.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -21,6 +23,9 @@
 
 namespace tobrin::events {
 namespace {
+
+// A device whose `StringHash` is -1, which names a player as any other seed does.
+constexpr std::string_view kDeviceHashedToMinusOne = "koyo2ojodojolo";
 
 struct Account final : accounts::IAccount {
   bool HasValidCloudDevice() const override { return true; }
@@ -42,8 +47,8 @@ class TournamentLeaderboardViewTest : private ForgetTheDevice, public level::Lev
     result.Users = std::vector<cloud::BasicCloudUserDTO>{{.Id = "u1", .DisplayName = "Marla Quist"}};
     for (int other = 0; other < 11; ++other) {
       const int points = other < 7 ? 1000 - other * 50 : 500 - (other - 7) * 100;
-      result.Entries->push_back(
-          {.UserId = other == 0 ? "u1" : "", .DeviceId = fmt::format("d{:02}", other), .Scores = {{"0", points}}});
+      const std::string device = other == 3 ? std::string(kDeviceHashedToMinusOne) : fmt::format("d{:02}", other);
+      result.Entries->push_back({.UserId = other == 0 ? "u1" : "", .DeviceId = device, .Scores = {{"0", points}}});
     }
     result.Entries->push_back({.DeviceId = "me", .Scores = {{"0", 300}, {"1", 200}}});
     client->UpdateTournamentState(result, cloud::Presentation::Unknown);
@@ -89,8 +94,9 @@ TEST_F(TournamentLeaderboardViewTest, ListsEveryoneInOrderAndPinsThePlayersRow) 
   EXPECT_EQ(rows[7]->positionNumber->Text(), "8");
   EXPECT_EQ(rows[7]->userName->Text(), "You");
   EXPECT_EQ(rows[7]->Owner().LocalPosition().z, -8);
-  // Another player without a name is called the same each time.
-  EXPECT_FALSE(rows[3]->userName->Text().empty());
+  // Another player without a name is called the same each time, by the name that the service knows the device by.
+  ASSERT_EQ(StringHash(kDeviceHashedToMinusOne), -1);
+  EXPECT_EQ(rows[3]->userName->Text(), StandInNameOf(kDeviceHashedToMinusOne));
   EXPECT_EQ(Rows(Open())[3]->userName->Text(), rows[3]->userName->Text());
 
   ASSERT_TRUE(view->myItem);

@@ -181,8 +181,8 @@ TEST_F(MainMap, ASecondInitializeReplacesTheFirstMapWhole) {
 }
 
 // In a view, the background camera follows the view's camera. One that is gone is replaced by a camera of its name that
-// another made, which the streamer then leaves to its maker when it builds the map again.
-TEST_F(MainMap, ABuiltAgainMapDestroysOnlyTheBackgroundCameraThatItMade) {
+// another made, which the streamer then leaves to its maker, set up as it was, when it builds the map again.
+TEST_F(MainMap, ABuiltAgainMapDestroysOnlyTheBackgroundCameraThatItMadeAndGivesBackOneItFound) {
   TestContent& content = TestContent::Install();
   views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
   views::UIViewManager& manager = views::UIViewManager::Instance();
@@ -197,16 +197,23 @@ TEST_F(MainMap, ABuiltAgainMapDestroysOnlyTheBackgroundCameraThatItMade) {
   ASSERT_TRUE(own);
 
   const Ref<SceneObject> another = SceneObject::Create("BackgroundCamera");
-  another->AddComponent<Camera>();
+  Camera& theirs = *another->AddComponent<Camera>();
+  theirs.cullingMask = LayerBit(3);
+  theirs.depth = -2;
+  theirs.orthographicSize = 7;
   own->Destroy();
   Step();
   Screen::SetWindowSize({1136, 640});
   Step(2);
-  EXPECT_EQ(another->GetComponent<Camera>()->cullingMask, LayerBit(9)) << "it draws the tiles now";
+  EXPECT_EQ(theirs.cullingMask, LayerBit(9)) << "it draws the tiles now";
+  EXPECT_EQ(theirs.depth, 9);
 
   streamer.Initialize(MapIdentifier::Main, collection, &highest);
   Step(3);
-  EXPECT_TRUE(another) << "the camera that another made stays";
+  ASSERT_TRUE(another) << "the camera that another made stays";
+  EXPECT_EQ(theirs.cullingMask, LayerBit(3));
+  EXPECT_EQ(theirs.depth, -2);
+  EXPECT_EQ(theirs.orthographicSize, 7);
   EXPECT_TRUE(viewCamera.Find("BackgroundCamera")) << "the map built again has a camera of its own";
 }
 
@@ -454,6 +461,9 @@ TEST_F(MainMap, OnceSettledTheMapKeepsIdleCopiesOnlyOfWhatItShows) {
 
 // Of each template the pool keeps as many idle copies as it has out, those put back last, and hands them out again.
 TEST(MapElementPool, KeepsOfEachTemplateAsManyIdleCopiesAsAreOutAndReusesThem) {
+  // The scene's objects are counted: none but the pool's come or go meanwhile.
+  Scene::Current().Clear();
+  StepFrames();
   TestContent& content = TestContent::Install();
   const auto tree = content.AddTemplate("Test/Tree", "{}");
   const auto rock = content.AddTemplate("Test/Rock", "{}");
@@ -488,6 +498,7 @@ TEST(MapElementPool, KeepsOfEachTemplateAsManyIdleCopiesAsAreOutAndReusesThem) {
   trees[3]->DestroyImmediate();
   pool.Put(*tree, trees[3]);
   EXPECT_EQ(pool.OutCount(*tree), 3);
+  Scene::Current().Clear();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,6 +280,32 @@ TEST_F(PopupRun, AClassRegistersOnceAndTheManagerExistsOnce) {
   EXPECT_THAT([&] { MapPopupManager::CreateInstance(sessions); },
               ThrowsWith("Instance of PopupManager already created!"));
   EXPECT_EQ(manager->PopupObjects().size(), 1u);
+}
+
+// A popup with one popup to show, made at `place`, which it leaves when its last holder lets go of it.
+template <class T>
+std::shared_ptr<views::IMapPopup> MadeAt(std::byte* place, Log log, std::string name) {
+  return std::shared_ptr<T>(new (place) T(std::move(log), std::move(name), 1), [](T* popup) { popup->~T(); });
+}
+
+// A manager keeps the entry that it first read for a class, whatever the configuration says later. A popup made where
+// one of another class lay, once that one and its manager have gone, gets its own class's entry from the next manager.
+TEST_F(PopupRun, AnEntryIsKeptForItsClassAndGoesWithTheManager) {
+  static_assert(sizeof(Alpha) == sizeof(Beta) && alignof(Alpha) == alignof(Beta));
+  alignas(Alpha) static std::byte place[sizeof(Alpha)];
+  manager->RegisterPopupObject(MadeAt<Alpha>(place, log, "Alpha"));
+  config.PopupConfigDatas = {Entry("Alpha", PopupLocation::PreProgress)};
+  EXPECT_THAT(Shown(*(Run(false, 2), log)), ElementsAre("Alpha1", "walk"));
+  config.PopupConfigDatas = {Entry("Alpha", PopupLocation::PostProgress)};
+  log->clear();
+  EXPECT_THAT(Shown(*(Run(false, 2), log)), ElementsAre("Alpha1", "walk"));
+
+  MapPopupManager::ResetInstance();
+  manager = MapPopupManager::CreateInstance(sessions);  // the last holder of the first popup lets go of it
+  manager->RegisterPopupObject(MadeAt<Beta>(place, log, "Beta"));
+  config.PopupConfigDatas = {Entry("Beta", PopupLocation::PostProgress)};
+  log->clear();
+  EXPECT_THAT(Shown(*(Run(false, 2), log)), ElementsAre("walk", "Beta1"));
 }
 
 TEST(MapPopupManager, IsAnErrorBeforeItIsCreated) {

@@ -129,7 +129,8 @@ TEST_F(Roads, ALaneWaitingForAPropAllocatesNothing) {
   for (const Case& c :
        std::vector<Case>{{{{"Leftwards", PathDirection::RightToLeft}}, "", true}, {{{"A"}, {"B"}}, "C; D", false}}) {
     RoadSegment& segment = Make(c.props, PathDirection::LeftToRight, true, c.ids, c.enableAll);
-    Step(2);
+    // An atlas page that something before held is let go two seconds after, which allocates once: idle comes after.
+    Wait(2.5);
     const int64_t before = AllocationCount();
     Step(100);
     EXPECT_EQ(AllocationCount() - before, 0) << c.ids;

@@ -82,11 +82,12 @@ class CountingContent final : public TestContent {
   mutable std::map<std::string, int> reads;
 };
 
-TEST_F(LevelDatabaseTest, TheShippedDatabasesAreReadOnceAndThoseOfUnknownKindsLeftOut) {
+TEST_F(LevelDatabaseTest, TheShippedDatabasesAreReadOnceAndThoseOfUnknownOrNoKindLeftOut) {
   RegisterLevelTypes();
   const auto content = std::make_shared<CountingContent>();
   const InstalledLibrary installed(content);
   content->AddData("LevelDatabases/Lagoonleveldatabase", "class: LagoonLevelDatabase\n");
+  content->AddData("LevelDatabases/Notes", "author: someone\n");
   const std::string main = "LevelDatabases/Mainleveldatabase.data";
 
   LevelDatabaseCollection shipped(nullptr, analytics, registry);
@@ -94,9 +95,11 @@ TEST_F(LevelDatabaseTest, TheShippedDatabasesAreReadOnceAndThoseOfUnknownKindsLe
   EXPECT_EQ(shipped.GetLevelDatabase(MapIdentifier("Lagoon")), nullptr);
   EXPECT_TRUE(content->reads.contains(main));
   EXPECT_TRUE(content->reads.contains("LevelDatabases/Lagoonleveldatabase.data"));
+  EXPECT_TRUE(content->reads.contains("LevelDatabases/Notes.data"));
   for (const auto& [file, reads] : content->reads) EXPECT_EQ(reads, 1) << file;
-  // Asked for by itself, a database of an unknown kind is an error.
+  // Asked for by itself, a database of an unknown kind or of none is an error.
   EXPECT_THROW(Resources::Load<LevelDatabase>("LevelDatabases/Lagoonleveldatabase"), ContentError);
+  EXPECT_THROW(Resources::Load<LevelDatabase>("LevelDatabases/Notes"), ContentError);
 
   // The resources keep what they loaded, so that a boot finds the databases read while the window opened.
   content->reads.clear();

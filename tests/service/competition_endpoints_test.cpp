@@ -1,7 +1,6 @@
 #include <optional>
 #include <set>
 
-#include "base/hash.h"
 #include "base/random.h"
 #include "base/stand_in_names.h"
 #include "fixtures/base/fixtures.h"
@@ -231,7 +230,7 @@ TEST_F(CompetitionEndpoints, NoGroupHasTwoOpponentsOfOneSubstituteName) {
     const JsonValue joined = player.Call(DashPath("join"), {{"featureId", "dash-0"}, {"level", level}});
     ASSERT_EQ(joined["returnCode"].AsInt(), 0);
     std::set<std::string> names;
-    for (const std::string& device : Devices(joined)) names.insert(StandInName(StringHash(device)));
+    for (const std::string& device : Devices(joined)) names.insert(StandInNameOf(device));
     EXPECT_EQ(names.size(), Devices(joined).size()) << "at level " << level;
   }
 }
@@ -319,7 +318,7 @@ std::vector<std::string> StandingsOfADay(const std::filesystem::path& folder, st
   // other than its player's own, so each run plays as a device of one stand-in name to meet the same opponents.
   std::optional<Phone> phone;
   std::string device;
-  for (int attempt = 0; device.empty() || StandInName(StringHash(device)) != StandInNames().front(); ++attempt) {
+  for (int attempt = 0; device.empty() || StandInNameOf(device) != StandInNames().front(); ++attempt) {
     if (attempt == 20 * static_cast<int>(StandInNames().size())) {
       ADD_FAILURE() << "no device of the first stand-in name";
       return {};

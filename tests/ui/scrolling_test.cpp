@@ -1,3 +1,6 @@
+#include <map>
+#include <string>
+
 #include "base/text.h"
 #include "fixtures/engine/frames.h"
 #include "fixtures/engine/test_content.h"
@@ -157,6 +160,34 @@ TEST_F(Lists, ItemsThatAForcedUpdateShowedLeaveWhenScrolledAway) {
   EXPECT_EQ(Shown(), "012");
   list.SetScroll(bottom);
   EXPECT_EQ(Shown(), "789");
+}
+
+// Back at its edge, the panel's viewport just meets a cell that scrolled in, which the checker keeps as it was. A
+// forced update then tells that cell once, as it tells every cell, and the cell still leaves when the panel scrolls
+// away.
+TEST_F(Lists, AForcedUpdateAtAnEdgeTellsEachCellOnce) {
+  auto& list = Filled("{size: [300, 300], list: 0}", 10);
+  list.PrepareOptimization();
+  list.UpdateCellVisibility();
+  const Vec2 top = list.ActualScrollOffset();
+  list.SetScroll(top + Vec2(0, 50));
+  EXPECT_EQ(Shown(), "0123");
+  list.SetScroll(top);
+  ASSERT_EQ(list.ActualScrollOffset(), top);
+
+  std::map<std::string, std::string> told;
+  const Subscription listens = list.OnCellVisibilityChanged.Subscribe(
+      [&](UIElement& item, bool visible) { told[item.Owner().name] += visible ? "+" : "-"; });
+  list.UpdateCellVisibility(true);
+  EXPECT_EQ(told.size(), 10u);
+  for (const auto& [cell, changes] : told) EXPECT_EQ(changes.size(), 1u) << cell << " " << changes;
+  told.clear();
+  list.UpdateCellVisibility();
+  EXPECT_THAT(told, testing::IsEmpty()) << "the checker holds what the forced update showed";
+
+  list.SetScroll({});
+  EXPECT_THAT(Shown(), testing::EndsWith("789"));
+  EXPECT_THAT(Shown(), testing::Not(testing::HasSubstr("3"))) << "the cell at the edge leaves";
 }
 
 TEST_F(Lists, APickerSnapsToEverySlot) {

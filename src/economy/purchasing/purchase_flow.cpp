@@ -2,7 +2,7 @@
 
 #include "boot/fibers/fiber.h"
 #include "economy/purchasing/store.h"
-#include "engine/assets/resources.h"
+#include "platform/assets/asset_models.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -16,7 +16,7 @@ void ProgressView::Initialize(std::string_view text) { label->SetText(text); }
 
 void ProgressViewController::ShowView() {
   if (!views::UIViewManager::HasInstance()) return;
-  view = Resources::Require<Template>(ProgressView::kTemplate)->Instantiate<ProgressView>();
+  view = platform::TypeQuery::Instantiate<ProgressView>(ProgressView::kTemplate);
   view->Initialize(views::L::Get("Please wait..."));
   views::UIViewManager::Instance().ShowViewInstance(view);
 }

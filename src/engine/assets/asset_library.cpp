@@ -29,11 +29,11 @@ class Nested {
   int& depth;
 };
 
-// Whether a registered type answers to the class that a data file names. A name that two types answer to counts, and
-// fails as the file is read.
+// Whether a registered type answers to the class that a data file names; a file that names none does not. A name that
+// two types answer to counts, and fails as the file is read.
 bool NamesKnownClass(const ContentNode& root) {
   try {
-    return TypeRegistry::Global().Find(root["class"].Text("")) != nullptr;
+    return TypeRegistry::Global().Find(root.Find("class").Text("")) != nullptr;
   } catch (const ArgumentError&) {
     return true;
   }

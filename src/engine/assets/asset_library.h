@@ -19,7 +19,7 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
  public:
   virtual ~AssetLibrary() = default;
 
-  // What Load makes of a data file whose class no registered type has.
+  // What Load makes of a data file that names no class, or one that no registered type has.
   enum class UnknownClass { Throws, IsNone };
 
   // Null when there is no such asset of that type; a file that is there but wrong throws. While anybody holds an asset,

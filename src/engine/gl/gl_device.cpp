@@ -304,7 +304,7 @@ void GlDevice::ForgetReleasedTextures() {
 void GlDevice::AfterShow() {
   // Programs are built as their shaders first appear, most of them in the first frames of the game and of a screen.
   // The compiler's tables of built-in functions, some 7 MiB, serve only the next one.
-  if (holdsCompiler && ++framesWithoutCompiling >= kFramesBeforeCompilerGoes) {
+  if (holdsCompiler && frame - lastProgramBuilt >= kFramesBeforeCompilerGoes) {
     glReleaseShaderCompiler();
     holdsCompiler = false;
     trimDue = true;
@@ -594,7 +594,7 @@ unsigned GlDevice::Program(std::optional<SimpleProgram> simple) {
     program = BuildProgram(simple);
     if (simple) compiledPrograms.set(simple->Bit());
     holdsCompiler = true;
-    framesWithoutCompiling = 0;
+    lastProgramBuilt = frame;
   }
   return program;
 }

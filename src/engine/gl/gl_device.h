@@ -32,8 +32,9 @@ class GlDevice {
     size_t Bit() const { return 2 * size_t{shader} + untextured; }
   };
 
-  // The frames shown without a new program before the driver's shader compiler goes: two seconds at 60 Hz.
-  static constexpr int kFramesBeforeCompilerGoes = 120;
+  // The frames of a window shown after the last new program before the driver's shader compiler goes: two seconds at
+  // 60 Hz.
+  static constexpr uint64_t kFramesBeforeCompilerGoes = 120;
 
   // What a frame sends to the card at most of the pictures that come in bands (those with a stand-in): a big map
   // tile, 1280 by 1280 with its mipmaps, takes about five frames.
@@ -61,7 +62,8 @@ class GlDevice {
   void Draw(const DrawList& list, int left, int bottom);
   Image Capture(const DrawList& list, Uploads uploads = Uploads::Whole);
   // Lets go of what only serves what may come, once the picture is shown: the driver's shader compiler when no program
-  // has been built for `kFramesBeforeCompilerGoes` frames, and the allocator's free pages when much has been freed.
+  // has been built for `kFramesBeforeCompilerGoes` frames of the window, and the allocator's free pages when much has
+  // been freed.
   void AfterShow();
   // Whether the driver keeps its shader compiler; it makes it anew for the next program.
   bool HoldsCompiler() const { return holdsCompiler; }
@@ -144,7 +146,7 @@ class GlDevice {
   size_t bandBytesPerFrame, bandBytes = 0;
   std::vector<const Texture*> inBands;  // in the order in which they were first drawn
   bool holdsCompiler = false;
-  int framesWithoutCompiling = 0;
+  uint64_t lastProgramBuilt = 0;  // the frame of the window
   bool trimDue = false;
   std::future<void> trimming;  // the allocator's free pages given back on a worker
 };

@@ -1,7 +1,6 @@
 #include "events/featuremaps/feature_map_side_buttons.h"
 
-#include "engine/assets/resources.h"
-#include "engine/assets/template.h"
+#include "platform/assets/asset_models.h"
 
 namespace tobrin::events {
 
@@ -14,7 +13,7 @@ FeatureMapSideButtons::CreateButtonControllers() {
 }
 
 FeatureMapSideButtonController::FeatureMapSideButtonController(const std::string& templatePath)
-    : button(Resources::Require<Template>(templatePath)->Instantiate<map::MapFeatureSideButton>()) {}
+    : button(platform::TypeQuery::Instantiate<map::MapFeatureSideButton>(templatePath)) {}
 
 bool FeatureMapSideButtonController::VisibilityChecker(const std::any& data) const {
   return button && button->VisibilityChecker(data);

@@ -2,6 +2,7 @@
 
 #include "accounts/account/account.h"
 #include "base/hash.h"
+#include "base/stand_in_names.h"
 #include "boot/managers/manager_repository.h"
 #include "core/random/random_helper.h"
 #include "social/facebook/facebook_cache.h"
@@ -77,7 +78,7 @@ void LeaderboardItemBase::AppearAs(bool isMe, std::string_view facebookId, std::
     if (auto picture = core::RandomHelper::RandomPortrait(seed)) nonFBPortraitTexture->SetTexture(std::move(picture));
     nonFBPortraitTexture->Owner().SetActive(true);
   }
-  if (userName->Text().empty()) SetName(isMe ? views::L::Get("You") : core::RandomHelper::RandomName(seed), isMe);
+  if (userName->Text().empty()) SetName(isMe ? views::L::Get("You") : StandInNameOf(deviceId), isMe);
 }
 
 }  // namespace tobrin::events

@@ -4,8 +4,8 @@
 #include "base/type_builder.h"
 #include "boot/fibers/ui_safe_timer.h"
 #include "core/json/json_serializer.h"
-#include "engine/assets/resources.h"
 #include "features/celebrations/celebration_manager.h"
+#include "platform/assets/asset_models.h"
 #include "shop/rewards/reward_view.h"
 #include "ui/common/shown.h"
 
@@ -27,11 +27,6 @@ void SetupLabel(const Ref<ui::UILabel>& label, const LabelConfigDTO& config) {
 void ShowOnly(const Ref<SceneObject>& shown, const Ref<SceneObject>& hidden) {
   SetShown(hidden, false);
   SetShown(shown, true);
-}
-
-template <class T>
-Ref<T> Instantiate(std::string_view path) {
-  return Resources::Require<Template>(std::string(path))->Instantiate<T>();
 }
 
 bool HasOutline(ui::TextEffect effect) {
@@ -152,31 +147,31 @@ void SpecialOfferView::StartTimeLeftUpdates(std::function<std::string()> timeLef
 }
 
 Ref<SpecialOfferView> TemplateAssetFactory::CreateSpecialOfferPricePositionToTheRightView() const {
-  return Instantiate<SpecialOfferView>(kToTheRight);
+  return platform::TypeQuery::Instantiate<SpecialOfferView>(kToTheRight);
 }
 
 Ref<SpecialOfferView> TemplateAssetFactory::CreateSpecialOfferPricePositionOnBuyButtonView() const {
-  return Instantiate<SpecialOfferView>(kOnBuyButton);
+  return platform::TypeQuery::Instantiate<SpecialOfferView>(kOnBuyButton);
 }
 
 Ref<IRewardLayout> TemplateAssetFactory::CreateRewardLayoutBoostersAndCoins() const {
-  return Instantiate<RewardLayout>(kBoostersAndCoins);
+  return platform::TypeQuery::Instantiate<RewardLayout>(kBoostersAndCoins);
 }
 
 Ref<IRewardLayout> TemplateAssetFactory::CreateRewardLayoutBoostersOnly() const {
-  return Instantiate<RewardLayout>(kBoostersOnly);
+  return platform::TypeQuery::Instantiate<RewardLayout>(kBoostersOnly);
 }
 
 Ref<IRewardLayout> TemplateAssetFactory::CreateRewardLayoutCoinsOnly() const {
-  return Instantiate<RewardLayout>(kCoinsOnly);
+  return platform::TypeQuery::Instantiate<RewardLayout>(kCoinsOnly);
 }
 
 Ref<IRewardLayout> TemplateAssetFactory::CreateRewardLayoutFeatureSpecificItemsOnly() const {
-  return Instantiate<RewardLayout>(kFeatureSpecificItemsOnly);
+  return platform::TypeQuery::Instantiate<RewardLayout>(kFeatureSpecificItemsOnly);
 }
 
 Ref<SpecialOfferRewardView> TemplateAssetFactory::CreateSpecialOfferRewardView() const {
-  return Instantiate<SpecialOfferRewardView>(kRewardView);
+  return platform::TypeQuery::Instantiate<SpecialOfferRewardView>(kRewardView);
 }
 
 Ref<SpecialOfferRewardView> SpecialOfferViewFactory::CreateRewardView(const ISpecialOffer& offer) {

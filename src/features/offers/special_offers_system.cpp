@@ -1,7 +1,7 @@
 #include "features/offers/special_offers_system.h"
 
 #include "base/type_builder.h"
-#include "engine/assets/resources.h"
+#include "platform/assets/asset_models.h"
 #include "views/localization/l.h"
 
 namespace tobrin::features {
@@ -108,7 +108,7 @@ SpecialOfferButtonController::SpecialOfferButtonController(
     std::shared_ptr<ISpecialOffer> offer, std::shared_ptr<ISpecialOfferControllerFactory> controllerFactory,
     std::shared_ptr<views::IViewPresenter> viewManager)
     : offer(std::move(offer)), controllerFactory(std::move(controllerFactory)), viewManager(std::move(viewManager)) {
-  button = Resources::Require<Template>(std::string(kTemplate))->Instantiate<SpecialOfferSideMapButton>();
+  button = platform::TypeQuery::Instantiate<SpecialOfferSideMapButton>(kTemplate);
   button->SetTexture(this->offer->LoadSideMapButtonTexture());
   clicked = button->Clicked.Subscribe([this](map::SideMapButton&) { Clicked(); });
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <tuple>
-#include <unordered_map>
 
 #include "base/error.h"
 #include "base/type_builder.h"
@@ -17,12 +16,6 @@ namespace {
 std::shared_ptr<MapPopupManager>& TheInstance() {
   static std::shared_ptr<MapPopupManager> instance;
   return instance;
-}
-
-// Entries stay with their objects for the life of the process, so a later configuration changes none of them.
-std::unordered_map<const views::IMapPopup*, PopupConfigData>& ConfigCache() {
-  static std::unordered_map<const views::IMapPopup*, PopupConfigData> cache;
-  return cache;
 }
 
 const PopupConfigData& ConfigOf(const views::PopupFlow& flow) { return GetConfigData(flow.MapPopup()); }
@@ -76,10 +69,13 @@ void RemovePopups(views::PopupFlow& flow, int number) {
 std::string PopupClassName(const views::IMapPopup& mapPopup) { return UnqualifiedName(typeid(mapPopup)); }
 
 const PopupConfigData& GetConfigData(const views::IMapPopup& mapPopup) {
-  auto& cache = ConfigCache();
-  if (const auto cached = cache.find(&mapPopup); cached != cache.end()) return cached->second;
+  return MapPopupManager::Instance().ConfigData(mapPopup);
+}
 
-  const std::shared_ptr<IPopupManagerProvider> provider = MapPopupManager::Instance().popupManagerProvider();
+const PopupConfigData& MapPopupManager::ConfigData(const views::IMapPopup& mapPopup) {
+  const std::type_index key(typeid(mapPopup));
+  if (const auto cached = configEntries.find(key); cached != configEntries.end()) return cached->second;
+
   if (!provider) throw InvalidOperationError("A popup's configuration is read only while a popup run goes on.");
   const std::shared_ptr<const PopupConfig> config = provider->PopupConfig();
   if (!config) throw NullError("The popup run has no \"PopupConfig\".");
@@ -98,7 +94,7 @@ const PopupConfigData& GetConfigData(const views::IMapPopup& mapPopup) {
   if (entry == config->PopupConfigDatas.end()) {
     throw KeyError("No popup config object found for popup data with object type name: " + className);
   }
-  return cache.emplace(&mapPopup, *entry).first->second;
+  return configEntries.emplace(key, *entry).first->second;
 }
 
 void MapPopupManager::Describe(TypeBuilder<MapPopupManager>& type) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "base/routine.h"
@@ -131,6 +133,9 @@ class MapPopupManager final : public Object, public IMapPopupManager {
   Routine RunCustomLocation(std::shared_ptr<IPopupManagerProvider> provider, bool willShowLevelStartView,
                             int levelUnlockedIndex, PopupLocation location) override;
 
+  // The configuration entry of a popup object's class (see GetConfigData).
+  const PopupConfigData& ConfigData(const views::IMapPopup& mapPopup);
+
   // The registered objects, in the order they are asked.
   const std::vector<std::shared_ptr<views::IMapPopup>>& PopupObjects() const { return popupObjects; }
 
@@ -159,6 +164,9 @@ class MapPopupManager final : public Object, public IMapPopupManager {
   std::shared_ptr<PopupResult> result;
   std::vector<std::shared_ptr<views::IMapPopup>> popupObjects;
   std::vector<const std::type_info*> registeredTypes;
+  // By the class, which alone picks the entry; an address could be a later popup's. Kept for the manager's life, so a
+  // later configuration changes no entry once read.
+  std::unordered_map<std::type_index, PopupConfigData> configEntries;
   PopupSorter popupSorter;
   std::vector<std::shared_ptr<views::PopupFlow>> allCurrentPopupFlows;
   std::shared_ptr<IPopupManagerProvider> provider;
@@ -171,7 +179,7 @@ class MapPopupManager final : public Object, public IMapPopupManager {
 };
 
 // The configuration entry of a popup object: the first entry named after its class, else after its class's
-// MapPopupIdentifierAttribute. Kept for the object for the rest of the process. A missing entry is an error.
+// MapPopupIdentifierAttribute. The manager keeps it for the class from then on. A missing entry is an error.
 const PopupConfigData& GetConfigData(const views::IMapPopup& mapPopup);
 // Drops the first `number` popups of a flow, keeping the later ones; an urgent flow keeps them all.
 void RemovePopups(views::PopupFlow& flow, int number);

@@ -258,6 +258,7 @@ void MapStreamer::TearDown() {
   std::vector<Ref<SceneObject>> made = std::exchange(templateChildren, {});
   made.insert(made.end(), {tilesRoot, spawnedContentRoot, poolHolder});
   made.push_back(madeBackgroundCamera);
+  GiveBackBorrowedCamera();
   for (const Ref<SceneObject>& object : made) {
     if (!object) continue;
     // Out of the panel at once, so that the map built next is all that the panel finds there.
@@ -590,23 +591,53 @@ void MapStreamer::SynchronizeBackgroundCamera() {
   if (!backgroundCamera) {
     // A camera of that name that another made serves as well, and stays theirs.
     const Ref<SceneObject> existing = Scene::Current().Find(kBackgroundCamera);
-    backgroundCamera = existing ? existing->GetOrAddComponent<engine::Camera>() : MakeBackgroundCamera();
+    if (existing && !existing->GetComponent<engine::Camera>()) {
+      backgroundCamera = existing->AddComponent<engine::Camera>();
+    } else if (existing) {
+      backgroundCamera = existing->GetComponent<engine::Camera>();
+      borrowedCameraHad = CameraSettings::Of(*backgroundCamera);
+    } else {
+      backgroundCamera = MakeBackgroundCamera();
+    }
   }
-  engine::Camera& camera = *backgroundCamera;
-  camera.clearFlags = viewCamera->clearFlags;
-  camera.backgroundColor = viewCamera->backgroundColor;
-  camera.rect = viewCamera->rect;
-  camera.orthographicSize = viewCamera->orthographicSize;
-  camera.nearClipPlane = viewCamera->nearClipPlane;
-  camera.farClipPlane = viewCamera->farClipPlane;
-  camera.targetTexture = viewCamera->targetTexture;
-  camera.cullingMask = engine::LayerBit(BackgroundLayer % 32);
-  camera.depth = static_cast<float>(BackgroundLayer);
+  CameraSettings drawn = CameraSettings::Of(*viewCamera);
+  drawn.cullingMask = engine::LayerBit(BackgroundLayer % 32);
+  drawn.depth = static_cast<float>(BackgroundLayer);
+  drawn.ApplyTo(*backgroundCamera);
 }
 
 Ref<engine::Camera> MapStreamer::MakeBackgroundCamera() {
   madeBackgroundCamera = SceneObject::Create(std::string(kBackgroundCamera));
   return madeBackgroundCamera->AddComponent<engine::Camera>();
+}
+
+void MapStreamer::GiveBackBorrowedCamera() {
+  const std::optional<CameraSettings> had = std::exchange(borrowedCameraHad, std::nullopt);
+  if (had && backgroundCamera) had->ApplyTo(*backgroundCamera);
+}
+
+MapStreamer::CameraSettings MapStreamer::CameraSettings::Of(const engine::Camera& camera) {
+  return {.depth = camera.depth,
+          .cullingMask = camera.cullingMask,
+          .clearFlags = camera.clearFlags,
+          .backgroundColor = camera.backgroundColor,
+          .rect = camera.rect,
+          .orthographicSize = camera.orthographicSize,
+          .nearClipPlane = camera.nearClipPlane,
+          .farClipPlane = camera.farClipPlane,
+          .targetTexture = camera.targetTexture};
+}
+
+void MapStreamer::CameraSettings::ApplyTo(engine::Camera& camera) const {
+  camera.depth = depth;
+  camera.cullingMask = cullingMask;
+  camera.clearFlags = clearFlags;
+  camera.backgroundColor = backgroundColor;
+  camera.rect = rect;
+  camera.orthographicSize = orthographicSize;
+  camera.nearClipPlane = nearClipPlane;
+  camera.farClipPlane = farClipPlane;
+  camera.targetTexture = targetTexture;
 }
 
 void MapStreamer::LetGoOfPictures() {
@@ -622,6 +653,7 @@ void MapStreamer::LetGoOfPictures() {
 void MapStreamer::OnDisable() { LetGoOfPictures(); }
 
 void MapStreamer::OnDestroy() {
+  GiveBackBorrowedCamera();
   if (cachedScrollPanel) cachedScrollPanel->OnContentClicked.Remove(this);
   for (const auto& [index, tile] : tilesInReach) {
     if (tile) tile->UnloadSegmentTextures();

@@ -10,6 +10,7 @@
 #include "base/event.h"
 #include "boot/fibers/fiber.h"
 #include "engine/assets/template.h"
+#include "engine/render/camera.h"
 #include "engine/scene/animation_curve.h"
 #include "engine/scene/component.h"
 #include "map/settings/map_settings.h"
@@ -190,10 +191,27 @@ class MapStreamer : public Component, public IMapElementHost {
   Vec2 endPieceSpan{0};
   bool endPieceInReach = false;
   Ref<views::UIView> viewOwner;
+  // What the streamer sets on the camera that draws the tiles.
+  struct CameraSettings {
+    static CameraSettings Of(const engine::Camera& camera);
+    void ApplyTo(engine::Camera& camera) const;
+
+    float depth = 0;
+    engine::LayerMask cullingMask = 0;
+    engine::CameraClearFlags clearFlags{};
+    Color backgroundColor;
+    Rect rect;
+    float orthographicSize = 0, nearClipPlane = 0, farClipPlane = 0;
+    std::shared_ptr<engine::RenderTexture> targetTexture;
+  };
+  // Puts back what a camera that the streamer found had before it drew the tiles.
+  void GiveBackBorrowedCamera();
+
   // The camera that draws the tiles: the streamer's own, or a camera of that name that it found in the scene, which
-  // it leaves in place when it takes the map down.
+  // it leaves in place, with what it had, when it takes the map down.
   Ref<engine::Camera> backgroundCamera;
   Ref<SceneObject> madeBackgroundCamera;
+  std::optional<CameraSettings> borrowedCameraHad;
   bool tilesOnBackgroundLayer = false;
   Subscription screenChanged;
 };

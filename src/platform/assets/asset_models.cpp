@@ -12,10 +12,10 @@ void TypeQuery::Refuse(std::string_view reason, const Type& wanted) {
   throw InvalidCastError(std::string(reason) + wanted.fullName);
 }
 
-Ref<SceneObject> TypeQuery::InstantiateTemplate(std::string_view templatePath) {
-  const auto prefab = Resources::Load<Template>(templatePath);
+std::shared_ptr<Template> TypeQuery::RequireTemplate(std::string_view templatePath) {
+  auto prefab = Resources::Load<Template>(templatePath);
   if (!prefab) throw KeyError(fmt::format("The template {} is missing.", templatePath));
-  return prefab->Instantiate();
+  return prefab;
 }
 
 std::shared_ptr<Asset> AssetLoader::Load(const AssetBundle& assetBundle, std::string_view subPath, const Type& type) {

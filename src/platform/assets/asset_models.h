@@ -38,16 +38,16 @@ class TypeQuery {
     return itself;
   }
 
-  // A new copy of the template at a resource path, by its first component that is a T. Throws KeyError when there is
-  // no such template, and InvalidCastError when it has no such component.
+  // A new copy of the template at a resource path, by its root's first component that is a T. Throws KeyError when
+  // there is no such template, and ContentError, making nothing, when its root has no such component.
   template <class T>
   static Ref<T> Instantiate(std::string_view templatePath) {
-    return FindImplementationOfTypeOnAsset<T>(InstantiateTemplate(templatePath));
+    return RequireTemplate(templatePath)->Instantiate<T>();
   }
 
  private:
   [[noreturn]] static void Refuse(std::string_view reason, const Type& wanted);
-  static Ref<SceneObject> InstantiateTemplate(std::string_view templatePath);
+  static std::shared_ptr<Template> RequireTemplate(std::string_view templatePath);
 };
 
 // Loads from a bundle by the file name of a path, whatever its folders and extension.

@@ -4,8 +4,8 @@
 
 #include "base/type_builder.h"
 #include "engine/assets/asset_library.h"
-#include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "platform/assets/asset_models.h"
 #include "progression/hard/hard_levels_timer.h"
 #include "progression/hard/hard_levels_view.h"
 
@@ -49,7 +49,7 @@ class HardLevelsViewController final : public IHardLevelsViewController {
 }  // namespace
 
 Ref<HardLevelsView> AssetModel::Create(std::string_view templateName) {
-  return Resources::Require<Template>(std::string(templateName))->Instantiate<HardLevelsView>();
+  return platform::TypeQuery::Instantiate<HardLevelsView>(templateName);
 }
 
 std::shared_ptr<IHardLevelsViewController> ControllersFactory::CreateHardLevelsCompletedViewController() {

@@ -1,5 +1,7 @@
 #include "ui/scrolling/ui_scrollable_panel.h"
 
+#include <unordered_map>
+
 #include "engine/render/clip_rect.h"
 #include "engine/render/screen.h"
 #include "engine/scene/time.h"
@@ -168,24 +170,32 @@ void UIScrollablePanel::DestroyAllContent() {
 
 void UIScrollablePanel::UpdateCellVisibility(bool forceAll) {
   if (disableCellVisibility) return;
-  Rect viewport = Viewport();
-  if (const auto tracking = checker; tracking && !forceAll) {
-    viewport.width -= PixelSize();
-    viewport.height -= PixelSize();
-    return tracking->Check(viewport, [this](const Ref<UIElement>& item, bool inside) { ShowIfInside(item, inside); });
+  const Rect viewport = Viewport();
+  const auto tracking = checker;
+  if (!tracking) {
+    return ForEachItem([&](UIElement& item) {
+      const bool inside = item.GetRectInLocalPos().Overlaps(viewport);
+      if (forceAll || inside != IsVisible(item)) SetVisible(item, inside);
+    });
   }
-  ForEachItem([&](UIElement& item) {
-    const bool inside = item.GetRectInLocalPos().Overlaps(viewport);
-    if (forceAll || inside != IsVisible(item)) SetVisible(item, inside);
+  Rect tracked = viewport;
+  tracked.width -= PixelSize();
+  tracked.height -= PixelSize();
+  if (!forceAll) {
+    return tracking->Check(tracked, [this](const Ref<UIElement>& item, bool inside) { ShowIfInside(item, inside); });
+  }
+  // The checker learns where the viewport is now, and what it holds to be in sight is what shows: an item that the
+  // update showed and the checker never saw come in would otherwise never be told that it left. One decision for each
+  // item, so that an item at the viewport's edge, which the checker keeps as it was, is not hidden and shown again.
+  tracking->Check(tracked, [](const Ref<UIElement>&, bool) {});
+  std::unordered_map<const UIElement*, bool> inSight;
+  tracking->ForEach([&](const Ref<UIElement>& item, bool inside) {
+    if (item) inSight.emplace(item.Get(), inside);
   });
-  if (const auto tracking = checker) {
-    // The checker learns where the viewport is now, and what it holds to be in sight is what shows: an item that this
-    // pass showed and the checker never saw come in would otherwise never be told that it left.
-    viewport.width -= PixelSize();
-    viewport.height -= PixelSize();
-    tracking->Check(viewport, [](const Ref<UIElement>&, bool) {});
-    tracking->ForEach([this](const Ref<UIElement>& item, bool inside) { ShowIfInside(item, inside); });
-  }
+  ForEachItem([&](UIElement& item) {
+    const auto known = inSight.find(&item);
+    SetVisible(item, known != inSight.end() ? known->second : item.GetRectInLocalPos().Overlaps(viewport));
+  });
 }
 
 void UIScrollablePanel::SetAllCellsAsInvisible() {

@@ -483,10 +483,20 @@ TEST_F(Pixels, TheDeviceLetsItsShaderCompilerGoWhileNoProgramIsBuiltAndBuildsThe
   Step();
   const GlWindow context = GlWindow::Offscreen();
   GlDevice device(GlDevice::Strategy::SimplePrograms);
-  EXPECT_THAT(RgbAt(device.Capture(loop.Picture()), 25, 50), IsRgb(0x00FF00));
-  for (int frame = 1; frame < GlDevice::kFramesBeforeCompilerGoes; ++frame) device.AfterShow();
+  // Frames of a window, each shown: the first builds the programs.
+  const auto show = [&] {
+    const Image shown = device.Capture(loop.Picture(), GlDevice::Uploads::InBands);
+    device.AfterShow();
+    return shown;
+  };
+  EXPECT_THAT(RgbAt(show(), 25, 50), IsRgb(0x00FF00));
+  for (uint64_t frame = 1; frame < GlDevice::kFramesBeforeCompilerGoes; ++frame) show();
   EXPECT_TRUE(device.HoldsCompiler());
+  // A still picture is no frame of the window.
+  device.Capture(loop.Picture());
   device.AfterShow();
+  EXPECT_TRUE(device.HoldsCompiler());
+  show();
   EXPECT_FALSE(device.HoldsCompiler());
 
   AddQuad({50, 0, 50, 100}, {0.5f, 0.5f, 0.5f, 1})
