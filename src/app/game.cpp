@@ -5,6 +5,7 @@
 #include "app/boot/boot.h"
 #include "app/splash/android_splash.h"
 #include "app/types.h"
+#include "base/function_ref.h"
 #include "base/hash.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "economy/shop/shop_manager.h"
@@ -48,7 +49,7 @@ Routine DeliverAfterBoot(Ref<BootBase> boot, std::string url) {
 }
 
 // What fails is read again where it is needed, and reported there.
-void ReadAhead(void (*read)()) {
+void ReadAhead(FunctionRef<void()> read) {
   try {
     read();
   } catch (const std::exception&) {
@@ -57,10 +58,15 @@ void ReadAhead(void (*read)()) {
 
 }  // namespace
 
-void PrepareSplash() {
+std::future<void> LoadAheadWhileTheWindowOpens() {
   GameWindow::DecodeAhead();
   const sdk::DisplayMetrics display = sdk::DesktopActivity::DisplayOf(Screen::Width(), Screen::Height());
-  AndroidSplash::Prefetch(AndroidDensity::GetDensityQualifier(display.densityDpi));
+  const std::string_view density = AndroidDensity::GetDensityQualifier(display.densityDpi);
+  // The window starts opening at once: even the splash's picture is found and read on the worker.
+  return std::async(std::launch::async, [density] {
+    ReadAhead([density] { AndroidSplash::Prefetch(density); });
+    LoadAhead();
+  });
 }
 
 void LoadAhead() {
@@ -82,13 +88,16 @@ void LoadAhead() {
     ReadAhead([] {
       for (const std::string_view face : {Font::kDefaultFace, Font::kFallbackFace}) FindInstalledFont(face);
     });
-    // The atlas of the title's buttons, and of most of what follows, whose picture starts unpacking.
-    ReadAhead([] { ui::UIProjectSettings::Get(); });
+    // The atlas of the title's buttons, and of most of what follows, whose picture starts unpacking, and the table of
+    // the views, in which the title is looked up.
+    ReadAhead([] {
+      if (const auto settings = ui::UIProjectSettings::Get()) settings->SettingsData();
+    });
     // Asking a template what its root holds plans it, which loads every asset that it names.
     ReadAhead([] {
       if (const auto title = Resources::Load<Template>("Views/IntroView")) title->Has(TypeOf<level::IntroView>());
     });
-    ReadAhead(puzzle::EffectPool::PlanAllEffects);
+    ReadAhead([] { puzzle::EffectPool::PlanAllEffects(); });
   });
 }
 
