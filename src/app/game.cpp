@@ -3,10 +3,12 @@
 #include <mutex>
 
 #include "app/boot/boot.h"
+#include "app/boot/system_builders.h"
 #include "app/splash/android_splash.h"
 #include "app/types.h"
 #include "base/function_ref.h"
 #include "base/hash.h"
+#include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "economy/shop/shop_manager.h"
 #include "engine/app/first_screen.h"
@@ -48,6 +50,12 @@ Routine DeliverAfterBoot(Ref<BootBase> boot, std::string url) {
   sdk::DesktopActivity::DeliverIntent(url);
 }
 
+// The data folder that the worker of LoadAheadWhileTheWindowOpens opened, which the start then finds open.
+std::filesystem::path& OpenedAhead() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
 // What fails is read again where it is needed, and reported there.
 void ReadAhead(FunctionRef<void()> read) {
   try {
@@ -58,13 +66,18 @@ void ReadAhead(FunctionRef<void()> read) {
 
 }  // namespace
 
-std::future<void> LoadAheadWhileTheWindowOpens() {
+std::future<void> LoadAheadWhileTheWindowOpens(std::filesystem::path dataFolder) {
   GameWindow::DecodeAhead();
   const sdk::DisplayMetrics display = sdk::DesktopActivity::DisplayOf(Screen::Width(), Screen::Height());
   const std::string_view density = AndroidDensity::GetDensityQualifier(display.densityDpi);
   // The window starts opening at once: even the splash's picture is found and read on the worker.
-  return std::async(std::launch::async, [density] {
+  return std::async(std::launch::async, [density, dataFolder = std::move(dataFolder)] {
     ReadAhead([density] { AndroidSplash::Prefetch(density); });
+    // The saved game, read from the disk into memory.
+    ReadAhead([&] {
+      Application::OpenDataFolder(dataFolder);
+      OpenedAhead() = dataFolder;
+    });
     LoadAhead();
   });
 }
@@ -74,6 +87,10 @@ void LoadAhead() {
   std::call_once(loaded, [] {
     RegisterGameTypes(TypeRegistry::Global());
     TypeRegistry::Global().Freeze();
+    // The descriptions of the builders, which the boot lists before it builds anything.
+    ReadAhead([] { SystemBuilders(); });
+    // The case tables of every alphabet, which the boot's first look at the system's language opens.
+    ReadAhead([] { ToLower("A"); });
     ReadAhead([] { platform::Database::Instance(); });
     // Every clip's header, which the boot would otherwise read file by file before the title.
     ReadAhead([] { platform::SoundDatabase::Instance(); });
@@ -108,7 +125,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   }
   LoadAhead();
   if (options.developer) level::SettingsView::OfferDeveloperScreen(true);
-  Application::OpenDataFolder(options.dataFolder);
+  if (std::exchange(OpenedAhead(), {}) != options.dataFolder) Application::OpenDataFolder(options.dataFolder);
   if (options.servicePort != 0) {
     UseLocalService(options.servicePort,
                     options.serviceFolder.empty() ? options.dataFolder / "service" : options.serviceFolder);

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     if (options.dataFolder.empty()) options.dataFolder = Application::DefaultDataFolder();
     AudioDevice::PrepareEnvironment();
     // The window takes a while to open.
-    std::future<void> loading = app::LoadAheadWhileTheWindowOpens();
+    std::future<void> loading = app::LoadAheadWhileTheWindowOpens(options.dataFolder);
     GameWindow window(app::kGameTitle, Screen::kDefaultSize);
     loading.get();
     const Ref<app::BootBase> boot = app::StartGame(options);
