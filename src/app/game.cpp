@@ -22,6 +22,7 @@
 #include "level/screens/settings_view.h"
 #include "level/title/intro_view.h"
 #include "map/streaming/map_streamer_collection.h"
+#include "platform/configuration/configuration_update_controller.h"
 #include "platform/constants/constants.h"
 #include "platform/constants/local_service.h"
 #include "platform/database/database.h"
@@ -99,6 +100,8 @@ void LoadAhead() {
     ReadAhead([] { progression::LevelDatabaseCollection::LoadShipped(); });
     ReadAhead([] { Resources::LoadAll<economy::ShopItemMetaData>(economy::ShopManager::kMetaDataFolder); });
     ReadAhead([] { Resources::LoadAll<map::MapSettingsFile>(map::MapStreamerCollection::kSettingsFolder); });
+    // The records of the shipped configuration, which a start without a downloaded one goes by.
+    ReadAhead([] { platform::ReadShippedConfigurationAhead(); });
     // The first random bytes set up the cryptography library's generator, which the analytics' session asks for.
     ReadAhead([] { SecureRandomBytes(1); });
     // Where the faces of the title's texts are installed, which takes a walk of the system's font folders.
