@@ -3,9 +3,12 @@
 #include <mutex>
 
 #include "app/boot/boot.h"
+#include "app/boot/system_builders.h"
 #include "app/splash/android_splash.h"
 #include "app/types.h"
+#include "base/function_ref.h"
 #include "base/hash.h"
+#include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "economy/shop/shop_manager.h"
 #include "engine/app/first_screen.h"
@@ -19,6 +22,7 @@
 #include "level/screens/settings_view.h"
 #include "level/title/intro_view.h"
 #include "map/streaming/map_streamer_collection.h"
+#include "platform/configuration/configuration_update_controller.h"
 #include "platform/constants/constants.h"
 #include "platform/constants/local_service.h"
 #include "platform/database/database.h"
@@ -47,8 +51,14 @@ Routine DeliverAfterBoot(Ref<BootBase> boot, std::string url) {
   sdk::DesktopActivity::DeliverIntent(url);
 }
 
+// The data folder that the worker of LoadAheadWhileTheWindowOpens opened, which the start then finds open.
+std::filesystem::path& OpenedAhead() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
 // What fails is read again where it is needed, and reported there.
-void ReadAhead(void (*read)()) {
+void ReadAhead(FunctionRef<void()> read) {
   try {
     read();
   } catch (const std::exception&) {
@@ -57,10 +67,20 @@ void ReadAhead(void (*read)()) {
 
 }  // namespace
 
-void PrepareSplash() {
+std::future<void> LoadAheadWhileTheWindowOpens(std::filesystem::path dataFolder) {
   GameWindow::DecodeAhead();
   const sdk::DisplayMetrics display = sdk::DesktopActivity::DisplayOf(Screen::Width(), Screen::Height());
-  AndroidSplash::Prefetch(AndroidDensity::GetDensityQualifier(display.densityDpi));
+  const std::string_view density = AndroidDensity::GetDensityQualifier(display.densityDpi);
+  // The window starts opening at once: even the splash's picture is found and read on the worker.
+  return std::async(std::launch::async, [density, dataFolder = std::move(dataFolder)] {
+    ReadAhead([density] { AndroidSplash::Prefetch(density); });
+    // The saved game, read from the disk into memory.
+    ReadAhead([&] {
+      Application::OpenDataFolder(dataFolder);
+      OpenedAhead() = dataFolder;
+    });
+    LoadAhead();
+  });
 }
 
 void LoadAhead() {
@@ -68,6 +88,10 @@ void LoadAhead() {
   std::call_once(loaded, [] {
     RegisterGameTypes(TypeRegistry::Global());
     TypeRegistry::Global().Freeze();
+    // The descriptions of the builders, which the boot lists before it builds anything.
+    ReadAhead([] { SystemBuilders(); });
+    // The case tables of every alphabet, which the boot's first look at the system's language opens.
+    ReadAhead([] { ToLower("A"); });
     ReadAhead([] { platform::Database::Instance(); });
     // Every clip's header, which the boot would otherwise read file by file before the title.
     ReadAhead([] { platform::SoundDatabase::Instance(); });
@@ -76,19 +100,24 @@ void LoadAhead() {
     ReadAhead([] { progression::LevelDatabaseCollection::LoadShipped(); });
     ReadAhead([] { Resources::LoadAll<economy::ShopItemMetaData>(economy::ShopManager::kMetaDataFolder); });
     ReadAhead([] { Resources::LoadAll<map::MapSettingsFile>(map::MapStreamerCollection::kSettingsFolder); });
+    // The records of the shipped configuration, which a start without a downloaded one goes by.
+    ReadAhead([] { platform::ReadShippedConfigurationAhead(); });
     // The first random bytes set up the cryptography library's generator, which the analytics' session asks for.
     ReadAhead([] { SecureRandomBytes(1); });
     // Where the faces of the title's texts are installed, which takes a walk of the system's font folders.
     ReadAhead([] {
       for (const std::string_view face : {Font::kDefaultFace, Font::kFallbackFace}) FindInstalledFont(face);
     });
-    // The atlas of the title's buttons, and of most of what follows, whose picture starts unpacking.
-    ReadAhead([] { ui::UIProjectSettings::Get(); });
+    // The atlas of the title's buttons, and of most of what follows, whose picture starts unpacking, and the table of
+    // the views, in which the title is looked up.
+    ReadAhead([] {
+      if (const auto settings = ui::UIProjectSettings::Get()) settings->SettingsData();
+    });
     // Asking a template what its root holds plans it, which loads every asset that it names.
     ReadAhead([] {
       if (const auto title = Resources::Load<Template>("Views/IntroView")) title->Has(TypeOf<level::IntroView>());
     });
-    ReadAhead(puzzle::EffectPool::PlanAllEffects);
+    ReadAhead([] { puzzle::EffectPool::PlanAllEffects(); });
   });
 }
 
@@ -99,7 +128,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   }
   LoadAhead();
   if (options.developer) level::SettingsView::OfferDeveloperScreen(true);
-  Application::OpenDataFolder(options.dataFolder);
+  if (std::exchange(OpenedAhead(), {}) != options.dataFolder) Application::OpenDataFolder(options.dataFolder);
   if (options.servicePort != 0) {
     UseLocalService(options.servicePort,
                     options.serviceFolder.empty() ? options.dataFolder / "service" : options.serviceFolder);

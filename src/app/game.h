@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "app/boot/boot_base.h"
@@ -21,9 +22,10 @@ struct GameOptions {
   bool developer = false;  // the settings offer the developer view, as in the debug build
 };
 
-// Before the window opens, which takes a while: starts unpacking the splash's picture for the screen that the window
-// is most likely to give.
-void PrepareSplash();
+// Before the window opens, which takes a while: on a worker, starts unpacking the splash's picture for the screen that
+// the window is most likely to give, opens the data folder, which StartGame then finds open, and runs LoadAhead. Until
+// the future is ready the caller touches no types, assets or preferences.
+std::future<void> LoadAheadWhileTheWindowOpens(std::filesystem::path dataFolder);
 
 // Most of what the boot reads needs no screen, and can be read while the window opens: the types, the sound and data
 // tables, and the first screen, which the title and the story share, so that its pictures start unpacking. The game

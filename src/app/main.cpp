@@ -34,9 +34,8 @@ int main(int argc, char** argv) {
   try {
     if (options.dataFolder.empty()) options.dataFolder = Application::DefaultDataFolder();
     AudioDevice::PrepareEnvironment();
-    app::PrepareSplash();
     // The window takes a while to open.
-    std::future<void> loading = std::async(std::launch::async, app::LoadAhead);
+    std::future<void> loading = app::LoadAheadWhileTheWindowOpens(options.dataFolder);
     GameWindow window(app::kGameTitle, Screen::kDefaultSize);
     loading.get();
     const Ref<app::BootBase> boot = app::StartGame(options);

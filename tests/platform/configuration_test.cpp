@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "fixtures/base/fixtures.h"
+#include "fixtures/engine/test_content.h"
 #include "fixtures/platform/fakes.h"
 #include "platform/configuration/configuration_update_controller.h"
 #include "platform/configuration/records.h"
@@ -76,6 +77,33 @@ TEST_F(ConfigurationTest, AnUnusableStoredDocumentGivesWayToTheShippedOne) {
     Start();
     EXPECT_EQ(LiveVersion(), 10);
   }
+}
+
+// What the worker made while the window opened serves the start that falls back on the same shipped document, and only
+// that one.
+TEST_F(ConfigurationTest, TheShippedRecordsReadAheadServeOnlyTheStartThatReadsTheSameDocument) {
+  const auto shippedLiveVersion = [&] {
+    ConfigurationUpdateController shipped(repository, 1);
+    shipped.UpdateRepository();
+    return LiveVersion();
+  };
+  const int shipped = shippedLiveVersion();
+
+  ReadShippedConfigurationAhead();
+  EXPECT_EQ(shippedLiveVersion(), shipped);
+
+  ReadShippedConfigurationAhead();
+  {
+    const auto content = std::make_shared<TestContent>();
+    const InstalledLibrary installed(content);
+    content->AddFile("Configuration/configuration.json", WriteJson(Document(1, shipped + 1)));
+    EXPECT_EQ(shippedLiveVersion(), shipped + 1);
+  }
+
+  ReadShippedConfigurationAhead();
+  Start();
+  EXPECT_EQ(LiveVersion(), 10);
+  EXPECT_EQ(shippedLiveVersion(), shipped);
 }
 
 TierTables Tables() {

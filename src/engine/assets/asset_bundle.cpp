@@ -15,13 +15,11 @@ using FileMap = std::map<std::string, std::string>;
 
 class MemoryLibrary : public AssetLibrary {
  public:
-  explicit MemoryLibrary(FileMap files) : files(std::move(files)) {}
-
-  std::vector<std::string> Files() const override {
-    std::vector<std::string> names;
-    for (const auto& [name, bytes] : files) names.push_back(name);
-    return names;
+  explicit MemoryLibrary(FileMap files) : files(std::move(files)) {
+    for (const auto& [name, bytes] : this->files) names.push_back(name);
   }
+
+  const std::vector<std::string>& Files() const override { return names; }
 
   std::optional<std::string> ReadFile(const std::string& file) const override {
     const auto found = files.find(file);
@@ -30,6 +28,7 @@ class MemoryLibrary : public AssetLibrary {
 
  private:
   FileMap files;
+  std::vector<std::string> names;
 };
 
 // Reads to the very end, which is when the checksum is compared.

@@ -73,11 +73,25 @@ std::shared_ptr<Asset> AssetLibrary::LoadDependency(std::string_view path, const
   return own ? own : Resources::Library().Load(path, type);
 }
 
+std::span<const std::string> AssetLibrary::FilesBelow(std::string_view folder) const {
+  if (folder.ends_with('/')) folder.remove_suffix(1);
+  const std::vector<std::string>& files = Files();
+  if (folder.empty()) return files;
+  const std::string prefix = std::string(folder) + '/';
+  const auto first = std::ranges::lower_bound(files, prefix);
+  const auto end =
+      std::find_if_not(first, files.end(), [&](const std::string& file) { return file.starts_with(prefix); });
+  return {first, end};
+}
+
 std::vector<std::shared_ptr<Asset>> AssetLibrary::LoadAll(std::string_view folder, const Type& type) {
   if (folder.ends_with('/')) folder.remove_suffix(1);
   const std::vector<std::string_view> extensions = ExtensionsOf(type);
   std::vector<std::shared_ptr<Asset>> assets;
-  for (std::filesystem::path file : Files()) {
+  for (const std::string& name : FilesBelow(folder)) {
+    // Below the folder the list is cheap to walk; only the paths directly in it are taken apart.
+    if (name.find('/', folder.empty() ? 0 : folder.size() + 1) != std::string::npos) continue;
+    std::filesystem::path file = name;
     if (file.parent_path() != folder || std::ranges::count(extensions, file.extension().string()) == 0) continue;
     if (auto asset = Load(file.replace_extension().string(), type)) assets.push_back(std::move(asset));
   }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,7 +47,9 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
   void StopKeeping();
 
   // Sorted, with their folders and extensions.
-  virtual std::vector<std::string> Files() const = 0;
+  virtual const std::vector<std::string>& Files() const = 0;
+  // Those of Files() below a folder, at any depth.
+  std::span<const std::string> FilesBelow(std::string_view folder) const;
   virtual std::optional<std::string> ReadFile(const std::string& file) const = 0;
 
  private:

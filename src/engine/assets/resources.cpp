@@ -31,7 +31,7 @@ void Resources::SetLibrary(std::shared_ptr<AssetLibrary> library) {
   std::exchange(Installed(), std::move(library))->StopKeeping();
 }
 
-std::vector<std::string> FolderLibrary::Files() const {
+const std::vector<std::string>& FolderLibrary::Files() const {
   std::call_once(walked, [this] {
     std::error_code missing;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing)) {

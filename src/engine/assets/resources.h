@@ -51,7 +51,7 @@ class FolderLibrary : public AssetLibrary {
   explicit FolderLibrary(std::filesystem::path folder) : folder(std::move(folder)) {}
 
   // Walks the folder once: each list of a folder's assets asked for all of it, a quarter of the boot's work.
-  std::vector<std::string> Files() const override;
+  const std::vector<std::string>& Files() const override;
   std::optional<std::string> ReadFile(const std::string& file) const override;
   // Where a file is on the disk; null for a name that would lead out of the folder.
   std::optional<std::filesystem::path> PathOf(const std::string& file) const;

@@ -11,6 +11,10 @@ namespace tobrin::platform {
 
 // The document that ships with the game: content/configuration/, put together by the bake.
 Hashtable LoadShippedConfiguration();
+// Makes the records of the shipped document before the start needs them, on a worker while the window opens. The
+// first controller to update its repository takes them, and uses them when it falls back on the shipped document that
+// the resources still hold.
+void ReadShippedConfigurationAhead();
 
 struct LastStoredBundleVersion {
   static void Describe(TypeBuilder<LastStoredBundleVersion>& type);
@@ -44,6 +48,7 @@ class ConfigurationUpdateController final : public IConfigurationUpdateControlle
 
  private:
   std::optional<ConfigurationData> TryGenerate(const Hashtable& rawConfiguration) const;
+  bool ReadsTheShippedDocument() const;
 
   std::shared_ptr<ConfigurationRepository> repository;
   ConfigurationFactory factory;

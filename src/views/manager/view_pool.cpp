@@ -74,8 +74,8 @@ void ViewPool::MakeInstance() {
 }
 
 ViewCatalog::ViewCatalog() {
-  for (const std::filesystem::path file : Resources::Library().Files()) {
-    if (file.extension() != ".template" || *file.begin() != "Views") continue;
+  for (const std::filesystem::path file : Resources::Library().FilesBelow("Views")) {
+    if (file.extension() != ".template") continue;
     const auto [entry, isNew] = paths.emplace(file.stem(), std::filesystem::path(file).replace_extension());
     if (!isNew) ReportError(fmt::format("Two views have one name: {} and {}.", entry->second, file.string()));
   }

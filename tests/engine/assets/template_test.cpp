@@ -290,6 +290,9 @@ TEST_F(TemplateTest, DataAssetsLoadOnceByPathOrFolderAndMayNameEachOther) {
   content.AddData("Menus/Supper", "{class: Menu, other: Menus/Lunch}");
   content.AddData("Menus/Glow", "{class: Material}");
   content.AddData("Menus/Old/Tea", "{class: Menu}");
+  // Beside the folder, on either side of it in the sorted list of files.
+  content.AddData("Menus-Late/Snack", "{class: Menu}");
+  content.AddData("Menus2/Dinner", "{class: Menu}");
   content.AddData("Broken", "{class: Menu, other: Menus/Glow}");
 
   const auto lunch = Resources::Require<const Menu>("Menus/Lunch");

@@ -14,7 +14,10 @@ class SameBytes : public AssetLibrary {
  public:
   explicit SameBytes(std::string_view bytes) : bytes(bytes) {}
 
-  std::vector<std::string> Files() const override { return {"A.atlas", "B.data", "C.template"}; }
+  const std::vector<std::string>& Files() const override {
+    static const std::vector<std::string> names = {"A.atlas", "B.data", "C.template"};
+    return names;
+  }
   std::optional<std::string> ReadFile(const std::string& file) const override {
     return std::ranges::count(Files(), file) > 0 ? std::optional(bytes) : std::nullopt;
   }
