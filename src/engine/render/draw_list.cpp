@@ -206,8 +206,7 @@ PixelRect PixelRect::Intersection(PixelRect other) const {
 bool DrawList::WaitsForAWorker() const {
   for (const Batch& batch : batches) {
     for (int slot = 0; slot < batch.textureCount; ++slot) {
-      const Texture& texture = *batch.textures[slot];
-      if (!texture.standIn && texture.IsUnpackingAhead() && !texture.LevelsAreReady()) return true;
+      if (batch.textures[slot]->WouldHoldAWindowBack()) return true;
     }
   }
   return false;
