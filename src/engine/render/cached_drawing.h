@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/draw_list.h"
@@ -24,6 +25,11 @@ class CachedDrawing : public Component {
 
   // How often the picture was drawn anew, for tests.
   int Redraws() const { return redraws; }
+
+  // When set, only the objects below it of these names, each with everything below it, make the group; the rest of
+  // its subtree is drawn as it is, and no group begins in it. So the still parts of a busy subtree, such as the cells
+  // of a board among their pieces, are drawn once.
+  std::vector<std::string> partsNamed;
 
   // Rectangles of its object's space where its picture is surely opaque while its parts' vertex colours are, as they
   // are unless the group fades: they are shown without blending, and hide what is behind them. Without any, the group

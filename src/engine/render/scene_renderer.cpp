@@ -1,5 +1,6 @@
 #include "engine/render/scene_renderer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -125,12 +126,17 @@ void SceneRenderer::FollowHierarchy() {
   drawables.clear();
   clips.clear();
   caches.clear();
-  for (const auto& root : scene.Roots()) Collect(*root, kUnclipped, kUncached);
+  for (const auto& root : scene.Roots()) Collect(*root, kUnclipped, kUncached, kUncached);
 }
 
-void SceneRenderer::Collect(const SceneObject& object, int clip, int cache) {
+void SceneRenderer::Collect(const SceneObject& object, int clip, int cache, int named) {
   if (!object.IsActiveSelf()) return;
+  if (named != kUncached) {
+    const std::vector<std::string>& parts = caches[named].component->partsNamed;
+    if (std::ranges::find(parts, object.name) != parts.end()) cache = std::exchange(named, kUncached);
+  }
   const size_t firstOwn = drawables.size();
+  std::optional<int> begun;
   for (const auto& component : object.Components()) {
     if (!component->IsActiveAndEnabled()) continue;
     const Role role = RoleOf(*component);
@@ -139,18 +145,24 @@ void SceneRenderer::Collect(const SceneObject& object, int clip, int cache) {
       clips.push_back({static_cast<const ClipRect*>(component.get()), clip});
       clip = static_cast<int>(clips.size()) - 1;
     }
-    // A group within a group is part of the outer one.
-    if (role == Role::Cache && cache == kUncached) {
-      cache = static_cast<int>(caches.size());
+    // A group within a group is part of the outer one, and none begins below a group that names its parts.
+    if (role == Role::Cache && cache == kUncached && named == kUncached) {
+      const auto& group = static_cast<CachedDrawing&>(*component);
+      begun = static_cast<int>(caches.size());
       caches.push_back({static_cast<CachedDrawing*>(component.get()), firstOwn, firstOwn});
+      (group.partsNamed.empty() ? cache : named) = *begun;
     }
   }
   for (Drawable& own : std::span(drawables).subspan(firstOwn)) {
     own.clip = clip;
     own.cache = cache;
   }
-  for (const auto& child : object.Children()) Collect(*child, clip, cache);
-  if (cache != kUncached && caches[cache].first == firstOwn) caches[cache].end = drawables.size();
+  for (const auto& child : object.Children()) Collect(*child, clip, cache, named);
+  if (!begun) return;
+  Cache& group = caches[*begun];
+  group.end = drawables.size();
+  // The picture takes the place of the group's first part.
+  while (group.first < group.end && drawables[group.first].cache != *begun) ++group.first;
 }
 
 // Remembered by class, because a cast that fails is slow and nearly all do.
@@ -188,10 +200,11 @@ void SceneRenderer::Cull(const Camera& camera, const Mat4& worldToPixels, PixelR
 }
 
 void SceneRenderer::Gather(std::span<const Drawable> group, const Camera& camera, const Mat4& worldToPixels,
-                           PixelRect area, bool leaveOutCached) {
+                           PixelRect area, bool leaveOutCached, int onlyCache) {
   const auto scissorOf = [&](int clip) { return clip == kUnclipped ? area : clips[clip].pixels; };
   for (const Drawable& drawable : group) {
     const auto& [renderer, object, clip, cache] = drawable;
+    if (onlyCache != kUncached && cache != onlyCache) continue;
     if (leaveOutCached && cache != kUncached && caches[cache].shown) {
       // The group's picture takes the place of its first part in the hierarchy.
       if (&drawable == &drawables[caches[cache].first]) ShowPicture(*caches[cache].component, area);
@@ -242,7 +255,8 @@ bool SceneRenderer::ShowCached(const Cache& cache, const Camera& camera, const M
   visible.clear();
   pieces.clear();
   turns.clear();
-  Gather(std::span(drawables).subspan(cache.first, cache.end - cache.first), camera, worldToPixels, area, false);
+  Gather(std::span(drawables).subspan(cache.first, cache.end - cache.first), camera, worldToPixels, area, false,
+         static_cast<int>(&cache - caches.data()));
   SortTurns();
   visible.swap(groupVisible);
   pieces.swap(groupPieces);

@@ -38,7 +38,8 @@ class SceneRenderer {
     int cache = kUncached;
   };
 
-  // A group that is drawn into a texture of its own: its drawables are a run of `drawables`.
+  // A group that is drawn into a texture of its own: its drawables lie in a run of `drawables`, from its first part,
+  // among others where it names its parts.
   struct Cache {
     CachedDrawing* component;
     size_t first, end;
@@ -69,12 +70,14 @@ class SceneRenderer {
   void SortCameras();
   void DrawCamera(Camera& camera, DrawList& list, bool covered);
   void FollowHierarchy();
-  void Collect(const SceneObject& object, int clip, int cache);
+  // `named` is a group that names its parts, while below it and in none of them.
+  void Collect(const SceneObject& object, int clip, int cache, int named);
   Role RoleOf(const Component& component);
   void Cull(const Camera& camera, const Mat4& worldToPixels, PixelRect area, DrawList& list);
-  // The visible pieces of those drawables, with their turns.
+  // The visible pieces of those drawables, with their turns: those of one group alone, or all but the parts of the
+  // groups that are shown by their pictures.
   void Gather(std::span<const Drawable> group, const Camera& camera, const Mat4& worldToPixels, PixelRect area,
-              bool leaveOutCached);
+              bool leaveOutCached, int onlyCache = kUncached);
   // Shows a group through its texture, which is drawn anew when what it shows has changed. False when the group
   // cannot be shown so, or there is nothing of it to see.
   bool ShowCached(const Cache& cache, const Camera& camera, const Mat4& worldToPixels, PixelRect area, DrawList& list);

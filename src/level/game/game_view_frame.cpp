@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "level/game/game_view.h"
 #include "puzzle/board/game_board.h"
+#include "puzzle/cells/board_cell_mesh.h"
 #include "puzzle/pieces/hex.h"
 
 namespace tobrin::level {
@@ -130,11 +131,19 @@ void GameView::BuildFrame() {
   if (frame) frame->Destroy();
   frame = SceneObject::Create("Frame", Ref<SceneObject>(&board->Owner()));
   frame->SetLayer(board->Owner().Layer());
-  // The frame never changes within a level, so its opaque passes are drawn once and shown as one picture. The shadow,
-  // which is see-through all over, is drawn as it is: a picture of it would round its blends differently.
+  // The frame never changes within a level, and the cells' faces in front of it seldom do, so its opaque passes and
+  // the faces are drawn once and shown as one picture; the pieces and all that the cells show over their faces are
+  // drawn as they are. The shadow, which is see-through all over, is too: a picture of it would round its blends
+  // differently.
   const Ref<SceneObject> opaque = SceneObject::Create("Opaque", frame);
   opaque->SetLayer(frame->Layer());
-  const Ref<CachedDrawing> picture = opaque->AddComponent<CachedDrawing>();
+  const Ref<CachedDrawing> picture = board->Owner().GetOrAddComponent<CachedDrawing>();
+  picture->partsNamed = {opaque->name};
+  for (const Ref<puzzle::Hex>& cell : board->BoardCells()) {
+    if (!cell->cellMesh) continue;
+    picture->partsNamed.push_back(cell->cellMesh->Owner().name);
+    break;
+  }
   std::vector<std::pair<Vec2, float>> hexagons;
   const size_t passes = std::min(framePasses.size(), kFramePassOffsets.size());
   for (size_t pass = 0; pass < passes; ++pass) {

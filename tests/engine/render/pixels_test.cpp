@@ -842,6 +842,40 @@ TEST_F(Pixels, ACachedGroupIsDrawnOnceAndShowsWhatItsPartsWould) {
   EXPECT_TRUE(behind && front);
 }
 
+// A group that names its parts draws only those, each with all below it, into its picture: the rest of its subtree,
+// such as the busy pieces on a board's still cells, is drawn as it is and may change without the picture being drawn
+// anew.
+TEST_F(Pixels, ACachedGroupThatNamesItsPartsDrawsTheRestOfItsSubtreeAsItIs) {
+  camera->backgroundColor = kBlue;
+  const Ref<SceneObject> root = SceneObject::Create("Board");
+  const Ref<CachedDrawing> group = root->AddComponent<CachedDrawing>();
+  group->partsNamed = {"Cell", "Frame"};
+  AddQuad({0, 0, 60, 60}, kRed.WithAlpha(0.7f), 3, SceneObject::Create("Frame", root));
+  const Ref<SceneObject> cell = SceneObject::Create("Cell", root);
+  const auto face = AddQuad({20, 20, 50, 50}, kGreen.WithAlpha(0.6f), 2, cell);
+  // Below a part, whatever its name.
+  AddQuad({30, 10, 20, 70}, Color::White().WithAlpha(0.4f), 1.5f, SceneObject::Create("Rim", cell));
+  const auto piece = AddQuad({40, 40, 30, 30}, Color::FromRgb(0x808000, 0.5f), 1, root);
+
+  const auto samePicture = [&] {
+    const Image lean = Screenshot();
+    const Image plain = loop.PlainScreenshot();
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 100; ++x) ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
+    }
+  };
+  samePicture();
+  // The picture of the three parts, and the piece in front of it.
+  EXPECT_EQ(loop.Picture().Vertices().size(), 4u * 2);
+  EXPECT_EQ(group->Redraws(), 1);
+  piece->Owner().SetLocalPosition({-25, 5, 0});
+  samePicture();
+  EXPECT_EQ(group->Redraws(), 1) << "the piece moved";
+  face->Owner().SetLocalPosition({5, -5, 0});
+  samePicture();
+  EXPECT_EQ(group->Redraws(), 2) << "a part moved";
+}
+
 // Where a cached group's picture is opaque, the picture is drawn without blending there, and what is behind is left
 // out, while every part is drawn in opaque vertex colours: a group that fades makes no such claim. A group says where
 // that is, or, saying nothing, takes the opaque rectangles of its parts.
