@@ -6,6 +6,7 @@
 #include "app/boot/system_builders.h"
 #include "app/game.h"
 #include "boot/generation/boot_generator.h"
+#include "economy/purchasing/store.h"
 #include "engine/app/frame_loop.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
@@ -61,6 +62,9 @@ TEST(Boot, BuildsBehindTheSplashAndCompletesInTheFourthFrame) {
     EXPECT_EQ(boot->State(), BootState::Completed);
     EXPECT_FALSE(Scene::Current().Find("AndroidSplash"));
     EXPECT_TRUE(ManagerRepository::Get<GameSessionManager>().HasPendingSessionForRecipient(&completed));
+    // Nothing asks for the store by its interface: it is published under its own class alone.
+    EXPECT_FALSE(ManagerRepository::Has<economy::IStore>());
+    EXPECT_TRUE(ManagerRepository::Has<economy::Store>());
     Application::Shutdown();
     EXPECT_THAT(diagnostics.Messages(), testing::IsEmpty());
   });

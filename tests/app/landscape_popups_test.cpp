@@ -28,6 +28,7 @@ constexpr const char* kTallPopups[] = {
     "Views/OneLifeChallengeRewardView",
     "Views/PiggyBankCollectorView",
     "Views/LevelStartView",
+    "Views/DailyQuestView",
 };
 
 // On a phone turned on its side such a popup reads at least nine tenths as large as it does upright.

@@ -11,6 +11,7 @@
 #include "engine/assets/text_asset.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/scene/time.h"
 #include "fixtures/base/fixtures.h"
 
 namespace tobrin::bake {
@@ -180,8 +181,10 @@ TEST_F(BakeTest, AnotherPageIsLoadedWhenDrawnAndGoesAWhileAfterNothingHoldsIt) {
   const auto library = std::make_shared<FolderLibrary>(options.output);
   const auto atlas = library->Load<Atlas>("Kit");
   const auto home = library->Load<Sprite>("Kit/Home"), away = library->Load<Sprite>("Kit/Away");
-  const auto idle = [](int frames) {
-    for (int frame = 0; frame < frames; ++frame) AtlasPage::LetGoOfUnused();
+  const auto idle = [](double seconds) {
+    AtlasPage::LetGoOfUnused();
+    Time::Skip(seconds);
+    AtlasPage::LetGoOfUnused();
   };
   EXPECT_TRUE(home->page->IsLoaded());
   EXPECT_FALSE(away->page->IsLoaded());
@@ -190,22 +193,22 @@ TEST_F(BakeTest, AnotherPageIsLoadedWhenDrawnAndGoesAWhileAfterNothingHoldsIt) {
   ASSERT_TRUE(drawn && drawn->mainTexture);
   EXPECT_EQ(drawn->mainTexture->Size(), away->page->Size());
   EXPECT_EQ(away->GetMaterial(), drawn);
-  idle(1000);
+  idle(3);
   EXPECT_TRUE(away->page->IsLoaded());
 
   // A rig keeps the texture itself, which the page then gives again.
   const std::weak_ptr<Texture> texture = drawn->mainTexture;
   std::shared_ptr<Texture> kept = drawn->mainTexture;
   drawn = nullptr;
-  idle(1000);
+  idle(3);
   EXPECT_FALSE(away->page->IsLoaded());
   EXPECT_EQ(away->GetMaterial()->mainTexture, kept);
   kept = nullptr;
-  idle(1000);
+  idle(3);
   EXPECT_TRUE(texture.expired());
   EXPECT_NE(away->GetMaterial(), nullptr);
   EXPECT_EQ(home->GetMaterial(), atlas->material);
-  idle(1000);
+  idle(3);
   EXPECT_TRUE(home->page->IsLoaded());
 }
 

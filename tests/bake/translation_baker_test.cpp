@@ -43,6 +43,63 @@ TEST(TranslationKeys, CodeGivesTheTextsOfItsLookUpsWithTheirContexts) {
   EXPECT_EQ(found[0].place, "shop/lives.cpp:2");
 }
 
+// A device's sheet speaks through `SystemText`, and a counted text gives each form of a language.
+TEST(TranslationKeys, CodeGivesTheSheetsTextsAndMarksTheCountedOnes) {
+  const auto found = FindTextsInCode(R"(
+    SystemOverlay::Show({.title = Format(SystemText("Buy {0}?"), title), .buttons = {SystemText("Cancel")}});
+    static constexpr std::string_view kNote = engine::SystemTextSource("No money moves.");
+    return L::GetCounted("{0} days ago", age.count);
+    return L::Get("{0} days ago");
+  )",
+                                     "sdk/billing.cpp");
+  EXPECT_THAT(Texts(found), ElementsAre("Buy {0}?", "Cancel", "No money moves.", "{0} days ago", "{0} days ago"));
+  EXPECT_FALSE(found[0].counted);
+  EXPECT_TRUE(found[3].counted);
+}
+
+// What reaches a label or a sheet as it stands is found at its line; what is looked up, and what reads as no words,
+// is not.
+TEST(TranslationKeys, CodeThatShowsALiteralOrAnEnumeratorsNameUntranslatedIsFound) {
+  const struct {
+    const char* code;
+    std::vector<std::string> found;
+  } cases[] = {
+      {R"(label->SetText("Bronze");)", {"Bronze"}},
+      {R"(label->SetText(fmt::format("{} days ago", days));)", {"{} days ago"}},
+      {R"(rankName->SetText(EnumName(rank));)", {"the name of an enumerator"}},
+      {R"(ShowLabel(label, Format(L::Get("Level {0}"), level));)", {}},
+      {R"(label->SetText(won ? L::Get("You Won!") : "You Failed!");)", {"You Failed!"}},
+      {R"(amount->SetText("x " + std::to_string(count));)", {}},
+      {R"(label->SetText(Replace(text, "[Username]", name));)", {}},
+      {R"(label->SetText("Lost"); // "Won" in a comment)", {"Lost"}},
+      // A sheet's texts count only where a sheet is shown.
+      {R"(SystemOverlay::Show({.title = "Sign in", .message = Format(SystemText("To: {0}"), to),
+                              .buttons = {"Cancel", SystemText("Allow")}, .standInNote = entry["note"]});)",
+       {"Sign in", "Cancel"}},
+      {R"(std::vector<std::string> buttons{"Cancel"}; buttons.emplace_back("Send"); SystemOverlay::Show({});)",
+       {"Cancel", "Send"}},
+      {R"(Report({.title = "Not a sheet", .message = "Written to the log"});)", {}},
+  };
+  for (const auto& [code, expected] : cases) {
+    EXPECT_THAT(Texts(FindUntranslatedTextsInCode(code, "views/shown.cpp")), testing::ElementsAreArray(expected))
+        << code;
+  }
+  const auto placed = FindUntranslatedTextsInCode("void Show() {\n  label->SetText(\"Bronze\");\n}", "events/a.cpp");
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].place, "events/a.cpp:2");
+}
+
+TEST(TranslationKeys, ConfigurationGivesTheStoresTitlesAndDescriptions) {
+  const ContentNode root = ParseYaml(R"(
+InAppProducts:
+  - {Identifier: coinpack1, Title: "Handful of Coins", Description: "500 coins", Price: 0.99, FormattedPrice: "€0.99"}
+  - {Identifier: vip, Title: "VIP Pass", Description: "A month of VIP rewards", ProductType: Consumable}
+)",
+                                     "configuration/IAPConfig.yaml");
+  EXPECT_THAT(Texts(FindTextsInConfiguration(root)),
+              ElementsAre("Handful of Coins", "500 coins", "VIP Pass", "A month of VIP rewards"));
+}
+
 TEST(TranslationKeys, DataGivesTheTextsThatTheGameLooksUpByName) {
   const ContentNode root = ParseYaml(R"(
 achievements:

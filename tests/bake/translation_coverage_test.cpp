@@ -15,8 +15,12 @@
 namespace tobrin::bake {
 namespace {
 
-// Each language that the game ships besides English.
-constexpr std::string_view kLanguages[] = {"DE", "JA", "PL"};
+// Each language that the game ships besides English, and the forms that it gives a counted text (`L::GetCounted`):
+// one and other, one for every count, or one, few and many.
+constexpr struct {
+  std::string_view code;
+  size_t forms;
+} kLanguages[] = {{"DE", 2}, {"JA", 1}, {"PL", 3}};
 
 std::multiset<std::string> PlaceholdersOf(const std::string& text) {
   static const std::regex placeholder(R"(\{\d+\})");
@@ -41,19 +45,40 @@ TEST(Translations, EveryTextOfTheGameHasEachTranslationWithItsPlaceholders) {
   WithJob({.content = TOBRIN_CONTENT_FOLDER, .cache = scratch / "cache"}, translations, [&](Job& job) {
     const std::vector<SourceText> texts = CollectTexts(job);
     ASSERT_GT(texts.size(), 100u);
-    for (const std::string_view language : kLanguages) {
+    for (const auto& [language, forms] : kLanguages) {
       const auto table = ReadTranslations(job, fmt::format("translations/{}.yaml", language));
       for (const SourceText& source : texts) {
         const auto found = table.find(source.text);
         if (found == table.end() || found->second.empty()) {
           if (HasWords(source.text))
             faults.push_back(fmt::format("{} lacks \"{}\" ({})", language, source.text, source.place));
-        } else if (PlaceholdersOf(found->second) != PlaceholdersOf(source.text)) {
-          faults.push_back(fmt::format("{} changes the placeholders of \"{}\" ({}): \"{}\"", language, source.text,
-                                       source.place, found->second));
+          continue;
+        }
+        const std::vector<std::string> given = source.counted ? Split(found->second, '|') : std::vector{found->second};
+        if (given.size() != forms && source.counted) {
+          faults.push_back(fmt::format("{} gives {} forms of the counted \"{}\" ({}), not {}: \"{}\"", language,
+                                       given.size(), source.text, source.place, forms, found->second));
+        }
+        for (const std::string& form : given) {
+          if (PlaceholdersOf(form) != PlaceholdersOf(source.text)) {
+            faults.push_back(fmt::format("{} changes the placeholders of \"{}\" ({}): \"{}\"", language, source.text,
+                                         source.place, found->second));
+          }
         }
       }
     }
+  });
+  EXPECT_THAT(faults, testing::IsEmpty()) << Join(faults, "\n");
+}
+
+// A text that the code shows without looking it up stays English in every language, however complete the tables are.
+TEST(Translations, NoTextOfTheCodeReachesALabelOrASheetWithoutALookUp) {
+  const TemporaryFolder scratch;
+  const Baker& translations = *std::ranges::find(Bakers(), "translations", &Baker::folder);
+  std::vector<std::string> faults;
+  WithJob({.content = TOBRIN_CONTENT_FOLDER, .cache = scratch / "cache"}, translations, [&](Job& job) {
+    for (const SourceText& text : FindUntranslatedTexts(job))
+      faults.push_back(fmt::format("{} shows \"{}\" as it stands", text.place, text.text));
   });
   EXPECT_THAT(faults, testing::IsEmpty()) << Join(faults, "\n");
 }
@@ -73,9 +98,10 @@ TEST(Translations, EveryCharacterOfEveryLanguageIsInTheGamesFont) {
     for (const SourceText& source : CollectTexts(job)) {
       for (const char32_t character : ToCodePoints(source.text)) shown["EN"].insert(character);
     }
-    for (const std::string_view language : kLanguages) {
-      for (const auto& [english, translated] : ReadTranslations(job, fmt::format("translations/{}.yaml", language))) {
-        for (const char32_t character : ToCodePoints(translated)) shown[std::string(language)].insert(character);
+    for (const auto& language : kLanguages) {
+      for (const auto& [english, translated] :
+           ReadTranslations(job, fmt::format("translations/{}.yaml", language.code))) {
+        for (const char32_t character : ToCodePoints(translated)) shown[std::string(language.code)].insert(character);
       }
     }
     for (const auto& [language, characters] : shown) {

@@ -9,6 +9,8 @@
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/engine/locale_variables.h"
+#include "fixtures/views/language_device.h"
 #include "sdk/activity/activity_plugin.h"
 #include "sdk/billing/desktop_billing.h"
 
@@ -159,6 +161,29 @@ TEST_F(StorePurchaseTest, TheStandInAsksOnItsSheetThatSaysNoMoneyMoves) {
   StepUntil([&] { return purchase.IsTerminated(); });
   EXPECT_EQ(result.Value().Status, PurchaseStatus::Succeeded);
   EXPECT_EQ(billing->Charges(), 1);
+}
+
+// As a store does, the stand-in speaks the device's language: its words, the product's title, and the price, which
+// the shop's buttons show as the store wrote it.
+TEST_F(StorePurchaseTest, TheStandInsSheetAndPricesSpeakTheDevicesLanguage) {
+  const LocaleVariables locale;
+  setenv("LANG", "de_DE.UTF-8", 1);
+  views::SpeakShipped(views::LanguageCode::DE);
+  Start();
+  WaitForProducts();
+  const auto coins = system.products->GetProductFromIdentifier(Full("coins"));
+  EXPECT_EQ(coins->FormattedPrice(), "0,99\u00A0€");
+  EnumeratorResult<PurchaseResult> result;
+  Fiber purchase(system.purchaseFlowFactory->CreatePurchaseFlow()->DoPurchase(coins, result));
+  StepUntil([] { return engine::SystemOverlay::CurrentSheet() != nullptr; });
+  const std::shared_ptr<engine::Sheet> sheet = engine::SystemOverlay::CurrentSheet();
+  EXPECT_EQ(sheet->title, "Münzen kaufen?");
+  EXPECT_THAT(sheet->buttons, ElementsAre("Abbrechen", "Für 0,99\u00A0€ kaufen"));
+  EXPECT_EQ(sheet->standInNote, "Der App-Store wird nicht gefragt, und es fließt kein Geld.");
+  engine::SystemOverlay::Dismiss(sheet);
+  sheet->onAnswer(std::nullopt);
+  StepUntil([&] { return purchase.IsTerminated(); });
+  views::L::SetRuntime(nullptr);
 }
 
 struct Answer {

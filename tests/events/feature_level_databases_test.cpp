@@ -9,6 +9,7 @@
 #include "fixtures/engine/test_content.h"
 #include "fixtures/liveops/mock_features.h"
 #include "fixtures/platform/fakes.h"
+#include "liveops/data/plain_feature_type_handler.h"
 #include "liveops/manager/dummy_feature_handler.h"
 #include "progression/levels/level_database_collection.h"
 #include "progression/progression_fixture.h"
@@ -23,10 +24,7 @@ using testing::Return;
 using testing::ReturnRef;
 
 // A handler of the feature type that the databases look for, with a progress of its own.
-class ProgressHandler final
-    : public liveops::IFeatureTypeHandlerOf<liveops::FeatureInstanceCustomData, liveops::FeatureMetaData,
-                                            liveops::FeatureTypeCustomData>,
-      public IFeatureMapProgress {
+class ProgressHandler final : public liveops::PlainFeatureTypeHandler, public IFeatureMapProgress {
  public:
   explicit ProgressHandler(std::string type) : type(std::move(type)) {}
 
@@ -37,22 +35,9 @@ class ProgressHandler final
   void Save() override { ++saves; }
 
   void FeatureRemovedFromDashboard(const liveops::InstancePtr&) override {}
-  void FadeToBlack() override {}
   std::string FeatureType() const override { return type; }
   bool AllowMultipleFeatureInstances() const override { return false; }
   int MetaDataVersion() const override { return 1; }
-  std::optional<Hashtable> UpgradeMetaData(const Hashtable& data, int, int) override { return data; }
-  std::shared_ptr<liveops::FeatureInstanceCustomData> NewFeatureInstanceCustomData(
-      const liveops::FeatureData&) override {
-    return std::make_shared<liveops::FeatureInstanceCustomData>();
-  }
-  std::shared_ptr<liveops::FeatureTypeCustomData> NewFeatureTypeCustomData() override {
-    return std::make_shared<liveops::FeatureTypeCustomData>();
-  }
-  void MergeFeatureInstanceStates(liveops::FeatureInstanceCustomData&, const liveops::FeatureInstanceCustomData*,
-                                  const liveops::FeatureInstanceCustomData*) override {}
-  void MergeFeatureTypeState(liveops::FeatureTypeCustomData&, const liveops::FeatureTypeCustomData*,
-                             const liveops::FeatureTypeCustomData*) override {}
 
   std::string type;
   int farthest = -1;

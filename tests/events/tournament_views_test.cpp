@@ -22,6 +22,7 @@
 #include "fixtures/level/level_screens.h"
 #include "fixtures/platform/fakes.h"
 #include "fixtures/progression/fake_progression.h"
+#include "fixtures/views/language_device.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/configuration/configuration_update_controller.h"
 #include "playerdata/timing/time_stamp_manager.h"
@@ -162,6 +163,16 @@ TEST_F(TournamentViewsTest, TheLockedNoticeNamesTheLevelOfTheRank) {
     EXPECT_THAT(view->description->Text(), testing::HasSubstr(std::string("level ") + level)) << level;
     EXPECT_EQ(view->rankIcon->SpriteName(), TournamentManager::GetRankMedalSpriteName(rank));
   }
+}
+
+// The notice names the rank as the selection and the prizes do, in the player's language.
+TEST_F(TournamentViewsTest, TheLockedNoticeNamesTheRankInThePlayersLanguage) {
+  views::SpeakShipped(views::LanguageCode::PL);
+  const Ref<TournamentLockedView> view =
+      Open<TournamentLockedView>("Views/TournamentLockedView", views::ViewParameters(TournamentRank::Silver));
+  EXPECT_EQ(view->rankName->Text(), "Srebro");
+  EXPECT_THAT(view->description->Text(), testing::HasSubstr("Srebro"));
+  EXPECT_THAT(view->description->Text(), testing::Not(testing::HasSubstr("Silver")));
 }
 
 TEST_F(TournamentViewsTest, TimersShowHoursAndMinutesInAll) {

@@ -110,7 +110,7 @@ TEST(DesktopActivityTest, TheStorePageInstallsTheApp) {
     const auto sheet = SystemOverlay::CurrentSheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->title, "The store page of com.vashtor.flapwell would open");
-    EXPECT_EQ(sheet->standInNote, "No store opens on this computer");
+    EXPECT_EQ(sheet->standInNote, "No store opens on this computer.");
     EXPECT_THAT(sheet->buttons, ElementsAre("Close", "Install"));
     EXPECT_FALSE(activity->IsPackageInstalled("com.vashtor.flapwell"));
     sheet->onAnswer(button);

@@ -1,4 +1,10 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/render/material.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/system/application.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "ui/controls/ui_button.h"
@@ -43,6 +49,7 @@ children:
   A: {size: 100, position: [-100, 0], BoxCollider: {}, Listener: {}}
   B: {size: 100, position: [100, 0], BoxCollider: {}, Listener: {}}
   Button: {size: 100, position: [0, 200], button: {method: Buy, id: 7, escape: true}}
+  Popup: {size: 100, position: [-100, 0, -10], BoxCollider: {}, Listener: {}, active: false}
 )");
     Step();
   }
@@ -170,6 +177,58 @@ TEST_F(Pointer, AHoldButtonRepeatsOnlyUnderAHeldFinger) {
   }
   Step(60);
   EXPECT_THAT(Heard(), IsEmpty());
+}
+
+// A picture that a worker unpacks for the window only once it is let.
+std::atomic<bool> unpackingMayEnd = false;
+Texture::Levels UnpackWhenAllowed(Image image) {
+  while (!unpackingMayEnd) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Texture::Levels levels;
+  levels.push_back(std::move(image));
+  return levels;
+}
+
+// A window goes on showing the last picture while a worker unpacks a texture of the game's, as when a popup brings an
+// atlas page. What the player begins meanwhile he aimed at the older screen: it is dropped, as a change of screen drops
+// it, and the popup under his finger hears nothing. A press made before goes on, and once the popup shows, a tap on
+// it is a tap.
+TEST_F(Pointer, NothingThatThePlayerBeginsWhileTheScreenShowsAnOlderPictureActs) {
+  ShowLikeAWindow();
+  unpackingMayEnd = false;
+  Texture::SetDecodesAhead(UnpackWhenAllowed);
+  struct StopDecoding {
+    ~StopDecoding() {
+      unpackingMayEnd = true;
+      Texture::SetDecodesAhead(nullptr);
+    }
+  } stopDecoding;
+  const Ref<SceneObject> popup = root->Find("Popup");
+  const Ref<MeshRenderer> picture = popup->AddComponent<MeshRenderer>();
+  picture->mesh.AddQuad({-50, -50, 100, 100}, {0, 0, 1, 1}, Color::White());
+  picture->SetSharedMaterial(std::make_shared<Material>(
+      Shader::TransparentColored, Texture::FromEncoded(Image({64, 64}, {255, 0, 0, 255}).EncodePng())));
+
+  PressAt(onB);
+  popup->SetActive(true);
+  Step();
+  ASSERT_TRUE(loop.PictureWaits());
+  Release();
+  Tap(onA);
+  Input::Post(KeyChanged{KeyCode::Escape, true});
+  Input::Post(KeyChanged{KeyCode::Escape, false});
+  Step();
+  EXPECT_TRUE(loop.PictureWaits());
+  EXPECT_THAT(Heard(), ElementsAre("B down", "B up", "B click"));
+
+  unpackingMayEnd = true;
+  for (int frame = 0; frame < 600 && loop.PictureWaits(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Step();
+  }
+  ASSERT_FALSE(loop.PictureWaits());
+  Step(30);  // past the double click
+  Tap(onA);
+  EXPECT_THAT(Heard(), ElementsAre("Popup down", "Popup up", "Popup click"));
 }
 
 TEST_F(Pointer, AButtonMayDestroyEverythingInItsHandler) {

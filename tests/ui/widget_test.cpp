@@ -239,5 +239,35 @@ TEST_F(UiFixture, ASpriteOnAnotherPageOfTheGamesAtlasDrawsFromThatPage) {
   EXPECT_EQ(Get<MeshRenderer>().SharedMaterial()->mainTexture->Size(), atlas->PageSize(panel->page));
 }
 
+// A sprite that names another of the atlas's materials draws as that one does, from its own page, and holds the page
+// while it draws.
+TEST_F(UiFixture, ASpriteOnAnotherPageDrawsWithThatPagesMaterialOfItsIndex) {
+  // A copy, whose materials are its own, of the atlas of this test's content.
+  const auto atlas = std::make_shared<UIAtlas>(*Resources::Load<UIAtlas>("UI"));
+  const auto glow = std::make_shared<Material>(Shader::Additive, atlas->GetTexture());
+  atlas->materials.push_back(glow);
+  const auto panel = atlas->GetSprite("Panel"), coin = atlas->GetSprite("IconCoin");
+  EXPECT_EQ(atlas->MaterialOf(coin.get(), 1), glow);
+  EXPECT_EQ(atlas->MaterialOf(panel.get(), 2), nullptr);
+
+  std::shared_ptr<Material> material = atlas->MaterialOf(panel.get(), 1);
+  ASSERT_TRUE(material);
+  EXPECT_EQ(material->shader, Shader::Additive);
+  EXPECT_EQ(material->mainTexture, atlas->MaterialOf(panel.get())->mainTexture);
+  EXPECT_EQ(atlas->MaterialOf(panel.get(), 1), material);
+  // Another material of that index is copied anew.
+  const std::shared_ptr<Material> was =
+      std::exchange(atlas->materials[1], std::make_shared<Material>(Shader::Overbright));
+  EXPECT_EQ(atlas->MaterialOf(panel.get(), 1)->shader, Shader::Overbright);
+  atlas->materials[1] = was;
+
+  const std::weak_ptr<Material> pagesOwn = atlas->MaterialOf(panel.get());
+  Step(10 * 60);
+  EXPECT_FALSE(pagesOwn.expired());
+  material.reset();
+  Step(10 * 60);
+  EXPECT_TRUE(pagesOwn.expired());
+}
+
 }  // namespace
 }  // namespace tobrin

@@ -24,6 +24,10 @@ const fs::path kTemplates = "templates";
 const fs::path kDataFolders[] = {"data", "levels"};
 const std::set<std::string, std::less<>> kDataTextKeys{"titleKey",    "descriptionKey", "title",
                                                        "description", "textsForGoal",   "message"};
+// The configuration's texts that the player reads: the store's product titles and descriptions, which the stand-in
+// store shows on its sheet.
+const fs::path kConfigurationFolder = "configuration";
+const std::set<std::string, std::less<>> kConfigurationTextKeys{"Title", "Description"};
 // The records of the local service whose English texts reach the player: the surveys' intros, statements and answers,
 // the offers' names, and what the support agent writes. (The one-page guide is a document in English.)
 const fs::path kServiceFolder = "service";
@@ -126,9 +130,15 @@ void WalkData(const ContentNode& node, const std::set<std::string, std::less<>>&
   }
 }
 
-void AddOnce(std::vector<SourceText> found, std::vector<SourceText>& texts, std::set<std::string>& keys) {
+// A text that is also counted somewhere is counted.
+void AddOnce(std::vector<SourceText> found, std::vector<SourceText>& texts, std::map<std::string, size_t>& keys) {
   for (SourceText& source : found) {
-    if (keys.insert(KeyOf(source)).second) texts.push_back(std::move(source));
+    const auto [seen, added] = keys.try_emplace(KeyOf(source), texts.size());
+    if (added) {
+      texts.push_back(std::move(source));
+    } else {
+      texts[seen->second].counted |= source.counted;
+    }
   }
 }
 
@@ -143,9 +153,12 @@ std::string JsonList(const std::vector<std::string>& items) {
 std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view file) {
   // One literal, or several that the compiler joins: "Tap to " "play".
   static constexpr std::string_view kLiterals = R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re";
-  static const std::regex call(fmt::format(R"re(\b(?:L::(?:Get|Source)|Localize)\(\s*{0}(?:,\s*{0})?\))re", kLiterals));
+  static const std::regex call(fmt::format(
+      R"re(\b(?:L::(?:Get|Source)|Localize|SystemText|SystemTextSource)\(\s*{0}(?:,\s*{0})?\))re", kLiterals));
   // A look-up of one of two texts: `L::Get(won ? "You Won!" : "You Failed!")`.
   static const std::regex choice(fmt::format(R"re(\bL::Get\(([^;"]*?)\?\s*{0}:\s*{0}\))re", kLiterals));
+  // A text with a count: `L::GetCounted("{0} days ago", days)`.
+  static const std::regex counted(fmt::format(R"re(\bL::GetCounted\(\s*{0},)re", kLiterals));
   static const std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
   const auto joined = [](const std::string& literals) {
     std::string text;
@@ -157,11 +170,13 @@ std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view 
   };
   const std::string source(code);
   std::vector<std::pair<long, SourceText>> found;  // by where they are
-  const auto add = [&](const std::smatch& match, const std::string& text, const std::string& context) {
+  const auto add = [&](const std::smatch& match, const std::string& text, const std::string& context,
+                       bool isCounted = false) {
     const size_t lineStart = source.rfind('\n', match.position()) + 1;  // 0 on the first line
     if (Contains(std::string_view(source).substr(lineStart, match.position() - lineStart), "//")) return;
     const auto line = 1 + std::count(source.begin(), source.begin() + match.position(), '\n');
-    found.emplace_back(match.position(), SourceText{joined(text), joined(context), fmt::format("{}:{}", file, line)});
+    found.emplace_back(match.position(),
+                       SourceText{joined(text), joined(context), fmt::format("{}:{}", file, line), isCounted});
   };
   for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator(); ++match)
     add(*match, match->str(1), match->str(2));
@@ -171,9 +186,144 @@ std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view 
     add(*match, match->str(2), "");
     add(*match, match->str(3), "");
   }
+  for (auto match = std::sregex_iterator(source.begin(), source.end(), counted); match != std::sregex_iterator();
+       ++match) {
+    add(*match, match->str(1), "", true);
+  }
   std::ranges::stable_sort(found, {}, &std::pair<long, SourceText>::first);
   std::vector<SourceText> texts;
   for (auto& [position, text] : found) texts.push_back(std::move(text));
+  return texts;
+}
+
+namespace {
+
+// The code with its comments blanked out and its line breaks kept, so that places still count lines.
+std::string WithoutComments(std::string_view code) {
+  std::string kept(code);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] == '"' || kept[i] == '\'') {
+      const char quote = kept[i];
+      for (++i; i < kept.size() && kept[i] != quote && kept[i] != '\n'; ++i) {
+        if (kept[i] == '\\') ++i;
+      }
+    } else if (kept.compare(i, 2, "//") == 0) {
+      for (; i < kept.size() && kept[i] != '\n'; ++i) kept[i] = ' ';
+    } else if (kept.compare(i, 2, "/*") == 0) {
+      const size_t end = std::min(kept.find("*/", i + 2), kept.size() - 2) + 2;
+      for (; i < end; ++i) {
+        if (kept[i] != '\n') kept[i] = ' ';
+      }
+    }
+  }
+  return kept;
+}
+
+// Where the expression that starts at `from` ends: at the closing bracket that it did not open, or, with `atComma`,
+// at a comma outside its brackets.
+size_t ExpressionEnd(std::string_view code, size_t from, bool atComma) {
+  int depth = 0;
+  for (size_t i = from; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '"') {
+      for (++i; i < code.size() && code[i] != '"'; ++i) {
+        if (code[i] == '\\') ++i;
+      }
+    } else if (c == '(' || c == '{' || c == '[') {
+      ++depth;
+    } else if (c == ')' || c == '}' || c == ']') {
+      if (depth-- == 0) return i;
+    } else if ((c == ',' && atComma && depth == 0) || (c == ';' && depth <= 0)) {
+      return i;
+    }
+  }
+  return code.size();
+}
+
+// The name of the call whose parentheses hold the place `at` most closely: "Get" for `L::Get("Play")`.
+std::string_view EnclosingCall(std::string_view code, size_t from, size_t at) {
+  int depth = 0;
+  for (size_t i = at; i-- > from;) {
+    const char c = code[i];
+    if (c == ')') ++depth;
+    if (c != '(') continue;
+    if (depth-- > 0) continue;
+    size_t end = i;
+    while (end > from && code[end - 1] == ' ') --end;
+    size_t start = end;
+    while (start > from && (std::isalnum(static_cast<unsigned char>(code[start - 1])) || code[start - 1] == '_'))
+      --start;
+    return code.substr(start, end - start);
+  }
+  return {};
+}
+
+// A text that reads as words once its placeholders are gone: "Buy {0}?", not "x {0}", "{0}/{1}" or "[Username]".
+bool ReadsAsWords(const std::string& text) {
+  static const std::regex placeholder(R"re(\{[^}]*\}|\[[A-Za-z]+\])re"), word(R"re([A-Za-z]{2,})re");
+  return std::regex_search(std::regex_replace(text, placeholder, ""), word);
+}
+
+// A literal that stands as a subscript, `entry["title"]`, is a key, not a text.
+bool IsSubscript(std::string_view code, size_t at) {
+  const size_t before = code.find_last_not_of(' ', at == 0 ? 0 : at - 1);
+  return at > 0 && before != std::string_view::npos && code[before] == '[';
+}
+
+// The calls inside which a literal is looked up in the player's language.
+const std::set<std::string, std::less<>> kTranslatingCalls{"Get",      "GetOrSource", "Source",
+                                                           "Localize", "SystemText",  "SystemTextSource"};
+
+}  // namespace
+
+std::vector<SourceText> FindUntranslatedTextsInCode(std::string_view code, std::string_view file) {
+  const std::string source = WithoutComments(code);
+  // A label's or a button's text, and in a file that shows a device's sheet, the sheet's texts and buttons.
+  static const std::regex shown(R"re(\b(?:SetText|SetTitle|ShowLabel)\s*\()re");
+  static const std::regex sheet(R"re(\.(?:title|message|standInNote|buttons)\s*=\s*|\bbuttons\s*(?=\{)|)re"
+                                R"re(\bbuttons\.(?:emplace_back|push_back)\()re");
+  static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+  static const std::regex enumName(R"re(\b(?:EnumName|NameOf)\()re");
+  std::vector<std::pair<size_t, size_t>> expressions;
+  for (auto match = std::sregex_iterator(source.begin(), source.end(), shown); match != std::sregex_iterator();
+       ++match) {
+    const size_t from = match->position() + match->length();
+    expressions.emplace_back(from, ExpressionEnd(source, from, false));
+  }
+  if (Contains(source, "SystemOverlay::Show")) {
+    for (auto match = std::sregex_iterator(source.begin(), source.end(), sheet); match != std::sregex_iterator();
+         ++match) {
+      const size_t from = match->position() + match->length();
+      const bool call = source[from - 1] == '(';
+      const bool list = !call && source[from] == '{';
+      expressions.emplace_back(from,
+                               list ? ExpressionEnd(source, from + 1, false) : ExpressionEnd(source, from, !call));
+    }
+  }
+  std::vector<std::pair<size_t, SourceText>> found;  // by where they are
+  const auto add = [&](size_t at, std::string text) {
+    const auto line = 1 + std::count(source.begin(), source.begin() + static_cast<long>(at), '\n');
+    found.emplace_back(at, SourceText{std::move(text), "", fmt::format("{}:{}", file, line)});
+  };
+  std::set<size_t> seen;
+  for (const auto& [from, to] : expressions) {
+    const std::string expression = source.substr(from, to - from);
+    for (auto match = std::sregex_iterator(expression.begin(), expression.end(), literal);
+         match != std::sregex_iterator(); ++match) {
+      const size_t at = from + match->position();
+      const std::string text = Unescape(match->str(1));
+      if (!ReadsAsWords(text) || IsSubscript(source, at) || !seen.insert(at).second) continue;
+      if (!kTranslatingCalls.contains(EnclosingCall(source, from, at))) add(at, text);
+    }
+    for (auto match = std::sregex_iterator(expression.begin(), expression.end(), enumName);
+         match != std::sregex_iterator(); ++match) {
+      const size_t at = from + match->position();
+      if (seen.insert(at).second) add(at, "the name of an enumerator");
+    }
+  }
+  std::ranges::sort(found, {}, &std::pair<size_t, SourceText>::first);
+  std::vector<SourceText> texts;
+  for (auto& [at, text] : found) texts.push_back(std::move(text));
   return texts;
 }
 
@@ -195,9 +345,15 @@ std::vector<SourceText> FindTextsInServiceRecords(const ContentNode& root) {
   return texts;
 }
 
+std::vector<SourceText> FindTextsInConfiguration(const ContentNode& root) {
+  std::vector<SourceText> texts;
+  WalkData(root, kConfigurationTextKeys, texts);
+  return texts;
+}
+
 std::vector<SourceText> CollectTexts(Job& job) {
   std::vector<SourceText> texts;
-  std::set<std::string> keys;
+  std::map<std::string, size_t> keys;
   for (const fs::path& file : job.ListTree(kTemplates, ".yaml")) {
     if (file.parent_path() == kTemplates / "Shorthands") continue;
     AddOnce(FindTextsInTemplate(LoadYaml(job, file)), texts, keys);
@@ -206,11 +362,24 @@ std::vector<SourceText> CollectTexts(Job& job) {
     for (const fs::path& file : job.ListTree(folder, ".yaml"))
       AddOnce(FindTextsInData(LoadYaml(job, file)), texts, keys);
   }
+  for (const fs::path& file : job.ListTree(kConfigurationFolder, ".yaml"))
+    AddOnce(FindTextsInConfiguration(LoadYaml(job, file)), texts, keys);
   for (const fs::path& file : job.ListTree(kServiceFolder, ".yaml"))
     AddOnce(FindTextsInServiceRecords(LoadYaml(job, file)), texts, keys);
   for (const std::string_view extension : {".h", ".cpp"}) {
     for (const fs::path& file : job.ListTree(kCode, extension)) {
       AddOnce(FindTextsInCode(job.Read(file), file.lexically_relative(kCode).string()), texts, keys);
+    }
+  }
+  return texts;
+}
+
+std::vector<SourceText> FindUntranslatedTexts(Job& job) {
+  std::vector<SourceText> texts;
+  for (const std::string_view extension : {".h", ".cpp"}) {
+    for (const fs::path& file : job.ListTree(kCode, extension)) {
+      for (SourceText& text : FindUntranslatedTextsInCode(job.Read(file), file.lexically_relative(kCode).string()))
+        texts.push_back(std::move(text));
     }
   }
   return texts;

@@ -259,16 +259,19 @@ void Driver::ComparePictures() {
 // Rasterised and presented, the time that the game's frame log calls the show. What the window's system says is
 // dropped: the script alone plays.
 void Driver::Show() {
+  const bool held = loop.Picture().WaitsForAWorker();
   const auto start = std::chrono::steady_clock::now();
   const PixelSize outer = window->window.Pixels(), inner = loop.Picture().Size();
   window->device.Draw(loop.Picture(), (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window->window.Present();
   window->device.AfterShow();
-  stats.MeasureShow(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  stats.MeasureShow(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), held);
   window->window.DropEvents();
 }
 
 void Driver::Print(const JsonValue& value) { output << WriteJson(value) << std::endl; }
+
+void Driver::Say(std::string_view line) { output << line << std::endl; }
 
 void Driver::Post(InputEvent event) {
   if (Application::IsPaused()) throw CommandError("The game is in the background and takes no input.");

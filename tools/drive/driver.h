@@ -92,6 +92,8 @@ class Driver : public Object {
   // Fails when the frame's picture differs from that of its plain drawing by more than one level of a channel.
   void ComparePictures();
   void Print(const JsonValue& value);
+  // A line of the script's own, as it stands.
+  void Say(std::string_view line);
 
   const DriveOptions options;
   FrameLoop loop;

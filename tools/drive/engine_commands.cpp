@@ -141,6 +141,7 @@ void AddInspection(Driver& driver) {
   driver.AddCommand("shot FILE.png", [&](const Arguments& arguments) { driver.SaveScreenshot(arguments.Text(0)); });
   driver.AddCommand("compare", [&](auto&) { driver.ComparePictures(); });
   driver.AddCommand("dump", [&](auto&) { driver.Print(driver.Dump()); });
+  driver.AddCommand("echo \"TEXT\"", [&](const Arguments& arguments) { driver.Say(arguments.Text(0)); });
   driver.AddCommand("stats", [&](auto&) { driver.Print(driver.stats.TakeReport()); });
 
   driver.AddDumpKey("texts", [&] {

@@ -71,6 +71,10 @@ bool ShowCrossPromotionSample(const std::string& name);
 // as an Apple ID's. False for another name.
 const std::vector<std::string>& AccountSampleNames();
 bool ShowAccountSample(const std::string& name);
+// The hard levels' notices, which the map's popups make from their own templates: `show` and the gallery show them as
+// the map would, the started notice and the reminder counting down a range that runs. False for another name.
+const std::vector<std::string>& HardLevelsSampleNames();
+bool ShowHardLevelsSample(const std::string& name);
 // The piggy bank's screens, which their controllers fill with the jar: the gallery shows them with a jar of its own,
 // a third full, and the jar's screen once more empty and full; `show` the jar's screen so, as PiggyBankView,
 // PiggyBankViewEmpty and PiggyBankViewFull. The special offers' popups, which their flow makes from the offer: the

@@ -70,7 +70,10 @@ void FrameStats::MeasureStep(FrameLoop& loop) {
   mostDrawCalls = std::max(mostDrawCalls, loop.Picture().DrawCalls());
 }
 
-void FrameStats::MeasureShow(double spent) { showMilliseconds.push_back(spent); }
+void FrameStats::MeasureShow(double spent, bool held) {
+  showMilliseconds.push_back(spent);
+  framesHeld += held;
+}
 
 double FrameStats::GameHeapMebibytes() const {
   const size_t samples =
@@ -103,11 +106,13 @@ Hashtable FrameStats::TakeReport() {
   if (!showMilliseconds.empty()) {
     report.Set("show_ms_p50", ToThreeDecimals(Percentile(showMilliseconds, 50)));
     report.Set("show_ms_p99", ToThreeDecimals(Percentile(showMilliseconds, 99)));
+    report.Set("frames_held", framesHeld);
   }
   milliseconds = {};
   allocations = {};
   screensShaded = {};
   showMilliseconds = {};
+  framesHeld = 0;
   longestWithInput = 0;
   mostDrawCalls = 0;
   return report;

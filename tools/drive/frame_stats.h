@@ -13,8 +13,9 @@ namespace tobrin::drive {
 class FrameStats {
  public:
   void MeasureStep(FrameLoop& loop);
-  // Rasterising and presenting the frame just stepped, where there is a window.
-  void MeasureShow(double milliseconds);
+  // Rasterising and presenting the frame just stepped, where there is a window; `held` when the game's own window
+  // would have kept the last picture instead, for a worker that still unpacked a texture of it.
+  void MeasureShow(double milliseconds, bool held);
   // On the frames since the last report.
   Hashtable TakeReport();
   // The allocations of the median frame since the last report, which it leaves as it is.
@@ -33,6 +34,7 @@ class FrameStats {
   std::vector<int64_t> allocations;
   std::vector<double> screensShaded;  // the pixels of each frame's draw list, in screens' worth
   std::vector<double> showMilliseconds;
+  int framesHeld = 0;
   double longestWithInput = 0;  // of the frames that began with the player free to touch
   int mostDrawCalls = 0;
 };

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "boot/managers/manager_repository.h"
@@ -13,6 +15,8 @@
 #include "puzzle/board/game_board.h"
 #include "puzzle/game_events.h"
 #include "puzzle/level/hex_grid.h"
+#include "puzzle/level/piece_type.h"
+#include "puzzle/pieces/piece.h"
 #include "ui/input/ui_camera.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -191,6 +195,14 @@ void AddGameCommands(Driver& driver) {
     throw CommandError(fmt::format("The level is still open after {} moves.", kAutoplayMoveLimit));
   });
   driver.AddDumpKey("cascades", [] { return JsonValue(cascades); });
+  // The power pieces on the board: those that chains make, and those that a booster puts there.
+  driver.AddDumpKey("powerPieces", [] {
+    const Ref<level::GameView> view = level::GameView::Instance();
+    if (!view || !view->board) return JsonValue();
+    return JsonValue(static_cast<int>(std::ranges::count_if(view->board->BoardCells(), [](const auto& cell) {
+      return cell->piece && cell->piece->Type == puzzle::PieceType::PowerPiece;
+    })));
+  });
   driver.AddDumpKey("board", [] {
     const Ref<level::GameView> view = level::GameView::Instance();
     // A board that is still being built has no cells yet.

@@ -1,7 +1,12 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "drive/extensions.h"
 #include "engine/scene/scene.h"
+#include "map/avatar/map_avatar.h"
 #include "map/dots/map_dot.h"
 #include "map/dots/map_dot_base.h"
 #include "map/views/map_view.h"
@@ -25,6 +30,19 @@ int HiddenDots() {
       dots, [](const Ref<map::LevelDot>& dot) { return dot->root && !dot->root->IsActiveSelf(); }));
 }
 
+// The other players whose avatars stand on the map, as "NAME" or "NAME vip", sorted: what the map shows of the
+// friends, beside what the account knows of them.
+ArrayList MapFriends() {
+  std::vector<std::string> shown;
+  for (const Ref<map::MapAvatar>& avatar : Scene::Current().FindComponents<map::MapAvatar>()) {
+    if (avatar->IsMe() || !avatar->CloudUser()) continue;
+    const bool vip = avatar->vipPivot && avatar->vipPivot->IsActiveInHierarchy();
+    shown.push_back(avatar->CloudUser()->DisplayName + (vip ? " vip" : ""));
+  }
+  std::ranges::sort(shown);
+  return ArrayList::From(shown);
+}
+
 }  // namespace
 
 void AddMapCommands(Driver& driver) {
@@ -44,6 +62,7 @@ void AddMapCommands(Driver& driver) {
   });
   driver.AddDumpKey("arrival", [] { return JsonValue(InArrival()); });
   driver.AddDumpKey("hiddendots", [] { return JsonValue(HiddenDots()); });
+  driver.AddDumpKey("mapFriends", [] { return JsonValue(MapFriends()); });
   // Until the map has come in and is in its arrival, with nothing else on the way of a finger but the arrival itself.
   driver.AddCommand("arriving [SECONDS]", [&](const Arguments& arguments) {
     const double seconds = arguments.Count() > 0 ? arguments.Number(0) : Driver::kPatience;

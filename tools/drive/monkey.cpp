@@ -89,12 +89,14 @@ class Monkey {
   void Play(int frames) {
     if (Application::IsPaused()) throw CommandError("The game is in the background.");
     const int64_t start = Time::FrameCount();
+    dueFrom = start + frames / 2;
     lastInput = lastAnswer = lastChoice = start;
     while (Time::FrameCount() - start < frames) {
       if (Application::IsQuitting()) {
         BringServiceBack();
         return driver.Print(Hashtable{{"quit_after_frames", Time::FrameCount() - start},
                                       {"on_top", OnTop()},
+                                      {"happened", Happened()},
                                       {"unlocked", driver.Dump("unlocked")}});
       }
       const Sight sight = driver.Look();
@@ -106,7 +108,7 @@ class Monkey {
       onTop[lastTop] += Time::FrameCount() - before;
     }
     BringServiceBack();
-    driver.Print(Hashtable{{"on_top", OnTop()}, {"unlocked", driver.Dump("unlocked")}});
+    driver.Print(Hashtable{{"on_top", OnTop()}, {"happened", Happened()}, {"unlocked", driver.Dump("unlocked")}});
   }
 
  private:
@@ -140,6 +142,9 @@ class Monkey {
     return frames;
   }
 
+  // How often the screen changed, the game went to the background and the service went down.
+  Hashtable Happened() const { return {{"resizes", resizes}, {"trips", trips}, {"outages", outages}}; }
+
   [[noreturn]] void Fail(const std::string& what) const { throw CommandError(what + " " + WriteJson(driver.Dump())); }
 
   JsonValue Answer() const {
@@ -154,7 +159,16 @@ class Monkey {
     return top ? top->Name() : std::string();
   }
 
+  bool MayTakeServiceDown() const { return !driver.options.offline && driver.HasCommand("service") && !serviceBackAt; }
+
   void Act(const Sight& sight) {
+    // From half of its frames on, a run that has not yet turned the screen, gone away or lost the service does so, so
+    // that a run of any length meets each of them.
+    if (Time::FrameCount() >= dueFrom) {
+      if (resizes == 0) return Turn();
+      if (trips == 0) return GoAway();
+      if (outages == 0 && MayTakeServiceDown()) return TakeServiceDown();
+    }
     const int roll = chance.Next(1000);
     if (roll < 550 && !sight.buttons.empty()) return driver.Tap(Choose(sight.buttons).position);
     if (roll < 700) return driver.Tap(Anywhere());
@@ -164,7 +178,7 @@ class Monkey {
       return driver.PressKey(KeyCode::Escape);
     }
     if (roll < 993) return Turn();
-    if (roll < 997 || driver.options.offline || !driver.HasCommand("service") || serviceBackAt) return GoAway();
+    if (roll < 997 || !MayTakeServiceDown()) return GoAway();
     TakeServiceDown();
   }
 
@@ -221,10 +235,12 @@ class Monkey {
     if (kind == 2) size = kScreens.at(static_cast<size_t>(chance.Next(kScreens.size())));
     if (kind == 3) size = {chance.Range(kSmallestSide, kLargestSide), chance.Range(kSmallestSide, kLargestSide)};
     Screen::SetWindowSize(size);
+    ++resizes;
     driver.Step();
   }
 
   void GoAway() {
+    ++trips;
     Application::SetPaused(true);
     const bool forLong = chance.Next(4) == 0;
     driver.SkipTime(forLong ? Between(kShortTrip, kLongTrip) : Between(kShortestTrip, kShortTrip));
@@ -234,6 +250,7 @@ class Monkey {
 
   void TakeServiceDown() {
     driver.Execute("service down");
+    ++outages;
     serviceBackAt = Time::FrameCount() + chance.Range(kShortestOutage, kLongestOutage);
   }
 
@@ -250,6 +267,8 @@ class Monkey {
   int64_t lastInput = 0, lastAnswer = 0, lastChoice = 0, lastActions = 0;
   std::string lastState, lastTop;
   std::map<std::string, int64_t> onTop;  // the frames that each view spent on top
+  int64_t resizes = 0, trips = 0, outages = 0;
+  int64_t dueFrom = 0;  // the frame from which those that have not happened yet are done
 };
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "features/celebrations/celebration_manager.h"
 #include "level/flow/game_flow.h"
 #include "level/session/level_session.h"
+#include "map/views/map_view.h"
 #include "progression/gates/gate_manager.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/effects/spawned_effect.h"
+#include "shop/overlay/currency_overlay.h"
 #include "shop/rewards/reward_view.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
@@ -54,13 +56,20 @@ const std::set<std::string, std::less<>> kTranslatedSamples{"MessageBoxView", "M
 // The views of a level present the play of a main level, as a player on the third level sees them.
 constexpr int kSampleLevel = 3;
 constexpr int kSamplePoints = 12480;
-const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelResultView", "LevelFailedView",
-                                                     "PauseMenuView", "ObjectiveSlideInView"};
+const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelResultView",      "LevelFailedView",
+                                                     "PauseMenuView",  "ObjectiveSlideInView", "TestLevelEndedView"};
 
 // Views whose own animation goes on after they have come in, with the seconds it takes.
-// The goal's banner brings its goal in after it has slid in.
-const std::map<std::string, double, std::less<>> kSettling{
-    {"IntroView", 2.5}, {"RewardView", 2.0}, {"ObjectiveSlideInView", 2.0}, {"PiggyBankCollectorView", 0.2}};
+// The goal's banner brings its goal in after it has slid in; the tournament test wobbles its many buttons in one by
+// one; the daily quests' first opening plays the head start's days before the quest of the day shows, and their
+// result stamps its word before the chest and the way on come.
+const std::map<std::string, double, std::less<>> kSettling{{"IntroView", 2.5},
+                                                           {"RewardView", 2.0},
+                                                           {"ObjectiveSlideInView", 2.0},
+                                                           {"PiggyBankCollectorView", 0.2},
+                                                           {"TournamentTestView", 2.5},
+                                                           {"DailyQuestView", 8.0},
+                                                           {"DailyQuestResultView", 1.5}};
 
 // Views that the game shows only over another one, with that one: the jar catches the coins of a level over its
 // result, and is caught with its coin in the air; a feature map's buttons stand over its own map, not the main one's.
@@ -70,6 +79,10 @@ const std::map<std::string, std::string, std::less<>> kShownOver{
     {"TreasureHuntMapButtonView", "TreasureHuntMapView"}};
 // The seconds that the view below takes to count its score up.
 constexpr double kBelowSettling = 2.5;
+
+// The coin bar rides on the view that obtains it, in that view's layer and at its place there, as no screen of its own
+// would show it: the gallery shows it as the map's buttons hold it.
+constexpr std::string_view kOverlay = "CurrencyOverlay";
 
 // The gallery's popups come up over the map, as they do in play.
 const std::string kBackdrop{"MapView"};
@@ -214,7 +227,7 @@ std::vector<std::pair<std::string, views::UIViewState>>& Shown() {
 void ShowCommand(Driver& driver, const Arguments& arguments) {
   UIViewManager& manager = Manager(driver);
   if (ShowCrossPromotionSample(arguments.Text(0)) || ShowAccountSample(arguments.Text(0)) ||
-      ShowOffersSample(arguments.Text(0))) {
+      ShowOffersSample(arguments.Text(0)) || ShowHardLevelsSample(arguments.Text(0))) {
     return driver.Step();
   }
   const bool records = arguments.Count() == 1 && arguments.Text(0) == "FacebookShareBeatAFriendView";
@@ -256,7 +269,10 @@ std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, co
       if (view->Name().starts_with(kBackdrop)) backdrop.push_back(view);
     }
     const bool alone = !backdrop.empty() && std::cmp_equal(backdrop.size(), manager.StackCount());
-    quiet = alone ? quiet + 1 : 0;
+    // The map's arrival, in which it goes to the player's level, brings its popups as it ends.
+    const auto map = manager.FindView<map::MapViewBase>();
+    const bool arrived = !map || !map->IsStartupSequenceRunning();
+    quiet = alone && arrived ? quiet + 1 : 0;
     if (alone) continue;
     manager.CloseAll(backdrop);
     if (backdrop.empty()) {
@@ -314,6 +330,13 @@ void Gallery(Driver& driver, const Arguments& arguments) {
       driver.SaveScreenshot(folder / (name + ".png"));
       continue;
     }
+    if (name == kOverlay && !backdrop.empty()) {
+      manager.ObtainOverlay<shop::CurrencyOverlay>(backdrop.back());
+      driver.Wait(0.5);
+      driver.SaveScreenshot(folder / (name + ".png"));
+      manager.ReleaseOverlay<shop::CurrencyOverlay>();
+      continue;
+    }
     const std::function<void()> forgetTournament = FillTournamentSample(name);
     const std::function<void()> forgetCompetition = FillCompetitionSample(name);
     const std::function<void()> forgetStreak = FillStreakSample(name);
@@ -346,7 +369,8 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     double settling;
   } filled[] = {{CrossPromotionSampleNames(), ShowCrossPromotionSample, 0.5},
                 {OffersSampleNames(), ShowOffersSample, 0.5},
-                {AccountSampleNames(), ShowAccountSample, 1.2}};
+                {AccountSampleNames(), ShowAccountSample, 1.2},
+                {HardLevelsSampleNames(), ShowHardLevelsSample, 0.5}};
   for (const auto& family : filled) {
     for (const std::string& name : family.names) {
       manager.CloseAll(backdrop);

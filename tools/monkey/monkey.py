@@ -9,7 +9,9 @@ Each trial is one save and one seed, on a fresh data folder. The save is made by
 the driver's `monkey` presses, drags, turns the screen, sends the game to the background and takes the driver's own
 service down and up again for that many frames. A player who quits the game starts it again, on the same save, until
 the frames are played. With --offline the trials that can play without the service do so, and the signed-in and
-events-running saves, which need it, are left out. A trial that fails keeps its data folder, scripts and output under
+events-running saves, which need it, are left out. Each trial says how often the screen changed, the game went to the
+background and the service went down; one of the full 20,000 frames that had none of one fails. The events-running
+save's first start checks that its events run. A trial that fails keeps its data folder, scripts and output under
 --keep; the same seed gives the same run.
 """
 
@@ -66,8 +68,22 @@ ONLINE = {"signed", "events"}
 
 
 # What the monkey's first start does before it plays: a new player answers the age gate and the terms, as the monkey
-# would take hundreds of taps to count up to an age that may play, and begins the story.
-FIRST = {"new": ["onboard"]}
+# would take hundreds of taps to count up to an age that may play, and begins the story; the events-running save first
+# makes sure that its events run: the three that it joined and the two on offer.
+FIRST = {
+    "new": ["onboard"],
+    "events": ["wait 1",
+               'expect levelRush "instance level-rush-0"', 'expect levelRush "start 18"',
+               'expect starTournament "instance star-tournament-0"', 'expect starTournament "group 10"',
+               'expect levelDash "instance level-dash-0"', 'expect levelDash "start 18"',
+               'expect treasureHunt "instance treasure-hunt-0"',
+               'expect oneLifeChallenge "instance one-life-challenge-0"'],
+}
+
+# What the monkey counts of what it does by chance, and does in any case from half of a start's frames on when it has
+# not yet. A trial of the full length that had none of one fails; the service goes down only in trials with it.
+HAPPENINGS = ["resizes", "trips", "outages"]
+FULL_LENGTH = 20000
 
 
 @dataclass
@@ -79,6 +95,7 @@ class Trial:
     seconds: float = 0
     faults: list = field(default_factory=list)
     on_top: dict = field(default_factory=dict)  # the frames that each view spent on top
+    happened: dict = field(default_factory=lambda: dict.fromkeys(HAPPENINGS, 0))
     unlocked: int = 0  # the farthest level's index at the end
 
 
@@ -126,10 +143,16 @@ def play(drive, trial, online, keep):
             trial.unlocked = played.get("unlocked", trial.unlocked)
             for view, frames in played.get("on_top", {}).items():
                 trial.on_top[view] = trial.on_top.get(view, 0) + frames
+            for kind, count in played.get("happened", {}).items():
+                trial.happened[kind] = trial.happened.get(kind, 0) + count
             if done.returncode != 0:
                 trial.faults.append(f"start {trial.starts} (seed {seed}, {left} frames to go): {done.stderr.strip()}")
                 return trial
             left = left - played["quit_after_frames"] if "quit_after_frames" in played else 0
+        if trial.frames >= FULL_LENGTH:
+            for kind in HAPPENINGS:
+                if trial.happened[kind] == 0 and (online or kind != "outages"):
+                    trial.faults.append(f"no {kind} in {trial.frames} frames")
     except subprocess.TimeoutExpired:
         trial.faults.append("a start of the game ran for three hours")
     finally:
@@ -142,6 +165,10 @@ def most_on_top(frames, count=4):
     total = sum(frames.values()) or 1
     ranked = sorted(frames.items(), key=lambda item: -item[1])[:count]
     return ", ".join(f"{view or '(none)'} {100 * share / total:.0f}%" for view, share in ranked)
+
+
+def happenings(counts):
+    return ", ".join(f"{counts.get(kind, 0)} {kind}" for kind in HAPPENINGS)
 
 
 def seeds(text):
@@ -173,19 +200,24 @@ def main():
     trials = [Trial(save, seed, arguments.frames) for save in saves for seed in arguments.seeds]
     failed = 0
     on_top = {}
+    happened = dict.fromkeys(HAPPENINGS, 0)
     began = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
         jobs = [pool.submit(play, drive, trial, not arguments.offline, arguments.keep) for trial in trials]
         for job in concurrent.futures.as_completed(jobs):
             trial = job.result()
             print(f"{trial.save:3s} seed {trial.seed:3d}: {'FAULT' if trial.faults else 'ok'} in {trial.starts} "
-                  f"start(s), {trial.seconds:.0f} s, farthest level {trial.unlocked}; on top: {most_on_top(trial.on_top)}", flush=True)
+                  f"start(s), {trial.seconds:.0f} s, farthest level {trial.unlocked}; {happenings(trial.happened)}; "
+                  f"on top: {most_on_top(trial.on_top)}", flush=True)
             for view, frames in trial.on_top.items():
                 on_top[view] = on_top.get(view, 0) + frames
+            for kind, count in trial.happened.items():
+                happened[kind] += count
             for fault in trial.faults:
                 print("      " + fault.replace("\n", "\n      "), flush=True)
             failed += bool(trial.faults)
     print(f"On top: {most_on_top(on_top, len(on_top))}")
+    print(f"In all: {happenings(happened)}")
     print(f"{len(trials)} trials of {arguments.frames} frames, {failed} with faults, {time.monotonic() - began:.0f} s")
     return 1 if failed else 0
 

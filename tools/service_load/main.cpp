@@ -1,13 +1,15 @@
 // Fifty devices at once against a fresh local service on loopback, for a minute. Each one registers, signs in, and
-// then goes round as a player does between levels: it syncs its save game, submits to the ticket tournament and the
-// star tournament that it joined, checks for support's answers, and now and then writes to support. The requests are
+// then goes round as a player does between levels: it fetches the schedule of live events, syncs its save game, submits
+// to the ticket tournament, the star tournament and the level dash that it joined, checks for support's answers, and
+// now and then writes to support. The requests are
 // made and signed by the game's own cloud client, and sent over HTTPS as the game sends them.
 //
 //   service_load [--devices 50] [--seconds 60] [--round-ms 1000]
 //
-// Afterwards every device reads back what it wrote. The program prints the answers counted, the errors, SQLite's busy
-// failures, the writes lost and the 50th and 99th percentile of the answers' times, then the same as one JSON line,
-// and fails when any of them is wrong or the 99th percentile is over 250 ms.
+// Afterwards every device reads back what it wrote, and the schedule must have named the rounds that it plays in. The
+// program prints the answers counted, the errors, SQLite's busy failures, the writes lost and the 50th and 99th
+// percentile of the answers' times, then the same as one JSON line, and fails when any of them is wrong or the 99th
+// percentile is over 250 ms.
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +29,7 @@
 #include "base/files.h"
 #include "base/hash.h"
 #include "cloud/api/devices.h"
+#include "cloud/api/remote_content.h"
 #include "cloud/api/tournaments.h"
 #include "cloud/api/user_settings.h"
 #include "cloud/api/user_support.h"
@@ -49,7 +52,11 @@ constexpr double kMostMilliseconds99 = 250;
 constexpr auto kSupportEvery = std::chrono::seconds(10);
 // A fresh service's schedule opens its first round of the star tournament an hour before it started.
 constexpr std::string_view kStarRound = "star-tournament-0";
+// And its first round of the level dash, an hour before too.
+constexpr std::string_view kDashRound = "level-dash-0";
 constexpr int kTournamentLevels = 6;
+// The level dash is joined at this level, and each round completes the next one, as far as the last that it counts.
+constexpr int kDashJoinLevel = 10, kDashLastLevel = 90;
 
 // What a device of the game tells the cloud client about itself.
 class LoadSystemInfo final : public platform::ISystemInfo {
@@ -195,12 +202,16 @@ class Device {
     if (!tournament) return false;
     tournamentReference = {.PeriodId = tournament->PeriodId, .TournamentId = tournament->TournamentId};
     starsJoined = Send<cloud::StarTournamentJoinRequest>({{.FeatureId = std::string(kStarRound)}, 10}).has_value();
+    const auto dash = Send<cloud::LevelDashJoinRequest>({{.FeatureId = std::string(kDashRound)}, kDashJoinLevel});
+    if (!dash || !dash->Entry) return false;
+    dashLevel = dash->Entry->MaxLevel;
     return starsJoined;
   }
 
   // One round between two levels.
   void Round(Clock::time_point now) {
     ++rounds;
+    FetchSchedule();
     Sync();
     const int level = rounds % kTournamentLevels;
     const int score = 1000 + rounds;  // every score beats the last on its level
@@ -212,6 +223,10 @@ class Device {
     if (stars < 300 &&
         Send<cloud::StarTournamentSubmitScoreRequest>({{.FeatureId = std::string(kStarRound)}, 1, 10 + rounds % 90})) {
       ++stars;
+    }
+    const int dashNext = std::min(kDashJoinLevel + rounds, kDashLastLevel);
+    if (Send<cloud::LevelDashSubmitScoreRequest>({{.FeatureId = std::string(kDashRound)}, dashNext})) {
+      dashLevel = std::max(dashLevel, dashNext);
     }
     Send<cloud::UserSupportConversationCheckUnreadRequest>({});
     if (now >= nextMessage) {
@@ -249,6 +264,13 @@ class Device {
     if (!round || !round->Entry || round->Entry->Stars != stars) {
       tally.Lost(fmt::format("{}: stars of the star tournament", uid));
     }
+    const auto dash = Send<cloud::LevelDashStatusRequest>({.FeatureId = std::string(kDashRound)}, false);
+    if (!dash || !dash->Entry || dash->Entry->MaxLevel != dashLevel) {
+      tally.Lost(fmt::format("{}: level {} of the level dash", uid, dashLevel));
+    }
+    if (schedulesWithoutRounds > 0) {
+      tally.Lost(fmt::format("{}: {} schedules without the rounds that it plays in", uid, schedulesWithoutRounds));
+    }
     const auto conversation = Send<cloud::UserSupportConversationsGetAllRequest>({}, false);
     const auto written =
         conversation && conversation->Messages
@@ -260,6 +282,18 @@ class Device {
   int Rounds() const { return rounds; }
 
  private:
+  // The schedule, as the game fetches it on each return: it must list the rounds that the device plays in.
+  void FetchSchedule() {
+    const auto schedule = Send<cloud::ScheduledFeaturesGetRequest>(
+        {.AcceptedVersions = OrderedMap<std::string, int>{{"star-tournament", 0}, {"level-dash", 0}},
+         .Running = std::vector<std::string>{std::string(kStarRound), std::string(kDashRound)}});
+    if (!schedule) return;
+    const auto lists = [&](std::string_view id) {
+      return schedule->Available && std::ranges::count(*schedule->Available, id, &cloud::ScheduledFeatureDTO::Id) > 0;
+    };
+    if (!lists(kStarRound) || !lists(kDashRound)) ++schedulesWithoutRounds;
+  }
+
   // The cloud copy of the save game: created once, then each round a write on the version that it last saw.
   void Sync() {
     cloud::UserSettingsDTO copy{
@@ -333,6 +367,8 @@ class Device {
   int savedRound = -1;
   std::map<std::string, int> bestScores;
   int stars = 0;
+  int dashLevel = 0;  // the farthest level of the level dash that the service took
+  int schedulesWithoutRounds = 0;
   int messages = 0;
   Clock::time_point nextMessage;
 };

@@ -28,16 +28,17 @@ DateTime FromFileName(const std::string& name) {
 }  // namespace
 
 EventsPool::EventsPool(fs::path filePath)
-    : filePath(std::move(filePath)),
-      filename(this->filePath.filename().string()),
-      creationTime(FromFileName(filename)) {
+    : path(filePath.native()),
+      nameStart(path.size() - filePath.filename().native().size()),
+      creationTime(FromFileName(std::string(Filename()))) {
   std::error_code failure;
-  if (fs::exists(this->filePath, failure)) return;
-  std::ofstream created(this->filePath, std::ios::binary | std::ios::app);
-  if (!created) ThrowIo("create", this->filePath);
+  if (fs::exists(filePath, failure)) return;
+  std::ofstream created(filePath, std::ios::binary | std::ios::app);
+  if (!created) ThrowIo("create", filePath);
 }
 
 int64_t EventsPool::Size() const {
+  const fs::path filePath = FilePath();
   std::error_code failure;
   const auto size = fs::file_size(filePath, failure);
   if (failure) ThrowIo("measure", filePath);
@@ -47,6 +48,7 @@ int64_t EventsPool::Size() const {
 void EventsPool::Add(std::string_view eventData) { Append(fmt::format("{},", eventData)); }
 
 void EventsPool::Append(std::string_view text) {
+  const fs::path filePath = FilePath();
   std::error_code failure;
   if (!fs::exists(filePath, failure)) ThrowIo("find", filePath);
   std::ofstream file(filePath, std::ios::binary | std::ios::app);
@@ -56,12 +58,14 @@ void EventsPool::Append(std::string_view text) {
 }
 
 std::string EventsPool::ReadText() const {
+  const fs::path filePath = FilePath();
   std::ifstream file(filePath, std::ios::binary);
   if (!file) ThrowIo("read", filePath);
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
 Routine EventsPool::ReadTextAsync(std::shared_ptr<EventsReadResult> result) {
+  const fs::path filePath = FilePath();
   std::ifstream file(filePath, std::ios::binary);
   if (!file) ThrowIo("read", filePath);
   std::string buffer;
@@ -83,6 +87,7 @@ Routine EventsPool::ReadTextAsync(std::shared_ptr<EventsReadResult> result) {
 }
 
 void EventsPool::Repair() {
+  const fs::path filePath = FilePath();
   const std::string text = ReadText();
   const size_t whole = EventsStore::WholeRecordsLength(text);
   if (whole == text.size()) return;
@@ -92,6 +97,7 @@ void EventsPool::Repair() {
 }
 
 void EventsPool::Delete() {
+  const fs::path filePath = FilePath();
   std::error_code failure;
   fs::remove(filePath, failure);
   if (failure) ThrowIo("delete", filePath);

@@ -34,7 +34,7 @@ class EventsPool : public Object {
   bool IsEmpty() const { return Size() == 0; }
   // From the file name, which is a UTC file time.
   DateTime CreationTime() const { return creationTime; }
-  const std::string& Filename() const { return filename; }
+  std::string_view Filename() const { return std::string_view(path).substr(nameStart); }
 
   void Add(std::string_view eventData);
   void Append(std::string_view text);
@@ -48,8 +48,12 @@ class EventsPool : public Object {
   bool IsLocked = false;
 
  private:
-  std::filesystem::path filePath;
-  std::string filename;
+  std::filesystem::path FilePath() const { return path; }
+
+  // A store keeps a pool for each file that waits, up to a thousand while the collector is out of reach, so the path
+  // is kept as its text: a path with its parts takes four times the room.
+  std::string path;
+  size_t nameStart = 0;
   DateTime creationTime;
 };
 

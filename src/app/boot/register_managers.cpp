@@ -212,7 +212,8 @@ void RegisterPlayerManagers(ManagerRegistrar& registrar) {
   registrar.repository.Register(inventoryManager);
   registrar.repository.Register<economy::IInventoryManager>(inventoryManager);
   registrar.RegisterInRepository<economy::IInventoryService>();
-  registrar.RegisterInRepository<economy::IStore>();
+  // The store is found by its own class alone: nothing asks the repository for the interface.
+  registrar.repository.Register(registrar.GetBuildResult<economy::IStore>());
   const auto shopManager = registrar.Narrow<economy::ShopManager, economy::IShopManager>();
   registrar.repository.Register(shopManager);
   registrar.repository.Register<economy::IShopManager>(shopManager);

@@ -68,16 +68,32 @@ DateTime DateTimeExtensions::ToDateTimeFromEpoch(int64_t seconds) {
   return DateTime::FromUnixSeconds(static_cast<double>(seconds));
 }
 
-std::optional<std::string> PrettyDate::GetPrettyDate(DateTime date) {
+std::optional<PrettyDate::Age> PrettyDate::AgeOf(DateTime date) {
+  using enum Age::Unit;
   const TimeSpan age = DateTime::Now() - date;
   const int days = age.Days();
   if (days < 0 || days > 30) return std::nullopt;
-  if (days >= 7) return Ago((days + 6) / 7, "week");
-  if (days >= 2) return Ago(days, "day");
-  if (days == 1) return "yesterday";
-  if (age.Hours() > 0) return Ago(age.Hours(), "hour");
-  if (age.Minutes() > 0) return Ago(age.Minutes(), "minute");
-  return "just now";
+  if (days >= 7) return Age{Weeks, (days + 6) / 7};
+  if (days >= 2) return Age{Days, days};
+  if (days == 1) return Age{Yesterday, 1};
+  if (age.Hours() > 0) return Age{Hours, age.Hours()};
+  if (age.Minutes() > 0) return Age{Minutes, age.Minutes()};
+  return Age{Moment, 0};
+}
+
+std::optional<std::string> PrettyDate::GetPrettyDate(DateTime date) {
+  using enum Age::Unit;
+  const std::optional<Age> age = AgeOf(date);
+  if (!age) return std::nullopt;
+  switch (age->unit) {
+    case Moment: return "just now";
+    case Yesterday: return "yesterday";
+    case Minutes: return Ago(age->count, "minute");
+    case Hours: return Ago(age->count, "hour");
+    case Days: return Ago(age->count, "day");
+    case Weeks: return Ago(age->count, "week");
+  }
+  return std::nullopt;
 }
 
 }  // namespace tobrin::core

@@ -50,7 +50,16 @@ inline DateTime ToDateTimeFromEpochInt(int seconds) { return ToDateTimeFromEpoch
 
 namespace PrettyDate {
 
-// "5 minutes ago", in English, for a local time. Nothing beyond 30 days back, or from a day ahead on.
+// How long ago a local time was, in the unit that its text names: {Days, 3} for "3 days ago". Nothing beyond 30 days
+// back, or from a day ahead on.
+struct Age {
+  enum class Unit { Moment, Minutes, Hours, Yesterday, Days, Weeks };
+  Unit unit;
+  int count;  // 0 for a moment and 1 for yesterday
+};
+std::optional<Age> AgeOf(DateTime date);
+
+// "5 minutes ago", in English, for a local time; the player's language has `views::L::FormatPrettyDate`.
 std::optional<std::string> GetPrettyDate(DateTime date);
 
 }  // namespace PrettyDate

@@ -1,6 +1,7 @@
 #include "engine/app/frame_loop.h"
 
 #include "base/diagnostics.h"
+#include "engine/app/first_screen.h"
 #include "engine/assets/atlas.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_window.h"
@@ -19,7 +20,12 @@ struct FrameLoop::OffscreenDevice {
 };
 
 FrameLoop::FrameLoop() = default;
-FrameLoop::~FrameLoop() = default;
+FrameLoop::~FrameLoop() {
+  if (pictureWaits) Input::SetScreenBehind(false);
+  forWindow = shownOnce = false;
+}
+
+bool FrameLoop::HoldsPicturesBack() { return forWindow && shownOnce && !FirstScreen::IsAwaited(); }
 
 void FrameLoop::Step(double realSeconds) {
   leavesScreen = false;
@@ -32,10 +38,18 @@ void FrameLoop::Step(double realSeconds) {
   SystemOverlay::Draw(picture);
   picture.Finish();
   drewSomethingNew = !leavesScreen;
+  pictureWaits = HoldsPicturesBack() && picture.WaitsForAWorker();
+  if (pictureWaits) Input::SetScreenBehind(true);
   AtlasPage::LetGoOfUnused();
 
   // Last, because the answer to a system sheet can change preferences too.
   Preferences::Instance().Commit();
+}
+
+void FrameLoop::PictureShown() {
+  shownOnce = true;
+  pictureWaits = false;
+  Input::SetScreenBehind(false);
 }
 
 Image FrameLoop::Screenshot() {

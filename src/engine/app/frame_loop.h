@@ -22,6 +22,19 @@ class FrameLoop {
   const DrawList& Picture() const { return picture; }
   // False when the last step left the screen as it was.
   bool DrewSomethingNew() const { return drewSomethingNew; }
+
+  // For a window, which once it has shown a screen does not wait for a worker that still unpacks a texture of a
+  // step's picture, as when a popup brings an atlas page: it goes on showing the last picture, and the steps go on.
+  // From such a step to the next picture shown, the player sees an older screen than the game's, and what he begins
+  // meanwhile is dropped (`Input::SetScreenBehind`). The start's pictures, up to its first screen, are waited for.
+  void ShowsAsAWindow() { forWindow = true; }
+  // Whether a window would hold back, now, a picture that draws a texture which a worker still unpacks
+  // (`Texture::WouldHoldAWindowBack`): a screen that appears may wait behind the one shown until it would not.
+  static bool HoldsPicturesBack();
+  // Whether a window holds the last step's picture back.
+  bool PictureWaits() const { return pictureWaits; }
+  // A window showed the last step's picture.
+  void PictureShown();
   // Rasterises the last frame without a display. Not while a window is open. Throws DisplayError.
   Image Screenshot();
   // The last frame drawn again as a plain list, which shows what its picture must look like.
@@ -38,6 +51,10 @@ class FrameLoop {
   DrawList picture;
   DrawList plainPicture{DrawList::Drawing::Plain};
   bool drewSomethingNew = true;
+  // Of the window's loop: there is one.
+  static inline bool forWindow = false;
+  static inline bool shownOnce = false;
+  bool pictureWaits = false;
   std::unique_ptr<OffscreenDevice> offscreen;  // made for the first screenshot
 };
 

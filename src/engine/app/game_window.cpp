@@ -8,7 +8,6 @@
 
 #include "base/diagnostics.h"
 #include "base/text.h"
-#include "engine/app/first_screen.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/system/application.h"
@@ -106,6 +105,7 @@ void GameWindow::Run(FrameLoop& loop) {
 }
 
 void GameWindow::Turn(FrameLoop& loop) {
+  loop.ShowsAsAWindow();
   for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
   if (Application::IsQuitting()) return;
   Application::SetPaused(unfocused || minimised);
@@ -132,16 +132,15 @@ void GameWindow::Turn(FrameLoop& loop) {
   pictureKept = !drewSomethingNew && loop.Picture().Size() == shownSize;
   if (pictureKept) return;
   // A picture that a worker still unpacks, such as an atlas page that a popup brings, would hold the turn up: the last
-  // picture stays on the screen meanwhile, and the frames and their input go on. The start's pictures, up to its first
-  // screen, wait for it.
-  pictureOwed = shownSize != PixelSize{} && !FirstScreen::IsAwaited() && loop.Picture().WaitsForAWorker();
+  // picture stays on the screen meanwhile, and the frames go on.
+  pictureOwed = loop.PictureWaits();
   if (pictureOwed) {
     framesNotShown += frames;
     return;
   }
   frames += std::exchange(framesNotShown, 0);
   const Stopwatch::time_point stepped = Stopwatch::now();
-  Show(loop.Picture());
+  Show(loop);
   const auto seconds = [](Stopwatch::duration span) { return std::chrono::duration<double>(span).count(); };
   if (!OnShown.HasListeners()) return;
   OnShown.Raise({.frames = frames,
@@ -196,7 +195,7 @@ void GameWindow::MovePointer(int x, int y) const {
 
 // No frame runs in the background. The last picture is shown again whenever the system may have lost it.
 void GameWindow::Idle(FrameLoop& loop) {
-  if (!minimised) Show(loop.Picture());
+  if (!minimised) Show(loop);
   for (SDL_Event event; SDL_WaitEvent(&event);) {
     Handle(event);
     if (event.type == SDL_WINDOWEVENT || event.type == SDL_QUIT) break;
@@ -204,11 +203,13 @@ void GameWindow::Idle(FrameLoop& loop) {
   Time::Skip(TakeElapsedSeconds());
 }
 
-void GameWindow::Show(const DrawList& picture) {
+void GameWindow::Show(FrameLoop& loop) {
+  const DrawList& picture = loop.Picture();
   const PixelSize outer = window.Pixels(), inner = picture.Size();
   shownSize = inner;
   device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window.Present();
+  loop.PictureShown();
   device.AfterShow();
   Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }

@@ -53,7 +53,7 @@ class GameWindow {
   void HandleWindow(const SDL_WindowEvent& event);
   void MovePointer(int x, int y) const;
   void Idle(FrameLoop& loop);
-  void Show(const DrawList& picture);
+  void Show(FrameLoop& loop);
   double TakeElapsedSeconds();
 
   GlWindow window;

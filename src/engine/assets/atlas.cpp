@@ -12,9 +12,9 @@
 namespace tobrin::engine {
 namespace {
 
-// A page that nothing draws from for this many frames goes, so that one screen that follows another straight away, as
-// a popup does, finds it still there.
-constexpr int kIdleFramesKept = 120;
+// A page that nothing draws from for this long goes, so that one screen that follows another straight away, as a popup
+// does, finds it still there.
+constexpr double kUnusedSecondsKept = 2;
 
 // The pages that hold a texture, but for those that are always held.
 std::mutex heldLock;
@@ -77,10 +77,10 @@ void AtlasPage::LetGoOfUnused() {
       const std::scoped_lock own(page->lock);
       if (!page->material) return true;
       if (page->material.use_count() > 1) {
-        page->idleFrames = 0;
+        page->unused.Reset();
         return false;
       }
-      if (++page->idleFrames < kIdleFramesKept) return false;
+      if (!page->unused.AtLeast(kUnusedSecondsKept)) return false;
       going.push_back(std::move(page->material));
       return true;
     });
@@ -123,7 +123,7 @@ void AtlasPage::Hold(std::shared_ptr<Material> loaded, bool always) {
     texture = loaded->mainTexture;
     material = std::move(loaded);
     this->always = always;
-    idleFrames = 0;
+    unused.Reset();
   }
   if (always) return;
   const std::scoped_lock held(heldLock);

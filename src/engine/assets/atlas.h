@@ -12,6 +12,7 @@
 #include "base/type.h"
 #include "engine/render/image.h"
 #include "engine/scene/asset.h"
+#include "engine/scene/time.h"
 
 namespace tobrin::engine {
 
@@ -26,7 +27,7 @@ class AtlasPage : public std::enable_shared_from_this<AtlasPage> {
  public:
   AtlasPage(std::weak_ptr<AssetLibrary> library, std::string path, PixelSize size);
 
-  // Lets go of the pages that nothing else has held for a while. Once a frame.
+  // Lets go of the pages that nothing else has held for two seconds. Once a frame.
   static void LetGoOfUnused();
 
   const std::string& Path() const { return path; }
@@ -51,7 +52,7 @@ class AtlasPage : public std::enable_shared_from_this<AtlasPage> {
   std::shared_ptr<Material> material;
   std::weak_ptr<Texture> texture;  // which may outlive the material, where a rig holds it
   bool always = false;
-  int idleFrames = 0;
+  UnusedFor unused;  // by anything but itself
 };
 
 // A picture in an atlas. Its resource path is the atlas's and its own name: "UI/Coin".

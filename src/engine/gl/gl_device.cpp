@@ -316,9 +316,13 @@ void GlDevice::AfterShow() {
 
 void GlDevice::RestUndrawnTextures() {
   size_t released = 0;
+  // The last picture was on the screen until now.
+  for (Uploaded& copy : std::views::values(uploaded)) {
+    if (copy.lastDrawn + 1 >= frame) copy.undrawn.Reset();
+  }
   std::erase_if(uploaded, [&](const auto& entry) {
     const Uploaded& copy = entry.second;
-    if (frame - copy.lastDrawn < kFramesBeforeResting || copy.bands || !copy.fixedSize ||
+    if (!copy.undrawn.AtLeast(kSecondsBeforeResting) || copy.bands || !copy.fixedSize ||
         LevelCount(copy.size, copy.mipmaps) < 2) {
       return false;
     }

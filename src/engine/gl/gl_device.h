@@ -10,6 +10,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/scene/time.h"
 
 namespace tobrin::engine {
 
@@ -39,9 +40,10 @@ class GlDevice {
   // tile, 1280 by 1280 with its mipmaps, takes about five frames.
   static constexpr size_t kBandBytesPerFrame = size_t{2} << 20;
 
-  // The frames of a window (those that upload in bands) that may go by without drawing a picture that rests when
-  // undrawn (`Texture::restsWhenUndrawn`) before the card keeps only a copy of it half its size: five seconds.
-  static constexpr uint64_t kFramesBeforeResting = 5 * 60;
+  // How long the pictures that a window shows (frames that upload in bands) may leave out one that rests when undrawn
+  // (`Texture::restsWhenUndrawn`) before the card keeps only a copy of it half its size. A picture that the window
+  // keeps on the screen, as it does one that did not change, draws it until the next one is shown.
+  static constexpr double kSecondsBeforeResting = 5;
 
   // How a picture that has a stand-in reaches the card: a frame of the window sends it in bands and draws the stand-in
   // until it is whole; a still picture waits for it.
@@ -99,6 +101,7 @@ class GlDevice {
     };
     std::optional<Bands> bands;
     uint64_t lastDrawn = 0;  // the frame of the window
+    UnusedFor undrawn;       // on the window's screen
 
     // What it takes on the card, mipmaps included.
     size_t Bytes() const;

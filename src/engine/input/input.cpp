@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace tobrin::engine {
@@ -14,6 +15,10 @@ Vec2 pointer;
 InputState game, overlay;
 std::vector<Touch> touches;
 std::map<std::string, float, std::less<>> axes;
+bool screenBehind = false;
+std::set<int> fingersDropped;  // that touched while the screen was behind, until they lift
+
+bool HasLifted(const Touch& touch) { return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled; }
 
 void StartAfresh(InputState& state) {
   for (Switches* switches : {&state.buttons, &state.keys}) {
@@ -39,7 +44,7 @@ struct Applier {
   }
 
   bool operator()(const WheelTurned& event) {
-    PointerReceiver().notches += event.notches;
+    if (!screenBehind) PointerReceiver().notches += event.notches;
     return true;
   }
 
@@ -48,12 +53,19 @@ struct Applier {
   }
 
   bool operator()(const TextTyped& event) {
-    KeyReceiver().typed += event.text;
+    if (!screenBehind) KeyReceiver().typed += event.text;
     return true;
   }
 
   bool operator()(const Touch& event) {
-    touches.push_back(event);
+    if (event.phase == TouchPhase::Began && screenBehind) {
+      fingersDropped.insert(event.fingerId);
+    } else if (event.phase == TouchPhase::Began) {
+      fingersDropped.erase(event.fingerId);  // whose end never came
+    }
+    const bool dropped = fingersDropped.contains(event.fingerId);
+    if (HasLifted(event)) fingersDropped.erase(event.fingerId);
+    if (!dropped) touches.push_back(event);
     return true;
   }
 
@@ -62,9 +74,10 @@ struct Applier {
     return true;
   }
 
-  // A release goes to whoever had the press. A press after a release waits, or the two would read as a click.
+  // A release goes to whoever had the press. A press after a release waits, or the two would read as a click. What is
+  // pressed while the screen is behind is held by no one, so its release changes nothing either.
   static bool Switch(Switches InputState::* kind, InputState& receiver, int index, bool down) {
-    if (index < 0 || index >= Switches::kCount) return true;
+    if (index < 0 || index >= Switches::kCount || (down && screenBehind)) return true;
     if (!down) {
       (game.*kind).Set(index, false);
       (overlay.*kind).Set(index, false);
@@ -117,6 +130,10 @@ void Input::ReleaseAll() {
     if (game.keys.held[index] || overlay.keys.held[index]) Post(KeyChanged{static_cast<KeyCode>(index), false});
   }
 }
+
+void Input::SetScreenBehind(bool behind) { screenBehind = behind; }
+
+bool Input::IsScreenBehind() { return screenBehind; }
 
 void Input::BeginFrame(InputClaim claim) {
   StartAfresh(game);

@@ -109,6 +109,12 @@ class Input {
   static void Post(InputEvent event);
   // Lets go of everything, since a window that lost the focus will not hear of it.
   static void ReleaseAll();
+  // While the screen shows an older picture than the game's, as a window does while a worker still unpacks a texture
+  // of the new one, whatever the player begins there is dropped, as a change of screen drops it: a press with its
+  // release, a key, a finger that touches, typed text and the wheel's turns. Moves, and the releases of what was held
+  // before, go on.
+  static void SetScreenBehind(bool behind);
+  static bool IsScreenBehind();
 
   static void BeginFrame(InputClaim claim = {});
   static const InputState& Claimed();

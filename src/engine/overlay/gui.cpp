@@ -13,6 +13,8 @@ namespace {
 constexpr float kLineSpacing = 1.4f;
 constexpr float kCapitalHeight = 0.73f;
 constexpr int kCornerSteps = 8;
+// Where a line of Japanese may break, as the game's texts mark it; drawn as nothing.
+constexpr char32_t kBreakMark = U'\r';
 
 Rect FlippedVertically(Rect area) { return {area.x, Screen::Height() - area.YMax(), area.width, area.height}; }
 
@@ -102,8 +104,9 @@ std::vector<Gui::Line> Gui::Wrap(std::string_view text, float width, const GuiTe
     for (std::string_view rest = text; !rest.empty();) {
       const char32_t character = TakeCodePoint(rest);
       if (character == '\n') break;
-      if (character == ' ') upToLastSpace = line;
-      const auto info = FontOf(style).GetCharacterInfo(character, RoundToInt(style.size));
+      if (character == ' ' || character == kBreakMark) upToLastSpace = line;
+      const auto info =
+          character == kBreakMark ? std::nullopt : FontOf(style).GetCharacterInfo(character, RoundToInt(style.size));
       const float extended = line.width + (info ? info->advance : 0);
       if (extended > width && !line.text.empty()) {
         line = upToLastSpace.value_or(line);
@@ -113,7 +116,7 @@ std::vector<Gui::Line> Gui::Wrap(std::string_view text, float width, const GuiTe
     }
     lines.push_back(line);
     text.remove_prefix(line.text.size());
-    if (text.starts_with(' ') || text.starts_with('\n')) text.remove_prefix(1);
+    if (text.starts_with(' ') || text.starts_with('\n') || text.starts_with('\r')) text.remove_prefix(1);
   }
   return lines;
 }
@@ -126,7 +129,9 @@ void Gui::DrawText(Rect area, std::string_view text, const GuiTextStyle& style) 
   for (const Line& line : lines) {
     float pen = style.alignment == GuiTextStyle::Alignment::Left ? area.x : area.Center().x - line.width / 2;
     for (std::string_view rest = line.text; !rest.empty();) {
-      const auto info = font.GetCharacterInfo(TakeCodePoint(rest), RoundToInt(style.size));
+      const char32_t character = TakeCodePoint(rest);
+      if (character == kBreakMark) continue;
+      const auto info = font.GetCharacterInfo(character, RoundToInt(style.size));
       if (!info) continue;
       const Rect& box = info->box;
       mesh.AddQuad({pen + box.x, std::round(baseline) - box.y, box.width, -box.height}, info->uv,

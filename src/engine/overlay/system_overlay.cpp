@@ -36,7 +36,7 @@ class SheetLayout {
  public:
   SheetLayout(const Sheet& sheet, float top, bool draws) : y(top), draws(draws) {
     y += kPadding * unit;
-    if (!sheet.standInNote.empty()) Badge("Stand-in · " + sheet.standInNote);
+    if (!sheet.standInNote.empty()) Badge(SystemText("Stand-in") + " · " + sheet.standInNote);
     Text(sheet.title, {.size = 19 * unit, .bold = true});
     Text(sheet.message, {.size = 15 * unit, .color = Color::FromRgb(0x4A5568)});
     if (sheet.progress) ProgressBar(*sheet.progress);
@@ -115,21 +115,16 @@ void DrawSheet(Gui& gui, const std::shared_ptr<Sheet> sheet) {
   if (sheet->onAnswer) sheet->onAnswer(clicked);
 }
 
-// The done key speaks the phone's language, as the phone's own keyboard does. The language is read once for each
-// keyboard that opens, not in every frame that draws it.
+// The done key speaks the phone's language, as the phone's own keyboard does. It is looked up once for each keyboard
+// that opens, not in every frame that draws it.
 std::string_view DoneKeyTitle(const std::shared_ptr<ScreenKeyboard>& keyboard) {
   static std::weak_ptr<ScreenKeyboard> readFor;
-  static SystemLanguage language = SystemLanguage::Unknown;
+  static std::string title;
   if (readFor.lock() != keyboard) {
     readFor = keyboard;
-    language = CurrentSystemLanguage();
+    title = SystemText("Done");
   }
-  switch (language) {
-    case SystemLanguage::German: return "Fertig";
-    case SystemLanguage::Japanese: return "完了";
-    case SystemLanguage::Polish: return "Gotowe";
-    default: return "Done";
-  }
+  return title;
 }
 
 void DrawKeyboard(Gui& gui, const std::shared_ptr<ScreenKeyboard>& opened) {

@@ -26,7 +26,8 @@ class CachedDrawing : public Component {
   int Redraws() const { return redraws; }
 
   // Rectangles of its object's space where its picture is surely opaque while its parts' vertex colours are, as they
-  // are unless the group fades: they are shown without blending, and hide what is behind them.
+  // are unless the group fades: they are shown without blending, and hide what is behind them. Without any, the group
+  // takes those that its opaque rectangles make, as a lean draw list finds them.
   std::vector<Rect> opaqueAreas;
 
  private:

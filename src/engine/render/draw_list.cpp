@@ -206,8 +206,7 @@ PixelRect PixelRect::Intersection(PixelRect other) const {
 bool DrawList::WaitsForAWorker() const {
   for (const Batch& batch : batches) {
     for (int slot = 0; slot < batch.textureCount; ++slot) {
-      const Texture& texture = *batch.textures[slot];
-      if (!texture.standIn && texture.IsUnpackingAhead() && !texture.LevelsAreReady()) return true;
+      if (batch.textures[slot]->WouldHoldAWindowBack()) return true;
     }
   }
   return false;
@@ -454,6 +453,19 @@ PixelRect DrawList::CheapestScissor(PixelRect covered, PixelRect wanted) const {
   if (batches.empty()) return wanted;
   const PixelRect present = batches.back().scissor;
   return covered.Intersection(present) == covered.Intersection(wanted) ? present : wanted;
+}
+
+void DrawList::OpaqueRectangles(std::vector<PixelRect>& out) const {
+  out.clear();
+  // A clear makes its pixels what it clears them to; every shader that a lean list draws leaves an opaque pixel
+  // opaque, since blending over it keeps its alpha whole.
+  size_t sinceClear = 0;
+  for (size_t batch = 0; batch < batches.size(); ++batch) {
+    if (batches[batch].clearFirst) sinceClear = batch;
+  }
+  for (const Piece& piece : pieces) {
+    if (piece.hides && piece.indexCount > 0 && piece.batch >= sinceClear) out.push_back(*piece.hides);
+  }
 }
 
 int DrawList::DrawCalls() const {

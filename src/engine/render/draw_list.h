@@ -110,6 +110,9 @@ class DrawList {
   double ShadedPixels() const { return shadedPixels + shadedElsewhere; }
   double ScreensShaded() const;
   void CountShadedElsewhere(double pixels) { shadedElsewhere += pixels; }
+  // Once finished: the rectangles, which may overlap, that a lean list's opaque pieces make opaque and nothing after
+  // them makes see-through again. A plain list knows none.
+  void OpaqueRectangles(std::vector<PixelRect>& out) const;
 
  private:
   // The slot of the material's texture in the last batch, which is a new one when the old one can't take it.

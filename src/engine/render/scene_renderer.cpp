@@ -312,6 +312,17 @@ bool SceneRenderer::ShowCached(const Cache& cache, const Camera& camera, const M
     drawing.Finish();
     list.CountShadedElsewhere(drawing.ShadedPixels());
     if (!opaqueColours) opaqueParts.clear();
+    // A group that names no opaque areas has those that its opaque parts make, apart from one another.
+    if (group.opaqueAreas.empty()) {
+      drawing.OpaqueRectangles(madeOpaque);
+      for (const PixelRect& made : madeOpaque) {
+        translucentParts.assign(1, made.Intersection(seen));
+        for (const PixelRect& part : opaqueParts) TakeOut(part, translucentParts, spareParts);
+        for (const PixelRect& part : translucentParts) {
+          if (!part.IsEmpty()) opaqueParts.push_back(part);
+        }
+      }
+    }
 
     // The opaque areas are drawn without blending, and hide what is behind them; the rest of the rectangle blends.
     const Vec2 whole(size.width, size.height);

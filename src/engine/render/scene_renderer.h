@@ -99,7 +99,7 @@ class SceneRenderer {
   std::vector<Visible> groupVisible;
   std::vector<Piece> groupPieces;
   std::vector<Turn> groupTurns;
-  std::vector<PixelRect> opaqueParts, translucentParts, spareParts;
+  std::vector<PixelRect> opaqueParts, translucentParts, spareParts, madeOpaque;
 };
 
 }  // namespace tobrin::engine

@@ -155,6 +155,7 @@ bool Texture::LevelsAreReady() const {
 
 Texture::Levels Texture::TakeLevels(Readying ready) {
   taken = true;
+  smallerOnCard = false;
   if (decoding.valid()) return decoding.get();
   return ready(ToImage());
 }

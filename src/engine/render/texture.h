@@ -85,8 +85,17 @@ class Texture : public Asset {
   bool IsUnpackingAhead() const { return decoding.valid(); }
   // Whether `TakeLevels` would give its picture at once, without waiting for a worker that still unpacks it.
   bool LevelsAreReady() const;
-  // For the graphics device, which no longer has its whole picture: the next `UnpackAhead` unpacks it again.
-  void LeftCard() { taken = false; }
+  // For the graphics device, which no longer has its whole picture but keeps a smaller copy: the next `UnpackAhead`
+  // unpacks it again.
+  void LeftCard() {
+    taken = false;
+    smallerOnCard = true;
+  }
+  // Whether a graphics device keeps a smaller copy of it, which a window draws while the whole comes back.
+  bool HasSmallerOnCard() const { return smallerOnCard; }
+  // Whether a window that drew it now would wait for the worker that unpacks it, with nothing to draw in its place: no
+  // stand-in, and no smaller copy on the card.
+  bool WouldHoldAWindowBack() const { return !standIn && !smallerOnCard && IsUnpackingAhead() && !LevelsAreReady(); }
   // For the graphics device, whose copy of it is whole again after a smaller one stood in for it.
   void CameWhole() { ++cardChanges; }
   // Counts the times that what the graphics device draws of it changed without its picture changing: a picture of
@@ -125,10 +134,10 @@ class Texture : public Asset {
   // whole in the first frame that draws it.
   std::shared_ptr<Texture> standIn;
 
-  // A large compressed picture that only some screens draw: once a window has shown it in none of its frames for a
-  // while, the graphics device keeps only a copy half as wide and high (`GlDevice::kFramesBeforeResting`), and draws
-  // that in its place while the whole comes back, unpacked on a worker, as it is next drawn. `UnpackAhead` brings it
-  // back sooner, for a screen that is coming.
+  // A large compressed picture that only some screens draw: once the pictures that a window shows have left it out for
+  // a while, the graphics device keeps only a copy half as wide and high (`GlDevice::kSecondsBeforeResting`), and
+  // draws that in its place while the whole comes back, unpacked on a worker, as it is next drawn. `UnpackAhead` brings
+  // it back sooner, for a screen that is coming.
   bool restsWhenUndrawn = false;
 
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
@@ -160,6 +169,7 @@ class Texture : public Asset {
   std::shared_ptr<const Packed> unpacked;  // what `image` was loaded from, until it changes or a device takes it
   std::future<Levels> decoding;
   bool taken = false;  // its whole picture went to a graphics device
+  bool smallerOnCard = false;
   uint32_t cardChanges = 0;
   Rows changedRows;
   mutable std::optional<bool> opaque;  // known once asked, until the picture changes

@@ -39,4 +39,17 @@ class Time {
   static inline int64_t frames = 0;
 };
 
+// How long something has gone unused, on the frame loop's clock, for what is let go of after a while. It counts
+// seconds, not frames, so that a window that shows few pictures, or keeps one that did not change and shows nothing
+// new, lets go neither early nor never.
+class UnusedFor {
+ public:
+  // It is in use now.
+  void Reset() { since = Time::RealtimeSinceStartup(); }
+  bool AtLeast(double seconds) const { return Time::RealtimeSinceStartup() - since >= seconds; }
+
+ private:
+  double since = Time::RealtimeSinceStartup();
+};
+
 }  // namespace tobrin::engine

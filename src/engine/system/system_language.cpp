@@ -39,18 +39,23 @@ std::optional<SystemLanguage> LanguageOf(const std::string& locale) {
   return FindLanguage([&](Language language) { return std::ranges::count(Split(language.locales, ' '), locale) > 0; });
 }
 
+std::function<std::string(std::string_view)>& SystemTextTranslator() {
+  static std::function<std::string(std::string_view)> translator;
+  return translator;
+}
+
 }  // namespace
 
 std::string NameOf(SystemLanguage language) { return std::string(kLanguages[static_cast<size_t>(language)].name); }
 
-// "de_DE.UTF-8" gives "de_DE".
+// "de_DE.UTF-8" gives "de_DE", "pl@latin" "pl". The portable locales name no language, and read as English.
 std::string SystemLocale() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);
     if (!value || !*value) continue;
     const std::string_view setting = value;
     const std::string locale(setting.substr(0, setting.find_first_of(".@")));
-    return Contains(locale, "_") ? locale : "en_US";
+    return locale.empty() || locale == "C" || locale == "POSIX" ? "en_US" : locale;
   }
   return "en_US";
 }
@@ -59,6 +64,15 @@ SystemLanguage CurrentSystemLanguage() {
   const std::string locale = SystemLocale();
   if (const auto regional = LanguageOf(locale)) return *regional;
   return LanguageOf(locale.substr(0, locale.find('_'))).value_or(SystemLanguage::Unknown);
+}
+
+std::string SystemText(std::string_view english) {
+  const auto& translator = SystemTextTranslator();
+  return translator ? translator(english) : std::string(english);
+}
+
+void SetSystemTextTranslator(std::function<std::string(std::string_view english)> translator) {
+  SystemTextTranslator() = std::move(translator);
 }
 
 }  // namespace tobrin::engine

@@ -203,9 +203,10 @@ void TournamentLockedView::ViewWillAppear() {
   const int level = rankToUnlockNext == TournamentRank::Silver ? config->LevelNrRequiredForSilverTournament
                     : rankToUnlockNext == TournamentRank::Gold ? config->LevelNrRequiredForGoldTournament
                                                                : config->LevelNrRequiredForTournament;
-  const std::string_view name = EnumName(rankToUnlockNext);
+  // The rank reads as every other tournament view names it; its style is still found by the enumerator's name.
+  const std::string name = TournamentManager::GetRankAsString(rankToUnlockNext);
   rankName->SetText(name);
-  ApplyRankStyle(*rankName, rankFontStyles, std::string("Tournament") + std::string(name));
+  ApplyRankStyle(*rankName, rankFontStyles, std::string("Tournament") + std::string(EnumName(rankToUnlockNext)));
   description->SetText(
       Format(L::Get("Unlock level {0} to compete in {1} tournaments and win amazing prizes!"), level, name));
   ShowTournamentSprite(*rankIcon, TournamentManager::GetRankMedalSpriteName(rankToUnlockNext));

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
 #include "ui/text/ui_label.h"
+#include "views/localization/l.h"
 
 namespace tobrin::events {
 namespace {
@@ -85,18 +87,18 @@ void TournamentTestView::ResetStateClicked() {
 }
 
 std::string TournamentTestView::TypeText(const TournamentCloudManager& cloud) {
-  if (!cloud.TournamentJoined()) return "Not in a tournament";
+  if (!cloud.TournamentJoined()) return views::L::Get("Not in a tournament");
   switch (cloud.TournamentType()) {
-    case cloud::TournamentType::Silver: return "In Silver Tournament";
-    case cloud::TournamentType::Gold: return "In Gold Tournament";
-    default: return "In Bronze Tournament";
+    case cloud::TournamentType::Silver: return views::L::Get("In Silver Tournament");
+    case cloud::TournamentType::Gold: return views::L::Get("In Gold Tournament");
+    default: return views::L::Get("In Bronze Tournament");
   }
 }
 
 std::string TournamentTestView::EndsInText(const TournamentCloudManager& cloud) {
   if (!cloud.TournamentJoined()) return "00:00:00";
   const auto left = static_cast<int64_t>((cloud.TournamentUtcEndTime() - DateTime::UtcNow()).TotalSeconds());
-  if (left >= 86400) return fmt::format("{} day(s)", left / 86400);
+  if (left >= 86400) return Format(views::L::Get("{0} day(s)"), left / 86400);
   const int64_t shown = std::max<int64_t>(left, 0);
   return fmt::format("{:02}:{:02}:{:02}", shown / 3600, shown / 60 % 60, shown % 60);
 }

@@ -10,6 +10,7 @@
 #include "economy/inventory/inventory_item.h"
 #include "liveops/data/feature_handler.h"
 #include "liveops/data/feature_manager_interface.h"
+#include "liveops/data/plain_feature_type_handler.h"
 #include "map/popups/map_popup_manager.h"
 #include "platform/analytics/analytics.h"
 
@@ -74,31 +75,16 @@ struct SurveyResultsEvent : BasicEvent {
   RequiredParam<std::string> surveyAnswers;
 };
 
-class SurveyNormalFeatureTypeHandler final
-    : public Object,
-      public liveops::IFeatureTypeHandlerOf<liveops::FeatureInstanceCustomData, SurveyMetaData,
-                                            liveops::FeatureTypeCustomData> {
+class SurveyNormalFeatureTypeHandler final : public Object, public liveops::PlainFeatureTypeHandlerOf<SurveyMetaData> {
  public:
   static void Describe(TypeBuilder<SurveyNormalFeatureTypeHandler>& type);
   static constexpr std::string_view kFeatureType = "survey-normal";
   explicit SurveyNormalFeatureTypeHandler(liveops::IFeatureManager& featureManager) : featureManager(featureManager) {}
 
   std::string FeatureType() const override { return std::string(kFeatureType); }
-  bool AllowMultipleFeatureInstances() const override { return true; }
   int MetaDataVersion() const override { return 3; }
   // Versions 1 and 2 come up unchanged; nothing reaches version 3, so an older survey ends.
   std::optional<Hashtable> UpgradeMetaData(const Hashtable& metaData, int fromVersion, int toVersion) override;
-  std::shared_ptr<liveops::FeatureInstanceCustomData> NewFeatureInstanceCustomData(
-      const liveops::FeatureData&) override {
-    return std::make_shared<liveops::FeatureInstanceCustomData>();
-  }
-  std::shared_ptr<liveops::FeatureTypeCustomData> NewFeatureTypeCustomData() override {
-    return std::make_shared<liveops::FeatureTypeCustomData>();
-  }
-  void MergeFeatureInstanceStates(liveops::FeatureInstanceCustomData&, const liveops::FeatureInstanceCustomData*,
-                                  const liveops::FeatureInstanceCustomData*) override {}
-  void MergeFeatureTypeState(liveops::FeatureTypeCustomData&, const liveops::FeatureTypeCustomData*,
-                             const liveops::FeatureTypeCustomData*) override {}
   void FeatureRemovedFromDashboard(const liveops::InstancePtr&) override {}
   // Every survey that may start now is activated.
   void FadeToBlack() override;

@@ -6,8 +6,10 @@ namespace tobrin::liveops {
 
 // The part of a feature type's handler that a feature without state of its own shares: nothing to make or merge
 // beside the record, meta data kept as it comes, any number of instances at once and nothing to do at a fade.
-class PlainFeatureTypeHandler
-    : public IFeatureTypeHandlerOf<FeatureInstanceCustomData, FeatureMetaData, FeatureTypeCustomData> {
+// A feature whose meta data has fields of its own names their type.
+template <class MetaData = FeatureMetaData>
+class PlainFeatureTypeHandlerOf
+    : public IFeatureTypeHandlerOf<FeatureInstanceCustomData, MetaData, FeatureTypeCustomData> {
  public:
   void FadeToBlack() override {}
   bool AllowMultipleFeatureInstances() const override { return true; }
@@ -24,5 +26,7 @@ class PlainFeatureTypeHandler
   void MergeFeatureTypeState(FeatureTypeCustomData&, const FeatureTypeCustomData*,
                              const FeatureTypeCustomData*) override {}
 };
+
+using PlainFeatureTypeHandler = PlainFeatureTypeHandlerOf<>;
 
 }  // namespace tobrin::liveops

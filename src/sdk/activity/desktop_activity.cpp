@@ -16,6 +16,8 @@
 namespace tobrin::sdk {
 namespace {
 
+using engine::SystemText;
+
 constexpr float kScreenInches = 6;
 constexpr float kBaselineDpi = 160;
 constexpr int64_t kLowMemoryBytes = 128 << 20;
@@ -52,7 +54,7 @@ ActivityFacts FactsOfDevice(std::string_view seed) {
           .advertisingId = AsGuid(Digest(seed, "advertising")),
           .advertisingIdType = "stand-in",
           .currentLocale = locale,
-          .localeCountryCode = locale.substr(locale.find('_') + 1)};
+          .localeCountryCode = Contains(locale, "_") ? locale.substr(locale.find('_') + 1) : ""};
 }
 
 // At once: a game that loses the focus may get no further frame in which to save.
@@ -140,10 +142,11 @@ void DesktopActivity::OpenAppSettings() {
     if (!button) return;
     for (const auto& permission : permissions) self->SetPermissionState(permission, button == 1 ? kGranted : kRefused);
   };
-  SystemOverlay::Show({.title = "App settings",
-                       .message = "Permissions: " + (permissions.empty() ? "none requested" : InWords(permissions)),
-                       .buttons = {"Deny", "Allow"},
-                       .standInNote = "Nothing changes on this computer.",
+  SystemOverlay::Show({.title = SystemText("App settings"),
+                       .message = Format(SystemText("Permissions: {0}"),
+                                         permissions.empty() ? SystemText("none requested") : InWords(permissions)),
+                       .buttons = {SystemText("Deny"), SystemText("Allow")},
+                       .standInNote = SystemText("Nothing changes on this computer."),
                        .onAnswer = onAnswer});
 }
 
@@ -153,10 +156,10 @@ bool DesktopActivity::IsPackageInstalled(std::string_view packageName) const {
 }
 
 void DesktopActivity::LaunchOtherApp(std::string_view packageName, std::string_view url) {
-  SystemOverlay::Show({.title = "Another app would open",
+  SystemOverlay::Show({.title = SystemText("Another app would open"),
                        .message = Trim(fmt::format("{}\n{}", packageName, url)),
-                       .buttons = {"OK"},
-                       .standInNote = "No program is started."});
+                       .buttons = {SystemText("OK")},
+                       .standInNote = SystemText("No program is started.")});
 }
 
 void DesktopActivity::InstallPackage(const std::string& packageName) {
@@ -173,9 +176,9 @@ void DesktopActivity::ShowStorePage(const std::string& url) {
   const auto onAnswer = [self = SharedFrom(*this), packageName](std::optional<int> button) {
     if (button == 1) self->InstallPackage(packageName);
   };
-  SystemOverlay::Show({.title = fmt::format("The store page of {} would open", packageName),
-                       .buttons = {"Close", "Install"},
-                       .standInNote = "No store opens on this computer",
+  SystemOverlay::Show({.title = Format(SystemText("The store page of {0} would open"), packageName),
+                       .buttons = {SystemText("Close"), SystemText("Install")},
+                       .standInNote = SystemText("No store opens on this computer."),
                        .onAnswer = onAnswer});
 }
 
@@ -188,10 +191,10 @@ void DesktopActivity::RequestPermissions(const std::vector<std::string>& permiss
   const auto onAnswer = [self = SharedFrom(*this), missing](std::optional<int> button) {
     button ? self->AnswerPermissions(missing, button == 1) : SendPermissionsResult(false);
   };
-  SystemOverlay::Show({.title = "Allow Tobrin Nomwick access?",
-                       .message = "It asks for: " + InWords(missing),
-                       .buttons = {"Deny", "Allow"},
-                       .standInNote = "Nothing changes on this computer.",
+  SystemOverlay::Show({.title = SystemText("Allow Tobrin Nomwick access?"),
+                       .message = Format(SystemText("It asks for: {0}"), InWords(missing)),
+                       .buttons = {SystemText("Deny"), SystemText("Allow")},
+                       .standInNote = SystemText("Nothing changes on this computer."),
                        .onAnswer = onAnswer});
 }
 

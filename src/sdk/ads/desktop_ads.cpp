@@ -6,10 +6,14 @@
 #include <fmt/format.h>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "engine/overlay/system_overlay.h"
+#include "engine/system/system_language.h"
 
 namespace tobrin::sdk {
 namespace {
+
+using engine::SystemText;
 
 constexpr std::array<std::pair<std::string_view, DesktopAds::Mode>, 4> kModes{{
     {"fill", DesktopAds::Mode::Fill},
@@ -96,10 +100,13 @@ class StandInAd final : public NetworkAd, public std::enable_shared_from_this<St
   void OpenCard() {
     const bool rewarded = kind == NetworkAdKind::Rewarded;
     SystemOverlay::Show(Sheet{
-        .title = rewarded ? "Video ad" : "Ad break",
-        .message = rewarded ? "Watch this ad to its end for your reward." : "A short ad between two levels.",
-        .buttons = rewarded ? std::vector<std::string>{"Close", "Watch to the end"} : std::vector<std::string>{"Close"},
-        .standInNote = fmt::format("Stand-in for the ad network (ad unit {}). No ad is loaded or shown.", adUnit),
+        .title = rewarded ? SystemText("Video ad") : SystemText("Ad break"),
+        .message = rewarded ? SystemText("Watch this ad to its end for your reward.")
+                            : SystemText("A short ad between two levels."),
+        .buttons = rewarded ? std::vector<std::string>{SystemText("Close"), SystemText("Watch to the end")}
+                            : std::vector<std::string>{SystemText("Close")},
+        .standInNote =
+            Format(SystemText("Stand-in for the ad network (ad unit {0}). No ad is loaded or shown."), adUnit),
         .onAnswer =
             [weak = weak_from_this(), rewarded](std::optional<int> button) {
               const auto ad = weak.lock();

@@ -7,9 +7,12 @@
 #include "base/date_time.h"
 #include "base/hash.h"
 #include "engine/overlay/system_overlay.h"
+#include "engine/system/system_language.h"
 
 namespace tobrin::sdk {
 namespace {
+
+using engine::SystemText;
 
 constexpr std::array kAnswerNames{std::pair{AppleAnswer::Ask, "ask"},       std::pair{AppleAnswer::Approve, "approve"},
                                   std::pair{AppleAnswer::Cancel, "cancel"}, std::pair{AppleAnswer::Fail, "fail"},
@@ -84,15 +87,15 @@ void DesktopAppleSignIn::LoginWithAppleId(int options, std::optional<std::string
   }
   const bool expired = Answer() == AppleAnswer::Expire;
   if (expired) SetAnswer(AppleAnswer::Ask);
-  std::vector<std::string> buttons{"Cancel"};
+  std::vector<std::string> buttons{SystemText("Cancel")};
   for (const StandInAppleId& appleId : kAppleIds) {
     buttons.push_back(fmt::format("{} {}", appleId.givenName, appleId.familyName));
   }
   const auto self = SharedFrom(*this);
-  engine::SystemOverlay::Show({.title = "Sign in with Apple",
-                               .message = "Choose the Apple ID to use with this game.",
+  engine::SystemOverlay::Show({.title = SystemText("Sign in with Apple"),
+                               .message = SystemText("Choose the Apple ID to use with this game."),
                                .buttons = std::move(buttons),
-                               .standInNote = std::string(kStandInNote),
+                               .standInNote = SystemText(kStandInNote),
                                .onAnswer = [self, options, expired, onSuccess, onError](std::optional<int> button) {
                                  if (!button || *button == 0 || *button > static_cast<int>(kAppleIds.size())) {
                                    self->Later([onError] { onError({std::string(kCancelError)}); });

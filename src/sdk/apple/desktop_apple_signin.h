@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/system/system_language.h"
 #include "sdk/apple/apple_signin_plugin.h"
 #include "sdk/native/stand_in_state.h"
 
@@ -46,7 +47,8 @@ class DesktopAppleSignIn final : public AppleSignInPlugin {
   }};
   static constexpr std::string_view kTokenPrefix = "apple-stand-in";
   static constexpr int kTokenDays = 30;
-  static constexpr std::string_view kStandInNote = "A stand-in for Sign in with Apple: nothing leaves this machine.";
+  static constexpr std::string_view kStandInNote =
+      engine::SystemTextSource("A stand-in for Sign in with Apple: nothing leaves this machine.");
   static constexpr std::string_view kCancelError =
       "The operation couldn't be completed. (com.apple.AuthenticationServices.AuthorizationError error 1001.)";
   static constexpr std::string_view kRefusedError =

@@ -9,10 +9,14 @@
 #include "base/hash.h"
 #include "base/text.h"
 #include "engine/overlay/system_overlay.h"
+#include "engine/system/system_language.h"
 #include "sdk/activity/activity_plugin.h"
+#include "sdk/billing/store_price.h"
 
 namespace tobrin::sdk {
 namespace {
+
+using engine::SystemText;
 
 constexpr std::array kAnswerNames{std::pair{BillingAnswer::Ask, "ask"},       std::pair{BillingAnswer::Buy, "buy"},
                                   std::pair{BillingAnswer::Cancel, "cancel"}, std::pair{BillingAnswer::Fail, "fail"},
@@ -171,14 +175,15 @@ void DesktopBilling::AskToBuy(const BillingProduct& product, std::string develop
     }
   };
   const bool subscription = product.type == "subs";
+  // The store's console holds each product's title and description in every language that the game speaks.
+  const std::string title = SystemText(product.title), price = product.formattedPrice;
   engine::SystemOverlay::Show(
-      {.title = subscription ? fmt::format("Subscribe to {}?", product.title) : fmt::format("Buy {}?", product.title),
-       .message = subscription
-                      ? fmt::format("{}\n{} every {} days", product.description, product.formattedPrice, kPeriodDays)
-                      : fmt::format("{}\n{}", product.description, product.formattedPrice),
-       .buttons = {"Cancel", subscription ? fmt::format("Subscribe for {}", product.formattedPrice)
-                                          : fmt::format("Buy for {}", product.formattedPrice)},
-       .standInNote = std::string(subscription ? kSubscriptionNote : kStandInNote),
+      {.title = subscription ? Format(SystemText("Subscribe to {0}?"), title) : Format(SystemText("Buy {0}?"), title),
+       .message = SystemText(product.description) + "\n" +
+                  (subscription ? Format(SystemText("{0} every {1} days"), price, kPeriodDays) : price),
+       .buttons = {SystemText("Cancel"), subscription ? Format(SystemText("Subscribe for {0}"), price)
+                                                      : Format(SystemText("Buy for {0}"), price)},
+       .standInNote = SystemText(subscription ? kSubscriptionNote : kStandInNote),
        .onAnswer = onAnswer});
 }
 
@@ -204,7 +209,14 @@ void DesktopBilling::CompletePurchase(const BillingProduct& product, const std::
   });
 }
 
-void DesktopBilling::ListProducts(std::vector<BillingProduct> listed) { products = std::move(listed); }
+void DesktopBilling::ListProducts(std::vector<BillingProduct> listed) {
+  // A store writes its prices as the device's language does.
+  const engine::SystemLanguage language = engine::CurrentSystemLanguage();
+  for (BillingProduct& product : listed) {
+    if (!product.price.empty()) product.formattedPrice = StorePrice(product.price, product.priceCurrencyCode, language);
+  }
+  products = std::move(listed);
+}
 
 BillingAnswer DesktopBilling::Answer() const {
   return BillingAnswerNamed(state.values["answer"].TryString().value_or("")).value_or(BillingAnswer::Ask);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/system/system_language.h"
 #include "sdk/billing/billing_plugin.h"
 #include "sdk/native/stand_in_state.h"
 
@@ -36,8 +37,10 @@ class DesktopBilling final : public BillingPlugin {
  public:
   static constexpr int kLateAnswerFrames = 90;
   static constexpr int kPeriodDays = 30;
-  static constexpr std::string_view kStandInNote = "The app store is not asked, and no money moves.";
-  static constexpr std::string_view kSubscriptionNote = "Renews every 30 days until cancelled. No money moves.";
+  static constexpr std::string_view kStandInNote =
+      engine::SystemTextSource("The app store is not asked, and no money moves.");
+  static constexpr std::string_view kSubscriptionNote =
+      engine::SystemTextSource("Renews every 30 days until cancelled. No money moves.");
   static constexpr std::string_view kCancelError = "response: 1:User Canceled";
   static constexpr std::string_view kRefusedError = "response: 6:Error (stand-in store told to fail)";
 

@@ -9,9 +9,12 @@
 #include "base/diagnostics.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "engine/system/system_language.h"
 
 namespace tobrin::sdk {
 namespace {
+
+using engine::SystemText;
 
 namespace fs = std::filesystem;
 using engine::Image;
@@ -124,13 +127,13 @@ bool DesktopImagePicker::AddToAlbum(const fs::path& file) {
 
 void DesktopImagePicker::PickImage(std::string fileName) {
   const std::vector<fs::path> pictures = Album();
-  std::vector<std::string> buttons{"Cancel"};
+  std::vector<std::string> buttons{SystemText("Cancel")};
   for (const fs::path& picture : pictures) buttons.push_back(picture.filename().string());
   sheet = engine::SystemOverlay::Show(
-      {.title = "Choose a picture",
-       .message = pictures.empty() ? "The album is empty." : "Pictures",
+      {.title = SystemText("Choose a picture"),
+       .message = pictures.empty() ? SystemText("The album is empty.") : SystemText("Pictures"),
        .buttons = std::move(buttons),
-       .standInNote = "The album is stand-ins/album/ in the game's data folder; no photo library is read.",
+       .standInNote = SystemText("The album is stand-ins/album/ in the game's data folder; no photo library is read."),
        .onAnswer = [self = SharedFrom(*this), pictures, fileName](std::optional<int> button) {
          self->sheet = nullptr;
          if (!button || *button < 1 || static_cast<size_t>(*button) > pictures.size()) {

@@ -9,9 +9,12 @@
 #include "engine/overlay/system_overlay.h"
 #include "engine/storage/preferences.h"
 #include "engine/system/application.h"
+#include "engine/system/system_language.h"
 
 namespace tobrin::sdk {
 namespace {
+
+using engine::SystemText;
 
 Hashtable Describe(const LocalNotification& notification, std::string_view channelId) {
   return {{"title", notification.title},
@@ -90,10 +93,11 @@ void DesktopNotifications::ShowDue() {
   }
   if (lines.empty()) return;
   Changed();
-  SystemOverlay::Show({.title = lines.size() == 1 ? "Notification" : fmt::format("{} notifications", lines.size()),
-                       .message = Join(lines, "\n\n"),
-                       .buttons = {"OK"},
-                       .standInNote = "A phone would have shown these while the game was closed."});
+  SystemOverlay::Show(
+      {.title = lines.size() == 1 ? SystemText("Notification") : Format(SystemText("{0} notifications"), lines.size()),
+       .message = Join(lines, "\n\n"),
+       .buttons = {SystemText("OK")},
+       .standInNote = SystemText("A phone would have shown these while the game was closed.")});
 }
 
 }  // namespace tobrin::sdk

@@ -9,9 +9,15 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/system/application.h"
+#include "engine/system/system_language.h"
 
 namespace tobrin::sdk {
 namespace {
+
+using engine::SystemText;
+
+// A banner without a title of its own is headed by the app's name, which no language translates.
+constexpr std::string_view kAppName = "Tobrin Nomwick";
 
 constexpr std::string_view kAuthorized = "authorized";
 constexpr std::string_view kDenied = "denied";
@@ -122,10 +128,10 @@ void DesktopPush::PromptForPushNotifications(std::function<void(bool accepted)> 
   // One prompt answers everyone who asked meanwhile.
   if (waitingForAnswer.size() > 1) return;
   prompt = SystemOverlay::Show(
-      {.title = "Allow Tobrin Nomwick to send you notifications?",
-       .message = "Notifications may include alerts, sounds and icon badges.",
-       .buttons = {"Don't Allow", "Allow"},
-       .standInNote = "No push service outside this computer is asked.",
+      {.title = SystemText("Allow Tobrin Nomwick to send you notifications?"),
+       .message = SystemText("Notifications may include alerts, sounds and icon badges."),
+       .buttons = {SystemText("Don't Allow"), SystemText("Allow")},
+       .standInNote = SystemText("No push service outside this computer is asked."),
        .onAnswer = [self = SharedFrom(*this)](std::optional<int> button) { self->Answer(button == 1); }});
 }
 
@@ -206,23 +212,23 @@ void DesktopPush::ReadPoll(const engine::WebRequest& request) {
     std::optional<PushMessage> shown = message;
     if (willShow) Guarded([&] { shown = willShow(message); });
     if (!shown) continue;
-    SystemOverlay::Show({.title = shown->title.empty() ? "Tobrin Nomwick" : shown->title,
+    SystemOverlay::Show({.title = shown->title.empty() ? std::string(kAppName) : shown->title,
                          .message = shown->body,
-                         .buttons = {"OK"},
-                         .standInNote = "A phone would have shown this banner at the top of the screen."});
+                         .buttons = {SystemText("OK")},
+                         .standInNote = SystemText("A phone would have shown this banner at the top of the screen.")});
   }
 }
 
 void DesktopPush::Show(std::vector<PushMessage> messages) {
-  SystemOverlay::Show(
-      {.title = messages.size() == 1 ? "Notification" : fmt::format("{} notifications", messages.size()),
-       .message = Lines(messages),
-       .buttons = {"Close", "Open"},
-       .standInNote = "A phone would have shown these while the game was closed.",
-       .onAnswer = [self = SharedFrom(*this), messages](std::optional<int> button) {
-         if (button != 1 || !self->opened) return;
-         for (const PushMessage& message : messages) Guarded([&] { self->opened(message); });
-       }});
+  SystemOverlay::Show({.title = messages.size() == 1 ? SystemText("Notification")
+                                                     : Format(SystemText("{0} notifications"), messages.size()),
+                       .message = Lines(messages),
+                       .buttons = {SystemText("Close"), SystemText("Open")},
+                       .standInNote = SystemText("A phone would have shown these while the game was closed."),
+                       .onAnswer = [self = SharedFrom(*this), messages](std::optional<int> button) {
+                         if (button != 1 || !self->opened) return;
+                         for (const PushMessage& message : messages) Guarded([&] { self->opened(message); });
+                       }});
 }
 
 }  // namespace tobrin::sdk

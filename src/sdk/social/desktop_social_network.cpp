@@ -5,12 +5,16 @@
 
 #include <fmt/format.h>
 
+#include "base/text.h"
 #include "engine/net/web_request.h"
 #include "engine/overlay/system_overlay.h"
+#include "engine/system/system_language.h"
 #include "sdk/activity/activity_plugin.h"
 
 namespace tobrin::sdk {
 namespace {
+
+using engine::SystemText;
 
 constexpr std::array kAnswerNames{std::pair{SocialAnswer::Ask, "ask"}, std::pair{SocialAnswer::Allow, "allow"},
                                   std::pair{SocialAnswer::Cancel, "cancel"}, std::pair{SocialAnswer::Fail, "fail"},
@@ -121,28 +125,29 @@ void DesktopSocialNetwork::LogInWithReadPermissions(std::vector<std::string> per
   // Asked for more while signed in: the network asks for that alone.
   if (current && permissions == std::vector<std::string>{std::string(kFriendsPermission)}) {
     const auto account = std::ranges::find(kAccounts, current->userId, &StandInSocialAccount::id);
-    engine::SystemOverlay::Show({.title = "Allow access to your friends?",
-                                 .message = "Tobrin Nomwick would like to see which of your friends play it.",
-                                 .buttons = {"Not now", "Allow"},
-                                 .standInNote = std::string(kStandInNote),
-                                 .onAnswer = [self, account, permissions, callback](std::optional<int> button) {
-                                   if (button != 1 || account == kAccounts.end()) {
-                                     RunNextFrame([callback] {
-                                       ResumeGame();
-                                       callback({.cancelled = true});
-                                     });
-                                     return;
-                                   }
-                                   self->SignIn(*account, permissions, callback);
-                                 }});
+    engine::SystemOverlay::Show(
+        {.title = SystemText("Allow access to your friends?"),
+         .message = SystemText("Tobrin Nomwick would like to see which of your friends play it."),
+         .buttons = {SystemText("Not now"), SystemText("Allow")},
+         .standInNote = SystemText(kStandInNote),
+         .onAnswer = [self, account, permissions, callback](std::optional<int> button) {
+           if (button != 1 || account == kAccounts.end()) {
+             RunNextFrame([callback] {
+               ResumeGame();
+               callback({.cancelled = true});
+             });
+             return;
+           }
+           self->SignIn(*account, permissions, callback);
+         }});
     return;
   }
-  std::vector<std::string> buttons{"Cancel"};
+  std::vector<std::string> buttons{SystemText("Cancel")};
   for (const StandInSocialAccount& account : kAccounts) buttons.emplace_back(account.name);
-  engine::SystemOverlay::Show({.title = "Log in to play with friends",
-                               .message = "Choose the account to log in with.",
+  engine::SystemOverlay::Show({.title = SystemText("Log in to play with friends"),
+                               .message = SystemText("Choose the account to log in with."),
                                .buttons = std::move(buttons),
-                               .standInNote = std::string(kStandInNote),
+                               .standInNote = SystemText(kStandInNote),
                                .onAnswer = [self, permissions, callback](std::optional<int> button) {
                                  if (!button || *button < 1 || *button > static_cast<int>(kAccounts.size())) {
                                    RunNextFrame([callback] {
@@ -250,23 +255,23 @@ void DesktopSocialNetwork::ShowRequestSheet(SocialAppRequest request,
                                             std::vector<std::pair<std::string, std::string>> offered,
                                             AppRequestCallback callback) {
   const bool preset = !request.to.empty();
-  std::vector<std::string> buttons{"Cancel"};
+  std::vector<std::string> buttons{SystemText("Cancel")};
   std::string message = request.message;
   if (preset) {
     std::vector<std::string> names;
     for (const auto& [id, name] : offered) names.push_back(name);
-    message += fmt::format("\n\nTo: {}", fmt::join(names, ", "));
-    buttons.emplace_back("Send");
+    message += "\n\n" + Format(SystemText("To: {0}"), Join(names, ", "));
+    buttons.emplace_back(SystemText("Send"));
   } else {
     for (const auto& [id, name] : offered) buttons.push_back(name);
-    if (offered.size() > 1) buttons.emplace_back("Send to all");
+    if (offered.size() > 1) buttons.emplace_back(SystemText("Send to all"));
   }
   const auto self = SharedFrom(*this);
   engine::SystemOverlay::Show(
-      {.title = request.title.empty() ? std::string("Send a request") : request.title,
+      {.title = request.title.empty() ? SystemText("Send a request") : request.title,
        .message = std::move(message),
        .buttons = buttons,
-       .standInNote = std::string(kStandInNote),
+       .standInNote = SystemText(kStandInNote),
        .onAnswer = [self, request, offered, preset, callback, count = buttons.size()](std::optional<int> button) {
          if (!button || *button <= 0 || *button >= static_cast<int>(count)) {
            RunNextFrame([callback] {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/system/system_language.h"
 #include "sdk/native/stand_in_state.h"
 #include "sdk/social/social_network_sdk.h"
 
@@ -38,7 +39,8 @@ class DesktopSocialNetwork final : public SocialNetworkSdk {
  public:
   static constexpr std::array<StandInSocialAccount, 2> kAccounts{
       {{"100001", "Robin Tidewell"}, {"100002", "Kit Marram"}}};
-  static constexpr std::string_view kStandInNote = "No social network is asked, and these people are made up.";
+  static constexpr std::string_view kStandInNote =
+      engine::SystemTextSource("No social network is asked, and these people are made up.");
   static constexpr std::string_view kRefusedError = "The social network refused the request.";
   static constexpr std::string_view kUnreachableError = "The social network could not be reached.";
 

@@ -4,10 +4,10 @@
 
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
-#include "core/time/date_helper.h"
 #include "engine/assets/resources.h"
 #include "engine/input/box_collider.h"
 #include "ui/common/shown.h"
+#include "views/localization/l.h"
 
 namespace tobrin::support::UserSupport::View {
 namespace {
@@ -31,7 +31,7 @@ std::optional<std::string> PrettyDateOf(const std::string& createdAt) {
   const auto date = DateTime::TryParse(createdAt);
   if (!date) return std::nullopt;
   // A time with its zone reads as UTC; the player's clock is local.
-  return PrettyDate::GetPrettyDate(date->Kind() == DateTimeKind::Utc ? date->ToLocalTime() : *date);
+  return views::L::FormatPrettyDate(date->Kind() == DateTimeKind::Utc ? date->ToLocalTime() : *date);
 }
 
 void MessageAttachmentRenderer::Describe(TypeBuilder<MessageAttachmentRenderer>& type) {

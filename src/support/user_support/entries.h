@@ -34,7 +34,8 @@ class IFileAttachmentEntry {
   std::optional<Model::FileAttachment> FileAttachment;
 };
 
-// The date of a message as "just now" or "3 days ago"; nothing for a date that does not read or is long past.
+// The date of a message as "just now" or "3 days ago" in the player's language; nothing for a date that does not read
+// or is long past.
 std::optional<std::string> PrettyDateOf(const std::string& createdAt);
 
 // The gift of a support message: a box to tap while something is unclaimed, a check mark once it was claimed.

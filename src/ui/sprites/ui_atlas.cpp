@@ -67,9 +67,23 @@ void UIAtlas::SetSpriteMaterial(std::shared_ptr<Material> material) {
 }
 
 std::shared_ptr<Material> UIAtlas::MaterialOf(const Sprite* sprite, int index) const {
-  const auto& own = Effective().pages;
-  if (!sprite || sprite->page == 0 || sprite->page >= std::ssize(own)) return SpriteMaterial(index);
-  return own[sprite->page]->GetMaterial();
+  const UIAtlas& atlas = Effective();
+  if (!sprite || sprite->page == 0 || sprite->page >= std::ssize(atlas.pages)) return SpriteMaterial(index);
+  std::shared_ptr<Material> page = atlas.pages[sprite->page]->GetMaterial();
+  if (index == 0 || !page) return page;
+  const std::shared_ptr<Material> like = SpriteMaterial(index);
+  if (!like) return nullptr;
+  PageMaterial& kept = atlas.pageMaterials[{sprite->page, index}];
+  if (std::shared_ptr<Material> made = kept.made.lock(); made && kept.from.lock() == like) return made;
+  // The copy holds the page's own material, which keeps the page for as long as a sprite draws with the copy.
+  struct OnPage {
+    std::shared_ptr<Material> page, copy;
+  };
+  auto onPage = std::make_shared<OnPage>(OnPage{page, like->Clone()});
+  onPage->copy->mainTexture = page->mainTexture;
+  std::shared_ptr<Material> made(onPage, onPage->copy.get());
+  kept = {like, made};
+  return made;
 }
 
 std::optional<engine::PixelSize> UIAtlas::PageSize(int page) const {

@@ -58,8 +58,8 @@ class UIAtlas : public Asset {
 
   // Null when there is none.
   std::shared_ptr<Material> SpriteMaterial(int index = 0) const;
-  // What a sprite draws with: the material of that index, or on a later page of a baked atlas that page's, which
-  // that loads when it has gone. Null when there is none.
+  // What a sprite draws with: the material of that index, on a later page of a baked atlas with that page's texture,
+  // which that loads when it has gone and keeps while the material is held. Null when there is none.
   std::shared_ptr<Material> MaterialOf(const Sprite* sprite, int index = 0) const;
   void SetSpriteMaterial(std::shared_ptr<Material> material);
   std::shared_ptr<Texture> GetTexture() const;
@@ -95,6 +95,12 @@ class UIAtlas : public Asset {
   std::vector<std::shared_ptr<Sprite>> sprites;
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> spritesByName;
   std::vector<std::shared_ptr<engine::AtlasPage>> pages;  // of the baked atlas, the first being the materials' own
+  // A later page's copies of the materials after the first, made when a sprite asks for one, so that the sprites of
+  // one page and index share it.
+  struct PageMaterial {
+    std::weak_ptr<Material> from, made;
+  };
+  mutable std::map<std::pair<int, int>, PageMaterial> pageMaterials;  // by page and index
   Coordinates coordinates = Coordinates::TexCoords;
   float pixelSize = 1;
   std::shared_ptr<UIAtlas> replacement;

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "core/time/date_helper.h"
 #include "views/localization/localization_runtime.h"
 
 namespace tobrin::views {
@@ -24,7 +25,48 @@ ILocalizationRuntime& Runtime() {
   throw InvalidOperationError("LocalizationRuntime is null! Did you call LocalizationSystemBuilder.Build during boot?");
 }
 
+// Which of its forms a language gives a count: one and other in English and German, one form in Japanese and
+// Chinese, and in Polish one, few (2 to 4, 22 to 24, but not 12 to 14) and many.
+size_t PluralFormOf(LanguageCode language, int64_t count) {
+  using enum LanguageCode;
+  const int64_t number = count < 0 ? -count : count;
+  switch (language) {
+    case JA:
+    case ZH:
+    case ZH_HANS:
+    case ZH_HANT: return 0;
+    case PL: {
+      if (number == 1) return 0;
+      const int64_t last = number % 10, lastTwo = number % 100;
+      return last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? 1 : 2;
+    }
+    default: return number == 1 ? 0 : 1;
+  }
+}
+
 }  // namespace
+
+std::string L::GetCounted(std::string_view sourceText, int64_t count) {
+  const std::vector<std::string> forms = Split(GetOrSource(sourceText), '|');
+  const size_t form = current ? PluralFormOf(current->CurrentLanguageCode(), count) : 0;
+  return Format(forms[std::min(form, forms.size() - 1)], count);
+}
+
+std::optional<std::string> L::FormatPrettyDate(DateTime localTime) {
+  using enum core::PrettyDate::Age::Unit;
+  const std::optional<core::PrettyDate::Age> age = core::PrettyDate::AgeOf(localTime);
+  if (!age) return std::nullopt;
+  const bool one = age->count == 1;
+  switch (age->unit) {
+    case Moment: return GetOrSource(L::Source("just now"));
+    case Yesterday: return GetOrSource(L::Source("yesterday"));
+    case Minutes: return one ? GetOrSource(L::Source("1 minute ago")) : L::GetCounted("{0} minutes ago", age->count);
+    case Hours: return one ? GetOrSource(L::Source("1 hour ago")) : L::GetCounted("{0} hours ago", age->count);
+    case Days: return L::GetCounted("{0} days ago", age->count);
+    case Weeks: return one ? GetOrSource(L::Source("1 week ago")) : L::GetCounted("{0} weeks ago", age->count);
+  }
+  return std::nullopt;
+}
 
 std::string L::Get(std::string_view sourceText, std::string_view context) { return Runtime().Get(sourceText, context); }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ class L {
   static std::string GetOrSource(std::string_view sourceText);
   // For a text that reaches `Get` later, from a table or a constant.
   static constexpr const char* Source(const char* sourceText) { return sourceText; }
+  // A text with a count, "{0} minutes ago", in the form that the count takes, with the count filled in. A translation
+  // gives each form of its language, separated by "|": German one and other, Japanese one form for every count, Polish
+  // one, few and many ("{0} minutę temu|{0} minuty temu|{0} minut temu"). English texts have one form.
+  static std::string GetCounted(std::string_view sourceText, int64_t count);
 
   // "12 500"
   static std::string FormatNumber(int64_t number);
@@ -33,6 +38,8 @@ class L {
   // "Sunday, 20 December 2026": the weekday, the day, the month and the year in the order and with the names of the
   // player's language, and in English where no translations have been loaded.
   static std::string FormatDateTimeAsLongDate(DateTime dateTime);
+  // "3 days ago" (`core::PrettyDate`) in the player's language, in English where no translations have been loaded.
+  static std::optional<std::string> FormatPrettyDate(DateTime localTime);
   // "01:05:09" or "3 days", and `timesUpString` below one second.
   static std::string FormatSecondsAsColumnSeparated(int totalSeconds, std::string_view timesUpString,
                                                     TimeFormatOptions options = TimeFormatOptions::None);

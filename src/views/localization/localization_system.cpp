@@ -1,5 +1,6 @@
 #include "views/localization/localization_system.h"
 
+#include "engine/system/system_language.h"
 #include "views/localization/l.h"
 
 namespace tobrin::views {
@@ -16,8 +17,14 @@ LocalizationSystem LocalizationSystemBuilder::Build(const StringFormattingOption
       std::make_shared<LanguageDetector>(std::make_shared<ApplicationQuery>(), std::make_shared<SystemInfoQuery>()),
       formatter, std::move(picker));
   runtime->LoadBestFittingTranslations();
-  L::SetRuntime(runtime);
+  SpeakWith(runtime);
   return {runtime};
+}
+
+void SpeakWith(std::shared_ptr<ILocalizationRuntime> runtime) {
+  L::SetRuntime(std::move(runtime));
+  // The device's sheets speak the language that the game follows, and break Japanese lines at the same marks.
+  engine::SetSystemTextTranslator([](std::string_view english) { return L::GetOrSource(english); });
 }
 
 }  // namespace tobrin::views

@@ -17,4 +17,7 @@ struct LocalizationSystemBuilder : ISystemBuilder {
   static LocalizationSystem Build(const StringFormattingOptions& formattingOptions);
 };
 
+// Hands a runtime to `L` and to the device's sheets (`engine::SystemText`), which then speak its language.
+void SpeakWith(std::shared_ptr<ILocalizationRuntime> runtime);
+
 }  // namespace tobrin::views

@@ -3,12 +3,16 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_helper.h"
+#include "engine/app/frame_loop.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "ui/common/shown.h"
 #include "ui/elements/safe_area.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
+#include "ui/widgets/ui_widget.h"
 #include "views/manager/color_quad.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/view/popup_fit.h"
@@ -153,7 +157,7 @@ void UIViewLayer::PrepareOverlay(UIView& overlay) {
   overlay.GetElement()->SetSizeAndDoLayout(view->GetElementSize());
 }
 
-void UIViewLayer::ShowView() { fiber.Start(FiberHelper::RunParallel(AnimateIn(), FadeBackfillIn())); }
+void UIViewLayer::ShowView() { fiber.Start(FiberHelper::RunParallel(AnimateIn(), FadeBackfillInOnceDrawable())); }
 
 void UIViewLayer::DoPreFade() {
   BeginAppearing();
@@ -203,6 +207,11 @@ void UIViewLayer::HandleCloseView() {
   if (stage == Stage::Open) fiber.Start(FiberHelper::RunParallel(AnimateOut(), FadeBackfill(0)));
 }
 
+Routine UIViewLayer::FadeBackfillInOnceDrawable() {
+  while (waitsUntilDrawable) co_yield kNextFrame;
+  co_yield FadeBackfillIn();
+}
+
 Routine UIViewLayer::FadeBackfillIn() {
   const Ref<BackfillStyle> style = view->GetComponent<BackfillStyle>();
   return FadeBackfill(style ? style->color.a : viewManager->BackQuadAlpha);
@@ -212,10 +221,43 @@ Routine UIViewLayer::AnimateIn() {
   animationState = AnimationState::AnimatingIn;
   BeginAppearing();
   if (stage != Stage::Open) co_return;
+  if (WouldHoldTheWindowBack()) co_yield WaitUntilDrawable();
   const auto animation = view->GetViewLayerAnimation();
   co_yield FiberHelper::RunParallel(animation ? animation->AnimateIn(view) : Routine(), view->AnimateIn());
   DoPostFade();
   if (stage == Stage::Open) animationState = AnimationState::None;
+}
+
+// Asking the view's widgets for their materials brings the atlas pages that they draw from, whose pictures start
+// unpacking at once.
+bool UIViewLayer::WouldHoldTheWindowBack() const {
+  if (!FrameLoop::HoldsPicturesBack()) return false;
+  bool holds = false;
+  for (const Ref<UIWidget>& widget : view->Owner().GetComponentsInChildren<UIWidget>()) {
+    const std::shared_ptr<Material> material = widget->GetMaterial();
+    holds |= material && material->mainTexture && material->mainTexture->WouldHoldAWindowBack();
+  }
+  return holds;
+}
+
+// A window would keep its last picture meanwhile, and the player would see neither the view nor the start of its
+// opening: it waits behind the screen that he sees, undrawn and with input held as during a change of screen, and
+// opens whole once the window can show it.
+Routine UIViewLayer::WaitUntilDrawable() {
+  constexpr int kMostFramesWaited = 30;
+  const ui::RoutineInputLock input;
+  camera->SetEnabled(false);
+  waitsUntilDrawable = true;
+  // However it ends.
+  co_yield Fiber::OnExit{[input, self = Ref(this)] {
+    input.Release();
+    if (!self) return;
+    self->waitsUntilDrawable = false;
+    if (self->camera) self->camera->SetEnabled(true);
+  }};
+  for (int frame = 0; frame < kMostFramesWaited && stage == Stage::Open && WouldHoldTheWindowBack(); ++frame) {
+    co_yield kNextFrame;
+  }
 }
 
 Routine UIViewLayer::AnimateOut() {

@@ -65,7 +65,11 @@ class UIViewLayer : public Component, public IUIViewLayer {
   void HandleScreenChange();
   void HandleCloseView();
   Routine FadeBackfillIn();
+  Routine FadeBackfillInOnceDrawable();
   Routine AnimateIn();
+  // Whether a window would hold its picture back for one of the view's pictures now.
+  bool WouldHoldTheWindowBack() const;
+  Routine WaitUntilDrawable();
   Routine AnimateOut();
   void BeginAppearing();
   void BeginDisappearing();
@@ -76,6 +80,7 @@ class UIViewLayer : public Component, public IUIViewLayer {
   Ref<Camera> camera;
   Ref<ColorQuad> backfillQuad;
   AnimationState animationState = AnimationState::None;
+  bool waitsUntilDrawable = false;
   Stage stage = Stage::Open;
   Fiber fiber;
 };

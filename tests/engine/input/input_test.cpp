@@ -31,6 +31,47 @@ TEST(Input, TheGameHearsTheReleaseOfItsPressUnderAnOverlay) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
+// What the player begins while the screen shows an older picture is dropped to its end, even one that ends once the
+// screen is the game's again; what he held before, he lets go of as ever.
+TEST(Input, WhatIsBegunWhileTheScreenIsBehindIsDroppedToItsEnd) {
+  Input::Post(PointerButton{.button = 1, .down = true});
+  Input::Post(Touch{7, {}, TouchPhase::Began});
+  Input::BeginFrame();
+  Input::SetScreenBehind(true);
+  Input::Post(PointerButton{.down = true});
+  Input::Post(KeyChanged{KeyCode::Space, true});
+  Input::Post(TextTyped{"a"});
+  Input::Post(WheelTurned{1});
+  Input::Post(Touch{8, {}, TouchPhase::Began});
+  Input::Post(Touch{9, {}, TouchPhase::Began});
+  Input::Post(PointerButton{.button = 1, .down = false});
+  Input::Post(Touch{7, {}, TouchPhase::Ended});
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space));
+  EXPECT_TRUE(Input::InputString().empty());
+  EXPECT_EQ(Input::ScrollWheel(), 0);
+  EXPECT_TRUE(Input::GetMouseButtonUp(1));
+  ASSERT_EQ(Input::Touches().size(), 1u);
+  EXPECT_EQ(Input::Touches()[0].fingerId, 7);
+
+  Input::SetScreenBehind(false);
+  Input::Post(PointerButton{.down = false});
+  Input::Post(KeyChanged{KeyCode::Space, false});
+  Input::Post(Touch{8, {}, TouchPhase::Ended});
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetMouseButtonUp(0) || Input::GetKeyUp(KeyCode::Space));
+  EXPECT_THAT(Input::Touches(), IsEmpty());
+  // A finger whose end never came touches anew.
+  Input::Post(Touch{9, {}, TouchPhase::Began});
+  Input::BeginFrame();
+  EXPECT_EQ(Input::Touches().size(), 1u);
+  Input::Post(PointerButton{.down = true});
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  Input::ReleaseAll();
+  Input::BeginFrame();
+}
+
 class Raycasts : public FrameTest {
  protected:
   static Ref<SceneObject> AddBox(std::string name, float z, const Ref<SceneObject>& parent = nullptr) {

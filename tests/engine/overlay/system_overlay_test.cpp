@@ -1,10 +1,10 @@
 #include "engine/overlay/system_overlay.h"
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "engine/input/screen_keyboard.h"
+#include "engine/system/system_language.h"
 #include "engine/text/font_face.h"
 #include "fixtures/engine/frame_fixture.h"
 
@@ -85,23 +85,19 @@ TEST_F(Overlay, TheKeyboardEditsByCharacter) {
   EXPECT_EQ(keyboard->status, ScreenKeyboard::Status::Done);
 }
 
-// As a phone's keyboard, its done key speaks the system's language: the language of the day that it opens.
+// As a phone's keyboard, its done key speaks the system's language, in the words that the game hands in: the
+// language of the day that it opens.
 TEST_F(Overlay, TheKeyboardsDoneKeySpeaksTheSystemsLanguage) {
-  const char* const before = getenv("LC_ALL");
-  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
-  for (const auto& [locale, done] : {std::pair{"de_DE.UTF-8", "Fertig"}, {"pl_PL.UTF-8", "Gotowe"}}) {
-    setenv("LC_ALL", locale, 1);
+  for (const std::string done : {"Fertig", "Gotowe"}) {
+    SetSystemTextTranslator(
+        [done](std::string_view english) { return english == "Done" ? done : std::string(english); });
     const auto keyboard = ScreenKeyboard::Open("Hallo");
     Step();
     Screenshot();
     Tap(PlaceOf(done));
-    EXPECT_EQ(keyboard->status, ScreenKeyboard::Status::Done) << locale;
+    EXPECT_EQ(keyboard->status, ScreenKeyboard::Status::Done) << done;
   }
-  if (kept) {
-    setenv("LC_ALL", kept->c_str(), 1);
-  } else {
-    unsetenv("LC_ALL");
-  }
+  SetSystemTextTranslator(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
 
@@ -362,9 +363,11 @@ TEST_F(Pixels, APictureWithAStandInComesInBandsAndShowsItsStandInUntilWhole) {
   EXPECT_TRUE(device.HasWhole(*later));
 }
 
-// A big picture that rests when undrawn leaves the card once a window has not drawn it for a while, but for a copy
-// half its size; drawn again, it shows that copy while the whole comes back from a worker and in bands. A still picture
-// waits for the whole, and a picture that is not marked so stays.
+// A big picture that rests when undrawn leaves the card once the window's pictures have left it out for a while, but
+// for a copy half its size; drawn again, it shows that copy while the whole comes back from a worker and in bands. A
+// still picture waits for the whole, and a picture that is not marked so stays. The while is time, however few pictures
+// the window showed in it: one that the window kept on the screen all along, as it keeps one that did not change, drew
+// it until the next.
 TEST_F(Pixels, APictureUndrawnForLongRestsAtHalfItsSizeAndComesBackWhole) {
   Texture::SetDecodesAhead(GlDevice::ReadyForCard);
   constexpr size_t kBudget = 64 * 1024, kHalf = 4 * (128 * 128 + 64 * 64), kWhole = 4 * 256 * 256 + kHalf;
@@ -395,30 +398,47 @@ TEST_F(Pixels, APictureUndrawnForLongRestsAtHalfItsSizeAndComesBackWhole) {
   ASSERT_TRUE(device.HasWhole(*resting));
   EXPECT_EQ(device.TextureBytes(), 2 * kWhole);
 
-  const auto hideFor = [&](uint64_t count) {
+  // A picture without them, shown for that long, and one more.
+  const auto hideFor = [&](double seconds) {
     left->Owner().SetActive(false);
     right->Owner().SetActive(false);
     Step();
-    frames(count);
+    frames(1);
+    Time::Skip(seconds);
+    frames(1);
     left->Owner().SetActive(true);
     right->Owner().SetActive(true);
     Step();
   };
-  hideFor(GlDevice::kFramesBeforeResting - 1);
+  hideFor(GlDevice::kSecondsBeforeResting - 0.1);
   EXPECT_TRUE(device.HasWhole(*resting)) << "it rested early";
   showsThePicture(frames(1));
-  hideFor(GlDevice::kFramesBeforeResting);
+  Time::Skip(2 * GlDevice::kSecondsBeforeResting);
+  showsThePicture(frames(1));
+  EXPECT_TRUE(device.HasWhole(*resting)) << "it rested while a kept picture showed it";
+  hideFor(GlDevice::kSecondsBeforeResting);
   EXPECT_FALSE(device.HasWhole(*resting));
   EXPECT_TRUE(device.HasWhole(*staying));
   EXPECT_EQ(device.TextureBytes(), kWhole + kHalf);
   EXPECT_FALSE(resting->IsUnpackingAhead());
+
+  // A window need not hold its picture back while the whole comes back: the card draws the copy that it kept.
+  EXPECT_TRUE(resting->HasSmallerOnCard());
+  unpackingMayEnd = false;
+  Texture::SetDecodesAhead(UnpackWhenAllowed);
+  resting->UnpackAhead();
+  Step();
+  EXPECT_FALSE(loop.Picture().WaitsForAWorker());
+  showsThePicture(frames(1));
+  unpackingMayEnd = true;
+  Texture::SetDecodesAhead(GlDevice::ReadyForCard);
 
   int frameCount = 0;
   for (; !device.HasWhole(*resting) && frameCount < 50; ++frameCount) showsThePicture(frames(1));
   EXPECT_TRUE(device.HasWhole(*resting));
   EXPECT_EQ(device.TextureBytes(), 2 * kWhole);
 
-  hideFor(GlDevice::kFramesBeforeResting);
+  hideFor(GlDevice::kSecondsBeforeResting);
   EXPECT_FALSE(device.HasWhole(*resting));
   showsThePicture(device.Capture(loop.Picture()));
   EXPECT_TRUE(device.HasWhole(*resting));
@@ -822,8 +842,9 @@ TEST_F(Pixels, ACachedGroupIsDrawnOnceAndShowsWhatItsPartsWould) {
   EXPECT_TRUE(behind && front);
 }
 
-// Where a cached group says that its picture is opaque, the picture is drawn without blending there, and what is
-// behind is left out, while every part is drawn in opaque vertex colours: a group that fades makes no such claim.
+// Where a cached group's picture is opaque, the picture is drawn without blending there, and what is behind is left
+// out, while every part is drawn in opaque vertex colours: a group that fades makes no such claim. A group says where
+// that is, or, saying nothing, takes the opaque rectangles of its parts.
 TEST_F(Pixels, ACachedGroupsOpaqueAreasHideWhatIsBehindThem) {
   camera->backgroundColor = kBlue;
   AddQuad(kEverywhere, kRed, 5);
@@ -832,17 +853,26 @@ TEST_F(Pixels, ACachedGroupsOpaqueAreasHideWhatIsBehindThem) {
   const auto solid = AddQuad({20, 20, 60, 60}, kGreen, 1, root);
   // See-through by its picture, as the parts of a frame are at their edges.
   AddQuad({10, 10, 30, 30}, Color::White(), 0.5f, root)->OwnMaterial().mainTexture = Plain(kBlue.WithAlpha(0.5f));
-  group->opaqueAreas = {{22, 22, 56, 56}};
   // Drawing the picture anew shades its two parts, 3600 and 900 pixels, in the frame that shows it first.
   constexpr double kRedrawn = 3600 + 900;
-  const std::vector<std::pair<std::string, double>> cases{
-      // The red is drawn around the hole, and the picture is 4900 pixels, 3136 of them opaque.
-      {"opaque", 10000 - 3136 + 4900},
-      {"fading", 10000 + 4900},
+  struct Case {
+    std::string what;
+    std::vector<Rect> named;
+    float alpha;
+    double pixels;
   };
-  for (const auto& [what, pixels] : cases) {
+  const std::vector<Case> cases{
+      // The red is drawn around the hole, and the picture is 4900 pixels, 3136 of them opaque.
+      {"named, opaque", {{22, 22, 56, 56}}, 1, 10000 - 3136 + 4900},
+      {"named, fading", {{22, 22, 56, 56}}, 0.99f, 10000 + 4900},
+      // All of the green quad's 3600 pixels, though the see-through one is drawn over a corner of them.
+      {"found, opaque", {}, 1, 10000 - 3600 + 4900},
+      {"found, fading", {}, 0.99f, 10000 + 4900},
+  };
+  for (const auto& [what, named, alpha, pixels] : cases) {
     SCOPED_TRACE(what);
-    if (what == "fading") solid->mesh.SetColors(std::vector(4, kGreen.WithAlpha(0.99f)));
+    group->opaqueAreas = named;
+    solid->mesh.SetColors(std::vector(4, kGreen.WithAlpha(alpha)));
     Step();
     EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels + kRedrawn, 0.01);
     const Image lean = Screenshot();

@@ -5,11 +5,89 @@
 
 #include "base/diagnostics.h"
 #include "base/hash.h"
+#include "base/text.h"
 #include "service/service.h"
 
 using namespace tobrin;
 
-// The first byte picks the endpoint, and the rest is its body. That is signed properly, to get past the door.
+namespace {
+
+// The fuzzer's one device, and the one user signed in on it, signing as the game signs: the key is the signer's secret
+// and the shared one, each split in half, around the nonce.
+class Caller {
+ public:
+  explicit Caller(service::Service& service) : service(service) {
+    // As a new client does, the first request only learns a nonce; the second registers the device.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      Send("/devices/v1/create-or-update", Hashtable{{"device", Hashtable{{"uid", kDevice}}}}, false);
+    }
+    SignIn();
+  }
+
+  // Sends the body to the path, in the context that it brings, with the fuzzer's device. Where that context names a
+  // user, it names the fuzzer's, as a signed-in game's does, and the user signs what a user signs. An earlier input may
+  // have signed the user out, deleted it or signed in another, so the user signs in again before each such request.
+  std::string Send(const std::string& path, Hashtable body) {
+    const bool asUser = body["context"]["userId"].TryString().has_value();
+    if (asUser) SignIn();
+    return Send(path, std::move(body), asUser);
+  }
+
+ private:
+  static constexpr std::string_view kDevice = "ab";
+  static constexpr std::string_view kGameSecret = "xy";
+
+  // The paths that the game sends as a `UserRequest`.
+  static bool UserSigns(std::string_view path) {
+    constexpr std::array kUserPaths{"/game/v1/user-settings/get",         "/game/v1/user-settings/create",
+                                    "/game/v1/user-settings/update",      "/game/v2/user-settings/patch",
+                                    "/game/v1/user-settings/get-friends", "/game/v1/leaderboards/submit",
+                                    "/game/v1/leaderboards/get",          "/users/v1/logout-from-device"};
+    return std::ranges::find(kUserPaths, path) != kUserPaths.end();
+  }
+
+  std::string Send(const std::string& path, Hashtable body, bool asUser) {
+    Hashtable context = body["context"].TryMap().value_or(Hashtable()).Clone();
+    context.Set("deviceUid", kDevice);
+    if (asUser) context.Set("userId", userId);
+    body.Set("context", context);
+    body.Set("nonceValue", nonce);
+    service::Request request{.path = path, .body = WriteJson(body)};
+    request.headers["x-cloud-signature"] =
+        ToHex(HmacSha256(Key(asUser && UserSigns(path) ? secret : kDevice), path + request.body));
+    const std::string answer = service.Handle(request).body;
+    nonce = ParseJson(answer)["nonce"]["value"].TryString().value_or(nonce);
+    return answer;
+  }
+
+  std::string Key(std::string_view signer) const {
+    const size_t half = signer.size() / 2;
+    return fmt::format("{}{}{}{}{}", signer.substr(0, half), kGameSecret.substr(0, 1), nonce, signer.substr(half),
+                       kGameSecret.substr(1));
+  }
+
+  void SignIn() {
+    // The stand-in Apple sign-in's token, signed with the secret that every constant of this fuzzer has.
+    const std::string claims = ToBase64(R"({"sub":"fuzz-player","exp":4102444800})");
+    const Hashtable account{{"accountType", "apple"},
+                            {"externalId", "fuzz-player"},
+                            {"accessToken", "apple-stand-in." + claims + "." + ToHex(HmacSha256(kGameSecret, claims))},
+                            {"displayName", "Fuzz"}};
+    const JsonValue user = ParseJson(Send("/users/v4/create-or-update", Hashtable{{"user", account}}, false))["user"];
+    userId = user["_id"].TryString().value_or(userId);
+    secret = user["authSecret"].TryString().value_or(secret);
+  }
+
+  service::Service& service;
+  std::string nonce;
+  std::string userId;
+  std::string secret;
+};
+
+}  // namespace
+
+// The first byte picks the endpoint, and the rest is its body. That is signed properly, to get past the door: by the
+// device, or by its signed-in user where the body's context names a user.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A seed's first character picks its path: tests/fuzz/service/requests/ follows this order.
   constexpr std::array kPaths{"/devices/v1/create-or-update",
@@ -43,9 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A folder for each process: two runs of this fuzzer side by side would otherwise lock each other's database.
   static const auto folder =
       std::filesystem::temp_directory_path() / ("tobrin-fuzz-service-" + std::to_string(::getpid()));
-  static service::Service service({folder, folder, [](std::string_view) { return "xy"; }});
+  // What the bake made of the service's documents (tournaments, schedule, configuration), where tests/fuzz/run found
+  // it.
+  static const char* assets = std::getenv("TOBRIN_FUZZ_ASSETS");
+  static service::Service service({folder, assets ? assets : folder, [](std::string_view) { return "xy"; }});
   static const DiagnosticListener failsOnErrors([](const Diagnostic&) { std::abort(); });
-  static std::string nonce;
+  static Caller caller = [] {
+    // The cloud saves' door for clients older than the saved game's data.
+    service.ReplaceDocument("Service/Compatibility", {{"minCompatibleVersion", "3.2.0"}});
+    return Caller(service);
+  }();
   if (size == 0) return 0;
 
   const std::string path = kPaths[data[0] % kPaths.size()];
@@ -53,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   service.Handle({.path = path, .body = text});
   service.Handle({.method = "GET", .path = "/bundles/" + text});
   service.Handle({.method = "GET", .path = "/crosspromotion/" + text});
+  service.Handle(
+      {.method = "GET", .path = data[0] % 2 ? "/legal/tos.html" : "/legal/privacy.html", .query = {{"q", text}}});
 
   // The cross-promotion ad server has a door of its own.
   constexpr std::array kAdServerPaths{"/api/ad/config-v3", "/api/ad/interstitial/request-v3",
@@ -65,21 +152,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   .body = text});
 
   Hashtable body = ParseJson(text).TryMap().value_or(Hashtable{{"device", Hashtable{{"uid", "ab"}}}});
-  body.Set("nonceValue", nonce);
-  body.Set("context", Hashtable{{"deviceUid", "ab"}});
-  service::Request request{.path = path, .body = WriteJson(body)};
-  request.headers["x-cloud-signature"] = ToHex(HmacSha256("ax" + nonce + "by", path + request.body));
-  nonce = ParseJson(service.Handle(request).body)["nonce"]["value"].TryString().value_or(nonce);
+  caller.Send(path, body);
 
   // The gift links' two endpoints read every body too, so that adding them moved no seed to another path.
-  const std::string giftPath = data[0] % 2 ? "/game/v1/engagement-reward/claim" : "/game/v1/engagement-reward/get";
-  body.Set("nonceValue", nonce);
-  service::Request gift{.path = giftPath, .body = WriteJson(body)};
-  gift.headers["x-cloud-signature"] = ToHex(HmacSha256("ax" + nonce + "by", giftPath + gift.body));
-  nonce = ParseJson(service.Handle(gift).body)["nonce"]["value"].TryString().value_or(nonce);
+  caller.Send(data[0] % 2 ? "/game/v1/engagement-reward/claim" : "/game/v1/engagement-reward/get", body);
 
-  // The endpoints that came later, on a table of their own for the same reason: support's conversation, and those that
-  // a user signs, which a device's signature gets no farther than the door.
+  // The endpoints that came later, on a table of their own for the same reason: support's conversation, and two more
+  // that a user signs.
   constexpr std::array kLaterPaths{"/game/v1/user-support-conversations/submit",
                                    "/game/v1/user-support-conversations/get-all",
                                    "/game/v1/user-support-conversations/check-unread",
@@ -91,11 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    "/game/v1/user-support-conversations/generate-partial-upload-request",
                                    "/users/v1/logout-from-device",
                                    "/game/v1/user-settings/update"};
-  const std::string laterPath = kLaterPaths[data[0] % kLaterPaths.size()];
-  body.Set("nonceValue", nonce);
-  service::Request later{.path = laterPath, .body = WriteJson(body)};
-  later.headers["x-cloud-signature"] = ToHex(HmacSha256("ax" + nonce + "by", laterPath + later.body));
-  nonce = ParseJson(service.Handle(later).body)["nonce"]["value"].TryString().value_or(nonce);
+  caller.Send(kLaterPaths[data[0] % kLaterPaths.size()], body);
 
   // And the doors that are not the game's: analytics, crash reports, push, the social network, support's file storage,
   // the saved-game backup and the ad tracker. Each gets the headers that its callers send, the body's texts as form

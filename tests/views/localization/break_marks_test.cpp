@@ -21,5 +21,24 @@ TEST(BreakMarks, JapaneseIsMarkedBetweenWholeCharactersOnly) {
   EXPECT_EQ(quoted.find("「\r"), std::string::npos);
 }
 
+// The counter of characters since the last mark reaches four before a mark may follow; ASCII never takes a mark nor
+// starts the count again.
+TEST(BreakMarks, JapaneseIsMarkedAfterEveryFourthCharacterOutsideAscii) {
+  const JapaneseWordWrappingFormatter japanese;
+  const struct {
+    const char* text;
+    const char* marked;
+  } cases[] = {
+      {"あいう", "あいう"},                              // three characters give no mark
+      {"あいうえ", "あいうえ\r"},                        // nor does the fourth end without one
+      {"あいうえおかきくけ", "あいうえ\rおかきく\rけ"},  // and the count starts again after it
+      {"あいabcdう", "あいabcdう\r"},                    // an ASCII run keeps counting, without a mark of its own
+      {"あいうabcdえお", "あいうabcdえ\rお"},
+      {"abcdefgh", "abcdefgh"},
+      {"あいう「え」", "あいう「え」\r"},  // no mark after an opening bracket nor before a closing one
+  };
+  for (const auto& [text, marked] : cases) EXPECT_EQ(japanese.ApplyFormatting(text), marked) << text;
+}
+
 }  // namespace
 }  // namespace tobrin::views

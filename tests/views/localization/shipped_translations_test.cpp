@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "core/time/date_helper.h"
+#include "fixtures/base/fixtures.h"
 #include "fixtures/engine/test_content.h"
 #include "fixtures/views/language_device.h"
 #include "views/localization/l.h"
@@ -10,17 +12,6 @@
 
 namespace tobrin::views {
 namespace {
-
-// The game's own tables in that language, as the boot loads them.
-void SpeakShipped(LanguageCode language) {
-  LanguageFormatterPicker formatters;
-  formatters.AddFormatter(std::make_shared<JapaneseWordWrappingFormatter>());
-  auto runtime = std::make_shared<LocalizationRuntime>(TranslationLoader(std::make_shared<ResourceLoader>()),
-                                                       std::make_shared<LanguageDevice>(language), StringFormatter(),
-                                                       std::move(formatters));
-  runtime->LoadBestFittingTranslations();
-  L::SetRuntime(runtime);
-}
 
 // The bake collects the texts of the game's templates and code, in one order for every language.
 TEST(ShippedTranslations, TheTextsOfTheStockViewsAreTranslated) {
@@ -97,6 +88,43 @@ TEST(ShippedTranslations, ALongDateIsWrittenInThePlayersLanguage) {
     SpeakShipped(language);
     // Japanese carries the marks at which its lines may break.
     EXPECT_EQ(Replace(L::FormatDateTimeAsLongDate(date), "\r", ""), text) << static_cast<int>(language);
+  }
+  L::SetRuntime(nullptr);
+}
+
+// A support message's age reads in the player's language, with the form that its count takes: Polish has three.
+// Before any translations are loaded it is the date helper's English.
+TEST(ShippedTranslations, AMessagesAgeTakesTheFormOfItsCount) {
+  TestContent::Install();
+  const ClockAt wallClock(DateTime(2024, 6, 1));
+  const auto ago = [](int seconds) {
+    return Replace(L::FormatPrettyDate(DateTime::Now().AddSeconds(-seconds)).value_or("-"), "\r", "");
+  };
+  constexpr int kMinute = 60, kHour = 3600, kDay = 86'400;
+  const int ages[] = {30,        90,   2 * kMinute, 5 * kMinute, 12 * kMinute, 22 * kMinute, kHour,
+                      3 * kHour, kDay, 6 * kDay,    7 * kDay,    8 * kDay,     30 * kDay,    31 * kDay};
+  for (const int age : ages) {
+    EXPECT_EQ(ago(age), core::PrettyDate::GetPrettyDate(DateTime::Now().AddSeconds(-age)).value_or("-")) << age;
+  }
+  const struct {
+    LanguageCode language;
+    std::vector<std::string> texts;  // for each of the ages
+  } cases[] = {
+      {LanguageCode::DE,
+       {"gerade eben", "vor einer Minute", "vor 2 Minuten", "vor 5 Minuten", "vor 12 Minuten", "vor 22 Minuten",
+        "vor einer Stunde", "vor 3 Stunden", "gestern", "vor 6 Tagen", "vor einer Woche", "vor 2 Wochen",
+        "vor 5 Wochen", "-"}},
+      {LanguageCode::JA,
+       {"たった今", "1分前", "2分前", "5分前", "12分前", "22分前", "1時間前", "3時間前", "昨日", "6日前", "1週間前",
+        "2週間前", "5週間前", "-"}},
+      {LanguageCode::PL,
+       {"przed chwilą", "minutę temu", "2 minuty temu", "5 minut temu", "12 minut temu", "22 minuty temu",
+        "godzinę temu", "3 godziny temu", "wczoraj", "6 dni temu", "tydzień temu", "2 tygodnie temu", "5 tygodni temu",
+        "-"}},
+  };
+  for (const auto& [language, texts] : cases) {
+    SpeakShipped(language);
+    for (size_t i = 0; i < std::size(ages); ++i) EXPECT_EQ(ago(ages[i]), texts[i]) << static_cast<int>(language);
   }
   L::SetRuntime(nullptr);
 }

@@ -1,10 +1,17 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <gmock/gmock.h>
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "fixtures/engine/test_content.h"
+#include "ui/settings/ui_project_settings.h"
+#include "ui/sprites/ui_atlas.h"
 #include "views/dialogs/stock_views.h"
 #include "views/manager/color_quad.h"
 #include "views/manager/ui_view_layer.h"
@@ -185,6 +192,59 @@ TEST_F(ViewManager, EventsComeInTheOrderOfOneShowing) {
   StepUntil([&] { return state.IsClosed(); });
   EXPECT_THAT(events, ElementsAre("OnViewWillAppear", "ViewWillAppear", "OnViewStackPush", "ViewWillDisappear",
                                   "ViewDidDisappear", "OnViewWillRelease", "OnViewStackPop"));
+}
+
+// A picture of that size, which a worker unpacks for the window only once it is let.
+std::atomic<bool> unpackingMayEnd = false;
+std::atomic<int> widthHeldBack = 0;
+Texture::Levels UnpackWhenAllowed(Image image) {
+  while (image.Width() == widthHeldBack && !unpackingMayEnd) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Texture::Levels levels;
+  levels.push_back(std::move(image));
+  return levels;
+}
+
+// A popup that draws from an atlas page which a worker still unpacks would leave the window showing the screen below
+// it: it waits behind that screen, undrawn and with input held, and opens whole once the window can show it.
+TEST_F(ViewManager, APopupWhosePageIsStillUnpackedOpensOnceTheWindowCanShowIt) {
+  ShowLikeAWindow();
+  // The game's atlas anew, whose pages come from this test's content and have not been drawn.
+  UIProjectSettings::Set(nullptr);
+  const auto atlas = UIProjectSettings::Get()->defaultAtlas;
+  widthHeldBack = atlas->PageSize(atlas->GetSprite("Panel")->page)->width;
+  ASSERT_NE(widthHeldBack, atlas->GetTexture()->Width());
+  unpackingMayEnd = false;
+  Texture::SetDecodesAhead(UnpackWhenAllowed);
+  struct Restore {
+    ~Restore() {
+      unpackingMayEnd = true;
+      Texture::SetDecodesAhead(nullptr);
+      UIProjectSettings::Set(nullptr);
+    }
+  } restore;
+  AddView("Framed", "{}\nchildren: {Panel: {size: 200, sprite: Panel}}");
+  // Only the views' cameras draw them, as in the game.
+  camera->Owner().SetActive(false);
+  Step();
+
+  const UIViewState state = Manager().ShowView("Framed");
+  const Ref<Camera> viewCamera = Manager().GetViewLayerWithView(state.View())->ViewCamera();
+  for (int frame = 0; frame < 10; ++frame) {
+    Step();
+    EXPECT_FALSE(loop.PictureWaits());
+    EXPECT_FALSE(viewCamera->IsEnabled());
+    EXPECT_TRUE(UICamera::InputDisabled());
+    EXPECT_TRUE(Manager().AnyViewsAnimating());
+  }
+  unpackingMayEnd = true;
+  const std::shared_ptr<Texture> page = atlas->MaterialOf(atlas->GetSprite("Panel").get())->mainTexture;
+  for (int wait = 0; wait < 5000 && !page->LevelsAreReady(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Step();
+  EXPECT_TRUE(viewCamera->IsEnabled());
+  StepUntilIdle();
+  EXPECT_FALSE(UICamera::InputDisabled());
+  EXPECT_FALSE(loop.PictureWaits());
 }
 
 TEST_F(ViewManager, CloseAllKeepsTheExceptedAndTheBottomZoneAndClosesTheRestTopFirst) {

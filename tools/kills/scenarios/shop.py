@@ -1,4 +1,5 @@
-"""The shop's coin packs and the tournament's ticket packs, bought from the stand-in store."""
+"""The shop's coin packs and the tournament's ticket packs, bought from the stand-in store, and the start boosters'
+packs, bought for coins."""
 
 from scenario import Scenario, shown
 from scenarios.tournament import tickets
@@ -78,4 +79,39 @@ TICKET_STORE = Scenario(
 )
 
 
-SCENARIOS = [STORE, TICKET_STORE]
+BOOSTER_PACK = ("PowerPieces", 3, 750)  # ShopItemBoosterPowerPieces: three for 750 coins
+
+
+def check_booster_pack(before, play, final, store):
+    booster, amount, price = BOOSTER_PACK
+    got = final["boosters"].get(booster, 0) - before["boosters"].get(booster, 0)
+    paid = before["coins"] - final["coins"]
+    if (got, paid) not in ((0, 0), (amount, price)):
+        faults = [f"the pack of {amount} {booster} for {price} coins gave {got} of them for {paid} coins"]
+    else:
+        faults = []
+    if store["charges"]:
+        faults.append(f"{store['charges']} charges for a pack bought with coins")
+    return faults
+
+
+# Level 17's start view, with no power snacks left: their button offers the pack of three for coins, whose Buy pays and
+# picks them. The kills fall around the offer, the payment and the coins' flight.
+BOOSTER_COINS = Scenario(
+    "booster-coins",
+    ["onboard", "wait 1", "unlock 17", "give Coin 2000"],
+    [
+        ("wait 1", False, 0),
+        ("level 17", False, 0),
+        ("until LevelStartView", False, 0),
+        ("tap Booster0", True, 60),
+        ("until PurchaseProgressView", True, 60),
+        ("tap Buy", True, 240),
+        ("wait 4", True, 120),
+    ],
+    check_booster_pack,
+    begin=1,
+)
+
+
+SCENARIOS = [STORE, TICKET_STORE, BOOSTER_COINS]

@@ -1,0 +1,57 @@
+#include "engine/system/system_language.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "fixtures/engine/locale_variables.h"
+
+namespace tobrin::engine {
+namespace {
+
+// Each test starts with no locale set.
+class LocaleSettings : public testing::Test {
+  LocaleVariables variables;
+};
+
+TEST_F(LocaleSettings, TheLanguageFollowsTheFirstSettingWithOrWithoutItsCountry) {
+  const struct {
+    const char* variable;
+    const char* setting;
+    const char* locale;
+    SystemLanguage language;
+  } cases[] = {
+      {"LANG", "de_DE.UTF-8", "de_DE", SystemLanguage::German},
+      {"LANG", "de", "de", SystemLanguage::German},
+      {"LANG", "de.UTF-8", "de", SystemLanguage::German},
+      {"LC_MESSAGES", "ja", "ja", SystemLanguage::Japanese},
+      {"LC_ALL", "ja_JP.eucJP", "ja_JP", SystemLanguage::Japanese},
+      {"LC_ALL", "pl@something", "pl", SystemLanguage::Polish},
+      {"LANG", "pl_PL", "pl_PL", SystemLanguage::Polish},
+      {"LANG", "zh_TW.UTF-8", "zh_TW", SystemLanguage::ChineseTraditional},
+      {"LANG", "C", "en_US", SystemLanguage::English},
+      {"LANG", "C.UTF-8", "en_US", SystemLanguage::English},
+      {"LANG", "POSIX", "en_US", SystemLanguage::English},
+      {"LANG", "xx_YY", "xx_YY", SystemLanguage::Unknown},
+  };
+  for (const auto& [variable, setting, locale, language] : cases) {
+    setenv(variable, setting, 1);
+    EXPECT_EQ(SystemLocale(), locale) << variable << "=" << setting;
+    EXPECT_EQ(CurrentSystemLanguage(), language) << variable << "=" << setting;
+    unsetenv(variable);
+  }
+}
+
+TEST_F(LocaleSettings, LcAllComesFirstThenLcMessagesThenLangAndNoneIsEnglish) {
+  EXPECT_EQ(SystemLocale(), "en_US");
+  setenv("LANG", "pl_PL.UTF-8", 1);
+  setenv("LC_MESSAGES", "", 1);  // an empty setting is no setting
+  EXPECT_EQ(CurrentSystemLanguage(), SystemLanguage::Polish);
+  setenv("LC_MESSAGES", "ja", 1);
+  EXPECT_EQ(CurrentSystemLanguage(), SystemLanguage::Japanese);
+  setenv("LC_ALL", "de", 1);
+  EXPECT_EQ(CurrentSystemLanguage(), SystemLanguage::German);
+}
+
+}  // namespace
+}  // namespace tobrin::engine

@@ -1,0 +1,189 @@
+"""What a signed-in player bought, joined, won or claimed on one device, killed around it, as a second device that
+signs in to the same account goes on with it: each arrives there once, or not yet, and never more than once."""
+
+from scenario import Scenario
+from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS
+from scenarios.competitions import OLD_PRIZE_STEPS, owed
+from scenarios.meta import VIP_START_BONUS
+from scenarios.offers import BEACH_PARTY
+
+# The second device: a new player's, signed in to the killed device's Apple ID, once it has taken the cloud's copy.
+SECOND_DEVICE = ["onboard", "apple approve ada", "signin apple", "wait 5", "dump"]
+# A trip to the background and back, which writes the save game to the cloud.
+WRITE = [
+    ("background", True, 30),
+    ("foreground", True, 60),
+    ("wait 5", True, 120),
+]
+
+
+def signed_in(final):
+    return [] if "signed in" in (final["account"] or []) else [f"the second device is not signed in: {final['account']}"]
+
+
+def one_of_the_first(what, value, had):
+    """The second device goes on with one of the values that the first showed: never a sum of two copies."""
+    if value in had:
+        return []
+    return [f"the second device has {value} {what}, which the first never had: {sorted(set(had))}"]
+
+
+def not_before_the_cloud(final, play):
+    """Never fewer coins than a write that the service had stored before the kill."""
+    stored = [int(dump["cloud"]["coins"]) for dump in play if dump["cloud"].get("coins")]
+    if stored and final["coins"] < max(stored):
+        return [f"the service had stored {max(stored)} coins before the kill, the second device has {final['coins']}"]
+    return []
+
+
+PACK = (1300, "PiecePainter", 1)  # the €2.49 pack: coins and a piece painter, in one grant
+
+
+def check_purchase(before, play, final, store):
+    coins, booster, boosters = PACK
+    faults = signed_in(final) + not_before_the_cloud(final, play)
+    history = [before] + play
+    faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in history])
+    painters = final["boosters"].get(booster, 0)
+    faults += one_of_the_first(booster, painters, [dump["boosters"].get(booster, 0) for dump in history])
+    packs = painters - before["boosters"].get(booster, 0)
+    if final["coins"] - before["coins"] != coins * packs // boosters:
+        faults.append(f"the second device has {final['coins'] - before['coins']} more coins and {packs} more "
+                      f"{booster}: the pack's grant came in part")
+    if packs > store["charges"]:
+        faults.append(f"{store['charges']} charges, and {packs} packs arrived")
+    return faults
+
+
+# The €2.49 pack bought in the shop, then a trip to the background; the kills fall around the purchase, its grant and
+# the write. The second device has the pack's coins and its booster together, once, or neither.
+PURCHASE_DEVICE = Scenario(
+    "purchase-device",
+    CLOUD.setup,
+    [
+        ("wait 1", False, 0),
+        ("show ShopView", False, 0),
+        ("until ShopView", False, 0),
+        ('tap "€2.49"', True, 300),
+        ("wait 5", True, 60),
+    ] + WRITE,
+    check_purchase,
+    restart=SECOND_DEVICE,
+    online=True,
+    arrival_pays=True,
+    device="B",
+)
+
+
+def check_vip(before, play, final, store):
+    faults = signed_in(final)
+    history = [before] + play
+    faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in history])
+    member = final["vip"].get("vip") == "true"
+    faults += one_of_the_first("for the club", final["vip"].get("vip"), [dump["vip"].get("vip") for dump in history])
+    if member and store["charges"] != 1:
+        faults.append(f"the second device is in the club, which was charged {store['charges']} times")
+    gained = final["coins"] - before["coins"]
+    if gained not in (0, VIP_START_BONUS):
+        faults.append(f"coins went from {before['coins']} to {final['coins']}; the club's start bonus is "
+                      f"{VIP_START_BONUS}")
+    if gained and not member:
+        faults.append("the club's start bonus arrived without the club")
+    if member and gained and final["vip"].get("startBonus") == "true":
+        faults.append("the start bonus arrived, and the second device offers it again")
+    return faults
+
+
+# The VIP club bought, its start bonus collected, then a trip to the background; the kills fall around the purchase,
+# the collection and the write. The second device is in the club as the first was, with the bonus at most once.
+VIP_DEVICE = Scenario(
+    "vip-device",
+    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "unlock 20", "store buy",
+     "background", "foreground", "wait 5"],
+    [
+        ("wait 1", False, 0),
+        ("show VipProgramNotSubscriberView", True, 30),
+        ("until VipProgramNotSubscriberView", True, 30),
+        ("tap Buy", True, 300),
+        ("wait 4", True, 60),
+        ("show VipProgramSubscriberView", True, 30),
+        ("until VipProgramSubscriberView", True, 30),
+        ("tap Claim", True, 240),
+        ("wait 6", True, 60),
+        ("back", False, 0),
+        ("wait 1", False, 0),
+    ] + WRITE,
+    check_vip,
+    restart=SECOND_DEVICE,
+    online=True,
+    arrival_pays=True,
+    device="B",
+)
+
+OLD_STAR_PRIZE = 400  # the second place of an earlier star tournament
+
+
+def check_prize(before, play, final, store):
+    faults = signed_in(final) + not_before_the_cloud(final, play)
+    faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in [before] + play])
+    gained, left = final["coins"] - before["coins"], owed(final, "starTournament")
+    if (gained, left > 0) not in ((0, True), (OLD_STAR_PRIZE, False)):
+        faults.append(f"the second device has {gained} more coins and the earlier prize owed {left}: the prize of "
+                      f"{OLD_STAR_PRIZE} must arrive once, or still be owed")
+    return faults
+
+
+# An earlier star tournament's prize is owed; the map's popup pays it and forgets it in one step, then a trip to the
+# background writes the save game. The second device has it paid, or still owed to it, never both or neither.
+PRIZE_DEVICE = Scenario(
+    "prize-device",
+    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "owe starTournament 2",
+     "background", "foreground", "wait 5"],
+    OLD_PRIZE_STEPS + WRITE,
+    check_prize,
+    begin=2,
+    restart=SECOND_DEVICE,
+    online=True,
+    arrival_pays=True,
+    device="B",
+)
+
+
+def check_claim(before, play, final, store):
+    faults = signed_in(final) + not_before_the_cloud(final, play)
+    history = [before] + play
+    faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in history])
+    got = {"Coin": final["coins"] - before["coins"],
+           "PowerPieces": final["boosters"].get("PowerPieces", 0) - before["boosters"].get("PowerPieces", 0)}
+    if got not in ({"Coin": 0, "PowerPieces": 0}, BEACH_PARTY):
+        faults.append(f"the gift gave the second device {got}, where it gives {BEACH_PARTY} once")
+    claims = [claim for claim in final["claims"] or [] if claim == "beach-party"]
+    if len(claims) > 1:
+        faults.append(f"the service holds {len(claims)} claims of the beach party")
+    if got == BEACH_PARTY and not claims:
+        faults.append("the gift arrived, and the service holds no claim of it")
+    return faults
+
+
+# A gift link stored on the first device is claimed at the map's arrival, then a trip to the background writes the save
+# game; the kills fall around the claim, the hand-over and the write. The second device has the gift once, or not yet.
+CLAIM_DEVICE = Scenario(
+    "claim-device",
+    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "link beach-party", "wait 1"],
+    [
+        ("until IntroView 10", False, 0),
+        ("wait 3", False, 0),
+        ('tap "Play"', True, 60),
+        ("until EngagementRewardsClaimView 30", True, 30),
+        ("tap Claim", True, 120),
+        ("wait 8", True, 120),
+    ] + WRITE,
+    check_claim,
+    restart=SECOND_DEVICE,
+    online=True,
+    arrival_pays=True,
+    device="B",
+)
+
+
+SCENARIOS = [PURCHASE_DEVICE, VIP_DEVICE, PRIZE_DEVICE, CLAIM_DEVICE]
