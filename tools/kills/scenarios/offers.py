@@ -234,6 +234,58 @@ PIGGY_FREE = Scenario(
 )
 
 
+PIGGY_OFFER = (250, 5)  # the larger jar's room and its boosters of three kinds (2, 2 and 1), for €1.99
+
+
+def check_piggy_offer(before, play, final, store):
+    faults = []
+    room, boosters = PIGGY_OFFER
+    jar, now = before["piggy"], final["piggy"]
+    grown = now["capacity"] - jar["capacity"]
+    got = sum(final["boosters"].values()) - sum(before["boosters"].values())
+    if store["owned"]:
+        faults.append(f"the larger jar is still owned, not handed out, after the restart: {store['owned']}")
+    if store["charges"] > 1:
+        faults.append(f"{store['charges']} charges for one larger jar")
+    if (grown, got) != ((room, boosters) if store["charges"] == 1 else (0, 0)):
+        faults.append(f"{store['charges']} charges, and the jar grew by {grown} coins with {got} boosters")
+    if final["coins"] != before["coins"]:
+        faults.append(f"coins went from {before['coins']} to {final['coins']}")
+    return faults
+
+
+# Level 24 open, the jar opens for free at the next return to the game, and the offer of a larger jar with boosters
+# follows, bought in the store; the kills fall around the store's sheet, the hand-over and its celebration. The
+# restart's arrival hands out what the store sold and the kill left undelivered.
+PIGGY_OFFER_STEPS = PIGGY_READY + [
+    ("piggy 200", False, 0),
+    ("unlock 24", False, 0),
+    ("wait 1", False, 0),
+    ("background", False, 0),
+    ("skip 1800", False, 0),
+    ("foreground", False, 0),
+    ("reach PiggyBankView 60", False, 0),
+    ("tap Open", False, 0),
+    ("reach PiggyBankOfferView 40", False, 0),
+    ("store buy", False, 0),
+]
+PIGGY_LARGER = Scenario(
+    "piggy-larger",
+    ["onboard", "wait 1", "unlock 14"],
+    PIGGY_OFFER_STEPS
+    + [
+        ("tap Buy", True, 300),
+        ("until CelebrationView 20", True, 120),
+        ("tap Ok", True, 120),
+        ("wait 3", True, 60),
+    ],
+    check_piggy_offer,
+    begin=len(PIGGY_OFFER_STEPS),
+    restart=['tap "Play"', "wait 10", "dump"],
+    arrival_pays=True,
+)
+
+
 def check_streak_loss(before, play, final, store):
     faults = []
     wins, lives = final["streak"]["wins"], final["lives"]
@@ -320,4 +372,4 @@ STREAK_BOOSTERS = Scenario(
 )
 
 
-SCENARIOS = [OFFER_STORE, OFFER_COINS, CLAIM, WELCOME, PIGGY_PAID, PIGGY_FREE, STREAK_LOSS, STREAK_BOOSTERS]
+SCENARIOS = [OFFER_STORE, OFFER_COINS, CLAIM, WELCOME, PIGGY_PAID, PIGGY_FREE, PIGGY_LARGER, STREAK_LOSS, STREAK_BOOSTERS]
