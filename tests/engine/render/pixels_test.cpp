@@ -34,6 +34,19 @@ class Pixels : public FrameTest {
 
   uint32_t Middle() { return RgbAt(Screenshot(), 50, 50); }
 
+  // The lean draw list's picture is the plain one's, at every STRIDE-th pixel of each way.
+  static void ExpectTheSame(const Image& lean, const Image& plain, int stride = 1) {
+    for (int y = 0; y < 100; y += stride) {
+      for (int x = 0; x < 100; x += stride) {
+        ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
+      }
+    }
+  }
+  void ExpectTheSameAsPlain() {
+    const Image lean = Screenshot();
+    ExpectTheSame(lean, loop.PlainScreenshot());
+  }
+
   Ref<Camera> camera;
 };
 
@@ -784,10 +797,7 @@ TEST_F(Pixels, WhatOpaquePiecesInFrontOrALaterClearHideWholeIsLeftOut) {
     add();
     const Image lean = Screenshot();
     EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels, 0.01);
-    const Image plain = loop.PlainScreenshot();
-    for (int y = 0; y < 100; y += 3) {
-      for (int x = 0; x < 100; x += 3) ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
-    }
+    ExpectTheSame(lean, loop.PlainScreenshot(), 3);
     RemoveAllBut(camera);
     Step();
   }
@@ -804,14 +814,7 @@ TEST_F(Pixels, ACachedGroupIsDrawnOnceAndShowsWhatItsPartsWould) {
   const auto upper = AddQuad({30.7f, 10.2f, 50, 30}, Color::FromRgb(0x808000, 0.45f), 1, root);
   const auto front = AddQuad({40, 40, 20, 20}, Color::White().WithAlpha(0.5f), 0);
 
-  const auto samePicture = [&] {
-    const Image lean = Screenshot();
-    const Image plain = loop.PlainScreenshot();
-    for (int y = 0; y < 100; ++y) {
-      for (int x = 0; x < 100; ++x) ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
-    }
-  };
-  samePicture();
+  ExpectTheSameAsPlain();
   EXPECT_EQ(group->Redraws(), 1);
   // One quad over the group's pixels stands in for its two parts.
   EXPECT_EQ(loop.Picture().Vertices().size(), 4u * 3);
@@ -830,14 +833,14 @@ TEST_F(Pixels, ACachedGroupIsDrawnOnceAndShowsWhatItsPartsWould) {
   for (int redraws = 2; const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
     change();
-    samePicture();
+    ExpectTheSameAsPlain();
     EXPECT_EQ(group->Redraws(), redraws++);
   }
 
   // Something in it that a picture cannot keep, such as added light, has the parts drawn themselves.
   upper->Owner().SetActive(true);
   upper->OwnMaterial().shader = Shader::Additive;
-  samePicture();
+  ExpectTheSameAsPlain();
   EXPECT_EQ(loop.Picture().Vertices().size(), 4u * 4);
   EXPECT_TRUE(behind && front);
 }
@@ -857,22 +860,15 @@ TEST_F(Pixels, ACachedGroupThatNamesItsPartsDrawsTheRestOfItsSubtreeAsItIs) {
   AddQuad({30, 10, 20, 70}, Color::White().WithAlpha(0.4f), 1.5f, SceneObject::Create("Rim", cell));
   const auto piece = AddQuad({40, 40, 30, 30}, Color::FromRgb(0x808000, 0.5f), 1, root);
 
-  const auto samePicture = [&] {
-    const Image lean = Screenshot();
-    const Image plain = loop.PlainScreenshot();
-    for (int y = 0; y < 100; ++y) {
-      for (int x = 0; x < 100; ++x) ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
-    }
-  };
-  samePicture();
+  ExpectTheSameAsPlain();
   // The picture of the three parts, and the piece in front of it.
   EXPECT_EQ(loop.Picture().Vertices().size(), 4u * 2);
   EXPECT_EQ(group->Redraws(), 1);
   piece->Owner().SetLocalPosition({-25, 5, 0});
-  samePicture();
+  ExpectTheSameAsPlain();
   EXPECT_EQ(group->Redraws(), 1) << "the piece moved";
   face->Owner().SetLocalPosition({5, -5, 0});
-  samePicture();
+  ExpectTheSameAsPlain();
   EXPECT_EQ(group->Redraws(), 2) << "a part moved";
 }
 
@@ -911,10 +907,7 @@ TEST_F(Pixels, ACachedGroupsOpaqueAreasHideWhatIsBehindThem) {
     EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels + kRedrawn, 0.01);
     const Image lean = Screenshot();
     EXPECT_NEAR(loop.Picture().ShadedPixels(), pixels, 0.01);
-    const Image plain = loop.PlainScreenshot();
-    for (int y = 0; y < 100; ++y) {
-      for (int x = 0; x < 100; ++x) ASSERT_THAT(RgbAt(lean, x, y), IsRgb(RgbAt(plain, x, y))) << x << ", " << y;
-    }
+    ExpectTheSame(lean, loop.PlainScreenshot());
   }
 }
 

@@ -4,7 +4,7 @@ signs in to the same account goes on with it: each arrives there once, or not ye
 from scenario import Scenario
 from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS
 from scenarios.competitions import OLD_PRIZE_STEPS, owed
-from scenarios.meta import VIP_START_BONUS
+from scenarios.meta import VIP_START_BONUS, VIP_STEPS
 from scenarios.offers import BEACH_PARTY
 
 # The second device: a new player's, signed in to the killed device's Apple ID, once it has taken the cloud's copy.
@@ -101,15 +101,7 @@ VIP_DEVICE = Scenario(
     ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "unlock 20", "store buy",
      "background", "foreground", "wait 5"],
     [
-        ("wait 1", False, 0),
-        ("show VipProgramNotSubscriberView", True, 30),
-        ("until VipProgramNotSubscriberView", True, 30),
-        ("tap Buy", True, 300),
-        ("wait 4", True, 60),
-        ("show VipProgramSubscriberView", True, 30),
-        ("until VipProgramSubscriberView", True, 30),
-        ("tap Claim", True, 240),
-        ("wait 6", True, 60),
+        *VIP_STEPS,
         ("back", False, 0),
         ("wait 1", False, 0),
     ] + WRITE,

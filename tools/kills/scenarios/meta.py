@@ -139,20 +139,23 @@ def check_vip(before, play, final, store):
     return faults
 
 
+# The club bought on its own screen, then its start bonus claimed.
+VIP_STEPS = [
+    ("wait 1", False, 0),
+    ("show VipProgramNotSubscriberView", True, 30),
+    ("until VipProgramNotSubscriberView", True, 30),
+    ("tap Buy", True, 300),
+    ("wait 4", True, 60),
+    ("show VipProgramSubscriberView", True, 30),
+    ("until VipProgramSubscriberView", True, 30),
+    ("tap Claim", True, 240),
+    ("wait 6", True, 60),
+]
+
 VIP = Scenario(
     "vip",
     ["onboard", "wait 1", "unlock 20", "store buy"],
-    [
-        ("wait 1", False, 0),
-        ("show VipProgramNotSubscriberView", True, 30),
-        ("until VipProgramNotSubscriberView", True, 30),
-        ("tap Buy", True, 300),
-        ("wait 4", True, 60),
-        ("show VipProgramSubscriberView", True, 30),
-        ("until VipProgramSubscriberView", True, 30),
-        ("tap Claim", True, 240),
-        ("wait 6", True, 60),
-    ],
+    VIP_STEPS,
     check_vip,
 )
 
