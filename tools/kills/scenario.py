@@ -75,6 +75,11 @@ def shown(dumps, view):
     return any(view in (dump["views"] or []) for dump in dumps)
 
 
+def opened(view):
+    """The steps that open a view by its name and wait until it takes input, where no kill comes."""
+    return [("wait 1", False, 0), (f"show {view}", False, 0), (f"until {view}", False, 0)]
+
+
 START_LEVEL_6 = [
     ("wait 1", False, 0),
     ("level 6", True, 30),

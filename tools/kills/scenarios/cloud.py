@@ -1,6 +1,6 @@
 """The cloud save of a signed-in player."""
 
-from scenario import Scenario, START_LEVEL_6
+from scenario import START_LEVEL_6, Scenario, opened
 from scenarios.shop import STORE_AMOUNTS
 
 
@@ -23,9 +23,7 @@ def check_cloud(before, play, final, store):
 
 # Coins bought in the shop, then a trip to the background, which writes the save game to the cloud.
 PURCHASE_AND_WRITE_STEPS = [
-        ("wait 1", False, 0),
-        ("show ShopView", False, 0),
-        ("until ShopView", False, 0),
+        *opened("ShopView"),
         ('tap "€0.99"', True, 300),
         ("wait 5", True, 60),
         ("background", True, 30),

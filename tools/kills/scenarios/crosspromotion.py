@@ -1,6 +1,6 @@
 """The clips of the maker's other games, which pay a life or coins."""
 
-from scenario import Scenario, shown
+from scenario import Scenario, opened, shown
 
 
 def check_video(before, play, final, store):
@@ -18,9 +18,7 @@ VIDEO = Scenario(
     "video",
     ["onboard", "give Life -5", "show NoMoreLivesView", "until NoMoreLivesView", "wait 8"],
     [
-        ("wait 1", False, 0),
-        ("show NoMoreLivesView", False, 0),
-        ("until NoMoreLivesView", False, 0),
+        *opened("NoMoreLivesView"),
         ("tap Ready", True, 600),
         ("wait 19", True, 120),
         ("tap Close", True, 60),
@@ -51,9 +49,7 @@ COINS_VIDEO = Scenario(
     # The shop's video opens with level 3.
     ["onboard", "wait 1", "unlock 3", "show ShopView", "until ShopView", "wait 8"],
     [
-        ("wait 1", False, 0),
-        ("show ShopView", False, 0),
-        ("until ShopView", False, 0),
+        *opened("ShopView"),
         ("tap WatchAd/Play", True, 600),
         ("wait 19", True, 120),
         ("tap Close", True, 60),

@@ -1,11 +1,11 @@
 """What a signed-in player bought, joined, won or claimed on one device, killed around it, as a second device that
 signs in to the same account goes on with it: each arrives there once, or not yet, and never more than once."""
 
-from scenario import Scenario
+from scenario import Scenario, opened
 from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS
 from scenarios.competitions import OLD_PRIZE_STEPS, owed
 from scenarios.meta import VIP_START_BONUS, VIP_STEPS
-from scenarios.offers import BEACH_PARTY
+from scenarios.offers import BEACH_PARTY, CLAIMED_AT_ARRIVAL
 
 # The second device: a new player's, signed in to the killed device's Apple ID, once it has taken the cloud's copy.
 SECOND_DEVICE = ["onboard", "apple approve ada", "signin apple", "wait 5", "dump"]
@@ -15,6 +15,12 @@ WRITE = [
     ("foreground", True, 60),
     ("wait 5", True, 120),
 ]
+
+
+def on_two_devices(name, setup, steps, check, **options):
+    """A scenario played on the first device and then written to the cloud, whose restart is the second device."""
+    return Scenario(name, setup, steps + WRITE, check, restart=SECOND_DEVICE, online=True, arrival_pays=True,
+                    device="B", **options)
 
 
 def signed_in(final):
@@ -57,21 +63,15 @@ def check_purchase(before, play, final, store):
 
 # The €2.49 pack bought in the shop, then a trip to the background; the kills fall around the purchase, its grant and
 # the write. The second device has the pack's coins and its booster together, once, or neither.
-PURCHASE_DEVICE = Scenario(
+PURCHASE_DEVICE = on_two_devices(
     "purchase-device",
     CLOUD.setup,
     [
-        ("wait 1", False, 0),
-        ("show ShopView", False, 0),
-        ("until ShopView", False, 0),
+        *opened("ShopView"),
         ('tap "€2.49"', True, 300),
         ("wait 5", True, 60),
-    ] + WRITE,
+    ],
     check_purchase,
-    restart=SECOND_DEVICE,
-    online=True,
-    arrival_pays=True,
-    device="B",
 )
 
 
@@ -96,7 +96,7 @@ def check_vip(before, play, final, store):
 
 # The VIP club bought, its start bonus collected, then a trip to the background; the kills fall around the purchase,
 # the collection and the write. The second device is in the club as the first was, with the bonus at most once.
-VIP_DEVICE = Scenario(
+VIP_DEVICE = on_two_devices(
     "vip-device",
     ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "unlock 20", "store buy",
      "background", "foreground", "wait 5"],
@@ -104,12 +104,8 @@ VIP_DEVICE = Scenario(
         *VIP_STEPS,
         ("back", False, 0),
         ("wait 1", False, 0),
-    ] + WRITE,
+    ],
     check_vip,
-    restart=SECOND_DEVICE,
-    online=True,
-    arrival_pays=True,
-    device="B",
 )
 
 OLD_STAR_PRIZE = 400  # the second place of an earlier star tournament
@@ -127,17 +123,12 @@ def check_prize(before, play, final, store):
 
 # An earlier star tournament's prize is owed; the map's popup pays it and forgets it in one step, then a trip to the
 # background writes the save game. The second device has it paid, or still owed to it, never both or neither.
-PRIZE_DEVICE = Scenario(
+PRIZE_DEVICE = on_two_devices(
     "prize-device",
     ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "owe starTournament 2",
      "background", "foreground", "wait 5"],
-    OLD_PRIZE_STEPS + WRITE,
-    check_prize,
-    begin=2,
-    restart=SECOND_DEVICE,
-    online=True,
-    arrival_pays=True,
-    device="B",
+    OLD_PRIZE_STEPS,
+    check_prize, begin=2,
 )
 
 
@@ -159,22 +150,14 @@ def check_claim(before, play, final, store):
 
 # A gift link stored on the first device is claimed at the map's arrival, then a trip to the background writes the save
 # game; the kills fall around the claim, the hand-over and the write. The second device has the gift once, or not yet.
-CLAIM_DEVICE = Scenario(
+CLAIM_DEVICE = on_two_devices(
     "claim-device",
     ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "link beach-party", "wait 1"],
     [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', True, 60),
-        ("until EngagementRewardsClaimView 30", True, 30),
-        ("tap Claim", True, 120),
+        *CLAIMED_AT_ARRIVAL,
         ("wait 8", True, 120),
-    ] + WRITE,
+    ],
     check_claim,
-    restart=SECOND_DEVICE,
-    online=True,
-    arrival_pays=True,
-    device="B",
 )
 
 

@@ -1,6 +1,6 @@
 """Daily quests, the VIP club, achievements, surveys and presents."""
 
-from scenario import Scenario
+from scenario import Scenario, opened
 
 
 # The daily quests open with level 11. The head start grants quests 1 to 3 (30, 40 and 40 coins and a power piece) as
@@ -84,9 +84,7 @@ QUEST_CLAIM = Scenario(
     "quest-claim",
     ["onboard", "wait 1", "unlock 11", "show DailyQuestView", "wait 14"],
     [
-        ("wait 1", False, 0),
-        ("show DailyQuestView", False, 0),
-        ("until DailyQuestView", False, 0),
+        *opened("DailyQuestView"),
         ('tap "Play"', True, 60),
         ("until LevelStartView 30", False, 0),
         ('tap "Play"', False, 0),

@@ -101,17 +101,22 @@ def check_claim(before, play, final, store):
     return faults
 
 
+# The title's Play, and the gift of a link stored before it claimed on the map's arrival.
+CLAIMED_AT_ARRIVAL = [
+    ("until IntroView 10", False, 0),
+    ("wait 3", False, 0),
+    ('tap "Play"', True, 60),
+    ("until EngagementRewardsClaimView 30", True, 30),
+    ("tap Claim", True, 120),
+]
+
 # A gift link stored before the start is claimed at the map's arrival; the kills fall around its get, its claim and
 # the hand-over. The restart's arrival claims again what the kill left pending.
 CLAIM = Scenario(
     "claim",
     ["onboard", "wait 1", "link beach-party", "wait 1"],
     [
-        ("until IntroView 10", False, 0),
-        ("wait 3", False, 0),
-        ('tap "Play"', True, 60),
-        ("until EngagementRewardsClaimView 30", True, 30),
-        ("tap Claim", True, 120),
+        *CLAIMED_AT_ARRIVAL,
         ("wait 2", True, 120),
         ("wait 6", True, 60),
     ],

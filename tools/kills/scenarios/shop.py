@@ -1,7 +1,7 @@
 """The shop's coin packs and the tournament's ticket packs, bought from the stand-in store, and the start boosters'
 packs, bought for coins."""
 
-from scenario import Scenario, shown
+from scenario import Scenario, opened, shown
 from scenarios.tournament import tickets
 
 
@@ -30,9 +30,7 @@ STORE = Scenario(
     "store",
     ["onboard", "wait 1", "give Coin 100", "store buy"],
     [
-        ("wait 1", False, 0),
-        ("show ShopView", False, 0),
-        ("until ShopView", False, 0),
+        *opened("ShopView"),
         ('tap "€0.99"', True, 300),
         ("wait 5", True, 60),
         ('tap "€2.49"', True, 300),
@@ -66,9 +64,7 @@ TICKET_STORE = Scenario(
     "ticket-store",
     ["onboard", "wait 1", "store buy"],
     [
-        ("wait 1", False, 0),
-        ("show TicketShopView", False, 0),
-        ("until TicketShopView", False, 0),
+        *opened("TicketShopView"),
         ('tap "€0.99"', True, 300),
         ("wait 5", True, 60),
         ('tap "€2.49"', True, 300),
