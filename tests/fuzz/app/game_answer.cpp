@@ -210,13 +210,14 @@ class SameBytes final : public engine::AssetLibrary {
  public:
   explicit SameBytes(std::string_view bytes) : bytes(bytes) {}
 
-  std::vector<std::string> Files() const override { return {"A.level"}; }
+  const std::vector<std::string>& Files() const override { return files; }
   std::optional<std::string> ReadFile(const std::string& file) const override {
     return file == "A.level" ? std::optional(bytes) : std::nullopt;
   }
 
  private:
   std::string bytes;
+  std::vector<std::string> files{"A.level"};
 };
 
 void LoadLevels(const engine::AssetBundle& bundle) {
