@@ -65,6 +65,8 @@ class GlDevice {
   // has been built for `kFramesBeforeCompilerGoes` frames of the window, and the allocator's free pages when much has
   // been freed.
   void AfterShow();
+  // For a window that has let much go besides textures: the allocator's free pages go back after the next picture.
+  void TrimSoon() { trimDue = true; }
   // Whether the driver keeps its shader compiler; it makes it anew for the next program.
   bool HoldsCompiler() const { return holdsCompiler; }
   // What the textures take on the card, mipmaps included.

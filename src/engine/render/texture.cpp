@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/type_builder.h"
+#include "base/worker_pool.h"
 #include "engine/render/draw_list.h"
 
 namespace tobrin::engine {
@@ -15,9 +17,17 @@ namespace {
 
 // Set on the main thread while a worker may already be making textures.
 std::atomic<Texture::Readying> readiesAhead = nullptr;
-int deferrals = 0;
+// By what they wait for, `Texture::Until`.
+std::array<int, 2> deferrals{};
+std::array<std::vector<std::weak_ptr<Texture>>, 2> deferred;
 int keptPacked = 0;
-std::vector<std::weak_ptr<Texture>> deferred;
+
+// A few threads unpack the pictures, in the order that they were asked for. With a thread for each, the pictures that
+// the start loads while the window opens took the processor from the window.
+WorkerPool& Unpackers() {
+  static WorkerPool pool(3);
+  return pool;
+}
 
 }  // namespace
 
@@ -59,10 +69,11 @@ std::shared_ptr<Texture> Texture::FromPacked(PixelSize size, Packed packed) {
   texture->size = size;
   texture->mipmaps = true;
   texture->encoded = std::make_shared<const Packed>(std::move(packed));
+  const auto deferral = std::ranges::find_if(deferrals, [](int count) { return count > 0; });
   if (keptPacked > 0) {
     // Unpacked when first drawn.
-  } else if (deferrals > 0) {
-    deferred.push_back(texture);
+  } else if (deferral != deferrals.end()) {
+    deferred[deferral - deferrals.begin()].push_back(texture);
   } else {
     texture->UnpackAhead();
   }
@@ -76,12 +87,12 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 void Texture::SetDecodesAhead(Readying ready) { readiesAhead = ready; }
 
-Texture::DeferUnpacking::DeferUnpacking() : PackingScope(deferrals) {}
+Texture::DeferUnpacking::DeferUnpacking(Until until) : PackingScope(deferrals.at(static_cast<size_t>(until))) {}
 
 Texture::KeepPacked::KeepPacked() : PackingScope(keptPacked) {}
 
-void Texture::UnpackDeferred() {
-  for (const std::weak_ptr<Texture>& waiting : std::exchange(deferred, {})) {
+void Texture::UnpackDeferred(Until until) {
+  for (const std::weak_ptr<Texture>& waiting : std::exchange(deferred.at(static_cast<size_t>(until)), {})) {
     if (const std::shared_ptr<Texture> texture = waiting.lock()) texture->UnpackAhead();
   }
 }
@@ -89,7 +100,7 @@ void Texture::UnpackDeferred() {
 void Texture::UnpackAhead() {
   const Readying ready = readiesAhead;
   if (!ready || !encoded || decoding.valid() || taken) return;
-  decoding = std::async(std::launch::async, [packed = encoded, ready] { return ready(packed->Decode()); });
+  decoding = Unpackers().Start([packed = encoded, ready] { return ready(packed->Decode()); });
 }
 
 bool Texture::LoadImage(std::string_view bytes) {

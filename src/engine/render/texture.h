@@ -65,14 +65,17 @@ class Texture : public Asset {
    private:
     int& count;
   };
-  // While one lives, compressed textures that are made stay compressed until `UnpackDeferred` or until they are first
-  // drawn: for pictures that are loaded long before anything shows them. Main thread only, or a thread that loads
-  // assets while the main thread leaves them alone.
+  // What deferred pictures wait for: the board, which the map or a new player's story brings near, as the effect pools'
+  // pictures do; or the first screen's showing, for what the start loads for later than its first frame.
+  enum class Until { TheBoard, TheFirstScreen };
+  // While one lives, compressed textures that are made stay compressed until `UnpackDeferred` is called with the same
+  // `until`, or until they are first drawn: for pictures that are loaded long before anything shows them. Main thread
+  // only, or a thread that loads assets while the main thread leaves them alone.
   struct DeferUnpacking : PackingScope {
-    DeferUnpacking();
+    explicit DeferUnpacking(Until until = Until::TheBoard);
   };
-  // Starts unpacking, on workers, the textures that were made while unpacking was deferred.
-  static void UnpackDeferred();
+  // Starts unpacking, on workers, the textures that were made while unpacking was deferred until this.
+  static void UnpackDeferred(Until until = Until::TheBoard);
   // While one lives, compressed textures that are made stay compressed until they are first drawn, which unpacks them
   // there and then: for small pictures that may never show, such as stand-in portraits or what only a wide screen
   // sees. `UnpackDeferred` leaves them be.

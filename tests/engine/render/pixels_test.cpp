@@ -265,11 +265,12 @@ TEST_F(Pixels, AnAlphaTextureDrawsWhatItsPictureInFullColourWould) {
   EXPECT_THROW(alphas->Paste(WhiteAlphas({4, 4}, 0), 18, 0), IndexError);
 }
 
-// A picture loaded long before it shows waits packed until it is asked for or drawn, and one kept packed until it is
-// drawn, whoever asks; once the card has it, no unpacked copy stays behind, and asking again unpacks nothing.
+// A picture loaded long before it shows waits packed until it is asked for, with what it waits for, or drawn, and one
+// kept packed until it is drawn, whoever asks; once the card has it, no unpacked copy stays behind, and asking again
+// unpacks nothing.
 TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
   Texture::SetDecodesAhead(GlDevice::ReadyForCard);
-  std::shared_ptr<Texture> asked, drawnFirst, kept;
+  std::shared_ptr<Texture> asked, drawnFirst, kept, afterTheFirstScreen;
   {
     const Texture::DeferUnpacking deferred;
     asked = Texture::FromEncoded(Checkerboard(64));
@@ -277,10 +278,15 @@ TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
     const Texture::KeepPacked packed;
     kept = Texture::FromEncoded(Checkerboard(64));
   }
+  {
+    const Texture::DeferUnpacking deferred(Texture::Until::TheFirstScreen);
+    afterTheFirstScreen = Texture::FromEncoded(Checkerboard(64));
+  }
   const auto atOnce = Texture::FromEncoded(Checkerboard(64));
   EXPECT_TRUE(atOnce->IsUnpackingAhead());
   EXPECT_FALSE(asked->IsUnpackingAhead());
   EXPECT_FALSE(drawnFirst->IsUnpackingAhead());
+  EXPECT_FALSE(afterTheFirstScreen->IsUnpackingAhead());
 
   const auto draw = [&](const std::shared_ptr<Texture>& texture) {
     const auto quad = AddQuad({42, 42, 16, 16}, Color::White());
@@ -295,7 +301,10 @@ TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
   EXPECT_TRUE(asked->IsUnpackingAhead());
   EXPECT_FALSE(drawnFirst->IsUnpackingAhead());
   EXPECT_FALSE(kept->IsUnpackingAhead());
-  for (const auto& texture : {asked, atOnce, drawnFirst, kept}) {
+  EXPECT_FALSE(afterTheFirstScreen->IsUnpackingAhead()) << "it waits for something else";
+  Texture::UnpackDeferred(Texture::Until::TheFirstScreen);
+  EXPECT_TRUE(afterTheFirstScreen->IsUnpackingAhead());
+  for (const auto& texture : {asked, atOnce, drawnFirst, kept, afterTheFirstScreen}) {
     draw(texture);
     texture->UnpackAhead();
     EXPECT_FALSE(texture->IsUnpackingAhead());
