@@ -18,6 +18,8 @@ std::atomic<Texture::Readying> readiesAhead = nullptr;
 int deferrals = 0;
 int keptPacked = 0;
 std::vector<std::weak_ptr<Texture>> deferred;
+// Unpacked ahead, and resting when undrawn: main thread only.
+std::vector<std::weak_ptr<Object>> unpackedAhead;
 
 }  // namespace
 
@@ -90,6 +92,23 @@ void Texture::UnpackAhead() {
   const Readying ready = readiesAhead;
   if (!ready || !encoded || decoding.valid() || taken) return;
   decoding = std::async(std::launch::async, [packed = encoded, ready] { return ready(packed->Decode()); });
+  if (restsWhenUndrawn) {
+    sinceUnpackedAhead.Reset();
+    unpackedAhead.push_back(weak_from_this());
+  }
+}
+
+std::vector<std::shared_ptr<Texture>> Texture::UnpackedAndUntakenFor(double seconds) {
+  std::vector<std::shared_ptr<Texture>> found;
+  std::erase_if(unpackedAhead, [&](const std::weak_ptr<Object>& entry) {
+    const auto texture = std::static_pointer_cast<Texture>(entry.lock());
+    if (!texture || !texture->decoding.valid()) return true;
+    if (!texture->sinceUnpackedAhead.AtLeast(seconds) || !texture->LevelsAreReady()) return false;
+    // Unpacked again before the last one was looked at, it is listed twice.
+    if (std::ranges::find(found, texture) == found.end()) found.push_back(texture);
+    return true;
+  });
+  return found;
 }
 
 bool Texture::LoadImage(std::string_view bytes) {
