@@ -1,5 +1,6 @@
 #include "ui/text/ui_font.h"
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -220,28 +221,34 @@ float UIFont::FitText(std::string_view text, const PrintOptions& options, float 
 }
 
 // A bisection, since the lines break elsewhere at each size. A size at which a word would have to be broken between
-// two letters counts as too large while a smaller one keeps every word whole ("Torschlüs-sel" shrinks instead).
+// two letters counts as too large while a smaller one keeps every word whole ("Torschlüs-sel" shrinks instead), and so,
+// less badly, does one that leaves a character alone on a line of a marked text ("全画面広" over "告").
 float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped) {
-  bool brokeAWord = false;
+  using Flaw = WordWrapCalculator::Flaw;
+  Flaw flaw = Flaw::kNone;
   const auto tryAt = [&](float size) {
-    brokeAWord = WordWrapCalculator(text, options.rect.width, size, *this).WordWrapText(wrapped);
+    flaw = WordWrapCalculator(text, options.rect.width, size, *this).WordWrapText(wrapped);
     return Overflow(Print(wrapped, size, options, nullptr), options.rect);
   };
   float size = std::clamp(options.rect.height, 0.f, maxSize);
-  float best = 0, bestBroken = 0, previous = 0;
+  // The largest size that fits with each flaw.
+  std::array<float, 3> best{};
+  float previous = 0;
   Vec2 overflow;
   for (int tries = 0; tries < kMaxFittingTries; ++tries) {
     overflow = tryAt(size);
     const bool inArea = overflow.x <= 1 && overflow.y <= 1;
-    if (inArea && brokeAWord) bestBroken = std::max(bestBroken, size);
-    const bool fits = inArea && !brokeAWord;
-    if (fits) best = std::max(best, size);
-    if (fits && (std::min(overflow.x, overflow.y) >= kSnugFit || maxSize <= best)) return size;
+    float& bestOfFlaw = best[static_cast<size_t>(flaw)];
+    if (inArea) bestOfFlaw = std::max(bestOfFlaw, size);
+    const bool fits = inArea && flaw == Flaw::kNone;
+    if (fits && (std::min(overflow.x, overflow.y) >= kSnugFit || maxSize <= best[0])) return size;
     const float step = std::abs(size - std::exchange(previous, size)) / 2;
     size += fits ? step : -step;
   }
-  if (best > 0) return Shrunk(best, tryAt(best));
-  return bestBroken > 0 ? Shrunk(bestBroken, tryAt(bestBroken)) : Shrunk(size, overflow);
+  for (const float fitting : best) {
+    if (fitting > 0) return Shrunk(fitting, tryAt(fitting));
+  }
+  return Shrunk(size, overflow);
 }
 
 void UIFont::WordWrapText(std::string_view text, float areaWidth, float textSize, std::string& wrapped) {

@@ -58,8 +58,8 @@ children:
   EXPECT_THAT(RgbAt(shot, 572, 1050), IsRgb(0x6B3A26));
 }
 
-// Two lines of a button's title: words wrap, a number keeps its groups, and a word too long for the line is made
-// smaller rather than broken between its letters.
+// Two lines of a button's title: words wrap, a number keeps its groups, and a word too long for the line, or a Japanese
+// title that would leave one character alone on its second line, is made smaller rather than broken so.
 TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
   const auto font = Resources::Require<UIFont>("Fonts/Main");
   const struct {
@@ -72,6 +72,8 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
       {"Stern: 68 000", "Stern:\n68 000"},
       // A Japanese text breaks only at its marks, and its long mark never begins a line.
       {"ブースターを\r付与", "ブースターを\n付与"},
+      {"全画面広\r告", "全画面広告"},
+      {"起動時の\r広告", "起動時の\n広告"},
   };
   for (const auto& [text, wrapped] : cases) {
     std::string laidOut;
