@@ -147,11 +147,12 @@ void LevelResultView::ViewLoad(const views::ViewParameters& parameters) {
   for (int i = 0; i < 3; ++i) Star(i).SetActive(false);
   buttons->SetActive(false);
   for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(false);
+  // Before the layer sizes the view to its content, which stands elsewhere on a landscape screen.
+  PlaceForScreen(Owner());
 }
 
 void LevelResultView::ViewWillAppear() {
   Emit(GameEventType::LevelResultViewEntered);
-  PlaceForScreen(Owner());
   if (!DirectToMap(data->previousPoints, data->points)) {
     leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
   }
@@ -305,11 +306,11 @@ void LevelFailedView::ViewLoad(const views::ViewParameters& parameters) {
   if (auto* interstitials = ManagerRepository::Find<ads::InterstitialPresenter>()) interstitials->RequestInterstitial();
   data = FlowParametersOf(parameters);
   for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(false);
+  PlaceForScreen(Owner());
 }
 
 void LevelFailedView::ViewWillAppear() {
   Emit(GameEventType::LevelFailedViewEntered);
-  PlaceForScreen(Owner());
   SetMusic(nullptr);
   levelFailedMusic = platform::Database::Sounds().levelFailedMusic.Play();
   rig->State().SetAnimation(0, "loose_screen_rainnin_umbrella", false);

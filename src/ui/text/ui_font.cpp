@@ -1,5 +1,6 @@
 #include "ui/text/ui_font.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kMaxFittingTries = 10;
 constexpr float kSnugFit = 0.95f;
+// How much larger a wrapped text must read than on its own lines for the extra line to be worth it.
+constexpr float kWorthAWrap = 1.15f;
 
 bool IsControl(char32_t character) { return character < 0x20 || (character >= 0x7F && character < 0xA0); }
 
@@ -222,7 +225,8 @@ float UIFont::FitText(std::string_view text, const PrintOptions& options, float 
 
 // A bisection, since the lines break elsewhere at each size. A size at which a word would have to be broken between
 // two letters counts as too large while a smaller one keeps every word whole ("Torschlüs-sel" shrinks instead), and so,
-// less badly, does one that leaves a character alone on a line of a marked text ("全画面広" over "告").
+// less badly, does one that leaves a character alone on a line of a marked text ("全画面広" over "告"). A text that
+// reads hardly smaller on its own lines keeps to them ("Neue Nachrichten" on one).
 float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped) {
   using Flaw = WordWrapCalculator::Flaw;
   Flaw flaw = Flaw::kNone;
@@ -230,25 +234,33 @@ float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, flo
     flaw = WordWrapCalculator(text, options.rect.width, size, *this).WordWrapText(wrapped);
     return Overflow(Print(wrapped, size, options, nullptr), options.rect);
   };
-  float size = std::clamp(options.rect.height, 0.f, maxSize);
+  const float start = std::clamp(options.rect.height, 0.f, maxSize);
+  float size = start;
   // The largest size that fits with each flaw.
   std::array<float, 3> best{};
-  float previous = 0;
+  float previous = 0, fitted = 0;
   Vec2 overflow;
-  for (int tries = 0; tries < kMaxFittingTries; ++tries) {
+  for (int tries = 0; tries < kMaxFittingTries && fitted == 0; ++tries) {
     overflow = tryAt(size);
     const bool inArea = overflow.x <= 1 && overflow.y <= 1;
     float& bestOfFlaw = best[static_cast<size_t>(flaw)];
     if (inArea) bestOfFlaw = std::max(bestOfFlaw, size);
     const bool fits = inArea && flaw == Flaw::kNone;
-    if (fits && (std::min(overflow.x, overflow.y) >= kSnugFit || maxSize <= best[0])) return size;
+    if (fits && (std::min(overflow.x, overflow.y) >= kSnugFit || maxSize <= best[0])) fitted = size;
     const float step = std::abs(size - std::exchange(previous, size)) / 2;
     size += fits ? step : -step;
   }
-  for (const float fitting : best) {
-    if (fitting > 0) return Shrunk(fitting, tryAt(fitting));
+  if (fitted == 0) {
+    const auto found = std::ranges::find_if(best, [](float fitting) { return fitting > 0; });
+    fitted = found != best.end() ? Shrunk(*found, tryAt(*found)) : Shrunk(size, overflow);
   }
-  return Shrunk(size, overflow);
+  if (std::ranges::count(wrapped, '\n') == std::ranges::count(text, '\n')) return fitted;
+  std::string unwrapped(text);
+  std::erase(unwrapped, '\r');
+  const float onItsLines = Shrunk(start, Overflow(Print(unwrapped, start, options, nullptr), options.rect));
+  if (onItsLines * kWorthAWrap < fitted) return fitted;
+  wrapped = std::move(unwrapped);
+  return onItsLines;
 }
 
 void UIFont::WordWrapText(std::string_view text, float areaWidth, float textSize, std::string& wrapped) {

@@ -73,6 +73,8 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
       // A Japanese text breaks only at its marks, and its long mark never begins a line.
       {"ブースターを\r付与", "ブースターを\n付与"},
       {"全画面広\r告", "全画面広告"},
+      // Two lines only where they read clearly larger than one.
+      {"Not now", "Not now"},
       {"起動時の\r広告", "起動時の\n広告"},
   };
   for (const auto& [text, wrapped] : cases) {
