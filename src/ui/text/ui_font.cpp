@@ -230,8 +230,10 @@ float UIFont::FitText(std::string_view text, const PrintOptions& options, float 
 float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped) {
   using Flaw = WordWrapCalculator::Flaw;
   Flaw flaw = Flaw::kNone;
+  float wrappedAt = 0;
   const auto tryAt = [&](float size) {
     flaw = WordWrapCalculator(text, options.rect.width, size, *this).WordWrapText(wrapped);
+    wrappedAt = size;
     return Overflow(Print(wrapped, size, options, nullptr), options.rect);
   };
   const float start = std::clamp(options.rect.height, 0.f, maxSize);
@@ -258,9 +260,31 @@ float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, flo
   std::string unwrapped(text);
   std::erase(unwrapped, '\r');
   const float onItsLines = Shrunk(start, Overflow(Print(unwrapped, start, options, nullptr), options.rect));
-  if (onItsLines * kWorthAWrap < fitted) return fitted;
-  wrapped = std::move(unwrapped);
-  return onItsLines;
+  if (onItsLines * kWorthAWrap >= fitted) {
+    wrapped = std::move(unwrapped);
+    return onItsLines;
+  }
+  Balance(text, wrappedAt, wrapped);
+  return fitted;
+}
+
+// The narrowest width that keeps the two lines, found by halving; a narrower one moves the break forward
+// ("Stimme / nicht zu" rather than "Stimme nicht / zu").
+void UIFont::Balance(std::string_view text, float size, std::string& wrapped) {
+  constexpr int kTries = 8;
+  if (std::ranges::count(wrapped, '\n') != 1 || std::ranges::count(text, '\n') != 0) return;
+  float wide = Print(wrapped, size, {}, nullptr).x, narrow = wide / 2;
+  std::string candidate;
+  for (int tries = 0; tries < kTries; ++tries) {
+    const float width = (wide + narrow) / 2;
+    const auto flaw = WordWrapCalculator(text, width, size, *this).WordWrapText(candidate);
+    if (flaw == WordWrapCalculator::Flaw::kNone && std::ranges::count(candidate, '\n') == 1) {
+      wide = width;
+      wrapped = candidate;
+    } else {
+      narrow = width;
+    }
+  }
 }
 
 void UIFont::WordWrapText(std::string_view text, float areaWidth, float textSize, std::string& wrapped) {

@@ -65,6 +65,7 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
   const struct {
     const char* text;
     const char* wrapped;
+    float width = 150;
   } cases[] = {
       {"Alle schließen", "Alle\nschließen"},
       {"Torschlüssel", "Torschlüssel"},
@@ -73,13 +74,14 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
       // A Japanese text breaks only at its marks, and its long mark never begins a line.
       {"ブースターを\r付与", "ブースターを\n付与"},
       {"全画面広\r告", "全画面広告"},
-      // Two lines only where they read clearly larger than one.
+      // Two lines only where they read clearly larger than one, and then about as long as each other.
       {"Not now", "Not now"},
+      {"Stimme nicht zu", "Stimme\nnicht zu", 260},
       {"起動時の\r広告", "起動時の\n広告"},
   };
-  for (const auto& [text, wrapped] : cases) {
+  for (const auto& [text, wrapped, width] : cases) {
     std::string laidOut;
-    font->FitText(text, {.rect = {0, 0, 150, 88}}, 44, true, laidOut);
+    font->FitText(text, {.rect = {0, 0, width, 88}}, 44, true, laidOut);
     EXPECT_EQ(laidOut, wrapped) << text;
   }
 }
