@@ -12,7 +12,6 @@
 #include "fixtures/level/level_screens.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
-#include "level/screens/landscape_placement.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
 #include "level/types.h"
@@ -22,6 +21,7 @@
 #include "ui/elements/ui_element.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/localization_system.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/types.h"
 
@@ -155,13 +155,13 @@ TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
       {"LevelFailedView", Open<LevelFailedView>("LevelFailedView")}};
   for (const auto& [name, view] : views) {
     SCOPED_TRACE(name);
-    const auto placements = view->Owner().GetComponentsInChildren<LandscapePlacement>(Inactive::Include);
+    const auto placements = view->Owner().GetComponentsInChildren<views::LandscapePlacement>(Inactive::Include);
     ASSERT_FALSE(placements.empty());
     std::vector<Vec3> upright;
     for (const auto& placement : placements) upright.push_back(placement->Owner().LocalPosition());
     const Ref<SceneObject> panel = view->Owner().Find("Panel");
     for (int turn = 0; turn < 2; ++turn) {
-      PlaceForOrientation(view->Owner(), true);
+      views::PlaceForOrientation(view->Owner(), true);
       const float halfWidth = panel && ui::GetElement(*panel) ? ui::GetElementSize(*panel).x / 2 : 280;
       for (const auto& placement : placements) {
         EXPECT_EQ(placement->Owner().LocalPosition(), placement->position);
@@ -172,7 +172,7 @@ TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
         EXPECT_GT(std::abs(part.Position().x - view->Owner().Position().x), halfWidth + 100);
         EXPECT_LT(part.Position().y - view->Owner().Position().y, 140);
       }
-      PlaceForOrientation(view->Owner(), false);
+      views::PlaceForOrientation(view->Owner(), false);
       for (size_t i = 0; i < placements.size(); ++i) EXPECT_EQ(placements[i]->Owner().LocalPosition(), upright[i]);
     }
   }
