@@ -30,9 +30,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A data folder of this process's own.
+// A data folder of this process's own, in memory where there is room for it: the stand-ins wait for the disk at each
+// save, which would make each input last a tenth of a second.
 const fs::path& Folder() {
-  static const auto folder = fs::temp_directory_path() / ("tobrin-fuzz-stand-in-file-" + std::to_string(::getpid()));
+  static const auto folder = [] {
+    std::error_code error;
+    const fs::path memory = "/dev/shm";
+    const fs::path parent = fs::is_directory(memory, error) ? memory : fs::temp_directory_path();
+    return parent / ("tobrin-fuzz-stand-in-file-" + std::to_string(::getpid()));
+  }();
   return folder;
 }
 constexpr std::string_view kNoHost = "https://127.0.0.2";
@@ -191,6 +197,10 @@ struct StandIn {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tobrin::SetPrintedSeverity(std::nullopt);
   tobrin::engine::Network::SetTransport(std::make_shared<tobrin::Offline>());
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(tobrin::Folder(), ignored);
+  });
   return 0;
 }
 
