@@ -258,7 +258,6 @@ class SameBytes final : public engine::AssetLibrary {
  private:
   std::vector<std::string> files{"A.level"};
   std::string bytes;
-  std::vector<std::string> files{"A.level"};
 };
 
 void LoadLevels(const engine::AssetBundle& bundle) {
