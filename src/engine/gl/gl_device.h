@@ -115,6 +115,8 @@ class GlDevice {
   // Lets the pictures that rest when undrawn and that no frame drew for long leave the card, but for a smaller copy.
   void RestUndrawnTextures();
   Resting KeepSmaller(const Uploaded& copy, const Texture& texture);
+  // Of one unpacked ahead that no frame drew: its levels below the whole go to the card, and the rest lets go.
+  void RestUnpacked(const std::shared_ptr<Texture>& texture, size_t& released);
   static void Delete(std::optional<Resting>& kept);
   void UpdateTextures(const DrawList& list, Uploads uploads);
   void Update(const std::shared_ptr<Texture>& texture, Uploads uploads);

@@ -21,6 +21,8 @@ std::atomic<Texture::Readying> readiesAhead = nullptr;
 std::array<int, 2> deferrals{};
 std::array<std::vector<std::weak_ptr<Texture>>, 2> deferred;
 int keptPacked = 0;
+// Unpacked ahead, and resting when undrawn: main thread only.
+std::vector<std::weak_ptr<Object>> unpackedAhead;
 
 // A few threads unpack the pictures, in the order that they were asked for. With a thread for each, the pictures that
 // the start loads while the window opens took the processor from the window.
@@ -101,6 +103,23 @@ void Texture::UnpackAhead() {
   const Readying ready = readiesAhead;
   if (!ready || !encoded || decoding.valid() || taken) return;
   decoding = Unpackers().Start([packed = encoded, ready] { return ready(packed->Decode()); });
+  if (restsWhenUndrawn) {
+    sinceUnpackedAhead.Reset();
+    unpackedAhead.push_back(weak_from_this());
+  }
+}
+
+std::vector<std::shared_ptr<Texture>> Texture::UnpackedAndUntakenFor(double seconds) {
+  std::vector<std::shared_ptr<Texture>> found;
+  std::erase_if(unpackedAhead, [&](const std::weak_ptr<Object>& entry) {
+    const auto texture = std::static_pointer_cast<Texture>(entry.lock());
+    if (!texture || !texture->decoding.valid()) return true;
+    if (!texture->sinceUnpackedAhead.AtLeast(seconds) || !texture->LevelsAreReady()) return false;
+    // Unpacked again before the last one was looked at, it is listed twice.
+    if (std::ranges::find(found, texture) == found.end()) found.push_back(texture);
+    return true;
+  });
+  return found;
 }
 
 bool Texture::LoadImage(std::string_view bytes) {

@@ -15,6 +15,7 @@
 #include "base/type.h"
 #include "engine/render/image.h"
 #include "engine/scene/asset.h"
+#include "engine/scene/time.h"
 
 namespace tobrin::engine {
 
@@ -84,6 +85,10 @@ class Texture : public Asset {
   };
   // Starts unpacking it on a worker, unless that has begun, a device has taken it, or no window is going to need it.
   void UnpackAhead();
+  // Those that rest when undrawn, were unpacked ahead that long ago or longer, and that no device has taken since: for
+  // the graphics device, which lets each rest as though it had drawn it, so that a screen that was expected and did not
+  // come leaves no whole picture unpacked in memory. Each is given once.
+  static std::vector<std::shared_ptr<Texture>> UnpackedAndUntakenFor(double seconds);
   // Whether its picture is being unpacked or waits, unpacked, for the graphics device.
   bool IsUnpackingAhead() const { return decoding.valid(); }
   // Whether `TakeLevels` would give its picture at once, without waiting for a worker that still unpacks it.
@@ -173,6 +178,7 @@ class Texture : public Asset {
   std::future<Levels> decoding;
   bool taken = false;  // its whole picture went to a graphics device
   bool smallerOnCard = false;
+  UnusedFor sinceUnpackedAhead;
   uint32_t cardChanges = 0;
   Rows changedRows;
   mutable std::optional<bool> opaque;  // known once asked, until the picture changes
