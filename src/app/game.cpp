@@ -105,9 +105,11 @@ void LoadAhead() {
     ReadAhead([] { platform::ReadShippedConfigurationAhead(); });
     // The first random bytes set up the cryptography library's generator, which the analytics' session asks for.
     ReadAhead([] { SecureRandomBytes(1); });
-    // Where the faces of the title's texts are installed, which takes a walk of the system's font folders.
+    // The faces of the title's texts, found by a walk of the system's font folders and opened for the main thread.
     ReadAhead([] {
-      for (const std::string_view face : {Font::kDefaultFace, Font::kFallbackFace}) FindInstalledFont(face);
+      for (const std::string_view face : {Font::kDefaultFace, Font::kFallbackFace}) {
+        if (const auto file = FindInstalledFont(face)) FontFace::OpenAhead(*file);
+      }
     });
     // The atlas of the title's buttons, and of most of what follows, and the table of the views, in which the title is
     // looked up. The buttons rise a while after the title's first frame, so their picture unpacks once that has shown

@@ -115,9 +115,10 @@ TEST(Boot, PlacesTheRemindersWithOneWriteOnceTheFirstScreenHasShown) {
 }
 
 // What the window's opening leaves time for: the title's pictures start unpacking on the worker that reads them; the
-// atlas of its buttons, which rise a while after its first frame, waits until a first screen has shown; and the
-// board's, which the effect pools take along and nothing shows before a level, stays packed, as the stand-in portraits
-// of the tournament's opponents do through the boot.
+// atlas of its buttons, which rise a while after its first frame, waits until a first screen has shown, or until the
+// boot finds a new player, whose consents and story draw from it at once; and the board's, which the effect pools take
+// along and nothing shows before a level, stays packed, as the stand-in portraits of the tournament's opponents do
+// through the boot.
 TEST(Boot, ReadsAheadOnAWorkerAndUnpacksOnlyWhatTheTitleShows) {
   InItsOwnProcess([] {
     Texture::SetDecodesAhead([](Image image) { return Texture::Levels{std::move(image)}; });
@@ -135,8 +136,7 @@ TEST(Boot, ReadsAheadOnAWorkerAndUnpacksOnlyWhatTheTitleShows) {
     EXPECT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
     EXPECT_FALSE(Resources::Require<Atlas>("Board")->texture->IsUnpackingAhead()) << "until the map or the story";
     EXPECT_FALSE(Resources::Require<Texture>("Tournament/portrait-0")->IsUnpackingAhead()) << "until the map";
-    for (int frame = 0; frame < 60 && !buttons->IsUnpackingAhead(); ++frame) Step(1);
-    EXPECT_TRUE(buttons->IsUnpackingAhead()) << "once the first screen has shown";
+    EXPECT_TRUE(buttons->IsUnpackingAhead()) << "for the new player's consents";
     Application::Shutdown();
     Texture::SetDecodesAhead(nullptr);
     EXPECT_THAT(diagnostics.Messages(), testing::IsEmpty());

@@ -9,6 +9,7 @@
 #include "engine/app/first_screen.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/render/texture.h"
 #include "level/session/level_session.h"
 #include "level/story/first_time_user_experience.h"
 #include "level/title/intro_view.h"
@@ -61,7 +62,11 @@ void Boot::BootCompleted() {
 void Boot::PrepareFirstScreen(const ManagerRegistrar& registrar) {
   try {
     const auto mainProgression = registrar.GetBuildResult<progression::IMainProgression>();
-    if (!mainProgression || mainProgression->GetFarthestUnlockedLevelIndex() < 1) return;
+    if (!mainProgression || mainProgression->GetFarthestUnlockedLevelIndex() < 1) {
+      // A new player's first screens, the consents and the story, draw from the atlas of the title's buttons at once.
+      Texture::UnpackDeferred(Texture::Until::TheFirstScreen);
+      return;
+    }
     firstScreen = Resources::Load<Template>("Views/IntroView");
     if (firstScreen) firstScreen->FindComponentType(TypeOf<level::IntroView>());
   } catch (const std::exception&) {

@@ -74,26 +74,59 @@ std::shared_future<std::optional<std::filesystem::path>> FindInstalledFontAhead(
                                           }).share();
 }
 
+namespace {
+
+// Faces opened ahead, until a thread opens their file.
+std::mutex handOverLock;
+std::map<std::filesystem::path, std::shared_ptr<FontFace>> handedOver;
+
+std::shared_ptr<FontFace> TakeHandedOver(const std::filesystem::path& file) {
+  const std::scoped_lock lock(handOverLock);
+  const auto found = handedOver.find(file);
+  if (found == handedOver.end()) return nullptr;
+  std::shared_ptr<FontFace> face = std::move(found->second);
+  handedOver.erase(found);
+  return face;
+}
+
+}  // namespace
+
 std::shared_ptr<FontFace> FontFace::Open(const std::filesystem::path& file) {
   thread_local std::map<std::filesystem::path, std::weak_ptr<FontFace>> open;
   std::weak_ptr<FontFace>& known = open[file];
   std::shared_ptr<FontFace> opened = known.lock();
-  if (!opened) known = opened = std::make_shared<FontFace>(file);
+  if (!opened) opened = TakeHandedOver(file);
+  if (!opened) opened = std::make_shared<FontFace>(file);
+  known = opened;
   return opened;
 }
 
-FontFace::FontFace(const std::filesystem::path& file) {
-  // One rasteriser for the faces of a thread; the last face to close stops it.
-  thread_local std::weak_ptr<FT_LibraryRec_> running;
-  library = running.lock();
-  if (!library) {
-    FT_Library started = nullptr;
-    if (FT_Init_FreeType(&started) != 0) throw IoError("The font rasteriser could not be started.");
-    running = library = {started, FT_Done_FreeType};
-  }
+void FontFace::OpenAhead(const std::filesystem::path& file) {
+  // Its own rasteriser, which no other face uses, goes with it to the thread that takes it.
+  auto face = std::shared_ptr<FontFace>(new FontFace(file, StartRasteriser()));
+  const std::scoped_lock lock(handOverLock);
+  handedOver.try_emplace(file, std::move(face));
+}
 
+std::shared_ptr<FT_LibraryRec_> FontFace::StartRasteriser() {
+  FT_Library started = nullptr;
+  if (FT_Init_FreeType(&started) != 0) throw IoError("The font rasteriser could not be started.");
+  return {started, FT_Done_FreeType};
+}
+
+// One rasteriser for the faces of a thread; the last face to close stops it.
+FontFace::FontFace(const std::filesystem::path& file)
+    : FontFace(file, [] {
+        thread_local std::weak_ptr<FT_LibraryRec_> running;
+        std::shared_ptr<FT_LibraryRec_> library = running.lock();
+        if (!library) running = library = StartRasteriser();
+        return library;
+      }()) {}
+
+FontFace::FontFace(const std::filesystem::path& file, std::shared_ptr<FT_LibraryRec_> library)
+    : library(std::move(library)) {
   FT_Face opened = nullptr;
-  if (FT_New_Face(library.get(), file.c_str(), 0, &opened) == 0) face = {opened, FT_Done_Face};
+  if (FT_New_Face(this->library.get(), file.c_str(), 0, &opened) == 0) face = {opened, FT_Done_Face};
   if (!face || !FT_IS_SCALABLE(opened)) throw IoError(fmt::format("{} is not a vector font.", file.string()));
 }
 

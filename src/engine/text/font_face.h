@@ -29,11 +29,14 @@ class FontFace {
     float advance = 0;
   };
 
-  // The face of that file that this thread has open, or a newly opened one: fonts that use one file share its face.
-  // Throws IoError.
+  // The face of that file that this thread has open, or one opened ahead, or a newly opened one: fonts that use one
+  // file share its face. Throws IoError.
   static std::shared_ptr<FontFace> Open(const std::filesystem::path& file);
+  // Opens it, with a rasteriser of its own, for whichever thread opens that file next, which takes it over: the start
+  // opens the title's faces on a worker while the window opens. Throws IoError.
+  static void OpenAhead(const std::filesystem::path& file);
 
-  // Throws IoError.
+  // With this thread's rasteriser. Throws IoError.
   explicit FontFace(const std::filesystem::path& file);
 
   std::optional<Glyph> Render(char32_t character, int pixelSize, float strokePixels = 0);
@@ -43,6 +46,10 @@ class FontFace {
   float Ascent() const;
 
  private:
+  FontFace(const std::filesystem::path& file, std::shared_ptr<FT_LibraryRec_> library);
+
+  static std::shared_ptr<FT_LibraryRec_> StartRasteriser();
+
   std::shared_ptr<FT_LibraryRec_> library;
   std::shared_ptr<FT_FaceRec_> face;
 };

@@ -1,5 +1,7 @@
 #include "engine/text/font.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/texture.h"
@@ -73,6 +75,19 @@ TEST(Font, FontsOfOneFileShareItsFaceAndBothRender) {
     EXPECT_EQ(Shape(*second, 'W', 30), Shape(*std::make_unique<Font>(), 'W', 30));
   }
   EXPECT_EQ(watched.use_count(), 1);
+}
+
+// A face opened ahead on a worker is the one that the next thread to open its file takes, and renders there.
+TEST(Font, AFaceOpenedAheadIsTakenOverByTheThreadThatOpensItsFile) {
+  const auto file = engine::FindInstalledFont(Font::kFallbackFace).value();
+  std::thread([&] { engine::FontFace::OpenAhead(file); }).join();
+  const std::shared_ptr<engine::FontFace> face = engine::FontFace::Open(file);
+  EXPECT_EQ(engine::FontFace::Open(file), face);
+  EXPECT_GT(face->Render('g', 40).value().image.Width(), 0);
+  EXPECT_GT(face->LineHeight(), 0);
+  std::shared_ptr<engine::FontFace> elsewhere;
+  std::thread([&] { elsewhere = engine::FontFace::Open(file); }).join();
+  EXPECT_NE(elsewhere, face) << "taken once";
 }
 
 TEST(Font, AFaceClosesWithItsLastFont) {
