@@ -18,6 +18,7 @@
 #include "shop/shop/shop_view.h"
 #include "ui/common/shown.h"
 #include "ui/sprites/ui_sprite.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop {
@@ -57,7 +58,10 @@ void NoMoreLivesView::ViewLoad(const views::ViewParameters& parameters) {
   DontUpdateWatchVideoButtonAnyMore = false;
   if (ads::IRewardedVideoPresenter* presenter = Presenter()) presenter->RequestVideo();
   ShowSocialButtons();
+  views::PlaceForScreen(Owner());
 }
+
+void NoMoreLivesView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 // Signed in: asking friends; signed out: signing in, which raises the number of lives. Each shows only where this
 // build can do it.

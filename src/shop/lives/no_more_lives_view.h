@@ -51,6 +51,7 @@ class NoMoreLivesView final : public views::UIView {
 
  private:
   void ViewLoad(const views::ViewParameters& parameters) override;
+  void ScreenSizeChanged() override;
   void ViewWillAppear() override;
   void ViewGotFocus() override;
   void ViewLostFocus() override;
