@@ -29,6 +29,8 @@ constexpr const char* kTallPopups[] = {
     "Views/PiggyBankCollectorView",
     "Views/LevelStartView",
     "Views/DailyQuestView",
+    "Views/ShopView",
+    "Views/SurveyQuestionnaireView",
 };
 
 // On a phone turned on its side such a popup reads at least nine tenths as large as it does upright.
