@@ -49,6 +49,7 @@ constexpr const char* kPopupsUnderTheBar[] = {
     "PiggyBankCollectorView",
     "NoMoreLivesView",
     "LevelStartView",
+    "ShopView",
 };
 
 // The members of a view that size it for a screen.

@@ -30,6 +30,8 @@ constexpr const char* kTallPopups[] = {
     "Views/LevelStartView",
     "Views/DailyQuestView",
     "Views/NoMoreLivesView",
+    "Views/ShopView",
+    "Views/SurveyQuestionnaireView",
 };
 
 // On a phone turned on its side such a popup reads at least nine tenths as large as it does upright.

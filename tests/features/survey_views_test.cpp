@@ -94,5 +94,18 @@ TEST_F(SurveyViewsTest, TheStatementsStandOneARowUprightAndTwoARowOnAWideScreen)
   }
 }
 
+// Opened on a screen wider than tall, the page is laid out for it before its layer measures it, and so reads nearly as
+// large as upright, its buttons too.
+TEST_F(SurveyViewsTest, OpenedOnAWideScreenThePageReadsNearlyAsLargeAsUpright) {
+  Screen::SetWindowSize({1136, 640});
+  Step();
+  const auto shown = viewManager->ShowView<SurveyQuestionnaireView>();
+  ASSERT_TRUE(shown.View());
+  SurveyQuestionnaireView& view = *shown.View();
+  view.Initialize(FourStatements(), nullptr);
+  Step(30);
+  EXPECT_GE(640 / view.GetElementSize().y, .9f);
+}
+
 }  // namespace
 }  // namespace tobrin::features

@@ -1,15 +1,20 @@
 #include "shop/shop/shop_view.h"
 
+#include <string>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "economy/inventory/user_care_manager.h"
 #include "economy/shop/shop_manager.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "fixtures/shop/shop_fixture.h"
 #include "platform/storage/player_prefs.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/purchase/purchase_views.h"
+#include "ui/elements/ui_element.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -40,6 +45,28 @@ economy::ShopConfig CoinShop() {
                       ShopItem{.Type = "ShopItemContinue", .CurrencyPrice = 900},
                       ShopItem{.Type = "ShopItemContinueSpecial", .CurrencyPrice = 600}};
   return config;
+}
+
+// The five packs that the game sells.
+economy::ShopConfig FivePacks() {
+  economy::ShopConfig config{.ShowInfiniteLifeRibbon = true, .ShowMostPopularSticker = true};
+  for (int pack = 1; pack <= 5; ++pack) {
+    config.ShopItems.push_back(CoinPack("pack" + std::to_string(pack), 500 * pack, 0, pack == 3 ? "mostPopular" : "",
+                                        pack > 2 ? 3600 * pack : 0));
+  }
+  return config;
+}
+
+// Where a part of a view shows on the screen, in pixels.
+Rect OnScreen(const SceneObject& part, const Camera& camera) {
+  const Vec2 half = ui::GetElement(part)->Size() / 2.f;
+  return Rect::FromMinMax(Vec2(camera.WorldToScreenPoint(part.TransformPoint(Vec3(-half, 0)))),
+                          Vec2(camera.WorldToScreenPoint(part.TransformPoint(Vec3(half, 0)))));
+}
+
+bool Inside(Rect inner, Rect outer) {
+  return inner.x >= outer.x - .5f && inner.y >= outer.y - .5f && inner.XMax() <= outer.XMax() + .5f &&
+         inner.YMax() <= outer.YMax() + .5f;
 }
 
 // The coin shop with two packs in the store.
@@ -248,6 +275,43 @@ TEST_F(ShopTest, TurnedSidewaysTheContinuesCoinBarStandsBesideTheScoreBar) {
   StepSeconds(1);
   ASSERT_TRUE(offer.IsClosed());
   if (overlay) EXPECT_EQ(overlay->BarOffset(), Vec2());
+}
+
+struct FivePackShopTest : ShopTest {
+  FivePackShopTest() {
+    configuration.SetConfig(FivePacks());
+    for (int pack = 1; pack <= 5; ++pack) store.Sell("pack" + std::to_string(pack), fmt::format("€{}.99", pack));
+  }
+  ~FivePackShopTest() override { Screen::SetWindowSize({640, 1136}); }
+};
+
+// A screen on its side is too low for the upright column: there the panel is wide and low, and every pack stands in
+// sight at once, its button at the touch size, clear of the others and of the buttons below; turned back, the packs
+// stand two a row again, and the last one waits below the edge of their list.
+TEST_F(FivePackShopTest, TurnedSidewaysEveryPackIsInSightWithItsButtonAtTheTouchSize) {
+  Screen::SetWindowSize({1136, 640});
+  Step();
+  const Ref<Shop::ShopView> shop = OpenShop(0);
+  const SceneObject& list = *shop->Owner().Find("Packs");
+  const SceneObject& bottom = shop->bottomButtons->Owner();
+  for (const bool landscape : {true, false}) {
+    SCOPED_TRACE(landscape ? "landscape" : "upright");
+    const Camera& camera = *shop->ViewCamera();
+    for (int pack = 1; pack <= 5; ++pack) {
+      SCOPED_TRACE(pack);
+      SceneObject& element = Pack(shop, std::to_string(pack))->Owner();
+      const Rect card = OnScreen(*element.Find("Card"), camera);
+      const Rect buy = OnScreen(*element.Find("Buy"), camera);
+      if (landscape) EXPECT_GE(buy.height, 88) << "the touch size";
+      EXPECT_TRUE(Inside(buy, card));
+      const bool inSight = Inside(card, OnScreen(list, camera));
+      EXPECT_EQ(inSight, landscape || pack < 5) << "in sight without scrolling";
+      if (inSight) EXPECT_FALSE(card.Overlaps(OnScreen(bottom, camera)));
+    }
+    EXPECT_EQ(shop->gridForShopItems->numColums, landscape ? 4 : 2);
+    Screen::SetWindowSize({640, 1136});
+    Step(3);
+  }
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ class SurveyQuestionnaireView final : public views::UIView {
   std::shared_ptr<Template> pageIndicatorTemplate;
 
  protected:
+  // Placed before the layer measures it, so that a landscape screen shows it as large as its wide panel allows.
+  void ViewLoad(const views::ViewParameters&) override { PlaceForScreen(); }
   void ViewWillDisappear() override { fiber.Terminate(); }
   void ScreenSizeChanged() override { PlaceForScreen(); }
 

@@ -27,6 +27,7 @@
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop::Shop {
@@ -128,6 +129,7 @@ void ShopView::Describe(TypeBuilder<ShopView>& type) {
       .Field("removeAdsLabel", &T::removeAdsLabel)
       .Field("tobrinPortrait", &T::tobrinPortrait)
       .Field("tobrinLandscape", &T::tobrinLandscape)
+      .Field("landscapeColumns", &T::landscapeColumns)
       .Handler("WatchAdClicked", &T::WatchAdClicked)
       .Handler("FacebookPlayWithFriendsClicked", &T::FacebookPlayWithFriendsClicked)
       .Handler("VipClicked", &T::VipClicked)
@@ -148,6 +150,7 @@ void ShopView::ViewLoad(const views::ViewParameters& parameters) {
   BuildGrid();
   SetShown(playWithFriendsButton, IsPlayWithFriendsAvailable());
   LayoutBottomButtons();
+  PlaceForScreen();
   const auto* settings = ManagerRepository::Find<playerdata::IUserSettings>();
   const auto purchases = settings ? settings->GetSettings<economy::InAppPurchasePersistableState>() : nullptr;
   auto* interstitials = ManagerRepository::Find<ads::InterstitialPresenter>();
@@ -180,12 +183,29 @@ void ShopView::BuildGrid() {
     }
     ++position;
   }
+  LayoutGrid();
+}
+
+void ShopView::LayoutGrid() {
   if (const Ref<ui::UIElement> element = gridForShopItems->Owner().GetComponent<ui::UIElement>()) element->DoLayout();
   // The list that the grid scrolls in measures it anew, and shows its first row.
   if (const Ref<ui::UIScrollablePanel> list = gridForShopItems->Owner().GetComponentInParent<ui::UIScrollablePanel>()) {
     list->CalculateContentSize();
     list->SetScroll(-list->TotalContentSize);
   }
+}
+
+void ShopView::PlaceForScreen() {
+  SetTobrinPose();
+  views::PlaceForScreen(Owner());
+  if (!uprightGrid) uprightGrid = {gridForShopItems->numColums, gridForShopItems->centerAlign};
+  const bool landscape =
+      views::UIViewManager::HasInstance() && views::UIViewManager::Instance().CurrentAspectRatio() < 1;
+  // The last row starts on the left there, and the buttons stand beside it.
+  gridForShopItems->numColums = landscape ? landscapeColumns : uprightGrid->first;
+  gridForShopItems->centerAlign = !landscape && uprightGrid->second;
+  LayoutGrid();
+  LayoutBottomButtons();
 }
 
 // Without a cloud user, where the device offers no Apple sign-in.

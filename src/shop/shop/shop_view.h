@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/configuration/ad_configuration.h"
@@ -94,6 +96,8 @@ class ShopView final : public views::UIView {
   Ref<ui::UILabel> removeAdsLabel;
   Ref<SceneObject> tobrinPortrait;
   Ref<SceneObject> tobrinLandscape;
+  // The grid's columns on a screen wider than tall, where the panel is wide and low; upright it has the template's.
+  int landscapeColumns = 4;
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
@@ -102,11 +106,14 @@ class ShopView final : public views::UIView {
   void ViewLostFocus() override;
   void ViewWillDisappear() override;
   void ViewDidDisappear() override;
-  void ScreenSizeChanged() override { SetTobrinPose(); }
+  void ScreenSizeChanged() override { PlaceForScreen(); }
 
  private:
   void SetTobrinPose();
+  // Lays the shop out for the screen as it is turned now.
+  void PlaceForScreen();
   void BuildGrid();
+  void LayoutGrid();
   void LayoutBottomButtons();
   void RequestVideo();
   void ShowVideoState();
@@ -122,6 +129,7 @@ class ShopView final : public views::UIView {
   Fiber animCoinsFiber, requestingVideoFiber, watchVideoFiber, loginFiber, userInteractionFiber;
   int needCoinsForPurchase = 0;
   Ref<views::UIView> currencyOverlay;
+  std::optional<std::pair<int, bool>> uprightGrid;  // the grid's columns and centred last row, as authored
   ads::AdGroupContext adGroupContext = ads::AdGroupContext::SHOP_VIEW;
 };
 
