@@ -65,7 +65,7 @@ UIViewState UIViewManager::ShowView(const ViewKey& key, ViewParameters initialPa
   BringingIn showing;
   const Ref<UIView> view = RequireView(key, std::move(initialParameters));
   const UIViewState state = ShowOnNewLayer(view);
-  if (view) view->broughtIn = showing.Take();
+  if (view) view->broughtIn.Add(showing.Take());
   return state;
 }
 
@@ -74,7 +74,7 @@ UIViewState UIViewManager::Present(const Ref<UIView>& view, ViewParameters initi
   view->LoadedFromPool(std::move(initialParameters));
   const UIViewState state = ShowOnNewLayer(view);
   OnViewWillAppear.Raise(view);
-  if (view) view->broughtIn = showing.Take();
+  if (view) view->broughtIn.Add(showing.Take());
   return state;
 }
 
