@@ -108,10 +108,12 @@ std::vector<std::shared_ptr<Asset>> AssetLibrary::LoadAll(std::string_view folde
   return assets;
 }
 
-void AssetLibrary::UnloadUnused() {
+void AssetLibrary::UnloadUnused() { UnloadUnused(TypeOf<Asset>()); }
+
+void AssetLibrary::UnloadUnused(const Type& type) {
   for (bool freedAny = true; std::exchange(freedAny, false);) {
     for (auto& [key, slot] : loaded) {
-      if (slot.kept.use_count() != 1) continue;
+      if (slot.kept.use_count() != 1 || !Instance::Of(slot.kept).CastTo(type)) continue;
       slot.kept = nullptr;
       freedAny = true;
     }

@@ -39,8 +39,9 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
   class Gathered;
   class Gathering;
 
-  // Lets go of the assets that nobody else holds.
+  // Lets go of the assets that nobody else holds; with a type, only of those of that type.
   void UnloadUnused();
+  void UnloadUnused(const Type& type);
   // From now on that one asset lasts only as long as others hold it.
   void StopKeeping(const Asset& asset);
   // From now on an asset lasts only as long as others hold it.

@@ -347,6 +347,19 @@ TEST_F(TemplateTest, DataAssetsLoadOnceByPathOrFolderAndMayNameEachOther) {
   Resources::Require<Menu>("Menus/Lunch")->other = nullptr;
 }
 
+TEST_F(TemplateTest, UnloadingWhatNobodyHoldsOfOneTypeLeavesTheOthers) {
+  content.AddData("Menus/Lunch", "{class: Menu}");
+  content.AddFile("Lid.template", BakedYaml("{Caption: {text: Lid}}", "Lid.yaml"));
+  const std::weak_ptr<Menu> lunch = content.Load<Menu>("Menus/Lunch");
+  const std::weak_ptr<Template> lid = content.Load<Template>("Lid");
+  ASSERT_FALSE(lunch.expired() || lid.expired());
+  content.UnloadUnused(TypeOf<Template>());
+  EXPECT_TRUE(lid.expired());
+  EXPECT_FALSE(lunch.expired());
+  content.UnloadUnused();
+  EXPECT_TRUE(lunch.expired());
+}
+
 // A long run meets thousands of paths once, such as a hundred levels: the library forgets those whose assets have
 // gone, between loads, and never one whose asset lasts or one that an asset is loading at the time.
 TEST_F(TemplateTest, TheLibraryForgetsThePathsOfWhatHasGoneAndKeepsWhatLasts) {
