@@ -16,6 +16,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/system/application.h"
 #include "engine/text/font.h"
 #include "engine/text/font_face.h"
@@ -108,9 +109,11 @@ void LoadAhead() {
     ReadAhead([] {
       for (const std::string_view face : {Font::kDefaultFace, Font::kFallbackFace}) FindInstalledFont(face);
     });
-    // The atlas of the title's buttons, and of most of what follows, whose picture starts unpacking, and the table of
-    // the views, in which the title is looked up.
+    // The atlas of the title's buttons, and of most of what follows, and the table of the views, in which the title is
+    // looked up. The buttons rise a while after the title's first frame, so their picture unpacks once that has shown
+    // and leaves the processor meanwhile to the window and to the pictures of that frame.
     ReadAhead([] {
+      const Texture::DeferUnpacking untilShown(Texture::Until::TheFirstScreen);
       if (const auto settings = ui::UIProjectSettings::Get()) settings->SettingsData();
     });
     // Asking a template what its root holds plans it, which loads every asset that it names.
@@ -147,6 +150,7 @@ Ref<BootBase> StartGame(const GameOptions& options) {
   sdk::DesktopSocialNetwork::Install(Application::DataFolder(), [] { return Constants::Get("FACEBOOK_GRAPH_HOST"); });
 
   FirstScreen::Await();
+  FirstScreen::WhenShown([] { Texture::UnpackDeferred(Texture::Until::TheFirstScreen); });
   const Ref<BootBase> boot = SceneObject::Create("Boot")->AddComponent<Boot>();
   if (!options.openUrl.empty()) FiberCtrl::Pool().Run(DeliverAfterBoot(boot, options.openUrl));
   return boot;

@@ -5,6 +5,7 @@
 #include "views/animation/types.h"
 #include "views/dialogs/types.h"
 #include "views/instantiator/types.h"
+#include "views/manager/landscape_placement.h"
 #include "views/rigs/types.h"
 #include "views/view/types.h"
 
@@ -20,6 +21,7 @@ void RegisterViewsTypes(TypeRegistry& types) {
   RegisterAnimationTypes(types);
   RegisterInstantiatorTypes(types);
   RegisterDialogTypes(types);
+  types.Add<LandscapePlacement>();
 }
 
 }  // namespace tobrin::views

@@ -19,6 +19,8 @@
 #include "platform/lifecycle/activity_manager.h"
 #include "platform/session/game_session_manager.h"
 #include "sdk/native/stand_in_state.h"
+#include "ui/settings/ui_project_settings.h"
+#include "ui/sprites/ui_atlas.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::app {
@@ -112,15 +114,18 @@ TEST(Boot, PlacesTheRemindersWithOneWriteOnceTheFirstScreenHasShown) {
   });
 }
 
-// What the window's opening leaves time for: the title's pictures start unpacking on the worker that reads them, and
-// the board's, which the effect pools take along and nothing shows before a level, stay packed, as the stand-in
-// portraits of the tournament's opponents do through the boot.
+// What the window's opening leaves time for: the title's pictures start unpacking on the worker that reads them; the
+// atlas of its buttons, which rise a while after its first frame, waits until a first screen has shown; and the
+// board's, which the effect pools take along and nothing shows before a level, stays packed, as the stand-in portraits
+// of the tournament's opponents do through the boot.
 TEST(Boot, ReadsAheadOnAWorkerAndUnpacksOnlyWhatTheTitleShows) {
   InItsOwnProcess([] {
     Texture::SetDecodesAhead([](Image image) { return Texture::Levels{std::move(image)}; });
     std::async(std::launch::async, LoadAhead).get();
     EXPECT_TRUE(Resources::Require<Texture>("Stage/StageBackdrop")->IsUnpackingAhead());
     EXPECT_TRUE(Resources::Require<Texture>("Stage/Deck")->IsUnpackingAhead());
+    const std::shared_ptr<Texture> buttons = ui::UIProjectSettings::Get()->defaultAtlas->GetTexture();
+    EXPECT_FALSE(buttons->IsUnpackingAhead());
     EXPECT_FALSE(Resources::Require<Atlas>("Board")->texture->IsUnpackingAhead());
 
     const TemporaryFolder data;
@@ -130,6 +135,8 @@ TEST(Boot, ReadsAheadOnAWorkerAndUnpacksOnlyWhatTheTitleShows) {
     EXPECT_EQ(boot->State(), BootState::Completed) << boot->FailureMessage();
     EXPECT_FALSE(Resources::Require<Atlas>("Board")->texture->IsUnpackingAhead()) << "until the map or the story";
     EXPECT_FALSE(Resources::Require<Texture>("Tournament/portrait-0")->IsUnpackingAhead()) << "until the map";
+    for (int frame = 0; frame < 60 && !buttons->IsUnpackingAhead(); ++frame) Step(1);
+    EXPECT_TRUE(buttons->IsUnpackingAhead()) << "once the first screen has shown";
     Application::Shutdown();
     Texture::SetDecodesAhead(nullptr);
     EXPECT_THAT(diagnostics.Messages(), testing::IsEmpty());

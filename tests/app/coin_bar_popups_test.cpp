@@ -12,11 +12,11 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "fixtures/ui/ui_fixture.h"
-#include "level/screens/landscape_placement.h"
 #include "shop/overlay/currency_overlay.h"
 #include "ui/elements/ui_element.h"
 #include "ui/widgets/ui_widget.h"
 #include "views/localization/localization_system.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_layer.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/manager/view_pool.h"
@@ -70,7 +70,7 @@ Ref<UIView> StandIn(const std::string& path) {
   for (const char* name : {"maxAjustedWidth", "minAdjustedHeight"}) CopyMember<float>(*shipped, *view, name);
   shipped->DestroyComponentImmediate();
   view->BlockOtherViews = false;
-  level::PlaceForOrientation(*object, Screen::Width() > Screen::Height());
+  views::PlaceForOrientation(*object, Screen::Width() > Screen::Height());
   return view;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
-#include "level/screens/landscape_placement.h"
+#include "views/manager/landscape_placement.h"
 #include "views/view/popup_fit.h"
 #include "views/view/ui_view.h"
 
@@ -41,7 +41,7 @@ TEST(LandscapePopups, ReadNearlyAsLargeAsUpright) {
     const Ref<views::UIView> view = object->GetComponent<views::UIView>();
     ASSERT_TRUE(view);
     const float uprightScale = upright.x / view->CalculateViewSizeForScreen(upright).x;
-    level::PlaceForOrientation(*object, true);
+    views::PlaceForOrientation(*object, true);
     if (const Ref<views::PopupFit> fit = object->GetComponent<views::PopupFit>()) fit->Fit(true);
     EXPECT_GE(landscape.y / view->CalculateViewSizeForScreen(landscape).y, .9f * uprightScale);
     object->DestroyImmediate();

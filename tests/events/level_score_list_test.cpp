@@ -7,10 +7,10 @@
 #include "engine/assets/resources.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/level/level_screens.h"
-#include "level/screens/landscape_placement.h"
 #include "ui/elements/ui_element.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/text/ui_label.h"
+#include "views/manager/landscape_placement.h"
 
 namespace tobrin::events {
 namespace {
@@ -104,15 +104,15 @@ TEST_F(LevelScoreListTest, TheStripOfAResultViewTakesTheSizeOfItsPlaceThroughTur
     const Ref<SceneObject> view = Resources::Require<Template>(name)->Instantiate();
     const Ref<SceneObject> pivot = view->Find("Leaderboard");
     ASSERT_TRUE(pivot);
-    const Vec2 upright = ui::GetElementSize(*pivot), beside = pivot->GetComponent<level::LandscapePlacement>()->size;
+    const Vec2 upright = ui::GetElementSize(*pivot), beside = pivot->GetComponent<views::LandscapePlacement>()->size;
     ASSERT_NE(upright, beside);
     const Ref<level::LevelScoreListBase> strip = level::LevelScoreListBase::ShowUnder(
         {Resources::Require<Template>("Level/Scores/Friends")}, level::LevelType::Normal, pivot);
     ASSERT_TRUE(strip);
     for (int turn = 0; turn < 2; ++turn) {
-      level::PlaceForOrientation(*view, true);
+      views::PlaceForOrientation(*view, true);
       EXPECT_EQ(ui::GetElementSize(*strip), beside);
-      level::PlaceForOrientation(*view, false);
+      views::PlaceForOrientation(*view, false);
       EXPECT_EQ(ui::GetElementSize(*strip), upright);
     }
   }

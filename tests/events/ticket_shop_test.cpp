@@ -6,10 +6,10 @@
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/types.h"
 #include "fixtures/shop/shop_fixture.h"
-#include "level/screens/landscape_placement.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::events {
@@ -44,7 +44,7 @@ struct TicketShopTest : shop::ShopFixture {
   TicketShopTest() : shop::ShopFixture(TicketPacks(), PricesOf(TicketPacks())) {
     // The shop's landscape layout places its parts as the level's popups do.
     static const bool registered =
-        (RegisterEventsTypes(TypeRegistry::Global()), TypeRegistry::Global().Add<level::LandscapePlacement>(), true);
+        (RegisterEventsTypes(TypeRegistry::Global()), TypeRegistry::Global().Add<views::LandscapePlacement>(), true);
     (void)registered;
   }
 

@@ -5,8 +5,11 @@
 #include "base/hash.h"
 #include "base/stand_in_names.h"
 #include "boot/managers/manager_repository.h"
+#include "core/random/random_helper.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "events/tournament/tournament_test_view.h"
 #include "events/tournament_fixture.h"
 #include "features/celebrations/celebration_view.h"
@@ -19,6 +22,7 @@
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_font_style.h"
 #include "ui/text/ui_label.h"
+#include "ui/widgets/quads.h"
 #include "views/instantiator/instantiator.h"
 
 namespace tobrin::events {
@@ -39,6 +43,7 @@ class TournamentLeaderboardViewTest : private ForgetTheDevice, public level::Lev
     repository.Register<accounts::IAccount>(account);
     repository.Register(client);
   }
+  ~TournamentLeaderboardViewTest() override { core::RandomHelper::SetPortraitList({}); }
 
   // Twelve players; the player is eighth with 500 points, level with the ninth.
   void Fill() {
@@ -79,6 +84,8 @@ class TournamentLeaderboardViewTest : private ForgetTheDevice, public level::Lev
 };
 
 TEST_F(TournamentLeaderboardViewTest, ListsEveryoneInOrderAndPinsThePlayersRow) {
+  const std::vector portraits{std::make_shared<Texture>(), std::make_shared<Texture>(), std::make_shared<Texture>()};
+  core::RandomHelper::SetPortraitList(portraits);
   Fill();
   const Ref<TournamentLeaderboardView> view = Open();
   const auto rows = Rows(view);
@@ -98,6 +105,12 @@ TEST_F(TournamentLeaderboardViewTest, ListsEveryoneInOrderAndPinsThePlayersRow) 
   ASSERT_EQ(StringHash(kDeviceHashedToMinusOne), -1);
   EXPECT_EQ(rows[3]->userName->Text(), StandInNameOf(kDeviceHashedToMinusOne));
   EXPECT_EQ(Rows(Open())[3]->userName->Text(), rows[3]->userName->Text());
+  // And shown with the same stand-in portrait each time.
+  const auto portraitOf = [](const Ref<TournamentLeaderboardItem>& row) {
+    return row->nonFBPortraitTexture->GetMaterial()->mainTexture;
+  };
+  EXPECT_EQ(portraitOf(rows[3]), portraits[1]);
+  EXPECT_EQ(portraitOf(Rows(Open())[3]), portraits[1]);
 
   ASSERT_TRUE(view->myItem);
   EXPECT_EQ(view->myItem->positionNumber->Text(), "8");

@@ -5,21 +5,24 @@
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/render/screen.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/level/booster_stand_ins.h"
 #include "fixtures/level/level_screens.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
-#include "level/screens/landscape_placement.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_start_view.h"
 #include "level/types.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/types.h"
 #include "ui/controls/ui_button.h"
+#include "ui/elements/ui_element.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/localization_system.h"
+#include "views/manager/landscape_placement.h"
+#include "views/manager/ui_view_manager.h"
 #include "views/types.h"
 
 namespace tobrin::level {
@@ -152,13 +155,13 @@ TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
       {"LevelFailedView", Open<LevelFailedView>("LevelFailedView")}};
   for (const auto& [name, view] : views) {
     SCOPED_TRACE(name);
-    const auto placements = view->Owner().GetComponentsInChildren<LandscapePlacement>(Inactive::Include);
+    const auto placements = view->Owner().GetComponentsInChildren<views::LandscapePlacement>(Inactive::Include);
     ASSERT_FALSE(placements.empty());
     std::vector<Vec3> upright;
     for (const auto& placement : placements) upright.push_back(placement->Owner().LocalPosition());
     const Ref<SceneObject> panel = view->Owner().Find("Panel");
     for (int turn = 0; turn < 2; ++turn) {
-      PlaceForOrientation(view->Owner(), true);
+      views::PlaceForOrientation(view->Owner(), true);
       const float halfWidth = panel && ui::GetElement(*panel) ? ui::GetElementSize(*panel).x / 2 : 280;
       for (const auto& placement : placements) {
         EXPECT_EQ(placement->Owner().LocalPosition(), placement->position);
@@ -169,10 +172,35 @@ TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
         EXPECT_GT(std::abs(part.Position().x - view->Owner().Position().x), halfWidth + 100);
         EXPECT_LT(part.Position().y - view->Owner().Position().y, 140);
       }
-      PlaceForOrientation(view->Owner(), false);
+      views::PlaceForOrientation(view->Owner(), false);
       for (size_t i = 0; i < placements.size(); ++i) EXPECT_EQ(placements[i]->Owner().LocalPosition(), upright[i]);
     }
   }
+}
+
+// On a landscape screen the layer sizes a result view to its content where it stands there, beside the panel, and not
+// where it stands upright: the failed view's buttons then keep their touch size.
+TEST_F(Screens, AResultViewOnALandscapeScreenIsSizedToItsContentThere) {
+  Screen::SetWindowSize({1136, 640});
+  const auto viewManager =
+      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+  const std::vector<views::UIViewState> shown{viewManager->ShowView<LevelFailedView>(data),
+                                              viewManager->ShowView<LevelResultView>(data)};
+  Step(3);
+  for (const views::UIViewState& state : shown) {
+    const Ref<views::UIView> view = state.View();
+    ASSERT_TRUE(view);
+    SCOPED_TRACE(view->Owner().name);
+    EXPECT_LT(view->GetElementSize().y, 900);
+  }
+  const Ref<LevelFailedView> failed = viewManager->FindView<LevelFailedView>();
+  const float pixelsPerUnit = 320 / failed->ViewCamera()->orthographicSize;
+  const Ref<SceneObject> map = failed->Owner().Find("Buttons/Map");
+  ASSERT_TRUE(map);
+  EXPECT_GE(ui::GetElementSize(*map).y * pixelsPerUnit, 88);
+  viewManager->CloseAll();
+  Step(30);
+  Screen::SetWindowSize({640, 1136});
 }
 
 // Up to level 29 the shows alternate by the level's number; later ones draw between the kick and the hammer bell.

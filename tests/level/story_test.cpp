@@ -1,12 +1,14 @@
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/render/screen.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/puzzle/board_types.h"
 #include "level/story/cinematic_view.h"
 #include "level/types.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/types.h"
+#include "ui/elements/ui_element.h"
 #include "views/types.h"
 
 namespace tobrin::level {
@@ -75,6 +77,20 @@ TEST_F(Story, TheAlarmRingsUntilTobrinIsWokenAndTheStoryEndsInTheFirstLevel) {
   EXPECT_FALSE(view->secondScene->IsActiveSelf());
   Wait(1);
   EXPECT_EQ(firstLevel->starts, 1);
+}
+
+// Its button has the touch size either way up, though a landscape screen shows the view smaller.
+TEST_F(Story, TheWakeUpButtonKeepsItsSizeOnALandscapeScreen) {
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}}) {
+    Screen::SetWindowSize(screen);
+    const Ref<CinematicView> view = Open();
+    const float pixelsPerUnit =
+        static_cast<float>(screen.height) / view->CalculateViewSizeForScreen(Vec2(screen.width, screen.height)).y;
+    const float height = ui::GetElementSize(*view->wakeUpButton).y * view->wakeUpButton->LocalScale().y;
+    EXPECT_GE(height * pixelsPerUnit, 88) << screen.width;
+    view->Owner().DestroyImmediate();
+  }
+  Screen::SetWindowSize({640, 1136});
 }
 
 }  // namespace

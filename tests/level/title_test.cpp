@@ -9,6 +9,8 @@
 #include "level/types.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/types.h"
+#include "ui/elements/ui_element.h"
+#include "views/manager/landscape_placement.h"
 #include "views/types.h"
 
 namespace tobrin::level {
@@ -107,6 +109,19 @@ TEST_F(Title, TheConnectButtonShowsOnlyUntilThePlayerIsLoggedIn) {
   view->LoadedFromPool({});
   Wait(2);
   EXPECT_FALSE(view->connectButton->IsActiveSelf());
+}
+
+// Its buttons have the touch size either way up: a landscape screen shows the view smaller, and they grow back there.
+TEST_F(Title, TheButtonsKeepTheirTouchSizeOnALandscapeScreen) {
+  const Ref<IntroView> view = Open();
+  for (const Vec2 screen : {Vec2(640, 1136), Vec2(1136, 640)}) {
+    views::PlaceForOrientation(view->Owner(), screen.x > screen.y);
+    const float pixelsPerUnit = screen.y / view->CalculateViewSizeForScreen(screen).y;
+    for (const SceneObject* button : {view->connectButton.Get(), view->connectButton->Parent()->Find("Play").Get()}) {
+      SCOPED_TRACE(button->name);
+      EXPECT_GE(ui::GetElementSize(*button).y * button->LocalScale().y * pixelsPerUnit, 88) << screen.x;
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sdk/activity/desktop_activity.h"
 #include "sdk/crashes/desktop_crashes.h"
 #include "sdk/native/stand_in_state.h"
+#include "sdk/notifications/desktop_notifications.h"
 
 namespace tobrin::sdk {
 namespace {
@@ -97,6 +98,21 @@ TEST(StandInStateTest, ASaveWritesOnlyWhatTheFileDoesNotHoldAlready) {
   state.values.Set("userId", "u");
   state.Save();
   EXPECT_EQ(StandInState(data.path, "crashes").values["userId"].AsString(), "u");
+}
+
+// A file that was edited by hand shows every notification that is due with what it has, at any start.
+TEST(DesktopNotificationsTest, ADueNotificationShowsWhateverItsRecordHolds) {
+  const TemporaryFolder data;
+  WriteFile(data / "stand-ins/notifications.json",
+            R"({"scheduled": {"1": {"title": "Lives", "fireTime": 1}, "2": {"text": "Come back", "fireTime": 2},)"
+            R"( "3": 7, "4": {"title": "Later", "text": "Not yet", "fireTime": 4102444800}}})");
+  DesktopNotifications notifications(data.path);
+  notifications.ShowDue();
+  const auto sheet = SystemOverlay::CurrentSheet();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->message, "Lives\n\nCome back");
+  SystemOverlay::Dismiss(sheet);
+  EXPECT_THAT(notifications.Scheduled().Keys(), ElementsAre("4"));
 }
 
 // A store link shows the stand-in's store page; installing from it makes the app one that the phone has, for good.

@@ -44,6 +44,10 @@ void AddEngagementCommands(Driver& driver);
 void AddFeatureMapCommands(Driver& driver);
 // What the gallery and `show` show the live events' own views with; nothing for another name.
 std::optional<views::ViewParameters> FeatureMapSampleParameters(std::string_view name);
+// The views of a live event that count its time down, which the gallery shows with an instance of the event running
+// for a day and some hours where none runs, and forgets again with the function returned, without the end's
+// bookkeeping, so that the views after them see the event as before. Nothing happens for another name.
+std::function<void()> FillRunningEventSample(std::string_view name);
 // `social ...` and `friend NAME sends TYPE`, and the dump key `friends`; the service is null offline.
 void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server);
 // The dump keys `cloud`, the service's copy of the signed-in user's saved game, and `cloudRequests`, the run's

@@ -3,9 +3,11 @@
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
 #include "engine/scene/scene.h"
+#include "events/leveldash/level_dash_manager.h"
 #include "events/levelrush/level_rush_views.h"
 #include "events/onelifechallenge/one_life_challenge_manager.h"
 #include "events/onelifechallenge/one_life_challenge_map.h"
+#include "events/startournament/star_tournament_manager.h"
 #include "events/treasurehunt/treasure_hunt_manager.h"
 #include "liveops/manager/feature_manager.h"
 #include "views/manager/ui_view_manager.h"
@@ -47,7 +49,46 @@ std::string ResultMarks() {
   return marks;
 }
 
+// The time left of the gallery's running events: a day and some hours, as most of them run.
+constexpr int kSampleSecondsLeft = 86400 + 7 * 3600 + 42 * 60;
+
+// The event that counts its time down on each view; null for another view.
+liveops::HandlerPtr RunningEventOf(std::string_view name) {
+  if (name.starts_with("TreasureHunt") && name != "TreasureHuntRewardView") {
+    return Handler<events::TreasureHuntManager>();
+  }
+  if (name.starts_with("OneLifeChallenge") &&
+      (name.ends_with("MapView") || name.ends_with("MapButtonView") || name == "OneLifeChallengeStartInfoView")) {
+    return Handler<events::OneLifeChallengeManager>();
+  }
+  if (name == "StarTournamentStartView") return Handler<events::startournament::StarTournamentManager>();
+  if (name == "LevelDashStartView") return Handler<events::leveldash::LevelDashManager>();
+  return nullptr;
+}
+
 }  // namespace
+
+std::function<void()> FillRunningEventSample(std::string_view name) {
+  const liveops::HandlerPtr handler = RunningEventOf(name);
+  auto* features = ManagerRepository::Find<liveops::FeatureManager>();
+  if (!handler || !features || features->GetActivatedFeatureUnfiltered(*handler)) return [] {};
+  // A record of the gallery's own, whose id no other sample ends: offline every local instance is "local-0".
+  const auto record = std::make_shared<liveops::FeatureData>();
+  record->Id = "gallery-" + handler->FeatureType();
+  record->Type = handler->FeatureType();
+  record->StartUnixTime = features->ServerTime();
+  record->SetEndUnixTime(features->ServerTime() + kSampleSecondsLeft);
+  record->MetaVersion = handler->MetaDataVersion();
+  const liveops::InstancePtr instance = features->ActivateFeature(handler, record);
+  if (!instance) return [] {};
+  return [features, handler, instance] {
+    if (const liveops::TypeDataPtr typeData = features->GetFeatureTypeData(*handler)) {
+      std::erase(typeData->ActivatedFeatureInstanceDatas, instance);
+    }
+    features->CancelNotifications(*handler, *instance->FeatureData());
+    features->Save();
+  };
+}
 
 std::optional<views::ViewParameters> FeatureMapSampleParameters(std::string_view name) {
   const std::vector<economy::ItemAmount> chest{

@@ -340,6 +340,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     const std::function<void()> forgetTournament = FillTournamentSample(name);
     const std::function<void()> forgetCompetition = FillCompetitionSample(name);
     const std::function<void()> forgetStreak = FillStreakSample(name);
+    const std::function<void()> forgetEvent = FillRunningEventSample(name);
     if (const auto below = kShownOver.find(name); below != kShownOver.end()) {
       Show(manager, below->second, SampleParameters(below->second, level));
       driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, below->second + " to come in");
@@ -360,6 +361,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     forgetTournament();
     forgetCompetition();
     forgetStreak();
+    forgetEvent();
   }
   // The views that only their own flows fill, shown as those flows would show them, with the seconds that each
   // family takes to settle (the accounts' ticks fade in).

@@ -4,6 +4,7 @@
 
 #include "base/diagnostics.h"
 #include "base/error.h"
+#include "base/hash.h"
 #include "base/stand_in_names.h"
 #include "base/text.h"
 #include "core/random/random_sources.h"
@@ -20,6 +21,12 @@ std::vector<std::shared_ptr<Texture>> portraitPool;
 
 int DrawnWhenUnset(int seed) { return seed == -1 ? RandomInteger(0, 1000) : seed; }
 
+std::shared_ptr<Texture> PortraitAt(int32_t seed) {
+  if (!portraitPool.empty()) return portraitPool[std::abs(seed % std::ssize(portraitPool))];
+  ReportWarning("A list of portraits hasn't been provided to the RandomHelper");
+  return nullptr;
+}
+
 }  // namespace
 
 void SetMainSeed(int seed) { Rand() = SeededRandom(seed); }
@@ -27,11 +34,9 @@ void SetPortraitList(std::vector<std::shared_ptr<Texture>> portraits) { portrait
 
 std::string RandomName(int seed) { return StandInName(DrawnWhenUnset(seed)); }
 
-std::shared_ptr<Texture> RandomPortrait(int seed) {
-  if (!portraitPool.empty()) return portraitPool[std::abs(DrawnWhenUnset(seed) % std::ssize(portraitPool))];
-  ReportWarning("A list of portraits hasn't been provided to the RandomHelper");
-  return nullptr;
-}
+std::shared_ptr<Texture> RandomPortrait(int seed) { return PortraitAt(DrawnWhenUnset(seed)); }
+
+std::shared_ptr<Texture> PortraitOf(std::string_view device) { return PortraitAt(StringHash(device)); }
 
 int RandomInteger(int min, int max) { return Rand().Range(min, max); }
 

@@ -22,8 +22,10 @@ void SetPortraitList(std::vector<std::shared_ptr<Texture>> portraits);
 
 // The same for the same seed, such as the `StringHash` of a device id; -1 draws one.
 std::string RandomName(int seed = -1);
-// Null, with a warning, until portraits have been set.
+// Picked as the name is; null, with a warning, until portraits have been set.
 std::shared_ptr<Texture> RandomPortrait(int seed = -1);
+// A player's, by the `StringHash` of its device id: the same on every run, for a hash of -1 as well.
+std::shared_ptr<Texture> PortraitOf(std::string_view device);
 
 // Maxima are never reached. A minimum above its maximum throws ArgumentError.
 int RandomInteger(int min = 0, int max = 10);

@@ -1,11 +1,9 @@
 #include "core/tools/thread_enumerator.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
-#include <vector>
+
+#include "base/worker_pool.h"
 
 namespace tobrin::core {
 namespace {
@@ -25,47 +23,11 @@ struct ThreadData {
   std::atomic<bool> completed = false;
 };
 
-// Grows with the demand, up to a few threads. At exit it finishes the work that has begun and drops the rest.
-class ThreadPool {
- public:
-  void Queue(std::shared_ptr<ThreadData> work) {
-    const std::scoped_lock lock(mutex);
-    queue.push_back(std::move(work));
-    if (queue.size() > idle && threads.size() < kMostThreads)
-      threads.emplace_back(std::bind_front(&ThreadPool::Serve, this));
-    wake.notify_one();
-  }
-
- private:
-  static constexpr size_t kMostThreads = 4;
-
-  void Serve(std::stop_token stop) {
-    while (const auto work = Take(stop)) work->Run();
-  }
-
-  std::shared_ptr<ThreadData> Take(std::stop_token stop) {
-    std::unique_lock lock(mutex);
-    ++idle;
-    wake.wait(lock, stop, [&] { return !queue.empty(); });
-    --idle;
-    if (stop.stop_requested()) return nullptr;
-    auto work = std::move(queue.front());
-    queue.pop_front();
-    return work;
-  }
-
-  std::mutex mutex;
-  std::condition_variable_any wake;
-  std::deque<std::shared_ptr<ThreadData>> queue;
-  size_t idle = 0;
-  std::vector<std::jthread> threads;  // last, so that they end before the rest
-};
-
 Routine RunOnPool(std::function<void()> code) {
-  static ThreadPool pool;
+  static WorkerPool pool(4);
   const auto data = std::make_shared<ThreadData>();
   data->code = std::move(code);
-  pool.Queue(data);
+  pool.Queue([data] { data->Run(); });
   while (!data->completed) co_yield kNextFrame;
 
   data->code = nullptr;  // what it captured is released here, whichever thread lets go of the data last

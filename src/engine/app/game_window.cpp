@@ -8,6 +8,7 @@
 
 #include "base/diagnostics.h"
 #include "base/text.h"
+#include "engine/app/first_screen.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/system/application.h"
@@ -16,6 +17,12 @@ namespace tobrin::engine {
 namespace {
 
 constexpr int kLargestPooledBytes = 1 << 20;
+// Until the first screen has shown, larger blocks come from the arenas too: the pictures of that screen as they are
+// unpacked, the files read ahead, and what the graphics driver makes as it starts. Each mapping and unmapping of one
+// would hold up the window's opening, which maps the driver's libraries meanwhile. What they leave free goes back to
+// the system once that screen has shown.
+constexpr int kLargestPooledBytesWhileStarting = 32 << 20;
+bool started = false;
 // Two arenas of the allocator, which all the threads of the process share: the main thread, the pictures' unpackers,
 // the rasteriser's threads, the transfers and the sound. Each arena keeps what is freed in it for its next blocks, and
 // with one for each worker that ever ran, as the allocator would make, a week's play kept some five megabytes that
@@ -94,7 +101,7 @@ GameWindow::GameWindow(const std::string& title, PixelSize size, std::future<std
 void GameWindow::DecodeAhead() {
   // Pictures are unpacked on workers and freed here once they are on the card. The allocator would otherwise raise
   // its threshold for mapping memory to their size, and keep all that memory in the workers' arenas ever after.
-  mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
+  mallopt(M_MMAP_THRESHOLD, started ? kLargestPooledBytes : kLargestPooledBytesWhileStarting);
   mallopt(M_ARENA_MAX, kArenas);
   Texture::SetDecodesAhead(GlDevice::ReadyForCard);
 }
@@ -210,6 +217,11 @@ void GameWindow::Show(FrameLoop& loop) {
   device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window.Present();
   loop.PictureShown();
+  if (!started && !FirstScreen::IsAwaited()) {
+    started = true;
+    mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
+    device.TrimSoon();
+  }
   device.AfterShow();
   Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }

@@ -335,7 +335,38 @@ void GlDevice::RestUndrawnTextures() {
     texture->LeftCard();
     return true;
   });
+  for (const std::shared_ptr<Texture>& texture : Texture::UnpackedAndUntakenFor(kSecondsBeforeResting)) {
+    RestUnpacked(texture, released);
+  }
   if (released >= kTrimAfterBytes) trimDue = true;
+}
+
+void GlDevice::RestUnpacked(const std::shared_ptr<Texture>& texture, size_t& released) {
+  // One on its way in bands takes its levels in the next frame.
+  const int levels = LevelCount(texture->Size(), texture->mipmaps);
+  if (uploaded.contains(texture.get()) || !texture->IsEncoded() || levels < 2) return;
+  Texture::Levels unpacked;
+  Guarded([&] { unpacked = texture->TakeLevels(ReadyForCard); });
+  for (const Image& level : unpacked) released += sizeof(Color32) * level.Width() * level.Height();
+  // What could not be unpacked is unpacked again when it is drawn, as any picture.
+  if (std::ssize(unpacked) < levels) return;
+  // When it rested here before, its smaller copy is on the card still.
+  if (!resting.contains(texture.get())) {
+    Resting kept;
+    glGenTextures(1, &kept.name);
+    glBindTexture(GL_TEXTURE_2D, kept.name);
+    AllocateFixed(unpacked[1].Size(), levels - 1);
+    SetSampling(*texture);
+    for (int level = 1; level < levels; ++level) {
+      const Image& image = unpacked[static_cast<size_t>(level)];
+      glTexSubImage2D(GL_TEXTURE_2D, level - 1, 0, 0, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      image.Data());
+      kept.bytes += sizeof(Color32) * image.Width() * image.Height();
+    }
+    released -= std::min(released, kept.bytes);
+    resting.insert_or_assign(texture.get(), std::pair(std::weak_ptr<Texture>(texture), kept));
+  }
+  texture->LeftCard();
 }
 
 // The card's own mipmaps below the whole picture, copied as they are: the picture at half its size and smaller.

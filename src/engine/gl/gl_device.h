@@ -65,6 +65,8 @@ class GlDevice {
   // has been built for `kFramesBeforeCompilerGoes` frames of the window, and the allocator's free pages when much has
   // been freed.
   void AfterShow();
+  // For a window that has let much go besides textures: the allocator's free pages go back after the next picture.
+  void TrimSoon() { trimDue = true; }
   // Whether the driver keeps its shader compiler; it makes it anew for the next program.
   bool HoldsCompiler() const { return holdsCompiler; }
   // What the textures take on the card, mipmaps included.
@@ -113,6 +115,8 @@ class GlDevice {
   // Lets the pictures that rest when undrawn and that no frame drew for long leave the card, but for a smaller copy.
   void RestUndrawnTextures();
   Resting KeepSmaller(const Uploaded& copy, const Texture& texture);
+  // Of one unpacked ahead that no frame drew: its levels below the whole go to the card, and the rest lets go.
+  void RestUnpacked(const std::shared_ptr<Texture>& texture, size_t& released);
   static void Delete(std::optional<Resting>& kept);
   void UpdateTextures(const DrawList& list, Uploads uploads);
   void Update(const std::shared_ptr<Texture>& texture, Uploads uploads);

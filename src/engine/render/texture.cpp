@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/type_builder.h"
+#include "base/worker_pool.h"
 #include "engine/render/draw_list.h"
 
 namespace tobrin::engine {
@@ -15,9 +17,19 @@ namespace {
 
 // Set on the main thread while a worker may already be making textures.
 std::atomic<Texture::Readying> readiesAhead = nullptr;
-int deferrals = 0;
+// By what they wait for, `Texture::Until`.
+std::array<int, 2> deferrals{};
+std::array<std::vector<std::weak_ptr<Texture>>, 2> deferred;
 int keptPacked = 0;
-std::vector<std::weak_ptr<Texture>> deferred;
+// Unpacked ahead, and resting when undrawn: main thread only.
+std::vector<std::weak_ptr<Object>> unpackedAhead;
+
+// A few threads unpack the pictures, in the order that they were asked for. With a thread for each, the pictures that
+// the start loads while the window opens took the processor from the window.
+WorkerPool& Unpackers() {
+  static WorkerPool pool(3);
+  return pool;
+}
 
 }  // namespace
 
@@ -59,10 +71,11 @@ std::shared_ptr<Texture> Texture::FromPacked(PixelSize size, Packed packed) {
   texture->size = size;
   texture->mipmaps = true;
   texture->encoded = std::make_shared<const Packed>(std::move(packed));
+  const auto deferral = std::ranges::find_if(deferrals, [](int count) { return count > 0; });
   if (keptPacked > 0) {
     // Unpacked when first drawn.
-  } else if (deferrals > 0) {
-    deferred.push_back(texture);
+  } else if (deferral != deferrals.end()) {
+    deferred[deferral - deferrals.begin()].push_back(texture);
   } else {
     texture->UnpackAhead();
   }
@@ -76,12 +89,12 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 void Texture::SetDecodesAhead(Readying ready) { readiesAhead = ready; }
 
-Texture::DeferUnpacking::DeferUnpacking() : PackingScope(deferrals) {}
+Texture::DeferUnpacking::DeferUnpacking(Until until) : PackingScope(deferrals.at(static_cast<size_t>(until))) {}
 
 Texture::KeepPacked::KeepPacked() : PackingScope(keptPacked) {}
 
-void Texture::UnpackDeferred() {
-  for (const std::weak_ptr<Texture>& waiting : std::exchange(deferred, {})) {
+void Texture::UnpackDeferred(Until until) {
+  for (const std::weak_ptr<Texture>& waiting : std::exchange(deferred.at(static_cast<size_t>(until)), {})) {
     if (const std::shared_ptr<Texture> texture = waiting.lock()) texture->UnpackAhead();
   }
 }
@@ -89,7 +102,24 @@ void Texture::UnpackDeferred() {
 void Texture::UnpackAhead() {
   const Readying ready = readiesAhead;
   if (!ready || !encoded || decoding.valid() || taken) return;
-  decoding = std::async(std::launch::async, [packed = encoded, ready] { return ready(packed->Decode()); });
+  decoding = Unpackers().Start([packed = encoded, ready] { return ready(packed->Decode()); });
+  if (restsWhenUndrawn) {
+    sinceUnpackedAhead.Reset();
+    unpackedAhead.push_back(weak_from_this());
+  }
+}
+
+std::vector<std::shared_ptr<Texture>> Texture::UnpackedAndUntakenFor(double seconds) {
+  std::vector<std::shared_ptr<Texture>> found;
+  std::erase_if(unpackedAhead, [&](const std::weak_ptr<Object>& entry) {
+    const auto texture = std::static_pointer_cast<Texture>(entry.lock());
+    if (!texture || !texture->decoding.valid()) return true;
+    if (!texture->sinceUnpackedAhead.AtLeast(seconds) || !texture->LevelsAreReady()) return false;
+    // Unpacked again before the last one was looked at, it is listed twice.
+    if (std::ranges::find(found, texture) == found.end()) found.push_back(texture);
+    return true;
+  });
+  return found;
 }
 
 bool Texture::LoadImage(std::string_view bytes) {

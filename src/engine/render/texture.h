@@ -15,6 +15,7 @@
 #include "base/type.h"
 #include "engine/render/image.h"
 #include "engine/scene/asset.h"
+#include "engine/scene/time.h"
 
 namespace tobrin::engine {
 
@@ -65,14 +66,17 @@ class Texture : public Asset {
    private:
     int& count;
   };
-  // While one lives, compressed textures that are made stay compressed until `UnpackDeferred` or until they are first
-  // drawn: for pictures that are loaded long before anything shows them. Main thread only, or a thread that loads
-  // assets while the main thread leaves them alone.
+  // What deferred pictures wait for: the board, which the map or a new player's story brings near, as the effect pools'
+  // pictures do; or the first screen's showing, for what the start loads for later than its first frame.
+  enum class Until { TheBoard, TheFirstScreen };
+  // While one lives, compressed textures that are made stay compressed until `UnpackDeferred` is called with the same
+  // `until`, or until they are first drawn: for pictures that are loaded long before anything shows them. Main thread
+  // only, or a thread that loads assets while the main thread leaves them alone.
   struct DeferUnpacking : PackingScope {
-    DeferUnpacking();
+    explicit DeferUnpacking(Until until = Until::TheBoard);
   };
-  // Starts unpacking, on workers, the textures that were made while unpacking was deferred.
-  static void UnpackDeferred();
+  // Starts unpacking, on workers, the textures that were made while unpacking was deferred until this.
+  static void UnpackDeferred(Until until = Until::TheBoard);
   // While one lives, compressed textures that are made stay compressed until they are first drawn, which unpacks them
   // there and then: for small pictures that may never show, such as stand-in portraits or what only a wide screen
   // sees. `UnpackDeferred` leaves them be.
@@ -81,6 +85,10 @@ class Texture : public Asset {
   };
   // Starts unpacking it on a worker, unless that has begun, a device has taken it, or no window is going to need it.
   void UnpackAhead();
+  // Those that rest when undrawn, were unpacked ahead that long ago or longer, and that no device has taken since: for
+  // the graphics device, which lets each rest as though it had drawn it, so that a screen that was expected and did not
+  // come leaves no whole picture unpacked in memory. Each is given once.
+  static std::vector<std::shared_ptr<Texture>> UnpackedAndUntakenFor(double seconds);
   // Whether its picture is being unpacked or waits, unpacked, for the graphics device.
   bool IsUnpackingAhead() const { return decoding.valid(); }
   // Whether `TakeLevels` would give its picture at once, without waiting for a worker that still unpacks it.
@@ -170,6 +178,7 @@ class Texture : public Asset {
   std::future<Levels> decoding;
   bool taken = false;  // its whole picture went to a graphics device
   bool smallerOnCard = false;
+  UnusedFor sinceUnpackedAhead;
   uint32_t cardChanges = 0;
   Rows changedRows;
   mutable std::optional<bool> opaque;  // known once asked, until the picture changes

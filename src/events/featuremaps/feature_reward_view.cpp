@@ -8,12 +8,12 @@
 #include "economy/rewards/item_database.h"
 #include "engine/effects/particle_system.h"
 #include "engine/skeleton/animated_rig.h"
-#include "level/screens/landscape_placement.h"
 #include "platform/database/database.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/rewards/reward_flight.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/rigs/rig_extensions.h"
 
@@ -61,10 +61,10 @@ void FeatureRewardView::ViewLoad(const views::ViewParameters& parameters) {
   ClaimButtonDisabled->SetActive(false);
   ClaimButton->SetActive(true);
   views::RigExtensions::PlayAnimation(*presentRig, 0, LookAndTiming().waitingAnimation, true, true);
-  level::PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
 }
 
-void FeatureRewardView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
+void FeatureRewardView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 // From the start, so that the popup comes in clear of it.
 void FeatureRewardView::ViewWillAppear() {

@@ -1,7 +1,6 @@
 #include "events/leaderboards/leaderboard_item_base.h"
 
 #include "accounts/account/account.h"
-#include "base/hash.h"
 #include "base/stand_in_names.h"
 #include "boot/managers/manager_repository.h"
 #include "core/random/random_helper.h"
@@ -70,12 +69,11 @@ void LeaderboardItemBase::AppearAs(bool isMe, std::string_view facebookId, std::
     const auto* cache = ManagerRepository::Find<social::IFacebookCache>();
     if (cache && cache->IsSessionValid() && cache->HasValidFacebookUser()) socialId = cache->GetFacebookUser().Id;
   }
-  const int seed = StringHash(deviceId);
   if (LoadSocialPortrait(portrait, socialId)) {
     nonFBPortraitTexture->Owner().SetActive(false);
   } else {
     portrait->SetActive(false);
-    if (auto picture = core::RandomHelper::RandomPortrait(seed)) nonFBPortraitTexture->SetTexture(std::move(picture));
+    if (auto picture = core::RandomHelper::PortraitOf(deviceId)) nonFBPortraitTexture->SetTexture(std::move(picture));
     nonFBPortraitTexture->Owner().SetActive(true);
   }
   if (userName->Text().empty()) SetName(isMe ? views::L::Get("You") : StandInNameOf(deviceId), isMe);

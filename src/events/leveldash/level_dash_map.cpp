@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "base/hash.h"
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "core/random/random_helper.h"
@@ -118,7 +117,7 @@ void LevelDashMapAvatarHandler::ModifyAvatarForLevelDash(map::MapAvatar& mapAvat
     return;
   }
   if (const Ref<ui::UITextureQuad> face = mapAvatar.portrait->GetComponentInChildren<ui::UITextureQuad>()) {
-    if (auto picture = core::RandomHelper::RandomPortrait(StringHash(deviceId))) face->SetTexture(std::move(picture));
+    if (auto picture = core::RandomHelper::PortraitOf(deviceId)) face->SetTexture(std::move(picture));
     mapAvatar.portrait->SetActive(true);
   }
 }

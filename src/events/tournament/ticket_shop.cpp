@@ -19,13 +19,13 @@
 #include "events/tournament/tournament_manager.h"
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/tournament/tournament_sprites.h"
-#include "level/screens/landscape_placement.h"
 #include "shop/overlay/purchase_acknowledgement_view.h"
 #include "ui/input/ui_camera.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::events {
@@ -237,11 +237,11 @@ void TicketShopView::ViewLoad(const views::ViewParameters& parameters) {
 }
 
 void TicketShopView::ViewWillAppear() {
-  level::PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
   UpdateUI();
 }
 
-void TicketShopView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
+void TicketShopView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 // The packs are made once for the showing; a change of rank fills the same ones again.
 void TicketShopView::UpdateUI() {

@@ -9,12 +9,12 @@
 #include "events/tournament/tournament_manager.h"
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/tournament/tournament_sprites.h"
-#include "level/screens/landscape_placement.h"
 #include "ui/elements/ui_element.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 
 namespace tobrin::events {
 namespace {
@@ -115,7 +115,7 @@ void TournamentInfoView::Describe(TypeBuilder<TournamentInfoView>& type) {
 }
 
 void TournamentInfoView::ViewLoad(const views::ViewParameters& parameters) {
-  level::PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
   rank = RankParameter(parameters, 0, TournamentRank::Bronze);
   PopulateRewardList();
   SetTitle(rank);
@@ -128,7 +128,7 @@ void TournamentInfoView::ViewLoad(const views::ViewParameters& parameters) {
       rank, nullptr);
 }
 
-void TournamentInfoView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
+void TournamentInfoView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 void TournamentInfoView::SetTitle(TournamentRank shown) {
   title->SetText(TournamentManager::GetRankAsString(shown) + views::L::Get(" Prizes"));

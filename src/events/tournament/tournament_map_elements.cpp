@@ -118,8 +118,8 @@ void TournamentMapAvatarToBeat::UpdateUI(const TournamentScore& score) {
 }
 
 std::shared_ptr<engine::Texture> TournamentMapAvatarToBeat::GetRandomPortrait() const {
+  if (randomPortraitTextures.empty()) return core::RandomHelper::PortraitOf(scoreInfo.deviceId);
   const int32_t hash = StringHash(scoreInfo.deviceId);
-  if (randomPortraitTextures.empty()) return core::RandomHelper::RandomPortrait(hash);
   const auto count = static_cast<int64_t>(randomPortraitTextures.size());
   return randomPortraitTextures[static_cast<size_t>(std::llabs(static_cast<int64_t>(hash) % count))];
 }

@@ -18,7 +18,6 @@
 #include "events/tournament/tournament_rank_grid.h"
 #include "events/tournament/tournament_sprites.h"
 #include "events/tournament/tournament_view.h"
-#include "level/screens/landscape_placement.h"
 #include "platform/database/database.h"
 #include "ui/common/shown.h"
 #include "ui/sprites/ui_sprite.h"
@@ -26,6 +25,7 @@
 #include "ui/text/ui_label.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/wiring/ui_systems.h"
 
@@ -74,7 +74,7 @@ void TournamentSelectView::Describe(TypeBuilder<TournamentSelectView>& type) {
 }
 
 void TournamentSelectView::ViewLoad(const views::ViewParameters& parameters) {
-  level::PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
   tournamentManager = ManagerRepository::Find<TournamentManager>();
   tournamentCloudManager = ManagerRepository::Find<TournamentCloudManager>();
   refreshFiber.Start(Refresh());
@@ -88,7 +88,7 @@ void TournamentSelectView::ViewWillDisappear() {
   joinFiber.Terminate();
 }
 
-void TournamentSelectView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
+void TournamentSelectView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 void TournamentSelectView::OnDestroy() { ViewWillDisappear(); }
 

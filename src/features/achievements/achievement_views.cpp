@@ -11,7 +11,6 @@
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
 #include "engine/scene/time.h"
-#include "level/screens/landscape_placement.h"
 #include "platform/database/database.h"
 #include "playerdata/settings/user_settings.h"
 #include "puzzle/game_events.h"
@@ -19,6 +18,7 @@
 #include "ui/common/shown.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
@@ -248,11 +248,11 @@ void AchievementsNotificationView::ViewLoad(const views::ViewParameters& paramet
   if (title) title->SetText(L::Get("Achievement Unlocked"));
   if (subtitle) subtitle->SetText(mission ? mission->FormattedTitle() : std::string());
   if (particles) particles->Play();
-  level::PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
   animFiber.Start(boot::FiberHelper::RunParallel({Timeline(), CycleColour(4)}));
 }
 
-void AchievementsNotificationView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
+void AchievementsNotificationView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 Routine AchievementsNotificationView::Timeline() {
   co_yield boot::FiberHelper::Wait(0.5f);

@@ -17,7 +17,6 @@
 #include "events/tournament/tournament_manager.h"
 #include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_views.h"
-#include "level/screens/landscape_placement.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "platform/database/database.h"
 #include "playerdata/settings/common_settings.h"
@@ -31,6 +30,7 @@
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
@@ -143,7 +143,7 @@ void DailyQuestView::SetupDots() {
 }
 
 void DailyQuestView::ViewWillAppear() {
-  level::PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
   if (!dailyQuestManager || !dailyQuestManager->IsReadyToPlay()) return;
   if (UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
   // The head start's items are in the inventory from here on; the counter catches up as they fly.
@@ -180,7 +180,7 @@ void DailyQuestView::ShowShop() {
   }
 }
 
-void DailyQuestView::ScreenSizeChanged() { level::PlaceForScreen(Owner()); }
+void DailyQuestView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 void DailyQuestView::ViewWillDisappear() {
   logicFiber.Terminate();

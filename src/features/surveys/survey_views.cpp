@@ -304,7 +304,7 @@ Routine SurveyQuestionnaireView::PageLoop() {
 }
 
 void SurveyQuestionnaireView::PlaceForScreen() {
-  level::PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
   if (!surveyMultipleOptionContainer) return;
   const Ref<ui::UIGridLayout> grid = surveyMultipleOptionContainer->GetComponent<ui::UIGridLayout>();
   if (grid) {
@@ -361,7 +361,7 @@ void SurveyRewardView::Describe(TypeBuilder<SurveyRewardView>& type) {
 }
 
 void SurveyRewardView::ViewLoad(const views::ViewParameters& parameters) {
-  level::PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
   const auto reward = parameters.Has(0) ? parameters[0].TryAs<SurveyRewardData>() : std::nullopt;
   if (!reward) return;
   SetShown(claimButtonEnabled, true);

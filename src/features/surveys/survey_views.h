@@ -12,12 +12,12 @@
 #include "engine/assets/template.h"
 #include "engine/scene/animation_curve.h"
 #include "features/surveys/survey_manager.h"
-#include "level/screens/landscape_placement.h"
 #include "ui/controls/ui_button.h"
 #include "ui/layouts/box_layouts.h"
 #include "ui/layouts/flow_layouts.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
+#include "views/manager/landscape_placement.h"
 #include "views/view/ui_view.h"
 
 namespace tobrin::shop {
@@ -170,7 +170,7 @@ class SurveyRewardView final : public views::UIView {
   void ViewWillDisappear() override;
   void ViewDidDisappear() override;
   // On a landscape screen the dialog stands lower, clear of the coin counter.
-  void ScreenSizeChanged() override { level::PlaceForScreen(Owner()); }
+  void ScreenSizeChanged() override { views::PlaceForScreen(Owner()); }
 
  private:
   void OnUpdate() override { animFiber.Step(); }

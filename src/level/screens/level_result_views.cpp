@@ -15,7 +15,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
 #include "level/hud/goal_texts.h"
-#include "level/screens/landscape_placement.h"
 #include "level/session/level_session.h"
 #include "platform/database/curves_database.h"
 #include "platform/database/database.h"
@@ -25,6 +24,7 @@
 #include "puzzle/game_events.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 
 namespace tobrin::level {
 namespace {
@@ -147,11 +147,12 @@ void LevelResultView::ViewLoad(const views::ViewParameters& parameters) {
   for (int i = 0; i < 3; ++i) Star(i).SetActive(false);
   buttons->SetActive(false);
   for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(false);
+  // Before the layer sizes the view to its content, which stands elsewhere on a landscape screen.
+  views::PlaceForScreen(Owner());
 }
 
 void LevelResultView::ViewWillAppear() {
   Emit(GameEventType::LevelResultViewEntered);
-  PlaceForScreen(Owner());
   if (!DirectToMap(data->previousPoints, data->points)) {
     leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
   }
@@ -160,7 +161,7 @@ void LevelResultView::ViewWillAppear() {
   pointsLabel->SetText("0");
 }
 
-void LevelResultView::ScreenSizeChanged() { PlaceForScreen(Owner()); }
+void LevelResultView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 Routine LevelResultView::AnimateIn() {
   co_yield views::UIView::AnimateIn();
@@ -305,11 +306,11 @@ void LevelFailedView::ViewLoad(const views::ViewParameters& parameters) {
   if (auto* interstitials = ManagerRepository::Find<ads::InterstitialPresenter>()) interstitials->RequestInterstitial();
   data = FlowParametersOf(parameters);
   for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(false);
+  views::PlaceForScreen(Owner());
 }
 
 void LevelFailedView::ViewWillAppear() {
   Emit(GameEventType::LevelFailedViewEntered);
-  PlaceForScreen(Owner());
   SetMusic(nullptr);
   levelFailedMusic = platform::Database::Sounds().levelFailedMusic.Play();
   rig->State().SetAnimation(0, "loose_screen_rainnin_umbrella", false);
@@ -320,7 +321,7 @@ void LevelFailedView::ViewWillAppear() {
   if (topClouds) topClouds->SetLocalPosition(topClouds->LocalPosition() + Vec3(0, kGroundTravel, 0));
 }
 
-void LevelFailedView::ScreenSizeChanged() { PlaceForScreen(Owner()); }
+void LevelFailedView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 Routine LevelFailedView::AnimateIn() {
   std::vector<Routine> parts;

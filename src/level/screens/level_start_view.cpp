@@ -15,7 +15,6 @@
 #include "level/boosters/start_booster_button.h"
 #include "level/flow/hot_streak.h"
 #include "level/hud/goal_texts.h"
-#include "level/screens/landscape_placement.h"
 #include "platform/configuration/records.h"
 #include "platform/database/database.h"
 #include "platform/sound/sound_database.h"
@@ -31,6 +30,7 @@
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
@@ -218,7 +218,7 @@ void LevelStartView::ViewLoad(const views::ViewParameters& parameters) {
   ShowHotStreak();
   CheckIfCloseButtonEnabled();
   // Before the view's layer measures it for the screen.
-  PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
 }
 
 // A normal level started while a hot streak runs shows the speedometer at the streak's wins.
@@ -282,7 +282,7 @@ void LevelStartView::ViewWillAppear() {
   });
 }
 
-void LevelStartView::ScreenSizeChanged() { PlaceForScreen(Owner()); }
+void LevelStartView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 void LevelStartView::ViewUnload() {
   LevelStartViewBase::ViewUnload();

@@ -8,7 +8,6 @@
 #include "base/type_registry.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/managers/manager_repository.h"
-#include "level/screens/landscape_placement.h"
 #include "level/title/intro_view.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/device/system_info_helper.h"
@@ -19,6 +18,7 @@
 #include "ui/controls/animated_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
@@ -85,10 +85,10 @@ void SettingsView::ViewLoad(const views::ViewParameters&) {
   SetShown(helpButton, ManagerRepository::Find<platform::IUserSupportViewControllerFactory>() != nullptr);
   SetShown(whatsNewButton, WhatsNewViewType() != nullptr);
   SetShown(developerButton, DeveloperViewType() != nullptr);
-  PlaceForScreen(Owner());
+  views::PlaceForScreen(Owner());
 }
 
-void SettingsView::ScreenSizeChanged() { PlaceForScreen(Owner()); }
+void SettingsView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 void SettingsView::ViewWillDisappear() {
   if (auto* account = ManagerRepository::Find<accounts::IAccount>()) {

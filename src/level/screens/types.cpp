@@ -2,7 +2,6 @@
 
 #include "base/type_builder.h"
 #include "level/screens/aftermath_view.h"
-#include "level/screens/landscape_placement.h"
 #include "level/screens/level_result_views.h"
 #include "level/screens/level_score_list_base.h"
 #include "level/screens/level_start_view.h"
@@ -13,7 +12,7 @@ namespace tobrin::level {
 
 void RegisterScreenTypes(TypeRegistry& types) {
   types.Add<LevelStartViewBase, LevelStartView, LevelResultView, LevelFailedView, AfterMathView>();
-  types.Add<SettingsView, VIPInfoView, VashtorURL, LandscapePlacement, LevelScoreListBase>();
+  types.Add<SettingsView, VIPInfoView, VashtorURL, LevelScoreListBase>();
 }
 
 }  // namespace tobrin::level

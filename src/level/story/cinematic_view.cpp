@@ -57,10 +57,13 @@ void CinematicView::ViewLoad(const ViewParameters&) {
 }
 
 // Tobrin's bed keeps its place on its shadow and its size beside the dog, which both stay as they are upright: the
-// boardwalk behind them shrinks to fill the wider screen.
+// boardwalk behind them shrinks to fill the wider screen. The view keeps its upright height there, so it is drawn
+// smaller by the ratio of its sides; the button grows by as much, so that it keeps its upright size and touch size.
 void CinematicView::PrepareScenesInLandscape(float r) {
   houseElements->SetLocalScale({.52f, .52f, 1});
-  wakeUpButton->SetLocalScale({.7f, .7f, 1});
+  const Vec2 upright = OriginalSize();
+  const float buttonScale = upright.x > 0 ? upright.y / upright.x : 1;
+  wakeUpButton->SetLocalScale({buttonScale, buttonScale, 1});
   wakeUpButton->SetLocalPosition({0, -430, 0});
   const float scale = .31521067f * r * r + .19233814f * r + .1861408f;
   secondScene->SetLocalScale({scale, scale, 1});

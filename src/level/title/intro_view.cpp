@@ -16,6 +16,7 @@
 #include "progression/main/main_progression.h"
 #include "ui/input/ui_camera.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
@@ -45,6 +46,7 @@ void IntroView::ViewLoad(const ViewParameters&) {
   bottomButtonsPivot->SetActive(false);
   connectButton->SetActive(false);
   titlePivot->SetActive(false);
+  views::PlaceForScreen(Owner());
   hideLoginButtonFiber.Start(HideLoginButtonCr());
   GameMusicManager& music = GameMusicManager::Instance();
   music.SetBackgroundMusic(nullptr);
@@ -55,6 +57,8 @@ void IntroView::ViewLoad(const ViewParameters&) {
   Screen::autorotateToLandscapeRight = true;
   Screen::SetOrientation(ScreenOrientation::AutoRotation);
 }
+
+void IntroView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 Routine IntroView::Animate() {
   bottomButtonsPivot->SetActive(false);

@@ -24,6 +24,7 @@ class IntroView final : public UIView {
 
  protected:
   void ViewLoad(const ViewParameters& parameters) override;
+  void ScreenSizeChanged() override;
   void ViewWillDisappear() override;
   void OnDestroy() override;
 

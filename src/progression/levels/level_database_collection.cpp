@@ -27,7 +27,7 @@ LevelDatabaseCollection::LevelDatabaseCollection(std::shared_ptr<cloud::IManaged
 std::vector<std::shared_ptr<LevelDatabase>> LevelDatabaseCollection::LoadShipped() {
   AssetLibrary& library = Resources::Library();
   std::vector<std::shared_ptr<LevelDatabase>> databases;
-  for (std::filesystem::path file : library.Files()) {
+  for (std::filesystem::path file : library.FilesBelow(kShippedFolder)) {
     if (file.parent_path() != kShippedFolder || file.extension() != ".data") continue;
     // A database of a kind that the registered types do not know, a live event's in a test of the levels alone, is
     // left out; the game registers them all, and its content test loads every database.

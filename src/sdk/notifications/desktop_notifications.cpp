@@ -88,7 +88,10 @@ void DesktopNotifications::ShowDue() {
   for (const std::string& id : Scheduled().Keys()) {
     const JsonValue& shown = Scheduled()[id];
     if (shown["fireTime"].TryLong().value_or(0) > now) continue;
-    lines.push_back(Trim(fmt::format("{}\n{}", shown["title"].TryString().value_or(""), shown["text"].AsString())));
+    // A record that says nothing leaves the list unseen.
+    std::string line =
+        Trim(fmt::format("{}\n{}", shown["title"].TryString().value_or(""), shown["text"].TryString().value_or("")));
+    if (!line.empty()) lines.push_back(std::move(line));
     Scheduled().Remove(id);
   }
   if (lines.empty()) return;

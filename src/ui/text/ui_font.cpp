@@ -1,5 +1,7 @@
 #include "ui/text/ui_font.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int kMaxFittingTries = 10;
 constexpr float kSnugFit = 0.95f;
+// How much larger a wrapped text must read than on its own lines for the extra line to be worth it.
+constexpr float kWorthAWrap = 1.15f;
 
 bool IsControl(char32_t character) { return character < 0x20 || (character >= 0x7F && character < 0xA0); }
 
@@ -220,28 +224,67 @@ float UIFont::FitText(std::string_view text, const PrintOptions& options, float 
 }
 
 // A bisection, since the lines break elsewhere at each size. A size at which a word would have to be broken between
-// two letters counts as too large while a smaller one keeps every word whole ("Torschlüs-sel" shrinks instead).
+// two letters counts as too large while a smaller one keeps every word whole ("Torschlüs-sel" shrinks instead), and so,
+// less badly, does one that leaves a character alone on a line of a marked text ("全画面広" over "告"). A text that
+// reads hardly smaller on its own lines keeps to them ("Neue Nachrichten" on one).
 float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped) {
-  bool brokeAWord = false;
+  using Flaw = WordWrapCalculator::Flaw;
+  Flaw flaw = Flaw::kNone;
+  float wrappedAt = 0;
   const auto tryAt = [&](float size) {
-    brokeAWord = WordWrapCalculator(text, options.rect.width, size, *this).WordWrapText(wrapped);
+    flaw = WordWrapCalculator(text, options.rect.width, size, *this).WordWrapText(wrapped);
+    wrappedAt = size;
     return Overflow(Print(wrapped, size, options, nullptr), options.rect);
   };
-  float size = std::clamp(options.rect.height, 0.f, maxSize);
-  float best = 0, bestBroken = 0, previous = 0;
+  const float start = std::clamp(options.rect.height, 0.f, maxSize);
+  float size = start;
+  // The largest size that fits with each flaw.
+  std::array<float, 3> best{};
+  float previous = 0, fitted = 0;
   Vec2 overflow;
-  for (int tries = 0; tries < kMaxFittingTries; ++tries) {
+  for (int tries = 0; tries < kMaxFittingTries && fitted == 0; ++tries) {
     overflow = tryAt(size);
     const bool inArea = overflow.x <= 1 && overflow.y <= 1;
-    if (inArea && brokeAWord) bestBroken = std::max(bestBroken, size);
-    const bool fits = inArea && !brokeAWord;
-    if (fits) best = std::max(best, size);
-    if (fits && (std::min(overflow.x, overflow.y) >= kSnugFit || maxSize <= best)) return size;
+    float& bestOfFlaw = best[static_cast<size_t>(flaw)];
+    if (inArea) bestOfFlaw = std::max(bestOfFlaw, size);
+    const bool fits = inArea && flaw == Flaw::kNone;
+    if (fits && (std::min(overflow.x, overflow.y) >= kSnugFit || maxSize <= best[0])) fitted = size;
     const float step = std::abs(size - std::exchange(previous, size)) / 2;
     size += fits ? step : -step;
   }
-  if (best > 0) return Shrunk(best, tryAt(best));
-  return bestBroken > 0 ? Shrunk(bestBroken, tryAt(bestBroken)) : Shrunk(size, overflow);
+  if (fitted == 0) {
+    const auto found = std::ranges::find_if(best, [](float fitting) { return fitting > 0; });
+    fitted = found != best.end() ? Shrunk(*found, tryAt(*found)) : Shrunk(size, overflow);
+  }
+  if (std::ranges::count(wrapped, '\n') == std::ranges::count(text, '\n')) return fitted;
+  std::string unwrapped(text);
+  std::erase(unwrapped, '\r');
+  const float onItsLines = Shrunk(start, Overflow(Print(unwrapped, start, options, nullptr), options.rect));
+  if (onItsLines * kWorthAWrap >= fitted) {
+    wrapped = std::move(unwrapped);
+    return onItsLines;
+  }
+  Balance(text, wrappedAt, wrapped);
+  return fitted;
+}
+
+// The narrowest width that keeps the two lines, found by halving; a narrower one moves the break forward
+// ("Stimme / nicht zu" rather than "Stimme nicht / zu").
+void UIFont::Balance(std::string_view text, float size, std::string& wrapped) {
+  constexpr int kTries = 8;
+  if (std::ranges::count(wrapped, '\n') != 1 || std::ranges::count(text, '\n') != 0) return;
+  float wide = Print(wrapped, size, {}, nullptr).x, narrow = wide / 2;
+  std::string candidate;
+  for (int tries = 0; tries < kTries; ++tries) {
+    const float width = (wide + narrow) / 2;
+    const auto flaw = WordWrapCalculator(text, width, size, *this).WordWrapText(candidate);
+    if (flaw == WordWrapCalculator::Flaw::kNone && std::ranges::count(candidate, '\n') == 1) {
+      wide = width;
+      wrapped = candidate;
+    } else {
+      narrow = width;
+    }
+  }
 }
 
 void UIFont::WordWrapText(std::string_view text, float areaWidth, float textSize, std::string& wrapped) {

@@ -105,6 +105,8 @@ class UIFont : public Asset, public IGlyphAdvanceProvider, public ICheckedConten
 
  private:
   float FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped);
+  // Moves the break of a text wrapped at `size` in two lines as far forward as the second line lets it.
+  void Balance(std::string_view text, float size, std::string& wrapped);
 };
 
 }  // namespace tobrin::ui

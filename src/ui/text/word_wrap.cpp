@@ -23,9 +23,25 @@ bool GroupsDigits(std::string_view before, std::string_view after) {
   return !before.empty() && IsDigit(before.back()) && !after.empty() && IsDigit(after.front());
 }
 
+// Whether a line of a text broken in several holds one character alone, spaces aside.
+bool HasLoneCharacter(std::string_view wrapped) {
+  if (wrapped.find('\n') == wrapped.npos) return false;
+  int characters = 0;
+  for (std::string_view rest = wrapped; !rest.empty();) {
+    const char32_t code = TakeCodePoint(rest);
+    if (code == '\n') {
+      if (characters == 1) return true;
+      characters = 0;
+    } else if (code != ' ') {
+      ++characters;
+    }
+  }
+  return characters == 1;
+}
+
 }  // namespace
 
-bool WordWrapCalculator::WordWrapText(std::string& wrapped) const {
+WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) const {
   wrapped.clear();
   const bool marked = text.find('\r') != text.npos;
   bool brokeAWord = false;
@@ -62,7 +78,8 @@ bool WordWrapCalculator::WordWrapText(std::string& wrapped) const {
     line.width += advance;
     wrapped += character;
   }
-  return brokeAWord;
+  if (brokeAWord) return Flaw::kBrokenWord;
+  return marked && HasLoneCharacter(wrapped) ? Flaw::kLoneCharacter : Flaw::kNone;
 }
 
 bool WordWrapCalculator::Break(std::string& wrapped, const Line& line, std::string_view character, bool groupSpace) {

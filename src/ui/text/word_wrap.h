@@ -22,10 +22,19 @@ class WordWrapCalculator {
   WordWrapCalculator(std::string_view text, float areaWidth, float textSize, IGlyphAdvanceProvider& advances)
       : text(text), areaWidth(areaWidth), textSize(textSize), advances(advances) {}
 
-  // Overwrites `wrapped`, which must not be the text itself. True when a word had to be broken between two letters,
-  // being wider than the line alone: in a spaced script, or in a marked text a run between two marks, which its own
-  // rules keep together ("ブースター" never leaves its long mark at the start of a line).
-  bool WordWrapText(std::string& wrapped) const;
+  // How a wrap falls short of a good one, the worse later.
+  enum class Flaw {
+    kNone,
+    // In a marked text, a line of one character alone ("全画面広" over "告"), which reads as a stray.
+    kLoneCharacter,
+    // A word broken between two letters, being wider than the line alone: in a spaced script, or in a marked text a
+    // run between two marks, which its own rules keep together ("ブースター" never leaves its long mark at the start
+    // of a line).
+    kBrokenWord,
+  };
+
+  // Overwrites `wrapped`, which must not be the text itself, and says the worst flaw of its lines.
+  Flaw WordWrapText(std::string& wrapped) const;
 
  private:
   // Byte offsets in the result.

@@ -1,7 +1,9 @@
 #include <climits>
+#include <set>
 
 #include <gmock/gmock.h>
 
+#include "base/hash.h"
 #include "core/random/lottery.h"
 #include "core/random/random_helper.h"
 #include "core/random/random_sources.h"
@@ -71,10 +73,28 @@ TEST(RandomHelper, ASeedAlwaysGivesTheSameOpponent) {
   EXPECT_THAT(RandomString(), testing::MatchesRegex("[A-Za-z0-9]{5,9}"));
 
   EXPECT_FALSE(RandomPortrait(7));
-  EXPECT_EQ(diagnostics.Messages(Severity::Warning).size(), 1u);
+  EXPECT_FALSE(PortraitOf("d01"));
+  EXPECT_EQ(diagnostics.Messages(Severity::Warning).size(), 2u);
   SetPortraitList({nullptr, Texture::White(), nullptr});
   EXPECT_EQ(RandomPortrait(7), Texture::White());
   SetPortraitList({});  // as a new process has it
+}
+
+// A device whose `StringHash` is -1 has a portrait of its own like any other, where a seed of -1 draws one.
+TEST(RandomHelper, ADeviceAlwaysGivesTheSamePortrait) {
+  using namespace RandomHelper;
+  constexpr std::string_view kDeviceHashedToMinusOne = "koyo2ojodojolo";
+  ASSERT_EQ(StringHash(kDeviceHashedToMinusOne), -1);
+  const std::vector portraits{std::make_shared<Texture>(), std::make_shared<Texture>(), std::make_shared<Texture>()};
+  SetPortraitList(portraits);
+  std::set<std::shared_ptr<Texture>> drawn;
+  for (int draw = 0; draw < 30; ++draw) {
+    EXPECT_EQ(PortraitOf(kDeviceHashedToMinusOne), portraits[1]);
+    EXPECT_EQ(PortraitOf("d01"), RandomPortrait(StringHash("d01")));
+    drawn.insert(RandomPortrait(-1));
+  }
+  EXPECT_GT(drawn.size(), 1u);
+  SetPortraitList({});
 }
 
 }  // namespace

@@ -265,11 +265,12 @@ TEST_F(Pixels, AnAlphaTextureDrawsWhatItsPictureInFullColourWould) {
   EXPECT_THROW(alphas->Paste(WhiteAlphas({4, 4}, 0), 18, 0), IndexError);
 }
 
-// A picture loaded long before it shows waits packed until it is asked for or drawn, and one kept packed until it is
-// drawn, whoever asks; once the card has it, no unpacked copy stays behind, and asking again unpacks nothing.
+// A picture loaded long before it shows waits packed until it is asked for, with what it waits for, or drawn, and one
+// kept packed until it is drawn, whoever asks; once the card has it, no unpacked copy stays behind, and asking again
+// unpacks nothing.
 TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
   Texture::SetDecodesAhead(GlDevice::ReadyForCard);
-  std::shared_ptr<Texture> asked, drawnFirst, kept;
+  std::shared_ptr<Texture> asked, drawnFirst, kept, afterTheFirstScreen;
   {
     const Texture::DeferUnpacking deferred;
     asked = Texture::FromEncoded(Checkerboard(64));
@@ -277,10 +278,15 @@ TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
     const Texture::KeepPacked packed;
     kept = Texture::FromEncoded(Checkerboard(64));
   }
+  {
+    const Texture::DeferUnpacking deferred(Texture::Until::TheFirstScreen);
+    afterTheFirstScreen = Texture::FromEncoded(Checkerboard(64));
+  }
   const auto atOnce = Texture::FromEncoded(Checkerboard(64));
   EXPECT_TRUE(atOnce->IsUnpackingAhead());
   EXPECT_FALSE(asked->IsUnpackingAhead());
   EXPECT_FALSE(drawnFirst->IsUnpackingAhead());
+  EXPECT_FALSE(afterTheFirstScreen->IsUnpackingAhead());
 
   const auto draw = [&](const std::shared_ptr<Texture>& texture) {
     const auto quad = AddQuad({42, 42, 16, 16}, Color::White());
@@ -295,7 +301,10 @@ TEST_F(Pixels, APictureWhoseUnpackingWaitsIsUnpackedWhenAskedForOrDrawn) {
   EXPECT_TRUE(asked->IsUnpackingAhead());
   EXPECT_FALSE(drawnFirst->IsUnpackingAhead());
   EXPECT_FALSE(kept->IsUnpackingAhead());
-  for (const auto& texture : {asked, atOnce, drawnFirst, kept}) {
+  EXPECT_FALSE(afterTheFirstScreen->IsUnpackingAhead()) << "it waits for something else";
+  Texture::UnpackDeferred(Texture::Until::TheFirstScreen);
+  EXPECT_TRUE(afterTheFirstScreen->IsUnpackingAhead());
+  for (const auto& texture : {asked, atOnce, drawnFirst, kept, afterTheFirstScreen}) {
     draw(texture);
     texture->UnpackAhead();
     EXPECT_FALSE(texture->IsUnpackingAhead());
@@ -455,6 +464,74 @@ TEST_F(Pixels, APictureUndrawnForLongRestsAtHalfItsSizeAndComesBackWhole) {
   EXPECT_FALSE(device.HasWhole(*resting));
   showsThePicture(device.Capture(loop.Picture()));
   EXPECT_TRUE(device.HasWhole(*resting));
+}
+
+// A picture that rests when undrawn, unpacked ahead for a screen that did not come (the board's art for a level start
+// view, while the player stays on the map), lets go of what it unpacked after the same while: the card keeps only the
+// copy half its size, as though the picture had rested there, which a frame draws at once when it is shown and in
+// its place while the whole comes back. Unpacked again for nothing, it lets go again and keeps that copy.
+TEST_F(Pixels, APictureUnpackedAheadForNothingRestsOnTheCard) {
+  Texture::SetDecodesAhead(GlDevice::ReadyForCard);
+  constexpr size_t kHalf = 4 * (128 * 128 + 64 * 64);
+  Image picture({256, 256}, ToColor32(kGreen));
+  picture.Paste(Image({256, 128}, ToColor32(kRed)), 0, 0);
+  std::shared_ptr<Texture> waiting;
+  {
+    const Texture::DeferUnpacking packed;
+    waiting = Texture::FromEncoded(picture.EncodePng());
+  }
+  waiting->restsWhenUndrawn = true;
+  Texture::UnpackDeferred();
+  // One still being unpacked is left to its worker.
+  while (!waiting->LevelsAreReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const Ref<MeshRenderer> quad = AddQuad(kEverywhere, Color::White());
+  quad->OwnMaterial().mainTexture = Plain(kBlue);
+  Step();
+  const GlWindow context = GlWindow::Offscreen();
+  GlDevice device(GlDevice::BestStrategy(), 64 * 1024);
+  const auto frame = [&] { return device.Capture(loop.Picture(), GlDevice::Uploads::InBands); };
+  frame();
+  const size_t others = device.TextureBytes();
+  // Frames that leave it out, that long apart.
+  const auto untouchedFor = [&](double seconds) {
+    frame();
+    Time::Skip(seconds);
+    frame();
+  };
+  untouchedFor(GlDevice::kSecondsBeforeResting - 0.1);
+  EXPECT_TRUE(waiting->IsUnpackingAhead()) << "it rested early";
+  untouchedFor(0.1);
+  EXPECT_FALSE(waiting->IsUnpackingAhead());
+  EXPECT_TRUE(waiting->HasSmallerOnCard());
+  EXPECT_EQ(device.TextureBytes(), others + kHalf);
+
+  quad->OwnMaterial().mainTexture = waiting;
+  waiting->UnpackAhead();
+  Step();
+  EXPECT_FALSE(loop.Picture().WaitsForAWorker());
+  const auto showsThePicture = [](const Image& shown) {
+    EXPECT_THAT(RgbAt(shown, 50, 25), IsRgb(0x00FF00));
+    EXPECT_THAT(RgbAt(shown, 50, 75), IsRgb(0xFF0000));
+  };
+  showsThePicture(frame());
+  for (int frames = 0; !device.HasWhole(*waiting) && frames < 50; ++frames) showsThePicture(frame());
+  EXPECT_TRUE(device.HasWhole(*waiting));
+
+  quad->OwnMaterial().mainTexture = Plain(kBlue);
+  Step();
+  untouchedFor(GlDevice::kSecondsBeforeResting);
+  ASSERT_FALSE(device.HasWhole(*waiting));
+  const size_t rested = device.TextureBytes();
+  waiting->UnpackAhead();
+  while (!waiting->LevelsAreReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  untouchedFor(GlDevice::kSecondsBeforeResting);
+  EXPECT_FALSE(waiting->IsUnpackingAhead());
+  EXPECT_TRUE(waiting->HasSmallerOnCard());
+  EXPECT_EQ(device.TextureBytes(), rested);
+  quad->OwnMaterial().mainTexture = waiting;
+  Step();
+  showsThePicture(device.Capture(loop.Picture()));
+  EXPECT_TRUE(device.HasWhole(*waiting));
 }
 
 TEST_F(Pixels, OneDrawCallTakesEightTextures) {

@@ -1,7 +1,8 @@
 // Reads any bytes as an answer that the game takes from outside and turns into its own records: the cloud save's
 // tables merged into the device's, support's backup of a saved game, the service's configuration read into the typed
 // configs, the version that the cloud save asks for, the analytics collector's answer, the stand-in SDKs' answers
-// (push, the social network, the store's receipts) and a level file of a downloaded bundle. The first byte picks which.
+// (push, the social network, the store's receipts) and a level file of a downloaded bundle. The first byte picks which;
+// every input is also read as the service's list of the player's friends, with the public tables of their saved games.
 // Nothing may be thrown out of the game's code, and nothing may be reported as an exception.
 
 #include <csignal>
@@ -10,9 +11,11 @@
 
 #include <unistd.h>
 
+#include "accounts/account/account.h"
 #include "analytics/events/collectors.h"
 #include "app/game.h"
 #include "base/diagnostics.h"
+#include "boot/managers/manager_repository.h"
 #include "cloud/api/remote_content.h"
 #include "cloud/api/user_settings.h"
 #include "cloud/request/cloud_response.h"
@@ -20,6 +23,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/scene.h"
+#include "map/avatar/main_map_avatar_data.h"
 #include "platform/configuration/configuration_update_controller.h"
 #include "platform/lifecycle/life_cycle_events.h"
 #include "platform/storage/local_storage_object.h"
@@ -29,6 +33,7 @@
 #include "puzzle/level/level.h"
 #include "sdk/push/desktop_push.h"
 #include "sdk/social/desktop_social_network.h"
+#include "social/friends/friends_synchronization.h"
 
 namespace tobrin {
 namespace {
@@ -204,6 +209,41 @@ void SocialNetwork(const std::string& text) {
   StepFrames(1);
 }
 
+class NoSynchronizer final : public cloud::ICloudSynchronizer {
+ public:
+  void RegisterCloudSynchronizable(std::shared_ptr<cloud::ICloudSynchronizable>, int) override {}
+  Routine Synchronize(EnumeratorResult<bool>, bool) override { co_return; }
+  void DiscardUserData() override {}
+};
+
+// The friends' answer of the service (get-friends), stored as the synchroniser stores it, then each friend read as the
+// map, the daily quests and a level's standings read them: the public tables of their saved games and their names.
+// The next start reads the stored record again, and the friends are forgotten after each input.
+void Friends(const std::string& text) {
+  using namespace social::FriendsSynchronization;
+  auto* handler = dynamic_cast<IPersistedStateHandler*>(ManagerRepository::Find<cloud::IFriendsCache>());
+  if (!handler) std::abort();
+  const cloud::CloudResponse<cloud::GetFriendsDataResult> response(
+      cloud::UntypedCloudResponse::Parse(text, TypeOf<cloud::GetFriendsDataResult>()));
+  if (response.WasSuccessful()) {
+    NoSynchronizer synchronizer;
+    FriendsDataDownloader(ManagerRepository::Get<cloud::IRequestFactory>(), *handler, synchronizer)
+        .OnNewData(*response.GetResult());
+  }
+  const Store& store = Store::Instance();
+  for (const cloud::CloudUser& user :
+       ManagerRepository::Get<accounts::IAccount>().GetFriendsUsers().value_or(std::vector<cloud::CloudUser>{})) {
+    for (const auto& entry : store.Registry().Entries()) store.GetFriendSettings(*entry.type, user);
+    map::FriendLatestUnlockedLevel(user);
+    map::FriendIsVip(user);
+    for (const int length : {0, 1, 12}) user.GetFirstName(length);
+  }
+  PersistedStateHandler(std::make_shared<LocalStorageJSONObject<PersistableState>>(
+      PlayerPrefsSignedString("UserSettings", "FriendData")));
+  handler->SetFriendsSettings(std::nullopt);
+  handler->SetFriendsUsers(std::nullopt);
+}
+
 // A bundle's checksums would keep nearly every mutation away from the level reader, so the input also stands for a
 // level file alone.
 class SameBytes final : public engine::AssetLibrary {
@@ -212,12 +252,12 @@ class SameBytes final : public engine::AssetLibrary {
 
   const std::vector<std::string>& Files() const override { return files; }
   std::optional<std::string> ReadFile(const std::string& file) const override {
-    return file == "A.level" ? std::optional(bytes) : std::nullopt;
+    return file == files.front() ? std::optional(bytes) : std::nullopt;
   }
 
  private:
-  std::string bytes;
   std::vector<std::string> files{"A.level"};
+  std::string bytes;
 };
 
 void LoadLevels(const engine::AssetBundle& bundle) {
@@ -264,19 +304,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string text(data + 1, data + size);
   switch (data[0] % 9) {
-    case 0: return CloudSave(text), 0;
-    case 1: return Backup(text), 0;
-    case 2: return Configuration(text), 0;
-    case 3: return Compatibility(text), 0;
-    case 4: return analytics::CodeOfAnswer(text), 0;
-    case 5: return Push(text), 0;
-    case 6: return SocialNetwork(text), 0;
-    case 7: return economy::OrderIdOf({.Info = text}).size(), 0;
+    case 0: CloudSave(text); break;
+    case 1: Backup(text); break;
+    case 2: Configuration(text); break;
+    case 3: Compatibility(text); break;
+    case 4: analytics::CodeOfAnswer(text); break;
+    case 5: Push(text); break;
+    case 6: SocialNetwork(text); break;
+    case 7: economy::OrderIdOf({.Info = text}); break;
     default: {
       // A level file of a downloaded bundle: the bundle's zip, and the bytes as a level file alone.
       if (const auto bundle = engine::AssetBundle::LoadFromMemory(text)) LoadLevels(*bundle);
       LoadLevels(engine::AssetBundle("", std::make_shared<SameBytes>(text)));
-      return 0;
     }
   }
+  // The readers that came later read every input too, so that adding them moved no seed to another reader.
+  Friends(text);
+  return 0;
 }

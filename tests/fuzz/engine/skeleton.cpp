@@ -27,10 +27,11 @@ void Play(SkeletonData data) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const char* bytes, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   SkeletonData data;
   try {
-    data = ReadSkeleton({bytes, size}, [](const std::string&) { return AttachmentImage{}; });
+    data = ReadSkeleton({reinterpret_cast<const char*>(bytes), size},
+                        [](const std::string&) { return AttachmentImage{}; });
   } catch (const Error&) {
     return 0;
   }

@@ -12,14 +12,15 @@ using namespace tobrin;
 
 namespace {
 
-// The fuzzer's one device, and the one user signed in on it, signing as the game signs: the key is the signer's secret
-// and the shared one, each split in half, around the nonce.
+// A device, and the one user signed in on it, signing as the game signs: the key is the signer's secret and the shared
+// one, each split in half, around the nonce. The user signs in with the stand-in Apple sign-in, listing its friends.
 class Caller {
  public:
-  explicit Caller(service::Service& service) : service(service) {
+  Caller(service::Service& service, std::string device, std::string appleId, ArrayList friendIds = {})
+      : service(service), device(std::move(device)), appleId(std::move(appleId)), friendIds(std::move(friendIds)) {
     // As a new client does, the first request only learns a nonce; the second registers the device.
     for (int attempt = 0; attempt < 2; ++attempt) {
-      Send("/devices/v1/create-or-update", Hashtable{{"device", Hashtable{{"uid", kDevice}}}}, false);
+      Send("/devices/v1/create-or-update", Hashtable{{"device", Hashtable{{"uid", this->device}}}}, false);
     }
     SignIn();
   }
@@ -33,8 +34,15 @@ class Caller {
     return Send(path, std::move(body), asUser);
   }
 
+  // Sends the body in the user's context, whatever context it brings, signed in again first.
+  std::string SendAsUser(const std::string& path, Hashtable body) {
+    SignIn();
+    return Send(path, std::move(body), true);
+  }
+
+  const std::string& UserId() const { return userId; }
+
  private:
-  static constexpr std::string_view kDevice = "ab";
   static constexpr std::string_view kGameSecret = "xy";
 
   // The paths that the game sends as a `UserRequest`.
@@ -48,13 +56,13 @@ class Caller {
 
   std::string Send(const std::string& path, Hashtable body, bool asUser) {
     Hashtable context = body["context"].TryMap().value_or(Hashtable()).Clone();
-    context.Set("deviceUid", kDevice);
+    context.Set("deviceUid", device);
     if (asUser) context.Set("userId", userId);
     body.Set("context", context);
     body.Set("nonceValue", nonce);
     service::Request request{.path = path, .body = WriteJson(body)};
     request.headers["x-cloud-signature"] =
-        ToHex(HmacSha256(Key(asUser && UserSigns(path) ? secret : kDevice), path + request.body));
+        ToHex(HmacSha256(Key(asUser && UserSigns(path) ? secret : device), path + request.body));
     const std::string answer = service.Handle(request).body;
     nonce = ParseJson(answer)["nonce"]["value"].TryString().value_or(nonce);
     return answer;
@@ -68,21 +76,59 @@ class Caller {
 
   void SignIn() {
     // The stand-in Apple sign-in's token, signed with the secret that every constant of this fuzzer has.
-    const std::string claims = ToBase64(R"({"sub":"fuzz-player","exp":4102444800})");
+    const std::string claims = ToBase64(WriteJson(Hashtable{{"sub", appleId}, {"exp", int64_t{4102444800}}}));
+    const std::string token = "apple-stand-in." + claims + "." + ToHex(HmacSha256(kGameSecret, claims));
     const Hashtable account{{"accountType", "apple"},
-                            {"externalId", "fuzz-player"},
-                            {"accessToken", "apple-stand-in." + claims + "." + ToHex(HmacSha256(kGameSecret, claims))},
-                            {"displayName", "Fuzz"}};
+                            {"externalId", appleId},
+                            {"accessToken", token},
+                            {"displayName", "Fuzz"},
+                            {"friendIds", friendIds}};
     const JsonValue user = ParseJson(Send("/users/v4/create-or-update", Hashtable{{"user", account}}, false))["user"];
     userId = user["_id"].TryString().value_or(userId);
     secret = user["authSecret"].TryString().value_or(secret);
   }
 
   service::Service& service;
+  const std::string device;
+  const std::string appleId;
+  const ArrayList friendIds;
   std::string nonce;
   std::string userId;
   std::string secret;
 };
+
+// The friend writes its saved game with the body's tables, over the version that it last saw, as its game would: a
+// first record, a patch where the body sets or unsets paths, and otherwise the whole record.
+void WriteFriendsSavedGame(Caller& friendOfPlayer, Hashtable body) {
+  Hashtable context = body["context"].TryMap().value_or(Hashtable()).Clone();
+  if (!context.Contains("versionName")) context.Set("versionName", "3.4.0");
+  body.Set("context", context);
+  const JsonValue stored = ParseJson(friendOfPlayer.SendAsUser("/game/v1/user-settings/get", {{"context", context}}));
+  const std::optional<int> version = stored["userSettings"]["version"].TryInt();
+  if (!version) {
+    friendOfPlayer.SendAsUser("/game/v1/user-settings/create", body);
+  } else if (body.Contains("set") || body.Contains("unset")) {
+    body.Set("version", *version);
+    friendOfPlayer.SendAsUser("/game/v2/user-settings/patch", body);
+  } else {
+    if (const auto record = body["userSettings"].TryMap()) {
+      Hashtable versioned = record->Clone();
+      versioned.Set("version", *version);
+      body.Set("userSettings", versioned);
+    }
+    friendOfPlayer.SendAsUser("/game/v1/user-settings/update", body);
+  }
+}
+
+// The player's friends, as get-friends lists them: the one friend who signed in, each public table a table.
+void ReadFriends(Caller& player, const Caller& friendOfPlayer) {
+  const JsonValue answer = ParseJson(player.SendAsUser("/game/v1/user-settings/get-friends", {}));
+  const auto friends = answer["friends"].TryList();
+  if (!friends || friends->size() != 1 || (*friends)[0]["_id"].TryString() != friendOfPlayer.UserId()) std::abort();
+  for (const JsonValue& settings : answer["settings"].TryList().value_or(ArrayList())) {
+    if (settings["userId"].TryString() != friendOfPlayer.UserId() || !settings["publicSettings"].IsMap()) std::abort();
+  }
+}
 
 }  // namespace
 
@@ -129,8 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Caller caller = [] {
     // The cloud saves' door for clients older than the saved game's data.
     service.ReplaceDocument("Service/Compatibility", {{"minCompatibleVersion", "3.2.0"}});
-    return Caller(service);
+    return Caller(service, "ab", "fuzz-player", ArrayList{"fuzz-friend"});
   }();
+  // A friend of the player's on a device of its own, whose saved game's public table the player reads.
+  static Caller friendOfPlayer(service, "cd", "fuzz-friend");
   if (size == 0) return 0;
 
   const std::string path = kPaths[data[0] % kPaths.size()];
@@ -171,6 +219,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    "/users/v1/logout-from-device",
                                    "/game/v1/user-settings/update"};
   caller.Send(kLaterPaths[data[0] % kLaterPaths.size()], body);
+
+  // The friends' tables: the friend saves the body as its saved game, and the player reads it back among its friends'.
+  WriteFriendsSavedGame(friendOfPlayer, body);
+  ReadFriends(caller, friendOfPlayer);
 
   // And the doors that are not the game's: analytics, crash reports, push, the social network, support's file storage,
   // the saved-game backup and the ad tracker. Each gets the headers that its callers send, the body's texts as form

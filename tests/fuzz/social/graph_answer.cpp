@@ -1,7 +1,7 @@
 // Reads any text as the social network's answers: a batch of the player's record, friends and permissions, each part
-// as a body of its own, and the list of requests that friends sent. Nothing may be thrown but what the parts declare,
-// every part of a batch ends with a body or an error, and every request read has a sender and an id that is safe in
-// an address.
+// as a body of its own, the list of requests that friends sent, and a friend's picture. Nothing may be thrown but what
+// the parts declare, every part of a batch ends with a body or an error, and every request read has a sender and an id
+// that is safe in an address.
 
 #include <cstdlib>
 
@@ -49,6 +49,10 @@ void Exercise(std::string_view text) {
   const std::optional<Hashtable> whole = ParseJson(text).TryMap();
   ReadBodies(whole);
   ReadRequests(whole);
+  // And the bytes as a friend's picture, which is a picture or none.
+  FacebookImageResponse picture;
+  picture.SetBytes(std::string(text));
+  picture.LoadAsTexture();
 }
 
 }  // namespace

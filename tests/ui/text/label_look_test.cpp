@@ -58,13 +58,14 @@ children:
   EXPECT_THAT(RgbAt(shot, 572, 1050), IsRgb(0x6B3A26));
 }
 
-// Two lines of a button's title: words wrap, a number keeps its groups, and a word too long for the line is made
-// smaller rather than broken between its letters.
+// Two lines of a button's title: words wrap, a number keeps its groups, and a word too long for the line, or a Japanese
+// title that would leave one character alone on its second line, is made smaller rather than broken so.
 TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
   const auto font = Resources::Require<UIFont>("Fonts/Main");
   const struct {
     const char* text;
     const char* wrapped;
+    float width = 150;
   } cases[] = {
       {"Alle schließen", "Alle\nschließen"},
       {"Torschlüssel", "Torschlüssel"},
@@ -72,10 +73,15 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
       {"Stern: 68 000", "Stern:\n68 000"},
       // A Japanese text breaks only at its marks, and its long mark never begins a line.
       {"ブースターを\r付与", "ブースターを\n付与"},
+      {"全画面広\r告", "全画面広告"},
+      // Two lines only where they read clearly larger than one, and then about as long as each other.
+      {"Not now", "Not now"},
+      {"Stimme nicht zu", "Stimme\nnicht zu", 260},
+      {"起動時の\r広告", "起動時の\n広告"},
   };
-  for (const auto& [text, wrapped] : cases) {
+  for (const auto& [text, wrapped, width] : cases) {
     std::string laidOut;
-    font->FitText(text, {.rect = {0, 0, 150, 88}}, 44, true, laidOut);
+    font->FitText(text, {.rect = {0, 0, width, 88}}, 44, true, laidOut);
     EXPECT_EQ(laidOut, wrapped) << text;
   }
 }

@@ -53,6 +53,28 @@ TEST(WordWrap, BreaksAtSpacesThenAfterHyphensThenAnywhere) {
   }
 }
 
+TEST(WordWrap, SaysHowAWrapFallsShort) {
+  using Flaw = WordWrapCalculator::Flaw;
+  const struct {
+    const char* text;
+    int width;
+    Flaw flaw;
+  } cases[] = {
+      {"aaaa bbbb", 5, Flaw::kNone},
+      {"abcdefghij", 4, Flaw::kBrokenWord},
+      // A lone letter is a word of its own in a spaced text; a lone character of a marked one is a stray.
+      {"aaaa b", 4, Flaw::kNone},
+      {"全画面広\r告", 4, Flaw::kLoneCharacter},
+      {"全画面広\r告", 5, Flaw::kNone},
+      {"起動時の\r広告", 4, Flaw::kNone},
+  };
+  for (const auto& [text, width, flaw] : cases) {
+    Monospaced advances;
+    std::string wrapped;
+    EXPECT_EQ(WordWrapCalculator(text, width * 10.f, 20, advances).WordWrapText(wrapped), flaw) << text;
+  }
+}
+
 TEST(TextEncoding, SplitsParsesAndStripsSymbols) {
   using enum UITextEncoding::SymbolType;
   const std::string_view text = "ab[#FF0000]cd[i]e[@coin]";

@@ -1,11 +1,11 @@
-#include "level/screens/landscape_placement.h"
+#include "views/manager/landscape_placement.h"
 
 #include "base/type_builder.h"
 #include "engine/scene/scene_object.h"
 #include "ui/elements/ui_element.h"
 #include "views/manager/ui_view_manager.h"
 
-namespace tobrin::level {
+namespace tobrin::views {
 
 void LandscapePlacement::Describe(TypeBuilder<LandscapePlacement>& type) {
   type.Base<Component>()
@@ -29,8 +29,8 @@ void PlaceForOrientation(SceneObject& root, bool landscape) {
 }
 
 void PlaceForScreen(SceneObject& root) {
-  if (!views::UIViewManager::HasInstance()) return;
-  PlaceForOrientation(root, views::UIViewManager::Instance().CurrentAspectRatio() < 1);
+  if (!UIViewManager::HasInstance()) return;
+  PlaceForOrientation(root, UIViewManager::Instance().CurrentAspectRatio() < 1);
 }
 
-}  // namespace tobrin::level
+}  // namespace tobrin::views

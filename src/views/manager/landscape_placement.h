@@ -4,7 +4,7 @@
 
 #include "engine/scene/component.h"
 
-namespace tobrin::level {
+namespace tobrin::views {
 
 // Where a part of a popup stands on a landscape screen, which is too low for what stands above the panel upright:
 // there it moves beside the panel. The authored place is the upright one.
@@ -31,4 +31,4 @@ void PlaceForOrientation(SceneObject& root, bool landscape);
 // The same for the view manager's present screen, which is landscape when it is wider than tall.
 void PlaceForScreen(SceneObject& root);
 
-}  // namespace tobrin::level
+}  // namespace tobrin::views
