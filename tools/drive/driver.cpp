@@ -152,6 +152,7 @@ void Driver::Step() {
   ThrowIfStopped();
   if (Application::IsPaused() || Application::IsQuitting()) return SkipTime(Time::kFrame);
   AdvanceWallClock(Time::kFrame);
+  if (clockMoved) clockMoved();
   stats.MeasureStep(loop);
   if (window) Show();
   // Every answer takes one frame, however long it really takes.
@@ -172,6 +173,7 @@ void Driver::WaitUntil(FunctionRef<bool()> isDone, std::string_view what, double
 
 void Driver::SkipTime(double seconds) {
   AdvanceWallClock(seconds);
+  if (clockMoved) clockMoved();
   if (seconds > 0) Time::Skip(seconds);
 }
 

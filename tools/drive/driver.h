@@ -30,6 +30,9 @@ struct DriveOptions {
   PixelSize size = Screen::kDefaultSize;
   int64_t seed = 1;
   bool offline = false;
+  // The service runs in a process of its own, as ./play runs the game's, so that what it holds is not the game's; the
+  // commands that reach into it are then refused.
+  bool serviceProcess = false;
   bool window = false;  // every frame is also rasterised and shown in a real window, and its time measured
   // The app's version as the stand-in phone reports it, as if the player had installed that one; the built-in one
   // when empty.
@@ -100,6 +103,8 @@ class Driver : public Object {
   FrameStats stats;
   // Whether the driver's own service holds requests to this URL on purpose: a frame does not wait for those.
   std::function<bool(std::string_view url)> heldRequest;
+  // After each move of the clock: a service of another process reads the time from the driver.
+  std::function<void()> clockMoved;
 
  private:
   struct Command {

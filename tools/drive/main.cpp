@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "base/text.h"
 #include "drive/extensions.h"
+#include "drive/service_process.h"
 #include "engine/system/application.h"
 #include "level/screens/settings_view.h"
 
@@ -73,6 +74,12 @@ int main(int argc, char** argv) {
   commandLine.add_option("--size", readSize, "The screen, in pixels")->type_name("WxH");
   commandLine.add_option("--seed", options.seed, "The same seed and script give the same run");
   commandLine.add_flag("--offline", options.offline, "Start no service");
+  commandLine.add_flag("--service-process", options.serviceProcess,
+                       "Run the service in a process of its own, as ./play does; the commands that reach into it "
+                       "are refused");
+  // The service of a driver that runs it apart: this program again.
+  bool serve = false;
+  commandLine.add_flag("--serve", serve, "Serve for the driver that started this")->group("");
   // For the benchmarks, so not in the help.
   commandLine.add_flag("--window", options.window, "Also show every frame in a window, and time that")->group("");
   commandLine
@@ -86,6 +93,7 @@ int main(int argc, char** argv) {
   commandLine.add_option("SCRIPT", scriptFile, "One command a line; standard input without it")
       ->check(CLI::ExistingFile);
   CLI11_PARSE(commandLine, argc, argv);
+  if (serve) return drive::Serve(options);
 
   const bool scratch = options.dataFolder.empty();
   if (scratch) options.dataFolder = MakeScratchFolder();

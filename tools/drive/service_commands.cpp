@@ -5,6 +5,7 @@
 
 #include "base/date_time.h"
 #include "drive/extensions.h"
+#include "drive/service_process.h"
 #include "engine/assets/resources.h"
 #include "engine/net/web_request.h"
 #include "platform/constants/constants.h"
@@ -38,12 +39,23 @@ class HeldInItsFrame final : public IWebTransport {
 }  // namespace
 
 int StartService(Driver& driver) {
-  if (driver.options.offline) {
+  if (driver.options.offline || driver.options.serviceProcess) {
     AddCrossPromotionDumpKey(driver, nullptr);
     AddSupportDumpKey(driver, nullptr);
     AddSurveyDumpKey(driver, nullptr);
     AddSocialCommands(driver, nullptr);
-    return 0;
+  }
+  if (driver.options.offline) return 0;
+  if (driver.options.serviceProcess) {
+    // It lasts as long as the driver, which ends it.
+    const auto process = std::make_shared<ServiceProcess>(driver.options);
+    driver.clockMoved = [process] { process->Tick(); };
+    const auto outOfReach = [process](const Arguments&) {
+      throw CommandError("The service runs in a process of its own, out of the script's reach.");
+    };
+    driver.AddCommand("service ...", outOfReach);
+    driver.AddCommand("serve ...", outOfReach);
+    return process->Port();
   }
   const auto server = std::make_shared<service::Server>(service::Settings{
       .dataFolder = driver.options.dataFolder / "service",

@@ -16,7 +16,10 @@ void ProgressView::Initialize(std::string_view text) { label->SetText(text); }
 
 void ProgressViewController::ShowView() {
   if (!views::UIViewManager::HasInstance()) return;
+  // Its template goes with it, as that of a view that the manager makes: a purchase now and then holds nothing between.
+  views::BringingIn bringing;
   view = platform::TypeQuery::Instantiate<ProgressView>(ProgressView::kTemplate);
+  view->broughtIn = bringing.Take();
   view->Initialize(views::L::Get("Please wait..."));
   views::UIViewManager::Instance().ShowViewInstance(view);
 }

@@ -1,5 +1,8 @@
 #include "engine/assets/asset_library.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/type_registry.h"
 #include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
@@ -10,6 +13,9 @@ namespace tobrin::engine {
 namespace {
 
 constexpr int kMaxNesting = 32;
+// New paths between two looks for those that have gone: few enough that what has gone is a little, many enough that the
+// looks cost nothing next to the loading.
+constexpr int kPathsBetweenSweeps = 64;
 
 std::vector<std::string_view> ExtensionsOf(const Type& type) {
   if (type.Is<TextAsset>()) return {".txt", ".json", ".csv"};
@@ -43,9 +49,13 @@ bool NamesKnownClass(const ContentNode& root) {
 
 std::shared_ptr<Asset> AssetLibrary::Load(std::string_view path, const Type& type, UnknownClass unknown) {
   if (type.Is<Sprite>()) return LoadSprite(path);
+  // While an asset loads, what it names loads inside it and holds its slot: the paths are swept between loads only.
+  if (nesting == 0 && pathsAdded >= kPathsBetweenSweeps) ForgetGone();
   const auto* format = type.marks.Find<AssetFormat>();
-  const Key key(path, format);
-  Loaded& slot = loaded[key];
+  const auto [found, isNew] = loaded.try_emplace(Key(path, format));
+  const Key& key = found->first;
+  Loaded& slot = found->second;
+  pathsAdded += isNew;
   if (const auto known = slot.asset.lock()) return format || Instance::Of(known).CastTo(type) ? known : nullptr;
 
   const Nested nested(nesting);
@@ -98,14 +108,21 @@ std::vector<std::shared_ptr<Asset>> AssetLibrary::LoadAll(std::string_view folde
   return assets;
 }
 
-void AssetLibrary::UnloadUnused() {
+void AssetLibrary::UnloadUnused() { UnloadUnused(TypeOf<Asset>()); }
+
+void AssetLibrary::UnloadUnused(const Type& type) {
   for (bool freedAny = true; std::exchange(freedAny, false);) {
     for (auto& [key, slot] : loaded) {
-      if (slot.kept.use_count() != 1) continue;
+      if (slot.kept.use_count() != 1 || !Instance::Of(slot.kept).CastTo(type)) continue;
       slot.kept = nullptr;
       freedAny = true;
     }
   }
+}
+
+void AssetLibrary::ForgetGone() {
+  std::erase_if(loaded, [](const auto& entry) { return !entry.second.kept && entry.second.asset.expired(); });
+  pathsAdded = 0;
 }
 
 void AssetLibrary::StopKeeping(const Asset& asset) {
@@ -151,9 +168,11 @@ void AssetLibrary::Keep(const std::shared_ptr<Asset>& asset, const Key& key, Loa
   const std::string_view path = key.first;
   asset->name = path.substr(path.rfind('/') + 1);
   slot = {asset, keeps ? asset : nullptr};
-  Gathering* const gathering = Gathering::current;
-  if (keeps && gathering && Instance::Of(asset).CastTo(gathering->type)) {
+  if (!keeps) return;
+  for (Gathering* gathering = Gathering::current; gathering; gathering = gathering->outer) {
+    if (!Instance::Of(asset).CastTo(gathering->type)) continue;
     gathering->gathered.entries.push_back({weak_from_this(), key, asset});
+    return;
   }
 }
 
@@ -161,6 +180,10 @@ AssetLibrary::Gathered& AssetLibrary::Gathered::operator=(Gathered&& other) noex
   LetGo();
   entries = std::exchange(other.entries, {});
   return *this;
+}
+
+void AssetLibrary::Gathered::Add(Gathered&& other) {
+  std::ranges::move(std::exchange(other.entries, {}), std::back_inserter(entries));
 }
 
 void AssetLibrary::Gathered::LetGo() {

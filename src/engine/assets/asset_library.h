@@ -39,8 +39,9 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
   class Gathered;
   class Gathering;
 
-  // Lets go of the assets that nobody else holds.
+  // Lets go of the assets that nobody else holds; with a type, only of those of that type.
   void UnloadUnused();
+  void UnloadUnused(const Type& type);
   // From now on that one asset lasts only as long as others hold it.
   void StopKeeping(const Asset& asset);
   // From now on an asset lasts only as long as others hold it.
@@ -59,11 +60,16 @@ class AssetLibrary : public std::enable_shared_from_this<AssetLibrary> {
     std::shared_ptr<Asset> kept;
   };
 
+  // Forgets the paths whose assets have gone, and those that held none: a path met once, such as a level's, would
+  // otherwise stay for the rest of the run, and with it the memory of an asset that was made in one piece with its
+  // count.
+  void ForgetGone();
   std::shared_ptr<Asset> LoadData(const AssetFile& file, const Type& type, UnknownClass unknown, Loaded& slot);
   std::shared_ptr<Asset> LoadSprite(std::string_view path);
   void Keep(const std::shared_ptr<Asset>& asset, const Key& key, Loaded& slot);
 
   std::map<Key, Loaded> loaded;
+  int pathsAdded = 0;  // since the last ForgetGone
   int nesting = 0;
   bool keeps = true;
 };
@@ -76,6 +82,8 @@ class AssetLibrary::Gathered {
   Gathered& operator=(Gathered&& other) noexcept;
   ~Gathered() { LetGo(); }
 
+  // Takes over what another use gathered, to let go of it with its own.
+  void Add(Gathered&& other);
   // From now on they last only as long as others hold them.
   void LetGo();
 
@@ -90,7 +98,8 @@ class AssetLibrary::Gathered {
 };
 
 // While it lives, the assets of one type that are loaded anew on its thread, from any library, are gathered in it, so
-// that whatever brought them in can let go of them with itself. The innermost one gathers.
+// that whatever brought them in can let go of them with itself. The innermost one of an asset's type gathers it: a
+// template that a plan brings in is the plan's, the rig that it names goes to a gathering of any asset around it.
 class AssetLibrary::Gathering {
  public:
   explicit Gathering(const Type& type);

@@ -198,6 +198,13 @@ void Template::Check() const {
   if (!faults.empty()) throw ContentError(fmt::format("{}", fmt::join(faults, "\n")));
 }
 
+void Template::LetGoOfPlan() const {
+  if (prototype) prototype->Destroy();
+  prototype = nullptr;
+  plan.reset();
+  included.LetGo();
+}
+
 const Template::Plan& Template::Planned() const {
   if (plan) return *plan;
   AssetLibrary::Gathering gathering(TypeOf<Template>());

@@ -51,6 +51,10 @@ class Template : public Asset {
   // Throws a ContentError for a field that is left empty and for whatever its components find wrong.
   void Check() const;
 
+  // Forgets the plan, its prototype and the templates that only the plan brought in, until the next copy plans it
+  // anew: for a template that is copied in one part of the game only, such as a piece on the board.
+  void LetGoOfPlan() const;
+
   const ContentNode& Source() const { return source; }
 
  private:

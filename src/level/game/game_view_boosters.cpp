@@ -124,7 +124,11 @@ Routine GameView::BuyBooster(Ref<StartBoosterButton> boostButton) {
 
 template <class Kind>
 Ref<Kind> GameView::MakeBoosterAnimation(const std::shared_ptr<Template>& prefab, bool isFast) {
+  // A booster's character, planned at its first use in the level, goes with the screen as what its showing brought in
+  // does: a hundred levels meet every booster.
+  views::BringingIn bringing;
   const Ref<SceneObject> object = prefab->Instantiate(Ref<SceneObject>(&Owner()));
+  broughtIn.Add(bringing.Take());
   object->SetLayerRecursively(Owner().Layer());
   const Ref<Kind> animation = object->GetComponent<Kind>();
   animation->IsFast = isFast;

@@ -1,6 +1,7 @@
 #include "level/screens/level_start_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ads/rewarded/rewarded_video_presenter.h"
 #include "base/text.h"
@@ -258,6 +259,7 @@ void LevelStartView::ShowGoalCharacters(platform::GoalType goalType) {
   const auto& goals = platform::Database::Get<puzzle::GoalsDatabase>();
   const auto place = [this](const std::shared_ptr<Template>& source, const Ref<SceneObject>& pivot) {
     if (!source || !pivot) return Ref<SceneObject>();
+    goalCharacters.push_back(source);
     const Ref<SceneObject> copy = source->Instantiate(pivot);
     copy->SetLocalPosition(Vec3(0));
     copy->SetLayerRecursively(Owner().Layer());
@@ -281,6 +283,11 @@ void LevelStartView::ViewWillAppear() {
 }
 
 void LevelStartView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
+
+void LevelStartView::ViewUnload() {
+  LevelStartViewBase::ViewUnload();
+  for (const std::shared_ptr<Template>& character : std::exchange(goalCharacters, {})) character->LetGoOfPlan();
+}
 
 void LevelStartView::CheckIfCloseButtonEnabled() {
   // A player who has only finished the first level goes on to the second.

@@ -86,6 +86,7 @@ class LevelStartView final : public LevelStartViewBase {
   void ViewDidAppear() override;
   void ViewWillDisappear() override;
   void ScreenSizeChanged() override;
+  void ViewUnload() override;
 
  private:
   void CheckIfCloseButtonEnabled();
@@ -95,6 +96,8 @@ class LevelStartView final : public LevelStartViewBase {
 
   Subscription settingsSynced;
   Ref<LevelScoreListBase> leaderboard;
+  // The goal's characters that it placed, whose plans go with it: a hundred levels meet every goal.
+  std::vector<std::shared_ptr<Template>> goalCharacters;
 };
 
 }  // namespace tobrin::level

@@ -24,6 +24,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/skeleton/rig_asset.h"
 #include "level/flow/game_flow.h"
 #include "level/game/game_view.h"
 #include "level/gates/gate_views.h"
@@ -110,6 +111,14 @@ Ref<SceneObject> FindObjectNamed(std::string_view name) {
 Routine UnloadAssetsLeftUnused() {
   co_yield kNextFrame;
   Resources::UnloadUnusedAssets();
+}
+
+// Back from a level, what only the level and the screens shown since held of templates and their rigs leaves memory,
+// once they have gone: a template loaded by a screen for a moment, a present's or a prize's, would stay for the rest
+// of the run. Its pictures stay, for the next level to show at once.
+Routine UnloadPlansLeftUnused() {
+  co_yield kNextFrame;
+  for (const Type* type : {&TypeOf<Template>(), &TypeOf<RigAsset>()}) Resources::Library().UnloadUnused(*type);
 }
 
 // The texture streamer checks its bundles to fetch ahead against the farthest completed level at its next poll.
@@ -507,6 +516,7 @@ void MapView::PooledViewLoad(const views::ViewParameters& parameters) {
   mapStreamer->HandleMainMapViewBackFromPool();
   // As on the first load: the level just played, and any other shown since, leave memory with their stubs.
   progression::LevelStub::UnloadAllLevels();
+  FiberCtrl::Pool().Run(UnloadPlansLeftUnused());
 }
 
 void MapView::HandleLevelReleaseActivated() {

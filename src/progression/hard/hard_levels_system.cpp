@@ -27,9 +27,9 @@ class HardLevelsViewController final : public IHardLevelsViewController {
     engine::AssetLibrary::Gathered madeWith;
     Ref<HardLevelsView> view;
     {
-      engine::AssetLibrary::Gathering gathering(TypeOf<engine::Template>());
+      views::BringingIn bringing;
       view = makeView();
-      madeWith = gathering.Take();
+      madeWith = bringing.Take();
     }
     if (!view) co_return;
     auto closed = std::make_shared<bool>(false);

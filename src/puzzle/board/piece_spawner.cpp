@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "engine/scene/scene_object.h"
+#include "engine/skeleton/rig_asset.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/databases/pieces_database.h"
 #include "puzzle/pieces/destroyers.h"
@@ -64,7 +65,9 @@ Ref<Piece> GameBoardPieceSpawner::Make(PieceType type) {
   if (looks) {
     const std::shared_ptr<Template>& look = looks->GetPrefabForType(type);
     if (!look) throw KeyError(fmt::format("The piece database has no template for type {}.", static_cast<int>(type)));
+    AssetLibrary::Gathering gathering(TypeOf<RigAsset>());
     const Ref<Piece> piece = look->Instantiate<Piece>(Ref<SceneObject>(&Owner()));
+    broughtIn.Add(gathering.Take());
     if (!piece->GetType().IsA(*kind)) {
       throw InvalidOperationError(
           fmt::format("The template of type {} is a {}.", static_cast<int>(type), piece->GetType().name));
@@ -137,6 +140,10 @@ void GameBoardPieceSpawner::Clear() {
   }
   out.clear();
   waiting.clear();
+  // A hundred levels meet every kind of piece: each level plans those that it plays, and the rigs that their plans
+  // loaded go with the last piece that shows them.
+  if (looks) looks->LetGoOfPlans();
+  broughtIn.LetGo();
 }
 
 }  // namespace tobrin::puzzle

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/asset_library.h"
 #include "engine/scene/component.h"
 #include "puzzle/pieces/hex.h"
 
@@ -29,6 +30,7 @@ class GameBoardPieceSpawner final : public Component {
   Ref<Piece> SpawnPieceAt(Vec3 position, PieceType type, PieceColor color, Direction dir, bool hideElementsAtSpawn);
   // Throws for a piece that is not out of this pool.
   void DespawnPiece(const Ref<Piece>& piece);
+  // Destroys every piece, and lets go of what making them planned and loaded: the next level plans its own kinds.
   void Clear();
 
   // In the order they were handed out.
@@ -43,6 +45,7 @@ class GameBoardPieceSpawner final : public Component {
   std::shared_ptr<const PiecesDatabase> looks;
   std::vector<Ref<Piece>> out;
   std::map<PieceType, std::vector<Ref<Piece>>> waiting;
+  AssetLibrary::Gathered broughtIn;  // what the pieces' plans loaded anew, such as their rigs
 };
 
 }  // namespace tobrin::puzzle

@@ -45,6 +45,12 @@ const std::shared_ptr<Template>& PiecesDatabase::GetPrefabForType(PieceType type
   return index < piecePrefabs.size() ? piecePrefabs[index] : none;
 }
 
+void PiecesDatabase::LetGoOfPlans() const {
+  for (const std::shared_ptr<Template>& piece : piecePrefabs) {
+    if (piece) piece->LetGoOfPlan();
+  }
+}
+
 Color PiecesDatabase::GetSystemColorForPiece(PieceType type, PieceColor color) const {
   return At(systemColorsPerColor, ColorIndex(type, color), "system colour");
 }

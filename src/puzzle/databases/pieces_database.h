@@ -29,6 +29,8 @@ class PiecesDatabase final : public Asset, public ICheckedContent {
 
   // Null for the two types that are no piece.
   const std::shared_ptr<Template>& GetPrefabForType(PieceType type) const;
+  // What copying the pieces planned, once a level is left: the next level plans the kinds that it plays.
+  void LetGoOfPlans() const;
   Color GetSystemColorForPiece(PieceType type, PieceColor color) const;
   Color GetSystemDarkColorForPiece(PieceType type, PieceColor color) const;
   const std::shared_ptr<UIFontStyle>& GetFontStyleForPiece(PieceType type, PieceColor color) const;

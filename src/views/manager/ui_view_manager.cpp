@@ -62,19 +62,19 @@ Ref<Camera> UIViewManager::CameraOfView(const Ref<UIView>& view) const {
 // What a showing loads anew, up to the view's appearing, such as the pictures' templates of a celebration, is the
 // view's to keep: a screen met once holds no memory once it has gone.
 UIViewState UIViewManager::ShowView(const ViewKey& key, ViewParameters initialParameters) {
-  AssetLibrary::Gathering gathering(TypeOf<Template>());
+  BringingIn showing;
   const Ref<UIView> view = RequireView(key, std::move(initialParameters));
   const UIViewState state = ShowOnNewLayer(view);
-  if (view) view->broughtIn = gathering.Take();
+  if (view) view->broughtIn.Add(showing.Take());
   return state;
 }
 
 UIViewState UIViewManager::Present(const Ref<UIView>& view, ViewParameters initialParameters) {
-  AssetLibrary::Gathering gathering(TypeOf<Template>());
+  BringingIn showing;
   view->LoadedFromPool(std::move(initialParameters));
   const UIViewState state = ShowOnNewLayer(view);
   OnViewWillAppear.Raise(view);
-  if (view) view->broughtIn = gathering.Take();
+  if (view) view->broughtIn.Add(showing.Take());
   return state;
 }
 

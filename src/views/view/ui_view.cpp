@@ -5,6 +5,8 @@
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_helper.h"
+#include "engine/assets/template.h"
+#include "engine/skeleton/rig_asset.h"
 #include "ui/common/ui_utility.h"
 #include "ui/controls/ui_button.h"
 #include "ui/elements/ui_element.h"
@@ -29,6 +31,14 @@ Routine RunAnimators(Ref<SceneObject> root, Routine (UIViewAnimator::*animate)()
 }
 
 }  // namespace
+
+BringingIn::BringingIn() : rigs(TypeOf<RigAsset>()), templates(TypeOf<Template>()) {}
+
+AssetLibrary::Gathered BringingIn::Take() {
+  AssetLibrary::Gathered all = templates.Take();
+  all.Add(rigs.Take());
+  return all;
+}
 
 void UIView::Describe(TypeBuilder<UIView>& type) {
   type.Base<Component, IView>()

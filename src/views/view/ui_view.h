@@ -22,6 +22,17 @@ namespace tobrin::views {
 
 class UIViewLayerAnimation;
 
+// While it lives, gathers what making and showing a view load anew, its template first: the templates, those that their
+// plans include, and the rigs that they name. Its take goes into the view's `broughtIn`, and so with the view.
+class BringingIn {
+ public:
+  BringingIn();
+  AssetLibrary::Gathered Take();
+
+ private:
+  AssetLibrary::Gathering rigs, templates;
+};
+
 // A view, to the modules that only show, close and watch views.
 class IView {
  public:
@@ -76,7 +87,7 @@ class UIView : public Component, public IView, public IScreenSized, public IChec
   void LoadedFromPool(ViewParameters newParameters);
   void ReleasedToPool() { ViewUnload(); }
   Event<> OnClosed;
-  // The templates that its showing loaded anew, its own among them, which last until it is released.
+  // The templates and rigs that its showing loaded anew, its own template among them, which last until it is released.
   AssetLibrary::Gathered broughtIn;
 
   int PoolingAmount = 0;  // copies made in advance and reused; with 0, each showing has its own

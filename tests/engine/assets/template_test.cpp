@@ -1,5 +1,7 @@
 #include "engine/assets/template.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "base/type_registry.h"
@@ -86,6 +88,14 @@ struct Menu : Asset {
   std::shared_ptr<Menu> other;
 };
 
+struct Shelf : Component {
+  static void Describe(TypeBuilder<Shelf>& type) {
+    type.Base<Component>().Field("menu", &Shelf::menu).Field("next", &Shelf::next);
+  }
+  std::shared_ptr<Menu> menu;
+  std::shared_ptr<Template> next;
+};
+
 constexpr const char* kStall = R"(
 Stall:
   face: Sign
@@ -111,7 +121,7 @@ class TemplateTest : public testing::Test {
   TemplateTest() {
     hooks.clear();
     RegisterEngineTypes(TypeRegistry::Global());
-    TypeRegistry::Global().Add<Caption, Stall, Menu>();
+    TypeRegistry::Global().Add<Caption, Stall, Menu, Shelf>();
     content.AddTemplate("Shorthands/caption", "{params: {text: '', size: 26}, Caption: {text: $text, size: $size}}");
     content.AddTemplate("Tag", R"(
 params: {title: ~, points: 30}
@@ -237,6 +247,33 @@ TEST_F(TemplateTest, KeepsTheTemplatesThatItsPlanBroughtInForAsLongAsItLasts) {
   EXPECT_TRUE(crateAgain.expired());
 }
 
+TEST_F(TemplateTest, LetsGoOfItsPlanUntilTheNextCopyAndLeavesOtherAssetsToTheGatheringAroundIt) {
+  content.AddData("Menus/Lunch", "{class: Menu}");
+  content.AddFile("Lid.template", BakedYaml("{Caption: {text: Lid}}", "Lid.yaml"));
+  content.AddFile("Shelf.template", BakedYaml("{Shelf: {menu: Menus/Lunch, next: Lid}}", "Shelf.yaml"));
+  const std::shared_ptr<Template> shelf = content.Load<Template>("Shelf");
+  AssetLibrary::Gathered menus;
+  {
+    // The plan gathers the template that it includes; the menu, of another type, goes to the gathering around it.
+    AssetLibrary::Gathering aroundIt(TypeOf<Menu>());
+    ASSERT_TRUE(shelf->Has(TypeOf<Shelf>()));
+    menus = aroundIt.Take();
+  }
+  const std::weak_ptr<Template> lid = content.Load<Template>("Lid");
+  const std::weak_ptr<Menu> lunch = content.Load<Menu>("Menus/Lunch");
+  ASSERT_FALSE(lid.expired() || lunch.expired());
+
+  shelf->LetGoOfPlan();
+  EXPECT_TRUE(lid.expired());
+  EXPECT_FALSE(lunch.expired());
+  menus.LetGo();
+  EXPECT_TRUE(lunch.expired());
+
+  const Ref<Shelf> again = shelf->Instantiate<Shelf>();
+  EXPECT_EQ(again->menu->name, "Lunch");
+  EXPECT_EQ(again->next->name, "Lid");
+}
+
 TEST_F(TemplateTest, MistakesNameTheirPlace) {
   const std::pair<const char*, const char*> cases[] = {
       {"Captoin: {}", "no type named 'Captoin'"},
@@ -308,6 +345,42 @@ TEST_F(TemplateTest, DataAssetsLoadOnceByPathOrFolderAndMayNameEachOther) {
   EXPECT_FALSE(content.ReadFile("../bake"));
   // Assets that name each other hold each other: one lets go, so that they go with the test's library.
   Resources::Require<Menu>("Menus/Lunch")->other = nullptr;
+}
+
+TEST_F(TemplateTest, UnloadingWhatNobodyHoldsOfOneTypeLeavesTheOthers) {
+  content.AddData("Menus/Lunch", "{class: Menu}");
+  content.AddFile("Lid.template", BakedYaml("{Caption: {text: Lid}}", "Lid.yaml"));
+  const std::weak_ptr<Menu> lunch = content.Load<Menu>("Menus/Lunch");
+  const std::weak_ptr<Template> lid = content.Load<Template>("Lid");
+  ASSERT_FALSE(lunch.expired() || lid.expired());
+  content.UnloadUnused(TypeOf<Template>());
+  EXPECT_TRUE(lid.expired());
+  EXPECT_FALSE(lunch.expired());
+  content.UnloadUnused();
+  EXPECT_TRUE(lunch.expired());
+}
+
+// A long run meets thousands of paths once, such as a hundred levels: the library forgets those whose assets have
+// gone, between loads, and never one whose asset lasts or one that an asset is loading at the time.
+TEST_F(TemplateTest, TheLibraryForgetsThePathsOfWhatHasGoneAndKeepsWhatLasts) {
+  constexpr int kMenus = 300;
+  for (int i = 0; i < kMenus; ++i) {
+    content.AddData(fmt::format("Menus/{}", i), fmt::format("{{class: Menu, other: Menus/{}/Side}}", i));
+    content.AddData(fmt::format("Menus/{}/Side", i), "{class: Menu}");
+  }
+  const auto kept = Resources::Require<Menu>("Menus/0");
+  std::vector<std::weak_ptr<Menu>> gone;
+  for (int i = 1; i < kMenus; ++i) {
+    const auto menu = Resources::Require<Menu>(fmt::format("Menus/{}", i));
+    ASSERT_EQ(menu->other->name, "Side");
+    content.StopKeeping(*menu);
+    content.StopKeeping(*menu->other);
+    gone.push_back(menu);
+  }
+  EXPECT_TRUE(std::ranges::all_of(gone, [](const std::weak_ptr<Menu>& menu) { return menu.expired(); }));
+  EXPECT_EQ(Resources::Require<Menu>("Menus/0"), kept);
+  EXPECT_EQ(Resources::Require<Menu>("Menus/0/Side"), kept->other);
+  EXPECT_EQ(Resources::Require<Menu>("Menus/1")->other, Resources::Require<Menu>("Menus/1/Side"));
 }
 
 }  // namespace

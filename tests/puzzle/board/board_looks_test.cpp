@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/animated_rig.h"
 #include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/rig_asset.h"
 #include "engine/skeleton/skeleton.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/engine/test_content.h"
@@ -128,6 +129,41 @@ TEST_F(DressedBoard, EveryKindOfPieceIsACopyOfItsTemplate) {
     EXPECT_EQ(shown, 1);
   }
   EXPECT_GE(kinds, 14);
+}
+
+// A hundred levels meet every kind of piece, and the map holds none of them: a level that is left lets go of the plans
+// of its pieces and of the rigs that they loaded, and the next level plans its own again.
+TEST_F(DressedBoard, ALevelLeftLetsGoOfItsPiecesPlansAndRigs) {
+  // What other tests loaded and left is not this board's to let go of.
+  Resources::UnloadUnusedAssets();
+  const auto rigsOf = [&](PieceType type) {
+    std::vector<std::weak_ptr<RigAsset>> rigs;
+    for (const Ref<Piece>& piece : board->GetAllPieces()) {
+      if (piece->Type != type) continue;
+      for (const Ref<AnimatedRig>& rig : piece->Owner().GetComponentsInChildren<AnimatedRig>()) {
+        rigs.push_back(rig->GetRig());
+      }
+    }
+    return rigs;
+  };
+  const PieceType kinds[] = {PieceType::JumperMonster, PieceType::Muffin, PieceType::StompMonster, PieceType::Fridge};
+  Load(kEveryKind);
+  std::vector<std::weak_ptr<RigAsset>> rigs;
+  for (const PieceType kind : kinds) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const std::vector<std::weak_ptr<RigAsset>> shown = rigsOf(kind);
+    ASSERT_FALSE(shown.empty());
+    rigs.insert(rigs.end(), shown.begin(), shown.end());
+  }
+
+  board->Clear();
+  Step();
+  for (const std::weak_ptr<RigAsset>& rig : rigs) EXPECT_TRUE(rig.expired());
+
+  board->Owner().DestroyImmediate();
+  host->Owner().DestroyImmediate();
+  Load(kEveryKind);
+  for (const PieceType kind : kinds) EXPECT_FALSE(rigsOf(kind).empty()) << static_cast<int>(kind);
 }
 
 // With SHOTS=DIR, the frames of a drag over five snacks, its clear and the fall after it.

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/skeleton/rig_asset.h"
 #include "fixtures/engine/test_content.h"
 #include "ui/settings/ui_project_settings.h"
 #include "ui/sprites/ui_atlas.h"
@@ -112,12 +113,13 @@ TEST_F(ViewManager, AViewThatKeepsNoCopiesReadsItsTemplateAgainForItsNextShowing
   EXPECT_EQ(Manager().GetViewsInDynamicPool().size(), 1);
 }
 
-TEST_F(ViewManager, AShowingLetsGoOfTheTemplatesThatItBroughtInWhenItsViewIsReleased) {
+TEST_F(ViewManager, AShowingLetsGoOfTheTemplatesAndRigsThatItBroughtInWhenItsViewIsReleased) {
   TypeRegistry::Global().Add<Album>();
   TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
   for (const auto& [path, yaml] :
        {std::pair("Views/Album", "{template: Album/Page, size: [640, 1136], Album: {}}"),
-        std::pair("Album/Page", "{children: {Title: {}}}"), std::pair("Album/Picture", "{children: {Frame: {}}}")}) {
+        std::pair("Album/Page", "{children: {Title: {}}}"),
+        std::pair("Album/Picture", "{children: {Frame: {AnimatedRig: {rig: Board/Jumper}}}}")}) {
     content.AddFile(std::string(path) + ".template", BakedYaml(yaml, std::string(path) + ".yaml"));
   }
   // Read before by another use, which keeps it.
@@ -129,10 +131,13 @@ TEST_F(ViewManager, AShowingLetsGoOfTheTemplatesThatItBroughtInWhenItsViewIsRele
     std::vector<std::weak_ptr<Template>> brought;
     for (const char* path : {"Views/Album", "Album/Page", "Album/Picture"})
       brought.push_back(Resources::Load<Template>(path));
+    const std::weak_ptr<RigAsset> rig = Resources::Load<RigAsset>("Board/Jumper");
     const auto gone = [](const std::weak_ptr<Template>& read) { return read.expired(); };
     ASSERT_TRUE(std::ranges::none_of(brought, gone));
+    ASSERT_FALSE(rig.expired());
     CloseAndWait(album);
     EXPECT_TRUE(std::ranges::all_of(brought, gone)) << "showing " << showing;
+    EXPECT_TRUE(rig.expired()) << "showing " << showing;
     EXPECT_FALSE(cover.expired());
   }
 }
