@@ -46,7 +46,9 @@ class UnusedFor {
  public:
   // It is in use now.
   void Reset() { since = Time::RealtimeSinceStartup(); }
-  bool AtLeast(double seconds) const { return Time::RealtimeSinceStartup() - since >= seconds; }
+  // A microsecond's grace, so that a clock moved on by exactly that long counts whatever it read before: the
+  // difference of two large readings may fall a rounding short of it.
+  bool AtLeast(double seconds) const { return Time::RealtimeSinceStartup() - since >= seconds - 1e-6; }
 
  private:
   double since = Time::RealtimeSinceStartup();
