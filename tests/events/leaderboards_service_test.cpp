@@ -76,7 +76,7 @@ TEST_F(LeaderboardsAgainstTheService, NoFaultOfEitherCallLosesABestOrBreaksTheLi
     manager->SubmitScore(best, 7);
     // A stalled call waits out its time.
     StepSeconds(40);
-    tobrin::RunToEnd(manager->UpdateCachedCloudScoresCr(7), 60);
+    server.RunToEnd(manager->UpdateCachedCloudScoresCr(7));
     EXPECT_EQ(manager->GetLocalScore(7)->Score, best) << fault.body;
     if (fault.failed) EXPECT_FALSE(manager->GetLocalScore(7)->SubmittedToCloud) << fault.body;
     EXPECT_EQ(manager->GetBestScore(7), best) << fault.body;
