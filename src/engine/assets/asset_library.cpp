@@ -111,9 +111,10 @@ std::vector<std::shared_ptr<Asset>> AssetLibrary::LoadAll(std::string_view folde
 void AssetLibrary::UnloadUnused() { UnloadUnused(TypeOf<Asset>()); }
 
 void AssetLibrary::UnloadUnused(const Type& type) {
+  const bool any = &type == &TypeOf<Asset>();
   for (bool freedAny = true; std::exchange(freedAny, false);) {
     for (auto& [key, slot] : loaded) {
-      if (slot.kept.use_count() != 1 || !Instance::Of(slot.kept).CastTo(type)) continue;
+      if (slot.kept.use_count() != 1 || (!any && !Instance::Of(slot.kept).CastTo(type))) continue;
       slot.kept = nullptr;
       freedAny = true;
     }

@@ -99,7 +99,8 @@ class AssetLibrary::Gathered {
 
 // While it lives, the assets of one type that are loaded anew on its thread, from any library, are gathered in it, so
 // that whatever brought them in can let go of them with itself. The innermost one of an asset's type gathers it: a
-// template that a plan brings in is the plan's, the rig that it names goes to a gathering of any asset around it.
+// template that a plan brings in is the plan's, and the rig that the plan names goes on to a gathering of rigs around
+// it.
 class AssetLibrary::Gathering {
  public:
   explicit Gathering(const Type& type);
