@@ -131,9 +131,11 @@ TEST_F(FriendsData, AStoredFriendWithoutASocialIdIsGoneAfterARestartButTheirSett
 // The store keeps "commonPublic" flat in its tables, and a friend's table is kept as the friend's game wrote it.
 TEST_F(FriendsData, AFriendsPublicSettingsReadThroughTheStoresFormatAndATableThatDoesNotReadIsAbsent) {
   Answer(R"({"returnCode": 0,
-    "friends": [{"_id": "flat", "externalId": "1"}, {"_id": "odd", "externalId": "2"}, {"_id": "none", "externalId": "3"}],
+    "friends": [{"_id": "flat", "externalId": "1"}, {"_id": "odd", "externalId": "2"}, {"_id": "none", "externalId": "3"},
+                {"_id": "huge", "externalId": "4"}],
     "settings": [{"_id": "s1", "userId": "flat", "publicSettings": {"at": 40, "vip": true}},
-                 {"_id": "s2", "userId": "odd", "publicSettings": {"at": "forty", "vip": [1]}}]})");
+                 {"_id": "s2", "userId": "odd", "publicSettings": {"at": "forty", "vip": [1]}},
+                 {"_id": "s4", "userId": "huge", "publicSettings": {"at": 4294967294, "vip": true}}]})");
   Update();
   ManagerRepository repository;
   repository.Register<cloud::IFriendsCache>(system.friendsCache);
@@ -146,6 +148,7 @@ TEST_F(FriendsData, AFriendsPublicSettingsReadThroughTheStoresFormatAndATableTha
   EXPECT_EQ(flat->LatestUnlockedLevel, 40);
   EXPECT_TRUE(flat->UserIsVip);
   EXPECT_FALSE(read("odd"));
+  EXPECT_FALSE(read("huge"));
   EXPECT_FALSE(read("none"));
   EXPECT_FALSE(read("stranger"));
 }

@@ -228,6 +228,8 @@ Instance UserSettingsClientManager::GetFriendSettings(const Type& provider, cons
     return JsonSerializer::HashtableToObject(*entry->type, tree);
   } catch (const InvalidCastError&) {
     return {};
+  } catch (const OverflowError&) {
+    return {};
   }
 }
 

@@ -136,17 +136,8 @@ class FacebookLoadPortraitDataRequest final : public FacebookRequestBase<Faceboo
       fail(*error);
       co_return;
     }
-    const std::optional<Hashtable>& body = request->Response()->Body();
-    const JsonValue data = body ? (*body)["data"] : JsonValue();
-    std::shared_ptr<PortraitResponseBody> decoded;
-    try {
-      if (data.IsMap()) decoded = JsonSerializer::Decode<PortraitResponseBody>(WriteJson(data));
-    } catch (const InvalidCastError&) {
-      decoded = nullptr;
-    } catch (const OverflowError&) {
-      decoded = nullptr;
-    }
-    if (!decoded || decoded->Url.empty()) {
+    const std::optional<PortraitResponseBody> decoded = ParsePortraitData(request->Response()->Body());
+    if (!decoded) {
       fail("Could not parse portrait data response");
       co_return;
     }
@@ -283,6 +274,20 @@ std::string FacebookUser::ToString() const {
 
 void PortraitResponseBody::Describe(TypeBuilder<PortraitResponseBody>& type) {
   type.Json("is_silhouette", &PortraitResponseBody::IsSilouette).Json("url", &PortraitResponseBody::Url);
+}
+
+std::optional<PortraitResponseBody> ParsePortraitData(const std::optional<Hashtable>& body) {
+  const JsonValue data = body ? (*body)["data"] : JsonValue();
+  if (!data.IsMap()) return std::nullopt;
+  try {
+    const auto decoded = JsonSerializer::Decode<PortraitResponseBody>(WriteJson(data));
+    if (decoded && !decoded->Url.empty()) return *decoded;
+  } catch (const InvalidCastError&) {
+    // A member of another kind: no picture.
+  } catch (const OverflowError&) {
+    // A number too large for its member: no picture.
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> FacebookResponseParser::ParsePermissions(const std::optional<Hashtable>& ht) const {

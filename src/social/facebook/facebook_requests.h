@@ -17,6 +17,9 @@ struct PortraitResponseBody {
   std::string Url;
 };
 
+// The "data" of the network's answer about a friend's picture; none when it names no address.
+std::optional<PortraitResponseBody> ParsePortraitData(const std::optional<Hashtable>& body);
+
 class IResponseParser {
  public:
   virtual ~IResponseParser() = default;

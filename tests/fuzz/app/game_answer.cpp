@@ -126,8 +126,12 @@ void CloudSave(const std::string& text) {
       // A record that cannot be read, or that a part of the saved game cannot merge, stops the merge with an error,
       // which ends the synchroniser's routine; the cached record stays as it was.
     }
-    for (const auto& entry : store.Registry().Entries()) {
-      store.GetSettingsFromRawData(*entry.type, record.PublicSettings, record.PrivateSettings);
+    try {
+      for (const auto& entry : store.Registry().Entries()) {
+        store.GetSettingsFromRawData(*entry.type, record.PublicSettings, record.PrivateSettings);
+      }
+    } catch (const Error&) {
+      // Each part read alone fails as the merge does, and its one caller, support's summary of a backup, says so.
     }
   }
   store.SaveLocalSettings();

@@ -1,7 +1,7 @@
 // Reads any text as the social network's answers: a batch of the player's record, friends and permissions, each part
-// as a body of its own, the list of requests that friends sent, and a friend's picture. Nothing may be thrown but what
-// the parts declare, every part of a batch ends with a body or an error, and every request read has a sender and an id
-// that is safe in an address.
+// as a body of its own, the list of requests that friends sent, and a friend's picture with the answer that names it.
+// Nothing may be thrown but what the parts declare, every part of a batch ends with a body or an error, every request
+// read has a sender and an id that is safe in an address, and a picture's answer names an address or none.
 
 #include <cstdlib>
 
@@ -19,6 +19,7 @@ void ReadBodies(const std::optional<Hashtable>& body) {
   parser.ParseUser(body);
   parser.ParseUserList(body);
   parser.ParsePermissions(body);
+  if (const auto picture = ParsePortraitData(body); picture && picture->Url.empty()) std::abort();
 }
 
 void ReadRequests(const std::optional<Hashtable>& body) {
