@@ -23,6 +23,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/scene.h"
+#include "fuzz/fails_on_exceptions.h"
 #include "map/avatar/main_map_avatar_data.h"
 #include "platform/configuration/configuration_update_controller.h"
 #include "platform/lifecycle/life_cycle_events.h"
@@ -298,13 +299,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tobrin;
-  static const DiagnosticListener failsOnErrors([](const Diagnostic& diagnostic) {
-    // The JSON mapper logs an error for an enumeration's name that it does not know, as it must; an exception that
-    // reaches the engine, which the crash reporter counts as a crash, is what no answer may cause.
-    if (diagnostic.severity < Severity::Exception) return;
-    fmt::print(stderr, "{}\n{}\n", diagnostic.message, diagnostic.trace);
-    std::abort();
-  });
+  FailOnExceptions();
   if (size == 0) return 0;
   const std::string text(data + 1, data + size);
   switch (data[0] % 9) {

@@ -13,6 +13,7 @@
 #include "engine/net/web_request.h"
 #include "engine/net/web_transport.h"
 #include "engine/scene/scene.h"
+#include "fuzz/fails_on_exceptions.h"
 #include "platform/security/secure_key_store.h"
 #include "sdk/activity/desktop_activity.h"
 #include "sdk/ads/desktop_ads.h"
@@ -206,11 +207,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tobrin;
-  static const DiagnosticListener failsOnExceptions([](const Diagnostic& diagnostic) {
-    if (diagnostic.severity < Severity::Exception) return;
-    fmt::print(stderr, "{}\n{}\n", diagnostic.message, diagnostic.trace);
-    std::abort();
-  });
+  FailOnExceptions();
   // New stand-ins go at the end, so that a seed keeps its stand-in.
   constexpr std::array kStandIns{StandIn{"billing", Billing},
                                  StandIn{"apple", Apple},
