@@ -22,6 +22,12 @@ constexpr int kLargestPooledBytes = 1 << 20;
 // would hold up the window's opening, which maps the driver's libraries meanwhile. What they leave free goes back to
 // the system once that screen has shown.
 constexpr int kLargestPooledBytesWhileStarting = 32 << 20;
+// The allocator hands the free end of an arena back to the system once it is this large, its own default.
+constexpr int kLargestKeptFreeBytes = 128 << 10;
+// Until the first screen has shown it keeps far more: the start frees and takes again many large blocks, the files read
+// ahead, the pictures as they are unpacked and as the graphics driver copies them to the card, and every page that
+// went back would be cleared and mapped anew by the next block, on the main thread too.
+constexpr int kLargestKeptFreeBytesWhileStarting = 64 << 20;
 bool started = false;
 // Two arenas of the allocator, which all the threads of the process share: the main thread, the pictures' unpackers,
 // the rasteriser's threads, the transfers and the sound. Each arena keeps what is freed in it for its next blocks, and
@@ -102,6 +108,7 @@ void GameWindow::DecodeAhead() {
   // Pictures are unpacked on workers and freed here once they are on the card. The allocator would otherwise raise
   // its threshold for mapping memory to their size, and keep all that memory in the workers' arenas ever after.
   mallopt(M_MMAP_THRESHOLD, started ? kLargestPooledBytes : kLargestPooledBytesWhileStarting);
+  mallopt(M_TRIM_THRESHOLD, started ? kLargestKeptFreeBytes : kLargestKeptFreeBytesWhileStarting);
   mallopt(M_ARENA_MAX, kArenas);
   Texture::SetDecodesAhead(GlDevice::ReadyForCard);
 }
@@ -220,6 +227,7 @@ void GameWindow::Show(FrameLoop& loop) {
   if (!started && !FirstScreen::IsAwaited()) {
     started = true;
     mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
+    mallopt(M_TRIM_THRESHOLD, kLargestKeptFreeBytes);
     device.TrimSoon();
   }
   device.AfterShow();
