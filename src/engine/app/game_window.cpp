@@ -104,6 +104,11 @@ GameWindow::GameWindow(const std::string& title, PixelSize size, std::future<std
   urlOpener = Application::OnOpenURL.Subscribe(OpenInBrowser);
 }
 
+GameWindow::~GameWindow() {
+  // The device lets go of what it made through the context.
+  Guarded([this] { FinishShowingAside(); });
+}
+
 void GameWindow::DecodeAhead() {
   // Pictures are unpacked on workers and freed here once they are on the card. The allocator would otherwise raise
   // its threshold for mapping memory to their size, and keep all that memory in the workers' arenas ever after.
@@ -120,14 +125,21 @@ void GameWindow::Run(FrameLoop& loop) {
 
 void GameWindow::Turn(FrameLoop& loop) {
   loop.ShowsAsAWindow();
-  for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+  if (showingAside.valid() && showingAside.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    FinishShowingAside();
+  }
+  // The worker that shows the start's first picture talks to the display meanwhile: the system's events wait for it.
+  if (!showingAside.valid()) {
+    for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+  }
   if (Application::IsQuitting()) return;
   Application::SetPaused(unfocused || minimised);
   if (Application::IsPaused()) return Idle(loop);
 
   FramePacer::Due due = pacer.Advance(TakeElapsedSeconds());
-  // Frames that show nothing new, such as the boot's behind the splash, need not wait for the display.
-  if (due.steps == 0 && pictureKept) due = pacer.StepEarly();
+  // Frames that show nothing new, such as the boot's behind the splash, need not wait for the display, nor for the
+  // worker that shows the splash.
+  if (due.steps == 0 && (pictureKept || showingAside.valid())) due = pacer.StepEarly();
   if (due.steps == 0) return std::this_thread::sleep_for(std::chrono::duration<double>(pacer.SecondsUntilDue()));
   Screen::SetWindowSize(window.Pixels());
   const Stopwatch::time_point start = Stopwatch::now();
@@ -154,13 +166,17 @@ void GameWindow::Turn(FrameLoop& loop) {
   }
   frames += std::exchange(framesNotShown, 0);
   const Stopwatch::time_point stepped = Stopwatch::now();
-  Show(loop);
   const auto seconds = [](Stopwatch::duration span) { return std::chrono::duration<double>(span).count(); };
+  TurnCost cost{.frames = frames, .stepSeconds = seconds(stepped - start)};
+  OnShowing.Raise();
+  // The boot's frames behind the splash run meanwhile, and do not wait for its picture to be drawn.
+  if (FirstScreen::IsAwaited() && device.CanDrawFirstAside(loop.Picture())) return ShowAside(loop, cost);
+  Show(loop);
   if (!OnShown.HasListeners()) return;
-  OnShown.Raise({.frames = frames,
-                 .stepSeconds = seconds(stepped - start),
-                 .showSeconds = seconds(Stopwatch::now() - stepped),
-                 .textureBytes = device.TextureBytes()});
+  cost.showSeconds = seconds(Stopwatch::now() - stepped);
+  cost.textureBytes = device.TextureBytes();
+  cost.shown = std::chrono::system_clock::now();
+  OnShown.Raise(cost);
 }
 
 void GameWindow::ShowFatalError(const std::string& title, const std::string& message) {
@@ -218,6 +234,7 @@ void GameWindow::Idle(FrameLoop& loop) {
 }
 
 void GameWindow::Show(FrameLoop& loop) {
+  FinishShowingAside();
   const DrawList& picture = loop.Picture();
   const PixelSize outer = window.Pixels(), inner = picture.Size();
   shownSize = inner;
@@ -230,6 +247,50 @@ void GameWindow::Show(FrameLoop& loop) {
     mallopt(M_TRIM_THRESHOLD, kLargestKeptFreeBytes);
     device.TrimSoon();
   }
+  AfterShow();
+}
+
+void GameWindow::ShowAside(FrameLoop& loop, TurnCost cost) {
+  // A copy, for the loop draws the next frames' pictures meanwhile.
+  asidePicture = loop.Picture();
+  const PixelSize outer = window.Pixels();
+  shownSize = asidePicture->Size();
+  const int left = (outer.width - shownSize.width) / 2, bottom = (outer.height - shownSize.height) / 2;
+  asideCost = cost;
+  window.LetGoOfContext();
+  showingAside = std::async(std::launch::async, [this, left, bottom] {
+    window.TakeContext();
+    const Stopwatch::time_point start = Stopwatch::now();
+    try {
+      device.DrawFirst(*asidePicture, left, bottom);
+      window.Present();
+    } catch (...) {
+      window.LetGoOfContext();
+      throw;
+    }
+    window.LetGoOfContext();
+    return std::pair(std::chrono::system_clock::now(), std::chrono::duration<double>(Stopwatch::now() - start).count());
+  });
+  loop.PictureShown();
+}
+
+void GameWindow::FinishShowingAside() {
+  if (!showingAside.valid()) return;
+  showingAside.wait();
+  window.TakeContext();
+  // Its textures go here, where they were made.
+  asidePicture.reset();
+  // What failed there fails here, as it would have had this thread drawn it.
+  const auto [shown, seconds] = showingAside.get();
+  AfterShow();
+  if (!OnShown.HasListeners()) return;
+  asideCost.showSeconds = seconds;
+  asideCost.textureBytes = device.TextureBytes();
+  asideCost.shown = shown;
+  OnShown.Raise(asideCost);
+}
+
+void GameWindow::AfterShow() {
   device.AfterShow();
   Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }

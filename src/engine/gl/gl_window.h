@@ -27,6 +27,10 @@ class GlWindow {
   PixelSize Pixels() const;
   PixelSize Points() const;
   void Present() const;
+  // The context is current on one thread at a time: this one lets go of it, and another takes it. Take throws
+  // DisplayError.
+  void LetGoOfContext() const;
+  void TakeContext() const;
   // Takes the system's events for the window and ignores them, for a window that a script plays.
   void DropEvents() const;
   SDL_Window* Handle() const { return window.get(); }
