@@ -253,23 +253,20 @@ void GameWindow::Show(FrameLoop& loop) {
 void GameWindow::ShowAside(FrameLoop& loop, TurnCost cost) {
   // A copy, for the loop draws the next frames' pictures meanwhile.
   asidePicture = loop.Picture();
-  const PixelSize outer = window.Pixels();
   shownSize = asidePicture->Size();
-  const int left = (outer.width - shownSize.width) / 2, bottom = (outer.height - shownSize.height) / 2;
   asideCost = cost;
   window.LetGoOfContext();
-  showingAside = std::async(std::launch::async, [this, left, bottom] {
-    window.TakeContext();
-    const Stopwatch::time_point start = Stopwatch::now();
+  showingAside = std::async(std::launch::async, [this]() -> std::optional<ShownAside> {
+    // A driver that keeps the context to the thread that made it leaves the picture to the main thread.
+    if (!window.TryTakeContext()) return std::nullopt;
     try {
-      device.DrawFirst(*asidePicture, left, bottom);
-      window.Present();
+      const ShownAside shown = DrawAndPresent(*asidePicture);
+      window.LetGoOfContext();
+      return shown;
     } catch (...) {
       window.LetGoOfContext();
       throw;
     }
-    window.LetGoOfContext();
-    return std::pair(std::chrono::system_clock::now(), std::chrono::duration<double>(Stopwatch::now() - start).count());
   });
   loop.PictureShown();
 }
@@ -278,16 +275,25 @@ void GameWindow::FinishShowingAside() {
   if (!showingAside.valid()) return;
   showingAside.wait();
   window.TakeContext();
+  // What failed there fails here, as it would have had this thread drawn it.
+  std::optional<ShownAside> shown = showingAside.get();
+  if (!shown) shown = DrawAndPresent(*asidePicture);
   // Its textures go here, where they were made.
   asidePicture.reset();
-  // What failed there fails here, as it would have had this thread drawn it.
-  const auto [shown, seconds] = showingAside.get();
   AfterShow();
   if (!OnShown.HasListeners()) return;
-  asideCost.showSeconds = seconds;
+  asideCost.showSeconds = shown->seconds;
   asideCost.textureBytes = device.TextureBytes();
-  asideCost.shown = shown;
+  asideCost.shown = shown->at;
   OnShown.Raise(asideCost);
+}
+
+GameWindow::ShownAside GameWindow::DrawAndPresent(const DrawList& picture) {
+  const Stopwatch::time_point start = Stopwatch::now();
+  const PixelSize outer = window.Pixels(), inner = picture.Size();
+  device.DrawFirst(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
+  window.Present();
+  return {std::chrono::system_clock::now(), std::chrono::duration<double>(Stopwatch::now() - start).count()};
 }
 
 void GameWindow::AfterShow() {

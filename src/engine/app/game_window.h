@@ -63,6 +63,12 @@ class GameWindow {
   void Show(FrameLoop& loop);
   // The start's first picture, the splash's, is drawn and shown on a worker while the boot's frames run.
   void ShowAside(FrameLoop& loop, TurnCost cost);
+  // When it was shown, and the seconds that drawing and showing it took.
+  struct ShownAside {
+    std::chrono::system_clock::time_point at;
+    double seconds = 0;
+  };
+  ShownAside DrawAndPresent(const DrawList& picture);
   // Waits for that picture to be shown, takes the context back and says that it was shown.
   void FinishShowingAside();
   // Once a picture is shown.
@@ -82,11 +88,11 @@ class GameWindow {
   bool pictureOwed = false;  // the last turn's picture waited for a worker that unpacks one of its textures
   int framesNotShown = 0;    // since then
   PixelSize shownSize;
-  // The start's first picture while a worker shows it: a copy of it, what its frames cost, and from the worker when it
-  // was shown and the seconds that drawing and showing it took.
+  // The start's first picture while a worker shows it: a copy of it, what its frames cost, and the worker's showing of
+  // it, none when the worker could not take the context.
   std::optional<DrawList> asidePicture;
   TurnCost asideCost;
-  std::future<std::pair<std::chrono::system_clock::time_point, double>> showingAside;
+  std::future<std::optional<ShownAside>> showingAside;
 };
 
 }  // namespace tobrin::engine

@@ -70,10 +70,12 @@ void GlWindow::LetGoOfContext() const {
 }
 
 void GlWindow::TakeContext() const {
+  if (!TryTakeContext()) throw DisplayError(fmt::format("The game lost its OpenGL ES 3 context ({}).", SDL_GetError()));
+}
+
+bool GlWindow::TryTakeContext() const {
   const DriverScope scope;
-  if (SDL_GL_MakeCurrent(Handle(), context.get()) != 0) {
-    throw DisplayError(fmt::format("The game lost its OpenGL ES 3 context ({}).", SDL_GetError()));
-  }
+  return SDL_GL_MakeCurrent(Handle(), context.get()) == 0;
 }
 
 void GlWindow::DropEvents() const {
