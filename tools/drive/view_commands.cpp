@@ -89,6 +89,10 @@ const std::string kBackdrop{"MapView"};
 constexpr double kMapSettling = 2;
 constexpr int kMapPopups = 12;
 
+// A text on which this many of its own units are drawn shorter than a pixel, across or up, cannot be read; at its own
+// size they are a few pixels.
+constexpr float kReadable = 8;
+
 // Long enough for any one-off effect, such as the fireworks of a won level.
 constexpr int kEffectFrames = 600;
 
@@ -422,6 +426,11 @@ void AddLabels(Sight& sight) {
     // A list's rows that are scrolled out of it are cut away.
     if (ClipRect::Hides(label->Owner(), label->Owner().Position())) continue;
     const Vec3 place = (*camera)->WorldToScreenPoint(label->Owner().Position());
+    // A button that waits for its turn to wobble in is shrunk to nothing: its title cannot be read, nor the button hit.
+    const auto drawn = [&](Vec3 side) {
+      return glm::length(Vec2((*camera)->WorldToScreenPoint(label->Owner().TransformPoint(side)) - place));
+    };
+    if (std::min(drawn({kReadable, 0, 0}), drawn({0, kReadable, 0})) < 1) continue;
     if ((*camera)->PixelArea().Contains(Vec2(place))) sight.texts.push_back({label->Text(), Vec2(place)});
   }
 }
