@@ -286,14 +286,14 @@ TEST_F(ShopTest, TheThreeBottomButtonsEachStandWholeAtTheTouchSize) {
        {shop->vipButton, shop->playWithFriendsButton, shop->watchAdButton, Ref(&shop->pivotPlayVideoButton->Owner())}) {
     button->SetActive(true);
   }
-  for (const Vec2 screen : {Vec2(1136, 640), Vec2(640, 1136)}) {
-    SCOPED_TRACE(screen.x);
+  for (const PixelSize screen : {PixelSize{1136, 640}, PixelSize{640, 1136}}) {
+    SCOPED_TRACE(screen.width);
     Screen::SetWindowSize(screen);
-    Step(3);
+    StepSeconds(1);
     ASSERT_EQ(shop->bottomButtons->numColums, 3);
     const Camera& camera = *shop->ViewCamera();
     const Rect panel = OnScreen(*shop->Owner().Find("Panel"), camera);
-    const SceneObject& play = shop->pivotPlayVideoButton->Owner();
+    SceneObject& play = shop->pivotPlayVideoButton->Owner();
     const Rect buttons[] = {OnScreen(*shop->vipButton, camera), OnScreen(*shop->playWithFriendsButton, camera),
                             OnScreen(play, camera)};
     for (int i = 0; i < 3; ++i) {
