@@ -4,7 +4,7 @@ signs in to the same account goes on with it: each arrives there once, or not ye
 from scenario import Scenario, opened
 from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS, SIGNED_IN
 from scenarios.competitions import OLD_PRIZE_STEPS, owed
-from scenarios.meta import VIP_START_BONUS, VIP_STEPS
+from scenarios.meta import QUEST_4_COINS, QUEST_CLAIM, VIP_START_BONUS, VIP_STEPS, quests
 from scenarios.offers import BEACH_PARTY, CLAIMED_AT_ARRIVAL, PIGGY_RAISE, PIGGY_READY
 from scenarios.support import ANSWER_DUE, LOST_COINS_WRITTEN, PUSH, PUSH_GIFT, SUPPORT_CLAIM, SUPPORT_GIFT
 
@@ -192,6 +192,27 @@ SUPPORT_CLAIM_DEVICE = on_two_devices(
 )
 
 
+def check_quest(before, play, final, store):
+    faults = gift_once("quest 4", {"Coin": QUEST_4_COINS})(before, play, final, store)
+    claimed = final["coins"] - before["coins"] == QUEST_4_COINS
+    if claimed and quests(final) != (4, False):
+        faults.append(f"quest 4's coins arrived, and the second device's chain is at {quests(final)}")
+    if not claimed and quests(final)[0] != 3:
+        faults.append(f"quest 4's coins did not arrive, and the second device's chain is at {quests(final)}")
+    return faults
+
+
+# After the head start, written to the cloud, quest 4's level is won and its coins claimed from the result, then a
+# trip to the background; the kills fall around the win, the claim and the write. The second device has the coins
+# with the quest claimed, or neither.
+QUEST_DEVICE = on_two_devices(
+    "quest-device",
+    SIGNED_IN + ["unlock 11", "show DailyQuestView", "wait 14", "background", "foreground", "wait 5"],
+    QUEST_CLAIM.steps,
+    check_quest,
+)
+
+
 def check_piggy(before, play, final, store):
     faults = signed_in(final) + not_before_the_cloud(final, play)
     faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in [before] + play])
@@ -234,4 +255,5 @@ PIGGY_DEVICE = on_two_devices(
 )
 
 
-SCENARIOS = [PURCHASE_DEVICE, VIP_DEVICE, PRIZE_DEVICE, CLAIM_DEVICE, PUSH_DEVICE, SUPPORT_CLAIM_DEVICE, PIGGY_DEVICE]
+SCENARIOS = [PURCHASE_DEVICE, VIP_DEVICE, PRIZE_DEVICE, CLAIM_DEVICE, PUSH_DEVICE, SUPPORT_CLAIM_DEVICE, QUEST_DEVICE,
+             PIGGY_DEVICE]
