@@ -39,10 +39,13 @@ BOOSTERS = ["ColorDestroyer", "PiecePainter", "PowerPieces", "RadiusDestroyer", 
 SAVES = {
     # A new player's, made in the first start of the monkey's own.
     "new": [],
-    # Thirty levels on, with coins and boosters to spend.
+    # Thirty levels on, with coins and boosters to spend, in the VIP club, which the store renews at the first start a
+    # month later, with the club's day bonuses to collect.
     "mid": [
         ["onboard", "wait 1", "unlock 30", "kill"],
-        ["until IntroView 20", "give Coin 3000"] + [f"give {booster} 2" for booster in BOOSTERS] + ["wait 1"],
+        ["until IntroView 20", "give Coin 3000"] + [f"give {booster} 2" for booster in BOOSTERS] +
+        ["store buy", "show VipProgramNotSubscriberView", "until VipProgramNotSubscriberView", "tap Buy", "wait 4",
+         "store ask", "skip 2592000", "wait 1"],
     ],
     # Twelve levels on, without a life and with the coins that a player of that far has.
     "out": [
@@ -50,16 +53,19 @@ SAVES = {
         ["until IntroView 20", "give Life -5", "wait 1"],
     ],
     # Sixteen levels on, signed in with the social network: friends on the map, a life from one in the inbox, and the
-    # save game in the service's cloud.
+    # save game in the service's cloud; a push with a gift on its way, and support's answer with coins to claim.
     "signed": [
         ["onboard", "wait 1", "unlock 16", "social ask", "signin facebook", "wait 1", 'tap "Robin Tidewell"',
-         "until CelebrationView 20", 'tap "OK"', "wait 3"],
+         "until CelebrationView 20", 'tap "OK"', "wait 3", "push allow", "wait 2",
+         'support reply "We are sorry about your coins! Here are 200 of them." gift Coin 200',
+         "push Coins=100 ExtraMoves=1", "kill"],
     ],
     # Twenty levels on with the live events running: the level rush, the star tournament and the level dash joined as
-    # their levels came, and the treasure hunt, the one-life challenge and the ticket tournament on offer.
+    # their levels came, and the treasure hunt, the one-life challenge and the ticket tournament on offer; the prize of
+    # an earlier star tournament is still owed.
     "events": [
         ["onboard", "wait 1", "unlock 19", "kill"],
-        ["until IntroView 20", "wait 3", 'tap "Play"', "playon 21", "wait 3"],
+        ["until IntroView 20", "wait 3", 'tap "Play"', "playon 21", "wait 3", "owe starTournament 2", "wait 1"],
     ],
 }
 
