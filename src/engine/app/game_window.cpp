@@ -217,13 +217,17 @@ void GameWindow::Show(FrameLoop& loop) {
   device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window.Present();
   loop.PictureShown();
+  PictureShown(device);
+  Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+void GameWindow::PictureShown(GlDevice& device) {
   if (!started && !FirstScreen::IsAwaited()) {
     started = true;
     mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
     device.TrimSoon();
   }
   device.AfterShow();
-  Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 
 double GameWindow::TakeElapsedSeconds() {
