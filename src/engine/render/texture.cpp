@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -21,7 +22,8 @@ std::atomic<Texture::Readying> readiesAhead = nullptr;
 std::array<int, 2> deferrals{};
 std::array<std::vector<std::weak_ptr<Texture>>, 2> deferred;
 int keptPacked = 0;
-// Unpacked ahead, and resting when undrawn: main thread only.
+// Unpacked ahead, until the graphics device has looked at them: assets may load on a worker while the window opens.
+std::mutex unpackedAheadLock;
 std::vector<std::weak_ptr<Object>> unpackedAhead;
 
 // A few threads unpack the pictures, in the order that they were asked for. With a thread for each, the pictures that
@@ -103,14 +105,14 @@ void Texture::UnpackAhead() {
   const Readying ready = readiesAhead;
   if (!ready || !encoded || decoding.valid() || taken) return;
   decoding = Unpackers().Start([packed = encoded, ready] { return ready(packed->Decode()); });
-  if (restsWhenUndrawn) {
-    sinceUnpackedAhead.Reset();
-    unpackedAhead.push_back(weak_from_this());
-  }
+  sinceUnpackedAhead.Reset();
+  const std::scoped_lock lock(unpackedAheadLock);
+  unpackedAhead.push_back(weak_from_this());
 }
 
 std::vector<std::shared_ptr<Texture>> Texture::UnpackedAndUntakenFor(double seconds) {
   std::vector<std::shared_ptr<Texture>> found;
+  const std::scoped_lock lock(unpackedAheadLock);
   std::erase_if(unpackedAhead, [&](const std::weak_ptr<Object>& entry) {
     const auto texture = std::static_pointer_cast<Texture>(entry.lock());
     if (!texture || !texture->decoding.valid()) return true;
