@@ -132,8 +132,16 @@ bool Texture::LoadImage(std::string_view bytes) {
     return false;
   }
   SetImage(std::move(decoded));
-  unpacked =
+  auto packed =
       std::make_shared<const Packed>(Packed{.bytes = std::string(bytes), .opaque = Image::IsOpaqueByFormat(bytes)});
+  if (!readiesAhead) {
+    unpacked = std::move(packed);
+    return true;
+  }
+  // A window unpacks it again in the frame that first draws it, as a picture kept packed: a portrait that nothing
+  // shows yet, as a friend's beyond the map's window, keeps no picture meanwhile.
+  image = Image();
+  encoded = std::move(packed);
   return true;
 }
 

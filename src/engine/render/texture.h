@@ -123,7 +123,8 @@ class Texture : public Asset {
   int Height() const { return size.height; }
 
   // Takes over the picture and the size of a PNG or JPEG file. False, with nothing changed, when it is neither. Once a
-  // graphics device has taken the whole picture, only the file's bytes are kept, from which it is unpacked again.
+  // graphics device has taken the whole picture, only the file's bytes are kept, from which it is unpacked again; when
+  // a window is going to need it, only those from the start.
   bool LoadImage(std::string_view bytes);
   virtual void SetImage(Image image);
   // Overwrites the part whose top-left corner is (x, y).

@@ -80,5 +80,28 @@ TEST_F(LettingGo, ASmallPictureLeftOutForLongGoesWholeAndIsDrawnAtOnceWhenItShow
   EXPECT_TRUE(device.HasWhole(*hidden));
 }
 
+// A picture loaded from a file's bytes for a window, as a friend's portrait, keeps only those bytes until a frame draws
+// it, which unpacks it there and then and shows it as it would have.
+TEST_F(LettingGo, ALoadedPictureKeepsOnlyItsFileUntilAFrameDrawsIt) {
+  Image picture({64, 64}, ToColor32(kGreen));
+  picture.Paste(Image({64, 32}, ToColor32(kRed)), 0, 0);
+  const auto portrait = std::make_shared<Texture>();
+  ASSERT_TRUE(portrait->LoadImage(picture.EncodePng()));
+  EXPECT_TRUE(portrait->IsEncoded());
+  EXPECT_FALSE(portrait->IsUnpackingAhead());
+  EXPECT_EQ(portrait->Size(), (PixelSize{64, 64}));
+  EXPECT_EQ(portrait->ToImage(), picture);
+
+  AddQuad({0, 0, 100, 100}, Color::White())->OwnMaterial().mainTexture = portrait;
+  Step();
+  EXPECT_FALSE(loop.Picture().WaitsForAWorker());
+  const GlWindow context = GlWindow::Offscreen();
+  GlDevice device;
+  const Image shown = device.Capture(loop.Picture(), GlDevice::Uploads::InBands);
+  EXPECT_THAT(RgbAt(shown, 50, 25), IsRgb(0x00FF00));
+  EXPECT_THAT(RgbAt(shown, 50, 75), IsRgb(0xFF0000));
+  EXPECT_TRUE(device.HasWhole(*portrait));
+}
+
 }  // namespace
 }  // namespace tobrin
