@@ -241,6 +241,11 @@ void GameWindow::Show(FrameLoop& loop) {
   device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window.Present();
   loop.PictureShown();
+  PictureShown(device);
+  Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+void GameWindow::PictureShown(GlDevice& device) {
   if (!started && !FirstScreen::IsAwaited()) {
     started = true;
     mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
@@ -298,7 +303,6 @@ GameWindow::ShownAside GameWindow::DrawAndPresent(const DrawList& picture) {
 
 void GameWindow::AfterShow() {
   device.AfterShow();
-  Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 
 double GameWindow::TakeElapsedSeconds() {

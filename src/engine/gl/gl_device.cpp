@@ -134,6 +134,17 @@ int LevelCount(PixelSize size, bool mipmaps) {
   return mipmaps ? std::min(kSmallestMipmap + 1, static_cast<int>(std::bit_width(static_cast<unsigned>(longest)))) : 1;
 }
 
+bool IsLetGoWhole(PixelSize size) { return int64_t{size.width} * size.height <= GlDevice::kMostPixelsLetGoWhole; }
+
+// What a worker unpacks of a picture for the card: the whole and its mipmaps (`GlDevice::ReadyForCard`).
+size_t UnpackedBytes(PixelSize size) {
+  size_t bytes = 0;
+  for (int level = 0; level <= kSmallestMipmap; ++level) {
+    bytes += sizeof(Color32) * std::max(1, size.width >> level) * std::max(1, size.height >> level);
+  }
+  return bytes;
+}
+
 // All levels at once, which spares the driver moving the whole picture when a mipmap comes after it. Such a texture
 // keeps its size.
 void AllocateFixed(PixelSize size, int levels) {
@@ -335,29 +346,42 @@ void GlDevice::AfterShow() {
 
 void GlDevice::RestUndrawnTextures() {
   size_t released = 0;
+  bool lettingGoWhole = false;
   // The last picture was on the screen until now.
   for (Uploaded& copy : std::views::values(uploaded)) {
     if (copy.lastDrawn + 1 >= frame) copy.undrawn.Reset();
   }
   std::erase_if(uploaded, [&](const auto& entry) {
     const Uploaded& copy = entry.second;
-    if (!copy.undrawn.AtLeast(kSecondsBeforeResting) || copy.bands || !copy.fixedSize ||
-        LevelCount(copy.size, copy.mipmaps) < 2) {
-      return false;
-    }
+    if (!copy.undrawn.AtLeast(kSecondsBeforeResting) || copy.bands || !copy.fixedSize) return false;
     const std::shared_ptr<Texture> texture = copy.texture.lock();
-    if (!texture || !texture->restsWhenUndrawn || !texture->IsEncoded()) return false;
-    const Resting kept = KeepSmaller(copy, *texture);
-    resting.insert_or_assign(entry.first, std::pair(std::weak_ptr<Texture>(texture), kept));
+    if (!texture || !texture->IsEncoded()) return false;
+    if (texture->restsWhenUndrawn && LevelCount(copy.size, copy.mipmaps) >= 2) {
+      const Resting kept = KeepSmaller(copy, *texture);
+      resting.insert_or_assign(entry.first, std::pair(std::weak_ptr<Texture>(texture), kept));
+      glDeleteTextures(1, &copy.name);
+      released += copy.Bytes() - kept.bytes;
+      texture->LeftCard();
+      return true;
+    }
+    if (!IsLetGoWhole(copy.size)) return false;
     glDeleteTextures(1, &copy.name);
-    released += copy.Bytes() - kept.bytes;
-    texture->LeftCard();
+    released += copy.Bytes();
+    lettingGoWhole = true;
+    texture->LeftCardAndMemory();
     return true;
   });
   for (const std::shared_ptr<Texture>& texture : Texture::UnpackedAndUntakenFor(kSecondsBeforeResting)) {
-    RestUnpacked(texture, released);
+    if (texture->restsWhenUndrawn) {
+      RestUnpacked(texture, released);
+    } else if (IsLetGoWhole(texture->Size()) && !uploaded.contains(texture.get())) {
+      released += UnpackedBytes(texture->Size());
+      lettingGoWhole = true;
+      texture->LeftCardAndMemory();
+    }
   }
-  if (released >= kTrimAfterBytes) trimDue = true;
+  // Small pictures lie below the size that the allocator maps on its own, so it keeps their pages, however few.
+  if (released >= kTrimAfterBytes || lettingGoWhole) trimDue = true;
 }
 
 void GlDevice::RestUnpacked(const std::shared_ptr<Texture>& texture, size_t& released) {
@@ -428,7 +452,10 @@ void GlDevice::UpdateTextures(const DrawList& list, Uploads uploads) {
       Uploaded& copy = uploaded.at(batch.textures[slot].get());
       copy.lastDrawn = frame;
       // What is drawn while it comes has to be there.
-      if (copy.bands && !copy.bands->kept) Update(copy.bands->standIn, uploads);
+      if (copy.bands && !copy.bands->kept) {
+        Update(copy.bands->standIn, uploads);
+        uploaded.at(copy.bands->standIn.get()).lastDrawn = frame;
+      }
     }
   }
 }
