@@ -26,6 +26,7 @@ constexpr const char* kTallPopups[] = {
     "Views/TournamentLeaderboardView",
     "Views/LevelRushRewardView",
     "Views/OneLifeChallengeRewardView",
+    "Views/TreasureHuntRewardView",
     "Views/PiggyBankCollectorView",
     "Views/LevelStartView",
     "Views/DailyQuestView",

@@ -147,7 +147,7 @@ TEST_F(InLevelScreen, TheFirstTutorialKeepsItsPanelAndFingerClearOfTheBoardUprig
 }
 
 // The pause button and the boosters keep the touch size either way up, though a landscape screen shows the view
-// smaller; turned, the bar stays clear of the board.
+// smaller; turned, the bar stays on the screen and clear of the board.
 TEST_F(InLevelScreen, TheBottomBarsButtonsKeepTheTouchSizeEitherWayUp) {
   Screen::SetWindowSize({640, 1136});
   Open();
@@ -165,10 +165,11 @@ TEST_F(InLevelScreen, TheBottomBarsButtonsKeepTheTouchSizeEitherWayUp) {
     for (const Ref<SceneObject>& button : buttons) {
       SCOPED_TRACE(button->Path());
       const Rect world = WorldRect(*button, button->GetComponent<UIElement>()->Size());
-      const Vec2 pixels =
-          Vec2(camera.WorldToScreenPoint(Vec3(world.Max(), 0)) - camera.WorldToScreenPoint(Vec3(world.Min(), 0)));
-      EXPECT_GE(pixels.x, 88) << "the touch size";
-      EXPECT_GE(pixels.y, 88) << "the touch size";
+      const Vec2 low(camera.WorldToScreenPoint(Vec3(world.Min(), 0))),
+          high(camera.WorldToScreenPoint(Vec3(world.Max(), 0)));
+      EXPECT_GE(high.x - low.x, 88) << "the touch size";
+      EXPECT_GE(high.y - low.y, 88) << "the touch size";
+      EXPECT_TRUE(low.x >= 0 && low.y >= 0 && high.x <= screen.width && high.y <= screen.height) << "off the screen";
       EXPECT_FALSE(Overlap(world, BoardRect(*view.board)));
     }
   }
