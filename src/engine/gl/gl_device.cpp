@@ -12,6 +12,7 @@
 #include <malloc.h>
 
 #include "base/diagnostics.h"
+#include "base/player_text.h"
 #include "base/text.h"
 #include "engine/gl/driver_scope.h"
 #include "engine/gl/gl_window.h"
@@ -39,7 +40,8 @@ void Attach(GLuint program, GLenum kind, const std::string& text) {
   if (!compiled) {
     std::array<char, 1024> log{};
     glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
-    throw DisplayError(fmt::format("The graphics driver refused a shader: {}", log.data()));
+    throw WithPlayerText<DisplayError>(
+        PlayerText{{PlayerTextSource("The graphics driver refused a shader: {0}"), {log.data()}}});
   }
   glAttachShader(program, shader);
   glDeleteShader(shader);
@@ -55,7 +57,9 @@ GLuint BuildProgram(std::optional<GlDevice::SimpleProgram> only) {
   glLinkProgram(program);
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) throw DisplayError("The graphics driver could not link the shaders.");
+  if (!linked)
+    throw WithPlayerText<DisplayError>(
+        PlayerText{{PlayerTextSource("The graphics driver could not link the shaders."), {}}});
 
   glUseProgram(program);
   std::array<GLint, DrawList::kTexturesPerBatch> units;
