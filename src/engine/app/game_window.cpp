@@ -246,8 +246,7 @@ void GameWindow::Show(FrameLoop& loop) {
   device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window.Present();
   loop.PictureShown();
-  PictureShown(device);
-  Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  AfterShow();
 }
 
 void GameWindow::PictureShown(GlDevice& device) {
@@ -257,7 +256,7 @@ void GameWindow::PictureShown(GlDevice& device) {
     mallopt(M_TRIM_THRESHOLD, kLargestKeptFreeBytes);
     device.TrimSoon();
   }
-  AfterShow();
+  device.AfterShow();
 }
 
 void GameWindow::ShowAside(FrameLoop& loop, TurnCost cost) {
@@ -307,7 +306,8 @@ GameWindow::ShownAside GameWindow::DrawAndPresent(const DrawList& picture) {
 }
 
 void GameWindow::AfterShow() {
-  device.AfterShow();
+  PictureShown(device);
+  Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 
 double GameWindow::TakeElapsedSeconds() {

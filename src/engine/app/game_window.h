@@ -75,7 +75,7 @@ class GameWindow {
   ShownAside DrawAndPresent(const DrawList& picture);
   // Waits for that picture to be shown, takes the context back and says that it was shown.
   void FinishShowingAside();
-  // Once a picture is shown.
+  // Once a picture is shown: `PictureShown`, and the screen saver as the screen asks.
   void AfterShow();
   double TakeElapsedSeconds();
 
