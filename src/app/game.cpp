@@ -13,6 +13,7 @@
 #include "economy/shop/shop_manager.h"
 #include "engine/app/first_screen.h"
 #include "engine/app/game_window.h"
+#include "engine/assets/atlas.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/screen.h"
@@ -117,6 +118,13 @@ void LoadAhead() {
     ReadAhead([] {
       const Texture::DeferUnpacking untilShown(Texture::Until::TheFirstScreen);
       if (const auto settings = ui::UIProjectSettings::Get()) settings->SettingsData();
+    });
+    // Of the title's pictures, its name rises a second after its first frame and its cast's props show only in
+    // animations that it does not play: they unpack once that frame has shown, and leave the processor to the window
+    // and to the pictures that the frame draws. The title's template then finds them loaded.
+    ReadAhead([] {
+      const Texture::DeferUnpacking untilShown(Texture::Until::TheFirstScreen);
+      for (const std::string_view atlas : {"Stage", "Cast/Props"}) Resources::Load<Atlas>(atlas);
     });
     // Asking a template what its root holds plans it, which loads every asset that it names.
     ReadAhead([] {

@@ -10,6 +10,7 @@
 #include "base/files.h"
 #include "drive/extensions.h"
 #include "drive/showcase.h"
+#include "engine/app/first_screen.h"
 #include "engine/app/game_window.h"
 #include "engine/scene/scene.h"
 #include "engine/types.h"
@@ -157,6 +158,58 @@ TEST_F(RealWindow, ShowsTheFirstNewPictureBeforeTheFramesStillDue) {
   EXPECT_EQ(steps, before + 1);
   window.Turn(loop);
   EXPECT_THAT(shown, testing::ElementsAre(1, 1, testing::Ge(2)));
+}
+
+// The start's first picture, the splash's, is drawn and shown by a worker while the frames behind it run; the next new
+// picture waits for it, and the window draws it itself again.
+TEST_F(RealWindow, ShowsTheStartsFirstPictureOnAWorkerWhileTheFramesBehindItRun) {
+  constexpr PixelSize kSize = Screen::kDefaultSize;
+  constexpr int kLeft = (VirtualDisplay::kSize.width - kSize.width) / 2;
+  constexpr int kTop = (VirtualDisplay::kSize.height - kSize.height) / 2;
+  RegisterEngineTypes(TypeRegistry::Global());
+  AddPixelCamera();
+  const auto splash = Texture::FromEncoded(Image({8, 8}, {200, 40, 40, 255}).EncodePng());
+  const Ref<MeshRenderer> quad =
+      AddQuad({0, 0, static_cast<float>(kSize.width), static_cast<float>(kSize.height)}, Color::White());
+  quad->SetSharedMaterial(std::make_shared<Material>(Shader::TransparentColored, splash));
+  struct StartEnds {
+    StartEnds() { FirstScreen::Await(); }
+    ~StartEnds() { FirstScreen::Shown(); }
+  } start;
+  const VirtualDisplay display;
+  GameWindow window("Start", kSize);
+  std::vector<std::string> seen;
+  const Subscription showing = window.OnShowing.Subscribe([&] { seen.push_back("showing"); });
+  const Subscription shown = window.OnShown.Subscribe(
+      [&](const GameWindow::TurnCost& cost) { seen.push_back(fmt::format("shown {}", cost.frames)); });
+  int steps = 0;
+  bool keep = false;
+  const Subscription stepping = Scene::Current().On(FramePhase::Fibers).Subscribe([&] {
+    ++steps;
+    if (keep) FrameLoop::LeaveScreenAsItIs();
+  });
+  const auto turnUntilStepped = [&] {
+    const int before = steps;
+    while (steps == before) window.Turn(loop);
+  };
+  const auto shownColor = [&] {
+    return RgbAt(display.Grab(kLeft + kSize.width / 2, kTop + kSize.height / 2, {1, 1}), 0, 0);
+  };
+
+  turnUntilStepped();
+  // Only this thread says that a picture was shown, and it has not looked since.
+  EXPECT_THAT(seen, testing::ElementsAre("showing"));
+  keep = true;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (seen.size() < 2 && std::chrono::steady_clock::now() < deadline) turnUntilStepped();
+  ASSERT_THAT(seen, testing::ElementsAre("showing", "shown 1"));
+  EXPECT_THAT(shownColor(), IsRgb(0xC82828));
+
+  keep = false;
+  quad->SetSharedMaterial(std::make_shared<Material>());
+  turnUntilStepped();
+  EXPECT_THAT(seen, testing::ElementsAre("showing", "shown 1", "showing", "shown 1"));
+  EXPECT_THAT(shownColor(), IsRgb(0xFFFFFF));
 }
 
 TEST_F(RealWindow, SaysSoWhenThereIsNoDisplay) {

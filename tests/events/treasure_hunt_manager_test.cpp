@@ -1,5 +1,7 @@
 #include "events/treasurehunt/treasure_hunt_manager.h"
 
+#include <climits>
+
 #include <gmock/gmock.h>
 
 #include "treasure_hunt_world.h"
@@ -16,8 +18,10 @@ TEST_F(TreasureHunt, TheNextTierRisesAfterTheChestAndFallsWithoutIt) {
     bool won;
     int next;
   };
-  // The shipped hunt has three tiers.
-  for (const Case& c : {Case{2, true, 2}, Case{0, true, 1}, Case{0, false, 0}, Case{2, false, 1}, Case{4, false, 3}}) {
+  // The shipped hunt has three tiers. A saved tier at either end of the numbers, as a damaged copy may hold, comes back
+  // into them.
+  for (const Case& c : {Case{2, true, 2}, Case{0, true, 1}, Case{0, false, 0}, Case{2, false, 1}, Case{4, false, 3},
+                        Case{INT_MAX, true, 2}, Case{INT_MIN, false, 0}}) {
     typeData->DifficultyTier = c.tier;
     typeData->LevelGroup = 6;
     const int saves = game->saves;

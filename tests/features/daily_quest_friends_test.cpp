@@ -1,17 +1,30 @@
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
+#include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
+#include "cloud/user/friends.h"
 #include "engine/assets/resources.h"
+#include "features/celebrations/celebration_manager.h"
+#include "features/dailyquests/badge_manager.h"
 #include "features/dailyquests/daily_quest_dot.h"
+#include "features/dailyquests/daily_quest_manager.h"
+#include "features/dailyquests/daily_quest_view.h"
 #include "features/types.h"
+#include "fixtures/base/fixtures.h"
+#include "fixtures/progression/fake_progression.h"
+#include "fixtures/ui/feature_views.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "map/avatar/map_avatar.h"
 #include "map/types.h"
+#include "progression/progression_fixture.h"
+#include "puzzle/game_events.h"
+#include "social/facebook/facebook_cache.h"
 #include "social/portraits/portraits.h"
 
 namespace tobrin::features {
@@ -118,6 +131,131 @@ TEST_F(DailyQuestFriends, AFriendWhoWalksOnIsDrawnWholeInFrontOfTheOneWhoStandsT
   ASSERT_FALSE(front.empty());
   ASSERT_FALSE(back.empty());
   EXPECT_LT(front.back(), back.front()) << "a part of the friend who stands there is drawn over the walker's pin";
+}
+
+// The friends of a player signed in to the social network, with the number of quests that each one's game says.
+struct Friends final : accounts::IAccount, social::IFacebookCache, cloud::IFriendsCache {
+  void Add(const std::string& id, int completedQuests) {
+    users.push_back({.CloudId = "cloud" + id, .ExternalId = id});
+    settings.push_back({.CloudId = "cloud" + id, .PublicSettings = Hashtable{{"ldq", completedQuests}}});
+  }
+
+  bool HasValidCloudDevice() const override { return true; }
+  std::optional<std::string> CloudDeviceCountryCode() const override { return std::nullopt; }
+  std::optional<std::vector<cloud::CloudUser>> GetFriendsUsers() const override { return users; }
+  const std::vector<cloud::CloudUser>& GetFriendsCloudUser() const override { return users; }
+  const std::vector<cloud::UserSettingsForCloudUser>& GetFriendsSettings() const override { return settings; }
+  bool HasFriendListPermissions() const override { return true; }
+  bool IsSessionValid() const override { return true; }
+  bool IsInitialized() const override { return true; }
+  bool HasValidFacebookUser() const override { return true; }
+  social::FacebookUser GetFacebookUser() const override { return {}; }
+  const std::vector<social::FacebookUser>& GetFriendsFacebookUsers() const override { return none; }
+  const std::vector<std::string>& GetPermissions() const override { return permissions; }
+
+  std::vector<cloud::CloudUser> users;
+  std::vector<cloud::UserSettingsForCloudUser> settings;
+  std::vector<social::FacebookUser> none;
+  std::vector<std::string> permissions;
+};
+
+// The quest screen from its template, over a chain that has begun, for a player with friends.
+class DailyQuestViewFriends : public FeatureViewsFixture {
+ protected:
+  DailyQuestViewFriends() {
+    map::RegisterMapTypes(TypeRegistry::Global());
+    progression::RegisterLevelTypes();
+    DailyQuestConfig chain{.InUse = true, .LevelRequiredForDailyQuests = 9};
+    chain.DayItems.resize(DailyQuestManager::TOTAL_DAILY_QUESTS, {.Coins = 10});
+    configuration.SetConfig(chain);
+    progress.unlocked = 10;
+    manager->ResetIfFirstTime();
+    repository.Register(std::shared_ptr<DailyQuestManager>(manager));
+    repository.Register<accounts::IAccount>(friends);
+    repository.Register<social::IFacebookCache>(friends);
+    repository.Register<cloud::IFriendsCache>(friends);
+    repository.Register<playerdata::IUserSettings>(save.store);
+    repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
+    repository.Register<social::IPortraitLoader>(std::make_shared<Pictures>());
+  }
+
+  DailyQuestView& Open() {
+    Build("template: Views/DailyQuestView");
+    DailyQuestView& view = Get<DailyQuestView>();
+    view.LoadedFromPool({});
+    root->SendMessage("ViewWillAppear");
+    return view;
+  }
+
+  // Where the screen puts a pin at that dot: the dot's place at the depth of the player's avatar.
+  static Vec3 Place(const DailyQuestView& view, int dot) {
+    Vec3 place = view.Dots().at(static_cast<size_t>(dot))->GetAvatarLocation();
+    place.z = view.avatar->Owner().Position().z;
+    return place;
+  }
+
+  // The friends' pins, in the order of their ids.
+  static std::vector<Ref<DailyQuestFriendAvatar>> Pins(const DailyQuestView& view) {
+    std::vector<Ref<DailyQuestFriendAvatar>> pins;
+    for (const auto& child : view.avatar->Owner().Parent()->Children()) {
+      if (const Ref<DailyQuestFriendAvatar> pin = child->GetComponent<DailyQuestFriendAvatar>()) pins.push_back(pin);
+    }
+    return pins;
+  }
+
+  const ClockAt clock{DateTime(2026, 3, 10, 12, 0, 0, DateTimeKind::Utc)};
+  FreshPreferences freshPreferences;
+  ManagerRepository repository;
+  std::shared_ptr<puzzle::GameEventManager> events = puzzle::GameEventManager::CreateInstance();
+  FakeConfiguration configuration;
+  progression::FakeLevelDatabases databases{"LLLLLLLLLLLLLLLLLLLL"};
+  progression::FakeMainProgression progress;
+  BadgeManager badges;
+  CelebrationManager celebrations;
+  SaveGame save;
+  std::shared_ptr<DailyQuestManager> manager =
+      std::make_shared<DailyQuestManager>(nullptr, badges, celebrations, *events, databases, progress, *save.store,
+                                          save.Facade(), ConfigGetter<DailyQuestConfig>(configuration));
+  std::shared_ptr<Friends> friends = std::make_shared<Friends>();
+};
+
+// A friend who has come further since the last opening walks on from the dot before and gives the player a coin; one
+// seen for the first time at the start stands there and gives nothing. A number that no game of ours writes, below the
+// first dot or beyond the last, puts its friend on the first dot.
+TEST_F(DailyQuestViewFriends, FriendsWhoCameFurtherWalkOnAndTheirCoinIsPaidWithTheirProgress) {
+  manager->SetPersistedFriendsCompletedQuest(std::map<std::string, int>{{"100011", 7}, {"100014", 99}});
+  friends->Add("100011", 8);
+  friends->Add("100012", 0);
+  friends->Add("100013", INT_MIN);
+  friends->Add("100014", 99);
+  friends->Add("100015", 100);
+  const int coins = save.Facade().Coins();
+  DailyQuestView& view = Open();
+
+  const std::vector<Ref<DailyQuestFriendAvatar>> pins = Pins(view);
+  ASSERT_EQ(pins.size(), 5u);
+  const Vec3 front(0, 0, -4);
+  const struct {
+    bool walks;
+    Vec3 at, to;
+  } expected[] = {
+      {true, Place(view, 7) + front, Place(view, 8) + front}, {false, Place(view, 0), {}},
+      {true, Place(view, 0) + front, Place(view, 0) + front}, {false, Place(view, 0), {}},
+      {true, Place(view, 0) + front, Place(view, 0) + front},
+  };
+  for (size_t pin = 0; pin < pins.size(); ++pin) {
+    EXPECT_EQ(pins[pin]->Owner().Position(), expected[pin].at) << pin;
+    EXPECT_EQ(pins[pin]->nextPos, expected[pin].to) << pin;
+  }
+  EXPECT_EQ(save.Facade().Coins(), coins + 3);
+  Step(240);
+  for (size_t pin = 0; pin < pins.size(); ++pin) {
+    EXPECT_EQ(pins[pin]->Owner().Position(), expected[pin].walks ? expected[pin].to : expected[pin].at) << pin;
+  }
+  EXPECT_THAT(
+      manager->PersistedFriendsCompletedQuest(),
+      testing::ElementsAre(testing::Pair("100011", 8), testing::Pair("100012", 0), testing::Pair("100013", INT_MIN),
+                           testing::Pair("100014", 99), testing::Pair("100015", 100)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "features/types.h"
 #include "fixtures/shop/shop_views.h"
@@ -64,7 +65,8 @@ struct SurveyViewsTest : shop::ShopViewsFixture {
 };
 
 // The statements of a page stand one a row on a tall screen and two a row on a wide one, each inside the panel and
-// clear of the others and of the button to the next page; turned back, the page stands as it did.
+// clear of the others and of the button to the next page, their answers at the touch size; turned back, the page
+// stands as it did.
 TEST_F(SurveyViewsTest, TheStatementsStandOneARowUprightAndTwoARowOnAWideScreen) {
   const auto shown = viewManager->ShowView<SurveyQuestionnaireView>();
   ASSERT_TRUE(shown.View());
@@ -87,6 +89,13 @@ TEST_F(SurveyViewsTest, TheStatementsStandOneARowUprightAndTwoARowOnAWideScreen)
       EXPECT_TRUE(Inside(place, WorldRect(panel))) << "statement " << i << " reaches out of the panel";
       EXPECT_FALSE(Overlap(place, WorldRect(next))) << "statement " << i << " lies under the next button";
       for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(place, WorldRect(*statements[j]))) << i << " over " << j;
+      const Camera& camera = *view.ViewCamera();
+      for (const Ref<SurveyButton>& answer : statements[i]->GetComponent<SurveyMultiOptionsView>()->Buttons()) {
+        const Rect touch = WorldRect(answer->Owner());
+        const Vec2 pixels =
+            Vec2(camera.WorldToScreenPoint(Vec3(touch.Max(), 0)) - camera.WorldToScreenPoint(Vec3(touch.Min(), 0)));
+        EXPECT_GE(std::min(pixels.x, pixels.y), 88) << "an answer of statement " << i << " is below the touch size";
+      }
     }
     const bool wide = screen.width > screen.height;
     EXPECT_EQ(columns.size(), wide ? 2u : 1u);

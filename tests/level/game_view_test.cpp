@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/presents/presents_manager.h"
@@ -145,6 +146,35 @@ TEST_F(InLevelScreen, TheFirstTutorialKeepsItsPanelAndFingerClearOfTheBoardUprig
   Screen::SetWindowSize({640, 1136});
 }
 
+// The pause button and the boosters keep the touch size either way up, though a landscape screen shows the view
+// smaller; turned, the bar stays clear of the board.
+TEST_F(InLevelScreen, TheBottomBarsButtonsKeepTheTouchSizeEitherWayUp) {
+  Screen::SetWindowSize({640, 1136});
+  Open();
+  GameView& view = *game.View();
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}}) {
+    SCOPED_TRACE(screen.width);
+    Screen::SetWindowSize(screen);
+    Step(3);
+    const bool upright = screen.height > screen.width;
+    std::vector<Ref<SceneObject>> buttons{upright ? view.pauseButtonPortrait : view.pauseButtonLandscape};
+    for (const Ref<StartBoosterButton>& booster : upright ? view.boosterButtons : view.boosterButtonsLandscape) {
+      buttons.push_back(Ref(&booster->Owner()));
+    }
+    const Camera& camera = *view.ViewCamera();
+    for (const Ref<SceneObject>& button : buttons) {
+      SCOPED_TRACE(button->Path());
+      const Rect world = WorldRect(*button, button->GetComponent<UIElement>()->Size());
+      const Vec2 pixels =
+          Vec2(camera.WorldToScreenPoint(Vec3(world.Max(), 0)) - camera.WorldToScreenPoint(Vec3(world.Min(), 0)));
+      EXPECT_GE(pixels.x, 88) << "the touch size";
+      EXPECT_GE(pixels.y, 88) << "the touch size";
+      EXPECT_FALSE(Overlap(world, BoardRect(*view.board)));
+    }
+  }
+  Screen::SetWindowSize({640, 1136});
+}
+
 // How a level's end leaves the screen: the board sinks and the bars go off the edges, or the screen simply closes.
 class LevelEnding : public InLevelScreen {
  protected:
@@ -278,7 +308,7 @@ TEST_F(InLevelScreen, BothScoreBarsShowTheMovesLeft) {
   EXPECT_EQ(game.View()->GetActiveScoreBar()->movesLabel->Text(), std::to_string(play.session->MovesLeft));
 }
 
-// The gallery shows the screen without a level: an empty board under bars that show their template.
+// Shown on its own, without a level: an empty board under bars that show their template.
 TEST_F(InLevelScreen, TheScreenShowsWithoutALevel) {
   game = Manager().ShowView<GameView>();
   StepUntilIdle();

@@ -9,6 +9,7 @@
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/input/box_collider.h"
 #include "engine/system/application.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frame_fixture.h"
@@ -195,6 +196,19 @@ TEST_F(Settings, TheAccountButtonsFollowTheAccountWhileTheViewIsOpen) {
   EXPECT_EQ(Authentication::runs, 2);
   EXPECT_TRUE(account->loggedIn);
   account->LoggedIn.Raise();
+}
+
+// The small buttons of the legal pages too: every button of the settings is at least the touch size.
+TEST_F(Settings, EveryButtonHasTheTouchSize) {
+  const Ref<SettingsView> view = Open<SettingsView>("SettingsView");
+  Step();
+  const auto buttons = view->Owner().GetComponentsInChildren<BoxCollider>();
+  ASSERT_GE(buttons.size(), 6u);
+  for (const Ref<BoxCollider>& button : buttons) {
+    SCOPED_TRACE(button->Owner().Path());
+    EXPECT_GE(button->size.x, 88);
+    EXPECT_GE(button->size.y, 88);
+  }
 }
 
 TEST_F(Settings, TheLabelsNameTheVersionTheConfigurationAndTheLevelDatabase) {

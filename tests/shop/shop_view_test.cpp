@@ -277,6 +277,44 @@ TEST_F(ShopTest, TurnedSidewaysTheContinuesCoinBarStandsBesideTheScoreBar) {
   if (overlay) EXPECT_EQ(overlay->BarOffset(), Vec2());
 }
 
+// The VIP club's button, the friends' and the video's share the bottom row, upright as on a screen on its side: each at
+// the touch size, clear of the others and on the panel, and the video's picture, amount and coin clear of each other on
+// their button.
+TEST_F(ShopTest, TheThreeBottomButtonsEachStandWholeAtTheTouchSize) {
+  const Ref<Shop::ShopView> shop = OpenShop(0);
+  for (const Ref<SceneObject>& button :
+       {shop->vipButton, shop->playWithFriendsButton, shop->watchAdButton, Ref(&shop->pivotPlayVideoButton->Owner())}) {
+    button->SetActive(true);
+  }
+  for (const PixelSize screen : {PixelSize{1136, 640}, PixelSize{640, 1136}}) {
+    SCOPED_TRACE(screen.width);
+    Screen::SetWindowSize(screen);
+    StepSeconds(1);
+    ASSERT_EQ(shop->bottomButtons->numColums, 3);
+    const Camera& camera = *shop->ViewCamera();
+    const Rect panel = OnScreen(*shop->Owner().Find("Panel"), camera);
+    SceneObject& play = shop->pivotPlayVideoButton->Owner();
+    const Rect buttons[] = {OnScreen(*shop->vipButton, camera), OnScreen(*shop->playWithFriendsButton, camera),
+                            OnScreen(play, camera)};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GE(buttons[i].width, 88) << "the touch size";
+      EXPECT_GE(buttons[i].height, 88) << "the touch size";
+      EXPECT_TRUE(Inside(buttons[i], panel));
+      EXPECT_FALSE(buttons[i].Overlaps(buttons[(i + 1) % 3]));
+    }
+    const Rect face[] = {OnScreen(*play.Find("Fit/Face/Video"), camera),
+                         OnScreen(shop->pivotPlayVideoButton->amount->Owner(), camera),
+                         OnScreen(*shop->pivotPlayVideoButton->coinSpawnPos, camera)};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(Inside(face[i], buttons[2]));
+      EXPECT_GE(face[i].height, 36) << "as large as a counter";
+      if (i < 2) EXPECT_LE(face[i].XMax(), face[i + 1].x + .5f);
+    }
+  }
+}
+
 struct FivePackShopTest : ShopTest {
   FivePackShopTest() {
     configuration.SetConfig(FivePacks());

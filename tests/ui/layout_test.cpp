@@ -77,6 +77,20 @@ TEST_F(Layouts, EachLayoutPlacesItsChildren) {
   }
 }
 
+// Three buttons in a row made for two at their largest: each shrinks to its share, and the padding stays between them.
+TEST_F(Layouts, CentredCellsTooNarrowForTheirElementsKeepTheirPadding) {
+  Build(R"(
+size: [100, 30]
+UIGridLayout: {numColums: 3, centerCells: true, maxElementSize: [50, 30], centerCellsPadding: 6}
+children: {A: {size: 50}, B: {size: 50}, C: {size: 50}}
+)");
+  Step();
+  for (const char* name : {"A", "B", "C"}) EXPECT_TRUE(Near(Get<UIElement>(name).Size(), {100 / 3.f - 4, 30})) << name;
+  const Rect a = Get<UIElement>("A").GetRectInLocalPos(), b = Get<UIElement>("B").GetRectInLocalPos();
+  EXPECT_NEAR(b.x - a.XMax(), 4, .01f);
+  EXPECT_TRUE(Near(Get<UIElement>("B").LocalPosition(), {0, 0}));
+}
+
 TEST_F(Layouts, NestedLayoutsSettleInOneFrameAndFollowAChildThatLeaves) {
   Build(R"(
 size: [200, 100]

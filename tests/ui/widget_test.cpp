@@ -1,5 +1,6 @@
 #include "engine/assets/resources.h"
 #include "engine/render/texture.h"
+#include "fixtures/base/fixtures.h"
 #include "fixtures/engine/test_content.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "ui/settings/ui_project_settings.h"
@@ -11,6 +12,7 @@ namespace tobrin {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class Widgets : public UiFixture {
  protected:
@@ -175,6 +177,15 @@ TEST_F(Widgets, AResourceTextureLeavesWithItsLastQuad) {
   EXPECT_FALSE(texture.expired());
   Get<UIResourceQuad>("B").SetTextureResource("");
   EXPECT_TRUE(texture.expired());
+}
+
+// A picture among the resources that is no PNG or JPEG leaves its quad without a texture, as a missing one does.
+TEST_F(Widgets, APictureOfBytesThatIsNoPictureLeavesItsQuadBlank) {
+  const CapturedDiagnostics diagnostics;
+  dynamic_cast<TestContent&>(Resources::Library()).AddFile("Torn.png", "<html>Not found</html>");
+  Build("{size: 10, UIBytesQuad: {textureResource: Torn}}");
+  EXPECT_EQ(Get<UIWidget>().MainTexture(), nullptr);
+  EXPECT_THAT(diagnostics.Messages(Severity::Warning), ElementsAre(HasSubstr("Torn")));
 }
 
 TEST_F(Widgets, SpritesFollowAReplacedAtlas) {

@@ -267,6 +267,7 @@ void Driver::Show() {
   window->device.Draw(loop.Picture(), (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window->window.Present();
   GameWindow::PictureShown(window->device);
+  window->device.AfterShow();
   stats.MeasureShow(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), held);
   window->window.DropEvents();
 }

@@ -10,10 +10,12 @@
 #include "engine/scene/scene.h"
 #include "features/celebrations/celebration_manager.h"
 #include "level/flow/game_flow.h"
+#include "level/game/game_view.h"
 #include "level/session/level_session.h"
 #include "map/views/map_view.h"
 #include "progression/gates/gate_manager.h"
 #include "progression/main/main_progression.h"
+#include "puzzle/effects/board_art.h"
 #include "puzzle/effects/spawned_effect.h"
 #include "shop/overlay/currency_overlay.h"
 #include "shop/rewards/reward_view.h"
@@ -56,8 +58,14 @@ const std::set<std::string, std::less<>> kTranslatedSamples{"MessageBoxView", "M
 // The views of a level present the play of a main level, as a player on the third level sees them.
 constexpr int kSampleLevel = 3;
 constexpr int kSamplePoints = 12480;
-const std::set<std::string, std::less<>> kLevelViews{"LevelStartView", "LevelResultView",      "LevelFailedView",
-                                                     "PauseMenuView",  "ObjectiveSlideInView", "TestLevelEndedView"};
+const std::set<std::string, std::less<>> kLevelViews{"GameView",          "LevelStartView", "LevelResultView",
+                                                     "LevelFailedView",   "PauseMenuView",  "ObjectiveSlideInView",
+                                                     "TestLevelEndedView"};
+// The level screen plays its opening as the level's flow starts it, and waits for the player's first chain: its
+// goal's slide-in closes by itself, and the offer of free boosters before the level is turned down.
+constexpr std::string_view kLevelScreen = "GameView";
+constexpr std::string_view kLevelOffer = "FreeGoodiesView";
+constexpr double kOpeningSeconds = 30;
 
 // Views whose own animation goes on after they have come in, with the seconds it takes.
 // The goal's banner brings its goal in after it has slid in; the tournament test wobbles its many buttons in one by
@@ -72,11 +80,13 @@ const std::map<std::string, double, std::less<>> kSettling{{"IntroView", 2.5},
                                                            {"DailyQuestResultView", 1.5}};
 
 // Views that the game shows only over another one, with that one: the jar catches the coins of a level over its
-// result, and is caught with its coin in the air; a feature map's buttons stand over its own map, not the main one's.
+// result, and is caught with its coin in the air; a feature map's buttons, and the tournament's, stand over their own
+// map, not the main one's.
 const std::map<std::string, std::string, std::less<>> kShownOver{
     {"PiggyBankCollectorView", "LevelResultView"},
     {"OneLifeChallengeMapButtonView", "OneLifeChallengeMapView"},
-    {"TreasureHuntMapButtonView", "TreasureHuntMapView"}};
+    {"TreasureHuntMapButtonView", "TreasureHuntMapView"},
+    {"TournamentViewButtons", "TournamentView"}};
 // The seconds that the view below takes to count its score up.
 constexpr double kBelowSettling = 2.5;
 
@@ -88,6 +98,10 @@ constexpr std::string_view kOverlay = "CurrencyOverlay";
 const std::string kBackdrop{"MapView"};
 constexpr double kMapSettling = 2;
 constexpr int kMapPopups = 12;
+
+// A text on which this many of its own units are drawn shorter than a pixel, across or up, cannot be read; at its own
+// size they are a few pixels.
+constexpr float kReadable = 8;
 
 // Long enough for any one-off effect, such as the fireworks of a won level.
 constexpr int kEffectFrames = 600;
@@ -109,13 +123,13 @@ std::shared_ptr<level::LevelFlowParameters> SampleLevel() {
   return data;
 }
 
-// The session that the views of a level and the gate's result read, started on the sample level unless a level is
-// being played.
-void StartSampleSession(const level::LevelFlowParameters& data) {
+// The session that the views of a level and the gate's result read, started on the sample level with those points
+// unless a level is being played.
+void StartSampleSession(const level::LevelFlowParameters& data, int points = kSamplePoints) {
   auto* session = ManagerRepository::Find<level::LevelSession>();
   if (!session || level::GameFlow::IsRunning()) return;
   session->StartNewGame(data, {}, session->CreateSessionID(), true);
-  session->Points = kSamplePoints;
+  session->Points = points;
 }
 
 // The gate's views tell of the quests of the gate that the player stands on. A player who has not come so far is
@@ -163,6 +177,21 @@ ViewParameters SampleParameters(std::string_view name, const std::shared_ptr<lev
     for (const std::string& text : sample->second) parameters.values.emplace_back(texts ? views::L::Get(text) : text);
   }
   return parameters;
+}
+
+// The sample level in play, as a player sees it before the first chain.
+void PlaySampleLevel(Driver& driver, UIViewManager& manager, const views::UIViewState& shown) {
+  const Ref<level::GameView> screen = shown.View().As<level::GameView>();
+  if (!screen) return;
+  driver.WaitUntil([] { return puzzle::BoardArtIsReady(); }, "the board's art");
+  screen->Init();
+  driver.WaitUntil(
+      [&] {
+        const Ref<UIView> top = manager.GetTopLayerView();
+        if (top && top->Name() == kLevelOffer && !manager.AnyViewsAnimating() && !top->IsClosing()) top->Close();
+        return screen && !screen->IsOpening() && ViewTakingInput() == kLevelScreen;
+      },
+      "the level's opening to end", kOpeningSeconds);
 }
 
 UIViewManager& Manager(Driver& driver) {
@@ -346,6 +375,12 @@ void Gallery(Driver& driver, const Arguments& arguments) {
       driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, below->second + " to come in");
       driver.Wait(kBelowSettling);
     }
+    // The level screen plays the sample level from its start, its board's art back whole, as the level's flow starts
+    // it.
+    if (name == kLevelScreen) {
+      StartSampleSession(*level, 0);
+      puzzle::ReadyBoardArt();
+    }
     const views::UIViewState shown = Show(manager, name, SampleParameters(name, level));
     FillCompetitionSample(shown);
     FillMetaSample(name, shown);
@@ -354,6 +389,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     // A view that closes as soon as it is in stays a moment on its way out.
     const auto closing = [&] { return shown.IsClosed() || (shown.View() && shown.View()->IsClosing()); };
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating() || closing(); }, name + " to come in");
+    if (name == kLevelScreen) PlaySampleLevel(driver, manager, shown);
     FillSocialSample(driver, shown);
     const auto settling = kSettling.find(name);
     driver.Wait(closing() ? 0.2 : settling == kSettling.end() ? 0.5 : settling->second);
@@ -362,6 +398,8 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     forgetCompetition();
     forgetStreak();
     forgetEvent();
+    // The views of a level after it read the sample's points, not what its play left.
+    if (name == kLevelScreen) StartSampleSession(*level);
   }
   // The views that only their own flows fill, shown as those flows would show them, with the seconds that each
   // family takes to settle (the accounts' ticks fade in).
@@ -422,6 +460,11 @@ void AddLabels(Sight& sight) {
     // A list's rows that are scrolled out of it are cut away.
     if (ClipRect::Hides(label->Owner(), label->Owner().Position())) continue;
     const Vec3 place = (*camera)->WorldToScreenPoint(label->Owner().Position());
+    // A button that waits for its turn to wobble in is shrunk to nothing: its title cannot be read, nor the button hit.
+    const auto drawn = [&](Vec3 side) {
+      return glm::length(Vec2((*camera)->WorldToScreenPoint(label->Owner().TransformPoint(side)) - place));
+    };
+    if (std::min(drawn({kReadable, 0, 0}), drawn({0, kReadable, 0})) < 1) continue;
     if ((*camera)->PixelArea().Contains(Vec2(place))) sight.texts.push_back({label->Text(), Vec2(place)});
   }
 }

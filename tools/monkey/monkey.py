@@ -10,8 +10,8 @@ the driver's `monkey` presses, drags, turns the screen, sends the game to the ba
 service down and up again for that many frames. A player who quits the game starts it again, on the same save, until
 the frames are played. With --offline the trials that can play without the service do so, and the signed-in and
 events-running saves, which need it, are left out. Each trial says how often the screen changed, the game went to the
-background and the service went down; one of the full 20,000 frames that had none of one fails. The events-running
-save's first start checks that its events run. A trial that fails keeps its data folder, scripts and output under
+background and the service went down; one of the full 20,000 frames that had none of one fails. The first start of
+a save checks that what it was made to hold is there. A trial that fails keeps its data folder, scripts and output under
 --keep; the same seed gives the same run.
 """
 
@@ -34,15 +34,19 @@ RESTART_SEED_STEP = 1000
 MOST_STARTS = 40
 
 BOOSTERS = ["ColorDestroyer", "PiecePainter", "PowerPieces", "RadiusDestroyer", "ExtraMoves"]
+SUPPORT_ANSWER = "We are sorry about your coins! Here are 200 of them."
 
 # A save is made by starts of the game, each a list of commands: a new player's story, and levels won.
 SAVES = {
     # A new player's, made in the first start of the monkey's own.
     "new": [],
-    # Thirty levels on, with coins and boosters to spend.
+    # Thirty levels on, with coins and boosters to spend, in the VIP club, which the store renews at the first start a
+    # month later, with the club's day bonuses to collect.
     "mid": [
         ["onboard", "wait 1", "unlock 30", "kill"],
-        ["until IntroView 20", "give Coin 3000"] + [f"give {booster} 2" for booster in BOOSTERS] + ["wait 1"],
+        ["until IntroView 20", "give Coin 3000"] + [f"give {booster} 2" for booster in BOOSTERS] +
+        ["store buy", "show VipProgramNotSubscriberView", "until VipProgramNotSubscriberView", "tap Buy", "wait 4",
+         "store ask", "skip 2592000", "wait 1"],
     ],
     # Twelve levels on, without a life and with the coins that a player of that far has.
     "out": [
@@ -50,16 +54,20 @@ SAVES = {
         ["until IntroView 20", "give Life -5", "wait 1"],
     ],
     # Sixteen levels on, signed in with the social network: friends on the map, a life from one in the inbox, and the
-    # save game in the service's cloud.
+    # save game in the service's cloud; a push with a gift on its way, and support's answer with coins to claim.
     "signed": [
         ["onboard", "wait 1", "unlock 16", "social ask", "signin facebook", "wait 1", 'tap "Robin Tidewell"',
-         "until CelebrationView 20", 'tap "OK"', "wait 3"],
+         "until CelebrationView 20", 'tap "OK"', "wait 3", "push allow", "wait 2",
+         f'support reply "{SUPPORT_ANSWER}" gift Coin 200',
+         "push Coins=100 ExtraMoves=1", "kill"],
     ],
     # Twenty levels on with the live events running: the level rush, the star tournament and the level dash joined as
-    # their levels came, and the treasure hunt, the one-life challenge and the ticket tournament on offer.
+    # their levels came, and the treasure hunt, the one-life challenge and the ticket tournament on offer; the prizes of
+    # an earlier star tournament and level dash are still owed.
     "events": [
         ["onboard", "wait 1", "unlock 19", "kill"],
-        ["until IntroView 20", "wait 3", 'tap "Play"', "playon 21", "wait 3"],
+        ["until IntroView 20", "wait 3", 'tap "Play"', "playon 21", "wait 3", "owe starTournament 2", "owe levelDash 2",
+         "wait 1"],
     ],
 }
 
@@ -68,16 +76,20 @@ ONLINE = {"signed", "events"}
 
 
 # What the monkey's first start does before it plays: a new player answers the age gate and the terms, as the monkey
-# would take hundreds of taps to count up to an age that may play, and begins the story; the events-running save first
-# makes sure that its events run: the three that it joined and the two on offer.
+# would take hundreds of taps to count up to an age that may play, and begins the story; the other saves first make
+# sure that what they hold is there: the club renewed, support's gift waiting, and the events running, the three that
+# the player joined and the two on offer, with the earlier prizes owed.
 FIRST = {
     "new": ["onboard"],
+    "mid": ["wait 3", 'expect store "charges 2"', 'expect vip "renewalWaits true"'],
+    "signed": ["wait 1", f'expect support "support {SUPPORT_ANSWER} [gift waiting]"'],
     "events": ["wait 1",
                'expect levelRush "instance level-rush-0"', 'expect levelRush "start 18"',
                'expect starTournament "instance star-tournament-0"', 'expect starTournament "group 10"',
                'expect levelDash "instance level-dash-0"', 'expect levelDash "start 18"',
                'expect treasureHunt "instance treasure-hunt-0"',
-               'expect oneLifeChallenge "instance one-life-challenge-0"'],
+               'expect oneLifeChallenge "instance one-life-challenge-0"',
+               'expect starTournament "owed 400"', 'expect levelDash "owed 2"'],
 }
 
 # What the monkey counts of what it does by chance, and does in any case from half of a start's frames on when it has

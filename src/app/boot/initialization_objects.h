@@ -41,7 +41,8 @@ Instance Seed(Arguments&&... arguments) {
 }
 
 // What the builders need and no system offers. The boot generator makes these too, outside the game, so their
-// constructors only store.
+// constructors only store. The offers' reward information is no seed: the offers take the one that their client
+// builder makes, and the generated boot would meet that interface twice, once through the seed and once as its field.
 inline std::vector<Instance> InitializationObjects() {
   return {
       Seed<analytics::CrashLogDecorator>(),

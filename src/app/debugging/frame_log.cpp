@@ -22,17 +22,23 @@ FrameLog::FrameLog(const std::filesystem::path& file, GameWindow& window, const 
     : out(file), loop(loop) {
   if (!out) throw IoError(fmt::format("The frame log {} cannot be written.", file.string()));
   out << "shown_us\tframes\tstep_ms\tshow_ms\tdraw_calls\ttop_view\tinput\trss_mib\ttextures_mib" << std::endl;
-  subscription = window.OnShown.Subscribe([this](const GameWindow::TurnCost& cost) { Write(cost); });
+  describing = window.OnShowing.Subscribe([this] { Describe(); });
+  writing = window.OnShown.Subscribe([this](const GameWindow::TurnCost& cost) { Write(cost); });
+}
+
+void FrameLog::Describe() {
+  described.push_back(
+      fmt::format("{}\t{}\t{}", loop.Picture().DrawCalls(), TopViewName(), UICamera::InputDisabled() ? 0 : 1));
 }
 
 void FrameLog::Write(const GameWindow::TurnCost& cost) {
-  const auto shown =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
-  out << fmt::format("{}\t{}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{:.1f}\t{:.1f}", shown.count(), cost.frames,
-                     cost.stepSeconds * 1e3, cost.showSeconds * 1e3, loop.Picture().DrawCalls(), TopViewName(),
-                     UICamera::InputDisabled() ? 0 : 1, Application::ResidentMebibytes(),
+  if (described.empty()) return;
+  const auto shown = std::chrono::duration_cast<std::chrono::microseconds>(cost.shown.time_since_epoch());
+  out << fmt::format("{}\t{}\t{:.3f}\t{:.3f}\t{}\t{:.1f}\t{:.1f}", shown.count(), cost.frames, cost.stepSeconds * 1e3,
+                     cost.showSeconds * 1e3, described.front(), Application::ResidentMebibytes(),
                      static_cast<double>(cost.textureBytes) / (1 << 20))
       << std::endl;
+  described.pop_front();
 }
 
 }  // namespace tobrin::app

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/app/game_window.h"
 
@@ -16,11 +18,15 @@ class FrameLog {
   FrameLog(const std::filesystem::path& file, GameWindow& window, const FrameLoop& loop);
 
  private:
+  // What the picture shows, as it goes to the screen.
+  void Describe();
   void Write(const GameWindow::TurnCost& cost);
 
   std::ofstream out;
   const FrameLoop& loop;
-  Subscription subscription;
+  // Of the pictures on their way, the oldest first.
+  std::deque<std::string> described;
+  Subscription describing, writing;
 };
 
 }  // namespace tobrin::app

@@ -1,5 +1,8 @@
 #include "cloud/delivery/url_cacher.h"
 
+#include <fmt/format.h>
+
+#include "base/diagnostics.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
@@ -66,13 +69,18 @@ class UrlCacher final : public Object, public IUrlCacher {
   }
 
   // The picture stays compressed until it is drawn, and is unpacked on a worker: decoding a big one here would stall
-  // the frame that opens its view.
+  // the frame that opens its view. A download that is no whole picture shows as a missing one, and goes, so that the
+  // next caching fetches it again.
   std::shared_ptr<Texture> LoadTextureFromCache(const std::string& url) const override {
-    if (const auto bytes = TryReadFile(GetCachePath(url))) {
+    const fs::path path = GetCachePath(url);
+    if (const auto bytes = TryReadFile(path)) {
       try {
-        return Texture::FromEncoded(*bytes);
+        if (Image::IsWhole(*bytes)) return Texture::FromEncoded(*bytes);
+        ReportWarning(fmt::format("The picture of {} came damaged and has been dropped from the cache.", url));
+        std::error_code ignored;
+        fs::remove(path, ignored);
       } catch (const FormatError&) {
-        // Not a picture: the blank pixel below.
+        // Whole, but larger than any graphics card takes: the blank pixel below.
       }
     }
     return std::make_shared<Texture>();

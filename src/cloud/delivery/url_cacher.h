@@ -22,7 +22,7 @@ class IUrlCacher {
   virtual bool IsCached(const std::string& url) const = 0;
   virtual void Delete(const std::filesystem::path& path) = 0;
   virtual std::vector<std::filesystem::path> GetAllCached() const = 0;
-  // One blank pixel when there is no such picture.
+  // One blank pixel when there is no such picture. A file that came damaged is dropped, so that it is fetched again.
   virtual std::shared_ptr<Texture> LoadTextureFromCache(const std::string& url) const = 0;
 };
 

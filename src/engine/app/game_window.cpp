@@ -22,6 +22,12 @@ constexpr int kLargestPooledBytes = 1 << 20;
 // would hold up the window's opening, which maps the driver's libraries meanwhile. What they leave free goes back to
 // the system once that screen has shown.
 constexpr int kLargestPooledBytesWhileStarting = 32 << 20;
+// The allocator hands the free end of an arena back to the system once it is this large, its own default.
+constexpr int kLargestKeptFreeBytes = 128 << 10;
+// Until the first screen has shown it keeps far more: the start frees and takes again many large blocks, the files read
+// ahead, the pictures as they are unpacked and as the graphics driver copies them to the card, and every page that
+// went back would be cleared and mapped anew by the next block, on the main thread too.
+constexpr int kLargestKeptFreeBytesWhileStarting = 64 << 20;
 bool started = false;
 // Two arenas of the allocator, which all the threads of the process share: the main thread, the pictures' unpackers,
 // the rasteriser's threads, the transfers and the sound. Each arena keeps what is freed in it for its next blocks, and
@@ -98,10 +104,16 @@ GameWindow::GameWindow(const std::string& title, PixelSize size, std::future<std
   urlOpener = Application::OnOpenURL.Subscribe(OpenInBrowser);
 }
 
+GameWindow::~GameWindow() {
+  // The device lets go of what it made through the context.
+  Guarded([this] { FinishShowingAside(); });
+}
+
 void GameWindow::DecodeAhead() {
   // Pictures are unpacked on workers and freed here once they are on the card. The allocator would otherwise raise
   // its threshold for mapping memory to their size, and keep all that memory in the workers' arenas ever after.
   mallopt(M_MMAP_THRESHOLD, started ? kLargestPooledBytes : kLargestPooledBytesWhileStarting);
+  mallopt(M_TRIM_THRESHOLD, started ? kLargestKeptFreeBytes : kLargestKeptFreeBytesWhileStarting);
   mallopt(M_ARENA_MAX, kArenas);
   Texture::SetDecodesAhead(GlDevice::ReadyForCard);
 }
@@ -113,14 +125,21 @@ void GameWindow::Run(FrameLoop& loop) {
 
 void GameWindow::Turn(FrameLoop& loop) {
   loop.ShowsAsAWindow();
-  for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+  if (showingAside.valid() && showingAside.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    FinishShowingAside();
+  }
+  // The worker that shows the start's first picture talks to the display meanwhile: the system's events wait for it.
+  if (!showingAside.valid()) {
+    for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+  }
   if (Application::IsQuitting()) return;
   Application::SetPaused(unfocused || minimised);
   if (Application::IsPaused()) return Idle(loop);
 
   FramePacer::Due due = pacer.Advance(TakeElapsedSeconds());
-  // Frames that show nothing new, such as the boot's behind the splash, need not wait for the display.
-  if (due.steps == 0 && pictureKept) due = pacer.StepEarly();
+  // Frames that show nothing new, such as the boot's behind the splash, need not wait for the display, nor for the
+  // worker that shows the splash.
+  if (due.steps == 0 && (pictureKept || showingAside.valid())) due = pacer.StepEarly();
   if (due.steps == 0) return std::this_thread::sleep_for(std::chrono::duration<double>(pacer.SecondsUntilDue()));
   Screen::SetWindowSize(window.Pixels());
   const Stopwatch::time_point start = Stopwatch::now();
@@ -147,13 +166,17 @@ void GameWindow::Turn(FrameLoop& loop) {
   }
   frames += std::exchange(framesNotShown, 0);
   const Stopwatch::time_point stepped = Stopwatch::now();
-  Show(loop);
   const auto seconds = [](Stopwatch::duration span) { return std::chrono::duration<double>(span).count(); };
+  TurnCost cost{.frames = frames, .stepSeconds = seconds(stepped - start)};
+  OnShowing.Raise();
+  // The boot's frames behind the splash run meanwhile, and do not wait for its picture to be drawn.
+  if (FirstScreen::IsAwaited() && device.CanDrawFirstAside(loop.Picture())) return ShowAside(loop, cost);
+  Show(loop);
   if (!OnShown.HasListeners()) return;
-  OnShown.Raise({.frames = frames,
-                 .stepSeconds = seconds(stepped - start),
-                 .showSeconds = seconds(Stopwatch::now() - stepped),
-                 .textureBytes = device.TextureBytes()});
+  cost.showSeconds = seconds(Stopwatch::now() - stepped);
+  cost.textureBytes = device.TextureBytes();
+  cost.shown = std::chrono::system_clock::now();
+  OnShown.Raise(cost);
 }
 
 void GameWindow::ShowFatalError(const std::string& title, const std::string& message) {
@@ -211,6 +234,7 @@ void GameWindow::Idle(FrameLoop& loop) {
 }
 
 void GameWindow::Show(FrameLoop& loop) {
+  FinishShowingAside();
   const DrawList& picture = loop.Picture();
   const PixelSize outer = window.Pixels(), inner = picture.Size();
   shownSize = inner;
@@ -218,16 +242,66 @@ void GameWindow::Show(FrameLoop& loop) {
   window.Present();
   loop.PictureShown();
   PictureShown(device);
-  Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  AfterShow();
 }
 
 void GameWindow::PictureShown(GlDevice& device) {
-  if (!started && !FirstScreen::IsAwaited()) {
-    started = true;
-    mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
-    device.TrimSoon();
-  }
+  if (started || FirstScreen::IsAwaited()) return;
+  started = true;
+  mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
+  mallopt(M_TRIM_THRESHOLD, kLargestKeptFreeBytes);
+  device.TrimSoon();
+}
+
+void GameWindow::ShowAside(FrameLoop& loop, TurnCost cost) {
+  // A copy, for the loop draws the next frames' pictures meanwhile.
+  asidePicture = loop.Picture();
+  shownSize = asidePicture->Size();
+  asideCost = cost;
+  window.LetGoOfContext();
+  showingAside = std::async(std::launch::async, [this]() -> std::optional<ShownAside> {
+    // A driver that keeps the context to the thread that made it leaves the picture to the main thread.
+    if (!window.TryTakeContext()) return std::nullopt;
+    try {
+      const ShownAside shown = DrawAndPresent(*asidePicture);
+      window.LetGoOfContext();
+      return shown;
+    } catch (...) {
+      window.LetGoOfContext();
+      throw;
+    }
+  });
+  loop.PictureShown();
+}
+
+void GameWindow::FinishShowingAside() {
+  if (!showingAside.valid()) return;
+  showingAside.wait();
+  window.TakeContext();
+  // What failed there fails here, as it would have had this thread drawn it.
+  std::optional<ShownAside> shown = showingAside.get();
+  if (!shown) shown = DrawAndPresent(*asidePicture);
+  // Its textures go here, where they were made.
+  asidePicture.reset();
+  AfterShow();
+  if (!OnShown.HasListeners()) return;
+  asideCost.showSeconds = shown->seconds;
+  asideCost.textureBytes = device.TextureBytes();
+  asideCost.shown = shown->at;
+  OnShown.Raise(asideCost);
+}
+
+GameWindow::ShownAside GameWindow::DrawAndPresent(const DrawList& picture) {
+  const Stopwatch::time_point start = Stopwatch::now();
+  const PixelSize outer = window.Pixels(), inner = picture.Size();
+  device.DrawFirst(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
+  window.Present();
+  return {std::chrono::system_clock::now(), std::chrono::duration<double>(Stopwatch::now() - start).count()};
+}
+
+void GameWindow::AfterShow() {
   device.AfterShow();
+  Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 
 double GameWindow::TakeElapsedSeconds() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 
 #include "base/event.h"
@@ -24,17 +25,20 @@ class GameWindow {
     int frames = 0;
     double stepSeconds = 0, showSeconds = 0;
     size_t textureBytes = 0;  // on the card, which a driver without one keeps in the process's memory
+    std::chrono::system_clock::time_point shown;
   };
 
   // Throws DisplayError.
   GameWindow(const std::string& title, PixelSize size);
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+  ~GameWindow();
 
   // From now on pictures are unpacked for the window's device as soon as they are loaded. The window does this, and
   // whatever is loaded before it opens can do it sooner.
   static void DecodeAhead();
   // After each picture that a window has shown, the game's or the driver's: once the start's first screen is out, large
-  // blocks are mapped on their own again and what the start left free goes back to the system; then what only served
-  // what may come goes (`GlDevice::AfterShow`).
+  // blocks are mapped on their own again and what the start kept free goes back to the system.
   static void PictureShown(GlDevice& device);
 
   // Plays until the game quits or the window is closed.
@@ -45,7 +49,9 @@ class GameWindow {
   // Shows why the game cannot start, on standard error and, where there is a display, in a message box.
   static void ShowFatalError(const std::string& title, const std::string& message);
 
-  // After every turn that showed a picture, for whoever measures the game.
+  // For whoever measures the game: as a turn's picture goes to the screen, while the game is as it drew it; then once
+  // it is shown, which the start's first picture may be a few frames later.
+  Event<> OnShowing;
   Event<const TurnCost&> OnShown;
 
  private:
@@ -58,6 +64,18 @@ class GameWindow {
   void MovePointer(int x, int y) const;
   void Idle(FrameLoop& loop);
   void Show(FrameLoop& loop);
+  // The start's first picture, the splash's, is drawn and shown on a worker while the boot's frames run.
+  void ShowAside(FrameLoop& loop, TurnCost cost);
+  // When it was shown, and the seconds that drawing and showing it took.
+  struct ShownAside {
+    std::chrono::system_clock::time_point at;
+    double seconds = 0;
+  };
+  ShownAside DrawAndPresent(const DrawList& picture);
+  // Waits for that picture to be shown, takes the context back and says that it was shown.
+  void FinishShowingAside();
+  // Once a picture is shown.
+  void AfterShow();
   double TakeElapsedSeconds();
 
   GlWindow window;
@@ -73,6 +91,11 @@ class GameWindow {
   bool pictureOwed = false;  // the last turn's picture waited for a worker that unpacks one of its textures
   int framesNotShown = 0;    // since then
   PixelSize shownSize;
+  // The start's first picture while a worker shows it: a copy of it, what its frames cost, and the worker's showing of
+  // it, none when the worker could not take the context.
+  std::optional<DrawList> asidePicture;
+  TurnCost asideCost;
+  std::future<std::optional<ShownAside>> showingAside;
 };
 
 }  // namespace tobrin::engine

@@ -1,5 +1,6 @@
 #include "engine/gl/gl_device.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstddef>
@@ -235,6 +236,24 @@ void GlDevice::BeginFrame(Uploads uploads) {
 
 void GlDevice::Draw(const DrawList& list, int left, int bottom) {
   BeginFrame(Uploads::InBands);
+  DrawIntoWindow(list, left, bottom);
+}
+
+bool GlDevice::CanDrawFirstAside(const DrawList& list) const {
+  if (frame > 0 || !uploaded.empty() || !resting.empty()) return false;
+  return std::ranges::all_of(list.Batches(), [](const DrawList::Batch& batch) {
+    return std::all_of(
+        batch.textures.begin(), batch.textures.begin() + batch.textureCount,
+        [](const std::shared_ptr<Texture>& texture) { return texture->IsEncoded() && !texture->standIn; });
+  });
+}
+
+void GlDevice::DrawFirst(const DrawList& list, int left, int bottom) {
+  ++frame;
+  DrawIntoWindow(list, left, bottom);
+}
+
+void GlDevice::DrawIntoWindow(const DrawList& list, int left, int bottom) {
   // The driver compiles while workers may still be unpacking the pictures that the textures wait for.
   BuildPrograms(list);
   UpdateTextures(list, Uploads::InBands);

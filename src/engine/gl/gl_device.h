@@ -66,6 +66,12 @@ class GlDevice {
   // Into the window, with the list's bottom-left corner at the given pixel and black all round. Both throw
   // DisplayError when the driver refuses a shader.
   void Draw(const DrawList& list, int left, int bottom);
+  // Whether `DrawFirst` may draw the list on another thread while the main thread goes on: nothing has been drawn yet,
+  // and it draws only compressed pictures without stand-ins, which the device takes whole and the main thread leaves
+  // alone.
+  bool CanDrawFirstAside(const DrawList& list) const;
+  // As `Draw`, for such a list, on the thread that holds the context: nothing was drawn before it, so nothing rests.
+  void DrawFirst(const DrawList& list, int left, int bottom);
   Image Capture(const DrawList& list, Uploads uploads = Uploads::Whole);
   // Lets go of what only serves what may come, once the picture is shown: the driver's shader compiler when no program
   // has been built for `kFramesBeforeCompilerGoes` frames of the window, and the allocator's free pages when much has
@@ -132,6 +138,7 @@ class GlDevice {
   // Says whether the picture is whole now. Sends at least one row when `budget` is less.
   bool SendBands(Uploaded& copy, size_t& budget);
   unsigned NameDrawn(const Texture& texture) const;
+  void DrawIntoWindow(const DrawList& list, int left, int bottom);
   void Rasterize(const DrawList& list, int left, int bottom);
   void DrawWhole(const DrawList& list, const DrawList::Batch& batch);
   void DrawInRuns(const DrawList& list, const DrawList::Batch& batch);

@@ -63,6 +63,21 @@ PixelSize GlWindow::Points() const {
 
 void GlWindow::Present() const { SDL_GL_SwapWindow(Handle()); }
 
+// SDL keeps a small record of the current context for each thread, which a thread that it did not start never frees.
+void GlWindow::LetGoOfContext() const {
+  const DriverScope scope;
+  SDL_GL_MakeCurrent(Handle(), nullptr);
+}
+
+void GlWindow::TakeContext() const {
+  if (!TryTakeContext()) throw DisplayError(fmt::format("The game lost its OpenGL ES 3 context ({}).", SDL_GetError()));
+}
+
+bool GlWindow::TryTakeContext() const {
+  const DriverScope scope;
+  return SDL_GL_MakeCurrent(Handle(), context.get()) == 0;
+}
+
 void GlWindow::DropEvents() const {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

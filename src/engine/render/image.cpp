@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include "base/error.h"
 
@@ -55,6 +56,32 @@ bool Image::IsOpaqueByFormat(std::string_view bytes) {
     const std::string_view kind = bytes.substr(at + 4, 4);
     if (kind == "tRNS") return false;
     if (kind == "IDAT") return true;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return false;
+}
+
+bool Image::IsWhole(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xD8")) {
+    // Whatever follows the end marker is left alone by decoders, and some servers pad files so.
+    const size_t end = bytes.rfind("\xFF\xD9");
+    return end != bytes.npos && end >= 2;
+  }
+  constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+  if (!bytes.starts_with(kSignature)) return false;
+  const auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+  };
+  // Each part is its length, its kind, its data and the checksum of kind and data.
+  for (size_t at = kSignature.size(); at + 12 <= bytes.size();) {
+    const uint32_t length = word(at);
+    if (length > bytes.size() - at - 12) return false;
+    const auto checksum =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + at + 4), length + 4));
+    if (checksum != word(at + 8 + length)) return false;
+    if (bytes.substr(at + 4, 4) == "IEND") return true;
     at += 12 + static_cast<size_t>(length);
   }
   return false;

@@ -29,6 +29,9 @@ class Image {
   static PixelSize Measure(std::string_view bytes);
   // Whether the file's format leaves no pixel see-through: a JPEG, or a PNG without alpha or a transparent colour.
   static bool IsOpaqueByFormat(std::string_view bytes);
+  // Whether a PNG or JPEG file came whole, for one from the network: a PNG's parts each with its checksum right, up to
+  // its end, or a JPEG's end after its start. It unpacks no pixels, so it costs little more than reading the file.
+  static bool IsWhole(std::string_view bytes);
   std::string EncodePng() const;
 
   PixelSize Size() const { return size; }

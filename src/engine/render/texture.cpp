@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "base/diagnostics.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/type_builder.h"
@@ -103,7 +104,7 @@ void Texture::UnpackDeferred(Until until) {
 
 void Texture::UnpackAhead() {
   const Readying ready = readiesAhead;
-  if (!ready || !encoded || decoding.valid() || taken) return;
+  if (!ready || !encoded || decoding.valid() || taken || damaged) return;
   decoding = Unpackers().Start([packed = encoded, ready] { return ready(packed->Decode()); });
   sinceUnpackedAhead.Reset();
   const std::scoped_lock lock(unpackedAheadLock);
@@ -161,13 +162,32 @@ void Texture::Paste(const Image& part, int x, int y) {
   MarkChanged({y, y + part.Height()});
 }
 
-Image Texture::ToImage() const { return encoded ? encoded->Decode() : image; }
+Image Texture::ToImage() const { return encoded ? Unpack() : image; }
+
+Image Texture::Unpack() const {
+  if (!damaged) {
+    try {
+      return encoded->Decode();
+    } catch (const FormatError& error) {
+      return Damaged(error.what());
+    }
+  }
+  return Image(size);
+}
+
+Image Texture::Damaged(std::string_view why) const {
+  if (!std::exchange(damaged, true)) {
+    ReportWarning(
+        fmt::format("A picture of {} by {} pixels is damaged and shows nothing: {}", size.width, size.height, why));
+  }
+  return Image(size);
+}
 
 bool Texture::IsOpaque() const {
   // Plain colours and gradients are small; looking at a big picture every time it changes would cost more than it
   // saves.
   constexpr int kLargestLookedAt = 4096;
-  if (encoded) return encoded->opaque;
+  if (encoded) return encoded->opaque && !damaged;
   if (!opaque) {
     const int pixels = image.Width() * image.Height();
     opaque = pixels > 0 && pixels <= kLargestLookedAt && image.Size() == size &&
@@ -196,7 +216,13 @@ bool Texture::LevelsAreReady() const {
 Texture::Levels Texture::TakeLevels(Readying ready) {
   taken = true;
   smallerOnCard = false;
-  if (decoding.valid()) return decoding.get();
+  if (decoding.valid()) {
+    try {
+      return decoding.get();
+    } catch (const FormatError& error) {
+      return ready(Damaged(error.what()));
+    }
+  }
   return ready(ToImage());
 }
 

@@ -42,7 +42,9 @@ class Texture : public Asset {
   using Levels = std::vector<Image>;
   using Readying = Levels (*)(Image);
 
-  // A mipmapped texture from a PNG or JPEG file that we baked. It stays compressed: only its size is read now.
+  // A mipmapped texture from a PNG or JPEG file that we baked. It stays compressed: only its size is read now, and
+  // FormatError is thrown when it is neither. A file whose pixels turn out damaged when it is unpacked draws nothing,
+  // at its size, and is reported once as a warning.
   static std::shared_ptr<Texture> FromEncoded(std::string bytes);
   // The same for a file of the game's own folder, which stays as it is while the game runs: the compressed bytes are
   // read again whenever the picture is unpacked, so that they take no memory while the picture waits or once the
@@ -179,6 +181,9 @@ class Texture : public Asset {
   };
 
   static std::shared_ptr<Texture> FromPacked(PixelSize size, Packed packed);
+  // The picture of the compressed file, or nothing to see in its place when it is damaged.
+  Image Unpack() const;
+  Image Damaged(std::string_view why) const;
 
   PixelSize size;
   Image image;
@@ -191,6 +196,7 @@ class Texture : public Asset {
   uint32_t cardChanges = 0;
   Rows changedRows;
   mutable std::optional<bool> opaque;  // known once asked, until the picture changes
+  mutable bool damaged = false;        // the compressed file does not unpack
 };
 
 // Reads and unpacks a PNG or JPEG file on a worker, for a picture that comes while the game runs, as a download does,

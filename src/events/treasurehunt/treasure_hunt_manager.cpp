@@ -251,8 +251,9 @@ void TreasureHuntManager::CalculateNextTierAndLevelGroup(bool won) {
   if (!typeData) return;
   const auto database = LevelDatabase();
   const int lastTier = database ? database->NumberOfAvailableLevels() - 1 : 0;
-  typeData->DifficultyTier =
-      won ? std::min(typeData->DifficultyTier + 1, lastTier) : std::max(typeData->DifficultyTier - 1, 0);
+  // The tier comes from the save game, which a damaged cloud copy may fill with any number: it moves without overflow.
+  const int tier = typeData->DifficultyTier;
+  typeData->DifficultyTier = won ? (tier < lastTier ? tier + 1 : lastTier) : (tier > 0 ? tier - 1 : 0);
   ++typeData->LevelGroup;
   Save();
 }

@@ -295,7 +295,8 @@ void DailyQuestView::SetupFriends() {
     const auto before = seen.find(id);
     const bool progressed = before != seen.end() ? before->second != number : number != 0;
     if (progressed) {
-      friendAvatar->WalkFrom(AvatarPlace(std::max(number - 1, 0)), AvatarPlace(number));
+      // The number comes from the friend's own game, which may send any: the dot before is found without an overflow.
+      friendAvatar->WalkFrom(AvatarPlace(number > 0 ? number - 1 : 0), AvatarPlace(number));
       ++coins;
     } else {
       friendAvatar->StandAt(AvatarPlace(number), !taken.insert(number).second);

@@ -174,7 +174,7 @@ LevelSession& GameView::Session() const { return ManagerRepository::Get<LevelSes
 
 void GameView::ViewLoad(const ViewParameters& parameters) {
   instance = Ref<GameView>(this);
-  // Shown on its own, as the gallery shows it, the screen has no level to play: it shows an empty board.
+  // Shown on its own, without the level's flow, the screen has no level to play: it shows an empty board.
   data = parameters.GetOr<std::shared_ptr<LevelFlowParameters>>(0, nullptr);
   if (!data) data = std::make_shared<LevelFlowParameters>();
   goalReached = false;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "base/diagnostics.h"
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "engine/assets/resources.h"
@@ -249,7 +252,13 @@ Routine ImageMessageRenderer::LoadImage(std::string url, std::shared_ptr<cloud::
   const auto load = TextureLoad::Start(cacher->GetCachePath(url));
   co_yield load;
   image = load->Take();
-  if (image) ShowImage();
+  if (image) {
+    ShowImage();
+    co_return;
+  }
+  // What came is no whole picture: it stays on its way, and leaves the cache so that the next showing fetches it again.
+  ReportWarning(fmt::format("The support picture of {} came damaged and has been dropped from the cache.", url));
+  cacher->Delete(cacher->GetCachePath(url));
 }
 
 void ImageMessageRenderer::ShowImage() {

@@ -41,20 +41,28 @@ void UIGridLayout::Layout() {
   const Vec2 cell = CellSize(rows);
   const std::vector<Vec3> centers = UIUtility::GetPositionsForGridLayout(cell, rows, numColums);
   const int cells = rows * numColums;
+  // Cells too narrow for the largest elements still keep their padding between them.
+  const Vec2 element = glm::min(cell - Gaps(rows), PositiveOr(maxElementSize, cell));
   for (int i = 0; i < count; ++i) {
     Vec2 position = centers[rightAlign ? cells - 1 - i : i];
     if (centerAlign && !rightAlign && i >= cells - numColums) position.x += cell.x * (cells - count) / 2;
-    children[i]->SetSize(glm::min(cell, PositiveOr(maxElementSize, cell)));
+    children[i]->SetSize(element);
     children[i]->SetLocalPosition(position);
   }
 }
 
 Vec2 UIGridLayout::CellSize(int rows) const {
-  const Vec2 counts(numColums, rows);
-  const Vec2 share = GetElementSize(*this) / counts;
+  const Vec2 share = GetElementSize(*this) / Vec2(numColums, rows);
   if (!centerCells) return share;
   const Vec2 wanted = PositiveOr(maxElementSize, {share.y, share.x});
-  return glm::min(share, wanted + (counts - 1.f) * centerCellsPadding / counts);
+  return glm::min(share, wanted + Gaps(rows));
+}
+
+// What a cell holds beyond its element: the padding, shared out among the cells of a row or column.
+Vec2 UIGridLayout::Gaps(int rows) const {
+  if (!centerCells) return {};
+  const Vec2 counts(numColums, rows);
+  return (counts - 1.f) * centerCellsPadding / counts;
 }
 
 void UIVerticalLayout::Describe(TypeBuilder<UIVerticalLayout>& type) {

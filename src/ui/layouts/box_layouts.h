@@ -23,14 +23,15 @@ class UIGridLayout : public UILayout {
   void Layout() override;
 
   int numColums = 3;
-  Vec2 maxElementSize;       // no limit on an axis that is not above 0
-  bool rightAlign = false;   // fills backwards from the bottom right
-  bool centerAlign = false;  // centres a last row that is not full
-  bool centerCells = false;  // shrinks the cells to `maxElementSize`, or to squares
-  float centerCellsPadding = 0;
+  Vec2 maxElementSize;           // no limit on an axis that is not above 0
+  bool rightAlign = false;       // fills backwards from the bottom right
+  bool centerAlign = false;      // centres a last row that is not full
+  bool centerCells = false;      // shrinks the cells to `maxElementSize`, or to squares
+  float centerCellsPadding = 0;  // between the elements of centred cells, however narrow the cells are
 
  private:
   Vec2 CellSize(int rows) const;
+  Vec2 Gaps(int rows) const;
 };
 
 // Stacks the active children by name, and gives them the element's width.

@@ -1,5 +1,7 @@
 #include "ui/text/word_wrap.h"
 
+#include <utility>
+
 #include "base/text.h"
 
 namespace tobrin::ui {
@@ -9,6 +11,29 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Scripts from the CJK radicals on have no spaces: their lines may break between any two characters.
 bool IsSpaced(char32_t code) { return code < 0x2E80; }
+
+// Chinese and Japanese, full and half width: their texts break at the marks that their languages' rules set.
+bool IsEastAsian(char32_t code) {
+  return (code >= 0x2E80 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
+         (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFFEF) ||
+         (code >= 0x20000 && code <= 0x3FFFF);
+}
+
+// The letters of a word borrowed into Japanese, with its long mark and small kana, full or half width. The middle dot
+// between two such words is not one of them.
+bool IsKatakana(char32_t code) {
+  return (code >= U'ァ' && code <= U'ヺ') || (code >= U'ー' && code <= U'ヿ') || (code >= U'ㇰ' && code <= U'ㇿ') ||
+         (code >= U'ｦ' && code <= U'ﾟ');
+}
+
+char32_t FirstCodePoint(std::string_view text) { return text.empty() ? 0 : TakeCodePoint(text); }
+
+bool HasEastAsianCharacter(std::string_view text) {
+  while (!text.empty()) {
+    if (IsEastAsian(TakeCodePoint(text))) return true;
+  }
+  return false;
+}
 
 char32_t LastCodePoint(std::string_view text) {
   size_t start = text.size();
@@ -43,15 +68,16 @@ bool HasLoneCharacter(std::string_view wrapped) {
 
 WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) const {
   wrapped.clear();
-  const bool marked = text.find('\r') != text.npos;
-  bool brokeAWord = false;
+  const bool marked = text.find('\r') != text.npos || HasEastAsianCharacter(text);
+  bool brokeAWord = false, brokeAKatakanaWord = false;
   Line line;
   for (std::string_view rest = text; !rest.empty();) {
     const char* start = rest.data();
     const char32_t code = TakeCodePoint(rest);
     const std::string_view character(start, rest.data());
     if (code == '\r') {
-      line.lastMark = wrapped.size();
+      const bool inKatakana = IsKatakana(LastCodePoint(wrapped)) && IsKatakana(FirstCodePoint(rest));
+      (inKatakana ? line.lastKatakanaMark : line.lastMark) = wrapped.size();
       continue;
     }
     if (code == '\n') {
@@ -65,8 +91,9 @@ WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) 
     if (areaWidth < line.width + advance && !wrapped.empty()) {
       const char32_t last = LastCodePoint(wrapped);
       const bool inWord = marked ? code != ' ' && last != ' ' : IsSpaced(code) && IsSpaced(last);
-      if (!Break(wrapped, line, character, groupSpace) && inWord) brokeAWord = true;
-      line = {.width = WidthOfLastLine(wrapped)};
+      const Flaw flaw = Break(wrapped, line, character, groupSpace);
+      if (flaw == Flaw::kBrokenWord && inWord) brokeAWord = true;
+      if (flaw == Flaw::kBrokenKatakanaWord) brokeAKatakanaWord = true;
       continue;
     }
     if (groupSpace) {
@@ -79,33 +106,48 @@ WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) 
     wrapped += character;
   }
   if (brokeAWord) return Flaw::kBrokenWord;
-  return marked && HasLoneCharacter(wrapped) ? Flaw::kLoneCharacter : Flaw::kNone;
+  if (marked && HasLoneCharacter(wrapped)) return Flaw::kLoneCharacter;
+  return brokeAKatakanaWord ? Flaw::kBrokenKatakanaWord : Flaw::kNone;
 }
 
-bool WordWrapCalculator::Break(std::string& wrapped, const Line& line, std::string_view character, bool groupSpace) {
+WordWrapCalculator::Flaw WordWrapCalculator::Break(std::string& wrapped, Line& line, std::string_view character,
+                                                   bool groupSpace) const {
   constexpr size_t kNone = std::string::npos;
-  const bool betterBefore = line.lastMark != kNone || line.lastSpace != kNone;
+  const Line broken = std::exchange(line, {});
+  const bool betterBefore = broken.lastMark != kNone || broken.lastKatakanaMark != kNone || broken.lastSpace != kNone;
   if (character == " " && !(groupSpace && betterBefore)) {
     wrapped += '\n';
-    return true;
+    return Flaw::kNone;
   }
   const size_t end = wrapped.size();
   wrapped += character;
-  if (line.lastMark != kNone) {
-    wrapped.insert(line.lastMark, 1, '\n');
-  } else if (line.lastSpace != kNone) {
-    wrapped[line.lastSpace] = '\n';
-  } else if (line.lastGroupSpace != kNone) {
-    wrapped[line.lastGroupSpace] = '\n';  // a number wider than the line
+  Flaw flaw = Flaw::kNone;
+  if (broken.lastMark != kNone) {
+    wrapped.insert(broken.lastMark, 1, '\n');
+    // What moves on may still break inside its katakana word, a character further on.
+    if (broken.lastKatakanaMark != kNone && broken.lastKatakanaMark > broken.lastMark) {
+      line.lastKatakanaMark = broken.lastKatakanaMark + 1;
+    }
+  } else if (broken.lastSpace != kNone) {
+    wrapped[broken.lastSpace] = '\n';
+    if (broken.lastKatakanaMark != kNone && broken.lastKatakanaMark > broken.lastSpace) {
+      line.lastKatakanaMark = broken.lastKatakanaMark;
+    }
+  } else if (broken.lastKatakanaMark != kNone) {
+    wrapped.insert(broken.lastKatakanaMark, 1, '\n');
+    flaw = Flaw::kBrokenKatakanaWord;
+  } else if (broken.lastGroupSpace != kNone) {
+    wrapped[broken.lastGroupSpace] = '\n';  // a number wider than the line
   } else if (character == "-") {
     wrapped += '\n';
-  } else if (line.afterLastDash != kNone) {
-    wrapped.insert(line.afterLastDash, 1, '\n');
+  } else if (broken.afterLastDash != kNone) {
+    wrapped.insert(broken.afterLastDash, 1, '\n');
   } else {
     wrapped.insert(end, 1, '\n');
-    return false;
+    flaw = Flaw::kBrokenWord;
   }
-  return true;
+  line.width = WidthOfLastLine(wrapped);
+  return flaw;
 }
 
 float WordWrapCalculator::WidthOfLastLine(std::string_view wrapped) const {

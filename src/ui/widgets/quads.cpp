@@ -1,5 +1,9 @@
 #include "ui/widgets/quads.h"
 
+#include <fmt/format.h>
+
+#include "base/diagnostics.h"
+#include "base/error.h"
 #include "engine/assets/resources.h"
 #include "engine/render/mesh_renderer.h"
 #include "ui/common/ui_utility.h"
@@ -117,9 +121,15 @@ void UIBytesQuad::Describe(TypeBuilder<UIBytesQuad>& type) {
 std::shared_ptr<Texture> UIBytesQuad::LoadTexture() const {
   std::optional<std::string> bytes = Resources::Library().ReadFile(TextureResource() + ".png");
   if (!bytes) return nullptr;
-  std::shared_ptr<Texture> texture = Texture::FromEncoded(*std::move(bytes));
-  texture->wrapMode = textureWrapMode;
-  return texture;
+  try {
+    std::shared_ptr<Texture> texture = Texture::FromEncoded(*std::move(bytes));
+    texture->wrapMode = textureWrapMode;
+    return texture;
+  } catch (const FormatError& error) {
+    // Shown as a missing picture is.
+    ReportWarning(fmt::format("The picture {} is no PNG or JPEG: {}", TextureResource(), error.what()));
+    return nullptr;
+  }
 }
 
 }  // namespace tobrin::ui

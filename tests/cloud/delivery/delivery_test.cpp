@@ -198,6 +198,34 @@ TEST_F(DeliveryTest, OnlyAWholeFileFromAnHttpsAddressCountsAsCached) {
   EXPECT_EQ(factory.Create(), nullptr);
 }
 
+// An offer's picture that the server sent cut short, or that is no picture at all, shows as a missing one and leaves
+// the cache, with one warning, so that the next caching fetches it again; whole then, it shows.
+TEST_F(DeliveryTest, APictureThatCameDamagedShowsAsMissingAndIsFetchedAgain) {
+  const CapturedDiagnostics diagnostics;
+  const auto cacher = UrlCacherFactory(analytics).Create("special-offer");
+  const std::string picture = Image({3, 2}, {255, 0, 0, 255}).EncodePng();
+  const auto body = std::make_shared<std::string>();
+  server.service.Route("GET", "/offer.png",
+                       [body](const service::Request&) { return service::Response{.body = *body}; });
+  const std::string url = server.service.origin + "/offer.png";
+  const EnumeratorResult<bool> success;
+
+  for (const std::string& damaged : {picture.substr(0, picture.size() - 20), std::string("<html>Not found</html>")}) {
+    *body = damaged;
+    server.RunToEnd(cacher->Cache(url, success));
+    ASSERT_TRUE(cacher->IsCached(url));
+    for (int load = 0; load < 2; ++load) EXPECT_EQ(cacher->LoadTextureFromCache(url)->Size(), (PixelSize{1, 1}));
+    EXPECT_FALSE(cacher->IsCached(url));
+  }
+  EXPECT_THAT(diagnostics.Messages(Severity::Warning), testing::SizeIs(2));
+
+  *body = picture;
+  server.RunToEnd(cacher->Cache(url, success));
+  EXPECT_EQ(cacher->LoadTextureFromCache(url)->Size(), (PixelSize{3, 2}));
+  EXPECT_TRUE(cacher->IsCached(url));
+  EXPECT_EQ(server.RequestCount(), 3);
+}
+
 TEST_F(DeliveryTest, ACacheThatCannotBeWrittenIsAFailureAndNoMore) {
   WriteFile(folder / "cache", "a file in the folder's place");
   const EnumeratorResult<bool> success;
@@ -213,8 +241,8 @@ TEST_F(DeliveryTest, PrerequisitesComeAfterTheirDependenciesAndGoAfterAMonthUnus
     Prerequisite::List all;
   };
   const ClockAt wallClock(DateTime::FromUnixSeconds(1'800'000'000));
-  const auto picture = std::make_shared<UrlCacherPrerequisite>(Host("/picture.png", "picture"));
-  const auto frame = std::make_shared<UrlCacherPrerequisite>(Host("/frame.png", "frame"));
+  const auto picture = std::make_shared<UrlCacherPrerequisite>(Host("/picture.png", Image({2, 2}).EncodePng()));
+  const auto frame = std::make_shared<UrlCacherPrerequisite>(Host("/frame.png", Image({4, 1}).EncodePng()));
   picture->AddDependency(frame);
   EXPECT_THROW(frame->AddDependency(picture), ArgumentError);
 

@@ -1,6 +1,7 @@
 #include "engine/assets/template.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -358,6 +359,61 @@ TEST_F(TemplateTest, UnloadingWhatNobodyHoldsOfOneTypeLeavesTheOthers) {
   EXPECT_FALSE(lunch.expired());
   content.UnloadUnused();
   EXPECT_TRUE(lunch.expired());
+}
+
+// Whatever is held from outside stays, and so does what it names; what only something that went held goes too, in the
+// same call, whichever order the paths come in. What went is read afresh when it is wanted again.
+TEST_F(TemplateTest, UnloadingKeepsWhatIsHeldAndLetsGoOfWhatOnlyTheUnheldHeld) {
+  // B names A and comes after it: A is still held by B when the first look reaches it.
+  content.AddData("Menus/A", "{class: Menu, orders: [1]}");
+  content.AddData("Menus/B", "{class: Menu, other: Menus/A}");
+  content.AddData("Menus/C", "{class: Menu}");
+  content.AddData("Menus/D", "{class: Menu, other: Menus/C}");
+  content.AddFile("Lid.template", BakedYaml("{Caption: {text: Lid}}", "Lid.yaml"));
+  std::shared_ptr<Menu> held = content.Load<Menu>("Menus/D");
+  std::shared_ptr<Template> lid = content.Load<Template>("Lid");
+  const std::weak_ptr<Menu> a = content.Load<Menu>("Menus/A"), b = content.Load<Menu>("Menus/B");
+
+  for (const Type* type : {&TypeOf<Template>(), &TypeOf<Asset>()}) content.UnloadUnused(*type);
+  EXPECT_EQ(content.Load<Menu>("Menus/D"), held);
+  EXPECT_EQ(content.Load<Menu>("Menus/C"), held->other);
+  EXPECT_EQ(content.Load<Template>("Lid"), lid);
+  EXPECT_TRUE(b.expired());
+  EXPECT_TRUE(a.expired());
+  // The library still keeps what was held, for the next use, once its holders let go.
+  const std::weak_ptr<Menu> d = std::exchange(held, nullptr);
+  const std::weak_ptr<Template> keptLid = std::exchange(lid, nullptr);
+  EXPECT_FALSE(d.expired() || keptLid.expired());
+
+  content.AddData("Menus/A", "{class: Menu, orders: [2]}");
+  EXPECT_EQ(content.Load<Menu>("Menus/A")->orders.at(0).count, 2);
+}
+
+// A use that brought an asset in lets go of it, but not of a fresh load of the same path by another use after the
+// first one went; while someone holds it, the path gives that same one.
+TEST_F(TemplateTest, LettingGoOfWhatAUseBroughtInLeavesALaterLoadOfTheSamePath) {
+  content.AddFile("Lid.template", BakedYaml("{Caption: {text: Lid}}", "Lid.yaml"));
+  const auto bringIn = [&] {
+    AssetLibrary::Gathering gathering(TypeOf<Template>());
+    std::shared_ptr<Template> lid = content.Load<Template>("Lid");
+    return std::pair(std::move(lid), gathering.Take());
+  };
+  auto [lid, first] = bringIn();
+  first.LetGo();
+  EXPECT_EQ(content.Load<Template>("Lid"), lid) << "held, it stays the one that was loaded";
+  const std::weak_ptr<Template> gone = lid;
+  lid.reset();
+  EXPECT_TRUE(gone.expired());
+
+  auto [again, second] = bringIn();
+  content.AddFile("Lid.template", BakedYaml("{Caption: {text: New lid}}", "Lid.yaml"));
+  again.reset();
+  content.UnloadUnused();
+  const std::weak_ptr<Template> fresh = content.Load<Template>("Lid");
+  ASSERT_FALSE(fresh.expired());
+  EXPECT_EQ(fresh.lock()->Instantiate()->GetComponent<Caption>()->text, "New lid");
+  second.LetGo();
+  EXPECT_FALSE(fresh.expired()) << "the second use let go of a load that another use made";
 }
 
 // A long run meets thousands of paths once, such as a hundred levels: the library forgets those whose assets have

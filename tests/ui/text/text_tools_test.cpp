@@ -37,6 +37,12 @@ TEST(WordWrap, BreaksAtSpacesThenAfterHyphensThenAnywhere) {
       // Japanese texts carry a mark after each character at which a line may break.
       {"レ\rベ\rル\r完\r了\r", 3, "レベル\n完了"},
       {"ab\rcdef", 4, "ab\ncdef"},
+      // A word of katakana breaks at its own mark only where the line has no other place: "ブース" keeps its "ター",
+      // also on the next line, which may break there still.
+      {"もっと集\rめてブース\rターをも\rらおう", 9, "もっと集\nめてブースターをも\nらおう"},
+      {"もっと集\rめてブース\rターをもらおう", 9, "もっと集\nめてブース\nターをもらおう"},
+      {"プレゼン\rトをゲッ\rト！\r", 8, "プレゼントをゲッ\nト！"},
+      {"スナック・\rチャンピオン\r", 8, "スナック・\nチャンピオン"},
       {"x \x01y", 3, "x \x01y"},
       // A number stays whole, its thousands' spaces included, unless it alone is wider than the line.
       {"Star: 68 000", 10, "Star:\n68 000"},
@@ -67,6 +73,13 @@ TEST(WordWrap, SaysHowAWrapFallsShort) {
       {"全画面広\r告", 4, Flaw::kLoneCharacter},
       {"全画面広\r告", 5, Flaw::kNone},
       {"起動時の\r広告", 4, Flaw::kNone},
+      {"もっと集\rめてブース\rターをも\rらおう", 9, Flaw::kNone},
+      {"プレゼン\rトをゲッ\rト！\r", 8, Flaw::kBrokenKatakanaWord},
+      {"プレゼン\rトをゲッ\rト！\r", 4, Flaw::kBrokenKatakanaWord},
+      // Without marks a Japanese text keeps together: no line of it begins with its colon or its long mark.
+      {"次まで:", 3, Flaw::kBrokenWord},
+      {"スター", 2, Flaw::kBrokenWord},
+      {"ブースター\r", 4, Flaw::kBrokenWord},
   };
   for (const auto& [text, width, flaw] : cases) {
     Monospaced advances;

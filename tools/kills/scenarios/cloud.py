@@ -4,6 +4,10 @@ from scenario import START_LEVEL_6, Scenario, opened
 from scenarios.shop import STORE_AMOUNTS
 
 
+# A new player's story, then signed in with the stand-in Apple ID, whose first synchronisation has been answered.
+SIGNED_IN = ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2"]
+
+
 def check_cloud(before, play, final, store):
     faults = []
     paid = sum(STORE_AMOUNTS[:store["charges"]])
@@ -36,8 +40,7 @@ PURCHASE_AND_WRITE_STEPS = [
 # fall anywhere, also between a write's arrival at the service and the game's reading of its answer.
 CLOUD = Scenario(
     "cloud",
-    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "unlock 6", "store buy",
-     "background", "foreground", "wait 5"],
+    SIGNED_IN + ["unlock 6", "store buy", "background", "foreground", "wait 5"],
     PURCHASE_AND_WRITE_STEPS
     + [
         ("back", False, 0),

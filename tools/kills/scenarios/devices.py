@@ -2,10 +2,11 @@
 signs in to the same account goes on with it: each arrives there once, or not yet, and never more than once."""
 
 from scenario import Scenario, opened
-from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS
+from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS, SIGNED_IN
 from scenarios.competitions import OLD_PRIZE_STEPS, owed
-from scenarios.meta import VIP_START_BONUS, VIP_STEPS
-from scenarios.offers import BEACH_PARTY, CLAIMED_AT_ARRIVAL
+from scenarios.meta import QUEST_4_COINS, QUEST_CLAIM, VIP_START_BONUS, VIP_STEPS, quests
+from scenarios.offers import BEACH_PARTY, CLAIMED_AT_ARRIVAL, PIGGY_RAISE, PIGGY_READY
+from scenarios.support import ANSWER_DUE, LOST_COINS_WRITTEN, PUSH, PUSH_GIFT, SUPPORT_CLAIM, SUPPORT_GIFT
 
 # The second device: a new player's, signed in to the killed device's Apple ID, once it has taken the cloud's copy.
 SECOND_DEVICE = ["onboard", "apple approve ada", "signin apple", "wait 5", "dump"]
@@ -98,8 +99,7 @@ def check_vip(before, play, final, store):
 # the collection and the write. The second device is in the club as the first was, with the bonus at most once.
 VIP_DEVICE = on_two_devices(
     "vip-device",
-    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "unlock 20", "store buy",
-     "background", "foreground", "wait 5"],
+    SIGNED_IN + ["unlock 20", "store buy", "background", "foreground", "wait 5"],
     [
         *VIP_STEPS,
         ("back", False, 0),
@@ -125,25 +125,33 @@ def check_prize(before, play, final, store):
 # background writes the save game. The second device has it paid, or still owed to it, never both or neither.
 PRIZE_DEVICE = on_two_devices(
     "prize-device",
-    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "owe starTournament 2",
-     "background", "foreground", "wait 5"],
+    SIGNED_IN + ["owe starTournament 2", "background", "foreground", "wait 5"],
     OLD_PRIZE_STEPS,
     check_prize, begin=2,
 )
 
 
+def gift_once(what, gift):
+    """A check that the second device has the gift (items by name, coins as "Coin") once or not yet."""
+
+    def check(before, play, final, store):
+        faults = signed_in(final) + not_before_the_cloud(final, play)
+        faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in [before] + play])
+        got = {item: final["coins"] - before["coins"] if item == "Coin" else
+               final["boosters"].get(item, 0) - before["boosters"].get(item, 0) for item in gift}
+        if got not in (dict.fromkeys(gift, 0), gift):
+            faults.append(f"{what} gave the second device {got}, where it gives {gift} once")
+        return faults
+
+    return check
+
+
 def check_claim(before, play, final, store):
-    faults = signed_in(final) + not_before_the_cloud(final, play)
-    history = [before] + play
-    faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in history])
-    got = {"Coin": final["coins"] - before["coins"],
-           "PowerPieces": final["boosters"].get("PowerPieces", 0) - before["boosters"].get("PowerPieces", 0)}
-    if got not in ({"Coin": 0, "PowerPieces": 0}, BEACH_PARTY):
-        faults.append(f"the gift gave the second device {got}, where it gives {BEACH_PARTY} once")
+    faults = gift_once("the gift", BEACH_PARTY)(before, play, final, store)
     claims = [claim for claim in final["claims"] or [] if claim == "beach-party"]
     if len(claims) > 1:
         faults.append(f"the service holds {len(claims)} claims of the beach party")
-    if got == BEACH_PARTY and not claims:
+    if final["coins"] - before["coins"] == BEACH_PARTY["Coin"] and not claims:
         faults.append("the gift arrived, and the service holds no claim of it")
     return faults
 
@@ -152,7 +160,7 @@ def check_claim(before, play, final, store):
 # game; the kills fall around the claim, the hand-over and the write. The second device has the gift once, or not yet.
 CLAIM_DEVICE = on_two_devices(
     "claim-device",
-    ["onboard", "apple approve ada", "signin apple", "wait 5", 'tap "OK"', "wait 2", "link beach-party", "wait 1"],
+    SIGNED_IN + ["link beach-party", "wait 1"],
     [
         *CLAIMED_AT_ARRIVAL,
         ("wait 8", True, 120),
@@ -161,4 +169,91 @@ CLAIM_DEVICE = on_two_devices(
 )
 
 
-SCENARIOS = [PURCHASE_DEVICE, VIP_DEVICE, PRIZE_DEVICE, CLAIM_DEVICE]
+# A push's gift granted on the first device, then a trip to the background writes the save game; the kills fall around
+# the poll, the grant, the celebration and the write. Pushes go to a device, so the second has the gift from the cloud
+# once, or not yet.
+PUSH_DEVICE = on_two_devices(
+    "push-device",
+    SIGNED_IN + ["push allow", "wait 6"],
+    PUSH.steps,
+    gift_once("the push", PUSH_GIFT),
+    begin=PUSH.begin,
+)
+
+# Support's answer claimed on the first device, then a trip to the background; the kills fall around the claim, its
+# answer, the celebration and the write. Support talks with a device, so the second has the gift from the cloud once,
+# or not yet.
+SUPPORT_CLAIM_DEVICE = on_two_devices(
+    "support-claim-device",
+    SIGNED_IN + LOST_COINS_WRITTEN + ANSWER_DUE,
+    SUPPORT_CLAIM.steps,
+    gift_once("support's gift", SUPPORT_GIFT),
+    begin=SUPPORT_CLAIM.begin,
+)
+
+
+def check_quest(before, play, final, store):
+    faults = gift_once("quest 4", {"Coin": QUEST_4_COINS})(before, play, final, store)
+    claimed = final["coins"] - before["coins"] == QUEST_4_COINS
+    if claimed and quests(final) != (4, False):
+        faults.append(f"quest 4's coins arrived, and the second device's chain is at {quests(final)}")
+    if not claimed and quests(final)[0] != 3:
+        faults.append(f"quest 4's coins did not arrive, and the second device's chain is at {quests(final)}")
+    return faults
+
+
+# After the head start, written to the cloud, quest 4's level is won and its coins claimed from the result, then a
+# trip to the background; the kills fall around the win, the claim and the write. The second device has the coins
+# with the quest claimed, or neither.
+QUEST_DEVICE = on_two_devices(
+    "quest-device",
+    SIGNED_IN + ["unlock 11", "show DailyQuestView", "wait 14", "background", "foreground", "wait 5"],
+    QUEST_CLAIM.steps,
+    check_quest,
+)
+
+
+def check_piggy(before, play, final, store):
+    faults = signed_in(final) + not_before_the_cloud(final, play)
+    faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in [before] + play])
+    jar, now = before["piggy"], final["piggy"] or {}
+    gained = final["coins"] - before["coins"]
+    if store["charges"] > 1:
+        faults.append(f"{store['charges']} charges for one opening")
+    if gained == jar["coins"] and store["charges"] == 1:
+        if (now.get("coins"), now.get("capacity")) != (0, jar["capacity"] + PIGGY_RAISE):
+            faults.append(f"the jar's {gained} coins arrived, and its copy on the second device went from {jar} to "
+                          f"{now}")
+    elif gained == 0:
+        if now.get("coins") != jar["coins"]:
+            faults.append(f"the jar's coins did not arrive, and its copy on the second device went from {jar} to "
+                          f"{now}")
+    else:
+        faults.append(f"the second device has {gained} more coins, where the jar held {jar['coins']} and was charged "
+                      f"{store['charges']} times")
+    return faults
+
+
+# The jar holds 600 coins, which a trip to the background has written to the cloud, and is opened for money; the kills
+# fall around the store's sheet, the hand-over and the write. The second device has the coins with the jar emptied
+# and grown, or the full jar without them: never both, and never neither.
+PIGGY_DEVICE = on_two_devices(
+    "piggy-device",
+    SIGNED_IN + ["unlock 14", "store buy"],
+    PIGGY_READY + [
+        ("piggy 600", False, 0),
+        ("background", False, 0),
+        ("foreground", False, 0),
+        ("wait 5", False, 0),
+        ("tap PiggyButton", False, 0),
+        ("until PiggyBankView 20", False, 0),
+        ("tap Open", True, 300),
+        ("wait 8", True, 120),
+    ],
+    check_piggy,
+    begin=len(PIGGY_READY) + 6,
+)
+
+
+SCENARIOS = [PURCHASE_DEVICE, VIP_DEVICE, PRIZE_DEVICE, CLAIM_DEVICE, PUSH_DEVICE, SUPPORT_CLAIM_DEVICE, QUEST_DEVICE,
+             PIGGY_DEVICE]

@@ -170,6 +170,10 @@ PIGGY_READY = [
 ]
 
 
+# How much room a paid opening adds to the jar.
+PIGGY_RAISE = 250
+
+
 def check_piggy_paid(before, play, final, store):
     faults = []
     jar, now = before["piggy"], final["piggy"]
@@ -177,7 +181,7 @@ def check_piggy_paid(before, play, final, store):
     if store["owned"]:
         faults.append(f"the opening is still owned, not handed out, after the restart: {store['owned']}")
     if store["charges"] == 1:
-        if coins != jar["coins"] or now["coins"] != 0 or now["capacity"] != jar["capacity"] + 250:
+        if coins != jar["coins"] or now["coins"] != 0 or now["capacity"] != jar["capacity"] + PIGGY_RAISE:
             faults.append(f"paid once, and the coins went up by {coins}, the jar from {jar} to {now}")
     elif store["charges"] == 0:
         if coins != 0 or now != jar:

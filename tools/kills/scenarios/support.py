@@ -3,8 +3,14 @@
 from scenario import Scenario, START, OPEN_HELP
 
 
-def check_gift(what, coins, moves):
+# What a push and support's answer give in the scenarios: coins and extra moves.
+PUSH_GIFT = {"Coin": 50, "ExtraMoves": 2}
+SUPPORT_GIFT = {"Coin": 200, "ExtraMoves": 2}
+
+
+def check_gift(what, gift):
     """A gift of coins and extra moves is given once or not at all, and what the player saw given stays."""
+    coins, moves = gift["Coin"], gift["ExtraMoves"]
 
     def check(before, play, final, store):
         faults = []
@@ -27,21 +33,24 @@ PUSH = Scenario(
     ["onboard", "push allow", "wait 6"],
     [
         ("wait 1", False, 0),
-        ("push Coins=50 ExtraMoves=2", True, 240),
+        (f"push Coins={PUSH_GIFT['Coin']} ExtraMoves={PUSH_GIFT['ExtraMoves']}", True, 240),
         ("wait 4", True, 120),
         ("wait 4", True, 60),
     ],
-    check_gift("the push", 50, 2),
+    check_gift("the push", PUSH_GIFT),
     begin=1,
     restart=["wait 6", "dump"],
     online=True,
 )
 
 
-# The player has written about lost coins; support's answer, with 200 coins and two extra moves, waits unread.
-SUPPORT_WRITTEN = ["onboard", "wait 1", "reach MapViewButtons 20", "tap Settings", "until SettingsView", 'tap "Help"',
-                   "until ConversationView", "tap Reply", 'type "I lost my coins"', 'tap "Done"',
-                   "until UserInformationInputView", "tap Value", 'type "Ada\\n"', "until ConversationView", "wait 25"]
+# The player has written about lost coins; support's answer, with 200 coins and two extra moves, waits unread. Support
+# asks for the name of a player who is not signed in.
+LOST_COINS_WRITTEN = ["wait 1", "reach MapViewButtons 20", "tap Settings", "until SettingsView", 'tap "Help"',
+                      "until ConversationView", "tap Reply", 'type "I lost my coins"', 'tap "Done"']
+ANSWER_DUE = ["until ConversationView", "wait 25"]
+SUPPORT_WRITTEN = (["onboard"] + LOST_COINS_WRITTEN + ["until UserInformationInputView", "tap Value", 'type "Ada\\n"'] +
+                   ANSWER_DUE)
 
 
 # The claim dialog of support's answer: the kills fall around the claim, its answer, the celebration and the reload.
@@ -55,7 +64,7 @@ SUPPORT_CLAIM = Scenario(
         ("wait 2", True, 120),
         ("wait 4", True, 60),
     ],
-    check_gift("support's gift", 200, 2),
+    check_gift("support's gift", SUPPORT_GIFT),
     begin=7,
     online=True,
 )
@@ -74,7 +83,7 @@ SUPPORT_WELCOME = Scenario(
         ("wait 2", True, 120),
         ("wait 4", True, 60),
     ],
-    check_gift("support's welcome gift", 100, 0),
+    check_gift("support's welcome gift", {"Coin": 100, "ExtraMoves": 0}),
     begin=4,
     online=True,
 )
