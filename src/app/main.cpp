@@ -4,6 +4,7 @@
 
 #include "app/debugging/frame_log.h"
 #include "app/game.h"
+#include "app/start_failure.h"
 #include "engine/app/game_window.h"
 #include "engine/audio/audio_device.h"
 #include "engine/render/screen.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     Application::Shutdown();
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {
-    GameWindow::ShowFatalError(app::kGameTitle, std::string("The game could not start.\n\n") + error.what());
+    GameWindow::ShowFatalError(app::kGameTitle, app::StartFailureMessage(error));
     return EXIT_FAILURE;
   }
 }

@@ -43,16 +43,19 @@ TEST(TranslationKeys, CodeGivesTheTextsOfItsLookUpsWithTheirContexts) {
   EXPECT_EQ(found[0].place, "shop/lives.cpp:2");
 }
 
-// A device's sheet speaks through `SystemText`, and a counted text gives each form of a language.
+// A device's sheet speaks through `SystemText`, an error that ends the start through its sentences, and a counted text
+// gives each form of a language.
 TEST(TranslationKeys, CodeGivesTheSheetsTextsAndMarksTheCountedOnes) {
   const auto found = FindTextsInCode(R"(
     SystemOverlay::Show({.title = Format(SystemText("Buy {0}?"), title), .buttons = {SystemText("Cancel")}});
     static constexpr std::string_view kNote = engine::SystemTextSource("No money moves.");
     return L::GetCounted("{0} days ago", age.count);
     return L::Get("{0} days ago");
+    throw WithPlayerText<IoError>(PlayerText{{PlayerTextSource("{0} cannot be read."), {file.string()}}});
   )",
                                      "sdk/billing.cpp");
-  EXPECT_THAT(Texts(found), ElementsAre("Buy {0}?", "Cancel", "No money moves.", "{0} days ago", "{0} days ago"));
+  EXPECT_THAT(Texts(found), ElementsAre("Buy {0}?", "Cancel", "No money moves.", "{0} days ago", "{0} days ago",
+                                        "{0} cannot be read."));
   EXPECT_FALSE(found[0].counted);
   EXPECT_TRUE(found[3].counted);
 }

@@ -154,7 +154,8 @@ std::vector<SourceText> FindTextsInCode(std::string_view code, std::string_view 
   // One literal, or several that the compiler joins: "Tap to " "play".
   static constexpr std::string_view kLiterals = R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re";
   static const std::regex call(fmt::format(
-      R"re(\b(?:L::(?:Get|Source)|Localize|SystemText|SystemTextSource)\(\s*{0}(?:,\s*{0})?\))re", kLiterals));
+      R"re(\b(?:L::(?:Get|Source)|Localize|SystemText|SystemTextSource|PlayerTextSource)\(\s*{0}(?:,\s*{0})?\))re",
+      kLiterals));
   // A look-up of one of two texts: `L::Get(won ? "You Won!" : "You Failed!")`.
   static const std::regex choice(fmt::format(R"re(\bL::Get\(([^;"]*?)\?\s*{0}:\s*{0}\))re", kLiterals));
   // A text with a count: `L::GetCounted("{0} days ago", days)`.
@@ -271,8 +272,8 @@ bool IsSubscript(std::string_view code, size_t at) {
 }
 
 // The calls inside which a literal is looked up in the player's language.
-const std::set<std::string, std::less<>> kTranslatingCalls{"Get",      "GetOrSource", "Source",
-                                                           "Localize", "SystemText",  "SystemTextSource"};
+const std::set<std::string, std::less<>> kTranslatingCalls{
+    "Get", "GetOrSource", "Source", "Localize", "SystemText", "SystemTextSource", "PlayerTextSource"};
 
 }  // namespace
 

@@ -266,7 +266,7 @@ void Driver::Show() {
   const PixelSize outer = window->window.Pixels(), inner = loop.Picture().Size();
   window->device.Draw(loop.Picture(), (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window->window.Present();
-  window->device.AfterShow();
+  GameWindow::PictureShown(window->device);
   stats.MeasureShow(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), held);
   window->window.DropEvents();
 }

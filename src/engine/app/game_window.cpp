@@ -68,21 +68,26 @@ void OpenInBrowser(const std::string& url) {
   if (!isWebOrMail || SDL_OpenURL(url.c_str()) != 0) ReportInfo(fmt::format("Nothing here opens {}", url));
 }
 
-// The system's message box does not wrap, and a message that names a deep folder would run off the screen.
+// The system's message box does not wrap, and a message that names a deep folder would run off the screen. A Japanese
+// text has no spaces, and breaks at the marks ("\r") that its translation sets.
 std::string WrapLines(std::string_view text, size_t width = 72) {
   std::string wrapped;
   size_t column = 0;
   for (const std::string& line : Split(text, '\n')) {
     for (const std::string& word : Split(line, ' ', EmptyPieces::Remove)) {
-      if (column > 0 && column + 1 + word.size() > width) {
-        wrapped += '\n';
-        column = 0;
-      } else if (column > 0) {
-        wrapped += ' ';
-        ++column;
+      bool spaced = true;
+      for (const std::string& piece : Split(word, '\r', EmptyPieces::Remove)) {
+        if (column > 0 && column + (spaced ? 1 : 0) + piece.size() > width) {
+          wrapped += '\n';
+          column = 0;
+        } else if (column > 0 && spaced) {
+          wrapped += ' ';
+          ++column;
+        }
+        wrapped += piece;
+        column += piece.size();
+        spaced = false;
       }
-      wrapped += word;
-      column += word.size();
     }
     wrapped += '\n';
     column = 0;
@@ -180,7 +185,7 @@ void GameWindow::Turn(FrameLoop& loop) {
 }
 
 void GameWindow::ShowFatalError(const std::string& title, const std::string& message) {
-  fmt::print(stderr, "{}\n", message);
+  fmt::print(stderr, "{}\n", Replace(message, "\r", ""));
   // Whoever started the game from a terminal has read it already, and a script must not wait for a click.
   if (!std::getenv("TERM")) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), WrapLines(message).c_str(), nullptr);
@@ -241,13 +246,17 @@ void GameWindow::Show(FrameLoop& loop) {
   device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
   window.Present();
   loop.PictureShown();
+  AfterShow();
+}
+
+void GameWindow::PictureShown(GlDevice& device) {
   if (!started && !FirstScreen::IsAwaited()) {
     started = true;
     mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
     mallopt(M_TRIM_THRESHOLD, kLargestKeptFreeBytes);
     device.TrimSoon();
   }
-  AfterShow();
+  device.AfterShow();
 }
 
 void GameWindow::ShowAside(FrameLoop& loop, TurnCost cost) {
@@ -297,7 +306,7 @@ GameWindow::ShownAside GameWindow::DrawAndPresent(const DrawList& picture) {
 }
 
 void GameWindow::AfterShow() {
-  device.AfterShow();
+  PictureShown(device);
   Screen::sleepTimeout == Screen::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 

@@ -37,6 +37,10 @@ class GameWindow {
   // From now on pictures are unpacked for the window's device as soon as they are loaded. The window does this, and
   // whatever is loaded before it opens can do it sooner.
   static void DecodeAhead();
+  // After each picture that a window has shown, the game's or the driver's: once the start's first screen is out, large
+  // blocks are mapped on their own again and what the start left free goes back to the system; then what only served
+  // what may come goes (`GlDevice::AfterShow`).
+  static void PictureShown(GlDevice& device);
 
   // Plays until the game quits or the window is closed.
   void Run(FrameLoop& loop);
@@ -71,7 +75,7 @@ class GameWindow {
   ShownAside DrawAndPresent(const DrawList& picture);
   // Waits for that picture to be shown, takes the context back and says that it was shown.
   void FinishShowingAside();
-  // Once a picture is shown.
+  // Once a picture is shown: `PictureShown`, and the screen saver as the screen asks.
   void AfterShow();
   double TakeElapsedSeconds();
 

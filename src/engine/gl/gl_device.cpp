@@ -12,6 +12,7 @@
 #include <malloc.h>
 
 #include "base/diagnostics.h"
+#include "base/player_text.h"
 #include "base/text.h"
 #include "engine/gl/driver_scope.h"
 #include "engine/gl/gl_window.h"
@@ -39,7 +40,8 @@ void Attach(GLuint program, GLenum kind, const std::string& text) {
   if (!compiled) {
     std::array<char, 1024> log{};
     glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
-    throw DisplayError(fmt::format("The graphics driver refused a shader: {}", log.data()));
+    throw WithPlayerText<DisplayError>(
+        PlayerText{{PlayerTextSource("The graphics driver refused a shader: {0}"), {log.data()}}});
   }
   glAttachShader(program, shader);
   glDeleteShader(shader);
@@ -55,7 +57,9 @@ GLuint BuildProgram(std::optional<GlDevice::SimpleProgram> only) {
   glLinkProgram(program);
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) throw DisplayError("The graphics driver could not link the shaders.");
+  if (!linked)
+    throw WithPlayerText<DisplayError>(
+        PlayerText{{PlayerTextSource("The graphics driver could not link the shaders."), {}}});
 
   glUseProgram(program);
   std::array<GLint, DrawList::kTexturesPerBatch> units;
@@ -132,6 +136,17 @@ Image HalfSize(const Image& image) {
 int LevelCount(PixelSize size, bool mipmaps) {
   const int longest = std::max({size.width, size.height, 1});
   return mipmaps ? std::min(kSmallestMipmap + 1, static_cast<int>(std::bit_width(static_cast<unsigned>(longest)))) : 1;
+}
+
+bool IsLetGoWhole(PixelSize size) { return int64_t{size.width} * size.height <= GlDevice::kMostPixelsLetGoWhole; }
+
+// What a worker unpacks of a picture for the card: the whole and its mipmaps (`GlDevice::ReadyForCard`).
+size_t UnpackedBytes(PixelSize size) {
+  size_t bytes = 0;
+  for (int level = 0; level <= kSmallestMipmap; ++level) {
+    bytes += sizeof(Color32) * std::max(1, size.width >> level) * std::max(1, size.height >> level);
+  }
+  return bytes;
 }
 
 // All levels at once, which spares the driver moving the whole picture when a mipmap comes after it. Such a texture
@@ -335,29 +350,42 @@ void GlDevice::AfterShow() {
 
 void GlDevice::RestUndrawnTextures() {
   size_t released = 0;
+  bool lettingGoWhole = false;
   // The last picture was on the screen until now.
   for (Uploaded& copy : std::views::values(uploaded)) {
     if (copy.lastDrawn + 1 >= frame) copy.undrawn.Reset();
   }
   std::erase_if(uploaded, [&](const auto& entry) {
     const Uploaded& copy = entry.second;
-    if (!copy.undrawn.AtLeast(kSecondsBeforeResting) || copy.bands || !copy.fixedSize ||
-        LevelCount(copy.size, copy.mipmaps) < 2) {
-      return false;
-    }
+    if (!copy.undrawn.AtLeast(kSecondsBeforeResting) || copy.bands || !copy.fixedSize) return false;
     const std::shared_ptr<Texture> texture = copy.texture.lock();
-    if (!texture || !texture->restsWhenUndrawn || !texture->IsEncoded()) return false;
-    const Resting kept = KeepSmaller(copy, *texture);
-    resting.insert_or_assign(entry.first, std::pair(std::weak_ptr<Texture>(texture), kept));
+    if (!texture || !texture->IsEncoded()) return false;
+    if (texture->restsWhenUndrawn && LevelCount(copy.size, copy.mipmaps) >= 2) {
+      const Resting kept = KeepSmaller(copy, *texture);
+      resting.insert_or_assign(entry.first, std::pair(std::weak_ptr<Texture>(texture), kept));
+      glDeleteTextures(1, &copy.name);
+      released += copy.Bytes() - kept.bytes;
+      texture->LeftCard();
+      return true;
+    }
+    if (!IsLetGoWhole(copy.size)) return false;
     glDeleteTextures(1, &copy.name);
-    released += copy.Bytes() - kept.bytes;
-    texture->LeftCard();
+    released += copy.Bytes();
+    lettingGoWhole = true;
+    texture->LeftCardAndMemory();
     return true;
   });
   for (const std::shared_ptr<Texture>& texture : Texture::UnpackedAndUntakenFor(kSecondsBeforeResting)) {
-    RestUnpacked(texture, released);
+    if (texture->restsWhenUndrawn) {
+      RestUnpacked(texture, released);
+    } else if (IsLetGoWhole(texture->Size()) && !uploaded.contains(texture.get())) {
+      released += UnpackedBytes(texture->Size());
+      lettingGoWhole = true;
+      texture->LeftCardAndMemory();
+    }
   }
-  if (released >= kTrimAfterBytes) trimDue = true;
+  // Small pictures lie below the size that the allocator maps on its own, so it keeps their pages, however few.
+  if (released >= kTrimAfterBytes || lettingGoWhole) trimDue = true;
 }
 
 void GlDevice::RestUnpacked(const std::shared_ptr<Texture>& texture, size_t& released) {
@@ -428,7 +456,10 @@ void GlDevice::UpdateTextures(const DrawList& list, Uploads uploads) {
       Uploaded& copy = uploaded.at(batch.textures[slot].get());
       copy.lastDrawn = frame;
       // What is drawn while it comes has to be there.
-      if (copy.bands && !copy.bands->kept) Update(copy.bands->standIn, uploads);
+      if (copy.bands && !copy.bands->kept) {
+        Update(copy.bands->standIn, uploads);
+        uploaded.at(copy.bands->standIn.get()).lastDrawn = frame;
+      }
     }
   }
 }

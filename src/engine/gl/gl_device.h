@@ -45,6 +45,12 @@ class GlDevice {
   // keeps on the screen, as it does one that did not change, draws it until the next one is shown.
   static constexpr double kSecondsBeforeResting = 5;
 
+  // The most pixels of a picture that is let go of whole once the pictures that a window shows have left it out for
+  // `kSecondsBeforeResting`: its copy on the card, or what was unpacked ahead of it and never drawn, as a hidden
+  // button's or a stand-in's once the picture that it stood in for has come. The frame that draws it next unpacks it
+  // there and then, as it does a picture kept packed, which at this size takes a few milliseconds.
+  static constexpr int kMostPixelsLetGoWhole = 512 * 512;
+
   // How a picture that has a stand-in reaches the card: a frame of the window sends it in bands and draws the stand-in
   // until it is whole; a still picture waits for it.
   enum class Uploads { InBands, Whole };
@@ -118,7 +124,8 @@ class GlDevice {
   // Before each picture; a frame of the window is one that uploads in bands.
   void BeginFrame(Uploads uploads);
   void ForgetReleasedTextures();
-  // Lets the pictures that rest when undrawn and that no frame drew for long leave the card, but for a smaller copy.
+  // Lets the pictures that rest when undrawn and that no frame drew for long leave the card, but for a smaller copy,
+  // and small ones leave it whole.
   void RestUndrawnTextures();
   Resting KeepSmaller(const Uploaded& copy, const Texture& texture);
   // Of one unpacked ahead that no frame drew: its levels below the whole go to the card, and the rest lets go.

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include "base/player_text.h"
 #include "engine/gl/driver_scope.h"
 
 namespace tobrin::engine {
@@ -33,7 +34,8 @@ GlWindow GlWindow::Open(const std::string& title, PixelSize size) {
   const DriverScope scope;
   GlWindow opened;
   opened.StartVideo(nullptr);
-  if (FellBackOnInvisibleDriver()) throw DisplayError("There is no display to show the game on.");
+  if (FellBackOnInvisibleDriver())
+    throw WithPlayerText<DisplayError>(PlayerText{{PlayerTextSource("There is no display to show the game on."), {}}});
   opened.Create(title, FitToDesktop(size), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_SetWindowMinimumSize(opened.Handle(), kSmallestSide, kSmallestSide);
   SDL_GL_SetSwapInterval(1);
@@ -88,13 +90,17 @@ void GlWindow::StartVideo(const char* driver) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw DisplayError(fmt::format("There is no display to show the game on ({}).", SDL_GetError()));
+    throw WithPlayerText<DisplayError>(
+        PlayerText{{PlayerTextSource("There is no display to show the game on ({0})."), {SDL_GetError()}}});
   }
   video = {nullptr, [](void*) { SDL_Quit(); }};
 }
 
 void GlWindow::Create(const std::string& title, PixelSize size, unsigned flags) {
-  const auto fail = [] { throw DisplayError(fmt::format("The game needs OpenGL ES 3 ({}).", SDL_GetError())); };
+  const auto fail = [] {
+    throw WithPlayerText<DisplayError>(
+        PlayerText{{PlayerTextSource("The game needs OpenGL ES 3 ({0})."), {SDL_GetError()}}});
+  };
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

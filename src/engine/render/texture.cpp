@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -22,7 +23,8 @@ std::atomic<Texture::Readying> readiesAhead = nullptr;
 std::array<int, 2> deferrals{};
 std::array<std::vector<std::weak_ptr<Texture>>, 2> deferred;
 int keptPacked = 0;
-// Unpacked ahead, and resting when undrawn: main thread only.
+// Unpacked ahead, until the graphics device has looked at them: assets may load on a worker while the window opens.
+std::mutex unpackedAheadLock;
 std::vector<std::weak_ptr<Object>> unpackedAhead;
 
 // A few threads unpack the pictures, in the order that they were asked for. With a thread for each, the pictures that
@@ -104,14 +106,14 @@ void Texture::UnpackAhead() {
   const Readying ready = readiesAhead;
   if (!ready || !encoded || decoding.valid() || taken || damaged) return;
   decoding = Unpackers().Start([packed = encoded, ready] { return ready(packed->Decode()); });
-  if (restsWhenUndrawn) {
-    sinceUnpackedAhead.Reset();
-    unpackedAhead.push_back(weak_from_this());
-  }
+  sinceUnpackedAhead.Reset();
+  const std::scoped_lock lock(unpackedAheadLock);
+  unpackedAhead.push_back(weak_from_this());
 }
 
 std::vector<std::shared_ptr<Texture>> Texture::UnpackedAndUntakenFor(double seconds) {
   std::vector<std::shared_ptr<Texture>> found;
+  const std::scoped_lock lock(unpackedAheadLock);
   std::erase_if(unpackedAhead, [&](const std::weak_ptr<Object>& entry) {
     const auto texture = std::static_pointer_cast<Texture>(entry.lock());
     if (!texture || !texture->decoding.valid()) return true;
@@ -131,8 +133,16 @@ bool Texture::LoadImage(std::string_view bytes) {
     return false;
   }
   SetImage(std::move(decoded));
-  unpacked =
+  auto packed =
       std::make_shared<const Packed>(Packed{.bytes = std::string(bytes), .opaque = Image::IsOpaqueByFormat(bytes)});
+  if (!readiesAhead) {
+    unpacked = std::move(packed);
+    return true;
+  }
+  // A window unpacks it again in the frame that first draws it, as a picture kept packed: a portrait that nothing
+  // shows yet, as a friend's beyond the map's window, keeps no picture meanwhile.
+  image = Image();
+  encoded = std::move(packed);
   return true;
 }
 

@@ -87,9 +87,10 @@ class Texture : public Asset {
   };
   // Starts unpacking it on a worker, unless that has begun, a device has taken it, or no window is going to need it.
   void UnpackAhead();
-  // Those that rest when undrawn, were unpacked ahead that long ago or longer, and that no device has taken since: for
-  // the graphics device, which lets each rest as though it had drawn it, so that a screen that was expected and did not
-  // come leaves no whole picture unpacked in memory. Each is given once.
+  // Those that were unpacked ahead that long ago or longer, and that no device has taken since: for the graphics
+  // device, which lets one that rests when undrawn rest as though it had drawn it, and a small one go, so that a screen
+  // that was expected and did not come, or a part of one that stays hidden, leaves no picture unpacked in memory. Each
+  // is given once.
   static std::vector<std::shared_ptr<Texture>> UnpackedAndUntakenFor(double seconds);
   // Whether its picture is being unpacked or waits, unpacked, for the graphics device.
   bool IsUnpackingAhead() const { return decoding.valid(); }
@@ -100,6 +101,13 @@ class Texture : public Asset {
   void LeftCard() {
     taken = false;
     smallerOnCard = true;
+  }
+  // For the graphics device, which has let go of all of its picture: the card's copy, or what was unpacked ahead and
+  // never taken. The next `UnpackAhead`, or the device in the frame that next draws it, unpacks it again.
+  void LeftCardAndMemory() {
+    taken = false;
+    smallerOnCard = false;
+    decoding = {};
   }
   // Whether a graphics device keeps a smaller copy of it, which a window draws while the whole comes back.
   bool HasSmallerOnCard() const { return smallerOnCard; }
@@ -117,7 +125,8 @@ class Texture : public Asset {
   int Height() const { return size.height; }
 
   // Takes over the picture and the size of a PNG or JPEG file. False, with nothing changed, when it is neither. Once a
-  // graphics device has taken the whole picture, only the file's bytes are kept, from which it is unpacked again.
+  // graphics device has taken the whole picture, only the file's bytes are kept, from which it is unpacked again; when
+  // a window is going to need it, only those from the start.
   bool LoadImage(std::string_view bytes);
   virtual void SetImage(Image image);
   // Overwrites the part whose top-left corner is (x, y).

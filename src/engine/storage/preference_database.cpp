@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "base/diagnostics.h"
+#include "base/player_text.h"
 
 namespace tobrin::engine {
 namespace {
@@ -24,10 +25,10 @@ struct DamagedDatabaseError : IoError {
 // Our statements are fixed, so one that the database does not understand means that its tables are not ours.
 void Check(sqlite3* connection, int result) {
   if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return;
-  const auto message = fmt::format("The preference database reports: {}.", sqlite3_errmsg(connection));
+  const PlayerText message{{PlayerTextSource("The preference database reports: {0}."), {sqlite3_errmsg(connection)}}};
   if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB || result == SQLITE_ERROR)
-    throw DamagedDatabaseError(message);
-  throw IoError(message);
+    throw WithPlayerText<DamagedDatabaseError>(message);
+  throw WithPlayerText<IoError>(message);
 }
 
 void Execute(sqlite3* connection, const char* sql) {
@@ -107,7 +108,8 @@ int OpenFolder(const std::filesystem::path& folder) {
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor >= 0) return descriptor;
   if (!error) error.assign(errno, std::generic_category());
-  throw IoError(fmt::format("The data folder {} cannot be used: {}.", folder.string(), error.message()));
+  throw WithPlayerText<IoError>(
+      PlayerText{{PlayerTextSource("The data folder {0} cannot be used: {1}."), {folder.string(), error.message()}}});
 }
 
 }  // namespace
@@ -115,7 +117,8 @@ int OpenFolder(const std::filesystem::path& folder) {
 FolderLock::FolderLock(const std::filesystem::path& folder) : descriptor(OpenFolder(folder)) {
   if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
   close(descriptor);
-  throw DataFolderInUseError(fmt::format("The game is already running with the data folder {}.", folder.string()));
+  throw WithPlayerText<DataFolderInUseError>(
+      PlayerText{{PlayerTextSource("The game is already running with the data folder {0}."), {folder.string()}}});
 }
 
 FolderLock::~FolderLock() { close(descriptor); }
@@ -129,18 +132,22 @@ PreferenceValues PreferenceDatabase::Load() {
   // A game that could be played but saved nothing would lose all of it at the end.
   if (const auto folder = file.parent_path(); access(folder.c_str(), W_OK) != 0) {
     const int refusal = errno;
-    throw IoError(fmt::format("The data folder {} cannot be written: {}. The game keeps its saved game there.",
-                              folder.string(), std::generic_category().message(refusal)));
+    throw WithPlayerText<IoError>(PlayerText{
+        {PlayerTextSource("The data folder {0} cannot be written: {1}. The game keeps its saved game there."),
+         {folder.string(), std::generic_category().message(refusal)}}});
   }
   // SQLite reads a database or log that it may not write, and every save after it would fail.
-  if (const auto refusals = Refusals(); !refusals.empty())
-    throw IoError(fmt::format("The saved game cannot be written.{}", refusals));
+  if (PlayerText refusals = Refusals(); !refusals.empty()) {
+    refusals.insert(refusals.begin(), {PlayerTextSource("The saved game cannot be written."), {}});
+    throw WithPlayerText<IoError>(std::move(refusals));
+  }
   if (std::error_code error; !std::filesystem::exists(file, error) && !error) return {};
   try {
     // SQLite takes an empty file for a new database and would overwrite the log beside it, which holds the values.
     if (std::error_code error; std::filesystem::file_size(file, error) == 0 && !error &&
                                std::filesystem::file_size(file.string() + "-wal", error) > 0 && !error) {
-      throw DamagedDatabaseError("The preference database is empty beside its log.");
+      throw WithPlayerText<DamagedDatabaseError>(
+          PlayerText{{PlayerTextSource("The preference database is empty beside its log."), {}}});
     }
     if (IsForeignLog(file.string() + "-wal")) MoveLogAside();
     PreferenceValues values = ReadAll();
@@ -150,7 +157,11 @@ PreferenceValues PreferenceDatabase::Load() {
     MoveAside(damage);
     return {};
   } catch (const IoError& error) {
-    throw IoError(fmt::format("{} cannot be read. {}", file.string(), error.what()));
+    PlayerText text{{PlayerTextSource("{0} cannot be read."), {file.string()}}};
+    PlayerText reason = PlayerTextOf(error);
+    if (reason.empty()) reason.push_back(PlayerSentence::Verbatim(error.what()));
+    text.insert(text.end(), reason.begin(), reason.end());
+    throw WithPlayerText<IoError>(std::move(text));
   }
 }
 
@@ -161,21 +172,22 @@ void PreferenceDatabase::MoveLogAside() const {
   std::error_code error;
   std::filesystem::rename(log, aside, error);
   if (error)
-    throw IoError(fmt::format("{} is not a log of the preference database, and cannot be moved aside: {}.", log,
-                              error.message()));
+    throw WithPlayerText<IoError>(
+        PlayerText{{PlayerTextSource("{0} is not a log of the preference database, and cannot be moved aside: {1}."),
+                    {log, error.message()}}});
   ReportWarning(fmt::format("{} is not a log of the preference database. It has been moved to {}.", log, aside));
 }
 
 // The files that SQLite writes. Exclusive locking keeps the log's index in memory, so a shared-memory file beside them
 // is never opened.
-std::string PreferenceDatabase::Refusals() const {
-  std::string refusals;
+PlayerText PreferenceDatabase::Refusals() const {
+  PlayerText refusals;
   for (const char* suffix : {"", "-wal"}) {
     const std::string name = file.string() + suffix;
     if (access(name.c_str(), F_OK) != 0 || access(name.c_str(), R_OK | W_OK) == 0) continue;
     const int refused = errno;
-    refusals += fmt::format(" {} cannot be opened for reading and writing: {}.", name,
-                            std::generic_category().message(refused));
+    refusals.push_back({PlayerTextSource("{0} cannot be opened for reading and writing: {1}."),
+                        {name, std::generic_category().message(refused)}});
   }
   return refusals;
 }
@@ -246,7 +258,9 @@ sqlite3* PreferenceDatabase::Connection() {
 
 PreferenceValues PreferenceDatabase::ReadAll() {
   Statement check(Connection(), "PRAGMA integrity_check(1)");
-  if (!check.NextRow() || check.Text(0) != "ok") throw DamagedDatabaseError("The preference database is inconsistent.");
+  if (!check.NextRow() || check.Text(0) != "ok")
+    throw WithPlayerText<DamagedDatabaseError>(
+        PlayerText{{PlayerTextSource("The preference database is inconsistent."), {}}});
   if (!Statement(Connection(), "SELECT 1 FROM sqlite_schema").NextRow()) return {};
 
   PreferenceValues values;
@@ -295,7 +309,10 @@ void PreferenceDatabase::MoveAside(const IoError& damage) {
     std::error_code error;
     std::filesystem::rename(file.string() + suffix, aside.string() + suffix, error);
     if (error && error != std::errc::no_such_file_or_directory) {
-      throw IoError(fmt::format("{} It cannot be moved aside: {}.", damage.what(), error.message()));
+      PlayerText text = PlayerTextOf(damage);
+      if (text.empty()) text.push_back(PlayerSentence::Verbatim(damage.what()));
+      text.push_back({PlayerTextSource("It cannot be moved aside: {0}."), {error.message()}});
+      throw WithPlayerText<IoError>(std::move(text));
     }
   }
   ReportWarning(fmt::format("{} It has been moved to {}.", damage.what(), aside.string()));

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "base/player_text.h"
 #include "engine/storage/preferences.h"
 
 struct sqlite3;
@@ -51,7 +52,7 @@ class PreferenceDatabase {
   void WriteTransaction(const std::set<std::string>& keys, const PreferenceValues& values);
   void MoveAside(const IoError& damage);
   void MoveLogAside() const;
-  std::string Refusals() const;
+  PlayerText Refusals() const;
 
   FolderLock lock;
   std::filesystem::path file;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "base/player_text.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/preferences.h"
@@ -27,7 +28,8 @@ std::optional<std::filesystem::path> FolderInVariable(const char* name) {
 std::filesystem::path Application::DefaultDataFolder() {
   if (const auto data = FolderInVariable("XDG_DATA_HOME")) return *data / "tobrin-nomwick";
   if (const auto home = FolderInVariable("HOME")) return *home / ".local/share/tobrin-nomwick";
-  throw IoError("There is no home folder to keep the saved game in. Name a folder with --data.");
+  throw WithPlayerText<IoError>(PlayerText{
+      {PlayerTextSource("There is no home folder to keep the saved game in. Name a folder with --data."), {}}});
 }
 
 void Application::OpenDataFolder(const std::filesystem::path& folder) {

@@ -17,6 +17,10 @@ struct LocalizationSystemBuilder : ISystemBuilder {
   static LocalizationSystem Build(const StringFormattingOptions& formattingOptions);
 };
 
+// The translations of the system's language (`engine::SystemLocale`), read anew without the device's plugin or the
+// boot: for what the game shows when it cannot start.
+std::shared_ptr<ILocalizationRuntime> LoadSystemLanguage();
+
 // Hands a runtime to `L` and to the device's sheets (`engine::SystemText`), which then speak its language.
 void SpeakWith(std::shared_ptr<ILocalizationRuntime> runtime);
 

@@ -6,6 +6,7 @@
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_helper.h"
 #include "engine/assets/template.h"
+#include "engine/render/texture.h"
 #include "engine/skeleton/rig_asset.h"
 #include "ui/common/ui_utility.h"
 #include "ui/controls/ui_button.h"
@@ -32,11 +33,12 @@ Routine RunAnimators(Ref<SceneObject> root, Routine (UIViewAnimator::*animate)()
 
 }  // namespace
 
-BringingIn::BringingIn() : rigs(TypeOf<RigAsset>()), templates(TypeOf<Template>()) {}
+BringingIn::BringingIn() : pictures(TypeOf<Texture>()), rigs(TypeOf<RigAsset>()), templates(TypeOf<Template>()) {}
 
 AssetLibrary::Gathered BringingIn::Take() {
   AssetLibrary::Gathered all = templates.Take();
   all.Add(rigs.Take());
+  all.Add(pictures.Take());
   return all;
 }
 

@@ -23,14 +23,15 @@ namespace tobrin::views {
 class UIViewLayerAnimation;
 
 // While it lives, gathers what making and showing a view load anew, its template first: the templates, those that their
-// plans include, and the rigs that they name. Its take goes into the view's `broughtIn`, and so with the view.
+// plans include, the rigs that they name and the pictures that they show. Its take goes into the view's `broughtIn`,
+// and so with the view.
 class BringingIn {
  public:
   BringingIn();
   AssetLibrary::Gathered Take();
 
  private:
-  AssetLibrary::Gathering rigs, templates;
+  AssetLibrary::Gathering pictures, rigs, templates;
 };
 
 // A view, to the modules that only show, close and watch views.
@@ -87,7 +88,8 @@ class UIView : public Component, public IView, public IScreenSized, public IChec
   void LoadedFromPool(ViewParameters newParameters);
   void ReleasedToPool() { ViewUnload(); }
   Event<> OnClosed;
-  // The templates and rigs that its showing loaded anew, its own template among them, which last until it is released.
+  // The templates, rigs and pictures that its showing loaded anew, its own template among them, which last until it is
+  // released.
   AssetLibrary::Gathered broughtIn;
 
   int PoolingAmount = 0;  // copies made in advance and reused; with 0, each showing has its own

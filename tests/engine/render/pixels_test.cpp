@@ -397,7 +397,9 @@ TEST_F(Pixels, APictureUndrawnForLongRestsAtHalfItsSizeAndComesBackWhole) {
   Image picture({256, 256}, ToColor32(kGreen));
   picture.Paste(Image({256, 128}, ToColor32(kRed)), 0, 0);
   const auto resting = Texture::FromEncoded(picture.EncodePng());
-  const auto staying = Texture::FromEncoded(Image({256, 256}, ToColor32(kBlue)).EncodePng());
+  // Made in memory, it cannot be unpacked again, and stays on the card.
+  const auto staying = std::make_shared<Texture>(Image({256, 256}, ToColor32(kBlue)));
+  staying->mipmaps = true;
   resting->restsWhenUndrawn = true;
   const Ref<MeshRenderer> left = AddQuad({0, 0, 50, 100}, Color::White());
   left->OwnMaterial().mainTexture = resting;

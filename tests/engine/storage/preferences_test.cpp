@@ -6,7 +6,6 @@
 #include <thread>
 
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,18 +137,6 @@ TEST_F(PreferencesTest, ADatabaseThatCannotBeReadStopsTheStartWithItsNameAndIsKe
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder / "preferences.db"));
   EXPECT_FALSE(std::filesystem::exists(folder / "preferences.damaged-1.db"));
-}
-
-// A player's data folder is their own. Root may write anywhere, so it hands the folder to a user who is not root and
-// becomes that user: the refusals below then come the same for both.
-void AsTheFoldersUnprivilegedOwner(const std::filesystem::path& folder) {
-  if (geteuid() != 0) return;
-  constexpr uid_t kNobody = 65534;
-  if (lchown(folder.c_str(), kNobody, kNobody) != 0) _exit(2);
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) _exit(2);
-  }
-  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
 }
 
 // Either the start stops and says why, or a change made after it is there at the next start.

@@ -142,6 +142,26 @@ TEST_F(ViewManager, AShowingLetsGoOfTheTemplatesAndRigsThatItBroughtInWhenItsVie
   }
 }
 
+// And the pictures that it loaded anew, while another use's stay.
+TEST_F(ViewManager, AShowingGathersThePicturesThatItLoadsAnew) {
+  TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
+  content.AddFile("Album/Photo.png", Image({4, 2}).EncodePng());
+  content.AddFile("Album/Stamp.png", Image({2, 2}).EncodePng());
+  const std::weak_ptr<Texture> stamp = Resources::Load<Texture>("Album/Stamp");
+  std::weak_ptr<Texture> photo;
+  AssetLibrary::Gathered brought;
+  {
+    BringingIn showing;
+    photo = Resources::Load<Texture>("Album/Photo");
+    EXPECT_EQ(Resources::Load<Texture>("Album/Stamp"), stamp.lock());
+    brought = showing.Take();
+  }
+  EXPECT_FALSE(photo.expired());
+  brought.LetGo();
+  EXPECT_TRUE(photo.expired());
+  EXPECT_FALSE(stamp.expired());
+}
+
 TEST_F(ViewManager, AViewRegisteredByHandKeepsItsTemplate) {
   Manager().AddViewFromResources("Views/MessageBoxView", false);
   const std::weak_ptr<Template> read = Resources::Load<Template>("Views/MessageBoxView");

@@ -4,8 +4,8 @@ signs in to the same account goes on with it: each arrives there once, or not ye
 from scenario import Scenario, opened
 from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS, SIGNED_IN
 from scenarios.competitions import OLD_PRIZE_STEPS, owed
-from scenarios.meta import QUEST_4_COINS, QUEST_CLAIM, VIP_START_BONUS, VIP_STEPS, quests
-from scenarios.offers import BEACH_PARTY, CLAIMED_AT_ARRIVAL, PIGGY_RAISE, PIGGY_READY
+from scenarios.meta import QUEST_4_COINS, QUEST_CLAIM, VIP_RENEWAL, VIP_START_BONUS, VIP_STEPS, quests
+from scenarios.offers import BEACH_PARTY, CLAIMED_AT_ARRIVAL, OFFER_STORE, PIGGY_RAISE, PIGGY_READY, STARTER_PACK
 from scenarios.support import ANSWER_DUE, LOST_COINS_WRITTEN, PUSH, PUSH_GIFT, SUPPORT_CLAIM, SUPPORT_GIFT
 
 # The second device: a new player's, signed in to the killed device's Apple ID, once it has taken the cloud's copy.
@@ -213,6 +213,54 @@ QUEST_DEVICE = on_two_devices(
 )
 
 
+def check_vip_renewal(before, play, final, store):
+    faults = signed_in(final) + not_before_the_cloud(final, play)
+    history = [before] + play
+    faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in history])
+    if final["vip"].get("vip") != "true":
+        faults.append(f"the club was renewed on the first device, and the second is not in it: {final['vip']}")
+    if store["charges"] != 2:
+        faults.append(f"the club and its renewal were charged {store['charges']} times, where each is charged once")
+
+    # The collection of the last days starts the renewed club, whose start bonus then waits.
+    def collected(dump):
+        return dump["vip"].get("startBonus") == "true"
+
+    if not any(collected(dump) == collected(final) for dump in history if dump["coins"] == final["coins"]):
+        faults.append(f"the second device has {final['coins']} coins and the last days "
+                      f"{'collected' if collected(final) else 'still to collect'}, which the first never had together")
+    return faults
+
+
+# The club joined a month ago, and written to the cloud with its start bonus, is renewed by the store as the game
+# starts, and its last days' bonuses are collected, then a trip to the background; the kills fall around the renewal,
+# the collection and the write. The second device is in the club, with the bonuses once or not yet.
+VIP_RENEWAL_DEVICE = on_two_devices(
+    "vip-renewal-device",
+    SIGNED_IN + VIP_RENEWAL.setup[1:-1] + ["background", "foreground", "wait 5", VIP_RENEWAL.setup[-1]],
+    VIP_RENEWAL.steps,
+    check_vip_renewal,
+)
+
+
+def check_offer(before, play, final, store):
+    faults = gift_once("the starter pack", STARTER_PACK)(before, play, final, store)
+    if final["coins"] - before["coins"] == STARTER_PACK["Coin"] and store["charges"] != 1:
+        faults.append(f"the second device has the starter pack, which was charged {store['charges']} times")
+    return faults
+
+
+# The starter pack, which pops up once level 7 is open, bought in the store, then a trip to the background; the kills
+# fall around the store's sheet, the hand-over and the write. The second device has the pack whole once, or not yet.
+OFFER_DEVICE = on_two_devices(
+    "offer-device",
+    SIGNED_IN + ["unlock 6", "store buy"],
+    OFFER_STORE.steps,
+    check_offer,
+    begin=OFFER_STORE.begin,
+)
+
+
 def check_piggy(before, play, final, store):
     faults = signed_in(final) + not_before_the_cloud(final, play)
     faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in [before] + play])
@@ -256,4 +304,4 @@ PIGGY_DEVICE = on_two_devices(
 
 
 SCENARIOS = [PURCHASE_DEVICE, VIP_DEVICE, PRIZE_DEVICE, CLAIM_DEVICE, PUSH_DEVICE, SUPPORT_CLAIM_DEVICE, QUEST_DEVICE,
-             PIGGY_DEVICE]
+             OFFER_DEVICE, PIGGY_DEVICE, VIP_RENEWAL_DEVICE]
