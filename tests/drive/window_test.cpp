@@ -81,6 +81,21 @@ int CountDifferences(const Image& a, const Image& b) {
 
 using RealWindow = FrameTest;
 
+// Counts the frames' steps; while `keep` is set, each step leaves the screen as it was.
+struct Steps {
+  int count = 0;
+  bool keep = false;
+  const Subscription stepping = Scene::Current().On(FramePhase::Fibers).Subscribe([this] {
+    ++count;
+    if (keep) FrameLoop::LeaveScreenAsItIs();
+  });
+
+  void TurnUntilStepped(GameWindow& window, FrameLoop& loop) const {
+    const int before = count;
+    while (count == before) window.Turn(loop);
+  }
+};
+
 TEST_F(RealWindow, AnswersAClickAndShowsWhatTheDriverShoots) {
   constexpr PixelSize kSize = Screen::kDefaultSize;
   constexpr int kLeft = (VirtualDisplay::kSize.width - kSize.width) / 2;
@@ -134,28 +149,20 @@ TEST_F(RealWindow, ShowsTheFirstNewPictureBeforeTheFramesStillDue) {
   std::vector<int> shown;
   const Subscription showing =
       window.OnShown.Subscribe([&](const GameWindow::TurnCost& cost) { shown.push_back(cost.frames); });
-  int steps = 0;
-  bool keep = false;
-  const Subscription stepping = Scene::Current().On(FramePhase::Fibers).Subscribe([&] {
-    ++steps;
-    if (keep) FrameLoop::LeaveScreenAsItIs();
-  });
-  const auto turnUntilStepped = [&] {
-    const int before = steps;
-    while (steps == before) window.Turn(loop);
-  };
+  Steps steps;
+  const auto turnUntilStepped = [&] { steps.TurnUntilStepped(window, loop); };
   turnUntilStepped();
   ASSERT_THAT(shown, testing::ElementsAre(1));
-  keep = true;
+  steps.keep = true;
   turnUntilStepped();
   ASSERT_THAT(shown, testing::ElementsAre(1));
 
-  keep = false;
+  steps.keep = false;
   std::this_thread::sleep_for(50ms);  // three steps are due
-  const int before = steps;
+  const int before = steps.count;
   window.Turn(loop);
   EXPECT_THAT(shown, testing::ElementsAre(1, 1));
-  EXPECT_EQ(steps, before + 1);
+  EXPECT_EQ(steps.count, before + 1);
   window.Turn(loop);
   EXPECT_THAT(shown, testing::ElementsAre(1, 1, testing::Ge(2)));
 }
@@ -182,16 +189,8 @@ TEST_F(RealWindow, ShowsTheStartsFirstPictureOnAWorkerWhileTheFramesBehindItRun)
   const Subscription showing = window.OnShowing.Subscribe([&] { seen.push_back("showing"); });
   const Subscription shown = window.OnShown.Subscribe(
       [&](const GameWindow::TurnCost& cost) { seen.push_back(fmt::format("shown {}", cost.frames)); });
-  int steps = 0;
-  bool keep = false;
-  const Subscription stepping = Scene::Current().On(FramePhase::Fibers).Subscribe([&] {
-    ++steps;
-    if (keep) FrameLoop::LeaveScreenAsItIs();
-  });
-  const auto turnUntilStepped = [&] {
-    const int before = steps;
-    while (steps == before) window.Turn(loop);
-  };
+  Steps steps;
+  const auto turnUntilStepped = [&] { steps.TurnUntilStepped(window, loop); };
   const auto shownColor = [&] {
     return RgbAt(display.Grab(kLeft + kSize.width / 2, kTop + kSize.height / 2, {1, 1}), 0, 0);
   };
@@ -199,13 +198,13 @@ TEST_F(RealWindow, ShowsTheStartsFirstPictureOnAWorkerWhileTheFramesBehindItRun)
   turnUntilStepped();
   // Only this thread says that a picture was shown, and it has not looked since.
   EXPECT_THAT(seen, testing::ElementsAre("showing"));
-  keep = true;
+  steps.keep = true;
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (seen.size() < 2 && std::chrono::steady_clock::now() < deadline) turnUntilStepped();
   ASSERT_THAT(seen, testing::ElementsAre("showing", "shown 1"));
   EXPECT_THAT(shownColor(), IsRgb(0xC82828));
 
-  keep = false;
+  steps.keep = false;
   quad->SetSharedMaterial(std::make_shared<Material>());
   turnUntilStepped();
   EXPECT_THAT(seen, testing::ElementsAre("showing", "shown 1", "showing", "shown 1"));
