@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/text.h"
@@ -29,57 +30,38 @@ std::string OpeningMessage(const std::filesystem::path& folder) {
   }
 }
 
+// Each sentence has "{}" where the folder's or the database's path stands.
 struct Language {
   const char* name;
   const char* locale;
   const char* couldNotStart;
-  std::string (*inUse)(const std::string& folder);
-  std::string (*readOnly)(const std::string& folder);
-  std::string (*refusedDatabase)(const std::string& database);
+  const char* inUse;
+  const char* readOnly;
+  const char* refusedDatabase;
 };
 
 const Language kLanguages[] = {
-    {"English", "C.UTF-8", "The game could not start.",
-     [](const std::string& folder) { return "The game is already running with the data folder " + folder + "."; },
-     [](const std::string& folder) {
-       return "The data folder " + folder +
-              " cannot be written: Permission denied. The game keeps its saved game there.";
-     },
-     [](const std::string& database) {
-       return "The saved game cannot be written. " + database +
-              " cannot be opened for reading and writing: Permission denied.";
-     }},
-    {"German", "de_DE.UTF-8", "Das Spiel konnte nicht starten.",
-     [](const std::string& folder) { return "Das Spiel läuft bereits mit dem Datenordner " + folder + "."; },
-     [](const std::string& folder) {
-       return "In den Datenordner " + folder +
-              " kann nicht geschrieben werden: Permission denied. Dort speichert das Spiel deinen Spielstand.";
-     },
-     [](const std::string& database) {
-       return "Der Spielstand kann nicht gespeichert werden. " + database +
-              " kann nicht zum Lesen und Schreiben geöffnet werden: Permission denied.";
-     }},
-    {"Japanese", "ja_JP.UTF-8", "ゲームを開始できませんでした。",
-     [](const std::string& folder) { return "ゲームはすでにデータフォルダー" + folder + "で起動しています。"; },
-     [](const std::string& folder) {
-       return "データフォルダー" + folder +
-              "に書き込めません：Permission denied。ゲームはこのフォルダーにセーブデータを保存します。";
-     },
-     [](const std::string& database) {
-       // Japanese sentences follow each other without a space.
-       return "セーブデータを書き込めません。" + database + "を読み書き用に開けません：Permission denied。";
-     }},
-    {"Polish", "pl_PL", "Nie udało się uruchomić gry.",
-     [](const std::string& folder) { return "Gra jest już uruchomiona z folderem danych " + folder + "."; },
-     [](const std::string& folder) {
-       return "Nie można zapisywać w folderze danych " + folder +
-              ": Permission denied. Gra przechowuje w nim zapis gry.";
-     },
-     [](const std::string& database) {
-       return "Nie można zachować zapisu gry. Nie można otworzyć " + database +
-              " do odczytu i zapisu: Permission denied.";
-     }},
+    {"English", "C.UTF-8", "The game could not start.", "The game is already running with the data folder {}.",
+     "The data folder {} cannot be written: Permission denied. The game keeps its saved game there.",
+     "The saved game cannot be written. {} cannot be opened for reading and writing: Permission denied."},
+    {"German", "de_DE.UTF-8", "Das Spiel konnte nicht starten.", "Das Spiel läuft bereits mit dem Datenordner {}.",
+     "In den Datenordner {} kann nicht geschrieben werden: Permission denied. Dort speichert das Spiel deinen "
+     "Spielstand.",
+     "Der Spielstand kann nicht gespeichert werden. {} kann nicht zum Lesen und Schreiben geöffnet werden: Permission "
+     "denied."},
+    // Japanese sentences follow each other without a space.
+    {"Japanese", "ja_JP.UTF-8", "ゲームを開始できませんでした。", "ゲームはすでにデータフォルダー{}で起動しています。",
+     "データフォルダー{}に書き込めません：Permission denied。ゲームはこのフォルダーにセーブデータを保存します。",
+     "セーブデータを書き込めません。{}を読み書き用に開けません：Permission denied。"},
+    {"Polish", "pl_PL", "Nie udało się uruchomić gry.", "Gra jest już uruchomiona z folderem danych {}.",
+     "Nie można zapisywać w folderze danych {}: Permission denied. Gra przechowuje w nim zapis gry.",
+     "Nie można zachować zapisu gry. Nie można otworzyć {} do odczytu i zapisu: Permission denied."},
 };
+
+// The sentence with the path in its place; the path itself may hold braces.
+std::string With(const char* sentence, const std::filesystem::path& path) {
+  return fmt::format(fmt::runtime(sentence), path.string());
+}
 
 class StartFailureTest : public testing::TestWithParam<Language> {
  protected:
@@ -97,7 +79,7 @@ class StartFailureTest : public testing::TestWithParam<Language> {
 
 TEST_P(StartFailureTest, ASecondInstanceSaysThatTheGameIsRunningWithThatFolder) {
   const engine::FolderLock running(data);
-  EXPECT_EQ(OpeningMessage(data), Heading() + GetParam().inUse(data.string()));
+  EXPECT_EQ(OpeningMessage(data), Heading() + With(GetParam().inUse, data));
 }
 
 TEST_P(StartFailureTest, AFolderOrDatabaseThatCannotBeWrittenSaysWhatRefusesAndWhy) {
@@ -113,8 +95,8 @@ TEST_P(StartFailureTest, AFolderOrDatabaseThatCannotBeWrittenSaysWhatRefusesAndW
     std::filesystem::path refusing;
     std::string told;
   } cases[] = {
-      {data, GetParam().readOnly(data.string())},
-      {database, GetParam().refusedDatabase(database.string())},
+      {data, With(GetParam().readOnly, data)},
+      {database, With(GetParam().refusedDatabase, database)},
   };
   for (const auto& [refusing, told] : cases) {
     const auto readable = owner_read | group_read | others_read;

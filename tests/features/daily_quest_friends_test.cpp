@@ -18,6 +18,7 @@
 #include "features/types.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/progression/fake_progression.h"
+#include "fixtures/social/fake_facebook_cache.h"
 #include "fixtures/ui/feature_views.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "map/avatar/map_avatar.h"
@@ -134,7 +135,7 @@ TEST_F(DailyQuestFriends, AFriendWhoWalksOnIsDrawnWholeInFrontOfTheOneWhoStandsT
 }
 
 // The friends of a player signed in to the social network, with the number of quests that each one's game says.
-struct Friends final : accounts::IAccount, social::IFacebookCache, cloud::IFriendsCache {
+struct Friends final : accounts::IAccount, social::FakeFacebookCache, cloud::IFriendsCache {
   void Add(const std::string& id, int completedQuests) {
     users.push_back({.CloudId = "cloud" + id, .ExternalId = id});
     settings.push_back({.CloudId = "cloud" + id, .PublicSettings = Hashtable{{"ldq", completedQuests}}});
@@ -145,18 +146,9 @@ struct Friends final : accounts::IAccount, social::IFacebookCache, cloud::IFrien
   std::optional<std::vector<cloud::CloudUser>> GetFriendsUsers() const override { return users; }
   const std::vector<cloud::CloudUser>& GetFriendsCloudUser() const override { return users; }
   const std::vector<cloud::UserSettingsForCloudUser>& GetFriendsSettings() const override { return settings; }
-  bool HasFriendListPermissions() const override { return true; }
-  bool IsSessionValid() const override { return true; }
-  bool IsInitialized() const override { return true; }
-  bool HasValidFacebookUser() const override { return true; }
-  social::FacebookUser GetFacebookUser() const override { return {}; }
-  const std::vector<social::FacebookUser>& GetFriendsFacebookUsers() const override { return none; }
-  const std::vector<std::string>& GetPermissions() const override { return permissions; }
 
   std::vector<cloud::CloudUser> users;
   std::vector<cloud::UserSettingsForCloudUser> settings;
-  std::vector<social::FacebookUser> none;
-  std::vector<std::string> permissions;
 };
 
 // The quest screen from its template, over a chain that has begun, for a player with friends.

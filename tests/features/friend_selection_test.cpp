@@ -10,6 +10,7 @@
 #include "features/social/share_views.h"
 #include "features/types.h"
 #include "fixtures/economy/save_game.h"
+#include "fixtures/social/fake_facebook_cache.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "social/app_requests/app_requests.h"
 #include "social/facebook/facebook_cache.h"
@@ -52,19 +53,7 @@ struct Account final : accounts::IAccount {
   std::vector<cloud::CloudUser> cloudFriends;
 };
 
-struct Cache final : social::IFacebookCache {
-  bool HasFriendListPermissions() const override { return permitted; }
-  bool IsSessionValid() const override { return true; }
-  bool IsInitialized() const override { return true; }
-  bool HasValidFacebookUser() const override { return true; }
-  social::FacebookUser GetFacebookUser() const override { return {}; }
-  const std::vector<social::FacebookUser>& GetFriendsFacebookUsers() const override { return none; }
-  const std::vector<std::string>& GetPermissions() const override { return permissions; }
-
-  bool permitted = true;
-  std::vector<social::FacebookUser> none;
-  std::vector<std::string> permissions;
-};
+using Cache = social::FakeFacebookCache;
 
 namespace Sync = social::FacebookSynchronization;
 
