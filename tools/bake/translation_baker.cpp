@@ -29,11 +29,12 @@ const std::set<std::string, std::less<>> kDataTextKeys{"titleKey",    "descripti
 const fs::path kConfigurationFolder = "configuration";
 const std::set<std::string, std::less<>> kConfigurationTextKeys{"Title", "Description"};
 // The records of the local service whose English texts reach the player: the surveys' intros, statements and answers,
-// the offers' names, and what the support agent writes. (The one-page guide is a document in English.)
+// the offers' names, what the support agent writes and the push that announces it. (The one-page guide is a document
+// in English.)
 const fs::path kServiceFolder = "service";
 const std::set<std::string, std::less<>> kServiceTextKeys{
-    "Text",     "Label", "Header", "Subheader", "Question", "Answer", "NotificationDisplayName",
-    "greeting", "body",  "again",  "missing",   "signature"};
+    "Text",     "Label", "Header", "Subheader", "Question",  "Answer",    "NotificationDisplayName",
+    "greeting", "body",  "again",  "missing",   "signature", "pushTitle", "pushBody"};
 
 // Appends the UTF-8 form of a C++ universal character name's digits, "2019" for \u2019.
 void AppendCodePoint(std::string_view digits, std::string& text) {
