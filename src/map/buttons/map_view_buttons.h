@@ -93,6 +93,7 @@ class MapViewButtons final : public views::UIView {
   void ViewGotFocus() override;
   void ViewLostFocus() override;
   void ViewDidDisappear() override;
+  void ScreenSizeChanged() override;
   void OnEnable() override;
   void OnDisable() override;
 
