@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kOddName = "Spiel {0} {1}} 100% {{x}} ü \"日本\" \\n";
 
 // What the player reads, without the marks at which a Japanese line may break.
-std::string MessageOf(const std::exception& error) { return Replace(StartFailureMessage(error), "\r", ""); }
+std::string MessageOf(const std::exception& error) { return Replace(StartFailure(error).Message(), "\r", ""); }
 
 std::string OpeningMessage(const std::filesystem::path& folder) {
   try {
