@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/overlay/gui.h"
 
@@ -29,6 +30,8 @@ class FatalErrorView {
   bool Draw(DrawList& list);
   // Whether the button is held down, and so looks pressed.
   bool ButtonHeld() const { return held; }
+  // The texts and the button of the last drawing, where they stand.
+  const std::vector<Gui::Shown>& OnShow() const { return gui.OnShow(); }
 
  private:
   struct Layout;
