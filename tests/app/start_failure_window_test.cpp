@@ -138,7 +138,7 @@ TEST(StartFailureWindow, ShowsADamagedContentFileInTheGamesWindowUntilItsButtonC
   ASSERT_TRUE(WaitForTheError(display, game, false)) << game.Told();
   Keep(display, "start_failure_portrait");
 
-  Xdotool("search --name \"Tobrin Nomwick\" windowsize 1136 640");
+  Xdotool("search --name \"Tobrin Nomwick\" windowmove 0 0 windowsize 1136 640");
   const std::optional<Found> button = WaitForTheError(display, game, true);
   ASSERT_TRUE(button) << game.Told();
   Keep(display, "start_failure_landscape");
