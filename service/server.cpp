@@ -141,6 +141,13 @@ bool Server::Holds(std::string_view path) {
   return held.contains(path);
 }
 
+int Server::HeldCount() {
+  const std::scoped_lock lock(mutex);
+  int total = 0;
+  for (const auto& [path, count] : held) total += count;
+  return total;
+}
+
 int Server::RequestCount(std::string_view path) {
   const std::scoped_lock lock(mutex);
   int total = 0;

@@ -58,8 +58,10 @@ class Server {
   int RequestCount(std::string_view path = "");
   // Whether a request of this path would be held until the faults are cleared.
   bool Stalls(std::string_view path);
-  // Whether a request of this path has come and is being held now.
+  // Whether a request of this path has come and is being held now; and how many are, of any path. Each holds a
+  // worker, so that once all of them are held, no other request comes in until the faults are cleared.
   bool Holds(std::string_view path);
+  int HeldCount();
 
   Service service;
   const Certificate certificate;

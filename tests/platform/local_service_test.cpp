@@ -50,11 +50,13 @@ TEST(LocalService, HoldsAStalledRequestAsItsOwnPathUntilTheFaultsAreCleared) {
   }
   EXPECT_TRUE(server.Holds("/users/v2/delete"));
   EXPECT_FALSE(server.Holds("/users/"));
+  EXPECT_EQ(server.HeldCount(), 1);
 
   server.ClearFaults();
   server.StepUntil([&] { return request->IsDone(); });
   EXPECT_EQ(request->StatusCode(), 503);
   EXPECT_FALSE(server.Holds("/users/v2/delete"));
+  EXPECT_EQ(server.HeldCount(), 0);
 }
 
 TEST(LocalService, KeepsItsPortAndCertificateUnlessThePortIsTaken) {
