@@ -195,8 +195,8 @@ TEST_F(ButtonLayer, EverySideButtonStandsWhollyOnTheScreen) {
   Screen::SetWindowSize({640, 1136});
 }
 
-// The bottom bar's buttons have the touch size either way up, and stay whole on the screen: a landscape screen shows the
-// layer smaller, and the bar grows back there, while upright it keeps its own size.
+// The bottom bar's buttons have the touch size either way up, and stay whole on the screen: a landscape screen shows
+// the layer smaller, and the bar grows back there, while upright it keeps its own size.
 TEST_F(ButtonLayer, TheBottomBarsButtonsKeepTheTouchSizeEitherWayUp) {
   const Ref<Camera> camera = Manager().GetViewLayerWithView(layer)->ViewCamera();
   for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}, PixelSize{640, 1136}}) {
