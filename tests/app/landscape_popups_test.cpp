@@ -4,7 +4,11 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/scene/scene_object.h"
+#include "ui/elements/touch_margin.h"
+#include "ui/elements/ui_element.h"
+#include "views/dialogs/stock_views.h"
 #include "views/manager/landscape_placement.h"
+#include "views/manager/view_pool.h"
 #include "views/view/popup_fit.h"
 #include "views/view/ui_view.h"
 
@@ -50,6 +54,35 @@ TEST(LandscapePopups, ReadNearlyAsLargeAsUpright) {
     EXPECT_GE(landscape.y / view->CalculateViewSizeForScreen(landscape).y, .9f * uprightScale);
     object->DestroyImmediate();
   }
+}
+
+// The close button of every popup in the shared frame takes a touch of the finger's size where a landscape screen shows
+// the popup smaller, its cross drawn as large as upright. The views are made without running their hooks, which would
+// look for the game's managers.
+TEST(LandscapePopups, TheirCloseButtonsKeepTheTouchSize) {
+  RegisterGameTypes(TypeRegistry::Global());
+  const Vec2 landscape(1136, 640);
+  const views::ViewCatalog catalog;
+  int dialogs = 0;
+  for (const auto& [name, path] : catalog.Paths()) {
+    const Ref<SceneObject> object = Resources::Require<Template>(path)->InstantiateInactive();
+    const Ref<views::UIView> view = object->GetComponent<views::UIView>();
+    const Ref<views::Dialog> dialog = object->GetComponent<views::Dialog>();
+    if (view && dialog && dialog->button && dialog->button->Owner().IsActiveSelf()) {
+      SCOPED_TRACE(name);
+      ++dialogs;
+      views::PlaceForOrientation(*object, true);
+      if (const Ref<views::PopupFit> fit = object->GetComponent<views::PopupFit>()) fit->Fit(true);
+      const float pixelsPerUnit = landscape.y / view->CalculateViewSizeForScreen(landscape).y;
+      const SceneObject& close = dialog->button->Owner();
+      const Ref<ui::TouchMargin> margin = close.GetComponent<ui::TouchMargin>();
+      const Vec2 touch = (ui::GetElementSize(close) + 2.f * (margin ? margin->margin : Vec2(0))) *
+                         Vec2(close.LossyScale() / object->LossyScale());
+      EXPECT_GE(std::min(touch.x, touch.y) * pixelsPerUnit, 88);
+    }
+    object->DestroyImmediate();
+  }
+  EXPECT_GT(dialogs, 50);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "engine/system/application.h"
 #include "fixtures/ui/ui_fixture.h"
 #include "ui/controls/ui_button.h"
+#include "ui/elements/ui_element.h"
 
 namespace tobrin {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -50,6 +52,7 @@ children:
   B: {size: 100, position: [100, 0], BoxCollider: {}, Listener: {}}
   Button: {size: 100, position: [0, 200], button: {method: Buy, id: 7, escape: true}}
   Popup: {size: 100, position: [-100, 0, -10], BoxCollider: {}, Listener: {}, active: false}
+  Small: {size: 60, position: [0, -200], BoxCollider: {}, TouchMargin: {margin: 20}, Listener: {}}
 )");
     Step();
   }
@@ -71,6 +74,23 @@ TEST_F(Pointer, AReleaseClicksOnlyWhereThePressWas) {
   EXPECT_THAT(Heard(), ElementsAre("A down", "A off", "A over", "A up", "A click"));
   Tap(onA);
   EXPECT_THAT(Heard(), ElementsAre("A down", "A up", "A click", "A double"));
+}
+
+// A small button takes touches as far beyond its rectangle as its margin says, whatever size the element takes.
+TEST_F(Pointer, ASmallButtonsTouchReachesItsMarginBeyondIt) {
+  const Vec2 small{0, -200};
+  for (const float side : {60.f, 100.f}) {
+    SCOPED_TRACE(side);
+    Get<ui::UIElement>("Small").SetSize({side, side});
+    Step();
+    for (const Vec2 within : {Vec2(side / 2 + 15, 0), Vec2(0, -(side / 2 + 15))}) {
+      Tap(small + within);
+      EXPECT_THAT(Heard(), Contains("Small click"));
+    }
+    Tap(small + Vec2(side / 2 + 25, 0));
+    EXPECT_THAT(Heard(), IsEmpty());
+    EXPECT_EQ(Get<ui::UIElement>("Small").Size(), Vec2(side)) << "the rectangle keeps its own size";
+  }
 }
 
 TEST_F(Pointer, FingersAreFollowedApart) {

@@ -33,6 +33,7 @@
 #include "ui/text/ui_label.h"
 #include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_layer.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/tutorial/mask_overlay.h"
@@ -90,7 +91,10 @@ void TournamentView::ViewLoad(const views::ViewParameters& parameters) {
     levelToShowAtStartup = level ? *level : TryParseInt(parameters.Text(0)).value_or(kNoLevel);
   }
   Initialize();
+  views::PlaceForScreen(Owner());
 }
+
+void TournamentView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 // The view is made for each showing, so its dots are made once.
 void TournamentView::Initialize() {

@@ -69,6 +69,7 @@ class TournamentView final : public views::UIView {
   void ViewWillAppear() override;
   void ViewDidAppear() override;
   void ViewWillDisappear() override;
+  void ScreenSizeChanged() override;
   void OnDestroy() override;
 
  private:

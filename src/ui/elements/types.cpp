@@ -2,12 +2,13 @@
 
 #include "ui/elements/child_z_sorter.h"
 #include "ui/elements/safe_area.h"
+#include "ui/elements/touch_margin.h"
 #include "ui/elements/ui_element.h"
 
 namespace tobrin::ui {
 
 void RegisterElementTypes(TypeRegistry& types) {
-  types.Add<ChildZSorter, UISafeAreaElement, ToggleBySafeArea, ToggleBySafeAreaParentPivot, UIElement>();
+  types.Add<ChildZSorter, TouchMargin, UISafeAreaElement, ToggleBySafeArea, ToggleBySafeAreaParentPivot, UIElement>();
 }
 
 }  // namespace tobrin::ui

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "ui/common/late_queue.h"
 #include "ui/elements/element_parts.h"
+#include "ui/elements/touch_margin.h"
 
 namespace tobrin::ui {
 namespace {
@@ -194,8 +195,9 @@ void UIElement::FollowParent(Vec2 oldParentSize, Vec2 newParentSize) {
 void UIElement::FitCollider() {
   const Ref<BoxCollider> collider = GetComponent<BoxCollider>();
   if (!collider) return;
+  const Ref<TouchMargin> margin = GetComponent<TouchMargin>();
   collider->center = {};
-  collider->size = {size, collider->size.z > 0 ? collider->size.z : 1};
+  collider->size = {size + 2.f * (margin ? margin->margin : Vec2(0)), collider->size.z > 0 ? collider->size.z : 1};
 }
 
 Vec2 UIElement::CenterToPivot(Vec2 fraction) const {
