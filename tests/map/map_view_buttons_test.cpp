@@ -195,6 +195,29 @@ TEST_F(ButtonLayer, EverySideButtonStandsWhollyOnTheScreen) {
   Screen::SetWindowSize({640, 1136});
 }
 
+// The bottom bar's buttons have the touch size either way up, and stay whole on the screen: a landscape screen shows
+// the layer smaller, and the bar grows back there, while upright it keeps its own size.
+TEST_F(ButtonLayer, TheBottomBarsButtonsKeepTheTouchSizeEitherWayUp) {
+  const Ref<Camera> camera = Manager().GetViewLayerWithView(layer)->ViewCamera();
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}, PixelSize{640, 1136}}) {
+    Screen::SetWindowSize(screen);
+    Step(3);
+    if (screen.width < screen.height) EXPECT_EQ(layer->bottomBarGrid->Owner().LocalScale(), Vec3(1));
+    int shown = 0;
+    for (const std::shared_ptr<SceneObject>& button : layer->bottomBarGrid->Owner().Children()) {
+      if (!button->IsActiveSelf()) continue;
+      ++shown;
+      const Box box = OnScreen(*camera, *ui::GetElement(*button));
+      EXPECT_GE(box.right - box.left, 88) << button->name << " at " << screen.width;
+      EXPECT_GE(box.top - box.bottom, 88) << button->name << " at " << screen.width;
+      EXPECT_GE(box.bottom, -0.5f) << button->name << " at " << screen.width;
+      EXPECT_GE(box.left, -0.5f) << button->name << " at " << screen.width;
+      EXPECT_LE(box.right, Screen::Size().x + 0.5f) << button->name << " at " << screen.width;
+    }
+    EXPECT_GE(shown, 2) << "the shop and the settings";
+  }
+}
+
 // All side buttons at once, with those that events, offers and the cross promotion add while they run: nothing that one
 // draws, its ribbon, count or badge, reaches into a neighbour's, in the column below or above or in the next one
 // inwards.

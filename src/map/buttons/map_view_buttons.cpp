@@ -17,6 +17,7 @@
 #include "social/app_requests/app_requests.h"
 #include "ui/common/shown.h"
 #include "views/animation/transition_animation.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::map {
@@ -97,7 +98,10 @@ void MapViewButtons::ViewLoad(const views::ViewParameters& parameters) {
   // The map view that opened the layer, however it passed itself.
   if (!mapView && UIViewManager::HasInstance()) mapView = UIViewManager::Instance().FindView<IMapViewButtonsHost>();
   userSettings = ManagerRepository::Find<playerdata::IUserSettings>();
+  views::PlaceForScreen(Owner());
 }
+
+void MapViewButtons::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 void MapViewButtons::ViewWillAppear() {
   UIView::ViewWillAppear();

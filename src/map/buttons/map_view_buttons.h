@@ -72,7 +72,6 @@ class MapViewButtons final : public views::UIView {
   IMapViewButtonsHost* MapView() const { return mapView.Get(); }
   bool ShouldShowAnyButton() const { return shouldShowAnyButton; }
   Vec2 GetButtonSize(const Ref<SceneObject>& button);
-  const std::vector<Ref<SceneObject>>& InstantiatedSideButtons() const { return instantiatedSideButtons; }
 
   void InboxClicked(const UIEvent& e);
   void LivesClicked(const UIEvent& e);
@@ -94,6 +93,7 @@ class MapViewButtons final : public views::UIView {
   void ViewGotFocus() override;
   void ViewLostFocus() override;
   void ViewDidDisappear() override;
+  void ScreenSizeChanged() override;
   void OnEnable() override;
   void OnDisable() override;
 
