@@ -127,6 +127,25 @@ TEST_F(Drive, TheMonkeyFailsAtADeadEnd) {
   }
 }
 
+// A lock under which the game plays on for more than a minute, as a won level's bonus phase does with many moves left,
+// is no dead end; the same lock with nothing changing is.
+TEST_F(Drive, TheMonkeyWaitsOutALockUnderWhichTheGamePlaysOn) {
+  AddPixelCamera();
+  AddButton("Pause", {320, 568, 0});
+  const FreshPreferences freshPreferences;
+  SaveGame save;
+  TestRepository repository;
+  repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
+  UICamera::DisableInput();
+  bool scoring = true;
+  const Subscription bonus = Scene::Current().On(FramePhase::Fibers).Subscribe([&] {
+    if (scoring && Time::FrameCount() % 60 == 0) save.Facade().Add("Coin", 10, "bonus", std::nullopt, std::nullopt);
+  });
+  EXPECT_EQ(FailureOf("monkey 5000"), "");
+  scoring = false;
+  EXPECT_THAT(FailureOf("monkey 5000"), HasSubstr("Input stayed blocked for a minute"));
+}
+
 // SIGTERM or SIGINT, from whichever thread it reaches, stops the run at the next frame of the command that runs, or
 // while the driver waits for a line of its script; the caller then ends the game as after the last line.
 TEST_F(Drive, ASignalStopsTheScriptWhereItIs) {

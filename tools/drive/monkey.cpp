@@ -80,8 +80,8 @@ class ActionCounter {
 
 // A player who presses anything, turns the screen and leaves the game now and then, with a chance of its own so that
 // the game's is left alone; with the driver's own service, that service goes down now and then and comes back a little
-// later, as a phone's network does. It fails when input stays blocked, when nothing answers a touch, or when a view
-// stays on top with nothing to press, for a minute of play.
+// later, as a phone's network does. It fails when input stays blocked with nothing changing, when nothing answers a
+// touch, or when a view stays on top with nothing to press, for a minute of play.
 class Monkey {
  public:
   explicit Monkey(Driver& driver) : driver(driver), chance(driver.options.seed + Time::FrameCount()) {}
@@ -115,17 +115,16 @@ class Monkey {
   void Watch(const Sight& sight) {
     const int64_t now = Time::FrameCount();
     actions.Watch();
-    const JsonValue answer = Answer();
+    const std::string answer = WriteJson(Answer());
     const std::string top = TopView();
-    if (UICamera::InputDisabled()) {
-      lastAnswer = now;
-    } else {
-      lastInput = now;
-    }
-    if (actions.Count() != lastActions || WriteJson(answer) != lastState) lastAnswer = now;
+    const bool changed = actions.Count() != lastActions || answer != lastState;
+    // A lock under which the game plays on, as a won level's bonus phase turns many moves left into points, one by
+    // one, is no standstill: only one under which nothing that the player sees changes is.
+    if (!UICamera::InputDisabled() || changed) lastInput = now;
+    if (UICamera::InputDisabled() || changed) lastAnswer = now;
     if (!sight.buttons.empty() || top != lastTop) lastChoice = now;
     lastActions = actions.Count();
-    lastState = WriteJson(answer);
+    lastState = answer;
     lastTop = top;
 
     if (now - lastInput > kLongestStandstill) Fail("Input stayed blocked for a minute.");
