@@ -110,7 +110,11 @@ std::optional<Fault> Server::Admit(const std::string& path) {
   if (found == faults.end()) return std::nullopt;
   --found->times;
   const Fault fault = *found;
-  if (fault.kind == Fault::Kind::Stall) faultsCleared.wait(lock, [this] { return faults.empty(); });
+  if (fault.kind == Fault::Kind::Stall) {
+    ++held[path];
+    faultsCleared.wait(lock, [this] { return faults.empty(); });
+    if (--held[path] == 0) held.erase(path);
+  }
   return fault;
 }
 
@@ -130,6 +134,18 @@ bool Server::Stalls(std::string_view path) {
   return std::ranges::any_of(faults, [&](const Fault& fault) {
     return fault.kind == Fault::Kind::Stall && fault.times > 0 && path.starts_with(fault.path);
   });
+}
+
+bool Server::Holds(std::string_view path) {
+  const std::scoped_lock lock(mutex);
+  return held.contains(path);
+}
+
+int Server::HeldCount() {
+  const std::scoped_lock lock(mutex);
+  int total = 0;
+  for (const auto& [path, count] : held) total += count;
+  return total;
 }
 
 int Server::RequestCount(std::string_view path) {

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,10 @@ class Server {
   int RequestCount(std::string_view path = "");
   // Whether a request of this path would be held until the faults are cleared.
   bool Stalls(std::string_view path);
+  // Whether a request of this path has come and is being held now; and how many are, of any path. Each holds a
+  // worker, so that once all of them are held, no other request comes in until the faults are cleared.
+  bool Holds(std::string_view path);
+  int HeldCount();
 
   Service service;
   const Certificate certificate;
@@ -75,6 +80,7 @@ class Server {
   std::condition_variable faultsCleared;
   std::vector<Fault> faults;
   std::map<std::string, int> requestCounts;
+  std::map<std::string, int, std::less<>> held;  // by path, while a stall keeps them
 };
 
 }  // namespace tobrin::service

@@ -88,33 +88,6 @@ int UnreadCount(Service& service, const std::string& device) {
       .AsInt();
 }
 
-// Replies that have come due since the last look are announced once, with a push to the device when it takes them.
-void AnnounceDueReplies(Service& service, const std::string& device) {
-  EnsureDevice(service, device);
-  const int64_t announced =
-      service.database.FindOne("SELECT announced FROM support_devices WHERE device = ?", {device})
-          ->At("announced")
-          .AsLong();
-  const auto newest = service.database.FindOne(
-      "SELECT MAX(id) AS id FROM support_messages WHERE device = ? AND sender = 'support' AND due <= ? AND id > ?",
-      {device, service.Now(), announced});
-  const auto id = newest ? (*newest)["id"].TryLong() : std::nullopt;
-  if (!id) return;
-  service.database.Run("UPDATE support_devices SET announced = ? WHERE device = ?", {*id, device});
-  const auto player = PushPlayerOf(service, device);
-  if (!player) return;
-  const auto subscribed =
-      service.database.FindOne("SELECT 1 FROM push_players WHERE id = ? AND subscribed = 1", {*player});
-  if (!subscribed) return;
-  const Hashtable data{{"event", "newSupportMessage"},
-                       {"unreadMessages", std::to_string(UnreadCount(service, device))}};
-  const Hashtable document = service.Document(std::string(kDocument));
-  service.database.Run(
-      "INSERT INTO push_queue (player, title, body, launch_url, data, created) VALUES (?, ?, ?, '', ?, ?)",
-      {*player, "Support", fmt::format("{} answered your message.", document["agent"].TryString().value_or("Support")),
-       WriteJson(data), service.Now()});
-}
-
 // English text to translation, in one of the languages that the game ships.
 using Translations = std::map<std::string, std::string, std::less<>>;
 
@@ -154,6 +127,41 @@ std::string DeviceLanguage(Database& database, const std::string& device) {
       "SELECT meta FROM support_messages WHERE device = ? AND sender = 'user' ORDER BY id DESC LIMIT 1", {device});
   if (!latest) return "";
   return ParseJson((*latest)["meta"].TryString().value_or("{}"))["DeviceLanguage"].TryString().value_or("");
+}
+
+// Replies that have come due since the last look are announced once, with a push to the device when it takes them.
+void AnnounceDueReplies(Service& service, const std::string& device) {
+  EnsureDevice(service, device);
+  const int64_t announced =
+      service.database.FindOne("SELECT announced FROM support_devices WHERE device = ?", {device})
+          ->At("announced")
+          .AsLong();
+  const auto newest = service.database.FindOne(
+      "SELECT MAX(id) AS id FROM support_messages WHERE device = ? AND sender = 'support' AND due <= ? AND id > ?",
+      {device, service.Now(), announced});
+  const auto id = newest ? (*newest)["id"].TryLong() : std::nullopt;
+  if (!id) return;
+  service.database.Run("UPDATE support_devices SET announced = ? WHERE device = ?", {*id, device});
+  const auto player = PushPlayerOf(service, device);
+  if (!player) return;
+  const auto subscribed =
+      service.database.FindOne("SELECT 1 FROM push_players WHERE id = ? AND subscribed = 1", {*player});
+  if (!subscribed) return;
+  const Hashtable data{{"event", "newSupportMessage"},
+                       {"unreadMessages", std::to_string(UnreadCount(service, device))}};
+  // The push speaks the language of the device's last message, where the game has a translation of it.
+  const Hashtable document = service.Document(std::string(kDocument));
+  const Translations& translations =
+      TranslationsOf(service.settings.assetFolder, DeviceLanguage(service.database, device));
+  const auto text = [&](std::string_view key, std::string_view fallback) {
+    const std::string english = document["announcement"][key].TryString().value_or(std::string(fallback));
+    const auto found = translations.find(english);
+    return found == translations.end() ? english : found->second;
+  };
+  service.database.Run(
+      "INSERT INTO push_queue (player, title, body, launch_url, data, created) VALUES (?, ?, ?, '', ?, ?)",
+      {*player, text("pushTitle", "Support"), text("pushBody", "Support has answered your message."), WriteJson(data),
+       service.Now()});
 }
 
 // The agent writes in English; each of its paragraphs that the game has a translation of is given in the device's

@@ -32,23 +32,26 @@ int main(int argc, char** argv) {
   commandLine.add_option("--frame-log", frameLogFile, "Write a line about every frame shown")->group("");
   CLI11_PARSE(commandLine, argc, argv);
 
+  // It outlives a failed start, to show why.
+  std::optional<GameWindow> window;
   try {
     if (options.dataFolder.empty()) options.dataFolder = Application::DefaultDataFolder();
     AudioDevice::PrepareEnvironment();
     // The window takes a while to open.
     std::future<void> loading = app::LoadAheadWhileTheWindowOpens(options.dataFolder);
-    GameWindow window(app::kGameTitle, Screen::kDefaultSize);
+    window.emplace(app::kGameTitle, Screen::kDefaultSize);
     loading.get();
     const Ref<app::BootBase> boot = app::StartGame(options);
     FrameLoop loop;
     std::optional<app::FrameLog> frameLog;
-    if (!frameLogFile.empty()) frameLog.emplace(frameLogFile, window, loop);
-    window.Run(loop);
-    if (boot->State() == app::BootState::Failed) throw Error(boot->FailureMessage());
+    if (!frameLogFile.empty()) frameLog.emplace(frameLogFile, *window, loop);
+    window->Run(loop);
+    if (boot->State() == app::BootState::Failed) std::rethrow_exception(boot->Failure());
     Application::Shutdown();
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {
-    GameWindow::ShowFatalError(app::kGameTitle, app::StartFailureMessage(error));
+    const engine::FatalError told = app::StartFailure(error);
+    window ? window->ShowFatalErrorInside(app::kGameTitle, told) : GameWindow::ShowFatalError(app::kGameTitle, told);
     return EXIT_FAILURE;
   }
 }

@@ -16,7 +16,7 @@ bool EndsWithFullStopOfItsOwn(std::string_view text) {
 
 }  // namespace
 
-std::string StartFailureMessage(const std::exception& error) {
+engine::FatalError StartFailure(const std::exception& error) {
   std::shared_ptr<views::ILocalizationRuntime> language;
   try {
     language = views::LoadSystemLanguage();
@@ -27,16 +27,16 @@ std::string StartFailureMessage(const std::exception& error) {
     return language ? language->Get(english, "") : std::string(english);
   };
 
-  std::string message = say(views::L::Source("The game could not start.")) + "\n\n";
+  engine::FatalError told{.heading = say(views::L::Source("The game could not start.")),
+                          .close = say(views::L::Source("Close"))};
   const PlayerText text = PlayerTextOf(error);
-  if (text.empty()) return message + error.what();
-  std::string told;
+  if (text.empty()) told.reason = error.what();
   for (const PlayerSentence& sentence : text) {
-    if (!told.empty() && !EndsWithFullStopOfItsOwn(told)) told += ' ';
+    if (!told.reason.empty() && !EndsWithFullStopOfItsOwn(told.reason)) told.reason += ' ';
     const std::vector<FormatArgument> details(sentence.details.begin(), sentence.details.end());
-    told += FormatList(say(sentence.english), details);
+    told.reason += FormatList(say(sentence.english), details);
   }
-  return message + told;
+  return told;
 }
 
 }  // namespace tobrin::app

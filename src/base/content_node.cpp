@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "base/player_text.h"
+
 namespace tobrin::base {
 namespace {
 
@@ -92,7 +94,10 @@ class ContentNode::Decoder {
   static constexpr int kMaxDepth = 200;
 
   static void Require(bool sound) {
-    if (!sound) throw FormatError("The baked content is damaged");
+    if (!sound) {
+      throw WithPlayerText<FormatError>("The baked content is damaged",
+                                        {{PlayerTextSource("The game's content is damaged."), {}}});
+    }
   }
 
   int ReadNumber() {
@@ -217,7 +222,11 @@ std::string ContentNode::Place() const {
   return node ? fmt::format("{}:{}:{}", *node->file, node->line, node->column) : "(absent)";
 }
 
-void ContentNode::Fail(std::string_view message) const { throw ContentError(fmt::format("{}: {}", Place(), message)); }
+void ContentNode::Fail(std::string_view message) const {
+  throw WithPlayerText<ContentError>(
+      fmt::format("{}: {}", Place(), message),
+      {{PlayerTextSource("The game's file {0} is damaged: {1}."), {Place(), std::string(message)}}});
+}
 
 ContentNode ContentNode::WithText(std::string text, bool quoted) const {
   return ContentNode({node->file, node->line, node->column, quoted ? Kind::Quoted : Kind::Plain, std::move(text)});

@@ -9,16 +9,22 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "base/error.h"
+#include "base/player_text.h"
 
 namespace tobrin::base {
 namespace {
 
 using OpenFile = std::unique_ptr<std::FILE, decltype([](std::FILE* file) { std::fclose(file); })>;
 
-IoError LastError(std::string_view action, const std::filesystem::path& path) {
+enum class Access { Read, Write };
+
+// What the system said of the last read or write of the file.
+WithPlayerText<IoError> LastError(Access access, const std::filesystem::path& path) {
   const std::string reason = std::generic_category().message(errno);
-  return IoError(fmt::format("Cannot {} {}: {}", action, path.string(), reason));
+  const bool reading = access == Access::Read;
+  return {fmt::format("Cannot {} {}: {}", reading ? "read" : "write", path.string(), reason),
+          {{reading ? PlayerTextSource("{0} cannot be read: {1}.") : PlayerTextSource("{0} cannot be written: {1}."),
+            {path.string(), reason}}}};
 }
 
 bool TryWrite(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
@@ -33,7 +39,7 @@ bool TryWrite(const std::filesystem::path& path, std::string_view bytes, Durabil
 
 std::string ReadFile(const std::filesystem::path& path) {
   if (auto bytes = TryReadFile(path)) return std::move(*bytes);
-  throw LastError("read", path);
+  throw LastError(Access::Read, path);
 }
 
 std::optional<std::string> TryReadFile(const std::filesystem::path& path) {
@@ -53,7 +59,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes, Durabi
   // Named after the thread, so that two writers of one file cannot mix their bytes.
   const std::string temporary = fmt::format("{}.{}.tmp", path.string(), gettid());
   if (TryWrite(temporary, bytes, durability) && std::rename(temporary.c_str(), path.c_str()) == 0) return;
-  const IoError error = LastError("write", path);
+  const auto error = LastError(Access::Write, path);
   std::filesystem::remove(temporary, ignored);
   throw error;
 }

@@ -41,6 +41,10 @@ template <class Kind>
 struct WithPlayerText : Kind, TellsThePlayer {
   explicit WithPlayerText(PlayerText text, std::source_location where = std::source_location::current())
       : Kind(InEnglish(text), where), TellsThePlayer(std::move(text)) {}
+  // With a message of its own for the log, where the player reads less, or reads it in other words.
+  WithPlayerText(const std::string& message, PlayerText text,
+                 std::source_location where = std::source_location::current())
+      : Kind(message, where), TellsThePlayer(std::move(text)) {}
 };
 
 // Empty for an error that has no words for the player.

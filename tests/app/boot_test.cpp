@@ -5,6 +5,7 @@
 #include "app/boot/initialization_objects.h"
 #include "app/boot/system_builders.h"
 #include "app/game.h"
+#include "base/player_text.h"
 #include "boot/generation/boot_generator.h"
 #include "economy/purchasing/store.h"
 #include "engine/app/frame_loop.h"
@@ -194,6 +195,14 @@ TEST(Boot, AFailureQuitsAndIsNeverAnnouncedAsComplete) {
     Step(10);
     EXPECT_EQ(boot->State(), BootState::Failed);
     EXPECT_THAT(boot->FailureMessage(), testing::HasSubstr("IConfigurationManager does not exist as a build result."));
+    // The failure as it was thrown, with its words for the player.
+    ASSERT_TRUE(boot->Failure());
+    try {
+      std::rethrow_exception(boot->Failure());
+    } catch (const KeyError& error) {
+      EXPECT_EQ(error.what(), boot->FailureMessage());
+      EXPECT_EQ(InEnglish(PlayerTextOf(error)), boot->FailureMessage());
+    }
     EXPECT_EQ(diagnostics.Messages(Severity::Exception).size(), 1u);
     EXPECT_TRUE(Application::IsQuitting());
   });

@@ -6,7 +6,14 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/content_node.h"
+#include "base/files.h"
+#include "base/function_ref.h"
 #include "base/text.h"
+#include "boot/composition/constants_provider.h"
+#include "boot/composition/system_entities_repository.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/text_asset.h"
 #include "engine/storage/preference_database.h"
 #include "engine/storage/preferences.h"
 #include "fixtures/base/fixtures.h"
@@ -19,7 +26,7 @@ namespace {
 constexpr const char* kOddName = "Spiel {0} {1}} 100% {{x}} ü \"日本\" \\n";
 
 // What the player reads, without the marks at which a Japanese line may break.
-std::string MessageOf(const std::exception& error) { return Replace(StartFailureMessage(error), "\r", ""); }
+std::string MessageOf(const std::exception& error) { return Replace(StartFailure(error).Message(), "\r", ""); }
 
 std::string OpeningMessage(const std::filesystem::path& folder) {
   try {
@@ -30,35 +37,51 @@ std::string OpeningMessage(const std::filesystem::path& folder) {
   }
 }
 
-// Each sentence has "{}" where the folder's or the database's path stands.
+// Each sentence has "{}" where the folder's or the database's path stands, or the file's or the type's name.
 struct Language {
   const char* name;
   const char* locale;
   const char* couldNotStart;
+  const char* close;
   const char* inUse;
   const char* readOnly;
   const char* refusedDatabase;
+  const char* damagedContent;
+  const char* missingContentFile;
+  const char* unreadableFile;
+  const char* missingBuildResult;
 };
 
 const Language kLanguages[] = {
-    {"English", "C.UTF-8", "The game could not start.", "The game is already running with the data folder {}.",
+    {"English", "C.UTF-8", "The game could not start.", "Close", "The game is already running with the data folder {}.",
      "The data folder {} cannot be written: Permission denied. The game keeps its saved game there.",
-     "The saved game cannot be written. {} cannot be opened for reading and writing: Permission denied."},
-    {"German", "de_DE.UTF-8", "Das Spiel konnte nicht starten.", "Das Spiel läuft bereits mit dem Datenordner {}.",
+     "The saved game cannot be written. {} cannot be opened for reading and writing: Permission denied.",
+     "The game's content is damaged.", "The game's file {} is missing.",
+     "{} cannot be read: No such file or directory.", "Could not find build result of type {}"},
+    {"German", "de_DE.UTF-8", "Das Spiel konnte nicht starten.", "Schließen",
+     "Das Spiel läuft bereits mit dem Datenordner {}.",
      "In den Datenordner {} kann nicht geschrieben werden: Permission denied. Dort speichert das Spiel deinen "
      "Spielstand.",
      "Der Spielstand kann nicht gespeichert werden. {} kann nicht zum Lesen und Schreiben geöffnet werden: Permission "
-     "denied."},
+     "denied.",
+     "Die Inhalte des Spiels sind beschädigt.", "Die Spieldatei {} fehlt.",
+     "{} kann nicht gelesen werden: No such file or directory.",
+     "Beim Aufbau des Spiels fehlt das Ergebnis vom Typ {}."},
     // Japanese sentences follow each other without a space.
-    {"Japanese", "ja_JP.UTF-8", "ゲームを開始できませんでした。", "ゲームはすでにデータフォルダー{}で起動しています。",
+    {"Japanese", "ja_JP.UTF-8", "ゲームを開始できませんでした。", "閉じる",
+     "ゲームはすでにデータフォルダー{}で起動しています。",
      "データフォルダー{}に書き込めません：Permission denied。ゲームはこのフォルダーにセーブデータを保存します。",
-     "セーブデータを書き込めません。{}を読み書き用に開けません：Permission denied。"},
-    {"Polish", "pl_PL", "Nie udało się uruchomić gry.", "Gra jest już uruchomiona z folderem danych {}.",
+     "セーブデータを書き込めません。{}を読み書き用に開けません：Permission denied。",
+     "ゲームのデータが破損しています。", "ゲームのファイル{}が見つかりません。",
+     "{}を読み込めません：No such file or directory。", "ゲームの構築結果に型{}が見つかりません。"},
+    {"Polish", "pl_PL", "Nie udało się uruchomić gry.", "Zamknij", "Gra jest już uruchomiona z folderem danych {}.",
      "Nie można zapisywać w folderze danych {}: Permission denied. Gra przechowuje w nim zapis gry.",
-     "Nie można zachować zapisu gry. Nie można otworzyć {} do odczytu i zapisu: Permission denied."},
+     "Nie można zachować zapisu gry. Nie można otworzyć {} do odczytu i zapisu: Permission denied.",
+     "Dane gry są uszkodzone.", "Brakuje pliku gry {}.", "Nie można odczytać {}: No such file or directory.",
+     "Nie znaleziono wyniku budowania typu {}."},
 };
 
-// The sentence with the path in its place; the path itself may hold braces.
+// The sentence with the path or the name in its place; that may hold braces itself.
 std::string With(const char* sentence, const std::filesystem::path& path) {
   return fmt::format(fmt::runtime(sentence), path.string());
 }
@@ -112,6 +135,36 @@ TEST_P(StartFailureTest, AFolderOrDatabaseThatCannotBeWrittenSaysWhatRefusesAndW
         << refusing;
     std::filesystem::permissions(refusing, owner_all);
   }
+}
+
+// What the boot meets when the game's own files are damaged or missing, or its parts do not fit together.
+TEST_P(StartFailureTest, TheBootsOwnFailuresSpeakThePlayersLanguageWithTheNamesAsTheyAre) {
+  const auto told = [](FunctionRef<void()> fail) {
+    try {
+      fail();
+    } catch (const std::exception& error) {
+      return MessageOf(error);
+    }
+    return std::string("nothing failed");
+  };
+  const std::filesystem::path missing = data / "Levels.data";
+  const std::string file = "Views/No {0} view";
+  const Type& type = TypeOf<boot::ConstantsProvider>();
+  const struct {
+    std::string message;
+    std::string expected;
+  } cases[] = {
+      {told([] { ContentNode::Decode("not a table"); }), GetParam().damagedContent},
+      {told([&] { Resources::Require<TextAsset>(file); }), With(GetParam().missingContentFile, file)},
+      {told([&] { ReadFile(missing); }), With(GetParam().unreadableFile, missing)},
+      {told([&] { boot::SystemEntitiesRepository().GetBuildResult(type); }),
+       With(GetParam().missingBuildResult, type.fullName)},
+  };
+  for (const auto& [message, expected] : cases) EXPECT_EQ(message, Heading() + expected);
+}
+
+TEST_P(StartFailureTest, TheButtonThatClosesTheGameSpeaksThePlayersLanguage) {
+  EXPECT_EQ(StartFailure(std::runtime_error("")).close, GetParam().close);
 }
 
 TEST_P(StartFailureTest, AnErrorWithoutWordsForThePlayerFollowsTheHeadingAsItIs) {

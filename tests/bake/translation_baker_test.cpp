@@ -75,6 +75,12 @@ TEST(TranslationKeys, CodeThatShowsALiteralOrAnEnumeratorsNameUntranslatedIsFoun
       {R"(amount->SetText("x " + std::to_string(count));)", {}},
       {R"(label->SetText(Replace(text, "[Username]", name));)", {}},
       {R"(label->SetText("Lost"); // "Won" in a comment)", {"Lost"}},
+      // What a function of the same file returns is shown as it stands, unless it is looked up.
+      {R"(std::string View::VersionText() const { if (beta) return "Beta"; return "Version " + version; }
+          void View::Show() { label->SetText(VersionText()); })",
+       {"Beta", "Version "}},
+      {R"(std::string Title() { return L::Get("Settings"); } void Show() { label->SetText(Title()); })", {}},
+      {R"(void Show() { label->SetText(DisplayName(player)); })", {}},
       // A sheet's texts count only where a sheet is shown.
       {R"(SystemOverlay::Show({.title = "Sign in", .message = Format(SystemText("To: {0}"), to),
                               .buttons = {"Cancel", SystemText("Allow")}, .standInNote = entry["note"]});)",

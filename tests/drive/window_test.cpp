@@ -1,11 +1,7 @@
-#include <csignal>
 #include <sstream>
 #include <thread>
 
 #include <fmt/format.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "base/files.h"
 #include "drive/extensions.h"
@@ -16,61 +12,12 @@
 #include "engine/types.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frame_fixture.h"
+#include "fixtures/engine/virtual_display.h"
 
 namespace tobrin::drive {
 namespace {
 
 using namespace std::chrono_literals;
-
-// An X server of this test's own, whose screen is a file.
-class VirtualDisplay {
- public:
-  static constexpr PixelSize kSize{800, 1300};
-
-  VirtualDisplay() {
-    int ready[2];
-    if (pipe(ready) != 0 || (server = fork()) < 0) throw IoError("Xvfb could not be started.");
-    if (server == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(ready[1]).c_str(), "-fbdir", folder.path.c_str(), "-noreset",
-             "-screen", "0", fmt::format("{}x{}x24", kSize.width, kSize.height).c_str(), nullptr);
-      _exit(EXIT_FAILURE);
-    }
-    close(ready[1]);
-    std::string name = ":";
-    for (char digit; read(ready[0], &digit, 1) == 1 && digit != '\n';) name += digit;
-    close(ready[0]);
-    if (name == ":") throw IoError("Xvfb did not start.");
-    setenv("DISPLAY", name.c_str(), true);
-    setenv("SDL_VIDEODRIVER", "x11", true);
-  }
-
-  ~VirtualDisplay() {
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    unsetenv("DISPLAY");
-  }
-
-  // The file ends with the pixels, as blue, green, red and a spare byte.
-  Image Grab(int left, int top, PixelSize size) const {
-    const std::string file = ReadFile(folder / "Xvfb_screen0");
-    const auto* screen = reinterpret_cast<const Color32*>(file.data() + file.size()) - kSize.width * kSize.height;
-    Image image(size);
-    for (int y = 0; y < size.height; ++y) {
-      for (int x = 0; x < size.width; ++x) {
-        const Color32 stored = screen[(top + y) * kSize.width + left + x];
-        image.At(x, y) = {stored.b, stored.g, stored.r, 255};
-      }
-    }
-    return image;
-  }
-
- private:
-  TemporaryFolder folder;
-  pid_t server = 0;
-};
-
-void Xdotool(const std::string& commands) { ASSERT_EQ(std::system(("xdotool " + commands).c_str()), 0); }
 
 int CountDifferences(const Image& a, const Image& b) {
   const auto differ = [](Color32 x, Color32 y) {

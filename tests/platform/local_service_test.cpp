@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "engine/net/web_request.h"
 #include "fixtures/platform/running_service.h"
 #include "platform/constants/constants.h"
@@ -30,6 +33,30 @@ TEST(LocalService, AnswersOverHttpsAndGoesWrongOnlyAsTold) {
   EXPECT_TRUE(Post(server)->IsNetworkError());
   EXPECT_TRUE(Post(server)->TimedOut());
   EXPECT_FALSE(Post(server)->Error());
+}
+
+TEST(LocalService, HoldsAStalledRequestAsItsOwnPathUntilTheFaultsAreCleared) {
+  RunningService server;
+  server.AddFault({.kind = Fault::Kind::Stall, .path = "/users/"});
+  const auto request = WebRequest::Send({.method = "POST",
+                                         .url = Constants::CLOUD_URL + "/users/v2/delete",
+                                         .headers = {{"Content-Type", "application/json"}},
+                                         .body = "{}",
+                                         .timeout = std::chrono::seconds(20)});
+  EXPECT_FALSE(server.Holds("/users/v2/delete")) << "not before it has come";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!server.Holds("/users/v2/delete") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(server.Holds("/users/v2/delete"));
+  EXPECT_FALSE(server.Holds("/users/"));
+  EXPECT_EQ(server.HeldCount(), 1);
+
+  server.ClearFaults();
+  server.StepUntil([&] { return request->IsDone(); });
+  EXPECT_EQ(request->StatusCode(), 503);
+  EXPECT_FALSE(server.Holds("/users/v2/delete"));
+  EXPECT_EQ(server.HeldCount(), 0);
 }
 
 TEST(LocalService, KeepsItsPortAndCertificateUnlessThePortIsTaken) {

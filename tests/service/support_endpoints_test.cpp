@@ -268,17 +268,29 @@ TEST_F(SupportEndpointsTest, TheWelcomeGiftComesOnceADayAfterTheFirstCall) {
   EXPECT_EQ(phone.Call(kPrefix + "check-unread")["unread"].AsInt(), 0);
 }
 
-TEST_F(SupportEndpointsTest, ADueReplyIsPushedOnceToADeviceThatTakesPushes) {
-  service.database.Run("INSERT INTO push_players (id, app_id, secret, subscribed) VALUES ('p1', 'app', 's', 1)");
-  service.database.Run("UPDATE devices SET facts = json_set(facts, '$.gameThriveId', 'p1')");
-  Submit(phone, {{"body", "Hi"}});
+// The push speaks the language of the device's last message, and English where the game has no translation.
+TEST_F(SupportEndpointsTest, ADueReplyIsPushedOnceToADeviceThatTakesPushesInItsLanguage) {
+  std::filesystem::create_directories(folder / "assets");
+  WriteFile(folder / "assets" / "EN.json", R"(["Support", "Support has answered your message."])");
+  WriteFile(folder / "assets" / "DE.json", R"(["Support", "Der Support hat auf deine Nachricht geantwortet."])");
+  Phone german{service, "phone-de"};
+  german.Register();
+  service.database.Run(
+      "INSERT INTO push_players (id, app_id, secret, subscribed) VALUES ('p1', 'app', 's', 1), ('p2', 'app', 's', 1)");
+  service.database.Run("UPDATE devices SET facts = json_set(facts, '$.gameThriveId', 'p1') WHERE uid = 'phone-1'");
+  service.database.Run("UPDATE devices SET facts = json_set(facts, '$.gameThriveId', 'p2') WHERE uid = 'phone-de'");
+  Submit(phone, {{"body", "Hi"}, {"meta", Hashtable{{"DeviceLanguage", "Swedish"}}}});
+  Submit(german, {{"body", "Hallo"}, {"meta", Hashtable{{"DeviceLanguage", "German"}}}});
   service.AdvanceClock(20);
-  AnnounceDueSupportReplies(service, "p1");
-  AnnounceDueSupportReplies(service, "p1");
+  for (const std::string player : {"p1", "p1", "p2"}) AnnounceDueSupportReplies(service, player);
   Messages(phone);
-  const auto pushes = service.Inspect("SELECT data FROM push_queue WHERE player = 'p1'");
-  ASSERT_EQ(pushes.size(), 1u);
+  const auto pushes = service.Inspect("SELECT player, title, body, data FROM push_queue ORDER BY seq");
+  ASSERT_EQ(pushes.size(), 2u);
   EXPECT_EQ(pushes[0]["data"].AsString(), R"({"event":"newSupportMessage","unreadMessages":"1"})");
+  EXPECT_EQ(pushes[0]["title"].AsString(), "Support");
+  EXPECT_EQ(pushes[0]["body"].AsString(), "Support has answered your message.");
+  EXPECT_EQ(pushes[1]["player"].AsString(), "p2");
+  EXPECT_EQ(pushes[1]["body"].AsString(), "Der Support hat auf deine Nachricht geantwortet.");
 }
 
 TEST_F(SupportEndpointsTest, APictureGoesUpWithItsFormAndAMessageCarriesItOnce) {

@@ -29,11 +29,12 @@ const std::set<std::string, std::less<>> kDataTextKeys{"titleKey",    "descripti
 const fs::path kConfigurationFolder = "configuration";
 const std::set<std::string, std::less<>> kConfigurationTextKeys{"Title", "Description"};
 // The records of the local service whose English texts reach the player: the surveys' intros, statements and answers,
-// the offers' names, and what the support agent writes. (The one-page guide is a document in English.)
+// the offers' names, what the support agent writes and the push that announces it. (The one-page guide is a document
+// in English.)
 const fs::path kServiceFolder = "service";
 const std::set<std::string, std::less<>> kServiceTextKeys{
-    "Text",     "Label", "Header", "Subheader", "Question", "Answer", "NotificationDisplayName",
-    "greeting", "body",  "again",  "missing",   "signature"};
+    "Text",     "Label", "Header", "Subheader", "Question",  "Answer",    "NotificationDisplayName",
+    "greeting", "body",  "again",  "missing",   "signature", "pushTitle", "pushBody"};
 
 // Appends the UTF-8 form of a C++ universal character name's digits, "2019" for \u2019.
 void AppendCodePoint(std::string_view digits, std::string& text) {
@@ -271,6 +272,46 @@ bool IsSubscript(std::string_view code, size_t at) {
   return at > 0 && before != std::string_view::npos && code[before] == '[';
 }
 
+// Where the block whose opening brace stands just before `from` closes.
+size_t BlockEnd(std::string_view code, size_t from) {
+  int depth = 1;
+  for (size_t i = from; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '"' || c == '\'') {
+      for (++i; i < code.size() && code[i] != c && code[i] != '\n'; ++i) {
+        if (code[i] == '\\') ++i;
+      }
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}' && --depth == 0) {
+      return i;
+    }
+  }
+  return code.size();
+}
+
+// What a function of this file that returns a text returns, as the expression after each of its `return`s: a label
+// shows it in `label->SetText(VersionText())`.
+void AddReturnedTexts(const std::string& source, std::string_view shown,
+                      std::vector<std::pair<size_t, size_t>>& expressions) {
+  static const std::regex call(R"re(^\s*([A-Za-z_]\w*)\s*\()re");
+  static const std::regex returned(R"re(\breturn\b)re");
+  const std::string expression(shown);
+  std::smatch called;
+  if (!std::regex_search(expression, called, call)) return;
+  const std::regex definition(
+      fmt::format(R"re(\bstd::string\s+(?:\w+::)*{}\s*\([^;{{}}]*\)\s*(?:const\s*)?\{{)re", called.str(1)));
+  std::smatch defined;
+  if (!std::regex_search(source, defined, definition)) return;
+  const size_t bodyStart = defined.position() + defined.length();
+  const std::string body = source.substr(bodyStart, BlockEnd(source, bodyStart) - bodyStart);
+  for (auto match = std::sregex_iterator(body.begin(), body.end(), returned); match != std::sregex_iterator();
+       ++match) {
+    const size_t from = bodyStart + match->position() + match->length();
+    expressions.emplace_back(from, ExpressionEnd(source, from, false));
+  }
+}
+
 // The calls inside which a literal is looked up in the player's language.
 const std::set<std::string, std::less<>> kTranslatingCalls{
     "Get", "GetOrSource", "Source", "Localize", "SystemText", "SystemTextSource", "PlayerTextSource"};
@@ -289,7 +330,9 @@ std::vector<SourceText> FindUntranslatedTextsInCode(std::string_view code, std::
   for (auto match = std::sregex_iterator(source.begin(), source.end(), shown); match != std::sregex_iterator();
        ++match) {
     const size_t from = match->position() + match->length();
-    expressions.emplace_back(from, ExpressionEnd(source, from, false));
+    const size_t to = ExpressionEnd(source, from, false);
+    expressions.emplace_back(from, to);
+    AddReturnedTexts(source, std::string_view(source).substr(from, to - from), expressions);
   }
   if (Contains(source, "SystemOverlay::Show")) {
     for (auto match = std::sregex_iterator(source.begin(), source.end(), sheet); match != std::sregex_iterator();

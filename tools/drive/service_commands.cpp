@@ -36,6 +36,8 @@ class HeldInItsFrame final : public IWebTransport {
   std::string path;
 };
 
+constexpr std::chrono::seconds kLongestArrival(20);
+
 }  // namespace
 
 int StartService(Driver& driver) {
@@ -84,6 +86,16 @@ int StartService(Driver& driver) {
       return;
     }
     if (state == "up" || state == "down") {
+      // A request that the game sent into a stall is let go only once the service holds it: one still on its way
+      // would find the service up, and be answered as if there had been no stall. With every worker held, the rest
+      // wait for a worker, and are let go as they would be.
+      const std::string origin = server->service.origin;
+      const auto arrived = [server, &origin](std::string_view url) {
+        if (!url.starts_with(origin) || server->HeldCount() >= static_cast<int>(service::Server::kWorkers)) return true;
+        const std::string_view path = url.substr(origin.size());
+        return !server->Stalls(path) || server->Holds(path.substr(0, path.find('?')));
+      };
+      if (!Network::WaitUntilIdle(kLongestArrival, arrived)) throw CommandError("A stalled request never came.");
       server->ClearFaults();
       if (state == "down") server->AddFault({.kind = service::Fault::Kind::Fail});
       return;

@@ -13,7 +13,8 @@ Each kill is one trial on a fresh data folder, in three starts of the game on th
      it then goes to the map and dumps what the player sees there. A scenario of two devices restarts on the second,
      which shares the service and the clock with the first.
 The invariants are checked on the dumps and on the stand-in store's bank statement. A trial that fails keeps its data
-folder and scripts under --keep; the same --seed gives the same kills.
+folder and scripts under --keep; the same --seed gives the same kills. The last lines count each scenario's kills, and
+those with faults.
 """
 
 import argparse
@@ -171,6 +172,8 @@ def main():
 
     trials = draw(arguments.kills, arguments.seed, arguments.only)
     failed = 0
+    # Each scenario's kills and those of them with faults, in the order of SCENARIOS.
+    counts = {scenario.name: [0, 0] for scenario in SCENARIOS}
     setups = Setups(drive)
     with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
         jobs = [pool.submit(play, drive, setups, trial, arguments.keep) for trial in trials]
@@ -182,7 +185,11 @@ def main():
             for fault in trial.faults:
                 print(f"      {fault}", flush=True)
             failed += bool(trial.faults)
+            counts[trial.scenario.name][0] += 1
+            counts[trial.scenario.name][1] += bool(trial.faults)
     setups.remove()
+    print("By scenario: " + ", ".join(f"{name} {kills}" + (f" ({faulty} with faults)" if faulty else "")
+                                      for name, (kills, faulty) in counts.items() if kills))
     print(f"{len(trials)} kills, {failed} with faults")
     return 1 if failed else 0
 

@@ -36,14 +36,39 @@ MOST_STARTS = 40
 BOOSTERS = ["ColorDestroyer", "PiecePainter", "PowerPieces", "RadiusDestroyer", "ExtraMoves"]
 SUPPORT_ANSWER = "We are sorry about your coins! Here are 200 of them."
 
+class Online(list):
+    """Commands of a save, or of its first start, that need the service: played only with it."""
+
+
+def played(lines, online):
+    """The commands of a start, those that need the service among them only with it."""
+    commands = []
+    for line in lines:
+        if isinstance(line, Online):
+            commands += line if online else []
+        else:
+            commands.append(line)
+    return commands
+
+
+# The ticket tournament of the player's tier joined with a ticket and its first level played by the bot, which wins
+# it or, on some seeds, loses it; then back in the arena.
+TICKET_TOURNAMENT_PLAYED = Online([
+    "give TicketSilver 3", "show TournamentView", "until TournamentSelectView 30", "wait 3", 'tap "Join"',
+    "until TournamentViewButtons 30", "wait 2"] + ["maybe TournamentTutorialMessage Blocker 3"] * 4 + [
+    "until TournamentViewButtons 30", "tap Dot1/Dot", "until LevelStartView 20", 'tap "Play"', "until GameView 40",
+    "autoplay", "reach LevelStartView|PurchaseContinueView 90", "maybe PurchaseContinueView Close 1",
+    "maybe LevelFailedView Close 5", "maybe LevelStartView Close 1", "until TournamentViewButtons 30", "wait 2"])
+
 # A save is made by starts of the game, each a list of commands: a new player's story, and levels won.
 SAVES = {
     # A new player's, made in the first start of the monkey's own.
     "new": [],
     # Thirty levels on, with coins and boosters to spend, in the VIP club, which the store renews at the first start a
-    # month later, with the club's day bonuses to collect.
+    # month later, with the club's day bonuses to collect, and, with the service, the prize of a ticket tournament
+    # played before it ended.
     "mid": [
-        ["onboard", "wait 1", "unlock 30", "kill"],
+        ["onboard", "wait 1", "unlock 30", TICKET_TOURNAMENT_PLAYED, "kill"],
         ["until IntroView 20", "give Coin 3000"] + [f"give {booster} 2" for booster in BOOSTERS] +
         ["store buy", "show VipProgramNotSubscriberView", "until VipProgramNotSubscriberView", "tap Buy", "wait 4",
          "store ask", "skip 2592000", "wait 1"],
@@ -62,10 +87,13 @@ SAVES = {
          "push Coins=100 ExtraMoves=1", "kill"],
     ],
     # Twenty levels on with the live events running: the level rush, the star tournament and the level dash joined as
-    # their levels came, and the treasure hunt, the one-life challenge and the ticket tournament on offer; the prizes of
-    # an earlier star tournament and level dash are still owed.
+    # their levels came, the treasure hunt joined at its invitation and won up to the chest's level, and the one-life
+    # challenge and the ticket tournament on offer; the prizes of an earlier star tournament and level dash are still
+    # owed.
     "events": [
         ["onboard", "wait 1", "unlock 19", "kill"],
+        ["until IntroView 20", "wait 3", 'tap "Play"', "reach TreasureHuntRewardInfoView 120", 'tap "Let\'s go!"',
+         "until TreasureHuntMapButtonView 30", "huntprogress 5", "wait 1", "kill"],
         ["until IntroView 20", "wait 3", 'tap "Play"', "playon 21", "wait 3", "owe starTournament 2", "owe levelDash 2",
          "wait 1"],
     ],
@@ -77,17 +105,19 @@ ONLINE = {"signed", "events"}
 
 # What the monkey's first start does before it plays: a new player answers the age gate and the terms, as the monkey
 # would take hundreds of taps to count up to an age that may play, and begins the story; the other saves first make
-# sure that what they hold is there: the club renewed, support's gift waiting, and the events running, the three that
-# the player joined and the two on offer, with the earlier prizes owed.
+# sure that what they hold is there: the club renewed and the ticket tournament's prize waiting, support's gift
+# waiting, and the events running, the four that the player joined and the two on offer, with the earlier prizes owed.
 FIRST = {
     "new": ["onboard"],
-    "mid": ["wait 3", 'expect store "charges 2"', 'expect vip "renewalWaits true"'],
+    "mid": ["wait 3", 'expect store "charges 2"', 'expect vip "renewalWaits true"',
+            Online(['expect tournament "joined true"', 'expect tournament "ended true"'])],
     "signed": ["wait 1", f'expect support "support {SUPPORT_ANSWER} [gift waiting]"'],
     "events": ["wait 1",
                'expect levelRush "instance level-rush-0"', 'expect levelRush "start 18"',
                'expect starTournament "instance star-tournament-0"', 'expect starTournament "group 10"',
                'expect levelDash "instance level-dash-0"', 'expect levelDash "start 18"',
-               'expect treasureHunt "instance treasure-hunt-0"',
+               'expect treasureHunt "instance treasure-hunt-0"', 'expect treasureHunt "participating true"',
+               'expect treasureHunt "progress 4"',
                'expect oneLifeChallenge "instance one-life-challenge-0"',
                'expect starTournament "owed 400"', 'expect levelDash "owed 2"'],
 }
@@ -114,7 +144,7 @@ class Trial:
 def run(drive, folder, name, lines, seed, online):
     script = os.path.join(folder, name + ".drive")
     with open(script, "w") as file:
-        file.write("\n".join(lines) + "\n")
+        file.write("\n".join(played(lines, online)) + "\n")
     command = [drive, "--data", os.path.join(folder, "data"), "--seed", str(seed), script]
     if not online:
         command.append("--offline")

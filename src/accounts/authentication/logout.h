@@ -88,8 +88,6 @@ class InfoView final : public views::ExtensibleView<IInfoViewExtension>, public 
     if (canCloseView) CloseViewClicked.Raise();
   }
 
-  bool CanCloseView() const { return canCloseView; }
-
  private:
   bool canCloseView = false;
 };

@@ -106,7 +106,6 @@ class CrossPromotionAd final : public ICrossPromotionAd {
 
   const CrossPromotionAdMetaData& Data() const override { return data; }
   bool HasButtonImage() const override;
-  DateTime RequestTime() const { return requestTime; }
 
  private:
   struct Asset {

@@ -5,6 +5,7 @@
 #include "analytics/privacy/player_consents.h"
 #include "app/boot/initialization_objects.h"
 #include "app/boot/system_builders.h"
+#include "base/player_text.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "engine/app/first_screen.h"
 #include "engine/assets/resources.h"
@@ -50,7 +51,9 @@ std::vector<Instance> Boot::GetInitializationObjects() const { return Initializa
 void Boot::BootCompleted() {
   const auto timing = ManagerRepository::GetShared<playerdata::ITimingManager>();
   const auto timeStamps = std::dynamic_pointer_cast<playerdata::TimeStampManager>(timing);
-  if (!timeStamps) throw NullError("The timing manager is no TimeStampManager.");
+  if (!timeStamps) {
+    throw WithPlayerText<NullError>({{PlayerTextSource("The timing manager is no TimeStampManager."), {}}});
+  }
   timeStamps->BeginUpdateLoop();
   FiberCtrl::Pool().Run(TryShowAgeDialog());
   FiberCtrl::Pool().Run(RunWhatWaitedForTheFirstScreen());

@@ -121,7 +121,8 @@ bool BootBase::Attempt(FunctionRef<void()> step) {
     return true;
   } catch (...) {
     state = BootState::Failed;
-    failureMessage = DescribeError(std::current_exception()).message;
+    failure = std::current_exception();
+    failureMessage = DescribeError(failure).message;
     ReportException();
     Application::Quit();
     return false;

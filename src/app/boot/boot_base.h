@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ class BootBase : public Component {
 
   BootState State() const { return state; }
   const std::string& FailureMessage() const { return failureMessage; }
+  // What ended a failed start, as it was thrown, with what it has to tell the player.
+  const std::exception_ptr& Failure() const { return failure; }
 
   Color splashScreenBackgroundColor{0.184f, 0.659f, 0.941f, 1};
 
@@ -101,6 +104,7 @@ class BootBase : public Component {
   SystemEntitiesRepository* buildResults = nullptr;
   BootState state = BootState::Starting;
   std::string failureMessage;
+  std::exception_ptr failure;
 };
 
 }  // namespace tobrin::app

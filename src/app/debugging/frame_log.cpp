@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/player_text.h"
 #include "engine/system/application.h"
 #include "ui/input/ui_camera.h"
 #include "views/manager/ui_view_manager.h"
@@ -20,7 +21,9 @@ std::string TopViewName() {
 
 FrameLog::FrameLog(const std::filesystem::path& file, GameWindow& window, const FrameLoop& loop)
     : out(file), loop(loop) {
-  if (!out) throw IoError(fmt::format("The frame log {} cannot be written.", file.string()));
+  if (!out) {
+    throw WithPlayerText<IoError>({{PlayerTextSource("The frame log {0} cannot be written."), {file.string()}}});
+  }
   out << "shown_us\tframes\tstep_ms\tshow_ms\tdraw_calls\ttop_view\tinput\trss_mib\ttextures_mib" << std::endl;
   describing = window.OnShowing.Subscribe([this] { Describe(); });
   writing = window.OnShown.Subscribe([this](const GameWindow::TurnCost& cost) { Write(cost); });

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/player_text.h"
 #include "boot/composition/constants_provider.h"
 #include "core/reflection/assemblies_scanner.h"
 
@@ -17,7 +18,7 @@ void SystemBuilderRepository::AddSystemBuilders(std::span<const Type* const> typ
 }
 
 void AutomaticBootstrapper::AddBuildResult(const Instance& object) {
-  if (!object) throw NullError("An initialization object is null.");
+  if (!object) throw WithPlayerText<NullError>({{PlayerTextSource("An initialization object is null."), {}}});
   systemEntitiesRepository.Add(*object.type, object);
 }
 
@@ -67,10 +68,10 @@ Instance AutomaticBootstrapper::GetInstanceForParameter(const Type& parameter, c
 
   const std::vector<Instance> candidates = systemEntitiesRepository.GetBuildResultsAssignableFrom(parameter);
   if (candidates.size() > 1) {
-    throw InvalidOperationError(
-        fmt::format("Found more than one build result implementing from type {} for usage as parameter for a {}. Use "
-                    "InjectionConfiguration to specify the type to use.",
-                    parameter.fullName, systemBuilder.fullName));
+    throw WithPlayerText<InvalidOperationError>(
+        {{PlayerTextSource("Found more than one build result implementing from type {0} for usage as parameter for a "
+                           "{1}. Use InjectionConfiguration to specify the type to use."),
+          {parameter.fullName, systemBuilder.fullName}}});
   }
   return candidates.empty() ? Instance() : candidates.front();
 }

@@ -16,7 +16,7 @@ bool IsProvidedByFailedSystems(const Type& missingArgument, std::span<const Syst
   });
 }
 
-std::string GenerateMessage(std::span<const SystemBuilderInfo> failed) {
+PlayerText GenerateMessage(std::span<const SystemBuilderInfo> failed) {
   std::string objects;
   std::string systems;
   for (const SystemBuilderInfo& info : failed) {
@@ -29,15 +29,17 @@ std::string GenerateMessage(std::span<const SystemBuilderInfo> failed) {
     if (parameters.empty()) continue;
     systems += fmt::format("\t{}, missing parameters:\n{}", info.SystemBuilderType->fullName, parameters);
   }
-  return fmt::format(
-      "Failed booting. The following objects was not provided by any booted system, nor provided as initialization "
-      "objects:\n{}The following systems failed booting due to these missing objects:\n{}",
-      objects, systems);
+  return {{PlayerTextSource("Failed booting. The following objects was not provided by any booted system, nor provided "
+                            "as initialization objects:\n{0}The following systems failed booting due to these missing "
+                            "objects:\n{1}"),
+           {objects, systems}}};
 }
 
 }  // namespace
 
 BootstrapException::BootstrapException(std::span<const SystemBuilderInfo> missingBuildResults)
-    : Error(GenerateMessage(missingBuildResults)) {}
+    : BootstrapException(GenerateMessage(missingBuildResults)) {}
+
+BootstrapException::BootstrapException(PlayerText text) : Error(InEnglish(text)), TellsThePlayer(std::move(text)) {}
 
 }  // namespace tobrin::boot

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/player_text.h"
 #include "base/type.h"
 
 namespace tobrin::boot {
@@ -14,9 +15,13 @@ struct SystemBuilderInfo {
   std::vector<const Type*> MissingArguments;
 };
 
-// Names the root causes only: what another unbuilt system would have offered is a consequence, and is left out.
-struct BootstrapException : Error {
+// Names the root causes only: what another unbuilt system would have offered is a consequence, and is left out. The
+// player reads the same, with the names as they are.
+struct BootstrapException : Error, TellsThePlayer {
   explicit BootstrapException(std::span<const SystemBuilderInfo> missingBuildResults);
+
+ private:
+  explicit BootstrapException(PlayerText text);
 };
 
 }  // namespace tobrin::boot

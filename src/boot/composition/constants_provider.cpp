@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/player_text.h"
 #include "base/type_builder.h"
 #include "core/reflection/assemblies_scanner.h"
 
@@ -10,7 +11,8 @@ namespace {
 
 std::string ReadText(const Member& field) {
   if (field.ValueType().kind != TypeKind::Text) {
-    throw InvalidCastError(fmt::format("The constant {}.{} is not a text.", field.declaringType->name, field.name));
+    throw WithPlayerText<InvalidCastError>(
+        {{PlayerTextSource("The constant {0}.{1} is not a text."), {field.declaringType->name, field.name}}});
   }
   return *static_cast<const std::string*>(field.staticAddress);
 }
@@ -30,7 +32,8 @@ std::string ConstantsProvider::GetConstantValue(std::string_view constantName) c
         "at least one constants type!");
   }
   if (const std::string* value = constantsDictionary.Find(constantName)) return *value;
-  throw KeyError(fmt::format("Could not find a constant with name {}", constantName));
+  throw WithPlayerText<KeyError>(
+      {{PlayerTextSource("Could not find a constant with name {0}"), {std::string(constantName)}}});
 }
 
 void ConstantsProvider::AddConstantRepository(const Type& type) {

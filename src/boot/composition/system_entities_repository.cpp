@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "base/player_text.h"
+
 namespace tobrin::boot {
 
 void SystemEntitiesRepository::Add(const Type& type, Instance value) {
   if (!buildResults.TryAdd(&type, std::move(value)))
-    throw InvalidOperationError(type.fullName + " is already created!");
+    throw WithPlayerText<InvalidOperationError>({{PlayerTextSource("{0} is already created!"), {type.fullName}}});
 }
 
 void SystemEntitiesRepository::AddBuildResultsFromSystem(const BuildMethod& method, BuiltSystem system) {
@@ -21,7 +23,7 @@ BuiltSystem SystemEntitiesRepository::Keep(BuiltSystem system) {
 
 const Instance& SystemEntitiesRepository::GetBuildResult(const Type& type) const {
   if (const Instance* result = buildResults.Find(&type)) return *result;
-  throw KeyError("Could not find build result of type " + type.fullName);
+  throw WithPlayerText<KeyError>({{PlayerTextSource("Could not find build result of type {0}"), {type.fullName}}});
 }
 
 std::vector<Instance> SystemEntitiesRepository::GetBuildResultsAssignableFrom(const Type& type) const {
@@ -37,13 +39,14 @@ Instance SystemEntitiesRepository::GetOnlyBuildResult(const Type& type) const {
   const std::vector<Instance> results = GetBuildResultsAssignableFrom(type);
   if (results.size() == 1) return results.front();
   if (results.empty()) {
-    throw KeyError(fmt::format(
-        "{} does not exist as a build result. Are you sure you are building all the required systems?", type.fullName));
+    throw WithPlayerText<KeyError>({{PlayerTextSource("{0} does not exist as a build result. Are you sure you are "
+                                                      "building all the required systems?"),
+                                     {type.fullName}}});
   }
-  throw InvalidOperationError(fmt::format(
-      "{} has several build results. This is not allowed. Figure out why more than one build results exists for this "
-      "type.",
-      type.fullName));
+  throw WithPlayerText<InvalidOperationError>(
+      {{PlayerTextSource("{0} has several build results. This is not allowed. Figure out why more than one build "
+                         "results exists for this type."),
+        {type.fullName}}});
 }
 
 }  // namespace tobrin::boot

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/ordered_map.h"
+#include "base/player_text.h"
 #include "base/type_name.h"
 
 namespace tobrin::boot {
@@ -34,7 +35,8 @@ void ManagerRepository::SetupManagers() {
 
 void ManagerRepository::Add(const std::type_info& key, std::shared_ptr<void> object, IManager* manager) {
   if (!Managers().TryAdd(key, {std::move(object), manager})) {
-    throw ArgumentError(fmt::format("A manager is already registered as {}.", QualifiedName(key)));
+    throw WithPlayerText<ArgumentError>(
+        {{PlayerTextSource("A manager is already registered as {0}."), {QualifiedName(key)}}});
   }
 }
 
@@ -45,13 +47,15 @@ const std::shared_ptr<void>* ManagerRepository::Find(const std::type_info& key) 
 
 const std::shared_ptr<void>& ManagerRepository::Require(const std::type_info& key) {
   const std::shared_ptr<void>* object = Find(key);
-  if (!object) throw KeyError(fmt::format("No manager is registered as {}.", QualifiedName(key)));
+  if (!object) {
+    throw WithPlayerText<KeyError>({{PlayerTextSource("No manager is registered as {0}."), {QualifiedName(key)}}});
+  }
   if (!*object) ThrowNull(key);
   return *object;
 }
 
 void ManagerRepository::ThrowNull(const std::type_info& key) {
-  throw NullError(fmt::format("The manager {} is null.", QualifiedName(key)));
+  throw WithPlayerText<NullError>({{PlayerTextSource("The manager {0} is null."), {QualifiedName(key)}}});
 }
 
 }  // namespace tobrin::boot

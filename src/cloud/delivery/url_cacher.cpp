@@ -1,5 +1,7 @@
 #include "cloud/delivery/url_cacher.h"
 
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "base/diagnostics.h"
@@ -22,6 +24,12 @@ fs::path FolderFor(const std::string& domain) {
     throw ArgumentError("Do not put the temporary cache path, or a way out of it, into a cacher's domain: " + domain);
   }
   return cache / domain;
+}
+
+void DropDamaged(const std::string& url, const fs::path& path, std::string_view why) {
+  ReportWarning(fmt::format("The picture of {} came damaged and has been dropped from the cache: {}", url, why));
+  std::error_code ignored;
+  fs::remove(path, ignored);
 }
 
 class UrlCacher final : public Object, public IUrlCacher {
@@ -70,20 +78,28 @@ class UrlCacher final : public Object, public IUrlCacher {
 
   // The picture stays compressed until it is drawn, and is unpacked on a worker: decoding a big one here would stall
   // the frame that opens its view. A download that is no whole picture shows as a missing one, and goes, so that the
-  // next caching fetches it again.
+  // next caching fetches it again; so does one whose pixels turn out damaged only as they are unpacked.
   std::shared_ptr<Texture> LoadTextureFromCache(const std::string& url) const override {
     const fs::path path = GetCachePath(url);
-    if (const auto bytes = TryReadFile(path)) {
-      try {
-        if (Image::IsWhole(*bytes)) return Texture::FromEncoded(*bytes);
-        ReportWarning(fmt::format("The picture of {} came damaged and has been dropped from the cache.", url));
-        std::error_code ignored;
-        fs::remove(path, ignored);
-      } catch (const FormatError&) {
-        // Whole, but larger than any graphics card takes: the blank pixel below.
-      }
+    const auto bytes = TryReadFile(path);
+    if (!bytes) return std::make_shared<Texture>();
+    std::string damage = "it is no whole picture";
+    std::shared_ptr<Texture> texture;
+    try {
+      if (Image::IsWhole(*bytes)) texture = Texture::FromEncoded(*bytes);
+    } catch (const FormatError& error) {
+      damage = error.what();  // such as a picture larger than any graphics card takes
     }
-    return std::make_shared<Texture>();
+    if (!texture) {
+      DropDamaged(url, path, damage);
+      return std::make_shared<Texture>();
+    }
+    // A newer download in its place by then is left alone.
+    texture->whenDamaged = [url, path, digest = std::hash<std::string_view>()(*bytes)](std::string_view why) {
+      const auto now = TryReadFile(path);
+      if (now && std::hash<std::string_view>()(*now) == digest) DropDamaged(url, path, why);
+    };
+    return texture;
   }
 
  private:

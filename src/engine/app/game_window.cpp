@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/system/application.h"
+#include "engine/text/font_face.h"
 
 namespace tobrin::engine {
 namespace {
@@ -34,6 +35,8 @@ bool started = false;
 // with one for each worker that ever ran, as the allocator would make, a week's play kept some five megabytes that
 // nobody used.
 constexpr int kArenas = 2;
+// Between two looks at the pointer while the fatal error waits for the player.
+constexpr int kFatalErrorWaitMilliseconds = 50;
 
 KeyCode ToKeyCode(SDL_Keycode key) {
   switch (key) {
@@ -95,6 +98,11 @@ std::string WrapLines(std::string_view text, size_t width = 72) {
   if (!wrapped.empty()) wrapped.pop_back();
   return wrapped;
 }
+
+void PrintFatalError(const FatalError& error) { fmt::print(stderr, "{}\n", Replace(error.Message(), "\r", "")); }
+
+// Whoever started the game from a terminal has read it already, and a script must not wait for a click.
+bool WaitsForTheFatalError() { return !std::getenv("TERM"); }
 
 }  // namespace
 
@@ -184,11 +192,46 @@ void GameWindow::Turn(FrameLoop& loop) {
   OnShown.Raise(cost);
 }
 
-void GameWindow::ShowFatalError(const std::string& title, const std::string& message) {
-  fmt::print(stderr, "{}\n", Replace(message, "\r", ""));
-  // Whoever started the game from a terminal has read it already, and a script must not wait for a click.
-  if (!std::getenv("TERM")) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), WrapLines(message).c_str(), nullptr);
+void GameWindow::ShowFatalError(const std::string& title, const FatalError& error) {
+  PrintFatalError(error);
+  if (!WaitsForTheFatalError()) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), WrapLines(error.Message()).c_str(), nullptr);
+}
+
+void GameWindow::ShowFatalErrorInside(const std::string& title, const FatalError& error) {
+  if (!WaitsForTheFatalError() || !FindInstalledFont(Font::kDefaultFace)) return ShowFatalError(title, error);
+  PrintFatalError(error);
+  try {
+    FinishShowingAside();
+    // The whole window, whatever shape the game pinned its screen to.
+    Screen::SetOrientation(ScreenOrientation::AutoRotation);
+    Input::ReleaseAll();
+    FatalErrorView view(error);
+    DrawList picture;
+    bool stale = true, shownHeld = false;
+    for (;;) {
+      SDL_Event event;
+      // The view waits for the player; a press and its release come in frames of their own.
+      for (bool any = SDL_WaitEventTimeout(&event, kFatalErrorWaitMilliseconds); any; any = SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) return;
+        stale |= event.type == SDL_WINDOWEVENT;
+        Handle(event);
+      }
+      Screen::SetWindowSize(window.Pixels());
+      Input::BeginFrame({.area = Rect::FromMinMax({}, Screen::Size()), .keyboard = true});
+      picture.Reset(Screen::Pixels());
+      if (view.Draw(picture)) return;
+      if (!stale && view.ButtonHeld() == shownHeld) continue;
+      picture.Finish();
+      const PixelSize outer = window.Pixels(), inner = picture.Size();
+      device.Draw(picture, (outer.width - inner.width) / 2, (outer.height - inner.height) / 2);
+      window.Present();
+      stale = false;
+      shownHeld = view.ButtonHeld();
+    }
+  } catch (const std::exception&) {
+    ReportException();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), WrapLines(error.Message()).c_str(), nullptr);
   }
 }
 

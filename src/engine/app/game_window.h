@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/event.h"
+#include "engine/app/fatal_error_view.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/audio/audio_device.h"
@@ -47,8 +48,11 @@ class GameWindow {
   // One round of that: takes the system's events, runs the frames that are due and shows the last, or else waits.
   void Turn(FrameLoop& loop);
 
-  // Shows why the game cannot start, on standard error and, where there is a display, in a message box.
-  static void ShowFatalError(const std::string& title, const std::string& message);
+  // Shows why the game cannot start, on standard error and, where there is a display, in the system's message box.
+  static void ShowFatalError(const std::string& title, const FatalError& error);
+  // The same in this window, in the game's looks and fonts, until the player closes it: the system's message box may
+  // lack the letters of the player's language. Where the window cannot draw it, the message box shows it.
+  void ShowFatalErrorInside(const std::string& title, const FatalError& error);
 
   // For whoever measures the game: as a turn's picture goes to the screen, while the game is as it drew it; then once
   // it is shown, which the start's first picture may be a few frames later.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/content_node.h"
+#include "base/player_text.h"
 #include "engine/assets/asset_library.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -145,7 +146,10 @@ std::shared_ptr<Asset> Atlas::Load(const AssetFile& file) {
   const ContentNode records = ContentNode::Decode(file.bytes);
   auto atlas = std::make_shared<Atlas>();
   atlas->texture = file.library.Load<Texture>(file.path);
-  if (!atlas->texture) throw FormatError("The atlas '" + file.path + "' has no texture.");
+  if (!atlas->texture) {
+    throw WithPlayerText<FormatError>("The atlas '" + file.path + "' has no texture.",
+                                      {{PlayerTextSource("The game's file {0} is missing."), {file.path + ".png"}}});
+  }
   atlas->material = std::make_shared<Material>(Shader::TransparentColored, atlas->texture);
   atlas->material->name = atlas->texture->name;
   const std::weak_ptr<AssetLibrary> library = file.library.weak_from_this();

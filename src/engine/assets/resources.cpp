@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "base/player_text.h"
 
 namespace tobrin::engine {
 namespace {
@@ -17,7 +18,10 @@ std::shared_ptr<AssetLibrary>& Installed() {
 
 std::shared_ptr<Asset> Resources::Require(std::string_view path, const Type& type) {
   std::shared_ptr<Asset> asset = Library().Load(path, type);
-  if (!asset) throw KeyError(fmt::format("The resources hold no {} '{}'.", type.name, path));
+  if (!asset) {
+    throw WithPlayerText<KeyError>(fmt::format("The resources hold no {} '{}'.", type.name, path),
+                                   {{PlayerTextSource("The game's file {0} is missing."), {std::string(path)}}});
+  }
   return asset;
 }
 

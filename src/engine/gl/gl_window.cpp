@@ -72,7 +72,10 @@ void GlWindow::LetGoOfContext() const {
 }
 
 void GlWindow::TakeContext() const {
-  if (!TryTakeContext()) throw DisplayError(fmt::format("The game lost its OpenGL ES 3 context ({}).", SDL_GetError()));
+  if (!TryTakeContext()) {
+    throw WithPlayerText<DisplayError>(
+        {{PlayerTextSource("The game lost its OpenGL ES 3 context ({0})."), {SDL_GetError()}}});
+  }
 }
 
 bool GlWindow::TryTakeContext() const {

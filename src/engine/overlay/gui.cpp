@@ -33,6 +33,7 @@ void Gui::Begin(DrawList& target) {
   if (!std::exchange(askedForText, false)) {
     regular.reset();
     bold.reset();
+    gameFace.reset();
   }
   list = &target;
   opacity = 1;
@@ -50,16 +51,21 @@ void Gui::Label(Rect area, std::string_view text, const GuiTextStyle& style) {
 }
 
 bool Gui::Button(Rect area, std::string_view text, Emphasis emphasis) {
-  const Rect onScreen = FlippedVertically(area);
-  const Switches& buttons = Input::Claimed().buttons;
-  const bool underPress = onScreen.Contains(pressPosition) && onScreen.Contains(Input::MousePosition());
+  const Press press = PressOn(area);
   const bool primary = emphasis == Emphasis::Primary;
 
   const Color fill = primary ? kAccent : Color::FromRgb(0xE8EDF5);
-  RoundedRect(area, area.height / 2, underPress && buttons.held[0] ? Lerp(fill, Color::Black(), 0.15f) : fill);
+  RoundedRect(area, area.height / 2, press.held ? Lerp(fill, Color::Black(), 0.15f) : fill);
   DrawText(area, text, {.size = 15 * Scale(), .color = primary ? Color::White() : kAccent, .bold = true});
-  shown.push_back({.text = std::string(text), .area = onScreen, .isButton = true});
-  return underPress && buttons.wentUp[0];
+  shown.push_back({.text = std::string(text), .area = FlippedVertically(area), .isButton = true});
+  return press.clicked;
+}
+
+Gui::Press Gui::PressOn(Rect area) const {
+  const Rect onScreen = FlippedVertically(area);
+  const Switches& buttons = Input::Claimed().buttons;
+  const bool underPress = onScreen.Contains(pressPosition) && onScreen.Contains(Input::MousePosition());
+  return {.held = underPress && buttons.held[0], .clicked = underPress && buttons.wentUp[0]};
 }
 
 void Gui::Window(Rect area, std::string_view title) {
@@ -105,8 +111,9 @@ std::vector<Gui::Line> Gui::Wrap(std::string_view text, float width, const GuiTe
       const char32_t character = TakeCodePoint(rest);
       if (character == '\n') break;
       if (character == ' ' || character == kBreakMark) upToLastSpace = line;
-      const auto info =
-          character == kBreakMark ? std::nullopt : FontOf(style).GetCharacterInfo(character, RoundToInt(style.size));
+      const auto info = character == kBreakMark
+                            ? std::nullopt
+                            : FontOf(style).GetCharacterInfo(character, RoundToInt(style.size), style.stroke);
       const float extended = line.width + (info ? info->advance : 0);
       if (extended > width && !line.text.empty()) {
         line = upToLastSpace.value_or(line);
@@ -124,6 +131,8 @@ std::vector<Gui::Line> Gui::Wrap(std::string_view text, float width, const GuiTe
 void Gui::DrawText(Rect area, std::string_view text, const GuiTextStyle& style) {
   Font& font = FontOf(style);
   const std::vector<Line> lines = Wrap(text, area.width, style);
+  // Making room for a glyph may move those already made.
+  font.RequestCharacters(text, RoundToInt(style.size), style.stroke);
   const float lineHeight = style.size * kLineSpacing;
   float baseline = area.Center().y - (std::ssize(lines) - 1) * lineHeight / 2 + style.size * kCapitalHeight / 2;
   for (const Line& line : lines) {
@@ -131,7 +140,7 @@ void Gui::DrawText(Rect area, std::string_view text, const GuiTextStyle& style) 
     for (std::string_view rest = line.text; !rest.empty();) {
       const char32_t character = TakeCodePoint(rest);
       if (character == kBreakMark) continue;
-      const auto info = font.GetCharacterInfo(character, RoundToInt(style.size));
+      const auto info = font.GetCharacterInfo(character, RoundToInt(style.size), style.stroke);
       if (!info) continue;
       const Rect& box = info->box;
       mesh.AddQuad({pen + box.x, std::round(baseline) - box.y, box.width, -box.height}, info->uv,
@@ -145,6 +154,10 @@ void Gui::DrawText(Rect area, std::string_view text, const GuiTextStyle& style) 
 
 Font& Gui::FontOf(const GuiTextStyle& style) {
   askedForText = true;
+  if (style.gameFace) {
+    if (!gameFace) gameFace.emplace();
+    return *gameFace;
+  }
   std::optional<Font>& font = style.bold ? bold : regular;
   if (!font) font.emplace(style.bold ? "Mplus2-Bold.otf" : "Mplus2-Medium.otf");
   return *font;

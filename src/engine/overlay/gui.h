@@ -21,6 +21,8 @@ struct GuiTextStyle {
   Color color = Color::FromRgb(0x1F2733);
   Alignment alignment = Alignment::Center;
   bool bold = false;
+  bool gameFace = false;  // the game's own heavy face (`Font::kDefaultFace`), for what is drawn in the game's looks
+  float stroke = 0;       // widens each glyph by this share of the size, for an outline under the text
 };
 
 // The immediate-mode drawing of the system overlay: what is not asked for in a frame is not there. Unlike everywhere
@@ -46,6 +48,13 @@ class Gui {
   void Label(Rect area, std::string_view text, const GuiTextStyle& style = {});
   // True in the frame of a click. Only buttons inside a `Window`, or another area that is claimed, can be clicked.
   bool Button(Rect area, std::string_view text, Emphasis emphasis = Emphasis::Plain);
+  // What a button of another look makes of the pointer: whether a press that began in the area is held there, and
+  // whether it was let go of there in this frame.
+  struct Press {
+    bool held = false;
+    bool clicked = false;
+  };
+  Press PressOn(Rect area) const;
   // A modal card: it dims everything drawn before and takes all input away from the game.
   void Window(Rect area, std::string_view title = "");
 
@@ -76,7 +85,7 @@ class Gui {
   Mesh mesh;
   // The overlay is empty most of the time: its fonts, with their faces and glyphs, are made when a text is first asked
   // for, and go at the end of the first frame that asks for none.
-  std::optional<Font> regular, bold;
+  std::optional<Font> regular, bold, gameFace;
   bool askedForText = false;
   Vec2 pressPosition;
   Rect claimed;

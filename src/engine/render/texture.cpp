@@ -177,8 +177,12 @@ Image Texture::Unpack() const {
 
 Image Texture::Damaged(std::string_view why) const {
   if (!std::exchange(damaged, true)) {
-    ReportWarning(
-        fmt::format("A picture of {} by {} pixels is damaged and shows nothing: {}", size.width, size.height, why));
+    if (whenDamaged) {
+      whenDamaged(why);
+    } else {
+      ReportWarning(
+          fmt::format("A picture of {} by {} pixels is damaged and shows nothing: {}", size.width, size.height, why));
+    }
   }
   return Image(size);
 }

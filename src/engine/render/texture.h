@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -44,7 +45,7 @@ class Texture : public Asset {
 
   // A mipmapped texture from a PNG or JPEG file that we baked. It stays compressed: only its size is read now, and
   // FormatError is thrown when it is neither. A file whose pixels turn out damaged when it is unpacked draws nothing,
-  // at its size, and is reported once as a warning.
+  // at its size, and is reported once as a warning, or handed to `whenDamaged`.
   static std::shared_ptr<Texture> FromEncoded(std::string bytes);
   // The same for a file of the game's own folder, which stays as it is while the game runs: the compressed bytes are
   // read again whenever the picture is unpacked, so that they take no memory while the picture waits or once the
@@ -158,6 +159,10 @@ class Texture : public Asset {
   // draws that in its place while the whole comes back, unpacked on a worker, as it is next drawn. `UnpackAhead` brings
   // it back sooner, for a screen that is coming.
   bool restsWhenUndrawn = false;
+
+  // Called once in place of the warning, with what is wrong, when the compressed picture turns out damaged as it is
+  // unpacked: for the owner of a downloaded file, which lets it go. On the thread that unpacks it for a device.
+  std::function<void(std::string_view why)> whenDamaged;
 
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
   FilterMode filterMode = FilterMode::Bilinear;

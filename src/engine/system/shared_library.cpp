@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "base/error.h"
+#include "base/player_text.h"
 
 namespace tobrin::engine {
 namespace {
@@ -17,13 +18,19 @@ std::string LastError() {
 
 SharedLibrary::SharedLibrary(const std::string& fileName)
     : fileName(fileName), handle(dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-  if (!handle) throw IoError(fmt::format("The system library {} cannot be opened ({}).", fileName, LastError()));
+  if (!handle) {
+    throw WithPlayerText<IoError>(
+        {{PlayerTextSource("The system library {0} cannot be opened ({1})."), {fileName, LastError()}}});
+  }
 }
 
 void* SharedLibrary::Address(const char* name) const {
   dlerror();
   void* address = dlsym(handle, name);
-  if (!address) throw IoError(fmt::format("The system library {} has no {} ({}).", fileName, name, LastError()));
+  if (!address) {
+    throw WithPlayerText<IoError>(
+        {{PlayerTextSource("The system library {0} has no {1} ({2})."), {fileName, name, LastError()}}});
+  }
   return address;
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/error.h"
+#include "base/player_text.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "engine/render/texture.h"
@@ -74,7 +75,7 @@ float Font::Ascent() { return Faces().front()->Ascent() * fontSize; }
 const std::vector<std::shared_ptr<FontFace>>& Font::Faces() {
   if (!faces.empty()) return faces;
   const auto file = FindInstalledFont(face);
-  if (!file) throw IoError(fmt::format("The font {} is not installed.", face));
+  if (!file) throw WithPlayerText<IoError>({{PlayerTextSource("The font {0} is not installed."), {face}}});
   faces.push_back(FontFace::Open(*file));
   if (const auto fallback = FindInstalledFont(fallbackFace)) faces.push_back(FontFace::Open(*fallback));
   FindInstalledFontAhead(kSymbolFace);

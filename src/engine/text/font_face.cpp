@@ -10,6 +10,7 @@
 #include <freetype/ftstroke.h>
 
 #include "base/error.h"
+#include "base/player_text.h"
 
 namespace tobrin::engine {
 namespace {
@@ -110,7 +111,9 @@ void FontFace::OpenAhead(const std::filesystem::path& file) {
 
 std::shared_ptr<FT_LibraryRec_> FontFace::StartRasteriser() {
   FT_Library started = nullptr;
-  if (FT_Init_FreeType(&started) != 0) throw IoError("The font rasteriser could not be started.");
+  if (FT_Init_FreeType(&started) != 0) {
+    throw WithPlayerText<IoError>({{PlayerTextSource("The font rasteriser could not be started."), {}}});
+  }
   return {started, FT_Done_FreeType};
 }
 
@@ -127,7 +130,9 @@ FontFace::FontFace(const std::filesystem::path& file, std::shared_ptr<FT_Library
     : library(std::move(library)) {
   FT_Face opened = nullptr;
   if (FT_New_Face(this->library.get(), file.c_str(), 0, &opened) == 0) face = {opened, FT_Done_Face};
-  if (!face || !FT_IS_SCALABLE(opened)) throw IoError(fmt::format("{} is not a vector font.", file.string()));
+  if (!face || !FT_IS_SCALABLE(opened)) {
+    throw WithPlayerText<IoError>({{PlayerTextSource("{0} is not a vector font."), {file.string()}}});
+  }
 }
 
 std::optional<FontFace::Glyph> FontFace::Render(char32_t character, int pixelSize, float strokePixels) {

@@ -56,7 +56,6 @@ class TournamentMapAvatarToBeat final : public Component {
   void UpdateUI(const TournamentScore& score);
   // The same stock picture for the same device, on every run.
   std::shared_ptr<engine::Texture> GetRandomPortrait() const;
-  const TournamentScore& ScoreInfo() const { return scoreInfo; }
 
   Ref<SceneObject> portrait;
   Ref<SceneObject> portraitProgress;

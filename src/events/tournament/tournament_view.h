@@ -53,7 +53,6 @@ class TournamentView final : public views::UIView {
 
   TournamentRank Rank() const { return rank; }
   int LevelToShowAtStartup() const { return levelToShowAtStartup; }
-  const std::vector<Ref<TournamentDot>>& LevelDots() const { return levelDots; }
 
   std::vector<Ref<SceneObject>> backgrounds;
   Ref<SceneObject> dotPool;

@@ -113,7 +113,6 @@ class SurveyQuestionnaireView final : public views::UIView {
   void ChangeNextButtonState(bool isActive);
   void OnNextClicked();
   void OnCloseClicked();
-  int CurrentPage() const { return currentPage; }
 
   int maxQuestionsPerPage = 4;
   // The statements stand in a grid of the template's columns, and of these on a screen wider than tall.

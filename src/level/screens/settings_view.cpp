@@ -4,6 +4,7 @@
 #include "accounts/authentication/account_views.h"
 #include "accounts/authentication/authentication.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "base/type_builder.h"
 #include "base/type_registry.h"
 #include "boot/fibers/fiber_ctrl.h"
@@ -18,6 +19,7 @@
 #include "ui/controls/animated_button.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
+#include "views/localization/l.h"
 #include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -180,12 +182,13 @@ void SettingsView::ButtonCloseClicked() { CloseOnce(); }
 void SettingsView::BackClicked() { CloseOnce(); }
 
 std::string SettingsView::VersionText() {
-  return "Version " + SystemInfoHelper::BundleShortVersion() + "-" + SystemInfoHelper::BundleVersion();
+  return Format(views::L::Get("Version {0}-{1}"), SystemInfoHelper::BundleShortVersion(),
+                SystemInfoHelper::BundleVersion());
 }
 
 std::string SettingsView::ConfigVersionText() {
   const auto* configuration = ManagerRepository::Find<IConfigurationManager>();
-  return "Config v" + std::to_string(configuration ? configuration->GetVersion() : 0);
+  return Format(views::L::Get("Config v{0}"), configuration ? configuration->GetVersion() : 0);
 }
 
 std::string SettingsView::LevelDatabaseText() {

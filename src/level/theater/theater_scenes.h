@@ -59,7 +59,6 @@ class SpecialTilesTheaterScene final : public GameplayTheaterScene {
   void OnRemovedWaffle(int remaining) override;
   // Where the next waffle appears; the last one once all show.
   Ref<SceneObject> CollectWafflePivot() const;
-  const std::vector<Ref<SceneObject>>& Waffles() const { return waffles; }
 
   Ref<SceneObject> waffleMountain;
   Ref<SceneObject> wafflePrefab;

@@ -133,7 +133,6 @@ class PlayerAvatarMapLocation final : public Component {
   void AvatarClicked();
 
   bool IsVisible() const { return isVisible; }
-  bool IsAnimatedIn() const { return isAnimatedIn; }
 
  private:
   void OnCreate() override;

@@ -72,7 +72,6 @@ class MapViewButtons final : public views::UIView {
   IMapViewButtonsHost* MapView() const { return mapView.Get(); }
   bool ShouldShowAnyButton() const { return shouldShowAnyButton; }
   Vec2 GetButtonSize(const Ref<SceneObject>& button);
-  const std::vector<Ref<SceneObject>>& InstantiatedSideButtons() const { return instantiatedSideButtons; }
 
   void InboxClicked(const UIEvent& e);
   void LivesClicked(const UIEvent& e);

@@ -48,7 +48,6 @@ class MapGlow final : public Component {
 
   // The blend from colorA (0) to colorB (1) at that many seconds since start-up.
   float BlendAt(double realTime) const;
-  float Phase() const { return phase; }
 
  private:
   void OnEnable() override;

@@ -80,7 +80,6 @@ class RoadSegment : public Component {
   void SetEnableAll(bool value) { enableAll = value; }
   const std::string& EnabledElementsIdentifiers() const { return enabledElementsIdentifiers; }
   void SetEnabledElementsIdentifiers(std::string value);
-  const std::vector<Ref<RoadElement>>& RoadElements() const { return roadElements; }
   const std::vector<Ref<RoadPath>>& Paths() const { return paths; }
 
  protected:

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "base/player_text.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/composition/constants_provider.h"
@@ -26,10 +27,11 @@ Table Parse(std::string_view text, std::string_view fileName, const Table* known
     const std::string line = Trim(rawLine);
     if (line.empty() || line.starts_with('#')) continue;
     const size_t equals = line.find('=');
-    if (equals == std::string::npos) throw FormatError(place + ": expected NAME = value.");
+    const auto fail = [&](const char* english) { throw WithPlayerText<FormatError>({{english, {place}}}); };
+    if (equals == std::string::npos) fail(PlayerTextSource("{0}: expected NAME = value."));
     const std::string name = Trim(line.substr(0, equals));
-    if (known && !known->contains(name)) throw FormatError(place + ": there is no constant of this name.");
-    if (!table.emplace(name, Trim(line.substr(equals + 1))).second) throw FormatError(place + ": set twice.");
+    if (known && !known->contains(name)) fail(PlayerTextSource("{0}: there is no constant of this name."));
+    if (!table.emplace(name, Trim(line.substr(equals + 1))).second) fail(PlayerTextSource("{0}: set twice."));
   }
   return table;
 }
@@ -59,7 +61,10 @@ void Constants::Describe(TypeBuilder<Constants>& type) {
 
 const std::string& Constants::Get(std::string_view name) {
   const auto found = Values().find(name);
-  if (found == Values().end()) throw KeyError(fmt::format("Could not find a constant with name {}", name));
+  if (found == Values().end()) {
+    throw WithPlayerText<KeyError>(
+        {{PlayerTextSource("Could not find a constant with name {0}"), {std::string(name)}}});
+  }
   return found->second;
 }
 

@@ -1,3 +1,5 @@
+#include <zlib.h>
+
 #include "base/files.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "cloud/delivery/automatic_bundles.h"
@@ -198,8 +200,28 @@ TEST_F(DeliveryTest, OnlyAWholeFileFromAnHttpsAddressCountsAsCached) {
   EXPECT_EQ(factory.Create(), nullptr);
 }
 
-// An offer's picture that the server sent cut short, or that is no picture at all, shows as a missing one and leaves
-// the cache, with one warning, so that the next caching fetches it again; whole then, it shows.
+// A PNG whose parts and checksums are all in order, and whose packed pixels are no zlib stream: whole, yet it does not
+// unpack.
+std::string PngThatDoesNotUnpack(const std::string& png) {
+  const auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(png[at + i]);
+    return value;
+  };
+  const auto bigEndian = [](uint32_t value) {
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+                       static_cast<char>(value)};
+  };
+  const size_t idat = png.find("IDAT") - 4;
+  const std::string typed = "IDATno pixels in here";
+  const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size()));
+  return png.substr(0, idat) + bigEndian(static_cast<uint32_t>(typed.size() - 4)) + typed + bigEndian(crc) +
+         png.substr(idat + 12 + word(idat));
+}
+
+// An offer's picture that the server sent cut short, that is no picture at all, or that seems whole (a PNG's
+// checksums, a JPEG's end) and does not unpack, shows as a missing one and leaves the cache, with one warning each, so
+// that the next caching fetches it again; whole then, it shows.
 TEST_F(DeliveryTest, APictureThatCameDamagedShowsAsMissingAndIsFetchedAgain) {
   const CapturedDiagnostics diagnostics;
   const auto cacher = UrlCacherFactory(analytics).Create("special-offer");
@@ -210,20 +232,36 @@ TEST_F(DeliveryTest, APictureThatCameDamagedShowsAsMissingAndIsFetchedAgain) {
   const std::string url = server.service.origin + "/offer.png";
   const EnumeratorResult<bool> success;
 
-  for (const std::string& damaged : {picture.substr(0, picture.size() - 20), std::string("<html>Not found</html>")}) {
+  const std::string badJpeg = std::string("\xFF\xD8\xFF\xDB\x00\x43", 6) + std::string(64, '\x10') + "\xFF\xD9";
+  ASSERT_TRUE(Image::IsWhole(PngThatDoesNotUnpack(picture)));
+  ASSERT_TRUE(Image::IsWhole(badJpeg));
+  for (const std::string& damaged :
+       {picture.substr(0, picture.size() - 20), std::string("<html>Not found</html>"), badJpeg}) {
     *body = damaged;
     server.RunToEnd(cacher->Cache(url, success));
     ASSERT_TRUE(cacher->IsCached(url));
     for (int load = 0; load < 2; ++load) EXPECT_EQ(cacher->LoadTextureFromCache(url)->Size(), (PixelSize{1, 1}));
     EXPECT_FALSE(cacher->IsCached(url));
   }
-  EXPECT_THAT(diagnostics.Messages(Severity::Warning), testing::SizeIs(2));
+  EXPECT_THAT(diagnostics.Messages(Severity::Warning), testing::SizeIs(3));
+
+  // Only its size is read as it loads; the damage shows when it is unpacked for the screen.
+  *body = PngThatDoesNotUnpack(picture);
+  server.RunToEnd(cacher->Cache(url, success));
+  const auto undecodable = cacher->LoadTextureFromCache(url);
+  const auto unpackedLater = cacher->LoadTextureFromCache(url);
+  EXPECT_TRUE(cacher->IsCached(url));
+  EXPECT_EQ(undecodable->ToImage(), Image({3, 2}));
+  EXPECT_FALSE(cacher->IsCached(url));
+  EXPECT_THAT(diagnostics.Messages(Severity::Warning), testing::SizeIs(4));
 
   *body = picture;
   server.RunToEnd(cacher->Cache(url, success));
-  EXPECT_EQ(cacher->LoadTextureFromCache(url)->Size(), (PixelSize{3, 2}));
+  EXPECT_EQ(server.RequestCount(), 5);
+  // A copy of the damaged one that is unpacked after the new download took its place leaves that be.
+  EXPECT_EQ(unpackedLater->ToImage(), Image({3, 2}));
   EXPECT_TRUE(cacher->IsCached(url));
-  EXPECT_EQ(server.RequestCount(), 3);
+  EXPECT_EQ(cacher->LoadTextureFromCache(url)->ToImage().At(0, 0), (Color32{255, 0, 0, 255}));
 }
 
 TEST_F(DeliveryTest, ACacheThatCannotBeWrittenIsAFailureAndNoMore) {

@@ -4,9 +4,11 @@ signs in to the same account goes on with it: each arrives there once, or not ye
 from scenario import Scenario, opened
 from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS, SIGNED_IN
 from scenarios.competitions import OLD_PRIZE_STEPS, owed
+from scenarios.feature_maps import CHEST, TREASURE_PRIZE
 from scenarios.meta import QUEST_4_COINS, QUEST_CLAIM, VIP_RENEWAL, VIP_START_BONUS, VIP_STEPS, quests
 from scenarios.offers import BEACH_PARTY, CLAIMED_AT_ARRIVAL, OFFER_STORE, PIGGY_RAISE, PIGGY_READY, STARTER_PACK
 from scenarios.support import ANSWER_DUE, LOST_COINS_WRITTEN, PUSH, PUSH_GIFT, SUPPORT_CLAIM, SUPPORT_GIFT
+from scenarios.tournament import PRIZE, TOURNAMENT_PLAYED, bronze_prize, items
 
 # The second device: a new player's, signed in to the killed device's Apple ID, once it has taken the cloud's copy.
 SECOND_DEVICE = ["onboard", "apple approve ada", "signin apple", "wait 5", "dump"]
@@ -18,10 +20,11 @@ WRITE = [
 ]
 
 
-def on_two_devices(name, setup, steps, check, **options):
-    """A scenario played on the first device and then written to the cloud, whose restart is the second device."""
-    return Scenario(name, setup, steps + WRITE, check, restart=SECOND_DEVICE, online=True, arrival_pays=True,
-                    device="B", **options)
+def on_two_devices(name, setup, steps, check, then=(), **options):
+    """A scenario played on the first device and then written to the cloud, whose restart is the second device,
+    which then plays on with the commands `then`."""
+    return Scenario(name, setup, steps + WRITE, check, restart=SECOND_DEVICE + list(then), online=True,
+                    arrival_pays=True, device="B", **options)
 
 
 def signed_in(final):
@@ -303,5 +306,50 @@ PIGGY_DEVICE = on_two_devices(
 )
 
 
+def check_chest(before, play, final, store):
+    faults = gift_once("the treasure hunt's chest", TREASURE_PRIZE)(before, play, final, store)
+    hunt = final["treasureHunt"]
+    if final["coins"] - before["coins"] == TREASURE_PRIZE["Coin"]:
+        if hunt.get("instance") != "none" and hunt.get("claimed") != "true":
+            faults.append(f"the chest's prize arrived, and the second device's hunt can still be claimed: {hunt}")
+        if "TreasureHuntRewardView" in (final["views"] or []):
+            faults.append("the chest's prize arrived, and the second device opens the chest again")
+    return faults
+
+
+# The treasure hunt's last level won and its chest claimed on the first device, then a trip to the background writes
+# the save game; the kills fall around the win, the claim and the write. The second device, once its map has settled,
+# has the chest's coins and boosters once with the hunt ended, or not yet.
+CHEST_DEVICE = on_two_devices(
+    "chest-device",
+    SIGNED_IN + ["unlock 14", "background", "foreground", "wait 5"],
+    CHEST.steps,
+    check_chest,
+    then=["wait 10", "dump"],
+    begin=CHEST.begin,
+)
+
+
+def check_tournament_prize(before, play, final, store):
+    faults = signed_in(final) + not_before_the_cloud(final, play)
+    place, prize = bronze_prize(before)
+    gained = items(final) - items(before)
+    if gained not in (0, prize):
+        faults.append(f"the claim of place {place} gave the second device {gained} items, where it gives {prize} once")
+    return faults
+
+
+# The ticket tournament of the player's one won level, written to the cloud, has ended three days on, and its prize is
+# claimed on the first device, then a trip to the background writes the save game; the kills fall around the claim,
+# the celebration and the write. The second device has the prize's items once, or not yet.
+TOURNAMENT_PRIZE_DEVICE = on_two_devices(
+    "prize-tournament-device",
+    SIGNED_IN + TOURNAMENT_PLAYED[1:] + ["background", "foreground", "wait 5", "skip 262800", "wait 2"],
+    PRIZE.steps,
+    check_tournament_prize,
+    begin=PRIZE.begin,
+)
+
+
 SCENARIOS = [PURCHASE_DEVICE, VIP_DEVICE, PRIZE_DEVICE, CLAIM_DEVICE, PUSH_DEVICE, SUPPORT_CLAIM_DEVICE, QUEST_DEVICE,
-             OFFER_DEVICE, PIGGY_DEVICE, VIP_RENEWAL_DEVICE]
+             OFFER_DEVICE, PIGGY_DEVICE, VIP_RENEWAL_DEVICE, CHEST_DEVICE, TOURNAMENT_PRIZE_DEVICE]

@@ -77,10 +77,15 @@ JOIN = Scenario(
 )
 
 
+def bronze_prize(dump):
+    """The place of the dump's ended bronze tournament, and the items that it wins."""
+    place = int(dump["tournament"].get("position", "0"))
+    return place, next((won for last, won in BRONZE_PRIZES if place <= last), 0)
+
+
 def check_prize(before, play, final, store):
     faults = []
-    place = int(before["tournament"].get("position", "0"))
-    prize = next((won for last, won in BRONZE_PRIZES if place <= last), 0)
+    place, prize = bronze_prize(before)
     gained = items(final) - items(before)
     if gained not in (0, prize):
         faults.append(f"the claim of place {place} paid {gained} items, not {prize}")
