@@ -7,6 +7,7 @@
 
 #include "economy/inventory/user_care_manager.h"
 #include "economy/shop/shop_manager.h"
+#include "engine/input/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "fixtures/shop/shop_fixture.h"
@@ -62,6 +63,12 @@ Rect OnScreen(const SceneObject& part, const Camera& camera) {
   const Vec2 half = ui::GetElement(part)->Size() / 2.f;
   return Rect::FromMinMax(Vec2(camera.WorldToScreenPoint(part.TransformPoint(Vec3(-half, 0)))),
                           Vec2(camera.WorldToScreenPoint(part.TransformPoint(Vec3(half, 0)))));
+}
+
+// Where the part takes touches: its collider, which may reach beyond its rectangle.
+Rect TouchOnScreen(const SceneObject& part, const Camera& camera) {
+  const Bounds touch = part.GetComponent<BoxCollider>()->WorldBounds();
+  return Rect::FromMinMax(Vec2(camera.WorldToScreenPoint(touch.Min())), Vec2(camera.WorldToScreenPoint(touch.Max())));
 }
 
 bool Inside(Rect inner, Rect outer) {
@@ -341,6 +348,7 @@ TEST_F(FivePackShopTest, TurnedSidewaysEveryPackIsInSightWithItsButtonAtTheTouch
       const Rect card = OnScreen(*element.Find("Card"), camera);
       const Rect buy = OnScreen(*element.Find("Buy"), camera);
       if (landscape) EXPECT_GE(buy.height, 88) << "the touch size";
+      EXPECT_GE(TouchOnScreen(*element.Find("Buy"), camera).height, 88) << "the touch of a lower button upright";
       EXPECT_TRUE(Inside(buy, card));
       const bool inSight = Inside(card, OnScreen(list, camera));
       EXPECT_EQ(inSight, landscape || pack < 5) << "in sight without scrolling";
