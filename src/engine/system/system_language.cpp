@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "base/text.h"
 
@@ -13,18 +14,19 @@ struct Language {
   std::string_view locales;
 };
 
-// In the order of the enumeration.
+// In the order of the enumeration. A locale names its language by one of these, in any case, with "-" or "_" before
+// its country or script: the regional ones ("zh_tw", "zh_hans") are looked for before the language alone.
 // clang-format off
 constexpr Language kLanguages[] = {
     {"Afrikaans", "af"}, {"Arabic", "ar"}, {"Basque", "eu"}, {"Belarusian", "be"}, {"Bulgarian", "bg"},
     {"Catalan", "ca"}, {"Chinese", "zh"}, {"Czech", "cs"}, {"Danish", "da"}, {"Dutch", "nl"}, {"English", "en"},
     {"Estonian", "et"}, {"Faroese", "fo"}, {"Finnish", "fi"}, {"French", "fr"}, {"German", "de"}, {"Greek", "el"},
-    {"Hebrew", "he"}, {"Hungarian", "hu"}, {"Icelandic", "is"}, {"Indonesian", "id"}, {"Italian", "it"},
+    {"Hebrew", "he iw"}, {"Hungarian", "hu"}, {"Icelandic", "is"}, {"Indonesian", "id in"}, {"Italian", "it"},
     {"Japanese", "ja"}, {"Korean", "ko"}, {"Latvian", "lv"}, {"Lithuanian", "lt"}, {"Norwegian", "nb nn no"},
-    {"Polish", "pl"}, {"Portuguese", "pt"}, {"Romanian", "ro"}, {"Russian", "ru"}, {"SerboCroatian", "bs hr sr"},
+    {"Polish", "pl"}, {"Portuguese", "pt"}, {"Romanian", "ro"}, {"Russian", "ru"}, {"SerboCroatian", "bs hr sr sh"},
     {"Slovak", "sk"}, {"Slovenian", "sl"}, {"Spanish", "es"}, {"Swedish", "sv"}, {"Thai", "th"}, {"Turkish", "tr"},
-    {"Ukrainian", "uk"}, {"Vietnamese", "vi"}, {"ChineseSimplified", "zh_CN zh_SG"},
-    {"ChineseTraditional", "zh_HK zh_TW"}, {"Unknown", ""},
+    {"Ukrainian", "uk"}, {"Vietnamese", "vi"}, {"ChineseSimplified", "zh_cn zh_sg zh_hans"},
+    {"ChineseTraditional", "zh_hk zh_mo zh_tw zh_hant"}, {"Unknown", ""},
 };
 // clang-format on
 static_assert(std::size(kLanguages) == static_cast<size_t>(SystemLanguage::Unknown) + 1);
@@ -35,8 +37,8 @@ std::optional<SystemLanguage> FindLanguage(const auto& matches) {
   return static_cast<SystemLanguage>(found - kLanguages);
 }
 
-std::optional<SystemLanguage> LanguageOf(const std::string& locale) {
-  return FindLanguage([&](Language language) { return std::ranges::count(Split(language.locales, ' '), locale) > 0; });
+std::optional<SystemLanguage> LanguageOf(std::string_view name) {
+  return FindLanguage([&](Language language) { return std::ranges::count(Split(language.locales, ' '), name) > 0; });
 }
 
 std::function<std::string(std::string_view)>& SystemTextTranslator() {
@@ -60,11 +62,16 @@ std::string SystemLocale() {
   return "en_US";
 }
 
-SystemLanguage CurrentSystemLanguage() {
-  const std::string locale = SystemLocale();
-  if (const auto regional = LanguageOf(locale)) return *regional;
-  return LanguageOf(locale.substr(0, locale.find('_'))).value_or(SystemLanguage::Unknown);
+SystemLanguage SystemLanguageOfLocale(std::string_view locale) {
+  const std::string name = ToLower(Replace(locale, "-", "_"));
+  const std::vector<std::string> parts = Split(name, '_');
+  if (parts.size() > 1) {
+    if (const auto regional = LanguageOf(parts[0] + "_" + parts[1])) return *regional;
+  }
+  return LanguageOf(parts.empty() ? "" : parts[0]).value_or(SystemLanguage::Unknown);
 }
+
+SystemLanguage CurrentSystemLanguage() { return SystemLanguageOfLocale(SystemLocale()); }
 
 std::string SystemText(std::string_view english) {
   const auto& translator = SystemTextTranslator();

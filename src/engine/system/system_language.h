@@ -60,6 +60,8 @@ std::string NameOf(SystemLanguage language);
 
 // "de_DE", or "ja" where the setting names no country, from the environment; "en_US" where none is set.
 std::string SystemLocale();
+// Of a locale such as "de_AT", "zh-TW" or "zh_Hans_CN"; Unknown for one that names no language of the list.
+SystemLanguage SystemLanguageOfLocale(std::string_view locale);
 SystemLanguage CurrentSystemLanguage();
 
 // A text of the device's own sheets, which the stand-ins show in place of a store's, a sign-in's or a prompt's, in

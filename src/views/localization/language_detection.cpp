@@ -34,27 +34,11 @@ constexpr Language kLanguages[] = {
 // clang-format on
 static_assert(std::size(kLanguages) == static_cast<size_t>(SystemLanguage::Unknown) + 1);
 
-// Locales that spell their language otherwise than its code, by their start. The first that fits counts.
-constexpr Language kLocaleAliases[] = {
-    {"zh_hans_", ZH_HANS}, {"zh_hant_", ZH_HANT}, {"zh_cn_", ZH_HANS}, {"zh_sg_", ZH_HANS}, {"zh_tw_", ZH_HANT},
-    {"zh_hk_", ZH_HANT},   {"zh_mo_", ZH_HANT},   {"nb_", NO},         {"nn_", NO},         {"sr_", SH},
-    {"hr_", SH},           {"bs_", SH},           {"iw_", HE},         {"in_", ID}};
-
 const Language& LanguageOf(SystemLanguage language) {
   return kLanguages[std::min(static_cast<size_t>(language), std::size(kLanguages) - 1)];
 }
 
 }  // namespace
-
-SystemLanguage SystemLanguageOfLocale(std::string_view locale) {
-  const std::string parts = ToLower(Replace(locale, "-", "_")) + "_";
-  const auto alias = std::ranges::find_if(kLocaleAliases, [&](auto& entry) { return parts.starts_with(entry.name); });
-  const LanguageCode code = alias != std::end(kLocaleAliases)
-                                ? alias->code
-                                : LanguageCodeParser::ParseLanguageCodeString(parts.substr(0, parts.find('_')));
-  const auto found = std::ranges::find(kLanguages, code, &Language::code);
-  return found == std::end(kLanguages) ? SystemLanguage::Unknown : static_cast<SystemLanguage>(found - kLanguages);
-}
 
 LanguageCode LanguageCodeParser::ParseLanguageCodeString(std::string_view languageCode) {
   const std::string name = ToUpper(languageCode);

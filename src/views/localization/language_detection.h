@@ -5,22 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/system/system_language.h"
 #include "views/localization/language_code.h"
 
 namespace tobrin::views {
 
-// The languages that the operating system can name.
-// clang-format off
-enum class SystemLanguage {
-  Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English, Estonian, Faroese,
-  Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic, Indonesian, Italian, Japanese, Korean, Latvian,
-  Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish,
-  Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown,
-};
-// clang-format on
-
-// Of a locale such as "de_AT" or "zh-TW".
-SystemLanguage SystemLanguageOfLocale(std::string_view locale);
+// The languages that the operating system can name, and the locale's language.
+using engine::SystemLanguage;
+using engine::SystemLanguageOfLocale;
 
 // Each gives N for what it does not know.
 namespace LanguageCodeParser {

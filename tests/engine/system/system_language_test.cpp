@@ -53,5 +53,27 @@ TEST_F(LocaleSettings, LcAllComesFirstThenLcMessagesThenLangAndNoneIsEnglish) {
   EXPECT_EQ(CurrentSystemLanguage(), SystemLanguage::German);
 }
 
+// The device's reports (analytics, the device's registration, support) and the game's own language read a locale
+// the same way.
+TEST(SystemLanguageOfLocale, ReadsTheLanguageItsScriptOrCountryAndTheOldCodes) {
+  const std::pair<const char*, SystemLanguage> cases[] = {
+      {"de_AT", SystemLanguage::German},
+      {"pt-BR", SystemLanguage::Portuguese},
+      {"zh", SystemLanguage::Chinese},
+      {"zh-TW", SystemLanguage::ChineseTraditional},
+      {"zh_MO", SystemLanguage::ChineseTraditional},
+      {"zh_Hans_CN", SystemLanguage::ChineseSimplified},
+      {"ZH_SG", SystemLanguage::ChineseSimplified},
+      {"nb_NO", SystemLanguage::Norwegian},
+      {"sr_RS", SystemLanguage::SerboCroatian},
+      {"iw_IL", SystemLanguage::Hebrew},
+      {"in_ID", SystemLanguage::Indonesian},
+      {"ja", SystemLanguage::Japanese},
+      {"xx_YY", SystemLanguage::Unknown},
+      {"", SystemLanguage::Unknown},
+  };
+  for (const auto& [locale, language] : cases) EXPECT_EQ(SystemLanguageOfLocale(locale), language) << locale;
+}
+
 }  // namespace
 }  // namespace tobrin::engine
