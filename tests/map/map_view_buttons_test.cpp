@@ -10,6 +10,7 @@
 #include "boot/managers/manager_repository.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/input/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "events/types.h"
@@ -216,6 +217,24 @@ TEST_F(ButtonLayer, TheBottomBarsButtonsKeepTheTouchSizeEitherWayUp) {
     }
     EXPECT_GE(shown, 2) << "the shop and the settings";
   }
+}
+
+// The lives counter at the top is lower than a finger: its touch reaches above and below what it draws, to the touch
+// size either way up, while the counter itself keeps its own.
+TEST_F(ButtonLayer, TheLivesCounterTakesATouchOfTheFingersSizeEitherWayUp) {
+  const Ref<Camera> camera = Manager().GetViewLayerWithView(layer)->ViewCamera();
+  const SceneObject& counter = layer->LifeButton()->Owner();
+  for (const PixelSize screen : {PixelSize{640, 1136}, PixelSize{1136, 640}}) {
+    Screen::SetWindowSize(screen);
+    Step(3);
+    const auto touch = counter.GetComponent<BoxCollider>()->WorldBounds();
+    const Vec3 low = camera->WorldToScreenPoint(touch.Min()), high = camera->WorldToScreenPoint(touch.Max());
+    EXPECT_GE(high.y - low.y, 88) << screen.width;
+    EXPECT_GE(high.x - low.x, 88) << screen.width;
+    const Box drawn = OnScreen(*camera, *ui::GetElement(counter));
+    EXPECT_LT(drawn.top - drawn.bottom, 88) << screen.width;
+  }
+  Screen::SetWindowSize({640, 1136});
 }
 
 // All side buttons at once, with those that events, offers and the cross promotion add while they run: nothing that one
