@@ -10,6 +10,7 @@
 #include "fixtures/platform/fakes.h"
 #include "liveops/feature_world.h"
 #include "puzzle/game_events.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::events::leveldash {
 namespace {
@@ -168,7 +169,8 @@ TEST_F(LevelDash, AskedForItsRewardStatusTheDashKeepsOnlyAnAnswer) {
   EXPECT_EQ(dash->GetMyRank(), 1);
 }
 
-TEST_F(LevelDash, APaidPreviousPrizeStaysPaidInAMerge) {
+// A previous dash's place is owed to the device that the service presented it to, and paid there once.
+TEST_F(LevelDash, APreviousPrizeStaysWithItsDeviceAndPaidInAMerge) {
   struct Case {
     int device;
     std::string deviceId;
@@ -179,7 +181,9 @@ TEST_F(LevelDash, APaidPreviousPrizeStaysPaidInAMerge) {
   for (const Case& test : {Case{-1, "d-1", 2, "d-1", -1},
                            {2, "d-1", -1, "d-1", -1},
                            {2, "d-1", -1, "d-0", 2},
-                           {0, "", 3, "d-2", 3},
+                           {0, "", 3, "d-2", 0},  // owed to another device, never paid on this one too
+                           {2, "d-1", 3, "d-2", 2},
+                           {-1, "d-0", 3, "d-2", -1},
                            {2, "d-1", 0, "", 2}}) {
     LevelDashTypeCustomData device, cloud, merged;
     device.MyRankForPreviousLevelDash = test.device;
@@ -245,6 +249,45 @@ TEST_F(LevelDash, EndingForgetsTheStandingAndLogsTheLevelsReached) {
   EXPECT_EQ(provider->ended, 1);
   dash->EndFeature();  // nothing to end
   EXPECT_EQ(provider->ended, 1);
+}
+
+// Once a visit, spent when it runs: a run that asks for it and then drops it, as a win that goes on to the next
+// level's start view does, leaves it for the next arrival.
+TEST_F(LevelDash, TheEndPopupIsOfferedOnceAVisitCountingOnlyTheRunsThatShowIt) {
+  struct Sessions final : IGameSessionManager {
+    bool HasPendingSessionForRecipient(const void*) const override { return false; }
+    void ConsumeSessionForRecipient(const void*) override {}
+  } sessions;
+  const auto viewManager =
+      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+  Join();
+  PastTheEnd();
+  fake.Answer<cloud::LevelDashStatusRequest>(Standing({{"me", 15}, {"a", 13}}));
+  dash->FadeToBlack();
+  StepFrames(5);
+  ASSERT_TRUE(dash->CustomInstanceData()->HasReceivedFinalStatus);
+
+  LevelDashEndPopup popup(std::make_shared<LevelDashViewController>(dash), &sessions);
+  const auto ask = [&] {
+    auto flow = std::make_shared<views::PopupFlow>(popup);
+    popup.TryShowPopup(-1, *flow);
+    return flow;
+  };
+  EXPECT_TRUE(ask()->AnythingToShow());
+  const auto kept = ask();
+  ASSERT_TRUE(kept->AnythingToShow()) << "dropped unseen, it is offered again";
+
+  FiberCtrl::Pool().Run(kept->GetPopups().front());
+  ASSERT_TRUE(StepUntil([] { return bool(views::UIViewManager::Instance().FindView<LevelDashEndedView>()); }, 5));
+  views::UIViewManager::Instance().FindView<LevelDashEndedView>()->OnCloseButtonClicked();
+  StepFrames(30);
+  EXPECT_TRUE(dash->ActiveInstance()) << "put off, the dash waits for the next visit";
+  EXPECT_FALSE(ask()->AnythingToShow());
+
+  sessions.NewSessionStarted.Raise();
+  EXPECT_TRUE(ask()->AnythingToShow());
+  views::UIViewManager::Instance().CloseAll();
+  StepFrames(30);
 }
 
 // The board opens with the player where they stood when it was last shown, before the row moves to its place now.

@@ -607,8 +607,14 @@ void LevelDashEndPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
       !isFirstsPopupAfterNewSession) {
     return;
   }
+  popupFlow.AddPopup(ShowPopup());
+}
+
+// The visit's one offer is spent when the flow runs, not when the map asks: a run that drops the popup, as one
+// followed by the next level's start view does, leaves it for the next arrival.
+Routine LevelDashEndPopup::ShowPopup() {
   isFirstsPopupAfterNewSession = false;
-  popupFlow.AddPopup(controller->PerformEndFlow());
+  co_yield controller->PerformEndFlow();
 }
 
 void LevelDashStartSessionPopup::Describe(TypeBuilder<LevelDashStartSessionPopup>& type) {

@@ -256,6 +256,8 @@ class LevelDashEndPopup final : public LevelDashPopup {
   void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
+  Routine ShowPopup();
+
   bool isFirstsPopupAfterNewSession = true;
   Subscription newSession;
 };
