@@ -377,7 +377,11 @@ Routine VipProgramSubscriberView::Claim() {
     if (!self) return;
     self->bonusFiber.Terminate();
     self->claiming = false;
-    if (self->currencyOverlay) self->currencyOverlay->PauseRefreshingCoins(false);
+    if (self->currencyOverlay) {
+      // The last treat's icon goes with the show: the bar shows the coins again.
+      self->currencyOverlay->SetDisplayToCoins();
+      self->currencyOverlay->PauseRefreshingCoins(false);
+    }
     self->needUpdateUI = true;
   }};
   if (!vipManager) co_return;
