@@ -50,6 +50,8 @@ void CompetitionRewardView::ViewWillAppear() { currencyOverlay = ObtainOverlay<s
 void CompetitionRewardView::ViewWillDisappear() { animFiber.Terminate(); }
 
 void CompetitionRewardView::ViewDidDisappear() {
+  // A counter held for the prize's flight counts again, however the screen went.
+  if (currencyOverlay) currencyOverlay->PauseRefreshingCoins(false);
   ReleaseOverlay<shop::CurrencyOverlay>();
   currencyOverlay = nullptr;
 }

@@ -254,6 +254,13 @@ void LevelDashRewardView::Init(const LevelDashConfig::Reward& given) {
           fmt::format("LevelDash/LevelDashTrophy{}", std::clamp(reward.Rank, 1, 3)));
 }
 
+void LevelDashRewardView::ViewWillAppear() {
+  CompetitionRewardView::ViewWillAppear();
+  if (!currencyOverlay || coinsAmount <= 0) return;
+  currencyOverlay->PauseRefreshingCoins(true);
+  currencyOverlay->PrepareDisplayInfo("", shop::CurrencyOverlay::GetItemAmount("") - coinsAmount);
+}
+
 void LevelDashRewardView::ClaimClicked() {
   if (BeginClaim()) RunAnimation(AnimateItems());
 }

@@ -131,6 +131,8 @@ class LevelDashRewardView final : public competitions::CompetitionRewardView {
  protected:
   // Shown alone, with the place as text: the configured prize of that place.
   void ViewLoad(const views::ViewParameters& parameters) override;
+  // The counter shows the coins without the prize's, which only its flight counts in.
+  void ViewWillAppear() override;
 
  private:
   Routine AnimateItems();
