@@ -1,20 +1,16 @@
 #include <gmock/gmock.h>
 
 #include "boot/fibers/fiber_ctrl.h"
-#include "engine/scene/scene.h"
 #include "events/leveldash/level_dash_manager.h"
 #include "events/leveldash/level_dash_views.h"
 #include "events/types.h"
 #include "fixtures/cloud/fake_cloud.h"
-#include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
-#include "fixtures/level/level_screens.h"
+#include "fixtures/events/prize_screen.h"
 #include "fixtures/liveops/mock_features.h"
 #include "fixtures/platform/fakes.h"
 #include "liveops/feature_world.h"
 #include "puzzle/game_events.h"
-#include "shop/overlay/currency_overlay.h"
-#include "shop/types.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::events::leveldash {
@@ -297,43 +293,21 @@ TEST_F(LevelDash, TheEndPopupIsOfferedOnceAVisitCountingOnlyTheRunsThatShowIt) {
 
 // The prize is in the inventory before its screen opens: the counter shows the coins without it, and counts its coins
 // in only as they fly, never above what the player has.
-struct LevelDashPrizeScreen : level::LevelScreensTest {
-  LevelDashPrizeScreen() {
-    static const bool registered = (shop::RegisterShopTypes(TypeRegistry::Global()), true);
-    (void)registered;
-    repository.Register<economy::IInventoryManager>(save.inventory.inventoryManager);
-    repository.Register(save.inventory.inventoryManager);
-  }
-  int Shown() const {
-    const auto overlays = Scene::Current().FindComponents<shop::CurrencyOverlay>();
-    return overlays.empty() ? -1 : std::stoi(overlays.front()->coins->Text());
-  }
-
-  SaveGame save;
-  ManagerRepository repository;
-  std::shared_ptr<views::UIViewManager> viewManager =
-      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
-};
+using LevelDashPrizeScreen = PrizeScreenTest;
 
 TEST_F(LevelDashPrizeScreen, TheCounterCountsThePrizesCoinsInAsTheyFly) {
   save.Facade().Add("Coin", 40 + 150, std::nullopt, std::nullopt, std::nullopt);  // the prize's coins are in
   const LevelDashConfig::Reward prize{.Rank = 3, .Items = {{.ItemId = "Coin", .Amount = 150}}};
   const views::UIViewState shown = views::UIViewManager::Instance().ShowView<LevelDashRewardView>(prize);
   Step(60);
-  EXPECT_EQ(Shown(), 40);
+  EXPECT_EQ(Counted(), 40);
   const Ref<LevelDashRewardView> view = views::UIViewManager::Instance().FindView<LevelDashRewardView>();
   ASSERT_TRUE(view);
   view->ClaimClicked();
-  std::vector<int> counted;
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        const int now = Shown();  // none once the screen has let the counter go
-        if (now >= 0 && (counted.empty() || counted.back() != now)) counted.push_back(now);
-        return shown.IsClosed();
-      },
-      20));
-  EXPECT_EQ(*std::ranges::max_element(counted), 190);
+  const std::vector<int> counted = CountedUntil([&] { return shown.IsClosed(); });
+  ASSERT_FALSE(counted.empty());
   EXPECT_EQ(counted.front(), 40);
+  EXPECT_EQ(counted.back(), 190);
   EXPECT_TRUE(std::ranges::is_sorted(counted)) << "it only counts up: " << testing::PrintToString(counted);
 }
 

@@ -9,11 +9,14 @@
 #include "engine/storage/preferences.h"
 #include "events/startournament/star_tournament_manager.h"
 #include "events/startournament/star_tournament_popups.h"
+#include "events/startournament/star_tournament_views.h"
 #include "events/types.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/events/prize_screen.h"
 #include "fixtures/platform/fakes.h"
 #include "liveops/feature_world.h"
+#include "shop/overlay/coin_animation.h"
 
 namespace tobrin::events::startournament {
 namespace {
@@ -459,6 +462,31 @@ TEST_F(StarTournament, TheEndedPopupEndsAnUnseenTournamentSilently) {
   ASSERT_EQ(flow.GetSilentActions().size(), 1u);
   flow.GetSilentActions()[0]();
   EXPECT_FALSE(manager->ActiveInstance());
+}
+
+// The claim adds the prize's coins before they fly: the counter shows them once they have flown, not before.
+using StarTournamentPrizeScreen = PrizeScreenTest;
+
+TEST_F(StarTournamentPrizeScreen, TheCounterShowsThePrizeOnceItsCoinsHaveFlown) {
+  save.Facade().Add("Coin", 210, std::nullopt, std::nullopt, std::nullopt);
+  const StarTournamentConfig::Reward prize{.Rank = 1, .Items = {{.ItemId = "Coin", .Amount = 600}}};
+  const views::UIViewState shown = views::UIViewManager::Instance().ShowView<StarTournamentRewardView>(prize, 1);
+  Step(60);
+  EXPECT_EQ(Counted(), 210);
+  const Ref<StarTournamentRewardView> view = views::UIViewManager::Instance().FindView<StarTournamentRewardView>();
+  ASSERT_TRUE(view);
+  view->ClaimClicked();
+  int flyingBefore = 0,
+      flyingAfter = 0;  // coins in the air while the counter shows the balance before the prize, after
+  const std::vector<int> counted = CountedUntil([&] {
+    const int flying = static_cast<int>(Scene::Current().FindComponents<shop::CoinAnimation>().size());
+    (Counted() == 210 ? flyingBefore : flyingAfter) += flying;
+    return shown.IsClosed();
+  });
+  EXPECT_EQ(save.Facade().Coins(), 810);
+  EXPECT_EQ(counted, (std::vector<int>{210, 810}));
+  EXPECT_GT(flyingBefore, 0);
+  EXPECT_EQ(flyingAfter, 0) << "the counter showed the prize while its coins were still on their way";
 }
 
 TEST_F(StarTournament, OddStandingsAreTakenWithoutACrash) {
