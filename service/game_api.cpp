@@ -93,10 +93,20 @@ void AddGameEndpoint(Service& service, std::string path, Signer signer, std::fun
     Hashtable answer{{"returnCode", static_cast<int>(Code::NoError)}, {"time", service.Now()}};
     try {
       Call call{service, service.database, ParseJson(request.body).AsMap()};
+      call.address = request.address;
       Authenticate(call, request, signer, answer);
-      Hashtable result;
-      service.database.Transaction([&] { result = endpoint(call); });
-      for (const auto& [key, value] : result) answer.Set(key, value);
+      // The answer is written before what the endpoint changed is kept: one that cannot be written changes nothing.
+      std::string written;
+      service.database.Transaction([&] {
+        Hashtable full = answer.Clone();
+        for (const auto& [key, value] : endpoint(call)) full.Set(key, value);
+        try {
+          written = WriteJson(full);
+        } catch (const FormatError&) {
+          throw Refusal(Code::InvalidOrMissingDataInBody, "The answer would nest deeper than an answer may.");
+        }
+      });
+      return Response{.contentType = "application/json", .body = std::move(written)};
     } catch (...) {
       const Refusal refusal = AsRefusal(std::current_exception());
       answer.Set("returnCode", static_cast<int>(refusal.code));
@@ -104,6 +114,44 @@ void AddGameEndpoint(Service& service, std::string path, Signer signer, std::fun
     }
     return Response::Json(answer);
   });
+}
+
+bool NestsWithin(const JsonValue& value, int levels) {
+  if (!value.IsMap() && !value.IsList()) return true;
+  if (levels <= 0) return false;
+  if (value.IsList())
+    return std::ranges::all_of(value.AsList(), [&](const JsonValue& e) { return NestsWithin(e, levels - 1); });
+  return std::ranges::all_of(value.AsMap(), [&](const auto& entry) { return NestsWithin(entry.second, levels - 1); });
+}
+
+JsonValue CutToNesting(const JsonValue& value, int levels) {
+  if (NestsWithin(value, levels)) return value;
+  if (levels <= 0) return {};
+  if (value.IsList()) {
+    ArrayList kept;
+    for (const JsonValue& element : value.AsList()) {
+      if (NestsWithin(element, levels - 1)) {
+        kept.Add(element);
+      } else if (levels > 1) {
+        kept.Add(CutToNesting(element, levels - 1));
+      }
+    }
+    return kept;
+  }
+  Hashtable kept;
+  for (const auto& [key, member] : value.AsMap()) {
+    if (NestsWithin(member, levels - 1)) {
+      kept.Set(key, member);
+    } else if (levels > 1) {
+      kept.Set(key, CutToNesting(member, levels - 1));
+    }
+  }
+  return kept;
+}
+
+std::string ShownName(std::string_view name) {
+  if (CountCodePoints(name) <= kMaxPlayerName) return std::string(name);
+  return Substring(name, 0, kMaxPlayerName - 1) + "\u2026";
 }
 
 void CreateNonceTables(Database& database) {

@@ -111,7 +111,7 @@ TEST_F(RealService, AUserSignsInChangesAndIsSignedOutWithTheirOutsideAccount) {
   ASSERT_TRUE(SignIn());
   external->user.AccessToken = "expired";
   EXPECT_FALSE(SignIn());
-  external->user = {.Id = "1002", .AccessToken = "token", .AccountType = "test"};
+  external->user = {.Id = "1002", .AccessToken = AppleToken("1002"), .AccountType = "apple"};
   ASSERT_TRUE(SignIn());
   EXPECT_TRUE(IsSignedInAtTheService());
 

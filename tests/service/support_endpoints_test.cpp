@@ -251,7 +251,7 @@ TEST_F(SupportEndpointsTest, ABackupOfTheFirstMessagesSaveIsAppliedOnceAndRepeat
   EXPECT_EQ(phone.CodeOf(kPrefix + "apply-backup", which), 0);
   EXPECT_EQ(phone.CodeOf(kPrefix + "dismiss-backup", which), -12);
   EXPECT_EQ(Messages(phone).AsList()[all.AsList().size() - 1]["backup"]["state"].AsString(), "applied");
-  EXPECT_EQ(phone.CodeOf(kPrefix + "apply-backup", {{"messageId", "nonsense"}}), -12);
+  EXPECT_EQ(phone.CodeOf(kPrefix + "apply-backup", {{"messageId", "nonsense"}}), -7);
   EXPECT_EQ(phone.CodeOf(kPrefix + "apply-backup", {{"messageId", all.AsList()[0]["_id"]}}), -12);
 }
 
@@ -361,10 +361,12 @@ TEST_F(SupportEndpointsTest, TheStorageRefusesWhatItWouldNotKeep) {
        },
        403, "SignatureDoesNotMatch"},
   };
-  // A refused upload leaves its form open.
-  const Hashtable form = Form(phone);
+  // A refused upload spends its form, unless the form it showed was not the service's.
   for (const Case& c : cases) {
+    const Hashtable form = Form(phone);
     EXPECT_EQ(c.upload(form), std::pair(c.status, std::string(c.code))) << c.what;
+    const int again = std::string_view(c.code) == "SignatureDoesNotMatch" ? 204 : 403;
+    EXPECT_EQ(Upload(form, Png(8, 8), "_b.png").first, again) << c.what;
   }
   // A form serves one file, for fifteen minutes.
   const Hashtable used = Form(phone);
