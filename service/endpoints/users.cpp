@@ -97,7 +97,7 @@ Hashtable CreateOrUpdate(Call& call) {
   call.database.Run("INSERT OR REPLACE INTO sign_ins VALUES (?, ?, 1)", {user["id"], call.deviceId});
   return {{"user", Hashtable{{"_id", user["id"]},
                              {"externalId", user["external_id"]},
-                             {"displayName", ShownName(user["name"].TryString().value_or(""))},
+                             {"displayName", user["name"]},
                              {"accountType", user["account_type"]},
                              {"authSecret", user["secret"]},
                              {"pushEnabled", account["pushEnabled"].TryBool().value_or(true)}}}};

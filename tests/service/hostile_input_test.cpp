@@ -228,7 +228,8 @@ TEST_F(HostileInput, ANameKeptLongerBeforeIsCutWhereverItGoesOut) {
                          {{"user", Hashtable{{"externalId", "rival"},
                                              {"accountType", "apple"},
                                              {"accessToken", rival.AppleToken("rival")}}}})["user"]["displayName"],
-              shown);
+              stored)
+        << "the player's own name comes back as it is kept";
   }
 }
 
