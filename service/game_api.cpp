@@ -119,9 +119,9 @@ void AddGameEndpoint(Service& service, std::string path, Signer signer, std::fun
 bool NestsWithin(const JsonValue& value, int levels) {
   if (!value.IsMap() && !value.IsList()) return true;
   if (levels <= 0) return false;
-  if (value.IsList())
-    return std::ranges::all_of(value.AsList(), [&](const JsonValue& e) { return NestsWithin(e, levels - 1); });
-  return std::ranges::all_of(value.AsMap(), [&](const auto& entry) { return NestsWithin(entry.second, levels - 1); });
+  const auto within = [&](const JsonValue& member) { return NestsWithin(member, levels - 1); };
+  if (value.IsList()) return std::ranges::all_of(value.AsList(), within);
+  return std::ranges::all_of(value.AsMap(), [&](const auto& entry) { return within(entry.second); });
 }
 
 JsonValue CutToNesting(const JsonValue& value, int levels) {
@@ -150,8 +150,9 @@ JsonValue CutToNesting(const JsonValue& value, int levels) {
 }
 
 std::string ShownName(std::string_view name) {
-  if (CountCodePoints(name) <= kMaxPlayerName) return std::string(name);
-  return Substring(name, 0, kMaxPlayerName - 1) + "\u2026";
+  // Written again from its characters, so that a damaged byte goes out as a replacement character.
+  if (CountCodePoints(name) <= kMaxPlayerName) return ToUtf8(ToCodePoints(name));
+  return ToUtf8(ToCodePoints(Substring(name, 0, kMaxPlayerName - 1))) + "\u2026";
 }
 
 void CreateNonceTables(Database& database) {

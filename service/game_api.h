@@ -63,7 +63,7 @@ bool NestsWithin(const JsonValue& value, int levels);
 JsonValue CutToNesting(const JsonValue& value, int levels);
 
 // A name of a player as others see it: at most 20 characters, and a longer one, kept from before that held, cut at a
-// character with an ellipsis.
+// character with an ellipsis; a damaged byte, which no request can bring, reads as a replacement character.
 inline constexpr size_t kMaxPlayerName = 20;
 std::string ShownName(std::string_view name);
 

@@ -122,6 +122,8 @@ bool Decode(Decoding& decoding, const PictureLimits& limits) {
   // refused.
   png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
   png_set_benign_errors(png, 0);
+  // A colour profile that a known tool got wrong is still a picture.
+  png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
 
   png_read_info(png, info);
   const int passes = png_set_interlace_handling(png);

@@ -204,9 +204,11 @@ TEST_F(HostileInput, ANameKeptLongerBeforeIsCutWhereverItGoesOut) {
   // As a service that held no names to a length kept them: a mebibyte, and marks that combine without end.
   std::string marks = "R";
   for (int mark = 0; mark < 40'000; ++mark) marks += "\xcc\x81";
-  for (const std::string& stored : {std::string(1 << 20, 'R'), marks}) {
+  std::string damaged = "R\xff";
+  for (int byte = 0; byte < 30; ++byte) damaged += "\xc3";
+  for (const std::string& stored : {std::string(1 << 20, 'R'), marks, damaged}) {
     service.database.Run("UPDATE users SET name = ? WHERE external_id = 'rival'", {stored});
-    const std::string shown = Substring(stored, 0, 19) + "\u2026";
+    const std::string shown = ToUtf8(ToCodePoints(Substring(stored, 0, 19))) + "\u2026";
     const auto displayNames = [&](const JsonValue& users) {
       std::vector<std::string> names;
       for (const JsonValue& user : users.AsList()) names.push_back(user["displayName"].AsString());
@@ -228,7 +230,7 @@ TEST_F(HostileInput, ANameKeptLongerBeforeIsCutWhereverItGoesOut) {
                          {{"user", Hashtable{{"externalId", "rival"},
                                              {"accountType", "apple"},
                                              {"accessToken", rival.AppleToken("rival")}}}})["user"]["displayName"],
-              stored)
+              ToUtf8(ToCodePoints(stored)))
         << "the player's own name comes back as it is kept";
   }
 }
