@@ -12,6 +12,7 @@
 #include "service/endpoints/support.h"
 #include "service/game_api.h"
 #include "service/phone.h"
+#include "service/png_chunks.h"
 #include "service/service.h"
 
 // What a hostile player sends the service: names, tables and numbers beyond what the game sends, pictures made to
@@ -24,17 +25,6 @@ using testing::Le;
 
 constexpr int64_t kHour = 3600;
 constexpr const char* kSupport = "/game/v1/user-support-conversations/";
-
-std::string BigEndian(uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string Chunk(std::string_view type, std::string_view data) {
-  std::string typed = std::string(type) + std::string(data);
-  const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size()));
-  return BigEndian(static_cast<uint32_t>(data.size())) + typed + BigEndian(crc);
-}
 
 std::string Deflated(std::string_view raw) {
   std::string packed(compressBound(raw.size()), '\0');

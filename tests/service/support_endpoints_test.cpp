@@ -7,6 +7,7 @@
 #include "fixtures/base/fixtures.h"
 #include "service/endpoints/support.h"
 #include "service/phone.h"
+#include "service/png_chunks.h"
 #include "service/service.h"
 
 namespace tobrin::service {
@@ -14,17 +15,6 @@ namespace {
 
 constexpr std::string_view kSubmit = "/game/v1/user-support-conversations/submit";
 const std::string kPrefix = "/game/v1/user-support-conversations/";
-
-std::string BigEndian(uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string Chunk(std::string_view type, std::string_view data) {
-  std::string typed = std::string(type) + std::string(data);
-  const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size()));
-  return BigEndian(static_cast<uint32_t>(data.size())) + typed + BigEndian(crc);
-}
 
 // A grey picture of that size, as an encoder writes it.
 std::string Png(uint32_t width, uint32_t height) {
