@@ -8,6 +8,7 @@
 #include "fixtures/engine/frames.h"
 #include "fixtures/views/language_device.h"
 #include "platform/storage/local_storage_string.h"
+#include "social/facebook/facebook_requests.h"
 #include "social/portraits/portraits.h"
 #include "social/types.h"
 #include "views/localization/localization_system.h"
@@ -190,6 +191,19 @@ TEST_F(AppRequests, ARequestLeavesInJapaneseWithoutTheLabelsLineBreakMarks) {
     EXPECT_NE(payload.Title, kind->title) << "translated";
   }
   views::LocalizationSystemBuilder::Build({});
+}
+
+// A friend whom the network lists without an id could be neither asked nor sent anything, nor shown with a picture:
+// the list leaves them out and keeps the others in their order.
+TEST_F(AppRequests, AFriendListedWithoutAnIdIsLeftOut) {
+  const auto friends = FacebookResponseParser().ParseUserList(
+      ParseJson(
+          R"({"data": [{"id": "100011", "name": "Marina Seastrom"}, {"name": "Nobody"}, {"id": "", "name": "Empty"},
+                   {"id": "100012", "name": "Bo Tidewell"}]})")
+          .TryMap());
+  std::vector<std::string> names;
+  for (const FacebookUser& user : friends) names.push_back(user.Name);
+  EXPECT_THAT(names, ElementsAre("Marina Seastrom", "Bo Tidewell"));
 }
 
 // An id from the network went into the portrait's file name and into the Graph address as it stood.
