@@ -1,6 +1,7 @@
 #include "service/database.h"
 
 #include <atomic>
+#include <fstream>
 
 #include <sqlite3.h>
 
@@ -37,13 +38,37 @@ JsonValue Column(sqlite3_stmt* statement, int index) {
 
 std::atomic<int64_t> busyFailures = 0;
 
+// SQLite finds a file that does not start as a database of its own damaged only after it has deleted the log beside
+// it, and takes an empty one for a new database, deleting the log too; so both are looked at before SQLite opens them.
+void CheckStart(const std::filesystem::path& file) {
+  std::error_code missing, noLog;
+  const auto size = std::filesystem::file_size(file, missing);
+  const auto logSize = std::filesystem::file_size(file.string() + "-wal", noLog);
+  if (missing) return;
+  if (size == 0 && !noLog && logSize > 0) {
+    throw DamagedDatabaseError(fmt::format("The service's database {} is empty beside its log.", file.string()));
+  }
+  constexpr std::string_view kStart("SQLite format 3", 16);
+  std::string start(kStart.size(), '\0');
+  std::ifstream(file, std::ios::binary).read(start.data(), static_cast<std::streamsize>(start.size()));
+  if (size > 0 && start != kStart) {
+    throw DamagedDatabaseError(fmt::format("The service's database {} is no SQLite database.", file.string()));
+  }
+}
+
 }  // namespace
 
 Database::Database(const std::filesystem::path& file) {
+  CheckStart(file);
   sqlite3* opened = nullptr;
   const int result = sqlite3_open(file.c_str(), &opened);
   connection.reset(opened, sqlite3_close);
   Check(result);
+  const auto check = FindOne("PRAGMA quick_check(1)");
+  if (!check || check->At("quick_check").AsString() != "ok") {
+    throw DamagedDatabaseError(fmt::format("The service's database {} is damaged: {}.", file.string(),
+                                           check ? check->At("quick_check").AsString() : "no answer"));
+  }
   Run("PRAGMA journal_mode = WAL");
   Run("PRAGMA synchronous = NORMAL");
   Run("PRAGMA foreign_keys = ON");
@@ -83,6 +108,8 @@ void Database::Transaction(FunctionRef<void()> work) {
   }
 }
 
+bool Database::InTransaction() const { return sqlite3_get_autocommit(connection.get()) == 0; }
+
 int64_t Database::HeapBytes() const {
   int64_t total = 0;
   for (const int kind : {SQLITE_DBSTATUS_CACHE_USED, SQLITE_DBSTATUS_SCHEMA_USED, SQLITE_DBSTATUS_STMT_USED}) {
@@ -97,7 +124,9 @@ int64_t Database::BusyFailures() { return busyFailures; }
 void Database::Check(int result) const {
   if (result == SQLITE_OK || result == SQLITE_DONE) return;
   if ((result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED) ++busyFailures;
-  throw IoError(fmt::format("The service's database reports: {}.", sqlite3_errmsg(connection.get())));
+  const std::string message = fmt::format("The service's database reports: {}.", sqlite3_errmsg(connection.get()));
+  if ((result & 0xff) == SQLITE_CORRUPT || (result & 0xff) == SQLITE_NOTADB) throw DamagedDatabaseError(message);
+  throw IoError(message);
 }
 
 }  // namespace tobrin::service

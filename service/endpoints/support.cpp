@@ -611,6 +611,12 @@ std::string FormValue(const Request& request, const std::string& name) {
 
 // What the storage checks of a form post before it keeps the file.
 Response Upload(Service& service, const Request& request) {
+  // The picture is looked at before anything of the service is, without its lock: a large one takes a while to unpack.
+  const auto file = request.form.find("file");
+  std::optional<std::string> problem;
+  if (file != request.form.end() && file->second.size() <= kMaxUploadBytes) {
+    service.Unlocked([&] { problem = PngProblem(file->second); });
+  }
   const std::string policy = FormValue(request, "policy");
   if (policy.empty() || FormValue(request, "AWSAccessKeyId") != kAccessKeyId ||
       !SecretsEqual(FormValue(request, "signature"), Sign(service, policy))) {
@@ -637,12 +643,11 @@ Response Upload(Service& service, const Request& request) {
   if (FormValue(request, "Content-Type") != "image/png") {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy Condition failed: Content-Type.");
   }
-  const auto file = request.form.find("file");
   if (file == request.form.end()) return StorageError(400, "InvalidArgument", "The form carries no file.");
   if (file->second.size() > kMaxUploadBytes) {
     return StorageError(400, "EntityTooLarge", "Your proposed upload exceeds the maximum allowed size of 5 MB.");
   }
-  if (const auto problem = PngProblem(file->second)) return StorageError(400, "InvalidImage", *problem);
+  if (problem) return StorageError(400, "InvalidImage", *problem);
   const int today = service.database
                         .FindOne("SELECT COUNT(*) AS count FROM support_uploads WHERE device = ? AND uploaded > ?",
                                  {device, now - kDay})
@@ -699,7 +704,8 @@ Response Download(const Service& service, const Request& request) {
   const std::string key = request.path.substr(kStoragePath.size());
   if (key == kGuideName) return {.contentType = "application/pdf", .body = GuidePdf(service)};
   if (!IsPlainKey(key)) return StorageError(400, "InvalidArgument", "That is no file name.");
-  auto bytes = TryReadFile(UploadFile(service, key));
+  std::optional<std::string> bytes;
+  service.Unlocked([&] { bytes = TryReadFile(UploadFile(service, key)); });
   if (!bytes) return StorageError(404, "NoSuchKey", "The specified key does not exist.");
   return {.contentType = "image/png", .body = *std::move(bytes)};
 }
