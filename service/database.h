@@ -28,6 +28,7 @@ struct DamagedDatabaseError : IoError {
 };
 
 // The service's SQLite file. Rows are maps by column name; a map or a list is stored as its JSON text. Throws IoError.
+// Each statement is prepared once and kept for the next time.
 class Database {
  public:
   using Parameters = std::initializer_list<JsonValue>;
@@ -52,9 +53,11 @@ class Database {
   static int64_t BusyFailures();
 
  private:
+  struct Connection;
+
   void Check(int result) const;
 
-  std::shared_ptr<sqlite3> connection;
+  std::shared_ptr<Connection> connection;
 };
 
 }  // namespace tobrin::service

@@ -113,8 +113,19 @@ Hashtable Service::Document(const std::string& name) const {
   if (const auto replaced = replacedDocuments.find(name); replaced != replacedDocuments.end()) {
     return replaced->second.Clone();
   }
-  const auto text = TryReadFile(settings.assetFolder / (name + ".json"));
-  return text ? ParseJson(*text).AsMap() : Hashtable();
+  // Read again only when the file has changed since, as when the bake has run.
+  const std::filesystem::path file = settings.assetFolder / (name + ".json");
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(file, error);
+  if (error) return {};
+  const std::scoped_lock lock(documentsMutex);
+  auto& [readWhen, document] = documents[name];
+  if (readWhen != written) {
+    const auto text = TryReadFile(file);
+    document = text ? ParseJson(*text).AsMap() : Hashtable();
+    readWhen = written;
+  }
+  return document.Clone();
 }
 
 void Service::ReplaceDocument(const std::string& name, const Hashtable& document) {

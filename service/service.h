@@ -100,6 +100,8 @@ class Service {
   std::vector<Entry> routes;
   std::atomic<int64_t> clockShift = 0;
   std::map<std::string, Hashtable> replacedDocuments;
+  mutable std::mutex documentsMutex;
+  mutable std::map<std::string, std::pair<std::filesystem::file_time_type, Hashtable>> documents;  // as last read
   int64_t firstStart = 0;
   std::string standInKey;
 };

@@ -335,8 +335,12 @@ class Device {
       httplib::Headers headers;
       for (const auto& [name, value] : request.headers) headers.emplace(name, value);
       const Clock::time_point sent = Clock::now();
-      const httplib::Result answer =
-          client.Post(std::string(Request::kEndpoint), headers, request.body, "application/json");
+      httplib::Result answer = client.Post(std::string(Request::kEndpoint), headers, request.body, "application/json");
+      // As the game's transfers do, a request that finds its kept-alive connection closed goes once more on a new one:
+      // the service closes only a connection whose request has not come whole, and a new one takes it.
+      if (!answer && (answer.error() == httplib::Error::Write || answer.error() == httplib::Error::Read)) {
+        answer = client.Post(std::string(Request::kEndpoint), headers, request.body, "application/json");
+      }
       const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
       const std::optional<Hashtable> reply =
           answer && answer->status == 200 ? ParseJson(answer->body).TryMap() : std::nullopt;
