@@ -74,6 +74,10 @@ struct Connections::Connection {
   std::string out;
   size_t sent = 0;
   bool closeAfter = false;
+  size_t queued = 0;   // the bytes of its request, while that is with a worker
+  size_t counted = 0;  // what it held when last counted
+
+  size_t Holds() const { return in.size() + out.size() - sent + queued; }
 };
 
 Connections::Connections(int listening, ssl_ctx_st* tls, ConnectionRules rules, Handler handler)
@@ -209,6 +213,7 @@ void Connections::Step(Connection& connection, uint32_t events) {
   if (goesOn && !connection.out.empty()) goesOn = Flush(connection);
   if (!goesOn) return Close(connection.id);
   Watch(connection);
+  Account(connection);
 }
 
 bool Connections::ShakeHands(Connection& connection) {
@@ -273,6 +278,7 @@ bool Connections::TakeRequest(Connection& connection) {
     connection.head.reset();
     connection.phase = Connection::Phase::Handling;
     connection.deadline = Clock::time_point::max();
+    connection.queued = request.body.size();
     const std::scoped_lock lock(mutex);
     waiting.push_back({connection.id, std::move(request), !connection.closeAfter});
     arrived.notify_one();
@@ -343,6 +349,7 @@ void Connections::TakeFinished() {
       continue;
     }
     connection.out += answer.bytes;  // after what may be left of a 100 Continue
+    connection.queued = 0;
     connection.closeAfter = connection.closeAfter || answer.close;
     connection.phase = Connection::Phase::Answering;
     connection.deadline = Clock::now() + rules.deadlines.answer;
@@ -351,6 +358,7 @@ void Connections::TakeFinished() {
       continue;
     }
     Watch(connection);
+    Account(connection);
   }
 }
 
@@ -371,8 +379,38 @@ void Connections::Close(uint64_t id) {
   const auto found = open.find(id);
   if (found == open.end()) return;
   epoll_ctl(poll, EPOLL_CTL_DEL, found->second->socket, nullptr);
+  buffered -= found->second->counted;
   open.erase(found);
   count = open.size();
+}
+
+void Connections::Account(Connection& connection) {
+  buffered += connection.Holds() - connection.counted;
+  connection.counted = connection.Holds();
+  if (buffered > rules.buffered) KeepWithinBudget();
+}
+
+// Closes the connections that hold the most until the rest fit. A request that waits for a worker is taken back from
+// the queue; one that a worker has begun is left to it.
+void Connections::KeepWithinBudget() {
+  while (buffered > rules.buffered) {
+    std::vector<Connection*> largest;
+    for (const auto& [id, connection] : open) largest.push_back(connection.get());
+    std::ranges::sort(largest, std::greater(), &Connection::counted);
+    bool closed = false;
+    for (Connection* connection : largest) {
+      if (connection->phase == Connection::Phase::Handling) {
+        const std::scoped_lock lock(mutex);
+        const auto job = std::ranges::find(waiting, connection->id, &Job::id);
+        if (job == waiting.end()) continue;
+        waiting.erase(job);
+      }
+      Close(connection->id);
+      closed = true;
+      break;
+    }
+    if (!closed) return;
+  }
 }
 
 void Connections::Work() {

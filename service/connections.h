@@ -36,6 +36,9 @@ struct ConnectionRules {
   size_t workers = 4;
   // Beyond this, a new connection takes the place of the oldest one that is still waiting for its request.
   size_t most = 1000;
+  // The bytes that all connections may hold at once, of requests that are coming or wait for a worker and of answers
+  // that are going. Beyond it, the connection that holds the most is closed.
+  size_t buffered = 256 << 20;
 };
 
 // What a worker makes of a request.
@@ -89,6 +92,8 @@ class Connections {
   void TakeFinished();
   void Sweep();
   void Close(uint64_t id);
+  void Account(Connection& connection);
+  void KeepWithinBudget();
   Connection* Oldest() const;  // of those that wait for their request
   void Work();
 
@@ -100,6 +105,7 @@ class Connections {
   const int wake;  // an eventfd: the workers have finished, or the loop is to stop
   std::unordered_map<uint64_t, std::unique_ptr<Connection>> open;
   uint64_t lastId = 0;
+  size_t buffered = 0;  // as `Account` last counted
   bool accepting = true;
   std::atomic<size_t> count = 0;
   std::atomic<bool> stopping = false;

@@ -195,6 +195,24 @@ TEST_F(ManyIdleConnections, AreNoHindranceAndTheOldestGiveWayToNewOnes) {
   }
 }
 
+class FewBytes : public HostileConnections {
+ protected:
+  FewBytes() : HostileConnections({.deadlines = {.body = 20s}, .buffered = 1 << 20}) {}
+};
+
+TEST_F(FewBytes, CloseTheConnectionThatHoldsTheMostOnceAllHoldTooMany) {
+  RawClient small(server.Port()), large(server.Port());
+  ASSERT_TRUE(small.ShakeHands());
+  ASSERT_TRUE(large.ShakeHands());
+  small.Send(PostHead("/legal/none", 1000) + std::string(500, ' '));
+  large.Send(PostHead("/legal/none", 4 << 20));
+  bool closed = false;
+  for (int chunk = 0; chunk < 64 && !closed; ++chunk) closed = !large.Send(std::string(64 << 10, ' '));
+  EXPECT_TRUE(large.ClosedWithin(2s));
+  EXPECT_FALSE(small.ClosedWithin(100ms));
+  EXPECT_LT(TimeOfAnswer(server.Port()), 500ms);
+}
+
 TEST_F(HostileConnections, AnswerWhatIsNoRequestTheyServeAndClose) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"GET / HTTP/2.0\r\n\r\n", "HTTP/1.1 505"},
