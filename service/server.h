@@ -40,6 +40,7 @@ struct Fault {
 class Server {
  public:
   static constexpr size_t kLargestBody = HttpLimits().body;
+  static constexpr size_t kWorkers = ConnectionRules().workers;  // unless the rules say otherwise
 
   // On the port of this data folder's last run, so that stored addresses stay good, or else on any that is free.
   explicit Server(Settings settings, ConnectionRules rules = {});
