@@ -68,7 +68,7 @@ void CheckStart(const std::filesystem::path& file) {
 class Checkpointer {
  public:
   static constexpr int kPages = 1000;  // SQLite's own mark
-  static constexpr int kLongestLog = 20 * kPages;
+  static constexpr int kLongestLog = 10 * kPages;
 
   explicit Checkpointer(std::filesystem::path file) : file(std::move(file)), thread([this] { Run(); }) {}
   Checkpointer(const Checkpointer&) = delete;
@@ -163,6 +163,8 @@ Database::Database(const std::filesystem::path& file) {
   }
   Run("PRAGMA journal_mode = WAL");
   Run("PRAGMA synchronous = NORMAL");
+  // A log that starts again from its beginning is cut back to this, after it grew under many commits.
+  Run("PRAGMA journal_size_limit = 4194304");
   Run("PRAGMA foreign_keys = ON");
   connection->checkpointer = std::make_unique<Checkpointer>(file);
   // In place of SQLite's own checkpoints. Under commits that never pause, the checkpointer never finds the log's end,
