@@ -1,6 +1,7 @@
 #include "service/database.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -69,6 +70,7 @@ class Checkpointer {
  public:
   static constexpr int kPages = 1000;  // SQLite's own mark
   static constexpr int kLongestLog = 10 * kPages;
+  static constexpr auto kPause = std::chrono::milliseconds(3000);
 
   explicit Checkpointer(std::filesystem::path file) : file(std::move(file)), thread([this] { Run(); }) {}
   Checkpointer(const Checkpointer&) = delete;
@@ -101,7 +103,9 @@ class Checkpointer {
       if (stopping) break;
       due = false;
       lock.unlock();
-      if (!connection && sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      // A connection opens the log only once it reads the database.
+      if (!connection && (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+                          sqlite3_exec(connection, "PRAGMA journal_mode", nullptr, nullptr, nullptr) != SQLITE_OK)) {
         ReportWarning(fmt::format("The service cannot fold the log of {} into it: {}.", file.string(),
                                   sqlite3_errmsg(connection)));
         sqlite3_close(connection);
@@ -109,7 +113,10 @@ class Checkpointer {
       }
       // Passive: it takes what no reader needs, and never holds up a commit.
       if (connection) sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      // Each checkpoint waits for the disk to take the database, and the disk then holds up the commits' writes
+      // too: under many commits, one every so often folds in what they wrote meanwhile.
       lock.lock();
+      woken.wait_for(lock, kPause, [this] { return stopping; });
     }
     sqlite3_close(connection);
   }
