@@ -273,6 +273,9 @@ bool Connections::TakeRequest(Connection& connection) {
     const size_t end = head.headLength + head.contentLength;
     if (connection.in.size() < end) return true;
     Request request = MakeRequest(head, connection.in.substr(head.headLength, head.contentLength));
+    // HEAD is answered as GET is, without the body.
+    const bool headOnly = request.method == "HEAD";
+    if (headOnly) request.method = "GET";
     connection.in.erase(0, end);
     connection.closeAfter = !head.keepAlive;
     connection.head.reset();
@@ -280,7 +283,7 @@ bool Connections::TakeRequest(Connection& connection) {
     connection.deadline = Clock::time_point::max();
     connection.queued = request.body.size();
     const std::scoped_lock lock(mutex);
-    waiting.push_back({connection.id, std::move(request), !connection.closeAfter});
+    waiting.push_back({connection.id, std::move(request), !connection.closeAfter, headOnly});
     arrived.notify_one();
     return true;
   } catch (const HttpError& error) {
@@ -426,8 +429,8 @@ void Connections::Work() {
     Finished done{.id = job.id, .close = !job.keepAlive};
     try {
       const Answer answer = handler(job.request);
-      done.close = done.close || answer.bodyBytes.has_value();
-      done.bytes = WriteAnswer(answer.response, !done.close, answer.bodyBytes);
+      done.close = done.close || (answer.bodyBytes.has_value() && !job.headOnly);
+      done.bytes = WriteAnswer(answer.response, !done.close, job.headOnly ? 0 : answer.bodyBytes);
     } catch (...) {
       ReportException();
       done.bytes = WriteAnswer({.status = 500, .body = "The service has failed."}, false);

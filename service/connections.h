@@ -73,6 +73,7 @@ class Connections {
     uint64_t id;
     Request request;
     bool keepAlive;
+    bool headOnly;
   };
   struct Finished {
     uint64_t id;

@@ -45,7 +45,7 @@ std::optional<RequestHead> ParseHead(std::string_view bytes, const HttpLimits& l
 Request MakeRequest(const RequestHead& head, std::string body);
 
 // The bytes of an answer, its head and its body; only `bodyBytes` of the body when given, for an answer that breaks
-// off on purpose.
+// off on purpose or the head alone of an answer to HEAD, which states the whole body's length.
 std::string WriteAnswer(const Response& response, bool keepAlive, std::optional<size_t> bodyBytes = std::nullopt);
 
 // %XX escapes decoded, and "+" as a space when `plusIsSpace`.

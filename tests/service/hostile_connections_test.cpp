@@ -60,21 +60,27 @@ class RawClient {
     return bytes;
   }
 
-  // One answer of a kept-alive connection, by its stated length.
-  std::string ReceiveAnswer() {
-    std::string bytes;
+  // One answer of a kept-alive connection, by its stated length, or its head alone.
+  std::string ReceiveAnswer(bool headOnly = false) {
     const auto end = Clock::now() + 5s;
-    while (WaitsForBytes(end)) {
+    while (true) {
+      const size_t headEnd = pending.find("\r\n\r\n");
+      if (headEnd != std::string::npos) {
+        const size_t length = pending.substr(0, headEnd).find("Content-Length: ");
+        const size_t size =
+            headEnd + 4 + (headOnly || length == std::string::npos ? 0 : std::stoul(pending.substr(length + 16)));
+        if (pending.size() >= size) {
+          std::string answer = pending.substr(0, size);
+          pending.erase(0, size);
+          return answer;
+        }
+      }
       char chunk[4096];
+      if (!WaitsForBytes(end)) return std::exchange(pending, "");
       const int got = SSL_read(tls, chunk, sizeof chunk);
-      if (got <= 0) break;
-      bytes.append(chunk, static_cast<size_t>(got));
-      const size_t headEnd = bytes.find("\r\n\r\n");
-      if (headEnd == std::string::npos) continue;
-      const size_t length = bytes.substr(0, headEnd).find("Content-Length: ");
-      if (length == std::string::npos || bytes.size() >= headEnd + 4 + std::stoul(bytes.substr(length + 16))) break;
+      if (got <= 0) return std::exchange(pending, "");
+      pending.append(chunk, static_cast<size_t>(got));
     }
-    return bytes;
   }
 
   // Whether the service closes the connection within this time, reading and dropping what it sends before.
@@ -99,6 +105,7 @@ class RawClient {
 
   SSL_CTX* context = nullptr;
   SSL* tls = nullptr;
+  std::string pending;  // what came after the last answer taken
 };
 
 std::string PostHead(std::string_view path, size_t length, std::string_view more = "") {
@@ -245,6 +252,12 @@ TEST_F(HostileConnections, KeepAConnectionAliveForRequestAfterRequest) {
   client.Send("GET /legal/tos.html HTTP/1.1\r\n\r\nGET /legal/none?a=b HTTP/1.1\r\n\r\n");
   EXPECT_THAT(client.ReceiveAnswer(), testing::StartsWith("HTTP/1.1 200 OK\r\n"));
   EXPECT_THAT(client.ReceiveAnswer(), testing::StartsWith("HTTP/1.1 404"));
+  // The head alone, which says how long the body would have been.
+  client.Send("HEAD /legal/tos.html HTTP/1.1\r\n\r\nGET /legal/none HTTP/1.1\r\n\r\n");
+  const std::string head = client.ReceiveAnswer(true);
+  EXPECT_THAT(head, testing::StartsWith("HTTP/1.1 200 OK\r\n"));
+  EXPECT_THAT(head, testing::Not(testing::HasSubstr("Content-Length: 0\r\n")));
+  EXPECT_THAT(client.ReceiveAnswer(), testing::StartsWith("HTTP/1.1 404")) << "after a head without its body";
   // A body that waits to be asked for.
   client.Send(PostHead("/legal/none", 2, "Expect: 100-continue\r\n"));
   EXPECT_THAT(client.ReceiveAnswer(), testing::StartsWith("HTTP/1.1 100 Continue\r\n\r\n"));
