@@ -154,8 +154,7 @@ void Connections::Accept() {
     }
     sockaddr_in peer{};
     socklen_t peerSize = sizeof peer;
-    const int socket =
-        accept4(listening, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int socket = accept4(listening, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (socket < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if ((errno == EMFILE || errno == ENFILE) && Oldest()) {
