@@ -7,6 +7,7 @@
 #include "platform/database/database.h"
 #include "platform/sound/sound_database.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/rewards/reward_flight.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/quads.h"
 
@@ -50,8 +51,7 @@ void CompetitionRewardView::ViewWillAppear() { currencyOverlay = ObtainOverlay<s
 void CompetitionRewardView::ViewWillDisappear() { animFiber.Terminate(); }
 
 void CompetitionRewardView::ViewDidDisappear() {
-  // A counter held for the prize's flight counts again, however the screen went.
-  if (currencyOverlay) currencyOverlay->PauseRefreshingCoins(false);
+  shop::Rewards::FollowBalance(currencyOverlay);
   ReleaseOverlay<shop::CurrencyOverlay>();
   currencyOverlay = nullptr;
 }

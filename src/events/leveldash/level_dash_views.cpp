@@ -23,6 +23,7 @@
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/rewards/reward_flight.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/layouts/flow_layouts.h"
@@ -256,9 +257,7 @@ void LevelDashRewardView::Init(const LevelDashConfig::Reward& given) {
 
 void LevelDashRewardView::ViewWillAppear() {
   CompetitionRewardView::ViewWillAppear();
-  if (!currencyOverlay || coinsAmount <= 0) return;
-  currencyOverlay->PauseRefreshingCoins(true);
-  currencyOverlay->PrepareDisplayInfo("", shop::CurrencyOverlay::GetItemAmount("") - coinsAmount);
+  shop::Rewards::ShowBalanceBefore(currencyOverlay, reward.Items);
 }
 
 void LevelDashRewardView::ClaimClicked() {
