@@ -584,6 +584,7 @@ Response Upload(Service& service, const Request& request) {
   if (FormValue(request, "Content-Type") != "image/png") {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy Condition failed: Content-Type.");
   }
+  const auto file = request.form.find("file");
   if (file == request.form.end()) return StorageError(400, "InvalidArgument", "The form carries no file.");
   if (file->second.size() > kMaxUploadBytes) {
     return StorageError(400, "EntityTooLarge", "Your proposed upload exceeds the maximum allowed size of 5 MB.");
