@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/scripts.h"
 #include "base/text.h"
 
 namespace tobrin::views {
@@ -16,8 +17,8 @@ struct BreakRules {
 constexpr BreakRules kJapanese{
     .forbiddenLineStart =
         U")]｝〕〉》」』】〙〗〟’\"｠»ヽヾーァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎゕゖㇰ"
-        U"ㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々〻‐゠–〜?？!！‼⁇⁈⁉・、:;,。.",
-    .forbiddenLineEnd = U"([｛〔〈《「『【〘〖〝‘\"｟«",
+        U"ㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々〻‐゠–〜?？!！‼⁇⁈⁉・、:;,。.）］：；，．",
+    .forbiddenLineEnd = U"([｛〔〈《「『【〘〖〝‘\"｟«（［",
     .forbiddenSplit = U"—ー…‥〳〴〵"};
 
 constexpr BreakRules kChinese{
@@ -35,16 +36,68 @@ bool MayBreak(std::u32string_view rest, const BreakRules& rules) {
            IsIn(rules.forbiddenSplit, rest[1]));
 }
 
-// Earlier marks are dropped first, so that a text which is translated twice stays the same.
-std::string AddBreakMarks(std::string_view value, const BreakRules& rules) {
+// Chinese is marked after every few characters, where the rules allow. Earlier marks are dropped first, so that a text
+// which is translated twice stays the same.
+std::string AddChineseBreakMarks(std::string_view value) {
   const std::u32string characters = ToCodePoints(Replace(value, "\r", ""));
   std::u32string marked;
   int sinceMark = 0;
   for (std::u32string_view rest = characters; !rest.empty(); rest.remove_prefix(1)) {
     marked += rest[0];
-    if (++sinceMark < kMinEastAsiaCharacterLineLength || !MayBreak(rest, rules)) continue;
+    if (++sinceMark < kMinEastAsiaCharacterLineLength || !MayBreak(rest, kChinese)) continue;
     sinceMark = 0;
     if (!IsWhiteSpace(rest[0])) marked += U'\r';
+  }
+  return ToUtf8(marked);
+}
+
+// The particles that end a phrase, after which a line of hiragana may break when it has to ("ちょっと" over "した"
+// rather than "ちょっ" over "とした"). Two of them together ("には", "のは") stay together, and so does a long vowel
+// with what it lengthens ("ありがとう"); "を" ends its phrase always.
+constexpr std::u32string_view kParticles = U"をはがにでともへの";
+
+// What follows "を" starts a word, even where it looks like a particle ("を" and "もらおう").
+bool EndsAPhraseOfHiragana(char32_t before, char32_t particle, char32_t next) {
+  if (!IsIn(kParticles, particle) || before == U'を' || next == U'う' || next == U'ん') return false;
+  return particle == U'を' || !IsIn(kParticles, next);
+}
+
+// The punctuation that ends a sentence or a clause, after which hiragana may begin a line; after a closing bracket it
+// is a particle ("」と").
+constexpr std::u32string_view kClauseEnds = U"、。，．！？‼⁇⁈⁉";
+
+// Whether a line may break between `before` and `after`, which are Japanese text's neighbours, `earlier` coming before
+// them (0 at the start). A phrase runs from a
+// word of kanji, katakana or Latin letters through the hiragana of its endings and particles, so a line breaks before
+// the word that starts the next, and after punctuation; never before hiragana but at the start of a clause, nor inside
+// a number and its counter ("10個"), nor between an honorific and its word ("お礼"). Between two kanji, two katakana
+// or after a particle inside a run of hiragana, it may break too, but that is inside a word, which a line takes only
+// where it has no other.
+bool JapaneseMayBreak(char32_t earlier, char32_t before, char32_t after) {
+  const BreakRules& rules = kJapanese;
+  if (IsIn(rules.forbiddenLineEnd, before) || IsIn(rules.forbiddenLineStart, after) ||
+      IsIn(rules.forbiddenSplit, before) || IsIn(rules.forbiddenSplit, after) || IsWhiteSpace(before) ||
+      IsWhiteSpace(after)) {
+    return false;
+  }
+  const Script first = ScriptOf(before), second = ScriptOf(after);
+  if (first == Script::Latin || first == Script::Digit) return false;
+  if (second == Script::Hiragana) {
+    return IsIn(kClauseEnds, before) || (first == Script::Hiragana && EndsAPhraseOfHiragana(earlier, before, after));
+  }
+  return !((before == U'お' || before == U'ご') && second == Script::Ideograph);
+}
+
+// Japanese is marked between its phrases, and inside words where a line has no better place; earlier marks go first.
+std::string AddJapaneseBreakMarks(std::string_view value) {
+  const std::u32string characters = ToCodePoints(Replace(value, "\r", ""));
+  std::u32string marked;
+  for (size_t index = 0; index < characters.size(); ++index) {
+    marked += characters[index];
+    const char32_t earlier = index > 0 ? characters[index - 1] : 0;
+    if (index + 1 < characters.size() && JapaneseMayBreak(earlier, characters[index], characters[index + 1])) {
+      marked += U'\r';
+    }
   }
   return ToUtf8(marked);
 }
@@ -57,11 +110,11 @@ bool ChineseWordWrappingFormatter::DoesApplyToLanguage(LanguageCode languageCode
 }
 
 std::string ChineseWordWrappingFormatter::ApplyFormatting(std::string_view value) const {
-  return AddBreakMarks(value, kChinese);
+  return AddChineseBreakMarks(value);
 }
 
 std::string JapaneseWordWrappingFormatter::ApplyFormatting(std::string_view value) const {
-  return AddBreakMarks(value, kJapanese);
+  return AddJapaneseBreakMarks(value);
 }
 
 LanguageFormatters LanguageFormatterPicker::GetFormattersForLanguage(LanguageCode languageCode) const {
