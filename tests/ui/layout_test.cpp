@@ -115,8 +115,10 @@ TEST_F(Layouts, ARowFilledExactlyStaysOneRowAtAnyScreenSize) {
       Get<UIElement>().SetSize(screen);
       Step();
       EXPECT_EQ(Get<UIElement>("Buttons").Size().x, width) << screen.x;
-      EXPECT_EQ(Get<UIElement>("A").LocalPosition().y, Get<UIElement>("B").LocalPosition().y) << screen.x;
-      EXPECT_LT(Get<UIElement>("C").LocalPosition().y, Get<UIElement>("A").LocalPosition().y) << screen.x;
+      EXPECT_EQ(Get<UIElement>("Buttons/A").LocalPosition().y, Get<UIElement>("Buttons/B").LocalPosition().y)
+          << screen.x;
+      EXPECT_LT(Get<UIElement>("Buttons/C").LocalPosition().y, Get<UIElement>("Buttons/A").LocalPosition().y)
+          << screen.x;
     }
   }
 }

@@ -56,9 +56,11 @@ std::string AddChineseBreakMarks(std::string_view value) {
 // with what it lengthens ("ありがとう"); "を" ends its phrase always.
 constexpr std::u32string_view kParticles = U"をはがにでともへの";
 
-// What follows "を" starts a word, even where it looks like a particle ("を" and "もらおう").
+// What follows "を" starts a word, even where it looks like a particle ("を" and "もらおう"); "で" before "す" or "し"
+// is the copula ("です", "でした").
 bool EndsAPhraseOfHiragana(char32_t before, char32_t particle, char32_t next) {
   if (!IsIn(kParticles, particle) || before == U'を' || next == U'う' || next == U'ん') return false;
+  if (particle == U'で' && (next == U'す' || next == U'し')) return false;
   return particle == U'を' || !IsIn(kParticles, next);
 }
 
