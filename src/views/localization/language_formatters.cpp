@@ -68,24 +68,31 @@ bool EndsAPhraseOfHiragana(char32_t before, char32_t particle, char32_t next) {
 // is a particle ("」と").
 constexpr std::u32string_view kClauseEnds = U"、。，．！？‼⁇⁈⁉";
 
-// Whether a line may break between `before` and `after`, which are Japanese text's neighbours, `earlier` coming before
-// them (0 at the start). A phrase runs from a
-// word of kanji, katakana or Latin letters through the hiragana of its endings and particles, so a line breaks before
-// the word that starts the next, and after punctuation; never before hiragana but at the start of a clause, nor inside
-// a number and its counter ("10個"), nor between an honorific and its word ("お礼"). Between two kanji, two katakana
-// or after a particle inside a run of hiragana, it may break too, but that is inside a word, which a line takes only
-// where it has no other.
-bool JapaneseMayBreak(char32_t earlier, char32_t before, char32_t after) {
+// The character at `index` of `text`, or 0 outside it.
+char32_t At(std::u32string_view text, size_t index) { return index < text.size() ? text[index] : 0; }
+
+// Whether a line of Japanese may break after the character at `index`. A phrase runs from a word of kanji, katakana or
+// Latin letters through the hiragana of its endings and particles, so a line breaks before the word that starts the
+// next, and after punctuation; never before hiragana but at the start of a clause, nor inside a number and its counter
+// ("10個"), nor between an honorific and its word ("お礼"). Between two katakana, between two pairs of kanji or after
+// a particle inside a run of hiragana, it may break too, but that is inside a word, which a line takes only where it
+// has no other; a word of two kanji stays whole ("時間").
+bool JapaneseMayBreak(std::u32string_view text, size_t index) {
+  const char32_t before = At(text, index), after = At(text, index + 1);
   const BreakRules& rules = kJapanese;
-  if (IsIn(rules.forbiddenLineEnd, before) || IsIn(rules.forbiddenLineStart, after) ||
+  if (after == 0 || IsIn(rules.forbiddenLineEnd, before) || IsIn(rules.forbiddenLineStart, after) ||
       IsIn(rules.forbiddenSplit, before) || IsIn(rules.forbiddenSplit, after) || IsWhiteSpace(before) ||
       IsWhiteSpace(after)) {
     return false;
   }
   const Script first = ScriptOf(before), second = ScriptOf(after);
   if (first == Script::Latin || first == Script::Digit) return false;
+  const char32_t earlier = index > 0 ? text[index - 1] : 0;
   if (second == Script::Hiragana) {
     return IsIn(kClauseEnds, before) || (first == Script::Hiragana && EndsAPhraseOfHiragana(earlier, before, after));
+  }
+  if (first == Script::Ideograph && second == Script::Ideograph) {
+    return ScriptOf(earlier) == Script::Ideograph && ScriptOf(At(text, index + 2)) == Script::Ideograph;
   }
   return !((before == U'お' || before == U'ご') && second == Script::Ideograph);
 }
@@ -96,10 +103,7 @@ std::string AddJapaneseBreakMarks(std::string_view value) {
   std::u32string marked;
   for (size_t index = 0; index < characters.size(); ++index) {
     marked += characters[index];
-    const char32_t earlier = index > 0 ? characters[index - 1] : 0;
-    if (index + 1 < characters.size() && JapaneseMayBreak(earlier, characters[index], characters[index + 1])) {
-      marked += U'\r';
-    }
+    if (JapaneseMayBreak(characters, index)) marked += U'\r';
   }
   return ToUtf8(marked);
 }

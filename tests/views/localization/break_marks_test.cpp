@@ -31,21 +31,23 @@ TEST(BreakMarks, JapaneseIsMarkedBetweenPhrases) {
     const char* marked;
   } cases[] = {
       // Never before a particle ("で", "を"), nor between a number and its counter ("{0}個", "３０秒").
-      {"{1}手でスナックを{0}個集めよう", "{1}手で|ス|ナッ|クを|{0}個|集めよう"},
-      {"11手でスナックを10個集めよう", "11手で|ス|ナッ|クを|10個|集めよう"},
+      {"{1}手でスナックを{0}個集めよう", "{1}手で|ス|ナッ|クを|{0}個集めよう"},
+      {"11手でスナックを10個集めよう", "11手で|ス|ナッ|クを|10個集めよう"},
       {"残り３０秒", "残り|３０秒"},
-      {"あと{0}時間だけ！", "あと|{0}時|間だけ！"},
+      {"あと{0}時間だけ！", "あと|{0}時間だけ！"},
       // Inside hiragana only after a particle, which a long vowel stays with; an honorific stays with its word.
       {"ありがとう！お礼にちょっとしたプレゼントをどうぞ。",
        "ありがとう！|お礼に|ちょっと|した|プ|レ|ゼ|ン|トを|どうぞ。"},
       {"ごほうびをもらおう", "ごほうびを|もらおう"},
-      {"ご褒美には", "ご褒|美には"},
+      {"ご褒美には", "ご褒美には"},
+      // A word of two kanji stays whole, a longer run breaks between its pairs.
+      {"期間限定イベント", "期間|限定|イ|ベ|ン|ト"},
       // Never before a small kana, a long mark or closing punctuation, nor after an opening bracket; a particle after
       // a closing bracket stays with it, a clause after a comma may begin a line.
       {"ブースターをゲット", "ブース|ターを|ゲッ|ト"},
-      {"「最高」と言った。", "「最|高」と|言った。"},
+      {"「最高」と言った。", "「最高」と|言った。"},
       {"（{0}）です", "（{0}）です"},
-      {"終了、また明日", "終|了、|また|明|日"},
+      {"終了、また明日", "終了、|また|明日"},
       // Latin letters and digits keep to what follows them, as the space between words breaks them.
       {"Hot Streakのボーナス", "Hot Streakの|ボーナ|ス"},
       {"abcdefgh", "abcdefgh"},
