@@ -103,17 +103,23 @@ Vec2 UIView::CalculateViewSizeForScreen(Vec2 screenSize) const {
   if (useFixedWidth || !screenIsWider) return withWidth(original.x);
   const Ref<PopupFit> fit = GetComponent<PopupFit>();
   const float fitted = aspect > 1 && fit ? fit->FittedHeight() : 0;
+  // On a landscape screen a popup is never narrower than its content, which a screen nearly square would cut at
+  // its sides.
+  const auto wholeWidth = [&](Vec2 size) {
+    const float wide = aspect > 1 && fit ? fit->FittedWidth() : 0;
+    return size.x < wide ? withWidth(wide) : size;
+  };
   if (maxAjustedWidth <= 0) {
     if (aspect <= 1 || !fit) return withFullHeight;
     // Never lower than the design is wide, so that a small popup, or one whose content all follows the view's edges,
     // is no bigger than it is upright.
     const float lowest = std::min(std::max(minAdjustedHeight, original.x), original.y);
-    return withWidth(aspect * std::clamp(fitted, lowest, original.y));
+    return wholeWidth(withWidth(aspect * std::clamp(fitted, lowest, original.y)));
   }
   // A dialog fills more of a wide screen, and yet keeps the height its content needs on a wider one, and on a landscape
   // screen never less than its popup's content takes.
   const float floor = aspect * std::min(std::max(minAdjustedHeight, fitted), original.y);
-  return withWidth(std::max(std::min(withFullHeight.x, maxAjustedWidth), floor));
+  return wholeWidth(withWidth(std::max(std::min(withFullHeight.x, maxAjustedWidth), floor)));
 }
 
 std::shared_ptr<UIViewLayerAnimation> UIView::GetViewLayerAnimation() const {
