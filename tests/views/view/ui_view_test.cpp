@@ -94,6 +94,8 @@ TEST_F(ViewSizes, APopupOnALandscapeScreenIsAsTallAsItsContentAndItsMargins) {
       {"PopupFit: {}", "{}", "[1000, 470]", true, squarer, {1024, 768}},
       {"PopupFit: {}", "{maxAjustedWidth: 900}", "[1100, 470]", true, squarer, {1124, 843}},
       {"PopupFit: {}", "{}", "[560, 600]", true, squarer, {898.667f, 674}},
+      // There a bound on the width leaves the view no taller than its content, which it does on the design's side.
+      {"PopupFit: {}", "{maxAjustedWidth: 1250}", "[560, 600]", true, squarer, {898.667f, 674}},
   };
   for (const auto& [fit, view, panel, sign, screen, expected] : cases) {
     Build(Popup(fit, view, panel, sign));
