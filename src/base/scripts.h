@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "base/namespaces.h"
 
 namespace tobrin::base {
@@ -9,5 +11,11 @@ namespace tobrin::base {
 enum class Script { Latin, Digit, Hiragana, Katakana, Ideograph, Other };
 
 Script ScriptOf(char32_t codePoint);
+
+// The hiragana particles that end a Japanese phrase, after which a line breaks as readily as between two scripts
+// ("どちらでも" over "ない")...
+inline constexpr std::u32string_view kClosingParticles = U"をはがにでも";
+// ...and those that also stand inside words ("ちょっと"), after which a line breaks only where it has no other place.
+inline constexpr std::u32string_view kParticlesInWords = U"との";
 
 }  // namespace tobrin::base

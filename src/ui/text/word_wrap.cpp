@@ -21,13 +21,14 @@ bool IsEastAsian(char32_t code) {
 }
 
 // A mark between two letters of one word: of katakana, or in a Japanese text, which has kana, of kanji or of
-// hiragana but after "を", the particle that always ends a phrase. A line takes it only where it has no other, since
-// the marks between scripts fall where a phrase ends. Chinese is all ideographs, each a word.
+// hiragana but after a particle that ends a phrase. A line takes it only where it has no other, since the marks
+// between scripts and after those particles fall where a phrase ends. Chinese is all ideographs, each a word.
 bool InsideAWord(char32_t before, char32_t after, bool kana) {
   const Script script = ScriptOf(before);
   if (script != ScriptOf(after)) return false;
+  const bool endsAPhrase = kClosingParticles.find(before) != std::u32string_view::npos;
   return script == Script::Katakana ||
-         (kana && (script == Script::Ideograph || (script == Script::Hiragana && before != U'を')));
+         (kana && (script == Script::Ideograph || (script == Script::Hiragana && !endsAPhrase)));
 }
 
 bool HasKana(std::string_view text) {

@@ -51,17 +51,15 @@ std::string AddChineseBreakMarks(std::string_view value) {
   return ToUtf8(marked);
 }
 
-// The particles that end a phrase, after which a line of hiragana may break when it has to ("ちょっと" over "した"
-// rather than "ちょっ" over "とした"). Two of them together ("には", "のは") stay together, and so does a long vowel
-// with what it lengthens ("ありがとう"); "を" ends its phrase always.
-constexpr std::u32string_view kParticles = U"をはがにでともへの";
-
-// What follows "を" starts a word, even where it looks like a particle ("を" and "もらおう"); "で" before "す" or "し"
-// is the copula ("です", "でした").
+// After a particle a line of hiragana may break ("どちらでも" over "ない", "ちょっと" over "した" rather than "ちょっ"
+// over "とした"). Two of them together ("には", "のは") stay together, and so does a long vowel with what it lengthens
+// ("ありがとう"); "を" ends its phrase always, and what follows it starts a word, even where it looks like a particle
+// ("を" and "もらおう"); "で" before "す" or "し" is the copula ("です", "でした").
 bool EndsAPhraseOfHiragana(char32_t before, char32_t particle, char32_t next) {
-  if (!IsIn(kParticles, particle) || before == U'を' || next == U'う' || next == U'ん') return false;
+  const auto isParticle = [](char32_t c) { return IsIn(kClosingParticles, c) || IsIn(kParticlesInWords, c); };
+  if (!isParticle(particle) || before == U'を' || next == U'う' || next == U'ん') return false;
   if (particle == U'で' && (next == U'す' || next == U'し')) return false;
-  return particle == U'を' || !IsIn(kParticles, next);
+  return particle == U'を' || !isParticle(next);
 }
 
 // The punctuation that ends a sentence or a clause, after which hiragana may begin a line; after a closing bracket it

@@ -39,6 +39,7 @@ TEST(BreakMarks, JapaneseIsMarkedBetweenPhrases) {
       {"ありがとう！お礼にちょっとしたプレゼントをどうぞ。",
        "ありがとう！|お礼に|ちょっと|した|プ|レ|ゼ|ン|トを|どうぞ。"},
       {"ごほうびをもらおう", "ごほうびを|もらおう"},
+      {"どちらでもない", "どちらでも|ない"},
       {"ご褒美には", "ご褒美には"},
       // A word of two kanji stays whole, a longer run breaks between its pairs.
       {"期間限定イベント", "期間|限定|イ|ベ|ン|ト"},
@@ -76,9 +77,11 @@ TEST(BreakMarks, JapaneseLinesEndAfterParticles) {
       {"11手でスナックを10個集めよう", 9, "11手でスナックを\n10個集めよう", Flaw::kNone},
       {"11手でスナックを10個集めよう", 12, "11手でスナックを\n10個集めよう", Flaw::kNone},
       {"ありがとう！お礼にちょっとしたプレゼントをどうぞ。", 10,
-       "ありがとう！\nお礼にちょっとした\nプレゼントをどうぞ。", Flaw::kNone},
+       "ありがとう！お礼に\nちょっとした\nプレゼントをどうぞ。", Flaw::kNone},
       {"お礼にちょっとしたプレゼント", 5, "お礼に\nちょっと\nした\nプレゼント", Flaw::kBrokenAtAMarkInAWord},
       {"ブースターをゲット", 6, "ブースターを\nゲット", Flaw::kNone},
+      // After "も" a phrase ends, after the "と" of "ちょっと" a word goes on.
+      {"どちらでもない", 5, "どちらでも\nない", Flaw::kNone},
       {"デイリークエストをクリアしよう", 9, "デイリークエストを\nクリアしよう", Flaw::kNone},
   };
   for (const auto& [text, characters, lines, flaw] : cases) {
