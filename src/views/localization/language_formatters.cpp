@@ -4,6 +4,7 @@
 
 #include "base/scripts.h"
 #include "base/text.h"
+#include "views/localization/l.h"
 
 namespace tobrin::views {
 namespace {
@@ -39,7 +40,7 @@ bool MayBreak(std::u32string_view rest, const BreakRules& rules) {
 // Chinese is marked after every few characters, where the rules allow. Earlier marks are dropped first, so that a text
 // which is translated twice stays the same.
 std::string AddChineseBreakMarks(std::string_view value) {
-  const std::u32string characters = ToCodePoints(Replace(value, "\r", ""));
+  const std::u32string characters = ToCodePoints(L::Plain(value));
   std::u32string marked;
   int sinceMark = 0;
   for (std::u32string_view rest = characters; !rest.empty(); rest.remove_prefix(1)) {
@@ -97,7 +98,7 @@ bool JapaneseMayBreak(std::u32string_view text, size_t index) {
 
 // Japanese is marked between its phrases, and inside words where a line has no better place; earlier marks go first.
 std::string AddJapaneseBreakMarks(std::string_view value) {
-  const std::u32string characters = ToCodePoints(Replace(value, "\r", ""));
+  const std::u32string characters = ToCodePoints(L::Plain(value));
   std::u32string marked;
   for (size_t index = 0; index < characters.size(); ++index) {
     marked += characters[index];
