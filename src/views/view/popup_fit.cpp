@@ -151,7 +151,7 @@ void PopupFit::Describe(TypeBuilder<PopupFit>& type) {
 
 float PopupFit::FittedHeight() const { return Reach(FixedContent(Owner(), rows), margin); }
 
-float PopupFit::FittedWidth() const { return Reach(FixedContentBox(Owner(), rows, false).x, margin); }
+float PopupFit::FittedWidth() const { return Reach(FixedContentBox(Owner(), rows, false).x, 0); }
 
 void PopupFit::Fit(bool landscape, float keptFree) {
   // Each change of size moves a list's rows, so a popup that stands as the screen wants it stays as it is.
