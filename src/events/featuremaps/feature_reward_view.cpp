@@ -122,6 +122,7 @@ Routine FeatureRewardView::ClaimRewards() {
 Routine FeatureRewardView::CollectItem(Ref<SceneObject> object, economy::ItemAmount item, int index, Style style) {
   co_yield shop::Rewards::CollectReward(currencyOverlay, object, std::move(item), index,
                                         shop::Rewards::RewardCollection{.puff = puff,
+                                                                        .unlimitedLivesScale = style.unlimitedLivesScale,
                                                                         .unlimitedLivesPop = style.unlimitedLivesPop,
                                                                         .flight = style.itemFlight,
                                                                         .pitch = style.itemPitch,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,7 @@ class FeatureRewardView : public views::UIView {
     float openWait = 0.5f;          // after "open" starts
     float fanScale = 1;             // of an object's own scale
     float unlimitedLivesPop = 2;    // seconds of the unlimited lives' growth
+    std::optional<Vec3> unlimitedLivesScale;  // what they grow to; none: the size they fanned out to
     float itemFlight = 1;           // into the counter
     float itemPitch = 1, itemPitchStep = 0.2f;
     float boosterSoundAfter = -1;  // seconds after a flight starts; below 0 no sound
