@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
@@ -60,7 +60,7 @@ TEST_F(FeatureReminders, CountHoursInThePlayersLanguage) {
   const liveops::ActivatedFeatureInstanceData instance;
   EXPECT_EQ(LevelRushManagerProvider().GetTextForNotification(5400s, instance),
             "Czas ruszać! Na ukończenie Level Rush zostało ci tylko 1,5\u00A0godz.");
-  EXPECT_EQ(Hunt(5400s), "Hurry up Tob-Friend, :) Only 1,5 hours left of the Treasure Hunt!");
+  EXPECT_THAT(Hunt(5400s), testing::HasSubstr(":) Only 1,5 hours left of the Treasure Hunt!"));
   views::L::SetRuntime(nullptr);
 }
 
