@@ -19,7 +19,10 @@
 #include "ui/elements/lies_over.h"
 #include "ui/elements/safe_area.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
+#include "ui/sprites/sprite_variants.h"
+#include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
+#include "ui/widgets/quads.h"
 #include "views/dialogs/stock_views.h"
 #include "views/manager/ui_view_layer.h"
 #include "views/manager/ui_view_manager.h"
@@ -36,11 +39,15 @@ constexpr float kSizeRounding = 0.5f;
 // Edges that touch, or meet within a pixel's rounding, do not overlap and cut nothing.
 constexpr float kTouching = 1.5f;
 constexpr float kTouchingShare = 0.15f;
+// A picture is drawn as it is, with less of a margin.
+constexpr float kPictureTouchingShare = 0.05f;
 // The letters of a text that fits its box may reach past it by a little of their size: the accents above a capital,
 // the tail of a 'g'.
 constexpr float kInkBeyondTheBox = 0.15f;
 // A dot is covered once this much of its width or height lies under something.
 constexpr float kCoveredShare = 0.2f;
+// A picture drawn at most this opaque is a glow or a shadow.
+constexpr float kMostOpaqueGlow = 0.5f;
 // A control that takes this much of the screen each way is a backdrop.
 constexpr float kBackdropShare = 0.9f;
 // Two portraits stand on top of each other once they share this much of the smaller one.
@@ -66,10 +73,10 @@ float Beyond(Rect inner, Rect outer) {
 
 // A control's rectangle holds the shadow and the rounded ends of its picture, and a text's letters their accents: two
 // that meet by so little of the smaller one only touch.
-bool Overlap(Rect a, Rect b) {
+bool Overlap(Rect a, Rect b, float share = kTouchingShare) {
   const Rect both = Intersection(a, b);
-  return both.width > std::max(kTouching, kTouchingShare * std::min(a.width, b.width)) &&
-         both.height > std::max(kTouching, kTouchingShare * std::min(a.height, b.height));
+  return both.width > std::max(kTouching, share * std::min(a.width, b.width)) &&
+         both.height > std::max(kTouching, share * std::min(a.height, b.height));
 }
 
 std::vector<Ref<Camera>> CamerasFromTheTop() {
@@ -81,13 +88,15 @@ std::vector<Ref<Camera>> CamerasFromTheTop() {
 
 // What is checked of one text or control.
 struct Part {
-  enum class Kind { Text, Control };
+  // A picture counts only where it covers a text: an icon beside it, a tab or a frame over it.
+  enum class Kind { Text, Control, Picture };
 
   const SceneObject* object = nullptr;
   Kind kind = Kind::Text;
   size_t view = 0;
   Rect rect;         // the ink of a text, the rectangle of a control, in pixels from the bottom-left corner
   Rect shown;        // what of it the clips above it leave
+  float depth = 0;   // the nearer, the lower
   bool cut = false;  // by a clip above it
   const ui::UIScrollablePanel* list = nullptr;
 };
@@ -130,10 +139,8 @@ class Check {
     for (size_t index = 0; index < views.size(); ++index) Collect(*views[index].object, index);
     for (const Part& part : parts) {
       if (views[part.view].role == Role::Beneath) continue;
-      if (part.kind == Part::Kind::Text)
-        CheckText(part);
-      else
-        CheckControl(part);
+      if (part.kind == Part::Kind::Text) CheckText(part);
+      if (part.kind == Part::Kind::Control) CheckControl(part);
     }
     CheckOverlaps();
     for (size_t index = 0; index < views.size(); ++index) {
@@ -259,11 +266,25 @@ class Check {
         part = Part{.object = &object, .kind = Part::Kind::Control, .rect = *rect};
       }
     }
+    if (!part) {
+      const Ref<ui::UIWidget> picture = object.GetComponent<ui::UISprite>();
+      const Ref<ui::UIWidget> face = object.GetComponent<ui::UITextureQuad>();
+      const Ref<ui::UIWidget> widget = picture ? picture : face;
+      const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>();
+      // A bar's fill lies under its figures, and a glow or a shadow under anything.
+      if (widget && !object.GetComponent<ui::UIFilledSprite>() && widget->IsActiveAndEnabled() &&
+          widget->Alpha() > kMostOpaqueGlow && renderer && renderer->IsActiveAndEnabled() &&
+          !renderer->mesh.IsEmpty()) {
+        part = Part{.object = &object,
+                    .kind = Part::Kind::Picture,
+                    .rect = OnScreen(camera, object.LocalToWorld(), renderer->mesh.LocalBounds().Face())};
+      }
+    }
     // A text or button shrunk to nothing, as one that waits to wobble in, is not in sight yet.
     if (!part || part->rect.width < 1 || part->rect.height < 1) return;
     // A button behind everything that catches the taps beside a popup, or anywhere on a screen, is no part of its
-    // layout.
-    if (part->kind == Part::Kind::Control) {
+    // layout; nor is a dim or a backdrop behind the whole.
+    if (part->kind != Part::Kind::Text) {
       for (const std::optional<Rect> area : {std::optional(screen), ElementOnScreen(camera, *views[view].object)}) {
         const Rect covered = area ? Intersection(part->rect, *area) : Rect{};
         if (area && covered.width >= kBackdropShare * area->width && covered.height >= kBackdropShare * area->height) {
@@ -272,6 +293,7 @@ class Check {
       }
     }
     part->view = view;
+    part->depth = object.Position().z;
     const Rect clip = ClipAbove(camera, object, part->list);
     part->shown = Intersection(part->rect, clip);
     // A sliver at a list's edge is not in sight.
@@ -364,6 +386,25 @@ class Check {
     return (one.role == Role::Overlay) != (other.role == Role::Overlay);
   }
 
+  // Texts and controls count against each other; a picture only where it stands in front of some of a text's letters,
+  // and not where it holds all of them, as a tab holds its title.
+  // A text on a plate of its own, as a tab's title, may stand over a picture behind that plate.
+  bool Matters(const Part& a, const Part& b) const {
+    using enum Part::Kind;
+    if (a.kind != Picture && b.kind != Picture) return Overlap(a.shown, b.shown);
+    if (a.kind == b.kind) return false;
+    const Part& picture = a.kind == Picture ? a : b;
+    const Part& text = a.kind == Picture ? b : a;
+    // A picture behind a text leaves it to be read, as an icon under its count.
+    if (text.kind != Text || picture.depth >= text.depth) return false;
+    if (!Overlap(text.shown, picture.shown, kPictureTouchingShare)) return false;
+    if (Beyond(text.shown, picture.shown) <= kTouching) return false;
+    return std::ranges::none_of(parts, [&](const Part& plate) {
+      return plate.kind == Picture && plate.view == text.view && &plate != &picture && plate.depth <= picture.depth &&
+             Beyond(text.shown, plate.shown) <= kTouching;
+    });
+  }
+
   // Two buttons on top of each other are one finding, not one more for each title inside them: the parts come parents
   // first, so a pair that lies inside one found already is left out.
   void CheckOverlaps() {
@@ -377,7 +418,7 @@ class Check {
       for (size_t j = i + 1; j < parts.size(); ++j) {
         const Part& a = parts[i];
         const Part& b = parts[j];
-        if (!Compared(a, b) || !Overlap(a.shown, b.shown)) continue;
+        if (!Compared(a, b) || !Matters(a, b)) continue;
         if (Holds(*a.object, *b.object) || Holds(*b.object, *a.object)) continue;
         if (MeantToOverlap(*a.object, *b.object) || within(*a.object, *b.object)) continue;
         found.emplace_back(a.object, b.object);
