@@ -46,6 +46,8 @@ constexpr float kPictureTouchingShare = 0.05f;
 constexpr float kInkBeyondTheBox = 0.15f;
 // A dot is covered once this much of its width or height lies under something.
 constexpr float kCoveredShare = 0.2f;
+// Parts nearer to each other than this are drawn in the order of the tree.
+constexpr float kSameDepth = 1e-4f;
 // A picture drawn at most this opaque is a glow or a shadow.
 constexpr float kMostOpaqueGlow = 0.5f;
 // A control that takes this much of the screen each way is a backdrop.
@@ -388,6 +390,12 @@ class Check {
 
   // Texts and controls count against each other; a picture only where it stands in front of some of a text's letters,
   // and not where it holds all of them, as a tab holds its title.
+  // Whether `a` is drawn over `b`: nearer, or as near and later in the tree, as the cameras draw.
+  bool InFront(const Part& a, const Part& b) const {
+    if (std::abs(a.depth - b.depth) > kSameDepth) return a.depth < b.depth;
+    return &a > &b;
+  }
+
   // A text on a plate of its own, as a tab's title, may stand over a picture behind that plate.
   bool Matters(const Part& a, const Part& b) const {
     using enum Part::Kind;
@@ -396,11 +404,11 @@ class Check {
     const Part& picture = a.kind == Picture ? a : b;
     const Part& text = a.kind == Picture ? b : a;
     // A picture behind a text leaves it to be read, as an icon under its count.
-    if (text.kind != Text || picture.depth >= text.depth) return false;
+    if (text.kind != Text || !InFront(picture, text)) return false;
     if (!Overlap(text.shown, picture.shown, kPictureTouchingShare)) return false;
     if (Beyond(text.shown, picture.shown) <= kTouching) return false;
     return std::ranges::none_of(parts, [&](const Part& plate) {
-      return plate.kind == Picture && plate.view == text.view && &plate != &picture && plate.depth <= picture.depth &&
+      return plate.kind == Picture && plate.view == text.view && &plate != &picture && InFront(plate, picture) &&
              Beyond(text.shown, plate.shown) <= kTouching;
     });
   }
