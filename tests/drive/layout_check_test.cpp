@@ -258,10 +258,17 @@ TEST_F(LayoutCheck, FindsTheWayAheadCoveredByAButtonOverTheMap) {
   }
 }
 
-TEST_F(LayoutCheck, TheSmallestTextGrowsWithTheScreensShortSide) {
-  EXPECT_FLOAT_EQ(SmallestReadableText(640), 19);
-  EXPECT_FLOAT_EQ(SmallestReadableText(1080), 32.0625f);
-  EXPECT_FLOAT_EQ(SmallestReadableText(320), 9.5f);
+// With the short side on a phone, however tall, and with the long side on a tablet, which shows the design whole at its
+// height; the same either way up.
+TEST_F(LayoutCheck, TheSmallestTextGrowsWithTheScaleAtWhichTheScreenShowsTheDesign) {
+  for (const auto& [screen, smallest] : std::vector<std::pair<Vec2, float>>{{{640, 1136}, 19},
+                                                                            {{1136, 640}, 19},
+                                                                            {{1080, 2400}, 32.0625f},
+                                                                            {{320, 480}, 8.0282f},
+                                                                            {{768, 1024}, 17.1268f},
+                                                                            {{2048, 1536}, 34.2535f}}) {
+    EXPECT_NEAR(SmallestReadableText(screen), smallest, 1e-3) << screen.x << "x" << screen.y;
+  }
 }
 
 TEST_F(LayoutCheck, ReportsEachFindingWithItsRectanglesFromTheTopLeft) {

@@ -30,10 +30,11 @@
 namespace tobrin::drive {
 namespace {
 
-// The game's smallest text, 20 units, is 20 pixels on the 640 pixels of the short side that it was drawn for, and a
-// little less in a popup, which stands a little inside the screen's edges.
+// The game's smallest text, 20 units, is 20 pixels on the 640x1136 screen that it was drawn for, and a little less in a
+// popup, which stands a little inside the screen's edges. On another screen it is as much larger as the screen shows
+// that design: with the short side on a phone, with the long one on a tablet, which shows it whole at its height.
 constexpr float kSmallestText = 19;
-constexpr float kDesignShortSide = 640;
+constexpr float kDesignWidth = 640, kDesignHeight = 1136;
 // Half a pixel's rounding of a size is no smaller text.
 constexpr float kSizeRounding = 0.5f;
 // Edges that touch, or meet within a pixel's rounding, do not overlap and cut nothing.
@@ -133,7 +134,7 @@ class Check {
     }
     screen = Rect::FromMinMax({}, Screen::Size());
     safeArea = ui::SafeArea::GetSafeArea();
-    smallest = SmallestReadableText(std::min(screen.width, screen.height));
+    smallest = SmallestReadableText(screen.Size());
     cameras = CamerasFromTheTop();
   }
 
@@ -513,7 +514,10 @@ void LayoutCommand(Driver& driver, const Arguments&) {
 
 }  // namespace
 
-float SmallestReadableText(float shortSide) { return kSmallestText * shortSide / kDesignShortSide; }
+float SmallestReadableText(Vec2 screen) {
+  const Vec2 upright(std::min(screen.x, screen.y), std::max(screen.x, screen.y));
+  return kSmallestText * std::min(upright.x / kDesignWidth, upright.y / kDesignHeight);
+}
 
 std::vector<LayoutFinding> CheckLayout(const LayoutScene& scene) { return Check(scene).Run(); }
 
