@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 
 #include "drive/extensions.h"
+#include "drive/sight.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/mesh_renderer.h"
@@ -80,13 +81,6 @@ bool Overlap(Rect a, Rect b, float share = kTouchingShare) {
   const Rect both = Intersection(a, b);
   return both.width > std::max(kTouching, share * std::min(a.width, b.width)) &&
          both.height > std::max(kTouching, share * std::min(a.height, b.height));
-}
-
-std::vector<Ref<Camera>> CamerasFromTheTop() {
-  std::vector<Ref<Camera>> cameras(Camera::All().rbegin(), Camera::All().rend());
-  std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
-  std::ranges::stable_sort(cameras, std::greater(), [](const Ref<Camera>& camera) { return camera->depth; });
-  return cameras;
 }
 
 // What is checked of one text or control.
