@@ -19,7 +19,6 @@
 #include "ui/controls/ui_button.h"
 #include "ui/elements/lies_over.h"
 #include "ui/elements/safe_area.h"
-#include "ui/scrolling/ui_scrollable_panel.h"
 #include "ui/sprites/sprite_variants.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -38,7 +37,8 @@ constexpr float kSmallestText = 19;
 constexpr float kDesignWidth = 640, kDesignHeight = 1136;
 // Half a pixel's rounding of a size is no smaller text.
 constexpr float kSizeRounding = 0.5f;
-// Edges that touch, or meet within a pixel's rounding, do not overlap and cut nothing.
+// Edges that touch, or meet within a pixel's rounding, do not overlap and cut nothing; nor do two rectangles that meet
+// by less than this share of the smaller one.
 constexpr float kTouching = 1.5f;
 constexpr float kTouchingShare = 0.15f;
 // A picture is drawn as it is, with less of a margin.
@@ -46,7 +46,7 @@ constexpr float kPictureTouchingShare = 0.05f;
 // The letters of a text that fits its box may reach past it by a little of their size: the accents above a capital,
 // the tail of a 'g'.
 constexpr float kInkBeyondTheBox = 0.15f;
-// A dot is covered once this much of its width or height lies under something.
+// A dot is covered once something lies over this much of its width and of its height.
 constexpr float kCoveredShare = 0.2f;
 // Parts nearer to each other than this are drawn in the order of the tree.
 constexpr float kSameDepth = 1e-4f;
@@ -63,12 +63,12 @@ Rect Intersection(Rect a, Rect b) {
   return high.x > low.x && high.y > low.y ? Rect::FromMinMax(low, high) : Rect{};
 }
 
+bool IsEmpty(Rect rect) { return rect.width <= 0 || rect.height <= 0; }
+
 Rect Union(Rect a, Rect b) {
-  if (a.width <= 0 || a.height <= 0) return b;
+  if (IsEmpty(a)) return b;
   return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
 }
-
-bool IsEmpty(Rect rect) { return rect.width <= 0 || rect.height <= 0; }
 
 // How far `inner` reaches past `outer` on its farthest side.
 float Beyond(Rect inner, Rect outer) {
@@ -83,7 +83,7 @@ bool Overlap(Rect a, Rect b, float share = kTouchingShare) {
          both.height > std::max(kTouching, share * std::min(a.height, b.height));
 }
 
-// What is checked of one text or control.
+// What is checked of one text, control or picture.
 struct Part {
   // A picture counts only where it covers a text: an icon beside it, a tab or a frame over it.
   enum class Kind { Text, Control, Picture };
@@ -91,11 +91,10 @@ struct Part {
   const SceneObject* object = nullptr;
   Kind kind = Kind::Text;
   size_t view = 0;
-  Rect rect;         // the ink of a text, the rectangle of a control, in pixels from the bottom-left corner
+  Rect rect;         // a text's letters, a control's rectangle, a picture's quad; in pixels from the bottom-left
   Rect shown;        // what of it the clips above it leave
   float depth = 0;   // the nearer, the lower
   bool cut = false;  // by a clip above it
-  const ui::UIScrollablePanel* list = nullptr;
 };
 
 bool Holds(const SceneObject& ancestor, const SceneObject& object) {
@@ -108,8 +107,9 @@ enum class Role { Own, Overlay, Beneath };
 struct View {
   Ref<SceneObject> object;
   Role role = Role::Own;
-  bool map = false;      // it has dots of levels
-  bool buttons = false;  // it holds the buttons over a map
+  bool map = false;           // it has dots of levels
+  bool buttons = false;       // it holds the buttons over a map
+  std::optional<Rect> frame;  // of a popup, in pixels
 };
 
 class Check {
@@ -133,7 +133,10 @@ class Check {
   }
 
   std::vector<LayoutFinding> Run() {
-    for (size_t index = 0; index < views.size(); ++index) Collect(*views[index].object, index);
+    for (size_t index = 0; index < views.size(); ++index) {
+      Collect(*views[index].object, index);
+      views[index].frame = PopupFrame(*views[index].object);
+    }
     for (const Part& part : parts) {
       if (views[part.view].role == Role::Beneath) continue;
       if (part.kind == Part::Kind::Text) CheckText(part);
@@ -196,14 +199,9 @@ class Check {
   }
 
   // The clips above the object, down to the whole screen.
-  Rect ClipAbove(const Camera& camera, const SceneObject& object, const ui::UIScrollablePanel*& list) const {
+  Rect ClipAbove(const Camera& camera, const SceneObject& object) const {
     Rect clip = screen;
     for (const SceneObject* holder = &object; holder; holder = holder->Parent()) {
-      if (!list) {
-        if (const Ref<ui::UIScrollablePanel> panel = holder->GetComponent<ui::UIScrollablePanel>()) {
-          if (panel->IsActiveAndEnabled()) list = panel.Get();
-        }
-      }
       const Ref<ClipRect> cut = holder->GetComponent<ClipRect>();
       if (!cut || !cut->IsActiveAndEnabled()) continue;
       clip = Intersection(clip, OnScreen(camera, holder->LocalToWorld(), cut->LocalBounds().Face()));
@@ -291,7 +289,7 @@ class Check {
     }
     part->view = view;
     part->depth = object.Position().z;
-    const Rect clip = ClipAbove(camera, object, part->list);
+    const Rect clip = ClipAbove(camera, object);
     part->shown = Intersection(part->rect, clip);
     // A sliver at a list's edge is not in sight.
     if (part->shown.width <= kTouching || part->shown.height <= kTouching) return;
@@ -299,9 +297,8 @@ class Check {
     parts.push_back(*part);
   }
 
-  // The frame of a popup that holds the object: its panel, its header and its close button.
-  std::optional<Rect> PopupFrameOf(const Part& part) {
-    const SceneObject& view = *views[part.view].object;
+  // The frame of a popup: the shared dialog's panel, its header and its close button.
+  std::optional<Rect> PopupFrame(const SceneObject& view) const {
     const Ref<views::Dialog> dialog = view.GetComponent<views::Dialog>();
     if (!dialog) return std::nullopt;
     const Camera* camera = CameraOf(view);
@@ -341,23 +338,26 @@ class Check {
     const auto box = ElementOnScreen(camera, *part.object);
     if (box && Beyond(part.rect, *box) > std::max(kTouching, pixels * kInkBeyondTheBox)) {
       Add(LayoutFinding::kOverflow, {{part.object, part.rect}, {part.object, *box}});
-    } else if (const auto frame = PopupFrameOf(part); frame && Beyond(part.rect, *frame) > kTouching) {
-      Add(LayoutFinding::kOverflow, {{part.object, part.rect}, {views[part.view].object.Get(), *frame}});
+    } else if (const auto frame = views[part.view].frame; frame && Beyond(part.shown, *frame) > kTouching) {
+      Add(LayoutFinding::kOverflow, {{part.object, part.shown}, {views[part.view].object.Get(), *frame}});
     }
     // A list's row may peek out at its edge, which says that it scrolls; but a text cut through its letters, a number
     // half gone, reads wrong. One wholly out of the view is not in sight. The map scrolls its way past the screen's
     // edges, and its dots are checked for what covers them.
-    if (part.cut && !views[part.view].map)
+    if (part.cut && !views[part.view].map) {
       Add(LayoutFinding::kClipped, {{part.object, part.rect}, {part.object, part.shown}});
+    }
   }
 
+  // What of a control is in sight: a list's row may run on beyond the list's view, and the map scrolls under the
+  // screen's edges.
   void CheckControl(const Part& part) {
-    if (part.list) return;
+    if (views[part.view].map) return;
     const SceneObject* view = views[part.view].object.Get();
-    if (Beyond(part.rect, safeArea) > kTouching) {
-      Add(LayoutFinding::kOffScreen, {{part.object, part.rect}, {view, safeArea}});
-    } else if (const auto frame = PopupFrameOf(part); frame && Beyond(part.rect, *frame) > kTouching) {
-      Add(LayoutFinding::kOffScreen, {{part.object, part.rect}, {view, *frame}});
+    if (Beyond(part.shown, safeArea) > kTouching) {
+      Add(LayoutFinding::kOffScreen, {{part.object, part.shown}, {view, safeArea}});
+    } else if (const auto frame = views[part.view].frame; frame && Beyond(part.shown, *frame) > kTouching) {
+      Add(LayoutFinding::kOffScreen, {{part.object, part.shown}, {view, *frame}});
     }
   }
 
@@ -383,15 +383,15 @@ class Check {
     return (one.role == Role::Overlay) != (other.role == Role::Overlay);
   }
 
-  // Texts and controls count against each other; a picture only where it stands in front of some of a text's letters,
-  // and not where it holds all of them, as a tab holds its title.
   // Whether `a` is drawn over `b`: nearer, or as near and later in the tree, as the cameras draw.
   bool InFront(const Part& a, const Part& b) const {
     if (std::abs(a.depth - b.depth) > kSameDepth) return a.depth < b.depth;
     return &a > &b;
   }
 
-  // A text on a plate of its own, as a tab's title, may stand over a picture behind that plate.
+  // Texts and controls count against each other; a picture only where it stands in front of some of a text's letters,
+  // and not where it holds all of them, as a tab holds its title. A text on a plate of its own, as a tab's title, may
+  // stand over a picture behind that plate.
   bool Matters(const Part& a, const Part& b) const {
     using enum Part::Kind;
     if (a.kind != Picture && b.kind != Picture) return Overlap(a.shown, b.shown);
