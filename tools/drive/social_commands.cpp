@@ -129,6 +129,63 @@ void FillShareRow(const Ref<features::LevelFriendShareItem>& row, const SamplePe
   ShowSamplePortrait(row->portraitQuad, person.picture);
 }
 
+// The names that a hostile player could give themselves: 8 MiB of letters, one letter under 40,000 combining marks,
+// and bytes that are no UTF-8 between letters; anything else as it is written.
+std::string HostileName(std::string_view kind) {
+  if (kind == "long") return std::string(8 << 20, 'W');
+  if (kind == "marks") return "Z" + Replace(std::string(40'000, '.'), ".", "\u0301");
+  if (kind == "broken") return Replace(std::string(4096, '.'), ".", "Ab\xFF\xC3(\xE2\x82");
+  return std::string(kind);
+}
+
+// The made-up friend whose name starts with `name` takes `rivalName` wherever the service shows them: on the social
+// network, in their cloud user and the requests that they sent, with a score on the leaderboards of the first 200
+// levels, and in a seeded opponent's place in each competition of the signed-in player's.
+void PlantRival(service::Service& service, std::string_view name, const std::string& rivalName) {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  const auto own = account ? account->GetCloudUser() : std::nullopt;
+  if (!own) throw CommandError("A rival needs a signed-in player to meet.");
+  Hashtable network = service.Document("Service/SocialNetwork");
+  std::optional<Hashtable> person;
+  for (const JsonValue& candidate : network["friends"].TryList().value_or(ArrayList())) {
+    if (ToLower(candidate["name"].TryString().value_or("")).starts_with(ToLower(name))) person = candidate.AsMap();
+    if (person) break;
+  }
+  if (!person || !(*person)["plays"].TryBool().value_or(false)) {
+    throw CommandError(fmt::format("{} is no friend who plays.", name));
+  }
+  const std::string id = (*person)["id"].AsString();
+  const std::string firstName = Split((*person)["name"].AsString(), ' ').front();
+  person->Set("name", rivalName);
+  service.ReplaceDocument("Service/SocialNetwork", network);
+
+  const auto user = service.Inspect("SELECT id FROM users WHERE account_type = 'facebook' AND external_id = ?", {id});
+  if (user.empty()) throw CommandError(fmt::format("{} has no cloud user.", name));
+  const std::string rival = user.front()["id"].AsString();
+  service.Inspect("UPDATE users SET name = ? WHERE id = ?", {rivalName, rival});
+  service.Inspect(
+      "UPDATE social_requests SET data = json_set(data, '$.s', ?1), message = ?1 || substr(message, length(?2) + 1) "
+      "WHERE sender = ?3",
+      {rivalName, firstName, id});
+  for (int leaderboard = 0; leaderboard <= 200; ++leaderboard) {
+    service.Inspect("INSERT OR REPLACE INTO leaderboard_scores VALUES (?, ?, ?)", {rival, leaderboard, 100'000});
+  }
+  for (const Hashtable& group :
+       service.Inspect("SELECT kind, group_id FROM competition_entries WHERE user = ?", {own->CloudId})) {
+    service.Inspect(
+        "UPDATE competition_entries SET user = ? WHERE rowid = (SELECT rowid FROM competition_entries WHERE kind = ? "
+        "AND group_id = ? AND user = '' LIMIT 1)",
+        {rival, group["kind"], group["group_id"]});
+  }
+  for (const Hashtable& tournament :
+       service.Inspect("SELECT tournament FROM tournament_entries WHERE user = ?", {own->CloudId})) {
+    service.Inspect(
+        "UPDATE tournament_entries SET user = ?, seed = NULL WHERE id = (SELECT id FROM tournament_entries WHERE "
+        "tournament = ? AND seed IS NOT NULL LIMIT 1)",
+        {rival, tournament["tournament"]});
+  }
+}
+
 }  // namespace
 
 void FillSocialSample(Driver& driver, const views::UIViewState& shown) {
@@ -177,6 +234,11 @@ void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server) 
       throw CommandError(fmt::format("{} is no friend who plays, or has sent a {} that waits unclaimed.",
                                      arguments.Text(0), arguments.Text(2)));
     }
+  });
+  driver.AddCommand("rival NAME named long|marks|broken|\"TEXT\"", [server](const Arguments& arguments) {
+    if (!server) throw CommandError("Offline, there are no rivals.");
+    if (arguments.Count() != 3 || arguments.Text(1) != "named") throw CommandError("rival NAME named TEXT");
+    PlantRival(server->service, arguments.Text(0), HostileName(arguments.Text(2)));
   });
   // Whether the map's next session start would offer to play with friends, and to send them lives.
   driver.AddDumpKey("friendsPopups", []() -> JsonValue {
