@@ -140,20 +140,25 @@ std::string HostileName(std::string_view kind) {
 
 // The made-up friend whose name starts with `name` takes `rivalName` wherever the service shows them: on the social
 // network, in their cloud user and the requests that they sent, with a score on the leaderboards of the first 200
-// levels, and in a seeded opponent's place in each competition of the signed-in player's.
+// levels, in a seeded opponent's place in each competition of the signed-in player's, first of all, and with a life
+// sent to the player.
 void PlantRival(service::Service& service, std::string_view name, const std::string& rivalName) {
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
   const auto own = account ? account->GetCloudUser() : std::nullopt;
   if (!own) throw CommandError("A rival needs a signed-in player to meet.");
+  // Found by the name that the network ships with, whatever an earlier rival made of it.
+  const std::vector<SamplePerson> people = SamplePeople("friends");
+  const auto shipped = std::ranges::find_if(
+      people, [&](const SamplePerson& person) { return ToLower(person.user.DisplayName).starts_with(ToLower(name)); });
+  if (name.empty() || shipped == people.end()) {
+    throw CommandError(fmt::format("{} is no friend who plays.", name));
+  }
   Hashtable network = service.Document("Service/SocialNetwork");
   std::optional<Hashtable> person;
   for (const JsonValue& candidate : network["friends"].TryList().value_or(ArrayList())) {
-    if (ToLower(candidate["name"].TryString().value_or("")).starts_with(ToLower(name))) person = candidate.AsMap();
-    if (person) break;
+    if (candidate["id"].TryString() == shipped->user.Id) person = candidate.AsMap();
   }
-  if (!person || !(*person)["plays"].TryBool().value_or(false)) {
-    throw CommandError(fmt::format("{} is no friend who plays.", name));
-  }
+  if (!person) throw CommandError(fmt::format("The service does not know {}.", name));
   const std::string id = (*person)["id"].AsString();
   const std::string firstName = Split((*person)["name"].AsString(), ' ').front();
   person->Set("name", rivalName);
@@ -166,23 +171,41 @@ void PlantRival(service::Service& service, std::string_view name, const std::str
   service.Inspect(
       "UPDATE social_requests SET data = json_set(data, '$.s', ?1), message = ?1 || substr(message, length(?2) + 1) "
       "WHERE sender = ?3",
-      {rivalName, firstName, id});
+      {Split(rivalName, ' ').front(), firstName, id});
+  // And a life for the player, as the friend's own client would send it.
+  if (const auto token = StandInNetwork()->CurrentAccessToken()) {
+    const std::string first = Split(rivalName, ' ').front();
+    service.Inspect(
+        "INSERT INTO social_requests VALUES (?, ?, ?, 'life', ?, ?, '', 'send', '', ?, 0)",
+        {"rival-" + service::NewId(), id, token->userId,
+         WriteJson(Hashtable{{"c", rival}, {"t", "life"}, {"s", first}}), first + " sent you a gift.", service.Now()});
+  }
   for (int leaderboard = 0; leaderboard <= 200; ++leaderboard) {
     service.Inspect("INSERT OR REPLACE INTO leaderboard_scores VALUES (?, ?, ?)", {rival, leaderboard, 100'000});
   }
   for (const Hashtable& group :
        service.Inspect("SELECT kind, group_id FROM competition_entries WHERE user = ?", {own->CloudId})) {
     service.Inspect(
-        "UPDATE competition_entries SET user = ? WHERE rowid = (SELECT rowid FROM competition_entries WHERE kind = ? "
-        "AND group_id = ? AND user = '' LIMIT 1)",
+        "UPDATE competition_entries SET user = ?1, seed = NULL, stars = 99, level = 99, scored_at = 0 WHERE rowid = "
+        "(SELECT rowid FROM competition_entries WHERE kind = ?2 "
+        "AND group_id = ?3 AND user = '' LIMIT 1) AND NOT EXISTS (SELECT 1 FROM competition_entries WHERE kind = ?2 "
+        "AND group_id = ?3 AND user = ?1)",
         {rival, group["kind"], group["group_id"]});
   }
   for (const Hashtable& tournament :
        service.Inspect("SELECT tournament FROM tournament_entries WHERE user = ?", {own->CloudId})) {
     service.Inspect(
-        "UPDATE tournament_entries SET user = ?, seed = NULL WHERE id = (SELECT id FROM tournament_entries WHERE "
-        "tournament = ? AND seed IS NOT NULL LIMIT 1)",
+        "UPDATE tournament_entries SET user = ?1, seed = NULL WHERE id = (SELECT id FROM tournament_entries WHERE "
+        "tournament = ?2 AND seed IS NOT NULL LIMIT 1) AND NOT EXISTS (SELECT 1 FROM tournament_entries WHERE "
+        "tournament = ?2 AND user = ?1)",
         {rival, tournament["tournament"]});
+    for (int level = 0; level < 6; ++level) {
+      service.Inspect(
+          "INSERT OR REPLACE INTO tournament_scores SELECT id, ?, 99999, 0 FROM tournament_entries WHERE tournament = "
+          "? "
+          "AND user = ?",
+          {level, tournament["tournament"], rival});
+    }
   }
 }
 
@@ -235,10 +258,20 @@ void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server) 
                                      arguments.Text(0), arguments.Text(2)));
     }
   });
-  driver.AddCommand("rival NAME named long|marks|broken|\"TEXT\"", [server](const Arguments& arguments) {
+  // The service keeps the network's people, the rival among them, in a document of its own memory, which is no more
+  // the game's than its database is.
+  const auto planted = std::make_shared<int64_t>(0);
+  if (server) {
+    driver.stats.serviceHeapBytes = [database = driver.stats.serviceHeapBytes, planted] {
+      return (database ? database() : 0) + *planted;
+    };
+  }
+  driver.AddCommand("rival NAME named long|marks|broken|\"TEXT\"", [server, planted](const Arguments& arguments) {
     if (!server) throw CommandError("Offline, there are no rivals.");
     if (arguments.Count() != 3 || arguments.Text(1) != "named") throw CommandError("rival NAME named TEXT");
-    PlantRival(server->service, arguments.Text(0), HostileName(arguments.Text(2)));
+    const std::string name = HostileName(arguments.Text(2));
+    PlantRival(server->service, arguments.Text(0), name);
+    *planted = static_cast<int64_t>(name.size());
   });
   // Whether the map's next session start would offer to play with friends, and to send them lives.
   driver.AddDumpKey("friendsPopups", []() -> JsonValue {
