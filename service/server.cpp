@@ -15,6 +15,7 @@ constexpr const char* kLoopback = "127.0.0.1";
 
 Request Convert(const httplib::Request& incoming) {
   Request request{.method = incoming.method, .path = incoming.path, .body = incoming.body};
+  request.address = incoming.remote_addr;
   request.query.insert(incoming.params.begin(), incoming.params.end());
   for (const auto& [name, value] : incoming.headers) request.headers[ToLower(name)] = value;
   for (const auto& [name, part] : incoming.files) request.form[name] = part.content;

@@ -55,6 +55,17 @@ void Service::Route(std::string method, std::string path, Handler handler) {
   routes.push_back({std::move(method), std::move(path), std::move(handler)});
 }
 
+void Service::WithoutLock(FunctionRef<void()> work) {
+  mutex.unlock();
+  try {
+    work();
+  } catch (...) {
+    mutex.lock();
+    throw;
+  }
+  mutex.lock();
+}
+
 int64_t Service::Now() const { return clockShift + (settings.clock ? settings.clock() : std::time(nullptr)); }
 
 int64_t Service::StandInSeed(std::string_view name) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/function_ref.h"
 #include "service/database.h"
 
 namespace tobrin::service {
@@ -24,6 +25,7 @@ struct Request {
   std::map<std::string, std::string> headers;
   std::string body;
   std::map<std::string, std::string> form;  // the parts of a multipart body, by name
+  std::string address;                      // of the peer, such as "127.0.0.1"; empty for a call in the process
 };
 
 struct Response {
@@ -60,6 +62,9 @@ class Service {
 
   // A path that ends in "/" stands for everything below it.
   void Route(std::string method, std::string path, Handler handler);
+  // For a handler: runs work that touches nothing of the service, such as unpacking a picture that was sent, while
+  // other requests are handled.
+  void WithoutLock(FunctionRef<void()> work);
 
   // Unix time.
   int64_t Now() const;
