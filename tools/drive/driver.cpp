@@ -84,7 +84,7 @@ Driver::Driver(DriveOptions options, std::ostream& output) : options(std::move(o
   Screen::SetWindowSize(this->options.size);
   Random::Generator().Seed(this->options.seed);
   RandomHelper::SetMainSeed(static_cast<int>(this->options.seed));
-  ThreadEnumeratorFactory::finishesBetweenFrames = true;
+  ThreadEnumeratorFactory::staysOnMainThread = true;
   // A film is read in the frame that prepares it, however long that really takes, as a web answer is: else a stepped
   // clock that outruns the worker times out a preparation that would take a moment on a device.
   engine::VideoPlayer::SetWaitsForPreparation(true);
@@ -155,9 +155,7 @@ void Driver::Step() {
   if (clockMoved) clockMoved();
   stats.MeasureStep(loop);
   if (window) Show();
-  // Every answer takes one frame, however long it really takes, and so does the work of a worker, such as the reading
-  // of an answer.
-  ThreadEnumeratorFactory::WaitForWorkers();
+  // Every answer takes one frame, however long it really takes.
   if (!Network::WaitUntilIdle(kLongestRequest, heldRequest)) throw CommandError("A web request got no answer.");
   CheckForErrors();
 }

@@ -1,8 +1,6 @@
 #include "core/tools/thread_enumerator.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "base/worker_pool.h"
@@ -25,33 +23,11 @@ struct ThreadData {
   std::atomic<bool> completed = false;
 };
 
-// The work queued and not yet done, for `WaitForWorkers`.
-struct Running {
-  std::mutex mutex;
-  std::condition_variable done;
-  int count = 0;
-};
-
-Running& TheRunning() {
-  static Running& running = *new Running;  // workers may outlive main
-  return running;
-}
-
 Routine RunOnPool(std::function<void()> code) {
   static WorkerPool pool(4);
   const auto data = std::make_shared<ThreadData>();
   data->code = std::move(code);
-  {
-    const std::scoped_lock lock(TheRunning().mutex);
-    ++TheRunning().count;
-  }
-  pool.Queue([data] {
-    data->Run();
-    Running& running = TheRunning();
-    const std::scoped_lock lock(running.mutex);
-    if (--running.count == 0) running.done.notify_all();
-  });
-  if (ThreadEnumeratorFactory::finishesBetweenFrames) co_yield kNextFrame;
+  pool.Queue([data] { data->Run(); });
   while (!data->completed) co_yield kNextFrame;
 
   data->code = nullptr;  // what it captured is released here, whichever thread lets go of the data last
@@ -71,12 +47,6 @@ Routine ThreadEnumeratorMainThread::Run(std::function<void()> code) { return Run
 std::shared_ptr<IThreadEnumerator> ThreadEnumeratorFactory::CreateThreadEnumerator() const {
   if (staysOnMainThread) return std::make_shared<ThreadEnumeratorMainThread>();
   return std::make_shared<ThreadEnumerator>();
-}
-
-void ThreadEnumeratorFactory::WaitForWorkers() {
-  Running& running = TheRunning();
-  std::unique_lock lock(running.mutex);
-  running.done.wait(lock, [&] { return running.count == 0; });
 }
 
 void Thread::Sleep(int milliSeconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliSeconds)); }

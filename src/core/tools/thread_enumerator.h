@@ -40,10 +40,6 @@ class ThreadEnumeratorFactory : public IThreadEnumeratorFactory {
 
   // For a stepped clock: no worker then decides in which frame a flow goes on.
   static inline bool staysOnMainThread = false;
-  // For a stepped clock that counts the frames' cost as the game's: the work runs on a worker as in the game, whose
-  // flow always goes on in the next frame, once `WaitForWorkers` between the two has let all the work finish.
-  static inline bool finishesBetweenFrames = false;
-  static void WaitForWorkers();
 };
 
 class IThread {
