@@ -41,7 +41,7 @@ TEST_F(FeatureReminders, NameThePlayerAsTheNotificationManagerDoes) {
   EXPECT_EQ(Hunt(2h), "Hurry up Tob-Friend, :) Only 2 hours left of the Treasure Hunt!");
   EXPECT_EQ(FeatureReminderText("{0}: {1} h for a {2}", 5400s), "Tob-Friend: 1.5 h for a 🎁");
   account->user = cloud::CloudUser{.CloudId = "me", .DisplayName = "Bartholomew-Maximilian Fenwright"};
-  EXPECT_EQ(Hunt(2h), "Hurry up Bartholomew-Maximili, :) Only 2 hours left of the Treasure Hunt!");
+  EXPECT_EQ(Hunt(2h), "Hurry up Bartholomew-Maximil\u2026, :) Only 2 hours left of the Treasure Hunt!");
 }
 
 // Level rush greets only a player whose name the game knows.
