@@ -154,11 +154,11 @@ Routine ClaimFlow::Run() {
 
   co_yield viewControllerFactory->CreateClaimViewController()->ShowView();
   const std::string identifier = identifiers.front().RewardIdentifier;
-  // From here to the last answer a slow service shows its wait.
-  waitForProgressViewController->ShowView(views::L::Get(std::string(kSpinnerText)));
   EnumeratorResult<EngagementReward> fetched;
   co_yield engagementRewards->GetReward(identifier, fetched);
   const EngagementReward reward = fetched.Value();
+  // The claim, once the reward is known, shows its wait.
+  waitForProgressViewController->ShowView(views::L::Get(std::string(kSpinnerText)));
 
   if (!reward.Success) {
     analyticsReporter->LogRequestedEvent({}, "Error", identifier, "Error", "Error");
