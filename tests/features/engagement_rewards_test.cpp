@@ -152,7 +152,7 @@ TEST_F(EngagementRewardsTest, AClaimAddsTheItemsOnceShowsThemAndReportsThem) {
   Open(std::string(kLink) + "r1");
   Open(std::string(kLink) + "r2");
   const int coins = Coins();
-  // The get runs once the claim view has closed, with nothing over the map; the claim shows its wait.
+  // Both the get and the claim show their wait once the claim view has closed.
   std::vector<std::string> asked;
   for (const std::string_view path : {kGet, kClaim}) {
     cloud.servers[std::string(path)] = [this, &asked, path](const Hashtable&) {
@@ -161,7 +161,7 @@ TEST_F(EngagementRewardsTest, AClaimAddsTheItemsOnceShowsThemAndReportsThem) {
     };
   }
   RunFlow();
-  EXPECT_THAT(asked, ElementsAre("get", "claim waiting"));
+  EXPECT_THAT(asked, ElementsAre("get waiting", "claim waiting"));
   EXPECT_EQ(Coins(), coins + 100);
   EXPECT_EQ(save->Inventory().GetAmount("ExtraMoves"), 2);
   EXPECT_THAT(animator->shown, ElementsAre("100 Coin", "2 ExtraMoves"));
