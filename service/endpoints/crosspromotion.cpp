@@ -269,7 +269,8 @@ Response RequestAd(Service& service, std::string type, const Request& request) {
 Response SendCreative(const Service& service, const Request& request) {
   const std::string name = request.path.substr(kFilePrefix.size());
   if (!IsPlainFileName(name)) return {.status = 400, .body = "That is no file name."};
-  auto bytes = ReadCreative(service, name);
+  std::optional<std::string> bytes;
+  service.Unlocked([&] { bytes = ReadCreative(service, name); });
   if (!bytes) return {.status = 404, .body = "There is no such file."};
   const std::string type = name.ends_with(".png")   ? "image/png"
                            : name.ends_with(".jpg") ? "image/jpeg"

@@ -594,7 +594,7 @@ Response Upload(Service& service, const Request& request) {
   };
   if (UploadsSince(service, device, now - kDay) >= kMaxUploadsADay) return quotaExceeded();
   std::optional<std::string> problem;
-  service.WithoutLock([&] { problem = PngProblem(file->second, {.longestSide = kMaxPictureSide}); });
+  service.Unlocked([&] { problem = PngProblem(file->second, {.longestSide = kMaxPictureSide}); });
   if (problem) return StorageError(400, "InvalidImage", *problem);
   // Other uploads of the device may have been kept meanwhile.
   if (UploadsSince(service, device, now - kDay) >= kMaxUploadsADay) return quotaExceeded();
@@ -645,7 +645,8 @@ Response Download(const Service& service, const Request& request) {
   const std::string key = request.path.substr(kStoragePath.size());
   if (key == kGuideName) return {.contentType = "application/pdf", .body = GuidePdf(service)};
   if (!IsPlainKey(key)) return StorageError(400, "InvalidArgument", "That is no file name.");
-  auto bytes = TryReadFile(UploadFile(service, key));
+  std::optional<std::string> bytes;
+  service.Unlocked([&] { bytes = TryReadFile(UploadFile(service, key)); });
   if (!bytes) return StorageError(404, "NoSuchKey", "The specified key does not exist.");
   return {.contentType = "image/png", .body = *std::move(bytes)};
 }

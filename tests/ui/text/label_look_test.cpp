@@ -74,9 +74,9 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
       // A Japanese text breaks only at its marks, and its long mark never begins a line.
       {"ブースターを\r付与", "ブースターを\n付与"},
       {"全画面広\r告", "全画面広告"},
-      // Nor does a word of katakana break where another mark or a smaller title keeps it whole.
+      // Nor does a word of katakana or kanji break where another mark or a smaller title keeps it whole.
       {"プレゼン\rトをゲッ\rト！\r", "プレゼントをゲット！"},
-      {"デイリーク\rエスト解\r放！", "デイリークエスト解\n放！"},
+      {"デ\rイ\rリーク\rエ\rス\rト\r解放！", "デイリークエスト\n解放！"},
       // Two lines only where they read clearly larger than one, and then about as long as each other.
       {"Not now", "Not now"},
       {"Stimme nicht zu", "Stimme\nnicht zu", 260},
