@@ -152,7 +152,16 @@ TEST_F(EngagementRewardsTest, AClaimAddsTheItemsOnceShowsThemAndReportsThem) {
   Open(std::string(kLink) + "r1");
   Open(std::string(kLink) + "r2");
   const int coins = Coins();
+  // Both the get and the claim show their wait once the claim view has closed.
+  std::vector<std::string> asked;
+  for (const std::string_view path : {kGet, kClaim}) {
+    cloud.servers[std::string(path)] = [this, &asked, path](const Hashtable&) {
+      asked.push_back(std::string(path == kGet ? "get" : "claim") + (views->spinnerUp ? " waiting" : ""));
+      return path == kGet ? getAnswer : claimAnswer;
+    };
+  }
   RunFlow();
+  EXPECT_THAT(asked, ElementsAre("get waiting", "claim waiting"));
   EXPECT_EQ(Coins(), coins + 100);
   EXPECT_EQ(save->Inventory().GetAmount("ExtraMoves"), 2);
   EXPECT_THAT(animator->shown, ElementsAre("100 Coin", "2 ExtraMoves"));

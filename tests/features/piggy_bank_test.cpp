@@ -390,6 +390,16 @@ TEST_F(PiggyBankScreen, ShowsWhatItsStateAllowsAndFollowsItsContent) {
   EXPECT_EQ(paid.capacityIncreaseLabel->Text(), "+250");
   EXPECT_EQ(Get<PiggyBankViewExtension>().nextFreeOpenLabel->Text(), "Next free open at level 31");
   EXPECT_FALSE(Shows(Get<PiggyBankViewExtension>().freeOpenLabel));
+  // Pressed, the jar goes on showing what it held while it opens and pays out, until a cancel brings it back.
+  const Method& press = *TypeOf<PiggyBankView>().FindMethod("OpenClicked");
+  press.Invoke(TypeOf<PiggyBankView>().Upcast(&paid, *press.declaringType), std::array{Any(UIEvent{})});
+  game.manager->ClaimContent(true);
+  EXPECT_EQ(paid.amountLabel->Text(), "600 / 1000");
+  EXPECT_EQ(paid.capacityIncreaseLabel->Text(), "+250");
+  paid.PurchaseCancelled();
+  EXPECT_EQ(paid.amountLabel->Text(), "0 / 1250");
+  game.manager->SetCollectedCoins(30);
+  EXPECT_EQ(paid.amountLabel->Text(), "30 / 1250");
   game.manager->SetCapacity(2000);  // at the most it can hold, no more room is offered
   EXPECT_FALSE(Shows(Open(*game.manager).capacityIncreaseBadge));
 

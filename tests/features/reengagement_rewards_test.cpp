@@ -118,6 +118,20 @@ TEST_F(ReengagementRewardsTest, OnAGateTheGateOpensAndTheStateReturnsToIdle) {
   EXPECT_FALSE(Visit());
 }
 
+// Back to a new player's state: merged with another device that last saw the map days ago, which keeps the earlier
+// visit, the gift does not come again.
+TEST_F(ReengagementRewardsTest, AGateGiftMergedWithAnOlderVisitElsewhereIsNotGivenAgain) {
+  provider->onGate = true;
+  Visit();
+  ReengagementRewardsState elsewhere = *provider->state;
+  Away(3);
+  ASSERT_TRUE(Visit());
+  EXPECT_EQ(provider->saved.back().LastDateVisitedMap, DateTime());
+  provider->state->MergeFromOther(elsewhere, nullptr);
+  EXPECT_FALSE(Visit());
+  EXPECT_EQ(provider->given.size(), 2u);
+}
+
 TEST_F(ReengagementRewardsTest, TheMergeKeepsTheEarlierVisitTheLargerLevelAndAShownGift) {
   ReengagementRewardsState mine, theirs;
   mine.LastDateVisitedMap = DateTime(2027, 1, 5);

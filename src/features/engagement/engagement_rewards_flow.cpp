@@ -154,7 +154,8 @@ Routine ClaimFlow::Run() {
 
   co_yield viewControllerFactory->CreateClaimViewController()->ShowView();
   const std::string identifier = identifiers.front().RewardIdentifier;
-  // From here to the last answer a slow service shows its wait.
+  // From here to the last answer a slow service shows its wait: the map's arrival takes no touch meanwhile, and a get
+  // that stalls until its request gives up would leave the screen looking frozen.
   waitForProgressViewController->ShowView(views::L::Get(std::string(kSpinnerText)));
   EnumeratorResult<EngagementReward> fetched;
   co_yield engagementRewards->GetReward(identifier, fetched);

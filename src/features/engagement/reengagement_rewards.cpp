@@ -104,7 +104,9 @@ void ReengagementRewardManager::EndHelpWhenCompleted() {
 void ReengagementRewardManager::HandlePlayerOnGate() {
   const auto state = State();
   provider->ClaimReward(provider->Config().Items);
-  state->LastDateVisitedMap = DateTime::UtcNow();
+  // Back to a new player's state, in the gift's own save: the next visit only records its date. A date of now would
+  // lose to another device's older visit when the two merge, and the gift would come again.
+  state->LastDateVisitedMap = DateTime();
   state->LevelIndex = -1;
   state->IsPopupShown = false;
   provider->UpdateGate(mainProgression.GetFarthestUnlockedLevelIndex());

@@ -64,7 +64,7 @@ void PiggyBankView::Initialize(PiggyBankManager& jar) {
 }
 
 void PiggyBankView::UpdateLabels() {
-  if (!manager) return;
+  if (!manager || opening) return;
   if (amountLabel) {
     amountLabel->SetText(std::to_string(manager->CollectedCoins()) + " / " + std::to_string(manager->Capacity()));
   }
@@ -107,6 +107,7 @@ void PiggyBankView::SetOpenLabel(const std::string& text) {
 void PiggyBankView::OpenClicked(const UIEvent&) {
   if (!openListening || IsClosing()) return;
   openListening = false;
+  opening = true;
   SetShown(openButton, false);
   SetShown(openButtonDisabledSprite, true);
   OpenButtonClicked.Raise();
@@ -116,6 +117,12 @@ void PiggyBankView::PurchaseCancelled() {
   SetShown(openButton, true);
   SetShown(openButtonDisabledSprite, false);
   openListening = true;
+  ShowCurrentContent();
+}
+
+void PiggyBankView::ShowCurrentContent() {
+  opening = false;
+  UpdateLabels();
 }
 
 void PiggyBankView::TutorialClicked(const UIEvent&) {
@@ -350,19 +357,26 @@ Routine PiggyBankViewController::FreeOpening() {
 
 Routine PiggyBankViewController::Purchase() {
   const auto product = manager.GetBuyOpenInAppProduct();
-  if (!product) co_return;
+  if (!product) {
+    if (view) view->ShowCurrentContent();
+    co_return;
+  }
   const std::weak_ptr<PiggyBankViewController> weak = SharedFrom(*this);
   const auto purchaser = manager.CreatePurchaser();
+  const auto answered = std::make_shared<bool>(false);
   co_yield purchaser->Buy(
       product,
-      [weak] {
+      [weak, answered] {
+        *answered = true;
         const auto self = weak.lock();
         if (self && self->view) self->animateContentFiber.Start(self->view->ShowPiggyBankBought(self->coinsToAnimate));
       },
-      [weak] {
+      [weak, answered] {
+        *answered = true;
         const auto self = weak.lock();
         if (self && self->view) self->view->PurchaseCancelled();
       });
+  if (!*answered && view) view->ShowCurrentContent();
 }
 
 void PiggyBankViewController::TutorialClicked() {

@@ -55,6 +55,9 @@ class PiggyBankView final : public views::ExtensibleView<IPiggyBankViewExtension
   void ShowState(PiggyBankState state);
   // The open button comes back for another try.
   void PurchaseCancelled();
+  // Once the open button has been pressed the jar keeps showing what it held while it opens; a purchase that ended
+  // without an answer shows the jar as it is again, and follows it, as the store may still confirm it.
+  void ShowCurrentContent();
   Routine ShowPiggyBankBought(int coins);
   Routine ShowPiggyBankFreeOpened(int coins);
 
@@ -76,6 +79,7 @@ class PiggyBankView final : public views::ExtensibleView<IPiggyBankViewExtension
   // A second tap on the open button, or a tap on a hidden one, does nothing.
   bool openListening = false;
   bool tutorialListening = false;
+  bool opening = false;
   Subscription contentUpdated;
 };
 
