@@ -48,6 +48,7 @@ struct Connections::Connection {
     Request,    // its head, then its body
     Handling,   // with a worker
     Answering,
+    Draining,  // a refused request's rest, read and dropped before the close
   };
 
   ~Connection() {
@@ -76,8 +77,9 @@ struct Connections::Connection {
   std::string out;
   size_t sent = 0;
   bool closeAfter = false;
-  size_t queued = 0;   // the bytes of its request, while that is with a worker
-  size_t counted = 0;  // what it held when last counted
+  bool refused = false;  // the client may still be sending what was refused
+  size_t queued = 0;     // the bytes of its request, while that is with a worker
+  size_t counted = 0;    // what it held when last counted
 
   size_t Holds() const { return in.size() + out.size() - sent + queued; }
 };
@@ -215,6 +217,7 @@ void Connections::Step(Connection& connection, uint32_t events) {
     connection.deadline = connection.since + rules.deadlines.head;
   }
   bool goesOn = true;
+  if (connection.phase == Draining) goesOn = Drain(connection);
   if (connection.phase == Handshake) goesOn = ShakeHands(connection);
   if (goesOn && connection.phase == Request) goesOn = Read(connection);
   if (goesOn && !connection.out.empty()) goesOn = Flush(connection);
@@ -259,6 +262,9 @@ bool Connections::Read(Connection& connection) {
       connection.started = true;
       connection.deadline = connection.since + rules.deadlines.head;
     }
+    // What it has read is counted before it reads on, so that no connection reads past what all of them may hold:
+    // a body that is here whole at once would otherwise go to a worker before the budget saw it.
+    if (buffered + connection.Holds() - connection.counted > rules.buffered) return true;
     if (!TakeRequest(connection)) return false;
   }
   return true;
@@ -303,6 +309,7 @@ bool Connections::TakeRequest(Connection& connection) {
 void Connections::Refuse(Connection& connection, const HttpError& error) {
   connection.out += WriteAnswer({.status = error.status, .body = error.what()}, false);
   connection.closeAfter = true;
+  connection.refused = true;
   connection.in.clear();
   connection.head.reset();
   connection.phase = Connection::Phase::Answering;
@@ -326,7 +333,7 @@ bool Connections::Flush(Connection& connection) {
   connection.sent = 0;
   connection.wantsWrite = false;
   if (connection.phase != Connection::Phase::Answering) return true;  // only a 100 Continue went
-  if (connection.closeAfter) return false;
+  if (connection.closeAfter) return connection.refused && StartDraining(connection);
   // Kept alive: the next request is given the same time as a new connection's first.
   connection.phase = Connection::Phase::Request;
   connection.since = Clock::now();
@@ -335,12 +342,34 @@ bool Connections::Flush(Connection& connection) {
   return Read(connection) && (connection.out.empty() || Flush(connection));
 }
 
+// A socket closed with bytes unread resets the connection, and the client may then lose the answer that went before,
+// a refusal of a body that is too large among them: the service says that it has finished, and reads on and drops
+// what still comes for a short while, until the client closes.
+bool Connections::StartDraining(Connection& connection) {
+  ERR_clear_error();
+  SSL_shutdown(connection.tls);
+  ::shutdown(connection.socket, SHUT_WR);
+  connection.phase = Connection::Phase::Draining;
+  connection.deadline = Clock::now() + std::min<Clock::duration>(rules.deadlines.answer, std::chrono::seconds(2));
+  return Drain(connection);
+}
+
+bool Connections::Drain(Connection& connection) {
+  std::array<char, 16384> dropped;
+  while (true) {
+    const ssize_t result = recv(connection.socket, dropped.data(), dropped.size(), 0);
+    if (result > 0) continue;
+    return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+  }
+}
+
 void Connections::Watch(Connection& connection) {
   using enum Connection::Phase;
   uint32_t events = 0;
   if (connection.phase == Handshake || connection.phase == Request) events = EPOLLIN;
   if (!connection.out.empty() || connection.wantsWrite) events |= EPOLLOUT;
   if (connection.phase == Handling) events = 0;  // hang-ups are still told
+  if (connection.phase == Draining) events = EPOLLIN;
   if (events == connection.watched) return;
   epoll_event event{.events = events, .data = {.u64 = connection.id}};
   if (epoll_ctl(poll, EPOLL_CTL_MOD, connection.socket, &event) == 0) connection.watched = events;

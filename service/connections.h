@@ -88,6 +88,8 @@ class Connections {
   bool Read(Connection& connection);
   bool TakeRequest(Connection& connection);
   bool Flush(Connection& connection);
+  bool StartDraining(Connection& connection);
+  bool Drain(Connection& connection);
   void Watch(Connection& connection);
   void Refuse(Connection& connection, const HttpError& error);
   void TakeFinished();

@@ -121,6 +121,28 @@ TEST_F(RealService, AUserSignsInChangesAndIsSignedOutWithTheirOutsideAccount) {
   EXPECT_THAT(heard, ElementsAre("changed 1001", "updated 1001", "expired 1001", "changed 1002", "changed none"));
 }
 
+// The service refuses a display name of more than 20 code points, so the game sends a longer one cut.
+TEST_F(RealService, ALongNameSignsInCutToWhatTheServiceTakes) {
+  Synchronize();
+  // Each e carries a combining acute: a letter of two code points.
+  const auto accented = [](int letters) {
+    std::string text;
+    for (int i = 0; i < letters; ++i) text += "e\u0301";
+    return text;
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"Philippa Araminta Crumb-Whistlethorpe", "Philippa Araminta C\u2026"},
+      {"Zo\u00eb Crumb", "Zo\u00eb Crumb"},
+      {accented(12), accented(9) + "\u2026"},
+  };
+  for (const auto& [name, sent] : cases) {
+    SCOPED_TRACE(name);
+    external->user.DisplayName = name;
+    ASSERT_TRUE(SignIn());
+    EXPECT_THAT(server.service.Inspect("SELECT name FROM users WHERE name = ?", {sent}), SizeIs(1));
+  }
+}
+
 TEST_F(RealService, AParkedRegistrationDoesNotBringBackAUserWhoHasSignedOut) {
   Synchronize();
   ASSERT_TRUE(SignIn());

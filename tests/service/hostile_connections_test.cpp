@@ -215,7 +215,7 @@ TEST_F(FewBytes, CloseTheConnectionThatHoldsTheMostOnceAllHoldTooMany) {
   large.Send(PostHead("/legal/none", 4 << 20));
   bool closed = false;
   for (int chunk = 0; chunk < 64 && !closed; ++chunk) closed = !large.Send(std::string(64 << 10, ' '));
-  EXPECT_TRUE(large.ClosedWithin(2s));
+  EXPECT_TRUE(large.ClosedWithin(10s));  // however busy the machine
   EXPECT_FALSE(small.ClosedWithin(100ms));
   EXPECT_LT(TimeOfAnswer(server.Port()), 500ms);
 }

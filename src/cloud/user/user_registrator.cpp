@@ -12,6 +12,19 @@ using State = UserRegistration::State;
 
 constexpr std::string_view kLogCategory = "UserSynchronization";
 
+// The service takes a display name of at most 20 characters, which it counts as code points, as it does a profile's
+// name: a longer one from the outside account goes cut, so that a long name never keeps its player from signing in.
+constexpr size_t kMostDisplayNameCodePoints = 20;
+
+std::string SentDisplayName(std::string_view name) {
+  std::string sent = CutText(name, kMostDisplayNameCodePoints);
+  // A letter with its marks is one character but several code points.
+  for (size_t characters = kMostDisplayNameCodePoints; CountCodePoints(sent) > kMostDisplayNameCodePoints;) {
+    sent = CutText(name, --characters);
+  }
+  return sent;
+}
+
 std::optional<UserInformationDTO> BuildUserInfo(IExternalAccountRepository& externalAccounts) {
   if (!externalAccounts.IsSessionValid() || !externalAccounts.HasValidUser()) return std::nullopt;
   const ExternalUser user = externalAccounts.GetUser().value();
@@ -20,7 +33,7 @@ std::optional<UserInformationDTO> BuildUserInfo(IExternalAccountRepository& exte
   return UserInformationDTO{.AccessToken = user.AccessToken,
                             .ExternalId = user.Id,
                             .FriendIds = std::move(friendIds),
-                            .DisplayName = user.DisplayName,
+                            .DisplayName = SentDisplayName(user.DisplayName),
                             .AccountType = user.AccountType};
 }
 
