@@ -182,6 +182,40 @@ TEST_F(DailyQuestTest, TheChainStartsAgainAfterItsDaysOrItsLastClaim) {
   EXPECT_FALSE(manager->HasPendingReward());
 }
 
+// A reward that waits when the chain runs out is claimed before the chain starts again, however late the screen opens.
+TEST_F(DailyQuestTest, ARewardPendingAtTheChainsEndIsClaimedBeforeItStartsAgain) {
+  const struct {
+    bool skipBought;
+    int daysLate;
+  } cases[] = {{false, 1}, {true, 1}, {false, 40}};
+  for (const auto& late : cases) {
+    SCOPED_TRACE(testing::Message() << "skip " << late.skipBought << ", " << late.daysLate << " days late");
+    manager->ResetDailyQuests();
+    manager->State()->CompletedQuestNumber = 3;
+    const int start = manager->State()->StartDayId;
+    NextDays(24);
+    if (late.skipBought) {
+      manager->SkipPlaying();
+    } else {
+      manager->QuestLevelWasCompleted(false);
+    }
+    NextDays(late.daysLate);
+    const int coins = save.Facade().Coins();
+
+    manager->EvaluateIfTimeToReset();
+    EXPECT_TRUE(manager->HasPendingReward());
+    EXPECT_EQ(manager->State()->StartDayId, start);
+    EXPECT_THAT(manager->ClaimPendingReward(), ElementsAre(economy::ItemAmount{"Coin", 40}));
+    EXPECT_EQ(save.Facade().Coins(), coins + 40);
+
+    // The rebuild after the claim starts the new chain.
+    manager->EvaluateIfTimeToReset();
+    EXPECT_EQ(manager->GetCompletedQuestNumber(), 0);
+    EXPECT_EQ(manager->GetTodayId(), 0);
+    EXPECT_FALSE(manager->HasPendingReward());
+  }
+}
+
 TEST_F(DailyQuestTest, ItIsInUseWithTwentyFiveDaysAndReadyAboveTheRequiredLevel) {
   progress.unlocked = 9;
   EXPECT_TRUE(manager->IsInUse());

@@ -328,6 +328,8 @@ bool DailyQuestManager::ResetIfFirstTime() {
 }
 
 void DailyQuestManager::EvaluateIfTimeToReset() {
+  // A quest won, or a skip bought, on the chain's last day keeps its reward however late the screen opens.
+  if (HasPendingReward()) return;
   if (GetTodayId() > TOTAL_DAILY_QUESTS - 1 || GetCompletedQuestNumber() > TOTAL_DAILY_QUESTS - 1) ResetDailyQuests();
 }
 

@@ -184,6 +184,7 @@ class DailyQuestManager final : public Object, public views::IMapPopup, public l
   // On the first opening: a fresh chain with the head start's three quests already granted and claimed, in this one
   // step. True when it did so; the screen then only animates them.
   bool ResetIfFirstTime();
+  // A chain that is over starts again, but only once its pending reward is claimed: the screen claims it first.
   void EvaluateIfTimeToReset();
 
   void Save();
