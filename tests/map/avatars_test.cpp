@@ -140,8 +140,8 @@ TEST_F(Avatars, FriendsOnOneDotFanOutUpToTheLimitAndTheRestOnlyCount) {
   const std::vector<Ref<SceneObject>>& made = controller->OtherAvatars();
   ASSERT_EQ(made.size(), 4u);  // three avatars, then the marker
   const float x = made[0]->Position().x;
-  EXPECT_FLOAT_EQ(made[1]->Position().x - x, -40);  // half a width each, away from the middle
-  EXPECT_FLOAT_EQ(made[2]->Position().x - x, -80);
+  EXPECT_FLOAT_EQ(made[1]->Position().x - x, -80);  // a width each, away from the middle
+  EXPECT_FLOAT_EQ(made[2]->Position().x - x, -160);
   const Ref<ExtraAvatar> marker = made[3]->GetComponent<ExtraAvatar>();
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker->playerCount->Text(), "+2");

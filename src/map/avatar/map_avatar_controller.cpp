@@ -197,7 +197,9 @@ void MapAvatarController::UpdateOtherAvatars(int overrideIndex) {
         const float shrink = std::min(0.9f, 0.1f * fc);
         object->SetLocalScale(object->LocalScale() - Vec3{shrink});
       } else if (c < max) {
-        object->SetPosition(object->Position() + Vec3{s * width * 0.5f * fc, 0, 0.1f * fc});
+        // A whole width for each one before it on the dot, so that the portraits stand side by side; half a width
+        // put each over a third of its neighbour.
+        object->SetPosition(object->Position() + Vec3{s * width * fc, 0, 0.1f * fc});
       }
       counts[target] = c + 1;
       otherAvatars.push_back(object);
