@@ -64,12 +64,18 @@ void FeatureRewardView::ViewLoad(const views::ViewParameters& parameters) {
   views::PlaceForScreen(Owner());
 }
 
-void FeatureRewardView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
+void FeatureRewardView::ScreenSizeChanged() {
+  views::PlaceForScreen(Owner());
+  if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
+    overlay->StandClearOfMapBar();
+  }
+}
 
 // From the start, so that the popup comes in clear of it.
 void FeatureRewardView::ViewWillAppear() {
   if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
   if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
+    overlay->StandClearOfMapBar();
     // The counter starts from the balance before the reward.
     for (const economy::ItemAmount& reward : rewardItems) {
       if (reward.ItemId == kCoin) overlay->PrepareDisplayInfo("", shop::Rewards::AmountOf(kCoin) - reward.Amount);
@@ -80,6 +86,7 @@ void FeatureRewardView::ViewWillAppear() {
 void FeatureRewardView::ViewWillDisappear() { animationFiber.Terminate(); }
 
 void FeatureRewardView::ViewDidDisappear() {
+  if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) overlay->MoveBar({});
   if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<shop::CurrencyOverlay>();
   currencyOverlay = nullptr;
 }
