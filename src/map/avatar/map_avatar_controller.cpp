@@ -22,6 +22,11 @@ float WidthOf(const std::shared_ptr<const Template>& avatarTemplate) {
   return avatarTemplate ? GetElementSize(avatarTemplate->Prototype()).x : 0.f;
 }
 
+// As wide as the avatar is drawn, at its template's scale.
+float DrawnWidthOf(const std::shared_ptr<const Template>& avatarTemplate) {
+  return avatarTemplate ? WidthOf(avatarTemplate) * std::abs(avatarTemplate->Prototype().LocalScale().x) : 0.f;
+}
+
 const std::shared_ptr<const Template>& Pick(const std::vector<std::shared_ptr<const Template>>& templates, int index,
                                             std::string_view kind) {
   if (templates.empty()) throw InvalidOperationError(fmt::format("The avatar controller has no {} template.", kind));
@@ -158,6 +163,7 @@ void MapAvatarController::UpdateOtherAvatars(int overrideIndex) {
     if (n == 0) continue;
     const auto& avatarTemplate = Pick(otherAvatarPrefabs, provider.GetAvatarFramePrefabIndex(), "other avatar");
     const float width = WidthOf(avatarTemplate);
+    const float drawnWidth = DrawnWidthOf(avatarTemplate);
     for (int i = 0; i < n; ++i) {
       const int dot = provider.GetDotIndexForAvatar(i);
       const int c = counts.contains(dot) ? counts[dot] : 0;
@@ -197,9 +203,9 @@ void MapAvatarController::UpdateOtherAvatars(int overrideIndex) {
         const float shrink = std::min(0.9f, 0.1f * fc);
         object->SetLocalScale(object->LocalScale() - Vec3{shrink});
       } else if (c < max) {
-        // A whole width for each one before it on the dot, so that the portraits stand side by side; half a width
-        // put each over a third of its neighbour.
-        object->SetPosition(object->Position() + Vec3{s * width * fc, 0, 0.1f * fc});
+        // As wide as each one before it on the dot is drawn, so that the portraits stand side by side; half a
+        // width put each over a third of its neighbour.
+        object->SetPosition(object->Position() + Vec3{s * drawnWidth * fc, 0, 0.1f * fc});
       }
       counts[target] = c + 1;
       otherAvatars.push_back(object);
