@@ -145,7 +145,7 @@ TEST_F(Avatars, FriendsOnOneDotStandSideBySideUpToTheLimitAndTheRestOnlyCount) {
   const float x = made[0]->Position().x;
   EXPECT_FLOAT_EQ(made[1]->Position().x - x, -60);  // as wide as they are drawn, away from the middle
   EXPECT_FLOAT_EQ(made[2]->Position().x - x, -120);
-  EXPECT_FLOAT_EQ(made[3]->Position().x - x, -200);  // the marker a whole width beyond the last
+  EXPECT_FLOAT_EQ(made[3]->Position().x - x, -180);  // and the marker beside the last
   const Ref<ExtraAvatar> marker = made[3]->GetComponent<ExtraAvatar>();
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker->playerCount->Text(), "+2");

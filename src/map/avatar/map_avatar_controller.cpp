@@ -162,7 +162,7 @@ void MapAvatarController::UpdateOtherAvatars(int overrideIndex) {
     const int n = provider.GetAvatarsCount();
     if (n == 0) continue;
     const auto& avatarTemplate = Pick(otherAvatarPrefabs, provider.GetAvatarFramePrefabIndex(), "other avatar");
-    const float width = WidthOf(avatarTemplate);
+    // The avatars at one dot and their count stand side by side, each as far from the last as they are drawn wide.
     const float drawnWidth = DrawnWidthOf(avatarTemplate);
     for (int i = 0; i < n; ++i) {
       const int dot = provider.GetDotIndexForAvatar(i);
@@ -203,8 +203,6 @@ void MapAvatarController::UpdateOtherAvatars(int overrideIndex) {
         const float shrink = std::min(0.9f, 0.1f * fc);
         object->SetLocalScale(object->LocalScale() - Vec3{shrink});
       } else if (c < max) {
-        // As wide as each one before it on the dot is drawn, so that the portraits stand side by side; half a
-        // width put each over a third of its neighbour.
         object->SetPosition(object->Position() + Vec3{s * drawnWidth * fc, 0, 0.1f * fc});
       }
       counts[target] = c + 1;
@@ -217,7 +215,7 @@ void MapAvatarController::UpdateOtherAvatars(int overrideIndex) {
         const int hidden = c + 1 - max;
         const Ref<ExtraAvatar> marker = markerObject->GetComponent<ExtraAvatar>();
         if (marker && marker->playerCount) marker->playerCount->SetText(plus(hidden));
-        markerObject->SetPosition(object->Position() + Vec3{s * width, 0, 0.1f});
+        markerObject->SetPosition(object->Position() + Vec3{s * drawnWidth, 0, 0.1f});
         otherAvatars.push_back(markerObject);
         markerObject->SetActive(hidden > 0);
         markers[target] = marker;
