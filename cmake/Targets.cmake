@@ -52,3 +52,17 @@ function(tobrin_add_generated_boot target generator)
   add_custom_command(OUTPUT ${source} COMMAND ${generator} ${source} DEPENDS ${generator})
   target_sources(${target} PRIVATE ${source})
 endfunction()
+
+# tobrin_keep_tests_to_scratch(): the tests of the calling folder run with a home and a temporary folder inside the
+# build, which the first test of a run makes and the last removes, so that nothing that a test or a library writes (a
+# shader cache, a sound server's cookie, a folder that a failed test left behind) lands in the user's home or /tmp.
+set(TOBRIN_TEST_SCRATCH ${PROJECT_BINARY_DIR}/test-scratch)
+function(tobrin_keep_tests_to_scratch)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  list(REMOVE_ITEM tests scratch.make scratch.remove)
+  set(home ${TOBRIN_TEST_SCRATCH}/home)
+  set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED scratch)
+  set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION HOME=set:${home}
+               TMPDIR=set:${TOBRIN_TEST_SCRATCH}/tmp XDG_CACHE_HOME=set:${home}/.cache
+               XDG_CONFIG_HOME=set:${home}/.config XDG_DATA_HOME=set:${home}/.local/share)
+endfunction()

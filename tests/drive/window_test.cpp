@@ -164,7 +164,10 @@ TEST_F(RealWindow, SaysSoWhenThereIsNoDisplay) {
     if (const char* value = std::getenv(variable)) kept.emplace_back(variable, value);
     unsetenv(variable);
   }
+  // The game's own message is the first that the player reads: Wayland's library does not complain before it.
+  testing::internal::CaptureStderr();
   EXPECT_THROW(GameWindow("Nowhere", Screen::kDefaultSize), DisplayError);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::Not(testing::HasSubstr("XDG_RUNTIME_DIR")));
   for (const auto& [variable, value] : kept) setenv(variable, value.c_str(), true);
 }
 

@@ -107,6 +107,8 @@ void FillSocialSample(Driver& driver, const views::UIViewState& shown);
 std::vector<Vec2> BotChain(bool lose);
 
 void AddPlayCommands(Driver& driver);
+// `layout`, which checks the layout of the view on top (drive/layout_check.h).
+void AddLayoutCommands(Driver& driver);
 
 // The view on top while it is in and answers touches; empty while none does.
 std::string ViewTakingInput();
@@ -142,6 +144,7 @@ inline void AddExtensions(Driver& driver) {
   AddEngagementCommands(driver);
   AddFeatureMapCommands(driver);
   AddPlayCommands(driver);
+  AddLayoutCommands(driver);
 }
 
 }  // namespace tobrin::drive

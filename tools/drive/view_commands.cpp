@@ -1,9 +1,13 @@
+#include <fstream>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "base/text.h"
 #include "base/type_registry.h"
 #include "boot/managers/manager_repository.h"
 #include "drive/extensions.h"
+#include "drive/layout_check.h"
 #include "engine/assets/resources.h"
 #include "engine/overlay/system_overlay.h"
 #include "engine/render/clip_rect.h"
@@ -323,9 +327,29 @@ void CancelSheets(Driver& driver) {
   driver.Step();
 }
 
+// What the last gallery's layout check found, a line each: "ShopView overlap ShopView/A ShopView/B".
+std::vector<std::string>& GalleryFindings() {
+  static std::vector<std::string> found;
+  return found;
+}
+
 void Gallery(Driver& driver, const Arguments& arguments) {
   const std::filesystem::path folder = arguments.Text(0);
   std::filesystem::create_directories(folder);
+  // Each view's picture, and what the layout check finds on it.
+  std::ofstream table(folder / "layout.tsv");
+  table << kLayoutTableHeader;
+  int views = 0;
+  GalleryFindings().clear();
+  const auto shoot = [&](const std::string& name) {
+    driver.SaveScreenshot(folder / (name + ".png"));
+    const std::vector<LayoutFinding> found = CheckLayoutOnTop();
+    table << LayoutTable(name, found);
+    ++views;
+    for (const LayoutFinding& finding : found) {
+      GalleryFindings().push_back(fmt::format("{} {} {}", name, finding.kind, fmt::join(finding.elements, " ")));
+    }
+  };
   UIViewManager& manager = Manager(driver);
   const views::ViewCatalog catalog;
   const std::shared_ptr<level::LevelFlowParameters> level = SampleLevel();
@@ -356,13 +380,13 @@ void Gallery(Driver& driver, const Arguments& arguments) {
         std::ranges::any_of(backdrop, [&](const Ref<UIView>& view) { return view->Name() == name; });
     if (inBackdrop) {
       driver.Wait(0.5);
-      driver.SaveScreenshot(folder / (name + ".png"));
+      shoot(name);
       continue;
     }
     if (name == kOverlay && !backdrop.empty()) {
       manager.ObtainOverlay<shop::CurrencyOverlay>(backdrop.back());
       driver.Wait(0.5);
-      driver.SaveScreenshot(folder / (name + ".png"));
+      shoot(name);
       manager.ReleaseOverlay<shop::CurrencyOverlay>();
       continue;
     }
@@ -393,7 +417,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
     FillSocialSample(driver, shown);
     const auto settling = kSettling.find(name);
     driver.Wait(closing() ? 0.2 : settling == kSettling.end() ? 0.5 : settling->second);
-    driver.SaveScreenshot(folder / (name + ".png"));
+    shoot(name);
     forgetTournament();
     forgetCompetition();
     forgetStreak();
@@ -419,11 +443,12 @@ void Gallery(Driver& driver, const Arguments& arguments) {
       family.show(name);
       driver.WaitUntil([&] { return !manager.AnyViewsAnimating(); }, name + " to come in");
       driver.Wait(family.settling);
-      driver.SaveScreenshot(folder / (name + ".png"));
+      shoot(name);
     }
   }
   manager.CloseAll();
   driver.Step();
+  driver.Print(Hashtable{{"views", views}, {"layout_findings", GalleryFindings().size()}});
 }
 
 // A view that blocks the others takes every touch: the buttons of the views below it do not answer. Nor do those of a
@@ -484,6 +509,7 @@ void AddViewCommands(Driver& driver) {
   driver.AddCommand("show VIEW [\"TEXT\"] ...", std::bind_front(ShowCommand, std::ref(driver)));
   driver.AddCommand("gallery DIR", std::bind_front(Gallery, std::ref(driver)));
   driver.AddDumpKey("results", Results);
+  driver.AddDumpKey("layoutFindings", [] { return JsonValue(ArrayList::From(GalleryFindings())); });
   driver.AddDumpKey("views", [] {
     if (!UIViewManager::HasInstance()) return JsonValue(ArrayList{});
     return JsonValue(ArrayList::From(UIViewManager::Instance().GetViewNameStack()));

@@ -28,14 +28,26 @@ bool FellBackOnInvisibleDriver() {
   return (driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER");
 }
 
+[[noreturn]] void ThrowNoDisplay() {
+  throw WithPlayerText<DisplayError>(PlayerText{{PlayerTextSource("There is no display to show the game on."), {}}});
+}
+
+// Wayland's client library finds its socket in the runtime folder and, with none, complains on the terminal before the
+// game can say that there is no display. Without that folder and without a socket named by its path, no Wayland
+// display can be reached, so SDL need not look for one.
+bool WaylandIsOutOfReach() {
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return !(socket && socket[0] == '/') && !(runtime && *runtime);
+}
+
 }  // namespace
 
 GlWindow GlWindow::Open(const std::string& title, PixelSize size) {
   const DriverScope scope;
   GlWindow opened;
   opened.StartVideo(nullptr);
-  if (FellBackOnInvisibleDriver())
-    throw WithPlayerText<DisplayError>(PlayerText{{PlayerTextSource("There is no display to show the game on."), {}}});
+  if (FellBackOnInvisibleDriver()) ThrowNoDisplay();
   opened.Create(title, FitToDesktop(size), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_SetWindowMinimumSize(opened.Handle(), kSmallestSide, kSmallestSide);
   SDL_GL_SetSwapInterval(1);
@@ -89,10 +101,13 @@ void GlWindow::DropEvents() const {
 }
 
 void GlWindow::StartVideo(const char* driver) {
+  const bool x11Alone = !driver && !std::getenv("SDL_VIDEODRIVER") && WaylandIsOutOfReach();
   if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+  if (x11Alone) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (x11Alone && !std::getenv("DISPLAY")) ThrowNoDisplay();
     throw WithPlayerText<DisplayError>(
         PlayerText{{PlayerTextSource("There is no display to show the game on ({0})."), {SDL_GetError()}}});
   }

@@ -1,6 +1,7 @@
 #include "ui/elements/types.h"
 
 #include "ui/elements/child_z_sorter.h"
+#include "ui/elements/lies_over.h"
 #include "ui/elements/safe_area.h"
 #include "ui/elements/touch_margin.h"
 #include "ui/elements/ui_element.h"
@@ -8,7 +9,8 @@
 namespace tobrin::ui {
 
 void RegisterElementTypes(TypeRegistry& types) {
-  types.Add<ChildZSorter, TouchMargin, UISafeAreaElement, ToggleBySafeArea, ToggleBySafeAreaParentPivot, UIElement>();
+  types.Add<ChildZSorter, LiesOver, TouchMargin, UISafeAreaElement, ToggleBySafeArea, ToggleBySafeAreaParentPivot,
+            UIElement>();
 }
 
 }  // namespace tobrin::ui

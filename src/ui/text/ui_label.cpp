@@ -141,8 +141,8 @@ void UILabel::OnUpdate() {
 
 void UILabel::OnFill(MeshData& data) {
   if (!font || !font->IsValid()) return;
-  const float size = multiLine && !fitText ? GrowToText() : FitToArea();
-  MakeEffects().Print(*font, laidOut, size, MakeOptions(), data);
+  printedSize = multiLine && !fitText ? GrowToText() : FitToArea();
+  MakeEffects().Print(*font, laidOut, printedSize, MakeOptions(), data);
 }
 
 bool UILabel::UpdateGeometryColorsOnly(Mesh& mesh, std::vector<Color>& colors) {

@@ -48,6 +48,8 @@ class UILabel : public UIWidget {
   bool AutoSize() const { return autoSize; }
   Vec2 MaxSize() const { return maxSize; }
   float LineWidth() const { return Size().x; }
+  // The size, in its own units, at which the last fill printed the text: below `TextHeight` where it shrank to fit.
+  float PrintedSize() const { return printedSize; }
   Rect GetArea() const;
   // Of a text on one line, without drawing it.
   Vec2 MeasurePrint(std::string_view sample, float size) const;
@@ -122,6 +124,7 @@ class UILabel : public UIWidget {
   bool fitText = true;
 
   std::string laidOut;
+  float printedSize = 0;
   size_t slot = 0;  // among the enabled labels
 };
 

@@ -1,0 +1,534 @@
+#include "drive/layout_check.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "drive/extensions.h"
+#include "engine/render/camera.h"
+#include "engine/render/clip_rect.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/screen.h"
+#include "map/avatar/map_avatar.h"
+#include "map/buttons/map_view_buttons.h"
+#include "map/dots/map_dot_base.h"
+#include "ui/controls/input_field.h"
+#include "ui/controls/ui_button.h"
+#include "ui/elements/lies_over.h"
+#include "ui/elements/safe_area.h"
+#include "ui/scrolling/ui_scrollable_panel.h"
+#include "ui/text/ui_label.h"
+#include "views/dialogs/stock_views.h"
+#include "views/manager/ui_view_layer.h"
+#include "views/manager/ui_view_manager.h"
+
+namespace tobrin::drive {
+namespace {
+
+// The game's smallest text, 20 units, is 20 pixels on the 640 pixels of the short side that it was drawn for, and a
+// little less in a popup, which stands a little inside the screen's edges.
+constexpr float kSmallestText = 19;
+constexpr float kDesignShortSide = 640;
+// Half a pixel's rounding of a size is no smaller text.
+constexpr float kSizeRounding = 0.5f;
+// Edges that touch, or meet within a pixel's rounding, do not overlap and cut nothing.
+constexpr float kTouching = 1.5f;
+constexpr float kTouchingShare = 0.15f;
+// The letters of a text that fits its box may reach past it by a little of their size: the accents above a capital,
+// the tail of a 'g'.
+constexpr float kInkBeyondTheBox = 0.15f;
+// A dot is covered once this much of its width or height lies under something.
+constexpr float kCoveredShare = 0.2f;
+// A control that takes this much of the screen each way is a backdrop.
+constexpr float kBackdropShare = 0.9f;
+// Two portraits stand on top of each other once they share this much of the smaller one.
+constexpr float kStackedShare = 0.3f;
+
+Rect Intersection(Rect a, Rect b) {
+  const Vec2 low = glm::max(a.Min(), b.Min());
+  const Vec2 high = glm::min(a.Max(), b.Max());
+  return high.x > low.x && high.y > low.y ? Rect::FromMinMax(low, high) : Rect{};
+}
+
+Rect Union(Rect a, Rect b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
+}
+
+bool IsEmpty(Rect rect) { return rect.width <= 0 || rect.height <= 0; }
+
+// How far `inner` reaches past `outer` on its farthest side.
+float Beyond(Rect inner, Rect outer) {
+  return std::max({outer.x - inner.x, inner.XMax() - outer.XMax(), outer.y - inner.y, inner.YMax() - outer.YMax()});
+}
+
+// A control's rectangle holds the shadow and the rounded ends of its picture, and a text's letters their accents: two
+// that meet by so little of the smaller one only touch.
+bool Overlap(Rect a, Rect b) {
+  const Rect both = Intersection(a, b);
+  return both.width > std::max(kTouching, kTouchingShare * std::min(a.width, b.width)) &&
+         both.height > std::max(kTouching, kTouchingShare * std::min(a.height, b.height));
+}
+
+std::vector<Ref<Camera>> CamerasFromTheTop() {
+  std::vector<Ref<Camera>> cameras(Camera::All().rbegin(), Camera::All().rend());
+  std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
+  std::ranges::stable_sort(cameras, std::greater(), [](const Ref<Camera>& camera) { return camera->depth; });
+  return cameras;
+}
+
+// What is checked of one text or control.
+struct Part {
+  enum class Kind { Text, Control };
+
+  const SceneObject* object = nullptr;
+  Kind kind = Kind::Text;
+  size_t view = 0;
+  Rect rect;         // the ink of a text, the rectangle of a control, in pixels from the bottom-left corner
+  Rect shown;        // what of it the clips above it leave
+  bool cut = false;  // by a clip above it
+  const ui::UIScrollablePanel* list = nullptr;
+};
+
+bool Holds(const SceneObject& ancestor, const SceneObject& object) {
+  return &ancestor == &object || object.IsChildOf(ancestor);
+}
+
+// A view's part in the check.
+enum class Role { Own, Overlay, Beneath };
+
+struct View {
+  Ref<SceneObject> object;
+  Role role = Role::Own;
+  bool map = false;      // it has dots of levels
+  bool buttons = false;  // it holds the buttons over a map
+};
+
+class Check {
+ public:
+  explicit Check(const LayoutScene& scene) {
+    for (const auto& [objects, role] : {std::pair{&scene.views, Role::Own}, std::pair{&scene.overlays, Role::Overlay},
+                                        std::pair{&scene.beneath, Role::Beneath}}) {
+      for (const Ref<SceneObject>& object : *objects) {
+        if (!object) continue;
+        views.push_back(
+            {.object = object,
+             .role = role,
+             .map = object->GetComponentInChildren<map::MapDotBase>(Inactive::Include) != nullptr,
+             .buttons = object->GetComponent<map::MapViewButtons>() || object->GetComponent<map::MapButtonView>()});
+      }
+    }
+    screen = Rect::FromMinMax({}, Screen::Size());
+    safeArea = ui::SafeArea::GetSafeArea();
+    smallest = SmallestReadableText(std::min(screen.width, screen.height));
+    cameras = CamerasFromTheTop();
+  }
+
+  std::vector<LayoutFinding> Run() {
+    for (size_t index = 0; index < views.size(); ++index) Collect(*views[index].object, index);
+    for (const Part& part : parts) {
+      if (views[part.view].role == Role::Beneath) continue;
+      if (part.kind == Part::Kind::Text)
+        CheckText(part);
+      else
+        CheckControl(part);
+    }
+    CheckOverlaps();
+    for (size_t index = 0; index < views.size(); ++index) {
+      if (views[index].map && views[index].role == Role::Own) CheckMap(index);
+    }
+    return std::move(findings);
+  }
+
+ private:
+  const Camera* CameraOf(const SceneObject& object) const {
+    const auto camera = std::ranges::find_if(cameras, [&](const Ref<Camera>& it) {
+      return it->IsActiveAndEnabled() && HasLayer(it->cullingMask, object.Layer());
+    });
+    return camera == cameras.end() ? nullptr : camera->Get();
+  }
+
+  static Rect OnScreen(const Camera& camera, const Mat4& toWorld, Rect local) {
+    Rect box;
+    bool first = true;
+    for (const Vec2 corner : {local.Min(), local.Max(), Vec2(local.x, local.YMax()), Vec2(local.XMax(), local.y)}) {
+      const Vec2 point(camera.WorldToScreenPoint(Vec3(toWorld * Vec4(corner, 0, 1))));
+      box = first ? Rect::FromMinMax(point, point)
+                  : Rect::FromMinMax(glm::min(box.Min(), point), glm::max(box.Max(), point));
+      first = false;
+    }
+    return box;
+  }
+
+  static std::optional<Rect> ElementOnScreen(const Camera& camera, const SceneObject& object) {
+    const Ref<ui::UIElement> element = ui::GetElement(object);
+    if (!element || !element->SizeIsValid()) return std::nullopt;
+    return OnScreen(camera, object.LocalToWorld(), Rect::FromCenter({}, element->Size()));
+  }
+
+  std::string PathOf(const SceneObject& object) const {
+    std::vector<std::string_view> names;
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+      names.push_back(at->name);
+      if (std::ranges::any_of(views, [&](const View& view) { return view.object.Get() == at; })) break;
+    }
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+      if (!path.empty()) path += '/';
+      path += *name;
+    }
+    return path;
+  }
+
+  void Add(std::string_view kind, std::initializer_list<std::pair<const SceneObject*, Rect>> what) {
+    LayoutFinding finding{.kind = kind};
+    for (const auto& [object, rect] : what) {
+      finding.elements.push_back(PathOf(*object));
+      finding.rects.push_back({rect.x, screen.height - rect.YMax(), rect.width, rect.height});
+    }
+    findings.push_back(std::move(finding));
+  }
+
+  // The clips above the object, down to the whole screen.
+  Rect ClipAbove(const Camera& camera, const SceneObject& object, const ui::UIScrollablePanel*& list) const {
+    Rect clip = screen;
+    for (const SceneObject* holder = &object; holder; holder = holder->Parent()) {
+      if (!list) {
+        if (const Ref<ui::UIScrollablePanel> panel = holder->GetComponent<ui::UIScrollablePanel>()) {
+          if (panel->IsActiveAndEnabled()) list = panel.Get();
+        }
+      }
+      const Ref<ClipRect> cut = holder->GetComponent<ClipRect>();
+      if (!cut || !cut->IsActiveAndEnabled()) continue;
+      clip = Intersection(clip, OnScreen(camera, holder->LocalToWorld(), cut->LocalBounds().Face()));
+    }
+    return clip;
+  }
+
+  void Collect(const SceneObject& object, size_t view) {
+    if (!object.IsActiveInHierarchy()) return;
+    if (const Camera* camera = CameraOf(object)) CollectPart(object, view, *camera);
+    for (const auto& child : object.Children()) Collect(*child, view);
+  }
+
+  // A button that shows nothing, as one that takes the taps beside a popup, is no part of the layout that a player
+  // sees.
+  static bool DrawsAnything(const SceneObject& control) {
+    return std::ranges::any_of(control.GetComponentsInChildren<ui::UIWidget>(), [](const Ref<ui::UIWidget>& widget) {
+      const Ref<MeshRenderer> renderer = widget->Owner().GetComponent<MeshRenderer>();
+      return widget->Alpha() > 0 && renderer && renderer->IsActiveAndEnabled() && !renderer->mesh.IsEmpty();
+    });
+  }
+
+  // The letters of a text, without the outline and the drop that its mesh draws around them, which may touch
+  // another's.
+  static Rect Letters(const ui::UILabel& label, const Bounds& ink) {
+    Vec2 low(ink.Min()), high(ink.Max());
+    const float size = label.PrintedSize() / 100;
+    using enum TextEffect;
+    const TextEffect effect = label.EffectStyle();
+    if (effect == Outline || effect == ShadowAndOutline) {
+      low += label.strokeSize * size;
+      high -= label.strokeSize * size;
+    }
+    if (effect == Shadow || effect == ShadowAndOutline) {
+      high.x -= std::max(0.f, label.effectSize.x) * size;
+      low.y += std::max(0.f, label.effectSize.y) * size;
+    }
+    return Rect::FromMinMax(low, glm::max(low, high));
+  }
+
+  void CollectPart(const SceneObject& object, size_t view, const Camera& camera) {
+    std::optional<Part> part;
+    if (const Ref<ui::UILabel> label = object.GetComponent<ui::UILabel>()) {
+      const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>();
+      if (label->IsActiveAndEnabled() && !label->Text().empty() && label->Alpha() > 0 && renderer &&
+          renderer->IsActiveAndEnabled() && !renderer->mesh.IsEmpty()) {
+        part = Part{.object = &object,
+                    .kind = Part::Kind::Text,
+                    .rect = OnScreen(camera, object.LocalToWorld(), Letters(*label, renderer->mesh.LocalBounds()))};
+      }
+    }
+    const Ref<ui::UIButton> button = object.GetComponent<ui::UIButton>();
+    const Ref<ui::InputField> field = object.GetComponent<ui::InputField>();
+    if (!part && ((button && button->IsActiveAndEnabled()) || (field && field->IsActiveAndEnabled())) &&
+        DrawsAnything(object)) {
+      if (const auto rect = ElementOnScreen(camera, object)) {
+        part = Part{.object = &object, .kind = Part::Kind::Control, .rect = *rect};
+      }
+    }
+    // A text or button shrunk to nothing, as one that waits to wobble in, is not in sight yet.
+    if (!part || part->rect.width < 1 || part->rect.height < 1) return;
+    // A button behind everything that catches the taps beside a popup, or anywhere on a screen, is no part of its
+    // layout.
+    if (part->kind == Part::Kind::Control) {
+      for (const std::optional<Rect> area : {std::optional(screen), ElementOnScreen(camera, *views[view].object)}) {
+        const Rect covered = area ? Intersection(part->rect, *area) : Rect{};
+        if (area && covered.width >= kBackdropShare * area->width && covered.height >= kBackdropShare * area->height) {
+          return;
+        }
+      }
+    }
+    part->view = view;
+    const Rect clip = ClipAbove(camera, object, part->list);
+    part->shown = Intersection(part->rect, clip);
+    // A sliver at a list's edge is not in sight.
+    if (part->shown.width <= kTouching || part->shown.height <= kTouching) return;
+    part->cut = Beyond(part->rect, clip) > kTouching;
+    parts.push_back(*part);
+  }
+
+  // The frame of a popup that holds the object: its panel, its header and its close button.
+  std::optional<Rect> PopupFrameOf(const Part& part) {
+    const SceneObject& view = *views[part.view].object;
+    const Ref<views::Dialog> dialog = view.GetComponent<views::Dialog>();
+    if (!dialog) return std::nullopt;
+    const Camera* camera = CameraOf(view);
+    if (!camera) return std::nullopt;
+    Rect frame;
+    const auto add = [&](const SceneObject& object) {
+      if (!object.IsActiveInHierarchy()) return;
+      if (const auto rect = ElementOnScreen(*camera, object)) frame = Union(frame, *rect);
+    };
+    for (const auto& child : view.Children()) {
+      if (child->name == "Panel") add(*child);
+    }
+    if (dialog->header) {
+      add(*dialog->header);
+      for (const Ref<ui::UIWidget>& widget : dialog->header->GetComponentsInChildren<ui::UIWidget>()) {
+        add(widget->Owner());
+      }
+    }
+    if (dialog->button) add(dialog->button->Owner());
+    if (IsEmpty(frame)) return std::nullopt;
+    return frame;
+  }
+
+  void CheckText(const Part& part) {
+    const Ref<ui::UILabel> label = part.object->GetComponent<ui::UILabel>();
+    const Camera& camera = *CameraOf(*part.object);
+    // Its size in pixels, up the screen from its origin.
+    const Vec3 origin = camera.WorldToScreenPoint(part.object->Position());
+    const Vec3 top = camera.WorldToScreenPoint(part.object->TransformPoint({0, label->PrintedSize(), 0}));
+    const float pixels = glm::length(Vec2(top - origin));
+    if (pixels + kSizeRounding < smallest) {
+      Add(LayoutFinding::kTooSmall, {{part.object, part.rect}});
+      findings.back().pixels = pixels;
+      findings.back().smallest = smallest;
+    }
+
+    const auto box = ElementOnScreen(camera, *part.object);
+    if (box && Beyond(part.rect, *box) > std::max(kTouching, pixels * kInkBeyondTheBox)) {
+      Add(LayoutFinding::kOverflow, {{part.object, part.rect}, {part.object, *box}});
+    } else if (const auto frame = PopupFrameOf(part); frame && Beyond(part.rect, *frame) > kTouching) {
+      Add(LayoutFinding::kOverflow, {{part.object, part.rect}, {views[part.view].object.Get(), *frame}});
+    }
+    // A list's row may peek out at its edge, which says that it scrolls; but a text cut through its letters, a number
+    // half gone, reads wrong. One wholly out of the view is not in sight. The map scrolls its way past the screen's
+    // edges, and its dots are checked for what covers them.
+    if (part.cut && !views[part.view].map)
+      Add(LayoutFinding::kClipped, {{part.object, part.rect}, {part.object, part.shown}});
+  }
+
+  void CheckControl(const Part& part) {
+    if (part.list) return;
+    const SceneObject* view = views[part.view].object.Get();
+    if (Beyond(part.rect, safeArea) > kTouching) {
+      Add(LayoutFinding::kOffScreen, {{part.object, part.rect}, {view, safeArea}});
+    } else if (const auto frame = PopupFrameOf(part); frame && Beyond(part.rect, *frame) > kTouching) {
+      Add(LayoutFinding::kOffScreen, {{part.object, part.rect}, {view, *frame}});
+    }
+  }
+
+  // Whether the template means one of them to lie over the other.
+  static bool MeantToOverlap(const SceneObject& a, const SceneObject& b) {
+    const auto liesOver = [](const SceneObject& top, const SceneObject& below) {
+      for (const SceneObject* at = &top; at; at = at->Parent()) {
+        const Ref<ui::LiesOver> mark = at->GetComponent<ui::LiesOver>();
+        if (mark && mark->IsActiveAndEnabled() && mark->Under() && Holds(*mark->Under(), below)) return true;
+      }
+      return false;
+    };
+    return liesOver(a, b) || liesOver(b, a);
+  }
+
+  // Parts of one view are checked against each other, and an overlay against all that lies below it save a map, whose
+  // way has the covered dots' checks. Views that stand over others do so on purpose, as the map's buttons over it.
+  bool Compared(const Part& a, const Part& b) const {
+    if (a.view == b.view) return views[a.view].role != Role::Beneath;
+    const View& one = views[a.view];
+    const View& other = views[b.view];
+    if (one.map || other.map) return false;
+    return (one.role == Role::Overlay) != (other.role == Role::Overlay);
+  }
+
+  // Two buttons on top of each other are one finding, not one more for each title inside them: the parts come parents
+  // first, so a pair that lies inside one found already is left out.
+  void CheckOverlaps() {
+    std::vector<std::pair<const SceneObject*, const SceneObject*>> found;
+    const auto within = [&](const SceneObject& a, const SceneObject& b) {
+      return std::ranges::any_of(found, [&](const auto& pair) {
+        return (Holds(*pair.first, a) && Holds(*pair.second, b)) || (Holds(*pair.first, b) && Holds(*pair.second, a));
+      });
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        const Part& a = parts[i];
+        const Part& b = parts[j];
+        if (!Compared(a, b) || !Overlap(a.shown, b.shown)) continue;
+        if (Holds(*a.object, *b.object) || Holds(*b.object, *a.object)) continue;
+        if (MeantToOverlap(*a.object, *b.object) || within(*a.object, *b.object)) continue;
+        found.emplace_back(a.object, b.object);
+        Add(LayoutFinding::kOverlap, {{a.object, a.shown}, {b.object, b.shown}});
+      }
+    }
+  }
+
+  // The player's dot and the next two are in sight, and nothing of the views over the map lies on them; the portraits
+  // at one dot stand apart.
+  void CheckMap(size_t map) {
+    const SceneObject& view = *views[map].object;
+    std::vector<Ref<map::MapDotBase>> dots = view.GetComponentsInChildren<map::MapDotBase>();
+    std::erase_if(dots, [](const Ref<map::MapDotBase>& dot) { return !dot->IsActiveAndEnabled(); });
+    std::ranges::sort(dots, {}, [](const Ref<map::MapDotBase>& dot) { return dot->LevelId(); });
+    auto current = std::ranges::find_if(
+        dots, [](const Ref<map::MapDotBase>& dot) { return dot->IsUnlocked() && !dot->IsCompleted(); });
+    if (current == dots.end()) {
+      current = std::ranges::find_if(dots.rbegin(), dots.rend(), [](const Ref<map::MapDotBase>& dot) {
+                  return dot->IsUnlocked();
+                }).base();
+      if (current != dots.begin()) --current;
+    }
+    const Camera* camera = CameraOf(view);
+    if (!camera) return;
+    for (auto dot = current; dot != dots.end() && dot - current < 3; ++dot) {
+      const auto rect = ElementOnScreen(*camera, (*dot)->Owner());
+      if (!rect || IsEmpty(Intersection(*rect, screen))) continue;
+      for (const View& over : views) {
+        if (over.buttons || over.role == Role::Overlay) CheckCover((*dot)->Owner(), *rect, *over.object);
+      }
+    }
+    std::vector<std::pair<const SceneObject*, Rect>> portraits;
+    for (const Ref<map::MapAvatar>& avatar : view.GetComponentsInChildren<map::MapAvatar>()) {
+      const SceneObject& object = avatar->Owner();
+      const Camera* seen = CameraOf(object);
+      if (!seen) continue;
+      if (const auto rect = ElementOnScreen(*seen, object); rect && !IsEmpty(Intersection(*rect, screen))) {
+        portraits.emplace_back(&object, *rect);
+      }
+    }
+    for (size_t i = 0; i < portraits.size(); ++i) {
+      for (size_t j = i + 1; j < portraits.size(); ++j) {
+        const Rect both = Intersection(portraits[i].second, portraits[j].second);
+        const float smaller = std::min(portraits[i].second.width * portraits[i].second.height,
+                                       portraits[j].second.width * portraits[j].second.height);
+        if (both.width * both.height > kStackedShare * smaller) {
+          Add(LayoutFinding::kCoveredDot, {portraits[i], portraits[j]});
+        }
+      }
+    }
+  }
+
+  // Whatever a view over the map draws over the dot: a button, its ribbon or badge, a bar.
+  void CheckCover(const SceneObject& dot, Rect rect, const SceneObject& over) {
+    for (const Ref<ui::UIWidget>& widget : over.GetComponentsInChildren<ui::UIWidget>()) {
+      const SceneObject& object = widget->Owner();
+      const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>();
+      const Camera* camera = CameraOf(object);
+      if (!camera || !renderer || !renderer->IsActiveAndEnabled() || renderer->mesh.IsEmpty() || widget->Alpha() <= 0) {
+        continue;
+      }
+      const Rect drawn = OnScreen(*camera, object.LocalToWorld(), renderer->mesh.LocalBounds().Face());
+      const Rect both = Intersection(drawn, rect);
+      if (both.width > kCoveredShare * rect.width && both.height > kCoveredShare * rect.height) {
+        Add(LayoutFinding::kCoveredDot, {{&dot, rect}, {&object, drawn}});
+        return;
+      }
+    }
+  }
+
+  std::vector<View> views;
+  std::vector<Ref<Camera>> cameras;
+  Rect screen, safeArea;
+  float smallest = 0;
+  std::vector<Part> parts;
+  std::vector<LayoutFinding> findings;
+};
+
+void LayoutCommand(Driver& driver, const Arguments&) {
+  driver.Step();
+  driver.Print(LayoutReport(CheckLayoutOnTop()));
+}
+
+}  // namespace
+
+float SmallestReadableText(float shortSide) { return kSmallestText * shortSide / kDesignShortSide; }
+
+std::vector<LayoutFinding> CheckLayout(const LayoutScene& scene) { return Check(scene).Run(); }
+
+LayoutScene SceneOnTop() {
+  LayoutScene scene;
+  if (!views::UIViewManager::HasInstance()) return scene;
+  const views::UIViewManager& manager = views::UIViewManager::Instance();
+  std::vector<std::string_view> names;
+  const auto isNew = [&](const views::UIView& view) {
+    if (std::ranges::count(names, view.Name()) > 0) return false;
+    names.push_back(view.Name());
+    return true;
+  };
+  bool blocked = false;
+  for (int index = manager.StackCount() - 1; index >= 0; --index) {
+    const Ref<views::UIView> view = manager.GetAtIndex(index);
+    // A view shown twice, as one that a screen below brings along too, is checked once, on top.
+    if (!view->Owner().IsActiveInHierarchy() || !isNew(*view)) continue;
+    (blocked ? scene.beneath : scene.views).emplace_back(&view->Owner());
+    if (blocked) continue;
+    // The overlays that it shows in its layer, as the coin bar.
+    if (const Ref<views::UIViewLayer> layer = view->Owner().GetComponentInParent<views::UIViewLayer>()) {
+      for (const Ref<views::UIView>& overlay : layer->Owner().GetComponentsInChildren<views::UIView>()) {
+        if (overlay.Get() != view.Get() && isNew(*overlay)) scene.overlays.emplace_back(&overlay->Owner());
+      }
+    }
+    blocked = view->BlockOtherViews;
+  }
+  return scene;
+}
+
+JsonValue LayoutReport(std::span<const LayoutFinding> findings) {
+  ArrayList list;
+  for (const LayoutFinding& finding : findings) {
+    ArrayList rects;
+    for (const Rect rect : finding.rects) {
+      rects.Add(ArrayList{RoundToInt(rect.x), RoundToInt(rect.y), RoundToInt(rect.width), RoundToInt(rect.height)});
+    }
+    Hashtable entry{{"kind", finding.kind}, {"elements", ArrayList::From(finding.elements)}, {"rects", rects}};
+    if (finding.pixels > 0) {
+      entry.Set("pixels", std::round(double{finding.pixels} * 10) / 10);
+      entry.Set("smallest", std::round(double{finding.smallest} * 10) / 10);
+    }
+    list.Add(entry);
+  }
+  return Hashtable{{"layout_findings", findings.size()}, {"findings", list}};
+}
+
+std::string LayoutTable(std::string_view view, std::span<const LayoutFinding> findings) {
+  std::string table;
+  for (const LayoutFinding& finding : findings) {
+    std::vector<std::string> rects;
+    for (const Rect rect : finding.rects) {
+      rects.push_back(fmt::format("{},{},{},{}", RoundToInt(rect.x), RoundToInt(rect.y), RoundToInt(rect.width),
+                                  RoundToInt(rect.height)));
+    }
+    table +=
+        fmt::format("{}\t{}\t{}\t{}\n", view, finding.kind, fmt::join(finding.elements, " "), fmt::join(rects, " "));
+  }
+  return table;
+}
+
+void AddLayoutCommands(Driver& driver) {
+  driver.AddCommand("layout", std::bind_front(LayoutCommand, std::ref(driver)));
+}
+
+}  // namespace tobrin::drive
