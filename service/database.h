@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/function_ref.h"
@@ -21,11 +22,20 @@ struct Sql {
   const char* text;
 };
 
+// What SQLite says of a file that is not a database, or not a whole one.
+struct DamagedDatabaseError : IoError {
+  using IoError::IoError;
+};
+
 // The service's SQLite file. Rows are maps by column name; a map or a list is stored as its JSON text. Throws IoError.
+// Each statement is prepared once and kept for the next time.
 class Database {
  public:
   using Parameters = std::initializer_list<JsonValue>;
+  // The files that SQLite keeps beside the database.
+  static constexpr std::initializer_list<std::string_view> kCompanions = {"-wal", "-shm", "-journal"};
 
+  // Looks through the whole file first: DamagedDatabaseError when SQLite finds it damaged.
   explicit Database(const std::filesystem::path& file);
 
   std::vector<Hashtable> Query(Sql statement, Parameters parameters = {});
@@ -34,6 +44,7 @@ class Database {
 
   // Undoes all of `work` when it throws.
   void Transaction(FunctionRef<void()> work);
+  bool InTransaction() const;
 
   // The heap that SQLite holds for this connection: its page cache, schema and prepared statements. From any thread.
   int64_t HeapBytes() const;
@@ -42,9 +53,11 @@ class Database {
   static int64_t BusyFailures();
 
  private:
+  struct Connection;
+
   void Check(int result) const;
 
-  std::shared_ptr<sqlite3> connection;
+  std::shared_ptr<Connection> connection;
 };
 
 }  // namespace tobrin::service

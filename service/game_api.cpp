@@ -93,10 +93,20 @@ void AddGameEndpoint(Service& service, std::string path, Signer signer, std::fun
     Hashtable answer{{"returnCode", static_cast<int>(Code::NoError)}, {"time", service.Now()}};
     try {
       Call call{service, service.database, ParseJson(request.body).AsMap()};
+      call.address = request.address;
       Authenticate(call, request, signer, answer);
-      Hashtable result;
-      service.database.Transaction([&] { result = endpoint(call); });
-      for (const auto& [key, value] : result) answer.Set(key, value);
+      // The answer is written before what the endpoint changed is kept: one that cannot be written changes nothing.
+      std::string written;
+      service.database.Transaction([&] {
+        Hashtable full = answer.Clone();
+        for (const auto& [key, value] : endpoint(call)) full.Set(key, value);
+        try {
+          written = WriteJson(full);
+        } catch (const FormatError&) {
+          throw Refusal(Code::InvalidOrMissingDataInBody, "The answer would nest deeper than an answer may.");
+        }
+      });
+      return Response{.contentType = "application/json", .body = std::move(written)};
     } catch (...) {
       const Refusal refusal = AsRefusal(std::current_exception());
       answer.Set("returnCode", static_cast<int>(refusal.code));
@@ -104,6 +114,45 @@ void AddGameEndpoint(Service& service, std::string path, Signer signer, std::fun
     }
     return Response::Json(answer);
   });
+}
+
+bool NestsWithin(const JsonValue& value, int levels) {
+  if (!value.IsMap() && !value.IsList()) return true;
+  if (levels <= 0) return false;
+  const auto within = [&](const JsonValue& member) { return NestsWithin(member, levels - 1); };
+  if (value.IsList()) return std::ranges::all_of(value.AsList(), within);
+  return std::ranges::all_of(value.AsMap(), [&](const auto& entry) { return within(entry.second); });
+}
+
+JsonValue CutToNesting(const JsonValue& value, int levels) {
+  if (NestsWithin(value, levels)) return value;
+  if (levels <= 0) return {};
+  if (value.IsList()) {
+    ArrayList kept;
+    for (const JsonValue& element : value.AsList()) {
+      if (NestsWithin(element, levels - 1)) {
+        kept.Add(element);
+      } else if (levels > 1) {
+        kept.Add(CutToNesting(element, levels - 1));
+      }
+    }
+    return kept;
+  }
+  Hashtable kept;
+  for (const auto& [key, member] : value.AsMap()) {
+    if (NestsWithin(member, levels - 1)) {
+      kept.Set(key, member);
+    } else if (levels > 1) {
+      kept.Set(key, CutToNesting(member, levels - 1));
+    }
+  }
+  return kept;
+}
+
+std::string ShownName(std::string_view name) {
+  // Written again from its characters, so that a damaged byte goes out as a replacement character.
+  if (CountCodePoints(name) <= kMaxPlayerName) return ToUtf8(ToCodePoints(name));
+  return ToUtf8(ToCodePoints(Substring(name, 0, kMaxPlayerName - 1))) + "\u2026";
 }
 
 void CreateNonceTables(Database& database) {

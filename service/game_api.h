@@ -44,6 +44,7 @@ struct Call {
   std::string deviceUid;
   std::string deviceId;  // empty for a new device
   std::string userId;    // only when the user has signed
+  std::string address;   // the peer's, as the request came
 };
 
 // The endpoint returns the members of its result, with a "returnCode" only when that is not 0. A member of the body
@@ -51,6 +52,20 @@ struct Call {
 void AddGameEndpoint(Service& service, std::string path, Signer signer, std::function<Hashtable(Call&)> endpoint);
 
 void CreateNonceTables(Database& database);
+
+// The levels of maps and lists that a value may hold where an answer carries it `depth` levels below its top ({"a":
+// VALUE} carries VALUE 1 below), so that the answer can still be written. What an endpoint keeps to answer later is
+// held to what the deepest answer that carries it can take, so that nothing is kept that cannot be answered.
+constexpr int NestingBelow(int depth) { return kMaxJsonDepth - depth; }
+// Whether the value holds at most that many levels of maps and lists: none for a text or a number, one for a flat map.
+bool NestsWithin(const JsonValue& value, int levels);
+// The value without the maps and lists that lie deeper than that many levels, for what was kept before the limit held.
+JsonValue CutToNesting(const JsonValue& value, int levels);
+
+// A name of a player as others see it: at most 20 characters, and a longer one, kept from before that held, cut at a
+// character with an ellipsis; a damaged byte, which no request can bring, reads as a replacement character.
+inline constexpr size_t kMaxPlayerName = 20;
+std::string ShownName(std::string_view name);
 
 inline Hashtable AlreadyLatestVersion() { return {{"returnCode", static_cast<int>(Code::AlreadyLatestVersion)}}; }
 

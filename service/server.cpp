@@ -1,105 +1,105 @@
 #include "service/server.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/ssl.h>
-
-#include "base/text.h"
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tobrin::service {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
 
-Request Convert(const httplib::Request& incoming) {
-  Request request{.method = incoming.method, .path = incoming.path, .body = incoming.body};
-  request.query.insert(incoming.params.begin(), incoming.params.end());
-  for (const auto& [name, value] : incoming.headers) request.headers[ToLower(name)] = value;
-  for (const auto& [name, part] : incoming.files) request.form[name] = part.content;
-  return request;
-}
-
-void SendHalf(const Response& response, httplib::Response& outgoing) {
-  outgoing.set_content_provider(response.body.size(), response.contentType,
-                                [body = response.body](size_t, size_t, httplib::DataSink& sink) {
-                                  sink.write(body.data(), body.size() / 2);
-                                  return false;
-                                });
-}
-
 // The certificate, and a key exchange that is quick: X25519, or else P-256. Left to itself the library settles on
 // P-384, whose arithmetic then takes most of every connection's time, and every request of the game is one.
 bool SetUp(SSL_CTX& context, const Certificate& certificate) {
+  SSL_CTX_set_options(&context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
   return SSL_CTX_use_certificate_chain_file(&context, certificate.file.c_str()) == 1 &&
          SSL_CTX_use_PrivateKey_file(&context, certificate.keyFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
          SSL_CTX_check_private_key(&context) == 1 && SSL_CTX_set1_groups_list(&context, "X25519:P-256") == 1 &&
          SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION) == 1;
 }
 
+// A socket on loopback at this port (0 for any that is free), listening; -1 when the port is taken.
+int ListenAt(int port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0) throw IoError(fmt::format("The service has no socket: {}.", std::strerror(errno)));
+  // Without it a port stays taken for a minute after the last run; SO_REUSEPORT would let two services share it.
+  const int yes = 1;
+  setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+  inet_pton(AF_INET, kLoopback, &address.sin_addr);
+  // Many devices at once need a long queue of connections that have not been taken yet: one that finds no room is
+  // dropped, and its phone tries again only a second later.
+  if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(socket, SOMAXCONN) != 0) {
+    close(socket);
+    return -1;
+  }
+  return socket;
+}
+
+int PortOf(int socket) {
+  sockaddr_in address{};
+  socklen_t size = sizeof address;
+  getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+  return ntohs(address.sin_port);
+}
+
 }  // namespace
 
-Server::Server(Settings settings)
+void Server::FreeTls::operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+
+Server::Server(Settings settings, ConnectionRules rules)
     : service(std::move(settings)),
       certificate(Certificate::In(service.settings.dataFolder)),
-      http(std::make_unique<httplib::SSLServer>([this](SSL_CTX& context) { return SetUp(context, certificate); })) {
-  if (!http->is_valid()) throw IoError("The service's certificate cannot be used.");
+      tls(SSL_CTX_new(TLS_server_method())) {
+  if (!tls || !SetUp(*tls, certificate)) throw IoError("The service's certificate cannot be used.");
   std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up is no reason to die
-  const auto answer = std::bind_front(&Server::Answer, this);
-  http->Get(".*", answer).Post(".*", answer).Put(".*", answer).Delete(".*", answer);
-  http->set_payload_max_length(kLargestBody).set_tcp_nodelay(true);
-  // An idle connection would hold a worker, and hold up the end.
-  http->set_keep_alive_max_count(1);
-  // One game talks to a service, so a few workers serve it; the library would start one for every core, and each
-  // keeps freed memory of its own for its next request.
-  http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-  // The library's own choice would let two services share a port.
-  http->set_socket_options([this](int socket) {
-    const int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listening = socket;
-  });
-
-  port = Bind();
-  // The library leaves room for five connections that wait for a worker. Many devices at once need more: one that
-  // finds no room is dropped, and its phone tries again only a second later.
-  ::listen(listening, SOMAXCONN);
+  rules.limits.body = std::min(rules.limits.body, kLargestBody);
+  const int listening = Listen();
+  port = PortOf(listening);
   service.origin = fmt::format("https://{}:{}", kLoopback, port);
-  listener = std::thread([this] { http->listen_after_bind(); });
-  while (!http->is_running()) std::this_thread::yield();  // until then a stop would be missed
+  connections = std::make_unique<Connections>(listening, tls.get(), rules,
+                                              [this](const Request& request) { return Respond(request); });
 }
 
 Server::~Server() {
   ClearFaults();
-  http->stop();
-  listener.join();
+  connections.reset();
 }
 
-int Server::Bind() {
+int Server::Listen() {
   const auto last = service.database.FindOne("SELECT value FROM facts WHERE name = 'port'");
-  if (last && http->bind_to_port(kLoopback, last->At("value").AsInt())) return last->At("value").AsInt();
-  const int free = http->bind_to_any_port(kLoopback);
-  if (free < 0) throw IoError("The service cannot listen on any port.");
-  service.database.Run("INSERT OR REPLACE INTO facts VALUES ('port', ?)", {free});
-  return free;
+  if (last) {
+    if (const int socket = ListenAt(last->At("value").AsInt()); socket >= 0) return socket;
+  }
+  const int socket = ListenAt(0);
+  if (socket < 0) throw IoError(fmt::format("The service cannot listen on any port: {}.", std::strerror(errno)));
+  service.database.Run("INSERT OR REPLACE INTO facts VALUES ('port', ?)", {PortOf(socket)});
+  return socket;
 }
 
-void Server::Answer(const httplib::Request& incoming, httplib::Response& outgoing) {
+Answer Server::Respond(const Request& request) {
   using enum Fault::Kind;
-  const std::optional<Fault> fault = Admit(incoming.path);
-  if (fault && (fault->kind == Fail || fault->kind == Stall)) {
-    outgoing.status = 503;
-    return;
+  const std::optional<Fault> fault = Admit(request.path);
+  if (fault && (fault->kind == Fail || fault->kind == Stall)) return {.response = {.status = 503}};
+  if (fault && fault->kind == Fault::Kind::Answer) {
+    return {.response = {.contentType = "application/json", .body = fault->body}};
   }
-  if (fault && fault->kind == Answer) return outgoing.set_content(fault->body, "application/json");
 
-  const Response response = service.Handle(Convert(incoming));
-  outgoing.status = response.status;
-  for (const auto& [name, value] : response.headers) outgoing.set_header(name, value);
+  service::Answer answer{.response = service.Handle(request)};
   if (fault && fault->kind == Intercept && fault->intercept) fault->intercept();
-  if (fault && fault->kind == Truncate && !response.body.empty()) return SendHalf(response, outgoing);
-  outgoing.set_content(response.body, response.contentType);
+  if (fault && fault->kind == Truncate && !answer.response.body.empty()) {
+    answer.bodyBytes = answer.response.body.size() / 2;
+  }
+  return answer;
 }
 
 std::optional<Fault> Server::Admit(const std::string& path) {

@@ -8,17 +8,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "service/certificate.h"
+#include "service/connections.h"
 #include "service/service.h"
 
-namespace httplib {
-class SSLServer;
-struct Request;
-struct Response;
-}  // namespace httplib
+struct ssl_ctx_st;
 
 namespace tobrin::service {
 
@@ -43,14 +39,16 @@ struct Fault {
 // Serves a Service over HTTPS on loopback, on threads of its own, for as long as it lives.
 class Server {
  public:
-  static constexpr size_t kLargestBody = 8 << 20;
-  static constexpr size_t kWorkers = 4;
+  static constexpr size_t kLargestBody = HttpLimits().body;
+  static constexpr size_t kWorkers = ConnectionRules().workers;  // unless the rules say otherwise
 
   // On the port of this data folder's last run, so that stored addresses stay good, or else on any that is free.
-  explicit Server(Settings settings);
+  explicit Server(Settings settings, ConnectionRules rules = {});
   ~Server();
 
   int Port() const { return port; }
+  // How many connections are open, whether they are served or wait for their request.
+  size_t ConnectionCount() const { return connections->Count(); }
 
   void AddFault(Fault fault);
   void ClearFaults();
@@ -59,7 +57,7 @@ class Server {
   // Whether a request of this path would be held until the faults are cleared.
   bool Stalls(std::string_view path);
   // Whether a request of this path has come and is being held now; and how many are, of any path. Each holds a
-  // worker, so that once all of them are held, no other request comes in until the faults are cleared.
+  // worker, so that once all of them are held, no other request is answered until the faults are cleared.
   bool Holds(std::string_view path);
   int HeldCount();
 
@@ -67,20 +65,24 @@ class Server {
   const Certificate certificate;
 
  private:
-  int Bind();
-  void Answer(const httplib::Request& incoming, httplib::Response& outgoing);
+  struct FreeTls {
+    void operator()(ssl_ctx_st* context) const;
+  };
+
+  int Listen();
+  service::Answer Respond(const Request& request);
   std::optional<Fault> Admit(const std::string& path);
 
-  std::unique_ptr<httplib::SSLServer> http;
+  std::unique_ptr<ssl_ctx_st, FreeTls> tls;
   int port = 0;
-  int listening = -1;  // the socket
-  std::thread listener;
 
   std::mutex mutex;
   std::condition_variable faultsCleared;
   std::vector<Fault> faults;
   std::map<std::string, int> requestCounts;
   std::map<std::string, int, std::less<>> held;  // by path, while a stall keeps them
+
+  std::unique_ptr<Connections> connections;  // last, so that it ends first
 };
 
 }  // namespace tobrin::service

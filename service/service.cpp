@@ -19,6 +19,29 @@ std::filesystem::path PrivateFolder(const std::filesystem::path& folder) {
   return folder;
 }
 
+// The lock that the handler on this thread holds, while it runs.
+thread_local std::unique_lock<std::mutex>* handlerLock = nullptr;
+
+// The data folder's database, or a new one in its place when SQLite finds it damaged: the old one is kept beside it.
+Database OpenDatabase(const std::filesystem::path& file) {
+  try {
+    return Database(file);
+  } catch (const DamagedDatabaseError& damage) {
+    std::error_code error;
+    const std::filesystem::path aside = MoveDamagedAside(file, Database::kCompanions, error);
+    if (error) throw IoError(fmt::format("{} It cannot be moved aside: {}.", damage.what(), error.message()));
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    ReportWarning(
+        fmt::format("{} {} was moved to {} at {:04}-{:02}-{:02} {:02}:{:02}:{:02} UTC, and the service starts "
+                    "on a new database.",
+                    damage.what(), file.string(), aside.string(), utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                    utc.tm_hour, utc.tm_min, utc.tm_sec));
+    return Database(file);
+  }
+}
+
 }  // namespace
 
 std::string Request::Header(const std::string& lowerCaseName) const {
@@ -28,7 +51,7 @@ std::string Request::Header(const std::string& lowerCaseName) const {
 
 Service::Service(Settings given)
     : settings(std::move(given)),
-      database(PrivateFolder(settings.dataFolder) / "service.db"),
+      database(OpenDatabase(PrivateFolder(settings.dataFolder) / "service.db")),
       standInKey(settings.standInSeed ? std::to_string(*settings.standInSeed) : SecureRandomBytes(32)) {
   database.Transaction([this] {
     database.Run("CREATE TABLE IF NOT EXISTS facts (name TEXT PRIMARY KEY, value)");
@@ -45,10 +68,28 @@ Response Service::Handle(const Request& request) {
   });
   if (route == routes.end()) return {.status = 404, .body = "Not found."};
 
-  const std::scoped_lock lock(mutex);
+  std::unique_lock lock(mutex);
+  handlerLock = &lock;
   Response response{.status = 500, .body = "The service has failed."};
   Guarded([&] { response = route->handler(request); });
+  handlerLock = nullptr;
   return response;
+}
+
+void Service::Unlocked(FunctionRef<void()> work) const {
+  std::unique_lock<std::mutex>* const held = handlerLock;
+  if (!held || held->mutex() != &mutex) return work();
+  if (database.InTransaction()) throw InvalidOperationError("The service's lock is kept throughout a transaction.");
+  held->unlock();
+  handlerLock = nullptr;
+  struct Relock {
+    ~Relock() {
+      held->lock();
+      handlerLock = held;
+    }
+    std::unique_lock<std::mutex>* held;
+  } relock{held};
+  work();
 }
 
 void Service::Route(std::string method, std::string path, Handler handler) {
@@ -72,8 +113,19 @@ Hashtable Service::Document(const std::string& name) const {
   if (const auto replaced = replacedDocuments.find(name); replaced != replacedDocuments.end()) {
     return replaced->second.Clone();
   }
-  const auto text = TryReadFile(settings.assetFolder / (name + ".json"));
-  return text ? ParseJson(*text).AsMap() : Hashtable();
+  // Read again only when the file has changed since, as when the bake has run.
+  const std::filesystem::path file = settings.assetFolder / (name + ".json");
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(file, error);
+  if (error) return {};
+  const std::scoped_lock lock(documentsMutex);
+  auto& [readWhen, document] = documents[name];
+  if (readWhen != written) {
+    const auto text = TryReadFile(file);
+    document = text ? ParseJson(*text).AsMap() : Hashtable();
+    readWhen = written;
+  }
+  return document.Clone();
 }
 
 void Service::ReplaceDocument(const std::string& name, const Hashtable& document) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/function_ref.h"
 #include "service/database.h"
 
 namespace tobrin::service {
@@ -24,6 +25,7 @@ struct Request {
   std::map<std::string, std::string> headers;
   std::string body;
   std::map<std::string, std::string> form;  // the parts of a multipart body, by name
+  std::string address;                      // of the peer, such as "127.0.0.1"; empty for a call in the process
 };
 
 struct Response {
@@ -48,7 +50,8 @@ struct Settings {
 };
 
 // Everything that the game's servers do, without the network. Each family of endpoints (endpoints/) adds its tables and
-// routes. Requests are handled one at a time.
+// routes. Requests are handled one at a time, each under the service's lock, but for the slow work that a handler does
+// in `Unlocked`.
 class Service {
  public:
   using Handler = std::function<Response(const Request&)>;
@@ -60,6 +63,10 @@ class Service {
 
   // A path that ends in "/" stands for everything below it.
   void Route(std::string method, std::string path, Handler handler);
+  // Runs `work` without the service's lock, so that other requests are served meanwhile: for what takes long and
+  // touches nothing that handlers share, such as unpacking a picture or reading a file. The handler must take what it
+  // learnt before as possibly changed since; a transaction cannot be open across it (LogicError).
+  void Unlocked(FunctionRef<void()> work) const;
 
   // Unix time.
   int64_t Now() const;
@@ -89,10 +96,12 @@ class Service {
     Handler handler;
   };
 
-  std::mutex mutex;
+  mutable std::mutex mutex;
   std::vector<Entry> routes;
   std::atomic<int64_t> clockShift = 0;
   std::map<std::string, Hashtable> replacedDocuments;
+  mutable std::mutex documentsMutex;
+  mutable std::map<std::string, std::pair<std::filesystem::file_time_type, Hashtable>> documents;  // as last read
   int64_t firstStart = 0;
   std::string standInKey;
 };

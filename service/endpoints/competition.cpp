@@ -261,8 +261,9 @@ Hashtable Competitors(Call& call, const Rules& rules, const std::vector<Entry>& 
     // Only what others may see of a player: never the secret that their requests are signed with.
     if (const auto user =
             call.database.FindOne("SELECT id, name, external_id FROM users WHERE id = ?", {member.user})) {
-      users.Add(Hashtable{
-          {"_id", user->At("id")}, {"displayName", user->At("name")}, {"externalId", user->At("external_id")}});
+      users.Add(Hashtable{{"_id", user->At("id")},
+                          {"displayName", ShownName(user->At("name").TryString().value_or(""))},
+                          {"externalId", user->At("external_id")}});
     }
   }
   return {{"entries", entries}, {"users", users}};

@@ -25,6 +25,12 @@ constexpr size_t kMaxBody = 16 * 1024;
 constexpr size_t kMaxInstalledApps = 50;
 constexpr int kMaxProgress = 100'000;
 constexpr int kDeliveriesPerDay = 4;
+// What a tracker keeps of a click or an impression, and how many of each kind one address may send a minute: a player
+// taps an ad now and then, and an attribution service counts no more.
+constexpr size_t kMaxTrackedValue = 256;
+constexpr int kMaxTrackedAMinute = 30;
+constexpr std::array kTrackedKeys{"campaign",   "adgroup",     "creative",     "gps_adid",
+                                  "request_id", "campaign_id", "package_name", "device_id"};
 constexpr int64_t kDay = 24 * 60 * 60;
 constexpr std::array kCommonKeys{"deviceId", "packageName", "versionCode", "versionName", "platform"};
 
@@ -263,7 +269,8 @@ Response RequestAd(Service& service, std::string type, const Request& request) {
 Response SendCreative(const Service& service, const Request& request) {
   const std::string name = request.path.substr(kFilePrefix.size());
   if (!IsPlainFileName(name)) return {.status = 400, .body = "That is no file name."};
-  auto bytes = ReadCreative(service, name);
+  std::optional<std::string> bytes;
+  service.Unlocked([&] { bytes = ReadCreative(service, name); });
   if (!bytes) return {.status = 404, .body = "There is no such file."};
   const std::string type = name.ends_with(".png")   ? "image/png"
                            : name.ends_with(".jpg") ? "image/jpeg"
@@ -281,15 +288,32 @@ Response Track(Service& service, std::string kind, std::string prefix, const Req
     known = known || (!token.empty() && game["tracker"].TryString() == token);
   }
   if (!known) return {.status = 404, .body = "There is no such tracker."};
-  const auto query = [&](const std::string& key) {
-    const auto found = request.query.find(key);
-    return found == request.query.end() ? std::string() : found->second;
-  };
+  std::array<std::string, kTrackedKeys.size()> values;
+  for (size_t index = 0; index < kTrackedKeys.size(); ++index) {
+    const auto found = request.query.find(kTrackedKeys[index]);
+    if (found == request.query.end()) continue;
+    if (found->second.size() > kMaxTrackedValue) {
+      return {.status = 400,
+              .body = fmt::format("\"{}\" is longer than {} bytes.", kTrackedKeys[index], kMaxTrackedValue)};
+    }
+    values[index] = found->second;
+  }
+  const int64_t now = service.Now();
+  const int recent = service.database
+                         .FindOne(
+                             "SELECT COUNT(*) AS count FROM crosspromo_tracking WHERE address = ? AND kind = ? "
+                             "AND received > ?",
+                             {request.address, kind, now - 60})
+                         ->At("count")
+                         .AsInt();
+  if (recent >= kMaxTrackedAMinute) {
+    return {.status = 429, .body = "Too many from this address; wait a minute.", .headers = {{"Retry-After", "60"}}};
+  }
   service.database.Run(
       "INSERT INTO crosspromo_tracking (kind, token, campaign, adgroup, creative, advertising_id, request_id, "
-      "campaign_id, package_name, device_id, received) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {kind, token, query("campaign"), query("adgroup"), query("creative"), query("gps_adid"), query("request_id"),
-       query("campaign_id"), query("package_name"), query("device_id"), service.Now()});
+      "campaign_id, package_name, device_id, received, address) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {kind, token, values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], now,
+       request.address});
   return {.body = "OK"};
 }
 
@@ -303,6 +327,12 @@ void AddCrossPromotionEndpoints(Service& service) {
   service.database.Run(
       "CREATE TABLE IF NOT EXISTS crosspromo_tracking (kind, token, campaign, adgroup, creative, advertising_id, "
       "request_id, campaign_id, package_name, device_id, received INTEGER)");
+  // A table of an older service does not know where each came from.
+  if (service.database.Query("SELECT 1 FROM pragma_table_info('crosspromo_tracking') WHERE name = 'address'").empty()) {
+    service.database.Run("ALTER TABLE crosspromo_tracking ADD COLUMN address TEXT");
+  }
+  service.database.Run(
+      "CREATE INDEX IF NOT EXISTS crosspromo_tracking_by_address ON crosspromo_tracking (address, kind, received)");
   service.Route("POST", "/api/ad/config-v3", std::bind_front(GetConfig, std::ref(service)));
   service.Route("POST", "/api/ad/interstitial/request-v3",
                 std::bind_front(RequestAd, std::ref(service), "interstitial"));

@@ -26,6 +26,11 @@ void AddEngagementEndpoints(Service& service);
 void AddPushEndpoints(Service& service);
 void AddSocialNetworkEndpoints(Service& service);
 
+// The push service's player that a device's record names, while it is that device's own: the first device to name a
+// player owns it. And the device whose own a player is.
+std::optional<std::string> PushPlayerOf(Database& database, const std::string& device);
+std::optional<std::string> DeviceOfPushPlayer(Database& database, const std::string& player);
+
 // A round of the schedule by its id, as the schedule lists it; none when the schedule has no such round.
 std::optional<Hashtable> ScheduledRound(const Service& service, std::string_view id);
 

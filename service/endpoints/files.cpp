@@ -21,7 +21,8 @@ bool IsPlainFileName(std::string_view name) {
 
 Response SendFile(const Service& service, std::string_view folder, std::string_view name) {
   if (!IsPlainFileName(name)) return {.status = 400, .body = "That is no file name."};
-  auto bytes = TryReadFile(service.settings.assetFolder / folder / name);
+  std::optional<std::string> bytes;
+  service.Unlocked([&] { bytes = TryReadFile(service.settings.assetFolder / folder / name); });
   if (!bytes) return {.status = 404, .body = "There is no such file."};
   return {.contentType = name.ends_with(".png") ? "image/png" : "application/octet-stream", .body = *std::move(bytes)};
 }

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "service/endpoints/endpoints.h"
 #include "service/game_api.h"
@@ -25,9 +27,13 @@ std::optional<Hashtable> FindProfile(Call& call, const Owner& owner) {
   return call.database.FindOne("SELECT * FROM profiles WHERE user = '' AND device = ?", {owner.device});
 }
 
+// A profile's tables go out in {"profile": {"publicData": ...}}. One that a service before that limit kept deeper is
+// cut to it, as the saved games' tables are.
+constexpr int kNesting = NestingBelow(2);
+
 JsonValue Stored(const JsonValue& column) {
   const std::optional<std::string> text = column.TryString();
-  return text && !text->empty() ? ParseJson(*text) : JsonValue();
+  return text && !text->empty() ? CutToNesting(ParseJson(*text), kNesting) : JsonValue();
 }
 
 Hashtable Answer(const Hashtable& row) {
@@ -54,11 +60,20 @@ std::optional<std::string> ReadAvatar(const Call& call) {
   const Hashtable avatar = call.body["avatar"].AsMap();
   Hashtable kept{{"type", avatar["type"].AsString()}, {"value", avatar["value"].AsString()}};
   if (!avatar["features"].IsNull()) kept.Set("features", avatar["features"].AsMap());
+  if (!NestsWithin(kept, kNesting)) {
+    throw Refusal(Code::InvalidOrMissingDataInBody, fmt::format("The avatar nests deeper than {} levels.", kNesting));
+  }
   return WriteJson(kept);
 }
 
 std::string ReadPublicData(const Call& call) {
-  return call.body["publicData"].IsNull() ? "{}" : WriteJson(call.body["publicData"].AsMap());
+  if (call.body["publicData"].IsNull()) return "{}";
+  const Hashtable publicData = call.body["publicData"].AsMap();
+  if (!NestsWithin(publicData, kNesting)) {
+    throw Refusal(Code::InvalidOrMissingDataInBody,
+                  fmt::format("The public data nest deeper than {} levels.", kNesting));
+  }
+  return WriteJson(publicData);
 }
 
 Hashtable Get(Call& call) {

@@ -33,7 +33,8 @@ class Series {
     std::set<int> rounds{latest, latest + 1};
     for (const JsonValue& id : running) {
       if (!id.AsString().starts_with(name + "-")) continue;
-      if (const auto round = TryParseInt(id.AsString().substr(name.size() + 1))) rounds.insert(*round);
+      const auto round = TryParseInt(id.AsString().substr(name.size() + 1));
+      if (round && *round >= 0) rounds.insert(*round);
     }
     return rounds;
   }

@@ -426,8 +426,10 @@ Response Picture(Service& service, const std::string& path) {
   const std::string id = name.ends_with(".png") ? name.substr(0, name.size() - 4) : "";
   const std::optional<Hashtable> person = IsDigits(id) ? Network(service).Person(id) : std::nullopt;
   const std::string picture = person ? (*person)["picture"].TryString().value_or("") : "";
-  const std::optional<std::string> bytes =
-      picture.empty() ? std::nullopt : TryReadFile(service.settings.assetFolder / "Pictures" / (picture + ".png"));
+  std::optional<std::string> bytes;
+  if (!picture.empty()) {
+    service.Unlocked([&] { bytes = TryReadFile(service.settings.assetFolder / "Pictures" / (picture + ".png")); });
+  }
   if (!bytes) return {.status = 404, .body = "Not found."};
   return {.contentType = "image/png", .body = *bytes};
 }

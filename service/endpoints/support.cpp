@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
 #include <fmt/format.h>
-#include <zlib.h>
 
 #include "base/date_time.h"
 #include "base/files.h"
 #include "base/hash.h"
 #include "base/text.h"
 #include "service/endpoints/endpoints.h"
+#include "service/endpoints/pictures.h"
 #include "service/game_api.h"
 
 // Player support: one conversation for each device, in which the player writes and a scripted agent answers a little
@@ -45,13 +46,15 @@ Refusal NotAllowed(const std::string& info) { return {Code::DataNotAllowed, info
 
 std::string MessageId(int64_t row) { return fmt::format("{:024x}", row); }
 
-// The row of a message id that the service gave out; none for anything else.
-std::optional<int64_t> RowOf(const JsonValue& id) {
+// The row of a message id as the service gives them out, 24 hexadecimal digits; refused as malformed when it is none.
+int64_t RowOf(const JsonValue& id) {
   const auto text = id.TryString();
-  if (!text || text->size() != 24 || !std::ranges::all_of(*text, [](char c) { return std::isxdigit(c); })) {
-    return std::nullopt;
-  }
-  return static_cast<int64_t>(std::stoull(*text, nullptr, 16));
+  uint64_t row = 0;
+  const bool isId = text && text->size() == 24 && std::ranges::all_of(*text, [](char c) { return std::isxdigit(c); }) &&
+                    std::from_chars(text->data(), text->data() + text->size(), row, 16).ec == std::errc() &&
+                    std::in_range<int64_t>(row);
+  if (!isId) throw Invalid("That is not a message id.");
+  return static_cast<int64_t>(row);
 }
 
 std::string IsoTime(int64_t seconds) { return DateTime::FromUnixSeconds(static_cast<double>(seconds)).ToIso8601(); }
@@ -68,14 +71,6 @@ std::string StorageOrigin(const Service& service) { return service.origin + std:
 void EnsureDevice(Service& service, const std::string& device) {
   service.database.Run("INSERT OR IGNORE INTO support_devices (device, first_seen) VALUES (?, ?)",
                        {device, service.Now()});
-}
-
-// The push service's id of a device, as its last registration gave it.
-std::optional<std::string> PushPlayerOf(Service& service, const std::string& device) {
-  const auto row = service.database.FindOne(
-      "SELECT json_extract(facts, '$.gameThriveId') AS player FROM devices WHERE id = ?", {device});
-  if (!row) return std::nullopt;
-  return (*row)["player"].TryString();
 }
 
 int UnreadCount(Service& service, const std::string& device) {
@@ -142,7 +137,7 @@ void AnnounceDueReplies(Service& service, const std::string& device) {
   const auto id = newest ? (*newest)["id"].TryLong() : std::nullopt;
   if (!id) return;
   service.database.Run("UPDATE support_devices SET announced = ? WHERE device = ?", {*id, device});
-  const auto player = PushPlayerOf(service, device);
+  const auto player = PushPlayerOf(service.database, device);
   if (!player) return;
   const auto subscribed =
       service.database.FindOne("SELECT 1 FROM push_players WHERE id = ? AND subscribed = 1", {*player});
@@ -457,12 +452,9 @@ Hashtable ClaimAll(Call& call) {
 
 // One of the caller's support messages, by the id that the service gave out.
 Hashtable OwnMessage(Call& call) {
-  const auto row = RowOf(call.body["messageId"]);
-  const auto message =
-      row ? call.database.FindOne(
-                "SELECT * FROM support_messages WHERE id = ? AND device = ? AND sender = 'support' AND due <= ?",
-                {*row, call.deviceId, call.service.Now()})
-          : std::nullopt;
+  const auto message = call.database.FindOne(
+      "SELECT * FROM support_messages WHERE id = ? AND device = ? AND sender = 'support' AND due <= ?",
+      {RowOf(call.body["messageId"]), call.deviceId, call.service.Now()});
   if (!message) throw NotAllowed("That message is not in your conversation.");
   return *message;
 }
@@ -539,61 +531,6 @@ Response StorageError(int status, std::string_view code, std::string_view messag
                               code, message)};
 }
 
-uint32_t BigEndian(std::string_view bytes, size_t at) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-// Whether the bytes are a whole PNG picture: its chunks and their checksums, a header that it keeps to, and image data
-// that unpacks to exactly what the header promises. A side over the limit is refused before anything is unpacked.
-std::optional<std::string> PngProblem(std::string_view bytes) {
-  if (!bytes.starts_with("\x89PNG\r\n\x1a\n")) return "The file is not a PNG picture.";
-  size_t at = 8;
-  uint32_t width = 0, height = 0;
-  int channels = 0, depth = 0;
-  bool interlaced = false, ended = false;
-  std::string packed;
-  while (!ended) {
-    if (at + 12 > bytes.size()) return "The picture ends too early.";
-    const uint32_t length = BigEndian(bytes, at);
-    if (length > bytes.size() - at - 12) return "The picture ends too early.";
-    const std::string_view type = bytes.substr(at + 4, 4);
-    const std::string_view data = bytes.substr(at + 8, length);
-    const uint32_t crc = static_cast<uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + at + 4), static_cast<uInt>(length + 4)));
-    if (crc != BigEndian(bytes, at + 8 + length)) return "A part of the picture is damaged.";
-    if (at == 8 && type != "IHDR") return "The picture has no header.";
-    if (type == "IHDR") {
-      if (length != 13) return "The picture's header is damaged.";
-      width = BigEndian(data, 0);
-      height = BigEndian(data, 4);
-      depth = static_cast<unsigned char>(data[8]);
-      const int colour = static_cast<unsigned char>(data[9]);
-      channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 3 ? 1 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
-      interlaced = data[12] != 0;
-      if (channels == 0 || depth == 0 || width == 0 || height == 0) return "The picture's header is damaged.";
-      if (width > kMaxPictureSide || height > kMaxPictureSide) return "A side of the picture is over 4096 pixels.";
-    } else if (type == "IDAT") {
-      packed.append(data);
-    } else if (type == "IEND") {
-      ended = true;
-    }
-    at += 12 + length;
-  }
-  if (packed.empty()) return "The picture holds no image.";
-  const uint64_t row = (static_cast<uint64_t>(width) * channels * depth + 7) / 8;
-  const uint64_t expected = static_cast<uint64_t>(height) * (row + 1);
-  std::string unpacked(interlaced ? expected * 2 : expected, '\0');
-  uLongf size = static_cast<uLongf>(unpacked.size());
-  if (uncompress(reinterpret_cast<Bytef*>(unpacked.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                 static_cast<uLong>(packed.size())) != Z_OK) {
-    return "The picture's image data is damaged.";
-  }
-  if (!interlaced && size != expected) return "The picture's image data does not fit its size.";
-  return std::nullopt;
-}
-
 bool IsPlainKey(std::string_view key) {
   const auto plain = [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/'; };
   return !key.empty() && key.find("..") == std::string_view::npos && !key.starts_with('/') &&
@@ -609,7 +546,15 @@ std::string FormValue(const Request& request, const std::string& name) {
   return found == request.form.end() ? std::string() : found->second;
 }
 
-// What the storage checks of a form post before it keeps the file.
+int UploadsSince(Service& service, const std::string& device, int64_t since) {
+  return service.database
+      .FindOne("SELECT COUNT(*) AS count FROM support_uploads WHERE device = ? AND uploaded > ?", {device, since})
+      ->At("count")
+      .AsInt();
+}
+
+// What the storage checks of a form post before it keeps the file. A form that the post shows whole is spent by it,
+// whether the file is kept or refused, and the picture is unpacked while other requests are handled.
 Response Upload(Service& service, const Request& request) {
   const std::string policy = FormValue(request, "policy");
   if (policy.empty() || FormValue(request, "AWSAccessKeyId") != kAccessKeyId ||
@@ -630,6 +575,8 @@ Response Upload(Service& service, const Request& request) {
   if (!open || (*open)["used"].AsInt() != 0) {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: the form was used already.");
   }
+  service.database.Run("UPDATE support_forms SET used = 1 WHERE form = ?", {form});
+
   const std::string key = FormValue(request, "key");
   if (!key.starts_with(prefix + "_") || !IsPlainKey(key) || !key.ends_with(".png")) {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy Condition failed: key.");
@@ -642,20 +589,19 @@ Response Upload(Service& service, const Request& request) {
   if (file->second.size() > kMaxUploadBytes) {
     return StorageError(400, "EntityTooLarge", "Your proposed upload exceeds the maximum allowed size of 5 MB.");
   }
-  if (const auto problem = PngProblem(file->second)) return StorageError(400, "InvalidImage", *problem);
-  const int today = service.database
-                        .FindOne("SELECT COUNT(*) AS count FROM support_uploads WHERE device = ? AND uploaded > ?",
-                                 {device, now - kDay})
-                        ->At("count")
-                        .AsInt();
-  if (today >= kMaxUploadsADay) return StorageError(403, "QuotaExceeded", "This device uploaded 20 pictures today.");
+  const auto quotaExceeded = [&] {
+    return StorageError(403, "QuotaExceeded", "This device uploaded 20 pictures today.");
+  };
+  if (UploadsSince(service, device, now - kDay) >= kMaxUploadsADay) return quotaExceeded();
+  std::optional<std::string> problem;
+  service.Unlocked([&] { problem = PngProblem(file->second, {.longestSide = kMaxPictureSide}); });
+  if (problem) return StorageError(400, "InvalidImage", *problem);
+  // Other uploads of the device may have been kept meanwhile.
+  if (UploadsSince(service, device, now - kDay) >= kMaxUploadsADay) return quotaExceeded();
   const std::filesystem::path path = UploadFile(service, key);
   std::filesystem::create_directories(path.parent_path());
   WriteFile(path, file->second);
-  service.database.Transaction([&] {
-    service.database.Run("UPDATE support_forms SET used = 1 WHERE form = ?", {form});
-    service.database.Run("INSERT INTO support_uploads (key, device, uploaded) VALUES (?, ?, ?)", {key, device, now});
-  });
+  service.database.Run("INSERT INTO support_uploads (key, device, uploaded) VALUES (?, ?, ?)", {key, device, now});
   return {.status = 204};
 }
 
@@ -699,7 +645,8 @@ Response Download(const Service& service, const Request& request) {
   const std::string key = request.path.substr(kStoragePath.size());
   if (key == kGuideName) return {.contentType = "application/pdf", .body = GuidePdf(service)};
   if (!IsPlainKey(key)) return StorageError(400, "InvalidArgument", "That is no file name.");
-  auto bytes = TryReadFile(UploadFile(service, key));
+  std::optional<std::string> bytes;
+  service.Unlocked([&] { bytes = TryReadFile(UploadFile(service, key)); });
   if (!bytes) return StorageError(404, "NoSuchKey", "The specified key does not exist.");
   return {.contentType = "image/png", .body = *std::move(bytes)};
 }
@@ -707,10 +654,7 @@ Response Download(const Service& service, const Request& request) {
 }  // namespace
 
 void AnnounceDueSupportReplies(Service& service, const std::string& pushPlayer) {
-  for (const Hashtable& row :
-       service.database.Query("SELECT id FROM devices WHERE json_extract(facts, '$.gameThriveId') = ?", {pushPlayer})) {
-    AnnounceDueReplies(service, row["id"].AsString());
-  }
+  if (const auto device = DeviceOfPushPlayer(service.database, pushPlayer)) AnnounceDueReplies(service, *device);
 }
 
 std::optional<std::string> AddScriptedSupportReply(Service& service, const std::string& deviceId,

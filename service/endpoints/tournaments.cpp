@@ -169,7 +169,7 @@ Hashtable Standings(Call& call, const Rules& rules, int64_t tournamentId) {
                    "SELECT id, external_id, name, account_type FROM users WHERE id = ?", {user})) {
       users.Add(Hashtable{{"_id", account->At("id")},
                           {"externalId", account->At("external_id")},
-                          {"displayName", account->At("name")},
+                          {"displayName", ShownName(account->At("name").TryString().value_or(""))},
                           {"accountType", account->At("account_type")}});
     }
   }

@@ -1,5 +1,7 @@
 #include <array>
 
+#include <fmt/format.h>
+
 #include "base/hash.h"
 #include "base/text.h"
 #include "service/endpoints/endpoints.h"
@@ -12,6 +14,12 @@ namespace {
 
 constexpr std::string_view kPrivate = "privateSettings";
 constexpr std::string_view kPublic = "publicSettings";
+// How deep each table may nest: the private table goes out in the record, {"userSettings": {"privateSettings": ...}},
+// and the public one in a friend's list too, {"settings": [{"publicSettings": ...}]}, one level deeper.
+constexpr int kPrivateNesting = NestingBelow(2);
+constexpr int kPublicNesting = NestingBelow(3);
+
+int NestingOf(std::string_view table) { return table == kPrivate ? kPrivateNesting : kPublicNesting; }
 
 // "3.2.0": the first three parts as numbers, a part that is missing or not a number counting 0.
 std::array<int, 3> VersionParts(const std::string& version) {
@@ -44,16 +52,19 @@ std::optional<Hashtable> FindRecord(Call& call, const std::string& user) {
   return call.database.FindOne("SELECT * FROM user_settings WHERE user = ?", {user});
 }
 
-Hashtable TableOf(const JsonValue& column) {
-  return ParseJson(column.TryString().value_or("{}")).TryMap().value_or(Hashtable());
+// A table as it was kept. One that a service before the nesting limit kept deeper than its answers can carry is cut
+// to the limit, and kept so at its next write: no game nests its save so deep, only a hostile or broken client.
+Hashtable TableOf(const JsonValue& column, std::string_view table) {
+  const JsonValue kept = ParseJson(column.TryString().value_or("{}"));
+  return CutToNesting(kept, NestingOf(table)).TryMap().value_or(Hashtable());
 }
 
 Hashtable Record(const Hashtable& row) {
   return {{"_id", row["id"]},
           {"userId", row["user"]},
           {"version", row["version"]},
-          {std::string(kPrivate), TableOf(row["private"])},
-          {std::string(kPublic), TableOf(row["public"])}};
+          {std::string(kPrivate), TableOf(row["private"], kPrivate)},
+          {std::string(kPublic), TableOf(row["public"], kPublic)}};
 }
 
 Hashtable Answer(const Hashtable& row) { return {{"userSettings", Record(row)}}; }
@@ -67,6 +78,12 @@ Hashtable Stale(const Hashtable& row, std::string why) {
 
 Hashtable Store(Call& call, const std::string& user, const Hashtable& privateTable, const Hashtable& publicTable,
                 int version) {
+  for (const auto& [name, table] : {std::pair(kPrivate, privateTable), std::pair(kPublic, publicTable)}) {
+    if (!NestsWithin(table, NestingOf(name))) {
+      throw Refusal(Code::InvalidOrMissingDataInBody,
+                    fmt::format("The {} nest deeper than {} levels.", name, NestingOf(name)));
+    }
+  }
   return *call.database.FindOne(
       "INSERT INTO user_settings VALUES (?, ?, ?, ?, ?) ON CONFLICT (user) DO UPDATE SET version = excluded.version, "
       "private = excluded.private, public = excluded.public RETURNING *",
@@ -114,6 +131,10 @@ std::pair<std::string_view, std::vector<std::string>> ReadPath(const std::string
   }
   const std::string_view root = keys.front() == kPrivate ? kPrivate : kPublic;
   keys.erase(keys.begin());
+  // Each key but the last is a table below the root table.
+  if (keys.size() > static_cast<size_t>(NestingOf(root))) {
+    throw Refusal(Code::InvalidOrMissingDataInBody, "\"" + path + "\" goes deeper than the table may nest.");
+  }
   return {root, std::move(keys)};
 }
 
@@ -140,8 +161,8 @@ Hashtable Patch(Call& call) {
   const int version = call.body["version"].AsInt();
   if (version != (*existing)["version"].AsInt()) return Stale(*existing, "The saved game has moved on.");
 
-  std::map<std::string_view, Hashtable> tables{{kPrivate, TableOf((*existing)["private"])},
-                                               {kPublic, TableOf((*existing)["public"])}};
+  std::map<std::string_view, Hashtable> tables{{kPrivate, TableOf((*existing)["private"], kPrivate)},
+                                               {kPublic, TableOf((*existing)["public"], kPublic)}};
   const Hashtable set = call.body["set"].IsNull() ? Hashtable() : call.body["set"].AsMap();
   const Hashtable unset = call.body["unset"].IsNull() ? Hashtable() : call.body["unset"].AsMap();
   for (const auto& [path, value] : set) {
@@ -171,7 +192,7 @@ Hashtable GetFriends(Call& call) {
   for (const Hashtable& row : rows) {
     friends.Add(Hashtable{{"_id", row["id"]},
                           {"externalId", row["external_id"]},
-                          {"displayName", row["name"]},
+                          {"displayName", ShownName(row["name"].TryString().value_or(""))},
                           {"accountType", row["account_type"]},
                           {"pushEnabled", false}});
     if (row["settings_id"].IsNull()) {
@@ -186,7 +207,7 @@ Hashtable GetFriends(Call& call) {
     }
     settings.Add(Hashtable{{"_id", row["settings_id"]},
                            {"userId", row["id"]},
-                           {std::string(kPublic), TableOf(row["public"])},
+                           {std::string(kPublic), TableOf(row["public"], kPublic)},
                            {"version", row["version"]}});
   }
   return {{"friends", friends}, {"settings", settings}};

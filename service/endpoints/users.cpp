@@ -1,4 +1,7 @@
+#include <ranges>
+
 #include "base/hash.h"
+#include "base/text.h"
 #include "service/endpoints/endpoints.h"
 #include "service/game_api.h"
 
@@ -6,6 +9,8 @@ namespace tobrin::service {
 namespace {
 
 constexpr std::string_view kAppleTokenPrefix = "apple-stand-in.";
+constexpr size_t kMaxFriends = 5000;
+constexpr size_t kMaxExternalId = 256;
 
 // A token of the stand-in Apple sign-in: "apple-stand-in.BODY.SIGNATURE", whose body is the base64 of
 // {"sub": Apple ID, "exp": unix time} and whose signature is the hex HMAC-SHA256 of the body with the stand-in's
@@ -38,13 +43,29 @@ void CheckAccessToken(Call& call, const std::string& accountType, const std::str
                       const std::string& externalId) {
   if (accountType == "apple") return CheckAppleToken(call, token, externalId);
   if (accountType == "facebook") return CheckSocialNetworkToken(call, token, externalId);
-  if (token.empty() || token.starts_with("expired")) throw Refusal(Code::InvalidAccessToken, "The token has expired.");
+  // No other sign-in provider issues tokens here, so none of another kind can be checked.
+  throw Refusal(Code::InvalidAccessToken, "That kind of account cannot sign in here.");
 }
 
-// A "facebook" account keeps only those friends that the network says it has.
+// The name that others see in standings and friends lists, held to a profile name's length.
+std::string DisplayName(const Hashtable& account) {
+  const std::string name = account["displayName"].IsNull() ? "" : account["displayName"].AsString();
+  if (CountCodePoints(name) > kMaxPlayerName) {
+    throw Refusal(Code::InvalidOrMissingDataInBody, "A display name has at most 20 characters.");
+  }
+  return name;
+}
+
+// A "facebook" account keeps only those friends that the network says it has, and any other no more than a social
+// network lets anyone have.
 ArrayList FriendIds(Call& call, const std::string& accountType, const std::string& externalId, const JsonValue& sent) {
   const ArrayList listed = sent.TryList().value_or(ArrayList());
-  if (accountType != "facebook") return listed;
+  if (accountType != "facebook") {
+    if (listed.size() > kMaxFriends) throw Refusal(Code::InvalidOrMissingDataInBody, "That is too many friends.");
+    return ArrayList::From(listed | std::views::filter([](const JsonValue& id) {
+                             return id.IsString() && id.AsString().size() <= kMaxExternalId;
+                           }));
+  }
   const std::vector<std::string> friends = SocialNetworkFriendsOf(call.service, externalId);
   ArrayList kept;
   for (const JsonValue& id : listed) {
@@ -62,6 +83,7 @@ Hashtable CreateOrUpdate(Call& call) {
   const Hashtable account = call.body["user"].AsMap();
   const std::string externalId = account["externalId"].AsString();
   if (externalId.empty()) throw Refusal(Code::InvalidOrMissingDataInBody, "No account is named.");
+  const std::string name = DisplayName(account);
   CheckAccessToken(call, account["accountType"].AsString(), account["accessToken"].TryString().value_or(""),
                    externalId);
 
@@ -69,8 +91,7 @@ Hashtable CreateOrUpdate(Call& call) {
       "INSERT INTO users VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (account_type, external_id) "
       "DO UPDATE SET name = iif(excluded.name = '', users.name, excluded.name), friends = excluded.friends "
       "RETURNING *",
-      {NewId(), account["accountType"].AsString(), account["externalId"], NewId() + NewId(),
-       account["displayName"].TryString().value_or(""),
+      {NewId(), account["accountType"].AsString(), account["externalId"], NewId() + NewId(), name,
        FriendIds(call, account["accountType"].AsString(), externalId, account["friendIds"])});
   SignOut(call);
   call.database.Run("INSERT OR REPLACE INTO sign_ins VALUES (?, ?, 1)", {user["id"], call.deviceId});

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
       return EXIT_FAILURE;
     }
     const JsonValue sent = ParseJson(answer->body);
-    std::cout << "Sent to " << sent["recipients"].TryInt().value_or(0) << " players.\n";
+    const auto recipients = sent["recipients"].TryInt().value_or(0);
+    std::cout << "Sent to " << recipients << (recipients == 1 ? " player.\n" : " players.\n");
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {
     std::cerr << "The push was not sent: " << error.what() << '\n';

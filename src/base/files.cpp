@@ -1,5 +1,6 @@
 #include "base/files.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -62,6 +63,31 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes, Durabi
   const auto error = LastError(Access::Write, path);
   std::filesystem::remove(temporary, ignored);
   throw error;
+}
+
+std::filesystem::path UnusedDamagedName(const std::filesystem::path& file,
+                                        std::initializer_list<std::string_view> companions) {
+  std::error_code ignored;
+  for (int number = 1;; ++number) {
+    auto name =
+        std::filesystem::path(file).replace_extension(fmt::format("damaged-{}{}", number, file.extension().string()));
+    const auto taken = [&](std::string_view suffix) {
+      return std::filesystem::exists(name.string() + std::string(suffix), ignored);
+    };
+    if (!taken("") && std::ranges::none_of(companions, taken)) return name;
+  }
+}
+
+std::filesystem::path MoveDamagedAside(const std::filesystem::path& file,
+                                       std::initializer_list<std::string_view> companions, std::error_code& error) {
+  const std::filesystem::path aside = UnusedDamagedName(file, companions);
+  const auto move = [&](std::string_view suffix) {
+    std::filesystem::rename(file.string() + std::string(suffix), aside.string() + std::string(suffix), error);
+    if (error == std::errc::no_such_file_or_directory) error.clear();
+    return !error;
+  };
+  if (std::ranges::all_of(companions, move)) move("");
+  return aside;
 }
 
 }  // namespace tobrin::base

@@ -111,7 +111,7 @@ TEST_F(RealService, AUserSignsInChangesAndIsSignedOutWithTheirOutsideAccount) {
   ASSERT_TRUE(SignIn());
   external->user.AccessToken = "expired";
   EXPECT_FALSE(SignIn());
-  external->user = {.Id = "1002", .AccessToken = "token", .AccountType = "test"};
+  external->user = {.Id = "1002", .AccessToken = StandInAppleToken("1002"), .AccountType = "apple"};
   ASSERT_TRUE(SignIn());
   EXPECT_TRUE(IsSignedInAtTheService());
 
@@ -124,7 +124,7 @@ TEST_F(RealService, AUserSignsInChangesAndIsSignedOutWithTheirOutsideAccount) {
 TEST_F(RealService, AParkedRegistrationDoesNotBringBackAUserWhoHasSignedOut) {
   Synchronize();
   ASSERT_TRUE(SignIn());
-  external->user.AccessToken = "renewed";
+  external->user.AccessToken = StandInAppleToken(external->user.Id, 2 * 86400);
   Synchronize();
 
   server.AddFault({Fail});

@@ -5,6 +5,7 @@
 #include "events/levelrush/level_rush_views.h"
 #include "events/types.h"
 #include "fixtures/liveops/mock_features.h"
+#include "shop/rewards/reward_flight.h"
 #include "treasure_hunt_world.h"
 #include "views/localization/l.h"
 
@@ -255,6 +256,16 @@ TEST(FeatureRewardView, ACoinIsOneFlyingObjectWhateverItsAmount) {
   EXPECT_FLOAT_EQ(FeatureRewardView::FanAngleOf(0, 4, 45), -22.5f);
   EXPECT_FLOAT_EQ(FeatureRewardView::FanAngleOf(4, 4, 45), 22.5f);
   EXPECT_FLOAT_EQ(FeatureRewardView::FanAngleOf(0, 0, 45), 0);
+  // Each of the three boosters' objects shows one of them, not three; the coins' one object shows all 500.
+  const struct {
+    economy::ItemAmount reward;
+    int shown;
+  } objects[] = {
+      {{"PowerPieces", 3}, 1}, {{"ExtraMoves", 1}, 1}, {{"Coin", 500}, 500}, {{"UnlimitedLives", 1800}, 1800}};
+  for (const auto& [reward, shown] : objects) {
+    EXPECT_EQ(shop::Rewards::FlyingObjectOf(reward).ItemId, reward.ItemId);
+    EXPECT_EQ(shop::Rewards::FlyingObjectOf(reward).Amount, shown) << reward.ItemId;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "features/streaks/hot_streak_views.h"
 #include "features/types.h"
 #include "fixtures/engine/frames.h"
 #include "liveops/feature_world.h"
@@ -256,6 +257,27 @@ TEST(HotStreakManagerTest, NeedsItsFeatureManagerAndProvider) {
   EXPECT_THROW(HotStreakManager(nullptr, std::make_shared<Provider>(), nullptr), ArgumentError);
   FeatureWorld world;
   EXPECT_THROW(HotStreakManager(world.manager.get(), nullptr, nullptr), ArgumentError);
+}
+
+// The shipped tiers at three and six wins hold the same two boosters, the later one two power pieces: each of its
+// units stands on its own, where one "x 1" over one of each would tell the two tiers alike.
+TEST(HotStreakBonus, ATiersBonusesShowTheAmountThatEachComesIn) {
+  using Bonuses = std::vector<economy::ItemAmount>;
+  const auto shown = [](const Bonuses& bonuses) {
+    std::vector<std::string> text;
+    for (const economy::ItemAmount& bonus : HotStreakBonus::ShownBonuses(bonuses)) {
+      text.push_back(bonus.ItemId + " " + std::to_string(bonus.Amount));
+    }
+    return text;
+  };
+  using testing::ElementsAre;
+  EXPECT_THAT(shown({{"PowerPieces", 1}}), ElementsAre("PowerPieces 1"));
+  EXPECT_THAT(shown({{"PowerPieces", 1}, {"ExtraMoves", 1}}), ElementsAre("PowerPieces 1", "ExtraMoves 1"));
+  EXPECT_THAT(shown({{"PowerPieces", 2}, {"ExtraMoves", 1}}),
+              ElementsAre("PowerPieces 1", "PowerPieces 1", "ExtraMoves 1"));
+  EXPECT_THAT(shown({{"PowerPieces", 3}, {"ExtraMoves", 3}}), ElementsAre("PowerPieces 3", "ExtraMoves 3"));
+  EXPECT_TRUE(HotStreakBonus::OneAmount({{"PowerPieces", 3}, {"ExtraMoves", 3}}));
+  EXPECT_FALSE(HotStreakBonus::OneAmount({{"PowerPieces", 2}, {"ExtraMoves", 1}}));
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ struct CloudSave : testing::Test {
   // The user registration raises the change of user, on which the store starts its exchange.
   void SignIn(std::string id = "1001") {
     provider->user.Id = std::move(id);
+    provider->user.AccessToken = StandInAppleToken(provider->user.Id);
     provider->isSignedIn = true;
     const EnumeratorResult<bool> registered;
     server.RunToEnd(users.userRegistrator->CreateOrUpdateUser(registered));
@@ -111,7 +112,7 @@ struct CloudSave : testing::Test {
       cloud::ExternalAccountsSynchronizationSystemBuilder::Build(analytics, externalAnalytics);
   // A provider that the service knows only by its tokens: Apple's and the social network's are checked with their
   // stand-ins, in the tests of those.
-  std::shared_ptr<FakeExternalAccount> provider = std::make_shared<FakeExternalAccount>("test");
+  std::shared_ptr<FakeExternalAccount> provider = std::make_shared<FakeExternalAccount>("apple");
   cloud::UserSynchronizationSystem users = cloud::UserSynchronizationSystemBuilder::Build(
       client.requests, client.synchronizer, *client.core.authenticationProviderRepository,
       *client.core.contextDecorator, *repository.externalAccountRepository);
@@ -210,7 +211,7 @@ TEST_F(CloudSave, AnotherUsersSaveGameIsNeitherMergedNorOverwrittenButLeftToTheP
   const int annsCoins = Coins();
 
   // Bo has played on another device.
-  server.service.Inspect("INSERT INTO users VALUES ('b0b', 'test', 'bo', 'secret', 'Bo', '[]')");
+  server.service.Inspect("INSERT INTO users VALUES ('b0b', 'apple', 'bo', 'secret', 'Bo', '[]')");
   server.service.Inspect("INSERT INTO user_settings VALUES ('b0b', 'record', 4, '{\"co\": 999}', '{}')");
   SignIn("bo");
   EXPECT_EQ(Coins(), annsCoins);

@@ -38,11 +38,20 @@ struct Phone {
     return Call("/devices/v1/create-or-update", body)["device"];
   }
 
-  int SignIn(std::string account, std::string token = "token", std::string type = "test", std::string name = "",
-             ArrayList friends = {}) {
+  // An identity token of the stand-in Apple sign-in for that Apple ID, good for a day, signed with the service's
+  // secret.
+  std::string AppleToken(const std::string& appleId) const {
+    const std::string claims = ToBase64(WriteJson(Hashtable{{"sub", appleId}, {"exp", service.Now() + 86400}}));
+    return "apple-stand-in." + claims + "." +
+           ToHex(HmacSha256(service.settings.constant("STAND_IN_APPLE_SECRET"), claims));
+  }
+
+  // Without a token, an Apple ID signs in with a good one.
+  int SignIn(std::string account, std::optional<std::string> token = std::nullopt, std::string type = "apple",
+             std::string name = "", ArrayList friends = {}) {
     const Hashtable facts{{"externalId", account},
                           {"accountType", type},
-                          {"accessToken", token},
+                          {"accessToken", token ? *token : AppleToken(account)},
                           {"displayName", name},
                           {"friendIds", friends}};
     const JsonValue answer = Call("/users/v4/create-or-update", {{"user", facts}});

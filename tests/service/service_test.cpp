@@ -77,6 +77,7 @@ TEST_F(ServiceTest, OnlyADeviceThatTheUserHasUsedMayActForThem) {
   Phone tablet{service, "tablet"};
   tablet.Register();
   EXPECT_EQ(phone.SignIn("ann", "expired-1"), -13);
+  EXPECT_EQ(phone.SignIn("ann", "token", "test"), -13) << "no provider of that kind issues tokens here";
   ASSERT_EQ(phone.SignIn("ann'; DROP TABLE users; --"), 0);
   tablet.user = phone.user;
   const Hashtable deletion{{"userId", phone.user["_id"]}};
@@ -169,12 +170,12 @@ TEST_F(ServiceTest, AnAppleSignInNeedsTheStandInsSignatureOnAnUnexpiredTokenOfTh
 }
 
 TEST_F(ServiceTest, ASignInWithoutANameKeepsTheOneStored) {
-  ASSERT_EQ(phone.SignIn("ann", "token", "test", "Ann Oyster"), 0);
+  ASSERT_EQ(phone.SignIn("ann", std::nullopt, "apple", "Ann Oyster"), 0);
   Phone tablet{service, "tablet"};
   tablet.Register();
   ASSERT_EQ(tablet.SignIn("ann"), 0);
   EXPECT_EQ(tablet.user["displayName"], "Ann Oyster");
-  ASSERT_EQ(tablet.SignIn("ann", "token", "test", "Ann O."), 0);
+  ASSERT_EQ(tablet.SignIn("ann", std::nullopt, "apple", "Ann O."), 0);
   EXPECT_EQ(tablet.user["displayName"], "Ann O.");
 }
 
@@ -296,7 +297,7 @@ TEST_F(SavedGames, AFriendIsOneThatTheSignInListedAndOfTheSameProviderWithThePub
   bo.Register();
   const auto friendsOf = [](Phone& who) { return who.Call("/game/v1/user-settings/get-friends", {}, true); };
   // Ann plays, Cy has never signed in, and "ann" of another provider is someone else.
-  ASSERT_EQ(bo.SignIn("bo", "token", "test", "Bo Gull", ArrayList{"cy", "ann", "bo"}), 0);
+  ASSERT_EQ(bo.SignIn("bo", std::nullopt, "apple", "Bo Gull", ArrayList{"cy", "ann", "bo"}), 0);
   const JsonValue answer = friendsOf(bo);
   ASSERT_EQ(answer["returnCode"], 0);
   ASSERT_EQ(answer["friends"].AsList().size(), 1u);
@@ -309,9 +310,12 @@ TEST_F(SavedGames, AFriendIsOneThatTheSignInListedAndOfTheSameProviderWithThePub
   EXPECT_TRUE(answer["settings"].AsList()[0]["privateSettings"].IsNull());
 
   EXPECT_THAT(friendsOf(phone)["friends"].AsList(), IsEmpty()) << "Ann's sign-in listed nobody";
+  // Cy of the social network lists an "ann" of its own, which the network's document does not know: kept as it is.
   Phone other{service, "phone-3"};
-  other.Register();
-  ASSERT_EQ(other.SignIn("cy", "token", "other", "", ArrayList{"ann"}), 0);
+  const JsonValue device = other.Register();
+  service.database.Run("INSERT INTO users VALUES ('cy-id', 'facebook', 'cy', 'cy-secret-0123', 'Cy', '[\"ann\"]')");
+  service.database.Run("INSERT INTO sign_ins VALUES ('cy-id', ?, 1)", {device["_id"]});
+  other.user = Hashtable{{"_id", "cy-id"}, {"authSecret", "cy-secret-0123"}};
   EXPECT_THAT(friendsOf(other)["friends"].AsList(), IsEmpty());
   EXPECT_EQ(bo.CodeOf("/game/v1/user-settings/get-friends"), -10) << "the device alone does not sign for the user";
 }

@@ -7,6 +7,7 @@
 #include "fixtures/base/fixtures.h"
 #include "service/endpoints/support.h"
 #include "service/phone.h"
+#include "service/png_chunks.h"
 #include "service/service.h"
 
 namespace tobrin::service {
@@ -14,17 +15,6 @@ namespace {
 
 constexpr std::string_view kSubmit = "/game/v1/user-support-conversations/submit";
 const std::string kPrefix = "/game/v1/user-support-conversations/";
-
-std::string BigEndian(uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string Chunk(std::string_view type, std::string_view data) {
-  std::string typed = std::string(type) + std::string(data);
-  const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size()));
-  return BigEndian(static_cast<uint32_t>(data.size())) + typed + BigEndian(crc);
-}
 
 // A grey picture of that size, as an encoder writes it.
 std::string Png(uint32_t width, uint32_t height) {
@@ -251,7 +241,7 @@ TEST_F(SupportEndpointsTest, ABackupOfTheFirstMessagesSaveIsAppliedOnceAndRepeat
   EXPECT_EQ(phone.CodeOf(kPrefix + "apply-backup", which), 0);
   EXPECT_EQ(phone.CodeOf(kPrefix + "dismiss-backup", which), -12);
   EXPECT_EQ(Messages(phone).AsList()[all.AsList().size() - 1]["backup"]["state"].AsString(), "applied");
-  EXPECT_EQ(phone.CodeOf(kPrefix + "apply-backup", {{"messageId", "nonsense"}}), -12);
+  EXPECT_EQ(phone.CodeOf(kPrefix + "apply-backup", {{"messageId", "nonsense"}}), -7);
   EXPECT_EQ(phone.CodeOf(kPrefix + "apply-backup", {{"messageId", all.AsList()[0]["_id"]}}), -12);
 }
 
@@ -361,10 +351,12 @@ TEST_F(SupportEndpointsTest, TheStorageRefusesWhatItWouldNotKeep) {
        },
        403, "SignatureDoesNotMatch"},
   };
-  // A refused upload leaves its form open.
-  const Hashtable form = Form(phone);
+  // A refused upload spends its form, unless the form it showed was not the service's.
   for (const Case& c : cases) {
+    const Hashtable form = Form(phone);
     EXPECT_EQ(c.upload(form), std::pair(c.status, std::string(c.code))) << c.what;
+    const int again = std::string_view(c.code) == "SignatureDoesNotMatch" ? 204 : 403;
+    EXPECT_EQ(Upload(form, Png(8, 8), "_b.png").first, again) << c.what;
   }
   // A form serves one file, for fifteen minutes.
   const Hashtable used = Form(phone);

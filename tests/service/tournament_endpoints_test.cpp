@@ -225,7 +225,7 @@ TEST_F(TournamentEndpointsTest, PlacingsDifferBetweenTournaments) {
 TEST_F(TournamentEndpointsTest, FriendsLeaderboardsHoldTheUsersAndTheirFriendsBests) {
   Phone ann{service, "ann"}, bob{service, "bob"}, cy{service, "cy"}, stranger{service, "stranger"};
   for (Phone* who : {&ann, &bob, &cy, &stranger}) who->Register();
-  ASSERT_EQ(ann.SignIn("ann", "token", "test", "", ArrayList{"bob", "cy"}), 0);
+  ASSERT_EQ(ann.SignIn("ann", std::nullopt, "apple", "", ArrayList{"bob", "cy"}), 0);
   bob.SignIn("bob");
   cy.SignIn("cy");
   stranger.SignIn("stranger");

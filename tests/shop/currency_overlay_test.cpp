@@ -11,6 +11,7 @@
 #include "fixtures/ui/ui_fixture.h"
 #include "shop/coins/coins_animation_helper.h"
 #include "shop/overlay/coin_animation.h"
+#include "shop/rewards/reward_flight.h"
 #include "shop/types.h"
 #include "ui/controls/ui_button.h"
 #include "ui/input/ui_camera.h"
@@ -134,6 +135,34 @@ TEST_F(CurrencyOverlayTest, APausedCounterKeepsItsNumberUntilResumed) {
   Overlay().PauseRefreshingCoins(false);
   Step();
   EXPECT_EQ(Shown(), "50");
+}
+
+// A prize screen comes with its coins already in the inventory: the counter that comes on screen with it, and so
+// refreshes itself in its first frame, shows the balance without them until they count in, and then the balance.
+TEST_F(CurrencyOverlayTest, APrizesCoinsAreNotCountedBeforeTheyFlyIn) {
+  repository.Register<economy::IInventoryService>(save.inventory.inventoryService);
+  save.Facade().Add("Coin", 40, std::nullopt, std::nullopt, std::nullopt);
+  Step();
+  save.Facade().Add("Coin", 600, std::nullopt, std::nullopt, std::nullopt);
+  root->SetActive(false);
+  root->SetActive(true);  // on screen with the prize's view
+  const Ref<views::UIView> overlay(&Overlay());
+  Rewards::ShowBalanceBefore(overlay, {{"PowerPieces", 2}, {"Coin", 600}});
+  Step(30);
+  EXPECT_EQ(Shown(), "40");
+  const Ref<SceneObject> coins = SceneObject::Create("Coins");
+  const std::vector<int> shown = Run(Rewards::CollectReward(overlay, coins, {"Coin", 600}, 0, {}));
+  EXPECT_EQ(shown.front(), 40);
+  EXPECT_EQ(shown.back(), 640);
+
+  // A screen closed before its prize flies gives the counter back to the balance.
+  save.Facade().Add("Coin", 5, std::nullopt, std::nullopt, std::nullopt);
+  Rewards::ShowBalanceBefore(overlay, {{"Coin", 5}});
+  Step(5);
+  EXPECT_EQ(Shown(), "640");
+  Rewards::FollowBalance(overlay);
+  Step();
+  EXPECT_EQ(Shown(), "645");
 }
 
 TEST_F(CurrencyOverlayTest, OtherItemsShowTheirOwnIconAndNeverANegativeAmount) {

@@ -185,6 +185,9 @@ TEST_F(ShopTest, TheContinueOfferClosesWithWhatWasBoughtAndIgnoresItsCrossMeanwh
     StepSeconds(1);
     const Ref<Purchase::PurchaseContinueView> view = offer.View().As<Purchase::PurchaseContinueView>();
     EXPECT_EQ(view->title->Text(), special ? "Out of moves" : "Out of Moves!");
+    // Each button says what it charges: the special price stands on the special button, not on the plain one.
+    EXPECT_EQ(view->buyButtonPrice->Text(), "900");
+    if (special) EXPECT_EQ(view.As<Purchase::PurchaseSpecialContinueView>()->buyButtonSpecialPrice->Text(), "600");
     const int before = Coins();
     if (special) {
       view.As<Purchase::PurchaseSpecialContinueView>()->PurchaseClickedSpecial();

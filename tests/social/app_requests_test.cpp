@@ -6,7 +6,9 @@
 #include "base/files.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/views/language_device.h"
 #include "platform/storage/local_storage_string.h"
+#include "social/facebook/facebook_requests.h"
 #include "social/portraits/portraits.h"
 #include "social/types.h"
 #include "views/localization/localization_system.h"
@@ -169,6 +171,39 @@ TEST_F(AppRequests, ASendableCarriesTheSenderItsTypeAndItsFilterAlone) {
   EXPECT_EQ(invite.RequestType(), "askforlives");
   EXPECT_EQ(invite.Payload().Title, "Invite friends to play Tobrin Nomwick");
   EXPECT_LE(invite.Payload().Message.size(), 73u);
+}
+
+// A Japanese translation carries the marks at which the game's labels break its lines; a friend's inbox and the
+// service read each request as the translation does.
+TEST_F(AppRequests, ARequestLeavesInJapaneseWithoutTheLabelsLineBreakMarks) {
+  views::SpeakShipped(views::LanguageCode::JA);
+  const cloud::CloudUser robin{.CloudId = "cloud-robin", .DisplayName = "Robin Tidewell"};
+  ASSERT_NE(views::L::Get(Sendables::Life.message).find('\r'), std::string::npos) << "the labels' form is marked";
+  const AppRequestPayload life =
+      SendableAppRequestBase(Sendables::Life, robin, std::vector<std::string>{"1"}).Payload();
+  EXPECT_EQ(life.Message, "ライフをどうぞ！よい一日を！");
+  for (const SendableKind* kind : {&Sendables::AskForLife, &Sendables::Life, &Sendables::AskForKey, &Sendables::Key,
+                                   &Sendables::AskForTournamentLife, &Sendables::TournamentLife, &Sendables::Invite}) {
+    const AppRequestPayload payload = SendableAppRequestBase(*kind, robin, std::nullopt).Payload();
+    EXPECT_EQ(payload.Message, views::L::Plain(views::L::Get(kind->message)));
+    EXPECT_EQ(payload.Message.find('\r'), std::string::npos) << kind->message;
+    EXPECT_EQ(payload.Title.find('\r'), std::string::npos) << kind->title;
+    EXPECT_NE(payload.Title, kind->title) << "translated";
+  }
+  views::LocalizationSystemBuilder::Build({});
+}
+
+// A friend whom the network lists without an id could be neither asked nor sent anything, nor shown with a picture:
+// the list leaves them out and keeps the others in their order.
+TEST_F(AppRequests, AFriendListedWithoutAnIdIsLeftOut) {
+  const auto friends = FacebookResponseParser().ParseUserList(
+      ParseJson(
+          R"({"data": [{"id": "100011", "name": "Marina Seastrom"}, {"name": "Nobody"}, {"id": "", "name": "Empty"},
+                   {"id": "100012", "name": "Bo Tidewell"}]})")
+          .TryMap());
+  std::vector<std::string> names;
+  for (const FacebookUser& user : friends) names.push_back(user.Name);
+  EXPECT_THAT(names, ElementsAre("Marina Seastrom", "Bo Tidewell"));
 }
 
 // An id from the network went into the portrait's file name and into the Graph address as it stood.

@@ -14,6 +14,7 @@
 #include "fixtures/ui/ui_fixture.h"
 #include "support/types.h"
 #include "support/user_support/entries.h"
+#include "ui/elements/ui_element.h"
 #include "views/types.h"
 
 namespace tobrin::support::UserSupport {
@@ -68,6 +69,38 @@ TEST_F(ImageEntry, APictureThatCameDamagedIsFetchedAgainAtTheNextShowing) {
   EXPECT_EQ(whole->GetTexture()->Size(), (PixelSize{40, 30}));
   EXPECT_FALSE(whole->loadingIndicator->IsActiveSelf());
   EXPECT_EQ(server.RequestCount(), 2);
+}
+
+// An entry stays as wide as the list gives it, its text narrower by the entry's margins: text as wide as the list's
+// width with the margins around it would reach past the list's edge. The player's picture stands as far in from the
+// right as support's does from the left.
+TEST_F(ImageEntry, EntriesStayWithinTheirListAndThePicturesSidesMirrorEachOther) {
+  for (const char* entryTemplate : {"UserSupport/MessageUser", "UserSupport/MessageSupport"}) {
+    SCOPED_TRACE(entryTemplate);
+    const Ref<View::MessageRenderer> text =
+        Resources::Require<Template>(entryTemplate)->Instantiate<View::MessageRenderer>();
+    auto message = std::make_shared<Model::Message>();
+    message->Body = std::string(400, 'a');
+    text->Render(message, 600);
+    EXPECT_FLOAT_EQ(ui::GetElementSize(*text).x, 600);
+    EXPECT_FLOAT_EQ(ui::GetElementSize(*text->messageLabel).x, 600 - text->margins.x);
+  }
+
+  *body = Image({40, 30}, {255, 0, 0, 255}).EncodePng();
+  std::vector<float> sides;
+  for (const char* sender : {"user", "support"}) {
+    const Ref<ImageMessageRenderer> picture =
+        Resources::Require<Template>("UserSupport/ImageEntry")->Instantiate<ImageMessageRenderer>();
+    picture->SetUrlCacher(&factory);
+    picture->FileAttachment = Model::FileAttachment{.Url = url, .Type = "image/png"};
+    auto message = std::make_shared<Model::Message>();
+    message->Sender = sender;
+    picture->Render(message, 600);
+    server.StepUntil([&] { return picture->GetTexture() != nullptr; });
+    sides.push_back(picture->imageQuad->Owner().LocalPosition().x);
+  }
+  EXPECT_GT(sides[0], 0);
+  EXPECT_FLOAT_EQ(sides[0], -sides[1]);
 }
 
 }  // namespace

@@ -13,7 +13,10 @@ using namespace testing;
 
 // What the scheduler hands the platform, one line a call.
 struct RecordingAdapter : PlatformAdapters::IPlatformAdapter {
-  void Schedule(const Notification& notification) override { calls.push_back("schedule " + notification.Id); }
+  void Schedule(const Notification& notification) override {
+    calls.push_back("schedule " + notification.Id);
+    shown.push_back(notification.Title.value_or("") + "|" + notification.Subtitle + "|" + notification.Body);
+  }
   void Update(const Notification& notification) override { calls.push_back("update " + notification.Id); }
   void Cancel(const std::string& id) override { calls.push_back("cancel " + id); }
   void Schedule(const std::vector<Notification>& notifications) override {
@@ -23,6 +26,7 @@ struct RecordingAdapter : PlatformAdapters::IPlatformAdapter {
   }
   void CancelAll() override { calls.push_back("cancel all"); }
   std::vector<std::string> calls;
+  std::vector<std::string> shown;  // title, subtitle and body of each one scheduled
 };
 
 Notification In(std::string id, double hours, std::string body = "Your lives are full") {
@@ -79,6 +83,21 @@ TEST_F(SchedulerTest, APassedTimeIsHandedOverButNotKeptOrReported) {
   scheduler.CancelNotification("late");
   scheduler.CancelNotification("unknown");
   EXPECT_THAT(adapter->calls, SizeIs(1));
+}
+
+// A Japanese translation carries the marks at which the game's labels break its lines; the device's reminder, its
+// record and its report read as the translation does.
+TEST_F(SchedulerTest, AReminderLeavesWithoutTheLabelsLineBreakMarks) {
+  Notification marked = In("lives", 1, "ライフが\r回復したよ");
+  marked.Title = "今すぐ\rプレイ！";
+  marked.Subtitle = "ライフを\r送る";
+  scheduler.ScheduleNotification(marked);
+  EXPECT_THAT(adapter->shown, ElementsAre("今すぐプレイ！|ライフを送る|ライフが回復したよ"));
+  ASSERT_THAT(repository->GetAll(), SizeIs(1));
+  EXPECT_EQ(repository->GetAll()[0].Body, "ライフが回復したよ");
+  const auto reported = analytics.Logged<Analytics::ScheduledEvent>();
+  ASSERT_THAT(reported, SizeIs(1));
+  EXPECT_EQ(*reported[0].Notification, "ライフが回復したよ");
 }
 
 // The platform's own numbers, through the desktop stand-in, which keeps what is scheduled.

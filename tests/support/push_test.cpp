@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "boot/managers/manager_repository.h"
+#include "features/celebrations/celebration_manager.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/save_game.h"
 #include "platform/storage/player_prefs.h"
@@ -95,6 +96,18 @@ TEST_F(PushRewardsTest, APushGrantsItsCoinsAndBoostersAtOnceAndOnlyOnce) {
   game.reset();
   game = std::make_unique<SaveGame>();
   EXPECT_EQ(Amount("Coin"), coins + 50);
+}
+
+// The celebration counts a push's coins in beside its items, under the push's own name: as an item, 50 coins and
+// 2 extra moves would stand as one object of two extra moves and no coins.
+TEST_F(PushRewardsTest, APushsCoinsAreCelebratedAsCoinsBesideItsItems) {
+  const auto manager = Make();
+  push.Deliver({{"notificationId", "n-1"}, {"Coins", "50"}, {"ExtraMoves", "2"}});
+  const auto celebrations = std::make_shared<features::CelebrationManager>();
+  Fiber celebrating(manager->CelebratePendingItems(celebrations));
+  celebrating.StepUntilTerminated();
+  EXPECT_THAT(celebrations->Rewards(), ElementsAre(Pair("Coins", 50), Pair("ExtraMoves", 2)));
+  EXPECT_THAT(manager->GetPendingItems(), IsEmpty());
 }
 
 TEST_F(PushRewardsTest, AmountsBelowOneOrNotWholeGrantNothing) {

@@ -1,17 +1,22 @@
 // Fifty devices at once against a fresh local service on loopback, for a minute. Each one registers, signs in, and
 // then goes round as a player does between levels: it fetches the schedule of live events, syncs its save game, submits
 // to the ticket tournament, the star tournament and the level dash that it joined, checks for support's answers, and
-// now and then writes to support. The requests are
-// made and signed by the game's own cloud client, and sent over HTTPS as the game sends them.
+// now and then writes to support. The requests are made and signed by the game's own cloud client, and sent over HTTPS
+// as the game sends them, each device keeping its connection alive between them as the game's transfers do.
 //
-//   service_load [--devices 50] [--seconds 60] [--round-ms 1000]
+//   service_load [--devices 50] [--seconds 60] [--round-ms 1000] [--idle 0] [--slow 0] [--most-p99-ms 250]
+//
+// Beside the devices, `--idle` connections send nothing at all and `--slow` ones send a request a byte at a time (half
+// of them its head, half its body); each that the service closes is opened again at once, so that as many stay open
+// for the whole run.
 //
 // Afterwards every device reads back what it wrote, and the schedule must have named the rounds that it plays in. The
 // program prints the answers counted, the errors, SQLite's busy failures, the writes lost and the 50th and 99th
 // percentile of the answers' times, then the same as one JSON line, and fails when any of them is wrong or the 99th
-// percentile is over 250 ms.
+// percentile is over the most allowed.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -23,7 +28,10 @@
 
 #include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "accounts/apple/apple_account.h"
 #include "base/files.h"
@@ -47,7 +55,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double kMostMilliseconds99 = 250;
+// A slow connection's next byte comes after this long.
+constexpr auto kTrickle = std::chrono::milliseconds(100);
 // The service allows 30 messages to support an hour; a player who writes every ten seconds stays well within it.
 constexpr auto kSupportEvery = std::chrono::seconds(10);
 // A fresh service's schedule opens its first round of the star tournament an hour before it started.
@@ -170,6 +179,7 @@ class Device {
     client.enable_server_certificate_verification(true);
     // As the game's transfers do: no delay of small writes, and a key exchange over X25519.
     client.set_tcp_nodelay(true);
+    client.set_keep_alive(true);
     SSL_CTX_set1_groups_list(client.ssl_context(), "X25519:P-256");
     client.set_connection_timeout(10);
     client.set_read_timeout(30);
@@ -325,8 +335,12 @@ class Device {
       httplib::Headers headers;
       for (const auto& [name, value] : request.headers) headers.emplace(name, value);
       const Clock::time_point sent = Clock::now();
-      const httplib::Result answer =
-          client.Post(std::string(Request::kEndpoint), headers, request.body, "application/json");
+      httplib::Result answer = client.Post(std::string(Request::kEndpoint), headers, request.body, "application/json");
+      // As the game's transfers do, a request that finds its kept-alive connection closed goes once more on a new one:
+      // the service closes only a connection whose request has not come whole, and a new one takes it.
+      if (!answer && (answer.error() == httplib::Error::Write || answer.error() == httplib::Error::Read)) {
+        answer = client.Post(std::string(Request::kEndpoint), headers, request.body, "application/json");
+      }
       const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
       const std::optional<Hashtable> reply =
           answer && answer->status == 200 ? ParseJson(answer->body).TryMap() : std::nullopt;
@@ -373,15 +387,114 @@ class Device {
   Clock::time_point nextMessage;
 };
 
+// Connections that hold on to the service without ever finishing a request, opened again as soon as it closes them.
+class Nuisances {
+ public:
+  Nuisances(int port, int idle, int slow) : port(port) {
+    context.reset(SSL_CTX_new(TLS_client_method()));
+    for (int number = 0; number < idle + slow; ++number) {
+      nuisances.push_back({.slow = number >= idle, .body = (number - idle) % 2 == 1});
+    }
+    thread = std::thread([this] { Run(); });
+  }
+  ~Nuisances() {
+    stop = true;
+    thread.join();
+    for (Nuisance& nuisance : nuisances) Drop(nuisance);
+  }
+
+  int ClosedIdle() const { return closedIdle; }
+  int ClosedSlow() const { return closedSlow; }
+
+ private:
+  struct Nuisance {
+    bool slow = false;
+    bool body = false;  // trickles the body, after a head that came at once
+    int socket = -1;
+    SSL* tls = nullptr;
+    size_t sent = 0;
+  };
+
+  void Run() {
+    while (!stop) {
+      for (Nuisance& nuisance : nuisances) {
+        if (nuisance.socket >= 0 && IsClosed(nuisance)) {
+          ++(nuisance.slow ? closedSlow : closedIdle);
+          Drop(nuisance);
+        }
+        if (nuisance.socket < 0) Open(nuisance);
+        if (nuisance.slow && nuisance.tls) Trickle(nuisance);
+      }
+      std::this_thread::sleep_for(kTrickle);
+    }
+  }
+
+  void Open(Nuisance& nuisance) {
+    nuisance.socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(nuisance.socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      return Drop(nuisance);
+    }
+    if (!nuisance.slow) return;
+    timeval patience{.tv_sec = 2, .tv_usec = 0};
+    setsockopt(nuisance.socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    nuisance.tls = SSL_new(context.get());
+    SSL_set_fd(nuisance.tls, nuisance.socket);
+    if (SSL_connect(nuisance.tls) != 1) return Drop(nuisance);
+    if (nuisance.body) {
+      const std::string head = "POST /game/v3/scheduled-features/get HTTP/1.1\r\nContent-Length: 100000\r\n\r\n";
+      if (SSL_write(nuisance.tls, head.data(), static_cast<int>(head.size())) <= 0) Drop(nuisance);
+    }
+  }
+
+  void Trickle(Nuisance& nuisance) {
+    static const std::string head =
+        "POST /game/v3/scheduled-features/get HTTP/1.1\r\nX-Padding: " + std::string(100000, 'a');
+    const char next = nuisance.body ? '{' : head[nuisance.sent % head.size()];
+    ++nuisance.sent;
+    if (SSL_write(nuisance.tls, &next, 1) <= 0) Drop(nuisance);
+  }
+
+  // Whether the service has hung up. What it sent before, such as TLS's session tickets, is read and dropped: the
+  // connection only ever writes.
+  static bool IsClosed(const Nuisance& nuisance) {
+    std::array<char, 4096> bytes;
+    while (true) {
+      const ssize_t got = recv(nuisance.socket, bytes.data(), bytes.size(), MSG_DONTWAIT);
+      if (got == 0) return true;
+      if (got < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+  }
+
+  static void Drop(Nuisance& nuisance) {
+    if (nuisance.tls) SSL_free(nuisance.tls);
+    if (nuisance.socket >= 0) close(nuisance.socket);
+    nuisance = {.slow = nuisance.slow, .body = nuisance.body};
+  }
+
+  const int port;
+  std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context{nullptr, SSL_CTX_free};
+  std::vector<Nuisance> nuisances;
+  std::atomic<bool> stop = false;
+  std::atomic<int> closedIdle = 0, closedSlow = 0;
+  std::thread thread;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int devices = 50, seconds = 60, roundMilliseconds = 1000;
+  int devices = 50, seconds = 60, roundMilliseconds = 1000, idle = 0, slow = 0;
+  double mostMilliseconds99 = 250;
   CLI::App commandLine("Puts the local service under the load of many devices at once, on loopback.");
   commandLine.add_option("--devices", devices, "Devices at once")->check(CLI::Range(1, 500));
   commandLine.add_option("--seconds", seconds, "How long they play")->check(CLI::Range(1, 3600));
   commandLine.add_option("--round-ms", roundMilliseconds, "How often each device goes round, at most")
       ->check(CLI::Range(0, 60000));
+  commandLine.add_option("--idle", idle, "Connections beside them that send nothing")->check(CLI::Range(0, 500));
+  commandLine.add_option("--slow", slow, "Connections beside them that send a request a byte at a time")
+      ->check(CLI::Range(0, 500));
+  commandLine.add_option("--most-p99-ms", mostMilliseconds99, "The 99th percentile that passes, at most");
   CLI11_PARSE(commandLine, argc, argv);
 
   const std::filesystem::path folder =
@@ -396,6 +509,8 @@ int main(int argc, char** argv) {
       for (int number = 0; number < devices; ++number)
         phones.push_back(std::make_unique<Device>(number, server, tally));
 
+      std::optional<Nuisances> nuisances;
+      if (idle + slow > 0) nuisances.emplace(server.Port(), idle, slow);
       const Clock::time_point start = Clock::now();
       const Clock::time_point end = start + std::chrono::seconds(seconds);
       std::atomic<int> started = 0;
@@ -413,6 +528,11 @@ int main(int argc, char** argv) {
       }
       for (std::thread& thread : threads) thread.join();
       const double took = std::chrono::duration<double>(Clock::now() - start).count();
+      if (nuisances) {
+        fmt::print("beside them {} idle and {} slow connections, which the service closed {} and {} times\n", idle,
+                   slow, nuisances->ClosedIdle(), nuisances->ClosedSlow());
+        nuisances.reset();
+      }
       answers = static_cast<int64_t>(tally.times.size());
       for (const auto& phone : phones) phone->Check();
 
@@ -430,7 +550,7 @@ int main(int argc, char** argv) {
     fmt::print("errors {}, SQLite busy failures {}, lost writes {}\n", tally.errors, service::Database::BusyFailures(),
                tally.lost.size());
     fmt::print("answer time: median {:.1f} ms, 99th percentile {:.1f} ms, longest {:.1f} ms (at most {:g} ms)\n",
-               median, high, tally.Percentile(1), kMostMilliseconds99);
+               median, high, tally.Percentile(1), mostMilliseconds99);
     for (const auto& [path, times] : tally.byPath) {
       fmt::print("  {}: {} answers, median {:.1f} ms, 99th percentile {:.1f} ms\n", path, times.size(),
                  Tally::PercentileOf(times, 0.5), Tally::PercentileOf(times, 0.99));
@@ -438,7 +558,7 @@ int main(int argc, char** argv) {
     for (const auto& [what, count] : tally.failures) fmt::print("  {} times {}\n", count, what);
     for (const std::string& what : tally.lost) fmt::print("  lost: {}\n", what);
     const bool passed = tally.errors == 0 && service::Database::BusyFailures() == 0 && tally.lost.empty() &&
-                        high <= kMostMilliseconds99 && answers > 0;
+                        high <= mostMilliseconds99 && answers > 0;
     fmt::print("{}\n", passed ? "pass" : "fail");
     // For bench/run.
     fmt::print("{}\n", WriteJson(Hashtable{{"answers", answers},

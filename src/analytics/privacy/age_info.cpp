@@ -109,7 +109,7 @@ void AgeInfoManagerProvider::ShowInvalidAgeView(int countryAgeThreshold) {
   // The title stays in the source language.
   PuzzleGame::DialogViews().ShowMessageBox(
       "Unable to continue",
-      Format(views::L::Get("You must be at least {0} to play Tobrin Nom Wick."), countryAgeThreshold),
+      Format(views::L::Get("You must be at least {0} to play Tobrin Nomwick."), countryAgeThreshold),
       views::L::Get("OK"));
 }
 

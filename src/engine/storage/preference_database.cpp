@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "base/diagnostics.h"
+#include "base/files.h"
 #include "base/player_text.h"
 
 namespace tobrin::engine {
@@ -84,14 +85,8 @@ class Statement {
   sqlite3_stmt* statement = nullptr;
 };
 
-std::filesystem::path UnusedNameForDamaged(const std::filesystem::path& file) {
-  std::error_code ignored;
-  for (int number = 1;; ++number) {
-    auto name = std::filesystem::path(file).replace_extension(fmt::format("damaged-{}.db", number));
-    if (!std::filesystem::exists(name, ignored) && !std::filesystem::exists(name.string() + "-wal", ignored))
-      return name;
-  }
-}
+// The files that SQLite writes beside the database.
+constexpr std::initializer_list<std::string_view> kCompanions = {"-wal", "-journal"};
 
 // SQLite passes over a log that does not start as one of its own, and writes its next log over it.
 bool IsForeignLog(const std::filesystem::path& log) {
@@ -168,7 +163,7 @@ PreferenceValues PreferenceDatabase::Load() {
 // The database goes on without it, as SQLite would, and the log is kept.
 void PreferenceDatabase::MoveLogAside() const {
   const std::string log = file.string() + "-wal";
-  const std::string aside = UnusedNameForDamaged(file).string() + "-wal";
+  const std::string aside = UnusedDamagedName(file, kCompanions).string() + "-wal";
   std::error_code error;
   std::filesystem::rename(log, aside, error);
   if (error)
@@ -304,16 +299,13 @@ void PreferenceDatabase::MoveAside(const IoError& damage) {
   WaitForLog();
   connection.reset();
   readyToWrite = false;
-  const auto aside = UnusedNameForDamaged(file);
-  for (const char* suffix : {"-wal", "-journal", ""}) {
-    std::error_code error;
-    std::filesystem::rename(file.string() + suffix, aside.string() + suffix, error);
-    if (error && error != std::errc::no_such_file_or_directory) {
-      PlayerText text = PlayerTextOf(damage);
-      if (text.empty()) text.push_back(PlayerSentence::Verbatim(damage.what()));
-      text.push_back({PlayerTextSource("It cannot be moved aside: {0}."), {error.message()}});
-      throw WithPlayerText<IoError>(std::move(text));
-    }
+  std::error_code error;
+  const auto aside = MoveDamagedAside(file, kCompanions, error);
+  if (error) {
+    PlayerText text = PlayerTextOf(damage);
+    if (text.empty()) text.push_back(PlayerSentence::Verbatim(damage.what()));
+    text.push_back({PlayerTextSource("It cannot be moved aside: {0}."), {error.message()}});
+    throw WithPlayerText<IoError>(std::move(text));
   }
   ReportWarning(fmt::format("{} It has been moved to {}.", damage.what(), aside.string()));
 }

@@ -19,12 +19,6 @@
 
 namespace tobrin::events {
 
-namespace {
-
-constexpr std::string_view kCoin = "Coin";
-
-}  // namespace
-
 void FeatureRewardView::Describe(TypeBuilder<FeatureRewardView>& type) {
   using T = FeatureRewardView;
   type.Base<views::UIView>()
@@ -76,17 +70,15 @@ void FeatureRewardView::ViewWillAppear() {
   if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
   if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
     overlay->StandClearOfMapBar();
-    // The counter starts from the balance before the reward.
-    for (const economy::ItemAmount& reward : rewardItems) {
-      if (reward.ItemId == kCoin) overlay->PrepareDisplayInfo("", shop::Rewards::AmountOf(kCoin) - reward.Amount);
-    }
   }
+  shop::Rewards::ShowBalanceBefore(currencyOverlay, rewardItems);
 }
 
 void FeatureRewardView::ViewWillDisappear() { animationFiber.Terminate(); }
 
 void FeatureRewardView::ViewDidDisappear() {
   if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) overlay->MoveBar({});
+  shop::Rewards::FollowBalance(currencyOverlay);
   if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<shop::CurrencyOverlay>();
   currencyOverlay = nullptr;
 }
@@ -147,7 +139,8 @@ Routine FeatureRewardView::CollectItem(Ref<SceneObject> object, economy::ItemAmo
 }
 
 Routine FeatureRewardView::AnimateItemsUp(economy::ItemAmount item, int itemIndex, int lastIndex) {
-  const Ref<economy::ItemDatabaseItem> made = economy::ItemDatabase::Instance().GetItemObject(item, Ref(&Owner()));
+  const Ref<economy::ItemDatabaseItem> made =
+      economy::ItemDatabase::Instance().GetItemObject(shop::Rewards::FlyingObjectOf(item), Ref(&Owner()));
   if (!made) co_return;
   const Ref<SceneObject> object = Ref(&made->Owner());
   rewardObjects.emplace_back(object, item);

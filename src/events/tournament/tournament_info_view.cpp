@@ -94,8 +94,7 @@ void TournamentRewardItem::Init(std::string_view positionText, const OrderedMap<
       width = element->Size().x;
       element->SetSizeAndDoLayout({width, container.y});
     }
-    x = createdRewardIcons.empty() ? container.x / 2 - 10 - width / 2
-                                   : x - previousWidth / 2 - rewardMargin - width / 2;
+    x = createdRewardIcons.empty() ? container.x / 2 - 10 : x - previousWidth / 2 - rewardMargin - width / 2;
     icon->SetLocalPosition({x, 0, 0});
     if (const Ref<TournamentReward> reward = icon->GetComponent<TournamentReward>()) reward->Init(name, count);
     createdRewardIcons.push_back(icon);

@@ -66,14 +66,32 @@ void HotStreakBonus::Describe(TypeBuilder<HotStreakBonus>& type) {
       .Field("spriteSize", &T::spriteSize);
 }
 
+// The label tells the amount that each bonus of the tier comes in. Where the bonuses come in different amounts, two
+// power pieces beside one extra moves, each unit stands in the fan on its own and the label says nothing: one label
+// of the last amount would make the tier read as one of each.
+std::vector<economy::ItemAmount> HotStreakBonus::ShownBonuses(const std::vector<economy::ItemAmount>& bonuses) {
+  if (OneAmount(bonuses)) return bonuses;
+  std::vector<economy::ItemAmount> units;
+  for (const economy::ItemAmount& bonus : bonuses) {
+    for (int unit = 0; unit < bonus.Amount; ++unit) units.push_back({bonus.ItemId, 1});
+  }
+  return units;
+}
+
+bool HotStreakBonus::OneAmount(const std::vector<economy::ItemAmount>& bonuses) {
+  return std::ranges::all_of(bonuses,
+                             [&](const economy::ItemAmount& bonus) { return bonus.Amount == bonuses.back().Amount; });
+}
+
 void HotStreakBonus::InitializeForTier(int tier) {
   const auto manager = FindHotStreakManager();
   const std::vector<economy::ItemAmount> bonuses =
       manager ? manager->GetBonusForTier(tier) : std::vector<economy::ItemAmount>();
-  const auto count = static_cast<float>(bonuses.size());
-  for (size_t index = 0; index < bonuses.size(); ++index) {
+  const std::vector<economy::ItemAmount> shown = ShownBonuses(bonuses);
+  const auto count = static_cast<float>(shown.size());
+  for (size_t index = 0; index < shown.size(); ++index) {
     const Ref<economy::ItemDatabaseItem> widget =
-        economy::ItemDatabase::Instance().GetItemObject(bonuses[index], bonusPivot);
+        economy::ItemDatabase::Instance().GetItemObject(shown[index], bonusPivot);
     if (!widget) continue;
     widget->SetSpriteSize(static_cast<float>(spriteSize));
     widget->SetAmountVisible(false);
@@ -85,7 +103,8 @@ void HotStreakBonus::InitializeForTier(int tier) {
     object.SetLocalEulerAngles({0, 0, -rotationPerBonus * i});
   }
   if (numberOfBonusesLabel) {
-    numberOfBonusesLabel->SetText(bonuses.empty() ? std::string() : "x " + std::to_string(bonuses.back().Amount));
+    numberOfBonusesLabel->SetText(
+        bonuses.empty() || !OneAmount(bonuses) ? std::string() : "x " + std::to_string(bonuses.back().Amount));
   }
 }
 

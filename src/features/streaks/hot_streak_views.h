@@ -37,11 +37,14 @@ class HotStreakSpeedometer final : public Component {
   void PlayIdle(int wins);
 };
 
-// One tier's boosters, fanned out, and the amount of the last of them.
+// One tier's boosters, fanned out, and the amount that each of them comes in.
 class HotStreakBonus final : public Component {
  public:
   static void Describe(TypeBuilder<HotStreakBonus>& type);
   void InitializeForTier(int tier);
+  // What the fan shows of a tier's bonuses: the bonuses, or their units one by one where their amounts differ.
+  static std::vector<economy::ItemAmount> ShownBonuses(const std::vector<economy::ItemAmount>& bonuses);
+  static bool OneAmount(const std::vector<economy::ItemAmount>& bonuses);
 
   Ref<ui::UILabel> numberOfBonusesLabel;
   Ref<SceneObject> bonusPivot;

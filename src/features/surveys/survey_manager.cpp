@@ -7,6 +7,7 @@
 #include "economy/inventory/inventory_manager.h"
 #include "features/surveys/survey_views.h"
 #include "playerdata/settings/user_settings.h"
+#include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
@@ -140,7 +141,9 @@ std::shared_ptr<SurveyMetaData> SurveyManager::MetaDataOf(const liveops::Instanc
 void SurveyManager::Report(int page, const std::vector<std::pair<std::string, std::string>>& answers) {
   if (!analytics || !currentSurveyData) return;
   std::vector<AnswerResultData> results;
-  for (const auto& [question, answer] : answers) results.push_back({question, answer});
+  // The shown texts go as they read, without the marks at which the labels break their lines.
+  for (const auto& [question, answer] : answers)
+    results.push_back({views::L::Plain(question), views::L::Plain(answer)});
   const auto meta = MetaDataOf(currentSurveyData);
   SurveyResultsEvent event;
   event.surveyId = currentSurveyData->Id();

@@ -46,6 +46,10 @@ int FlyingObjectsOf(const economy::ItemAmount& reward) {
   return IsSingleObject(reward.ItemId) ? 1 : reward.Amount;
 }
 
+economy::ItemAmount FlyingObjectOf(const economy::ItemAmount& reward) {
+  return IsSingleObject(reward.ItemId) ? reward : economy::ItemAmount{reward.ItemId, 1};
+}
+
 int FanSize(const std::vector<economy::ItemAmount>& rewards) {
   int total = 0;
   for (const economy::ItemAmount& reward : rewards) total += IsSingleObject(reward.ItemId) ? 1 : reward.Amount;
@@ -69,6 +73,20 @@ Routine FanOut(Ref<SceneObject> object, RewardFan fan, float degrees, int depth)
       boot::FiberAnimation::MoveTransform(object, source, end, move, fan.duration),
       boot::FiberAnimation::ScaleTransform(object, {0, 0, 0}, scale, grow, fan.duration));
   co_yield boot::FiberHelper::Wait(fan.pause);
+}
+
+void ShowBalanceBefore(Ref<views::UIView> overlayView, const std::vector<economy::ItemAmount>& rewards) {
+  const Ref<CurrencyOverlay> overlay = overlayView.As<CurrencyOverlay>();
+  if (!overlay) return;
+  for (const economy::ItemAmount& reward : rewards) {
+    if (reward.ItemId != kCoin) continue;
+    overlay->PrepareDisplayInfo("", AmountOf(kCoin) - reward.Amount);
+    overlay->PauseRefreshingCoins(true);
+  }
+}
+
+void FollowBalance(Ref<views::UIView> overlayView) {
+  if (const Ref<CurrencyOverlay> overlay = overlayView.As<CurrencyOverlay>()) overlay->PauseRefreshingCoins(false);
 }
 
 Routine CollectReward(Ref<views::UIView> overlayView, Ref<SceneObject> object, economy::ItemAmount item, int index,

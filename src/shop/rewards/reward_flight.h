@@ -24,6 +24,9 @@ std::string IconOf(std::string_view item);
 
 // One flying object for unlimited lives or coins, one for each unit of anything else; none for an amount below 1.
 int FlyingObjectsOf(const economy::ItemAmount& reward);
+// What each of those objects shows: unlimited lives or coins their whole amount, any other unit one of its own, so
+// that two power pieces fly as two objects of one each and not as two of two.
+economy::ItemAmount FlyingObjectOf(const economy::ItemAmount& reward);
 // One for unlimited lives or coins and one for each unit of anything else, counted over all: at least 1.
 int FanSize(const std::vector<economy::ItemAmount>& rewards);
 
@@ -50,6 +53,12 @@ struct RewardCollection {
   float pitch = 1, pitchStep = 0.2f;        // of the j-th flight: pitch + j * pitchStep
   float boosterSoundAfter = -1;             // seconds after a flight starts; below 0 no sound
 };
+
+// The coin counter of `overlay` shows the balance before the rewards, which the inventory holds already, and keeps it
+// until their coins count in: left alone, the counter follows the balance from the frame in which it comes on screen.
+void ShowBalanceBefore(Ref<views::UIView> overlay, const std::vector<economy::ItemAmount>& rewards);
+// The counter follows the balance again, however the rewards' screen ends.
+void FollowBalance(Ref<views::UIView> overlay);
 
 // Collects the `index`-th object of the fan into the counter of `overlay`: coins count in, unlimited lives pop, and
 // anything else flies in. The object is gone afterwards.

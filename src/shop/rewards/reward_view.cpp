@@ -71,17 +71,13 @@ void RewardView::ViewLoad(const views::ViewParameters& parameters) {
 void RewardView::ViewWillAppear() {
   titleLabel->SetText(title);
   if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<CurrencyOverlay>();
-  if (const Ref<CurrencyOverlay> overlay = currencyOverlay.As<CurrencyOverlay>()) {
-    // The counter starts from the balance before the reward.
-    for (const economy::ItemAmount& reward : rewardItems) {
-      if (reward.ItemId == kCoin) overlay->PrepareDisplayInfo("", AmountOf(kCoin) - reward.Amount);
-    }
-  }
+  ShowBalanceBefore(currencyOverlay, rewardItems);
 }
 
 void RewardView::ViewDidAppear() { animationFiber.Start(ClaimRewards()); }
 
 void RewardView::ViewDidDisappear() {
+  FollowBalance(currencyOverlay);
   if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<CurrencyOverlay>();
   currencyOverlay = nullptr;
 }
@@ -117,7 +113,8 @@ Routine RewardView::CollectItem(Ref<SceneObject> object, economy::ItemAmount ite
 }
 
 Routine RewardView::AnimateItemsUp(economy::ItemAmount item, int itemIndex, int totalItems, int angle) {
-  const Ref<economy::ItemDatabaseItem> made = economy::ItemDatabase::Instance().GetItemObject(item, Ref(&Owner()));
+  const Ref<economy::ItemDatabaseItem> made =
+      economy::ItemDatabase::Instance().GetItemObject(FlyingObjectOf(item), Ref(&Owner()));
   if (!made) co_return;
   const Ref<SceneObject> object = Ref(&made->Owner());
   rewardObjects.emplace_back(object, item);

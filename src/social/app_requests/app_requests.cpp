@@ -337,11 +337,11 @@ const SendableKind Invite{AppRequestTypes::AskForLives,
 }  // namespace Sendables
 
 AppRequestPayload SendableAppRequestBase::Payload() const {
-  return {.Message = L::Get(std::string(kind.message)),
+  return {.Message = L::Plain(L::Get(kind.message)),
           .ActionType = kind.action,
           .Receivers = receiverFacebookIds,
           .Data = GetJsonData(),
-          .Title = L::Get(std::string(kind.title)),
+          .Title = L::Plain(L::Get(kind.title)),
           .Filters = GetFilters()};
 }
 

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "support/notifications/android_notifications.h"
+#include "views/localization/l.h"
 
 namespace tobrin::support::LocalNotifications {
 namespace {
@@ -12,6 +13,14 @@ namespace {
 constexpr std::string_view kDomain = "LocalNotifications";
 
 double UnixSeconds(DateTime utc) { return static_cast<double>(utc.Ticks() - DateTime::UnixEpoch().Ticks()) / 1e7; }
+
+// The device shows a reminder's texts as they read, not as the game's labels lay them out.
+Notification AsTheDeviceShowsIt(Notification notification) {
+  if (notification.Title) notification.Title = views::L::Plain(*notification.Title);
+  notification.Subtitle = views::L::Plain(notification.Subtitle);
+  notification.Body = views::L::Plain(notification.Body);
+  return notification;
+}
 
 }  // namespace
 
@@ -67,8 +76,9 @@ Scheduler::Scheduler(std::shared_ptr<PlatformAdapters::IPlatformAdapter> platfor
                      std::shared_ptr<INotificationRepository> repository, std::shared_ptr<ISettings> settings)
     : platformAdapter(std::move(platformAdapter)), repository(std::move(repository)), settings(std::move(settings)) {}
 
-void Scheduler::ScheduleNotification(const Notification& notification) {
-  if (IsBlank(notification.Id)) return;
+void Scheduler::ScheduleNotification(const Notification& scheduled) {
+  if (IsBlank(scheduled.Id)) return;
+  const Notification notification = AsTheDeviceShowsIt(scheduled);
   const std::optional<Notification> old = repository->GetById(notification.Id);
   const bool enabled = settings->GetNotificationsAreEnabled();
   if (old) {
@@ -110,7 +120,7 @@ void Analytics::ScheduledEvent::Describe(TypeBuilder<ScheduledEvent>& type) {
 
 Analytics::ScheduledEvent Analytics::ScheduledEvent::Of(const LocalNotifications::Notification& notification) {
   ScheduledEvent event;
-  event.Notification = notification.Body;
+  event.Notification = views::L::Plain(notification.Body);
   event.Time = ToText(UnixSeconds(notification.UtcWhen));
   event.NotificationId = notification.Id;
   return event;

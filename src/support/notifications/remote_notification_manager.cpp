@@ -141,8 +141,8 @@ Routine RemoteNotificationManager::CelebratePendingItems(std::shared_ptr<feature
       unlocksGate = true;
       continue;
     }
-    // The celebration knows the items by their inventory names.
-    celebrations->AddRewardForCelebration(item == Item::Coins ? "Coin" : NameOf(item), amount);
+    // By the push's own names: "Coins" counts in as coins, beside the items, and never as one of them.
+    celebrations->AddRewardForCelebration(NameOf(item), amount);
   }
   if (pending.size() > (unlocksGate ? 1u : 0u)) {
     co_yield celebrations->ShowCelebrationViewCr(features::RewardType::NotificationItemsGiven, false, {});

@@ -117,7 +117,8 @@ void MessageBoxView::ViewLoad(const ViewParameters& parameters) {
   if (parameters.Has(2)) button0->SetTitle(parameters.Text(2));
   button0->Owner().SetActive(true);
 
-  const bool twoButtons = parameters.Has(3);
+  // A caller without a second button passes no title or an empty one: a button with nothing to say is never shown.
+  const bool twoButtons = parameters.Has(3) && !parameters.Text(3).empty();
   if (twoButtons) button1->SetTitle(parameters.Text(3));
   button1->Owner().SetActive(twoButtons);
   closeButton->SetActive(!twoButtons);

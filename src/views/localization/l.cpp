@@ -70,6 +70,8 @@ std::optional<std::string> L::FormatPrettyDate(DateTime localTime) {
 
 std::string L::Get(std::string_view sourceText, std::string_view context) { return Runtime().Get(sourceText, context); }
 
+std::string L::Plain(std::string_view text) { return Replace(text, "\r", ""); }
+
 std::string L::GetOrSource(std::string_view sourceText) {
   return current ? current->Get(sourceText, "") : std::string(sourceText);
 }

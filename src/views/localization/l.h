@@ -29,6 +29,9 @@ class L {
   // gives each form of its language, separated by "|": German one and other, Japanese one form for every count, Polish
   // one, few and many ("{0} minutę temu|{0} minuty temu|{0} minut temu"). English texts have one form.
   static std::string GetCounted(std::string_view sourceText, int64_t count);
+  // A translated text as it leaves the game, for a friend's inbox, a notification, the service or analytics: without
+  // the marks ("\r") at which the game's own labels may break a Japanese or Chinese line.
+  static std::string Plain(std::string_view text);
 
   // "12 500"
   static std::string FormatNumber(int64_t number);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "views/localization/l.h"
 
 namespace tobrin::views {
 namespace {
@@ -37,7 +38,7 @@ bool MayBreak(std::u32string_view rest, const BreakRules& rules) {
 
 // Earlier marks are dropped first, so that a text which is translated twice stays the same.
 std::string AddBreakMarks(std::string_view value, const BreakRules& rules) {
-  const std::u32string characters = ToCodePoints(Replace(value, "\r", ""));
+  const std::u32string characters = ToCodePoints(L::Plain(value));
   std::u32string marked;
   int sinceMark = 0;
   for (std::u32string_view rest = characters; !rest.empty(); rest.remove_prefix(1)) {

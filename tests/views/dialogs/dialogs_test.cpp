@@ -44,6 +44,29 @@ TEST_F(Dialogs, PopupsStackReturnTheirResultsAndAreAwaited) {
   EXPECT_EQ(Manager().StackCount(), 0);
 }
 
+// A box with one button passes no second title, an empty one, or one and an icon after an empty one; only a given
+// title shows the second button, and without one the close button stands in for it.
+TEST_F(Dialogs, AnEmptySecondTitleShowsOneButtonAndTheCloseButton) {
+  const auto shows = [&](const Ref<UIView>& shown, bool second) {
+    StepUntilIdle();
+    const Ref<MessageBoxView> box = shown.As<MessageBoxView>();
+    EXPECT_TRUE(box->button0->Owner().IsActiveSelf());
+    EXPECT_EQ(box->button1->Owner().IsActiveSelf(), second);
+    EXPECT_EQ(box->closeButton->IsActiveSelf(), !second);
+    box->Close();
+    StepUntilIdle();
+  };
+  shows(Manager().ShowView<MessageBoxView>("Saved", "Your game is safe.", "OK").View(), false);
+  shows(Manager()
+            .ShowView<MessageBoxView>("Life received!", "You received a life!", "Ok", std::string(),
+                                      std::string("heart_dot"))
+            .View(),
+        false);
+  shows(Manager().ShowView<MessageBoxView>("Quit?", "See you soon.", "Stay", "Quit").View(), true);
+  const auto controller = std::make_shared<BasicDialogViewController>(Manager());
+  shows(controller->ShowBasicDialogView("Sorry", "Please try again later.", "OK", ""), false);
+}
+
 Routine AwaitClosingResult(std::shared_ptr<IBasicDialogViewController> controller, Ref<UIView> view,
                            std::shared_ptr<std::optional<Any>> result) {
   const EnumeratorResult<Any> closing;
