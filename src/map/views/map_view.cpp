@@ -207,21 +207,21 @@ void AddDrawn(const SceneObject& view, Rect screen, std::vector<Rect>& drawn) {
 
 }  // namespace
 
-float MapViewBase::ClearFocusLift(int dotIndex) const {
-  if (!mapStreamer || !mapStreamer->IsInitialized() || !UIViewManager::HasInstance()) return 0;
+float MapViewBase::ClearFocusLift(int dotIndex, float from) const {
+  if (!mapStreamer || !mapStreamer->IsInitialized() || !UIViewManager::HasInstance()) return from;
   const Ref<SceneObject> content = mapStreamer->SpawnedContentRoot();
   const Ref<UICamera> uiCamera =
       content ? UIViewManager::Instance().FindCameraFromObjectLayer(content->Layer()) : nullptr;
   const Camera* camera = uiCamera ? uiCamera->CachedCamera().Get() : nullptr;
-  if (!camera) return 0;
+  if (!camera) return from;
   const Rect screen = camera->PixelArea();
   std::vector<Rect> covers;
   if (const Ref<views::UIView> buttons = ButtonView()) AddDrawn(buttons->Owner(), screen, covers);
   if (const Ref<shop::CurrencyOverlay> coins = UIViewManager::Instance().FindOverlay<shop::CurrencyOverlay>()) {
     AddDrawn(coins->Owner(), screen, covers);
   }
-  if (covers.empty()) return 0;
-  // The dots as the focus without a lift would show them: the first at the panel's middle.
+  if (covers.empty()) return from;
+  // The dots as the focus with the lift to start from would show them.
   const float middle = -ScrollPanel().ActualScrollOffset().y;
   Vec3 focused;
   mapStreamer->TryGetDotPosition(dotIndex, focused);
@@ -231,14 +231,14 @@ float MapViewBase::ClearFocusLift(int dotIndex) const {
     Vec3 dot;
     mapStreamer->TryGetDotPosition(index, dot);
     if (index > dotIndex && dot == focused) break;  // past the last dot
-    const Vec2 at(dot.x, dot.y - focused.y + middle);
+    const Vec2 at(dot.x, dot.y - focused.y - from + middle);
     dots.push_back(OnScreen(*camera, content->LocalToWorld(), Rect::FromCenter(at, size)));
   }
   const float shift = ClearFocusShift(dots, covers, screen);
   // Pixels on the screen to content upwards, whichever way the screen counts.
   const float perUnit = camera->WorldToScreenPoint(content->TransformPoint({0, 1, 0})).y -
                         camera->WorldToScreenPoint(content->TransformPoint({0, 0, 0})).y;
-  return perUnit == 0 ? 0 : -shift / perUnit;
+  return perUnit == 0 ? from : from - shift / perUnit;
 }
 
 void MapViewBase::OnLateUpdate() {
@@ -257,9 +257,15 @@ void MapViewBase::OnLateUpdate() {
   keptFocus->checkIn -= Time::UnscaledDeltaTime();
   if (keptFocus->checkIn > 0 && !keptFocus->first) return;
   keptFocus->checkIn = KeptFocus::kCheckSeconds;
+  keptFocus->followFor -= KeptFocus::kCheckSeconds;
+  if (keptFocus->followFor <= 0) {
+    keptFocus.reset();
+    return;
+  }
+  // From where the map stands: a placement that is clear stays, however the layers over it pulse.
   Vec3 dot;
   mapStreamer->TryGetDotPosition(keptFocus->dotIndex, dot);
-  const float target = -(dot.y + ClearFocusLift(keptFocus->dotIndex));
+  const float target = -(dot.y + ClearFocusLift(keptFocus->dotIndex, -keptFocus->scroll - dot.y));
   const bool first = std::exchange(keptFocus->first, false);
   if (std::abs(target - keptFocus->scroll) < kLeastFocusMove) return;
   const Vec2 to{panel.ActualScrollOffset().x, target};

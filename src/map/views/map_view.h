@@ -49,8 +49,9 @@ class MapViewBase : public views::UIView {
   // map's own layers over it, the buttons and the coin bar.
   void FocusOnLevel(int dotIndex);
   Routine FocusOnLevel(int dotIndex, float duration, AnimationCurve curve);
-  // How far above the dot the focus puts the panel's middle for that; 0 where nothing covers the dots.
-  float ClearFocusLift(int dotIndex) const;
+  // How far above the dot the focus puts the panel's middle for that, looking first at that lift and then ever
+  // farther from it; that lift where nothing covers the dots there, or nothing can.
+  float ClearFocusLift(int dotIndex, float from = 0) const;
   // Every dot below the view, inactive ones too.
   void UpdateDots();
   void InitializeDots();
@@ -146,6 +147,8 @@ class MapViewBase : public views::UIView {
     int dotIndex = 0;
     float scroll = 0;
     float checkIn = kCheckSeconds;
+    float followFor = kFollowSeconds;  // the side buttons have slid in by then
+    static constexpr float kFollowSeconds = 5;
     bool first = true;    // the frame after the appearance, once the layers over the map are laid out
     bool moving = false;  // the panel's scroll animation is the focus's own
     static constexpr float kCheckSeconds = 0.5f;
