@@ -321,7 +321,8 @@ bool Connections::Flush(Connection& connection) {
     }
     connection.sent += static_cast<size_t>(result);
   }
-  connection.out.clear();
+  // A connection kept alive keeps nothing of an answer that went, however long that answer was.
+  std::string().swap(connection.out);
   connection.sent = 0;
   connection.wantsWrite = false;
   if (connection.phase != Connection::Phase::Answering) return true;  // only a 100 Continue went

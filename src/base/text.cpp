@@ -6,6 +6,8 @@
 #include <clocale>
 #include <cmath>
 #include <cwctype>
+#include <iterator>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -190,6 +192,55 @@ size_t CountCodePoints(std::string_view text) {
 std::string Substring(std::string_view text, size_t start, size_t count) {
   text = SkipCodePoints(text, start);
   return std::string(text.substr(0, text.size() - SkipCodePoints(text, count).size()));
+}
+
+bool IsCombiningMark(char32_t codePoint) {
+  // The scripts' combining marks, the joiners, the variation selectors, the emoji's skin tones and tags.
+  static constexpr std::pair<char32_t, char32_t> kMarks[] = {
+      {0x0300, 0x036F},   {0x0483, 0x0489},   {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2}, {0x05C4, 0x05C5},
+      {0x05C7, 0x05C7},   {0x0610, 0x061A},   {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC}, {0x06DF, 0x06E4},
+      {0x06E7, 0x06E8},   {0x06EA, 0x06ED},   {0x0711, 0x0711}, {0x0730, 0x074A}, {0x07A6, 0x07B0}, {0x07EB, 0x07F3},
+      {0x0816, 0x082D},   {0x0859, 0x085B},   {0x08D3, 0x08E1}, {0x08E3, 0x0903}, {0x093A, 0x094F}, {0x0951, 0x0957},
+      {0x0962, 0x0963},   {0x0981, 0x0983},   {0x09BC, 0x09D7}, {0x09E2, 0x09E3}, {0x0A01, 0x0A03}, {0x0A3C, 0x0A51},
+      {0x0A70, 0x0A71},   {0x0A75, 0x0A75},   {0x0A81, 0x0A83}, {0x0ABC, 0x0ACD}, {0x0AE2, 0x0AE3}, {0x0B01, 0x0B03},
+      {0x0B3C, 0x0B57},   {0x0B82, 0x0B82},   {0x0BBE, 0x0BCD}, {0x0BD7, 0x0BD7}, {0x0C00, 0x0C04}, {0x0C3E, 0x0C56},
+      {0x0C81, 0x0C83},   {0x0CBC, 0x0CD6},   {0x0D00, 0x0D03}, {0x0D3B, 0x0D4D}, {0x0D57, 0x0D57}, {0x0D81, 0x0D83},
+      {0x0DCA, 0x0DF3},   {0x0E31, 0x0E31},   {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, {0x0EB1, 0x0EB1}, {0x0EB4, 0x0EBC},
+      {0x0EC8, 0x0ECD},   {0x0F18, 0x0F19},   {0x0F35, 0x0F39}, {0x0F3E, 0x0F3F}, {0x0F71, 0x0F84}, {0x0F86, 0x0F87},
+      {0x0F8D, 0x0FBC},   {0x102B, 0x103E},   {0x1056, 0x1059}, {0x135D, 0x135F}, {0x1712, 0x1714}, {0x17B4, 0x17D3},
+      {0x180B, 0x180D},   {0x1885, 0x1886},   {0x18A9, 0x18A9}, {0x1920, 0x193B}, {0x1A17, 0x1A1B}, {0x1A55, 0x1A7F},
+      {0x1AB0, 0x1AFF},   {0x1B00, 0x1B04},   {0x1B34, 0x1B44}, {0x1B6B, 0x1B73}, {0x1DC0, 0x1DFF}, {0x200C, 0x200D},
+      {0x20D0, 0x20FF},   {0x2CEF, 0x2CF1},   {0x2DE0, 0x2DFF}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xA66F, 0xA672},
+      {0xA674, 0xA67D},   {0xA69E, 0xA69F},   {0xA8E0, 0xA8F1}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0x1F3FB, 0x1F3FF},
+      {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
+  };
+  const auto* after = std::ranges::upper_bound(kMarks, codePoint, {}, &std::pair<char32_t, char32_t>::first);
+  return after != std::begin(kMarks) && codePoint <= std::prev(after)->second;
+}
+
+std::string CutText(std::string_view text, size_t maxCharacters, std::string_view ellipsis) {
+  std::string kept;
+  if (maxCharacters == 0) return kept;
+  size_t characters = 0, marks = 0, lastCharacterAt = 0;
+  while (!text.empty()) {
+    const std::string_view rest = text;
+    const char32_t codePoint = TakeCodePoint(text);
+    const bool isMark = characters > 0 && IsCombiningMark(codePoint);
+    if (isMark ? ++marks > kMostMarksOfACharacter : characters == maxCharacters) {
+      // The ellipsis takes the last character's place when all of them are kept.
+      if (!ellipsis.empty() && characters == maxCharacters) kept.resize(lastCharacterAt);
+      return kept.append(ellipsis);
+    }
+    if (!isMark) {
+      lastCharacterAt = kept.size();
+      ++characters;
+      marks = 0;
+    }
+    const std::string_view bytes = rest.substr(0, rest.size() - text.size());
+    const bool damaged = codePoint == kReplacementCharacter && bytes != "\uFFFD";
+    kept.append(damaged ? std::string_view("\uFFFD") : bytes);
+  }
+  return kept;
 }
 
 bool IsWhiteSpace(char32_t codePoint) {

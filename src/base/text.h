@@ -26,6 +26,15 @@ size_t CountCodePoints(std::string_view text);
 // Counted in code points; a range that reaches past the end is cut short.
 std::string Substring(std::string_view text, size_t start, size_t count = std::string::npos);
 
+// A character as a reader sees it is a code point and the combining marks, joiners and selectors that follow it.
+bool IsCombiningMark(char32_t codePoint);
+inline constexpr size_t kMostMarksOfACharacter = 8;
+inline constexpr std::string_view kEllipsis = "\u2026";
+// At most `maxCharacters` characters of the text, each with at most `kMostMarksOfACharacter` marks, and damaged bytes
+// as U+FFFD. A text that had more ends in `ellipsis`, which counts as one of them. It reads no further into the text
+// than what it keeps, so a text from outside costs no more than its cut.
+std::string CutText(std::string_view text, size_t maxCharacters, std::string_view ellipsis = kEllipsis);
+
 bool IsWhiteSpace(char32_t codePoint);
 // Empty, or nothing but white space.
 bool IsBlank(std::string_view text);

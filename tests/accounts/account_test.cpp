@@ -196,15 +196,16 @@ TEST_F(AccountOverTheService, AnExpiredTokenEndsTheSessionTellsThePlayerAndOffer
   EXPECT_TRUE(account.IsUserLoggedIn());
 }
 
-// The first name was cut after 20 bytes, which splits a letter of most scripts but Latin.
+// The first name was cut after 20 bytes, which splits a letter of most scripts but Latin. A name is held to 20
+// letters as it comes from the service, and what is cut ends in an ellipsis.
 TEST_F(AccountOverTheService, TheFirstNameIsTheDisplayNamesFirstWordCutAfterTwentyLetters) {
   ASSERT_TRUE(Login());
   ASSERT_TRUE(Logout());
   // Apple gives no name at the second sign-in: the service answers with the one it keeps.
   server.service.database.Run("UPDATE users SET name = ?", {"Αλεξανδρούπολητζήδαινα Ω"});
   ASSERT_TRUE(Login());
-  EXPECT_EQ(account.GetDisplayName(), "Αλεξανδρούπολητζήδαινα Ω");
-  EXPECT_EQ(account.GetFirstName(), "Αλεξανδρούπολητζήδαι");
+  EXPECT_EQ(account.GetDisplayName(), "Αλεξανδρούπολητζήδα\u2026");
+  EXPECT_EQ(account.GetFirstName(), "Αλεξανδρούπολητζήδα\u2026");
 }
 
 TEST_F(AccountOverTheService, ARevocationSignsThePlayerOutAtOnce) {

@@ -21,6 +21,37 @@ TEST(Text, DamagedBytesReadAsReplacementCharacters) {
   EXPECT_EQ(ToCodePoints("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");
 }
 
+TEST(Text, CutsAtCharacterBoundariesWithAnEllipsis) {
+  const std::string zalgo = "Z" + Replace(std::string(40000, '.'), ".", "\u0301");
+  const struct {
+    std::string text;
+    size_t most;
+    std::string cut;
+  } cases[] = {
+      {"Marina", 20, "Marina"},
+      {"Marina Seastrom", 6, "Marin\u2026"},
+      {"Marina", 6, "Marina"},
+      {"Marina", 0, ""},
+      {"Marina", 1, "\u2026"},
+      // A letter keeps its marks: "é" as e and a combining acute, the family of three joined faces.
+      {"Rene\u0301e", 4, "Ren\u2026"},
+      {"Rene\u0301e", 5, "Rene\u0301e"},
+      {"e\u0301\u0302\u0303", 1, "e\u0301\u0302\u0303"},
+      {"\U0001F44B\U0001F3FD\U0001F44B", 2, "\U0001F44B\U0001F3FD\U0001F44B"},
+      {"\u0301abc", 2, "\u0301\u2026"},
+      // Marks beyond the few that a character keeps end the text.
+      {zalgo, 20, "Z" + Replace(std::string(kMostMarksOfACharacter, '.'), ".", "\u0301") + "\u2026"},
+      {"ab" + zalgo, 2, "a\u2026"},
+      // Damaged bytes are replacement characters, each a character.
+      {"a\xFF\xC3", 20, "a\uFFFD\uFFFD"},
+      {"\xE2\x82\xACx\xE2\x82", 3, "\u20ACx\u2026"},
+      {std::string(8 << 20, 'W'), 20, std::string(19, 'W') + "\u2026"},
+  };
+  for (const auto& [text, most, cut] : cases)
+    EXPECT_EQ(CutText(text, most), cut) << text.substr(0, 40) << " to " << most;
+  EXPECT_EQ(CutText("Marina Seastrom", 6, ""), "Marina");
+}
+
 TEST(Text, SplitsAndReplaces) {
   EXPECT_THAT(Split(",a,,b", ','), ElementsAre("", "a", "", "b"));
   EXPECT_THAT(Split(",a,,b", ',', EmptyPieces::Remove), ElementsAre("a", "b"));

@@ -105,7 +105,7 @@ TEST_F(RealService, AUserSignsInChangesAndIsSignedOutWithTheirOutsideAccount) {
   ASSERT_TRUE(SignIn());
   ASSERT_TRUE(SignIn());
   EXPECT_EQ(server.RequestCount("/users"), 1);
-  EXPECT_EQ(users.userCache->GetUser()->GetFirstName(5), "Phili");
+  EXPECT_EQ(users.userCache->GetUser()->GetFirstName(5), "Phil\u2026");
 
   external->friends.push_back({.Id = "7"});
   ASSERT_TRUE(SignIn());

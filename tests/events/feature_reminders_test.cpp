@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "accounts/account/account.h"
 #include "boot/managers/manager_repository.h"
 #include "events/featuremaps/feature_notifications.h"
 #include "events/levelrush/level_rush_views.h"
+#include "fixtures/views/language_device.h"
 #include "views/localization/localization_system.h"
 
 namespace tobrin::events {
@@ -40,7 +41,7 @@ TEST_F(FeatureReminders, NameThePlayerAsTheNotificationManagerDoes) {
   EXPECT_EQ(Hunt(2h), "Hurry up Tob-Friend, :) Only 2 hours left of the Treasure Hunt!");
   EXPECT_EQ(FeatureReminderText("{0}: {1} h for a {2}", 5400s), "Tob-Friend: 1.5 h for a 🎁");
   account->user = cloud::CloudUser{.CloudId = "me", .DisplayName = "Bartholomew-Maximilian Fenwright"};
-  EXPECT_EQ(Hunt(2h), "Hurry up Bartholomew-Maximili, :) Only 2 hours left of the Treasure Hunt!");
+  EXPECT_EQ(Hunt(2h), "Hurry up Bartholomew-Maximil\u2026, :) Only 2 hours left of the Treasure Hunt!");
 }
 
 // Level rush greets only a player whose name the game knows.
@@ -51,6 +52,16 @@ TEST_F(FeatureReminders, LevelRushGreetsOnlyAKnownPlayer) {
   EXPECT_EQ(provider.GetTextForNotification(2h, instance), text);
   account->user = cloud::CloudUser{.CloudId = "me", .DisplayName = "Tilda Fenwright"};
   EXPECT_EQ(provider.GetTextForNotification(2h, instance), "Hi Tilda. " + text);
+}
+
+// Every event's reminder writes its fractional hours as the player's language writes a decimal.
+TEST_F(FeatureReminders, CountHoursInThePlayersLanguage) {
+  views::SpeakShipped(views::LanguageCode::PL);
+  const liveops::ActivatedFeatureInstanceData instance;
+  EXPECT_EQ(LevelRushManagerProvider().GetTextForNotification(5400s, instance),
+            "Czas ruszać! Na ukończenie Level Rush zostało ci tylko 1,5\u00A0godz.");
+  EXPECT_THAT(Hunt(5400s), testing::HasSubstr(":) Only 1,5 hours left of the Treasure Hunt!"));
+  views::L::SetRuntime(nullptr);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include "events/types.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/events/prize_screen.h"
 #include "fixtures/liveops/mock_features.h"
 #include "fixtures/platform/fakes.h"
 #include "liveops/feature_world.h"
 #include "puzzle/game_events.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::events::leveldash {
 namespace {
@@ -168,7 +170,8 @@ TEST_F(LevelDash, AskedForItsRewardStatusTheDashKeepsOnlyAnAnswer) {
   EXPECT_EQ(dash->GetMyRank(), 1);
 }
 
-TEST_F(LevelDash, APaidPreviousPrizeStaysPaidInAMerge) {
+// A previous dash's place is owed to the device that the service presented it to, and paid there once.
+TEST_F(LevelDash, APreviousPrizeStaysWithItsDeviceAndPaidInAMerge) {
   struct Case {
     int device;
     std::string deviceId;
@@ -179,7 +182,9 @@ TEST_F(LevelDash, APaidPreviousPrizeStaysPaidInAMerge) {
   for (const Case& test : {Case{-1, "d-1", 2, "d-1", -1},
                            {2, "d-1", -1, "d-1", -1},
                            {2, "d-1", -1, "d-0", 2},
-                           {0, "", 3, "d-2", 3},
+                           {0, "", 3, "d-2", 0},  // owed to another device, never paid on this one too
+                           {2, "d-1", 3, "d-2", 2},
+                           {-1, "d-0", 3, "d-2", -1},
                            {2, "d-1", 0, "", 2}}) {
     LevelDashTypeCustomData device, cloud, merged;
     device.MyRankForPreviousLevelDash = test.device;
@@ -245,6 +250,65 @@ TEST_F(LevelDash, EndingForgetsTheStandingAndLogsTheLevelsReached) {
   EXPECT_EQ(provider->ended, 1);
   dash->EndFeature();  // nothing to end
   EXPECT_EQ(provider->ended, 1);
+}
+
+// Once a visit, spent when it runs: a run that asks for it and then drops it, as a win that goes on to the next
+// level's start view does, leaves it for the next arrival.
+TEST_F(LevelDash, TheEndPopupIsOfferedOnceAVisitCountingOnlyTheRunsThatShowIt) {
+  struct Sessions final : IGameSessionManager {
+    bool HasPendingSessionForRecipient(const void*) const override { return false; }
+    void ConsumeSessionForRecipient(const void*) override {}
+  } sessions;
+  const auto viewManager =
+      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+  Join();
+  PastTheEnd();
+  fake.Answer<cloud::LevelDashStatusRequest>(Standing({{"me", 15}, {"a", 13}}));
+  dash->FadeToBlack();
+  StepFrames(5);
+  ASSERT_TRUE(dash->CustomInstanceData()->HasReceivedFinalStatus);
+
+  LevelDashEndPopup popup(std::make_shared<LevelDashViewController>(dash), &sessions);
+  const auto ask = [&] {
+    auto flow = std::make_shared<views::PopupFlow>(popup);
+    popup.TryShowPopup(-1, *flow);
+    return flow;
+  };
+  EXPECT_TRUE(ask()->AnythingToShow());
+  const auto kept = ask();
+  ASSERT_TRUE(kept->AnythingToShow()) << "dropped unseen, it is offered again";
+
+  FiberCtrl::Pool().Run(kept->GetPopups().front());
+  ASSERT_TRUE(StepUntil([] { return bool(views::UIViewManager::Instance().FindView<LevelDashEndedView>()); }, 5));
+  views::UIViewManager::Instance().FindView<LevelDashEndedView>()->OnCloseButtonClicked();
+  StepFrames(30);
+  EXPECT_TRUE(dash->ActiveInstance()) << "put off, the dash waits for the next visit";
+  EXPECT_FALSE(ask()->AnythingToShow());
+
+  sessions.NewSessionStarted.Raise();
+  EXPECT_TRUE(ask()->AnythingToShow());
+  views::UIViewManager::Instance().CloseAll();
+  StepFrames(30);
+}
+
+// The prize is in the inventory before its screen opens: the counter shows the coins without it, and counts its coins
+// in only as they fly, never above what the player has.
+using LevelDashPrizeScreen = PrizeScreenTest;
+
+TEST_F(LevelDashPrizeScreen, TheCounterCountsThePrizesCoinsInAsTheyFly) {
+  save.Facade().Add("Coin", 40 + 150, std::nullopt, std::nullopt, std::nullopt);  // the prize's coins are in
+  const LevelDashConfig::Reward prize{.Rank = 3, .Items = {{.ItemId = "Coin", .Amount = 150}}};
+  const views::UIViewState shown = views::UIViewManager::Instance().ShowView<LevelDashRewardView>(prize);
+  Step(60);
+  EXPECT_EQ(Counted(), 40);
+  const Ref<LevelDashRewardView> view = views::UIViewManager::Instance().FindView<LevelDashRewardView>();
+  ASSERT_TRUE(view);
+  view->ClaimClicked();
+  const std::vector<int> counted = CountedUntil([&] { return shown.IsClosed(); });
+  ASSERT_FALSE(counted.empty());
+  EXPECT_EQ(counted.front(), 40);
+  EXPECT_EQ(counted.back(), 190);
+  EXPECT_TRUE(std::ranges::is_sorted(counted)) << "it only counts up: " << testing::PrintToString(counted);
 }
 
 // The board opens with the player where they stood when it was last shown, before the row moves to its place now.

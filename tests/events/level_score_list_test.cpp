@@ -73,7 +73,7 @@ TEST_F(LevelScoreListTest, ThePlayerComesFirstAmongEqualScoresAndEveryRankIsItsO
   const Ref<LevelScoreList> list = Show(9);
   EXPECT_TRUE(list->loadingPivot->IsActiveSelf());
   ASSERT_TRUE(StepUntil([&] { return !list->loadingPivot->IsActiveSelf(); }, 5));
-  EXPECT_THAT(Names(list), ElementsAre("1. Ann", "2. Tilda", "3. Bartholomew-Max", "4. Unknown"));
+  EXPECT_THAT(Names(list), ElementsAre("1. Ann", "2. Tilda", "3. Bartholomew-Ma\u2026", "4. Unknown"));
   // The manager's list has the same order, so the player's place agrees.
   EXPECT_EQ(leaderboards->GetPlacement(9), 2);
   EXPECT_FALSE(list->connectingErrorPivot->IsActiveSelf());

@@ -9,11 +9,14 @@
 #include "engine/storage/preferences.h"
 #include "events/startournament/star_tournament_manager.h"
 #include "events/startournament/star_tournament_popups.h"
+#include "events/startournament/star_tournament_views.h"
 #include "events/types.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/events/prize_screen.h"
 #include "fixtures/platform/fakes.h"
 #include "liveops/feature_world.h"
+#include "shop/overlay/coin_animation.h"
 
 namespace tobrin::events::startournament {
 namespace {
@@ -331,12 +334,30 @@ TEST_F(StarTournament, ThePrizeIsPaidAndTheTournamentEndedInOneStep) {
 TEST_F(StarTournament, TheOldPrizeIsForgottenInTheStepThatPaysIt) {
   manager->TypeCustomData()->OldTournamentInfo = OldStartTournamentInfo("stars-old", 1, *manager->GetReward(2));
   const OldStartTournamentInfo info = *manager->TypeCustomData()->OldTournamentInfo;
+  const int saves = provider->saves;
   manager->PayOldTournamentPrize(info);
   EXPECT_EQ(provider->coins, 400);
-  EXPECT_EQ(manager->TypeCustomData()->OldTournamentInfo->NeedToShowEndedViewOldTournament, 0);
-  EXPECT_EQ(manager->TypeCustomData()->OldTournamentInfo->FeatureId, "stars-old") << "named, so that it stays paid";
+  const OldStartTournamentInfo& left = *manager->TypeCustomData()->OldTournamentInfo;
+  EXPECT_EQ(left.FeatureId, "") << "reset, as a new record's";
+  EXPECT_EQ(left.NeedToShowEndedViewOldTournament, 0);
+  EXPECT_EQ(left.RewardForOldTournament.Rank, -1);
+  EXPECT_GT(provider->saves, saves);
   manager->PayOldTournamentPrize(info);
   EXPECT_EQ(provider->coins, 400);
+}
+
+TEST_F(StarTournament, AnOldPrizeWithoutCoinsIsResetWithoutAWord) {
+  StarTournamentConfig::Reward nothing{.Rank = 2, .Items = {{.ItemId = "Coin", .Amount = 0}}};
+  manager->TypeCustomData()->OldTournamentInfo = OldStartTournamentInfo("stars-old", 1, nothing);
+  StarTournamentOldEndedPopup popup(manager);
+  views::PopupFlow flow(popup);
+  popup.TryShowPopup(0, flow);
+  EXPECT_FALSE(flow.AnythingToShow());
+  ASSERT_EQ(flow.GetSilentActions().size(), 1u);
+  flow.GetSilentActions()[0]();
+  EXPECT_EQ(manager->TypeCustomData()->OldTournamentInfo->FeatureId, "");
+  EXPECT_EQ(provider->coins, 0);
+  EXPECT_TRUE(provider->shown.empty());
 }
 
 TEST_F(StarTournament, AnOldInstanceOwesAPrizeOnlyWhenTheServicePresentsAPlace) {
@@ -383,7 +404,7 @@ TEST_F(StarTournament, RanksArePositionsAndEqualStarsKeepTheServicesOrder) {
   EXPECT_FALSE(manager->GetReward(-1));
 }
 
-TEST_F(StarTournament, MergesKeepAJoinBothSidesAgreeOnAndAnOldPrizeOwedOnEitherSideUntilEitherPaysIt) {
+TEST_F(StarTournament, MergesKeepAJoinBothSidesAgreeOnAndAnOldPrizeOwedOnlyWhereTheServicePresentedIt) {
   struct Case {
     std::string device, cloud, merged;
   };
@@ -396,22 +417,26 @@ TEST_F(StarTournament, MergesKeepAJoinBothSidesAgreeOnAndAnOldPrizeOwedOnEitherS
     EXPECT_EQ(merged.JoinedInstanceId, test.merged) << test.device << "/" << test.cloud;
     EXPECT_TRUE(merged.StartedViewPresented);
   }
-  // An old tournament's prize, by the tournament that it names and whether it is still to be shown: "" is a new
-  // record's reset info, "old 0" one paid.
+  // An old tournament's prize, by the tournament that it names and whether it is still to be shown: "" is a reset
+  // info, a new record's or one whose prize was paid, and "none" a record without an info.
   struct Owed {
     std::string device, cloud, merged;
   };
-  const auto info = [&](const std::string& text) {
+  const auto info = [&](const std::string& text) -> std::optional<OldStartTournamentInfo> {
+    if (text == "none") return std::nullopt;
     const std::vector<std::string> words = Split(text, ' ');
     return text.empty() ? OldStartTournamentInfo()
                         : OldStartTournamentInfo(words[0], std::stoi(words[1]), *manager->GetReward(1));
   };
   for (const Owed& test : {Owed{"old 1", "old 1", "old 1"},
-                           {"old 0", "old 1", "old 0"},  // paid on this device, still owed in the cloud's copy
-                           {"old 1", "old 0", "old 0"},  // paid on another device
-                           {"", "old 1", "old 1"},       // a device that signs in for the first time
+                           {"", "old 1", ""},  // owed to another device, or paid here: never paid twice
                            {"old 1", "", "old 1"},
                            {"new 1", "old 1", "new 1"},
+                           {"old 0", "old 1", "old 1"},  // the same tournament: the cloud's mark
+                           {"old 1", "old 0", "old 0"},
+                           {"none", "old 1", "old 1"},
+                           {"old 1", "none", "old 1"},
+                           {"none", "none", ""},
                            {"", "", ""}}) {
     StarTournamentTypeCustomData device, cloud, merged;
     device.OldTournamentInfo = info(test.device);
@@ -437,6 +462,31 @@ TEST_F(StarTournament, TheEndedPopupEndsAnUnseenTournamentSilently) {
   ASSERT_EQ(flow.GetSilentActions().size(), 1u);
   flow.GetSilentActions()[0]();
   EXPECT_FALSE(manager->ActiveInstance());
+}
+
+// The claim adds the prize's coins before they fly: the counter shows them once they have flown, not before.
+using StarTournamentPrizeScreen = PrizeScreenTest;
+
+TEST_F(StarTournamentPrizeScreen, TheCounterShowsThePrizeOnceItsCoinsHaveFlown) {
+  save.Facade().Add("Coin", 210, std::nullopt, std::nullopt, std::nullopt);
+  const StarTournamentConfig::Reward prize{.Rank = 1, .Items = {{.ItemId = "Coin", .Amount = 600}}};
+  const views::UIViewState shown = views::UIViewManager::Instance().ShowView<StarTournamentRewardView>(prize, 1);
+  Step(60);
+  EXPECT_EQ(Counted(), 210);
+  const Ref<StarTournamentRewardView> view = views::UIViewManager::Instance().FindView<StarTournamentRewardView>();
+  ASSERT_TRUE(view);
+  view->ClaimClicked();
+  int flyingBefore = 0,
+      flyingAfter = 0;  // coins in the air while the counter shows the balance before the prize, after
+  const std::vector<int> counted = CountedUntil([&] {
+    const int flying = static_cast<int>(Scene::Current().FindComponents<shop::CoinAnimation>().size());
+    (Counted() == 210 ? flyingBefore : flyingAfter) += flying;
+    return shown.IsClosed();
+  });
+  EXPECT_EQ(save.Facade().Coins(), 810);
+  EXPECT_EQ(counted, (std::vector<int>{210, 810}));
+  EXPECT_GT(flyingBefore, 0);
+  EXPECT_EQ(flyingAfter, 0) << "the counter showed the prize while its coins were still on their way";
 }
 
 TEST_F(StarTournament, OddStandingsAreTakenWithoutACrash) {

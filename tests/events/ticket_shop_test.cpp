@@ -86,27 +86,28 @@ TEST_F(TicketShopTest, PacksShowTheirPileTheirSavingAndTheBestOfferOfTheRank) {
   EXPECT_EQ(pile->SpriteName(), "IconTicketSilver");
 }
 
-// Only a bought pack of the rank that the caller needs closes the shop for it; a failed or cancelled purchase leaves
-// it open for another try.
-TEST_F(TicketShopTest, TheShopClosesForTheNeededRankOnlyWhenAPackWasBought) {
-  const Ref<TicketShopView> shop = Open(TournamentRank::Silver);
-  for (const PurchaseStatus answer : {PurchaseStatus::Failed, PurchaseStatus::Cancelled}) {
+// Any attempt at a pack of the rank that the caller needs closes the shop with 1: the caller looks at the tickets
+// itself. Only a bought pack brings tickets.
+TEST_F(TicketShopTest, AnAttemptAtAPackOfTheNeededRankClosesTheShop) {
+  const struct {
+    PurchaseStatus answer;
+    int tickets;
+  } kCases[] = {{PurchaseStatus::Failed, 0}, {PurchaseStatus::Cancelled, 0}, {PurchaseStatus::Succeeded, 20}};
+  int bought = 0;
+  for (const auto& [answer, tickets] : kCases) {
+    const Ref<TicketShopView> shop = Open(TournamentRank::Silver);
     store.answer = answer;
-    shop->Elements()[0]->ButtonClicked();
-    Step(120);
-    EXPECT_FALSE(shown.IsClosed());
-    EXPECT_EQ(Tickets("Silver"), 0);
+    const int before = store.purchases;
+    // A second tap while the store answers buys nothing more.
+    shop->Elements()[2]->ButtonClicked();
+    shop->Elements()[2]->ButtonClicked();
+    for (int frame = 0; frame < 600 && !shown.IsClosed(); ++frame) Step();
+    ASSERT_TRUE(shown.IsClosed()) << static_cast<int>(answer);
+    EXPECT_EQ(shown.ClosingResult().As<int>(), 1);
+    EXPECT_EQ(store.purchases, before + 1);
+    bought += tickets;
+    EXPECT_EQ(Tickets("Silver"), bought) << static_cast<int>(answer);
   }
-  // A second tap while the store answers buys nothing more.
-  store.answer = PurchaseStatus::Succeeded;
-  const int before = store.purchases;
-  shop->Elements()[2]->ButtonClicked();
-  shop->Elements()[2]->ButtonClicked();
-  for (int frame = 0; frame < 600 && !shown.IsClosed(); ++frame) Step();
-  ASSERT_TRUE(shown.IsClosed());
-  EXPECT_EQ(store.purchases, before + 1);
-  EXPECT_EQ(Tickets("Silver"), 20);
-  EXPECT_EQ(shown.ClosingResult().As<int>(), 1);
 }
 
 TEST_F(TicketShopTest, APackOfAnotherRankKeepsTheShopOpen) {

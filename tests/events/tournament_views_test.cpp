@@ -154,6 +154,25 @@ TEST_F(TournamentViewsTest, ThePrizeTableListsEachBandAndFollowsTheChosenRank) {
   EXPECT_EQ(view->Rows()[3]->CreatedRewardIcons().front()->GetComponent<TournamentReward>()->amount->Text(), "x3");
 }
 
+// However many prizes a band wins (the first two bands of every rank win six), they stand clear of its place.
+TEST_F(TournamentViewsTest, APrizeRowsPrizesStandClearOfItsPlace) {
+  const Ref<TournamentInfoView> view =
+      Open<TournamentInfoView>("Views/TournamentInfoView", views::ViewParameters(TournamentRank::Bronze));
+  for (const TournamentRank rank : {TournamentRank::Bronze, TournamentRank::Silver, TournamentRank::Gold}) {
+    view->HandleRankSelected(rank);
+    for (const auto& row : view->Rows()) {
+      // In the row's own units: the place's well on the left, the prizes laid in from the right.
+      const SceneObject& place = *row->positionNumber->Owner().Parent();
+      const float placeRight = place.LocalPosition().x + ui::GetElementSize(place).x / 2;
+      const float prizes = row->rewardsContainer->Owner().LocalPosition().x;
+      for (const Ref<SceneObject>& icon : row->CreatedRewardIcons()) {
+        const float left = prizes + icon->LocalPosition().x - ui::GetElementSize(*icon).x / 2;
+        EXPECT_GT(left, placeRight) << static_cast<int>(rank) << " " << row->positionNumber->Text();
+      }
+    }
+  }
+}
+
 TEST_F(TournamentViewsTest, TheLockedNoticeNamesTheLevelOfTheRank) {
   const std::pair<TournamentRank, const char*> kRanks[] = {
       {TournamentRank::Bronze, "15"}, {TournamentRank::Silver, "30"}, {TournamentRank::Gold, "55"}};

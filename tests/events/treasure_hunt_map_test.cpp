@@ -49,6 +49,13 @@ TEST_F(TreasureMap, DotsFollowTheHuntsProgress) {
   EXPECT_THROW(Dot(6)->UpdateUI(), InvalidCastError);
 }
 
+// The island's first map brings down pearls at its fifth dot: the dot shows the goal as the main map's dots do.
+TEST_F(TreasureMap, DotsShowTheGoalAsTheMainMapDoes) {
+  const Ref<TreasureHuntLevelDot> dot = Dot(4);
+  dot->UpdateUI();
+  EXPECT_EQ(dot->objectiveIcon->SpriteName(), "DropPiece");
+}
+
 TEST_F(TreasureMap, EndsOnlyAHuntWhoseTimeIsUpAndWhoseChestIsClosed) {
   EXPECT_FALSE(TreasureHuntMapView::ShouldEndFeature());
   ON_CALL(*features, GetStabilizedTimeLeftToFeatureDurationEnd(An<const IFeatureTypeHandler&>()))

@@ -202,13 +202,13 @@ TEST_F(FriendSelectionTest, KeysAskEveryFriendWhateverTheCooldownsAndAnEmptySele
   EXPECT_THAT(sender->sent, ElementsAre("askforkey:[\"2\"]"));
 }
 
-TEST_F(FriendSelectionTest, GiftsFromTheInboxHaveNoInviteRowAndLongNamesAreCutAtCodePoints) {
+TEST_F(FriendSelectionTest, GiftsFromTheInboxHaveNoInviteRowAndLongNamesAreCutAtCharacters) {
   account->friends = {Friend("7", "Åsa-Marie-Charlotte-Louise Brinewick Third"), Friend("8", "Nell")};
   const auto view = Open(RequestType::GiftLives, false);
   EXPECT_EQ(view->title->Text(), "Send Extra Lives");
   EXPECT_EQ(view->subtitle->Text(), "Help your Friends");
   EXPECT_EQ(view->buttonTitle->Text(), "Send");
-  EXPECT_THAT(Rows(view), ElementsAre("Åsa-Marie-Charl|Brinewick ticked", "Nell| ticked"));
+  EXPECT_THAT(Rows(view), ElementsAre("Åsa-Marie-Char\u2026|Brinewick ticked", "Nell| ticked"));
   view->ButtonAsk();
   Step(5);
   EXPECT_THAT(sender->sent, ElementsAre("life:[\"7\", \"8\"]"));

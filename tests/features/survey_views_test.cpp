@@ -12,6 +12,7 @@
 #include "features/types.h"
 #include "fixtures/shop/shop_views.h"
 #include "level/types.h"
+#include "ui/elements/touch_margin.h"
 #include "ui/elements/ui_element.h"
 
 namespace tobrin::features {
@@ -91,7 +92,12 @@ TEST_F(SurveyViewsTest, TheStatementsStandOneARowUprightAndTwoARowOnAWideScreen)
       for (size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(place, WorldRect(*statements[j]))) << i << " over " << j;
       const Camera& camera = *view.ViewCamera();
       for (const Ref<SurveyButton>& answer : statements[i]->GetComponent<SurveyMultiOptionsView>()->Buttons()) {
-        const Rect touch = WorldRect(answer->Owner());
+        // The pill takes touches a margin above and below it, which its rectangle leaves out.
+        Rect touch = WorldRect(answer->Owner());
+        if (const Ref<ui::TouchMargin> margin = answer->Owner().GetComponent<ui::TouchMargin>()) {
+          const Vec2 reach = margin->margin * Vec2(answer->Owner().LossyScale());
+          touch = Rect::FromMinMax(touch.Min() - reach, touch.Max() + reach);
+        }
         const Vec2 pixels =
             Vec2(camera.WorldToScreenPoint(Vec3(touch.Max(), 0)) - camera.WorldToScreenPoint(Vec3(touch.Min(), 0)));
         EXPECT_GE(std::min(pixels.x, pixels.y), 88) << "an answer of statement " << i << " is below the touch size";

@@ -5,15 +5,22 @@
 #include "core/time/date_helper.h"
 #include "economy/shop/shop_config.h"
 #include "economy/shop/shop_manager.h"
+#include "engine/input/box_collider.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/storage/preferences.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/types.h"
+#include "features/vip/vip_views.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/economy/die_and_restart.h"
 #include "fixtures/economy/fake_store.h"
 #include "fixtures/map/kept_popups.h"
+#include "fixtures/shop/shop_views.h"
+#include "fixtures/ui/feature_views.h"
 #include "playerdata/settings/common_settings.h"
 #include "progression/progression_fixture.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
 namespace {
@@ -269,6 +276,121 @@ TEST_F(VipTest, TheCountdownAndThePopupLevels) {
   game.vip->DeveloperReset();
   EXPECT_FALSE(game.vip->IsInUse());
   EXPECT_THAT(game.vip->PendingBonus(), IsEmpty());
+}
+
+// The member's calendar on its template, with the club of a game in the repository.
+struct VipScreen : FeatureViewsFixture {
+  // The clock and the club's configuration, before the game starts.
+  static int Configure(FakeConfiguration& configuration) {
+    progression::RegisterLevelTypes();
+    shop::RegisterShopTestTypes();  // the flying coins
+    WallClock::SetUtcOffset(TimeSpan::FromHours(-5));
+    WallClock::Set(kStart);
+    configuration.SetConfig(VipProgramConfig{.LevelRequiredForVip = 20, .DayBonus = 100, .StartBonus = 500});
+    return 0;
+  }
+  VipScreen() {
+    repository.Register(game.save.inventory.inventoryManager);
+    repository.Register(std::shared_ptr<VipManager>(std::shared_ptr<void>(), game.vip.get()));
+  }
+  ~VipScreen() override {
+    if (views::UIViewManager::HasInstance()) views::UIViewManager::Instance().CloseAll();
+    Step(30);
+    WallClock::Reset();
+  }
+
+  // Bought today, with `days` days of bonuses waiting besides the start bonus: the calendar, once its first wobble is
+  // over.
+  Ref<VipProgramSubscriberView> OpenWithBonuses(int days) {
+    game.Buy();
+    WallClock::Advance(TimeSpan::FromDays(days));
+    views::UIViewManager::Instance().ShowView<VipProgramSubscriberView>();
+    Step(120);
+    return views::UIViewManager::Instance().FindView<VipProgramSubscriberView>();
+  }
+  // A finger's tap in the middle of the control, as the player gives it: down, held a few frames, up.
+  void TapOn(const Ref<SceneObject>& control) {
+    const Ref<BoxCollider> collider = control->GetComponentInChildren<BoxCollider>();
+    ASSERT_TRUE(collider);
+    for (const Ref<Camera>& camera : Camera::All()) {
+      if (!HasLayer(camera->cullingMask, collider->Owner().Layer())) continue;
+      Input::Post(PointerMoved{camera->WorldToScreenPoint(collider->WorldBounds().center)});
+      Input::Post(PointerButton{.down = true});
+      Step(2);
+      Input::Post(PointerButton{.down = false});
+      Step();
+      return;
+    }
+    FAIL() << "no camera shows " << control->name;
+  }
+  bool Claiming(const Ref<VipProgramSubscriberView>& view) const {
+    return view && !view->pivot_claim->IsActiveSelf() && !view->pivot_wait->IsActiveSelf();
+  }
+  // Steps while the claim runs, at most `seconds`, calling `each` every frame; says how many frames it ran.
+  int StepThroughTheClaim(
+      const Ref<VipProgramSubscriberView>& view, float seconds, const std::function<void()>& each = [] {}) {
+    int frames = 0;
+    for (; Claiming(view) && frames * Time::kFrame < seconds; ++frames) {
+      each();
+      Step();
+    }
+    return frames;
+  }
+
+  FreshPreferences freshPreferences;
+  FakeConfiguration configuration;
+  Game game{(Configure(configuration), configuration)};
+  ManagerRepository repository;
+  std::shared_ptr<views::UIViewManager> viewManager =
+      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+};
+
+// The press on Claim starts the show and is no tap that skips it: each bonus slides out of the chest.
+TEST_F(VipScreen, TheClaimShowsEachBonusUnlessTheShowIsTappedAway) {
+  const Ref<VipProgramSubscriberView> view = OpenWithBonuses(1);
+  ASSERT_TRUE(view);
+  const Ref<VipChest> chest = view->chest->GetComponentInChildren<VipChest>(Inactive::Include);
+  ASSERT_EQ(game.vip->GetNumberOfPendingBonuses(), 2);
+  TapOn(view->pivot_claim);
+  ASSERT_TRUE(Claiming(view));
+  int shown = 0;
+  bool wasShown = false;
+  StepThroughTheClaim(view, 60, [&] {
+    const bool showing = chest->chestRewardPivot->IsActiveSelf();
+    if (showing && !wasShown) ++shown;
+    wasShown = showing;
+  });
+  EXPECT_FALSE(Claiming(view));
+  EXPECT_GE(shown, 1) << "the bonuses slide out of the chest";
+  EXPECT_FALSE(game.vip->IsBonusPending());
+
+  // A tap once the show runs skips the rest of it.
+  WallClock::Advance(TimeSpan::FromDays(3));
+  Step(60);
+  ASSERT_TRUE(view->pivot_claim->IsActiveSelf());
+  TapOn(view->pivot_claim);
+  Step(30);
+  Input::Post(PointerButton{.down = true});
+  Step();
+  Input::Post(PointerButton{.down = false});
+  EXPECT_LT(StepThroughTheClaim(view, 10), 3 / Time::kFrame) << "three bonuses take longer unskipped";
+  EXPECT_FALSE(Claiming(view));
+}
+
+// A month of bonuses counts the calendar down with a wobble each, and leaves it at its own size.
+TEST_F(VipScreen, ThirtyBonusesLeaveTheCalendarAtItsOwnSize) {
+  const Ref<VipProgramSubscriberView> view = OpenWithBonuses(29);
+  ASSERT_TRUE(view);
+  ASSERT_EQ(game.vip->GetNumberOfPendingBonuses(), 30);
+  const Vec3 size = view->calender->LocalScale();
+  view->ButtonClaimClicked();
+  float largest = 0;
+  StepThroughTheClaim(view, 120, [&] { largest = std::max(largest, view->calender->LocalScale().x); });
+  ASSERT_FALSE(Claiming(view));
+  Step(120);
+  EXPECT_EQ(view->calender->LocalScale(), size);
+  EXPECT_LT(largest, size.x * 1.5f) << "no wobble grows from the last one's size";
+  EXPECT_EQ(view->daysDescriptionPart1->Text(), "1");
 }
 
 }  // namespace

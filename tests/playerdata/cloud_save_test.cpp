@@ -131,13 +131,17 @@ struct CloudSave : testing::Test {
       analytics, *timeTracker, *saves.userSettings, lifeCycle, externalAnalytics, TestItemDefinitions());
 };
 
+// The gift stayed on the device until the next synchronisation: a second device that signed in meanwhile started
+// without it.
 TEST_F(CloudSave, AFirstSignInCreatesTheCloudCopyAndGivesTheGiftOnce) {
+  GiveCoins(1110);
   SignIn();
   EXPECT_EQ(gift.given, 1);
-  EXPECT_EQ(Coins(), 70);
+  EXPECT_EQ(Coins(), 1180);
   ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(CloudCoins(), 1180) << "the gift goes up with the sign-in";
+  EXPECT_EQ(server.RequestCount("/game/v1/user-settings/update"), 1);
   Synchronize();
-  EXPECT_EQ(CloudCoins(), 70) << "the gift goes up with the next synchronisation";
   SignIn();
   Synchronize();
   EXPECT_EQ(gift.given, 1);
@@ -172,7 +176,8 @@ TEST_F(CloudSave, AWriteWhoseAnswerWasLostIsTakenBackAsItsOwnAndNotMergedAgain) 
   EXPECT_EQ(CloudCoins(), 570);
   EXPECT_EQ(Store().CloudSettings()->Version, Records().at(0)["version"].AsInt());
   Synchronize();
-  EXPECT_EQ(server.RequestCount("/game/v2/user-settings/patch"), 3) << "the lost one, the refused one, and the first";
+  EXPECT_EQ(server.RequestCount("/game/v2/user-settings/patch"), 2)
+      << "the lost one and the refused one: the sign-in's update sent the gift";
 }
 
 // The write that was sent last could not be read back at the next start, so after a kill between a write and its
@@ -197,9 +202,10 @@ TEST_F(CloudSave, AStaleWriteIsSentAgainAtMostOnce) {
   const std::string refusal =
       R"({"returnCode": -8, "errorInfo": "stale", "userSettings": {"_id": "x", "userId": "someone", "version": 1}})";
   server.AddFault({.kind = Answer, .path = "/game/v1/user-settings/update", .body = refusal});
+  const int before = server.RequestCount("/game/v1/user-settings/update");
   Store().SyncUserSettings();
   SettleDown();
-  EXPECT_EQ(server.RequestCount("/game/v1/user-settings/update"), 2);
+  EXPECT_EQ(server.RequestCount("/game/v1/user-settings/update") - before, 2);
 }
 
 // The store's own exchange merged another account's cloud save into the local one unasked, and uploaded the mix.

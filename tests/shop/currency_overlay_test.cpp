@@ -189,6 +189,25 @@ TEST_F(CurrencyOverlayTest, TicketsAndBoostersShowTheirStockInTheInventory) {
   }
 }
 
+// A treat that flies in without counting the coins, such as a ticket: its count stays under its icon, and the coins'
+// comes back with the coin, never under the ticket.
+TEST_F(CurrencyOverlayTest, AnItemsCountStaysUnderItsIconUntilTheCoinReturns) {
+  save.Facade().Add("Coin", 600, std::nullopt, std::nullopt, std::nullopt);
+  save.Facade().SetAmount("TicketBronze", 2, std::nullopt);
+  Step();
+  Overlay().PrepareDisplayInfo("TicketBronze");
+  Overlay().AnimateCoins(false, 1);
+  bool returned = false;
+  for (int frame = 0; frame < 240; ++frame) {
+    Step();
+    const bool ticket = Overlay().ShownSprite() == "IconTicketBronze";
+    EXPECT_EQ(Shown(), ticket ? "2" : "600") << "frame " << frame << ", " << Overlay().ShownSprite();
+    returned = returned || !ticket;
+  }
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(Overlay().ShownSprite(), "IconCoin");
+}
+
 TEST_F(CurrencyOverlayTest, ABoosterShownAfterAPulseIsNotTurnedBackToCoins) {
   Overlay().AnimateCoins(true, 1);
   Step(40);

@@ -162,7 +162,8 @@ TEST_F(AppRequests, ASendableCarriesTheSenderItsTypeAndItsFilterAlone) {
   const cloud::CloudUser robin{.CloudId = "cloud-robin", .DisplayName = "Robinabcdefghijklmnopqrstuvw Tidewell"};
   const SendableAppRequestBase ask(Sendables::AskForLife, robin, std::vector<std::string>{"100011"});
   EXPECT_EQ(ParseJson(ask.GetJsonData()).AsMap(),
-            Hashtable({{"c", "cloud-robin"}, {"t", "askforlives"}, {"s", "Robinabcdefghijklmno"}}));
+            Hashtable({{"c", "cloud-robin"}, {"t", "askforlives"}, {"s", "Robinabcdefghijklmn\u2026"}}))
+      << "the first name cut to 20 characters, the last an ellipsis";
   EXPECT_FALSE(ask.Payload().Filters) << "no filter is no list at all";
   EXPECT_EQ(ask.Payload().Receivers, std::vector<std::string>{"100011"});
   EXPECT_EQ(ask.GetCooldownPeriod(), TimeSpan::FromHours(1));

@@ -91,6 +91,38 @@ children: {A: {size: 50}, B: {size: 50}, C: {size: 50}}
   EXPECT_TRUE(Near(Get<UIElement>("B").LocalPosition(), {0, 0}));
 }
 
+// Two buttons and their gap that fill a flow to the unit stay side by side at every size of the screen around it: a
+// child keeps its width exactly as its parent resizes (524.14288 would leave 499.99997 of 500), and a row takes what
+// passes its width by no more than the rounding of floats.
+TEST_F(Layouts, ARowFilledExactlyStaysOneRowAtAnyScreenSize) {
+  const struct {
+    const char* flow;
+    float width;
+  } cases[] = {
+      {"UIAdvancedFlowLayout: {horizontalAlignment: Center, verticalAlignment: Center, horizontalSpacing: 20}", 500},
+      {"UIAdvancedFlowLayout: {horizontalAlignment: Center, verticalAlignment: Center, horizontalSpacing: 20}",
+       499.99997f},
+      {"UIFlowLayout: {padding: [20, 16], center: true}", 520},
+      {"UIFlowLayout: {padding: [20, 16], center: true}", 519.99994f},
+  };
+  for (const auto& [flow, width] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", flow, width));
+    Build(
+        fmt::format("size: [640, 1136]\nchildren: {{Buttons: {{size: [{}, 270], position: [0, -10], {}, "
+                    "children: {{A: {{size: [240, 100]}}, B: {{size: [240, 100]}}, C: {{size: [240, 100]}}}}}}}}",
+                    width, flow));
+    for (const Vec2 screen : {Vec2(640, 1136), Vec2(3669 / 7.f, 1000), Vec2(540, 960), Vec2(3601 / 7.f, 914.5f)}) {
+      Get<UIElement>().SetSize(screen);
+      Step();
+      EXPECT_EQ(Get<UIElement>("Buttons").Size().x, width) << screen.x;
+      EXPECT_EQ(Get<UIElement>("Buttons/A").LocalPosition().y, Get<UIElement>("Buttons/B").LocalPosition().y)
+          << screen.x;
+      EXPECT_LT(Get<UIElement>("Buttons/C").LocalPosition().y, Get<UIElement>("Buttons/A").LocalPosition().y)
+          << screen.x;
+    }
+  }
+}
+
 TEST_F(Layouts, NestedLayoutsSettleInOneFrameAndFollowAChildThatLeaves) {
   Build(R"(
 size: [200, 100]

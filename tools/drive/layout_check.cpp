@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 
 #include "drive/extensions.h"
+#include "drive/sight.h"
 #include "engine/render/camera.h"
 #include "engine/render/clip_rect.h"
 #include "engine/render/mesh_renderer.h"
@@ -18,8 +19,10 @@
 #include "ui/controls/ui_button.h"
 #include "ui/elements/lies_over.h"
 #include "ui/elements/safe_area.h"
-#include "ui/scrolling/ui_scrollable_panel.h"
+#include "ui/sprites/sprite_variants.h"
+#include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
+#include "ui/widgets/quads.h"
 #include "views/dialogs/stock_views.h"
 #include "views/manager/ui_view_layer.h"
 #include "views/manager/ui_view_manager.h"
@@ -27,20 +30,28 @@
 namespace tobrin::drive {
 namespace {
 
-// The game's smallest text, 20 units, is 20 pixels on the 640 pixels of the short side that it was drawn for, and a
-// little less in a popup, which stands a little inside the screen's edges.
+// The game's smallest text, 20 units, is 20 pixels on the 640x1136 screen that it was drawn for, and a little less in a
+// popup, which stands a little inside the screen's edges. On another screen it is as much larger as the screen shows
+// that design: with the short side on a phone, with the long one on a tablet, which shows it whole at its height.
 constexpr float kSmallestText = 19;
-constexpr float kDesignShortSide = 640;
+constexpr float kDesignWidth = 640, kDesignHeight = 1136;
 // Half a pixel's rounding of a size is no smaller text.
 constexpr float kSizeRounding = 0.5f;
-// Edges that touch, or meet within a pixel's rounding, do not overlap and cut nothing.
+// Edges that touch, or meet within a pixel's rounding, do not overlap and cut nothing; nor do two rectangles that meet
+// by less than this share of the smaller one.
 constexpr float kTouching = 1.5f;
 constexpr float kTouchingShare = 0.15f;
+// A picture is drawn as it is, with less of a margin.
+constexpr float kPictureTouchingShare = 0.05f;
 // The letters of a text that fits its box may reach past it by a little of their size: the accents above a capital,
 // the tail of a 'g'.
 constexpr float kInkBeyondTheBox = 0.15f;
-// A dot is covered once this much of its width or height lies under something.
+// A dot is covered once something lies over this much of its width and of its height.
 constexpr float kCoveredShare = 0.2f;
+// Parts nearer to each other than this are drawn in the order of the tree.
+constexpr float kSameDepth = 1e-4f;
+// A picture drawn at most this opaque is a glow or a shadow.
+constexpr float kMostOpaqueGlow = 0.5f;
 // A control that takes this much of the screen each way is a backdrop.
 constexpr float kBackdropShare = 0.9f;
 // Two portraits stand on top of each other once they share this much of the smaller one.
@@ -52,12 +63,12 @@ Rect Intersection(Rect a, Rect b) {
   return high.x > low.x && high.y > low.y ? Rect::FromMinMax(low, high) : Rect{};
 }
 
+bool IsEmpty(Rect rect) { return rect.width <= 0 || rect.height <= 0; }
+
 Rect Union(Rect a, Rect b) {
-  if (a.width <= 0 || a.height <= 0) return b;
+  if (IsEmpty(a)) return b;
   return Rect::FromMinMax(glm::min(a.Min(), b.Min()), glm::max(a.Max(), b.Max()));
 }
-
-bool IsEmpty(Rect rect) { return rect.width <= 0 || rect.height <= 0; }
 
 // How far `inner` reaches past `outer` on its farthest side.
 float Beyond(Rect inner, Rect outer) {
@@ -66,30 +77,24 @@ float Beyond(Rect inner, Rect outer) {
 
 // A control's rectangle holds the shadow and the rounded ends of its picture, and a text's letters their accents: two
 // that meet by so little of the smaller one only touch.
-bool Overlap(Rect a, Rect b) {
+bool Overlap(Rect a, Rect b, float share = kTouchingShare) {
   const Rect both = Intersection(a, b);
-  return both.width > std::max(kTouching, kTouchingShare * std::min(a.width, b.width)) &&
-         both.height > std::max(kTouching, kTouchingShare * std::min(a.height, b.height));
+  return both.width > std::max(kTouching, share * std::min(a.width, b.width)) &&
+         both.height > std::max(kTouching, share * std::min(a.height, b.height));
 }
 
-std::vector<Ref<Camera>> CamerasFromTheTop() {
-  std::vector<Ref<Camera>> cameras(Camera::All().rbegin(), Camera::All().rend());
-  std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
-  std::ranges::stable_sort(cameras, std::greater(), [](const Ref<Camera>& camera) { return camera->depth; });
-  return cameras;
-}
-
-// What is checked of one text or control.
+// What is checked of one text, control or picture.
 struct Part {
-  enum class Kind { Text, Control };
+  // A picture counts only where it covers a text: an icon beside it, a tab or a frame over it.
+  enum class Kind { Text, Control, Picture };
 
   const SceneObject* object = nullptr;
   Kind kind = Kind::Text;
   size_t view = 0;
-  Rect rect;         // the ink of a text, the rectangle of a control, in pixels from the bottom-left corner
+  Rect rect;         // a text's letters, a control's rectangle, a picture's quad; in pixels from the bottom-left
   Rect shown;        // what of it the clips above it leave
+  float depth = 0;   // the nearer, the lower
   bool cut = false;  // by a clip above it
-  const ui::UIScrollablePanel* list = nullptr;
 };
 
 bool Holds(const SceneObject& ancestor, const SceneObject& object) {
@@ -102,8 +107,9 @@ enum class Role { Own, Overlay, Beneath };
 struct View {
   Ref<SceneObject> object;
   Role role = Role::Own;
-  bool map = false;      // it has dots of levels
-  bool buttons = false;  // it holds the buttons over a map
+  bool map = false;           // it has dots of levels
+  bool buttons = false;       // it holds the buttons over a map
+  std::optional<Rect> frame;  // of a popup, in pixels
 };
 
 class Check {
@@ -122,18 +128,19 @@ class Check {
     }
     screen = Rect::FromMinMax({}, Screen::Size());
     safeArea = ui::SafeArea::GetSafeArea();
-    smallest = SmallestReadableText(std::min(screen.width, screen.height));
+    smallest = SmallestReadableText(screen.Size());
     cameras = CamerasFromTheTop();
   }
 
   std::vector<LayoutFinding> Run() {
-    for (size_t index = 0; index < views.size(); ++index) Collect(*views[index].object, index);
+    for (size_t index = 0; index < views.size(); ++index) {
+      Collect(*views[index].object, index);
+      views[index].frame = PopupFrame(*views[index].object);
+    }
     for (const Part& part : parts) {
       if (views[part.view].role == Role::Beneath) continue;
-      if (part.kind == Part::Kind::Text)
-        CheckText(part);
-      else
-        CheckControl(part);
+      if (part.kind == Part::Kind::Text) CheckText(part);
+      if (part.kind == Part::Kind::Control) CheckControl(part);
     }
     CheckOverlaps();
     for (size_t index = 0; index < views.size(); ++index) {
@@ -192,14 +199,9 @@ class Check {
   }
 
   // The clips above the object, down to the whole screen.
-  Rect ClipAbove(const Camera& camera, const SceneObject& object, const ui::UIScrollablePanel*& list) const {
+  Rect ClipAbove(const Camera& camera, const SceneObject& object) const {
     Rect clip = screen;
     for (const SceneObject* holder = &object; holder; holder = holder->Parent()) {
-      if (!list) {
-        if (const Ref<ui::UIScrollablePanel> panel = holder->GetComponent<ui::UIScrollablePanel>()) {
-          if (panel->IsActiveAndEnabled()) list = panel.Get();
-        }
-      }
       const Ref<ClipRect> cut = holder->GetComponent<ClipRect>();
       if (!cut || !cut->IsActiveAndEnabled()) continue;
       clip = Intersection(clip, OnScreen(camera, holder->LocalToWorld(), cut->LocalBounds().Face()));
@@ -259,11 +261,25 @@ class Check {
         part = Part{.object = &object, .kind = Part::Kind::Control, .rect = *rect};
       }
     }
+    if (!part) {
+      const Ref<ui::UIWidget> picture = object.GetComponent<ui::UISprite>();
+      const Ref<ui::UIWidget> face = object.GetComponent<ui::UITextureQuad>();
+      const Ref<ui::UIWidget> widget = picture ? picture : face;
+      const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>();
+      // A bar's fill lies under its figures, and a glow or a shadow under anything.
+      if (widget && !object.GetComponent<ui::UIFilledSprite>() && widget->IsActiveAndEnabled() &&
+          widget->Alpha() > kMostOpaqueGlow && renderer && renderer->IsActiveAndEnabled() &&
+          !renderer->mesh.IsEmpty()) {
+        part = Part{.object = &object,
+                    .kind = Part::Kind::Picture,
+                    .rect = OnScreen(camera, object.LocalToWorld(), renderer->mesh.LocalBounds().Face())};
+      }
+    }
     // A text or button shrunk to nothing, as one that waits to wobble in, is not in sight yet.
     if (!part || part->rect.width < 1 || part->rect.height < 1) return;
     // A button behind everything that catches the taps beside a popup, or anywhere on a screen, is no part of its
-    // layout.
-    if (part->kind == Part::Kind::Control) {
+    // layout; nor is a dim or a backdrop behind the whole.
+    if (part->kind != Part::Kind::Text) {
       for (const std::optional<Rect> area : {std::optional(screen), ElementOnScreen(camera, *views[view].object)}) {
         const Rect covered = area ? Intersection(part->rect, *area) : Rect{};
         if (area && covered.width >= kBackdropShare * area->width && covered.height >= kBackdropShare * area->height) {
@@ -272,7 +288,8 @@ class Check {
       }
     }
     part->view = view;
-    const Rect clip = ClipAbove(camera, object, part->list);
+    part->depth = object.Position().z;
+    const Rect clip = ClipAbove(camera, object);
     part->shown = Intersection(part->rect, clip);
     // A sliver at a list's edge is not in sight.
     if (part->shown.width <= kTouching || part->shown.height <= kTouching) return;
@@ -280,9 +297,8 @@ class Check {
     parts.push_back(*part);
   }
 
-  // The frame of a popup that holds the object: its panel, its header and its close button.
-  std::optional<Rect> PopupFrameOf(const Part& part) {
-    const SceneObject& view = *views[part.view].object;
+  // The frame of a popup: the shared dialog's panel, its header and its close button.
+  std::optional<Rect> PopupFrame(const SceneObject& view) const {
     const Ref<views::Dialog> dialog = view.GetComponent<views::Dialog>();
     if (!dialog) return std::nullopt;
     const Camera* camera = CameraOf(view);
@@ -322,23 +338,26 @@ class Check {
     const auto box = ElementOnScreen(camera, *part.object);
     if (box && Beyond(part.rect, *box) > std::max(kTouching, pixels * kInkBeyondTheBox)) {
       Add(LayoutFinding::kOverflow, {{part.object, part.rect}, {part.object, *box}});
-    } else if (const auto frame = PopupFrameOf(part); frame && Beyond(part.rect, *frame) > kTouching) {
-      Add(LayoutFinding::kOverflow, {{part.object, part.rect}, {views[part.view].object.Get(), *frame}});
+    } else if (const auto frame = views[part.view].frame; frame && Beyond(part.shown, *frame) > kTouching) {
+      Add(LayoutFinding::kOverflow, {{part.object, part.shown}, {views[part.view].object.Get(), *frame}});
     }
     // A list's row may peek out at its edge, which says that it scrolls; but a text cut through its letters, a number
     // half gone, reads wrong. One wholly out of the view is not in sight. The map scrolls its way past the screen's
     // edges, and its dots are checked for what covers them.
-    if (part.cut && !views[part.view].map)
+    if (part.cut && !views[part.view].map) {
       Add(LayoutFinding::kClipped, {{part.object, part.rect}, {part.object, part.shown}});
+    }
   }
 
+  // What of a control is in sight: a list's row may run on beyond the list's view, and the map scrolls under the
+  // screen's edges.
   void CheckControl(const Part& part) {
-    if (part.list) return;
+    if (views[part.view].map) return;
     const SceneObject* view = views[part.view].object.Get();
-    if (Beyond(part.rect, safeArea) > kTouching) {
-      Add(LayoutFinding::kOffScreen, {{part.object, part.rect}, {view, safeArea}});
-    } else if (const auto frame = PopupFrameOf(part); frame && Beyond(part.rect, *frame) > kTouching) {
-      Add(LayoutFinding::kOffScreen, {{part.object, part.rect}, {view, *frame}});
+    if (Beyond(part.shown, safeArea) > kTouching) {
+      Add(LayoutFinding::kOffScreen, {{part.object, part.shown}, {view, safeArea}});
+    } else if (const auto frame = views[part.view].frame; frame && Beyond(part.shown, *frame) > kTouching) {
+      Add(LayoutFinding::kOffScreen, {{part.object, part.shown}, {view, *frame}});
     }
   }
 
@@ -364,6 +383,31 @@ class Check {
     return (one.role == Role::Overlay) != (other.role == Role::Overlay);
   }
 
+  // Whether `a` is drawn over `b`: nearer, or as near and later in the tree, as the cameras draw.
+  bool InFront(const Part& a, const Part& b) const {
+    if (std::abs(a.depth - b.depth) > kSameDepth) return a.depth < b.depth;
+    return &a > &b;
+  }
+
+  // Texts and controls count against each other; a picture only where it stands in front of some of a text's letters,
+  // and not where it holds all of them, as a tab holds its title. A text on a plate of its own, as a tab's title, may
+  // stand over a picture behind that plate.
+  bool Matters(const Part& a, const Part& b) const {
+    using enum Part::Kind;
+    if (a.kind != Picture && b.kind != Picture) return Overlap(a.shown, b.shown);
+    if (a.kind == b.kind) return false;
+    const Part& picture = a.kind == Picture ? a : b;
+    const Part& text = a.kind == Picture ? b : a;
+    // A picture behind a text leaves it to be read, as an icon under its count.
+    if (text.kind != Text || !InFront(picture, text)) return false;
+    if (!Overlap(text.shown, picture.shown, kPictureTouchingShare)) return false;
+    if (Beyond(text.shown, picture.shown) <= kTouching) return false;
+    return std::ranges::none_of(parts, [&](const Part& plate) {
+      return plate.kind == Picture && plate.view == text.view && &plate != &picture && InFront(plate, picture) &&
+             Beyond(text.shown, plate.shown) <= kTouching;
+    });
+  }
+
   // Two buttons on top of each other are one finding, not one more for each title inside them: the parts come parents
   // first, so a pair that lies inside one found already is left out.
   void CheckOverlaps() {
@@ -377,7 +421,7 @@ class Check {
       for (size_t j = i + 1; j < parts.size(); ++j) {
         const Part& a = parts[i];
         const Part& b = parts[j];
-        if (!Compared(a, b) || !Overlap(a.shown, b.shown)) continue;
+        if (!Compared(a, b) || !Matters(a, b)) continue;
         if (Holds(*a.object, *b.object) || Holds(*b.object, *a.object)) continue;
         if (MeantToOverlap(*a.object, *b.object) || within(*a.object, *b.object)) continue;
         found.emplace_back(a.object, b.object);
@@ -464,7 +508,10 @@ void LayoutCommand(Driver& driver, const Arguments&) {
 
 }  // namespace
 
-float SmallestReadableText(float shortSide) { return kSmallestText * shortSide / kDesignShortSide; }
+float SmallestReadableText(Vec2 screen) {
+  const Vec2 upright(std::min(screen.x, screen.y), std::max(screen.x, screen.y));
+  return kSmallestText * std::min(upright.x / kDesignWidth, upright.y / kDesignHeight);
+}
 
 std::vector<LayoutFinding> CheckLayout(const LayoutScene& scene) { return Check(scene).Run(); }
 

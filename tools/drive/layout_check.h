@@ -26,8 +26,9 @@ struct LayoutFinding {
   float pixels = 0, smallest = 0;
 };
 
-// The smallest text that reads, in pixels, on a screen of that shorter side.
-float SmallestReadableText(float shortSide);
+// The smallest text that reads, in pixels, on a screen of that size, either way up: it grows with the scale at which
+// the screen shows the game's upright design whole.
+float SmallestReadableText(Vec2 screen);
 
 // What the check looks at: views' objects, or any trees that a camera shows.
 struct LayoutScene {

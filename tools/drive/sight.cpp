@@ -7,13 +7,6 @@
 namespace tobrin::drive {
 namespace {
 
-std::vector<Ref<Camera>> CamerasFromTheTop() {
-  std::vector<Ref<Camera>> cameras(Camera::All().rbegin(), Camera::All().rend());
-  std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
-  std::ranges::stable_sort(cameras, std::greater(), [](const Ref<Camera>& camera) { return camera->depth; });
-  return cameras;
-}
-
 Ref<SceneObject> ObjectAt(Vec2 point, std::span<const Ref<Camera>> cameras) {
   for (const Ref<Camera>& camera : cameras) {
     if (!camera->PixelArea().Contains(point)) continue;
@@ -24,6 +17,13 @@ Ref<SceneObject> ObjectAt(Vec2 point, std::span<const Ref<Camera>> cameras) {
 }
 
 }  // namespace
+
+std::vector<Ref<Camera>> CamerasFromTheTop() {
+  std::vector<Ref<Camera>> cameras(Camera::All().rbegin(), Camera::All().rend());
+  std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->targetTexture != nullptr; });
+  std::ranges::stable_sort(cameras, std::greater(), [](const Ref<Camera>& camera) { return camera->depth; });
+  return cameras;
+}
 
 void Sight::AddColliders() {
   const std::vector<Ref<Camera>> cameras = CamerasFromTheTop();

@@ -6,7 +6,14 @@
 #include "base/math.h"
 #include "engine/scene/scene_object.h"
 
+namespace tobrin::engine {
+class Camera;
+}
+
 namespace tobrin::drive {
+
+// The cameras that draw on the screen, the one on top first.
+std::vector<Ref<Camera>> CamerasFromTheTop();
 
 // What a player could read and press just now. Positions are screen pixels from the bottom-left corner.
 struct Sight {

@@ -129,6 +129,86 @@ void FillShareRow(const Ref<features::LevelFriendShareItem>& row, const SamplePe
   ShowSamplePortrait(row->portraitQuad, person.picture);
 }
 
+// The names that a hostile player could give themselves: 8 MiB of letters, one letter under 40,000 combining marks,
+// and bytes that are no UTF-8 between letters; anything else as it is written.
+std::string HostileName(std::string_view kind) {
+  if (kind == "long") return std::string(8 << 20, 'W');
+  if (kind == "marks") return "Z" + Replace(std::string(40'000, '.'), ".", "\u0301");
+  if (kind == "broken") return Replace(std::string(4096, '.'), ".", "Ab\xFF\xC3(\xE2\x82");
+  return std::string(kind);
+}
+
+// The made-up friend whose name starts with `name` takes `rivalName` wherever the service shows them: on the social
+// network, in their cloud user and the requests that they sent, with a score on the leaderboards of the first 200
+// levels, in a seeded opponent's place in each competition of the signed-in player's, first of all, and with a life
+// sent to the player.
+void PlantRival(service::Service& service, std::string_view name, const std::string& rivalName) {
+  const auto* account = ManagerRepository::Find<accounts::IAccount>();
+  const auto own = account ? account->GetCloudUser() : std::nullopt;
+  if (!own) throw CommandError("A rival needs a signed-in player to meet.");
+  // Found by the name that the network ships with, whatever an earlier rival made of it.
+  const std::vector<SamplePerson> people = SamplePeople("friends");
+  const auto shipped = std::ranges::find_if(
+      people, [&](const SamplePerson& person) { return ToLower(person.user.DisplayName).starts_with(ToLower(name)); });
+  if (name.empty() || shipped == people.end()) {
+    throw CommandError(fmt::format("{} is no friend who plays.", name));
+  }
+  Hashtable network = service.Document("Service/SocialNetwork");
+  std::optional<Hashtable> person;
+  for (const JsonValue& candidate : network["friends"].TryList().value_or(ArrayList())) {
+    if (candidate["id"].TryString() == shipped->user.Id) person = candidate.AsMap();
+  }
+  if (!person) throw CommandError(fmt::format("The service does not know {}.", name));
+  const std::string id = (*person)["id"].AsString();
+  const std::string firstName = Split((*person)["name"].AsString(), ' ').front();
+  person->Set("name", rivalName);
+  service.ReplaceDocument("Service/SocialNetwork", network);
+
+  const auto user = service.Inspect("SELECT id FROM users WHERE account_type = 'facebook' AND external_id = ?", {id});
+  if (user.empty()) throw CommandError(fmt::format("{} has no cloud user.", name));
+  const std::string rival = user.front()["id"].AsString();
+  service.Inspect("UPDATE users SET name = ? WHERE id = ?", {rivalName, rival});
+  service.Inspect(
+      "UPDATE social_requests SET data = json_set(data, '$.s', ?1), message = ?1 || substr(message, length(?2) + 1) "
+      "WHERE sender = ?3",
+      {Split(rivalName, ' ').front(), firstName, id});
+  // And a life for the player, as the friend's own client would send it.
+  if (const auto token = StandInNetwork()->CurrentAccessToken()) {
+    const std::string first = Split(rivalName, ' ').front();
+    service.Inspect(
+        "INSERT INTO social_requests VALUES (?, ?, ?, 'life', ?, ?, '', 'send', '', ?, 0)",
+        {"rival-" + service::NewId(), id, token->userId,
+         WriteJson(Hashtable{{"c", rival}, {"t", "life"}, {"s", first}}), first + " sent you a gift.", service.Now()});
+  }
+  for (int leaderboard = 0; leaderboard <= 200; ++leaderboard) {
+    service.Inspect("INSERT OR REPLACE INTO leaderboard_scores VALUES (?, ?, ?)", {rival, leaderboard, 100'000});
+  }
+  for (const Hashtable& group :
+       service.Inspect("SELECT kind, group_id FROM competition_entries WHERE user = ?", {own->CloudId})) {
+    service.Inspect(
+        "UPDATE competition_entries SET user = ?1, seed = NULL, stars = 99, level = 99, scored_at = 0 WHERE rowid = "
+        "(SELECT rowid FROM competition_entries WHERE kind = ?2 "
+        "AND group_id = ?3 AND user = '' LIMIT 1) AND NOT EXISTS (SELECT 1 FROM competition_entries WHERE kind = ?2 "
+        "AND group_id = ?3 AND user = ?1)",
+        {rival, group["kind"], group["group_id"]});
+  }
+  for (const Hashtable& tournament :
+       service.Inspect("SELECT tournament FROM tournament_entries WHERE user = ?", {own->CloudId})) {
+    service.Inspect(
+        "UPDATE tournament_entries SET user = ?1, seed = NULL WHERE id = (SELECT id FROM tournament_entries WHERE "
+        "tournament = ?2 AND seed IS NOT NULL LIMIT 1) AND NOT EXISTS (SELECT 1 FROM tournament_entries WHERE "
+        "tournament = ?2 AND user = ?1)",
+        {rival, tournament["tournament"]});
+    for (int level = 0; level < 6; ++level) {
+      service.Inspect(
+          "INSERT OR REPLACE INTO tournament_scores SELECT id, ?, 99999, 0 FROM tournament_entries WHERE tournament = "
+          "? "
+          "AND user = ?",
+          {level, tournament["tournament"], rival});
+    }
+  }
+}
+
 }  // namespace
 
 void FillSocialSample(Driver& driver, const views::UIViewState& shown) {
@@ -177,6 +257,21 @@ void AddSocialCommands(Driver& driver, std::shared_ptr<service::Server> server) 
       throw CommandError(fmt::format("{} is no friend who plays, or has sent a {} that waits unclaimed.",
                                      arguments.Text(0), arguments.Text(2)));
     }
+  });
+  // The service keeps the network's people, the rival among them, in a document of its own memory, which is no more
+  // the game's than its database is.
+  const auto planted = std::make_shared<int64_t>(0);
+  if (server) {
+    driver.stats.serviceHeapBytes = [database = driver.stats.serviceHeapBytes, planted] {
+      return (database ? database() : 0) + *planted;
+    };
+  }
+  driver.AddCommand("rival NAME named long|marks|broken|\"TEXT\"", [server, planted](const Arguments& arguments) {
+    if (!server) throw CommandError("Offline, there are no rivals.");
+    if (arguments.Count() != 3 || arguments.Text(1) != "named") throw CommandError("rival NAME named TEXT");
+    const std::string name = HostileName(arguments.Text(2));
+    PlantRival(server->service, arguments.Text(0), name);
+    *planted = static_cast<int64_t>(name.size());
   });
   // Whether the map's next session start would offer to play with friends, and to send them lives.
   driver.AddDumpKey("friendsPopups", []() -> JsonValue {

@@ -84,12 +84,14 @@ const std::map<std::string, double, std::less<>> kSettling{{"IntroView", 2.5},
                                                            {"DailyQuestResultView", 1.5}};
 
 // Views that the game shows only over another one, with that one: the jar catches the coins of a level over its
-// result, and is caught with its coin in the air; a feature map's buttons, and the tournament's, stand over their own
-// map, not the main one's.
+// result, and is caught with its coin in the air; a feature map's buttons and its prize, and the tournament's buttons,
+// stand over their own map, not the main one's.
 const std::map<std::string, std::string, std::less<>> kShownOver{
     {"PiggyBankCollectorView", "LevelResultView"},
     {"OneLifeChallengeMapButtonView", "OneLifeChallengeMapView"},
+    {"OneLifeChallengeRewardView", "OneLifeChallengeMapView"},
     {"TreasureHuntMapButtonView", "TreasureHuntMapView"},
+    {"TreasureHuntRewardView", "TreasureHuntMapView"},
     {"TournamentViewButtons", "TournamentView"}};
 // The seconds that the view below takes to count its score up.
 constexpr double kBelowSettling = 2.5;

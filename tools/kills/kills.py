@@ -4,14 +4,14 @@ or doubled.
 
     tools/kills/kills.py build/debug/bin/drive [--kills 200] [--seed 1] [--jobs 3] [--only NAME] [--keep DIR]
 
-Each kill is one trial on a fresh data folder, in three starts of the game on that folder:
+Each kill is one trial on a fresh data folder, in three starts of the game on that folder, or four:
   1. the setup (a new player's story, levels unlocked, coins given), killed once it has been stored; it plays the same
      way every time, so each scenario plays it once and every trial starts from a copy of its folder;
   2. a scenario's steps, cut after a step drawn from the seed, then `wait` a number of frames drawn from the seed,
      then `kill`; the game's state is dumped after every step and just before the kill;
   3. a restart that waits for the game to settle and dumps what it has; where the scenario's result shows on the map,
      it then goes to the map and dumps what the player sees there. A scenario of two devices restarts on the second,
-     which shares the service and the clock with the first.
+     which shares the service and the clock with the first, and may then start the first again.
 The invariants are checked on the dumps and on the stand-in store's bank statement. A trial that fails keeps its data
 folder and scripts under --keep; the same --seed gives the same kills. The last lines count each scenario's kills, and
 those with faults.
@@ -129,10 +129,18 @@ def play(drive, setups, trial, keep):
         if code != 0 or len(final) < 2:
             trial.faults.append(f"the game did not start again: {error}")
             return trial
+        last = final[-1]
+        if scenario.back is not None:
+            code, back, error = run(drive, folder, "4-back", RESTART + scenario.back, scenario.online)
+            if code != 0 or len(back) < 2:
+                trial.faults.append(f"the first device did not start again: {error}")
+                return trial
+            last = back[-1]
+            last["second"] = final[-1]
         store = store_statement(folder)
-        trial.outcome = {k: final[-1][k] for k in ("unlocked", "coins", "lives")} | {"charges": store["charges"]}
+        trial.outcome = {k: last[k] for k in ("unlocked", "coins", "lives")} | {"charges": store["charges"]}
         before = played[scenario.begin - 1] if scenario.begin else dumps[-1]
-        trial.faults += scenario.check(before, played[scenario.begin:], final[-1], store)
+        trial.faults += scenario.check(before, played[scenario.begin:], last, store)
         stood = final[1] if scenario.arrival_pays else final[-1]
         if final[0]["coins"] != stood["coins"] and not store["charges"]:
             trial.faults.append(f"coins changed while the restarted game stood: {final[0]['coins']} to "

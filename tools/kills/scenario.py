@@ -23,6 +23,9 @@ class Scenario:
     # The restart plays another device of that name, on the same service and clock: its own game, so that it starts
     # as a new player's and its restart steps sign in to the account of the killed one.
     device: str = None
+    # With a second device: the first starts again after it and plays these commands, and the check reads the first
+    # device's last dump, with the second device's under "second".
+    back: list = None
 
 
 def entries(listed):

@@ -1,6 +1,7 @@
 #include "accounts/apple/apple_signin.h"
 
 #include "base/hash.h"
+#include "core/json/json_marks.h"
 #include "engine/scene/time.h"
 #include "platform/logging/log.h"
 #include "platform/storage/local_storage_string.h"
@@ -22,8 +23,8 @@ std::shared_ptr<sdk::AppleSignInPlugin> FindPlugin() {
 void AppleUser::Describe(TypeBuilder<AppleUser>& type) {
   type.Json("userId", &AppleUser::UserId)
       .Json("email", &AppleUser::Email)
-      .Json("displayName", &AppleUser::DisplayName)
-      .Json("firstName", &AppleUser::FirstName)
+      .Json("displayName", &AppleUser::DisplayName, NullOmissionOption::DefaultBehavior, core::kOutsideName)
+      .Json("firstName", &AppleUser::FirstName, NullOmissionOption::DefaultBehavior, core::kOutsideName)
       .Json("idToken", &AppleUser::IdToken);
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "cloud/api/profiles.h"
+#include "core/json/json_marks.h"
 #include "core/json/json_serializer.h"
 #include "engine/scene/random.h"
 
@@ -36,7 +37,7 @@ Avatar Avatar::From(const std::optional<cloud::AvatarDTO>& avatar) {
 
 void ProfileData::Describe(TypeBuilder<ProfileData>& type) {
   type.Json("_id", &ProfileData::Id)
-      .Json("name", &ProfileData::Name)
+      .Json("name", &ProfileData::Name, NullOmissionOption::DefaultBehavior, core::kOutsideName)
       .Json("avatar", &ProfileData::Avatar)
       .Json("country", &ProfileData::Country)
       .Json("userId", &ProfileData::UserId)

@@ -1,5 +1,7 @@
 #include "cloud/api/profiles.h"
 
+#include "core/json/json_marks.h"
+
 namespace tobrin::cloud {
 
 void AvatarDTO::Describe(TypeBuilder<AvatarDTO>& type) {
@@ -13,7 +15,9 @@ void CreateOrUpdateProfileParameters::Describe(TypeBuilder<CreateOrUpdateProfile
 
 void ProfileDTO::Describe(TypeBuilder<ProfileDTO>& type) {
   using T = ProfileDTO;
-  type.Json("_id", &T::Id).Json("userName", &T::UserName).Json("country", &T::Country);
+  type.Json("_id", &T::Id, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("userName", &T::UserName, NullOmissionOption::DefaultBehavior, core::kOutsideName);
+  type.Json("country", &T::Country);
   type.Json("publicData", &T::PublicData).Json("userId", &T::UserId).Json("deviceId", &T::DeviceId);
   type.Json("avatar", &T::Avatar);
 }
@@ -21,7 +25,8 @@ void ProfileDTO::Describe(TypeBuilder<ProfileDTO>& type) {
 void ProfileResult::Describe(TypeBuilder<ProfileResult>& type) { type.Json("profile", &ProfileResult::Profile); }
 
 void InboxGetResultSender::Describe(TypeBuilder<InboxGetResultSender>& type) {
-  type.Json("avatar", &InboxGetResultSender::Avatar).Json("userName", &InboxGetResultSender::UserName);
+  type.Json("avatar", &InboxGetResultSender::Avatar)
+      .Json("userName", &InboxGetResultSender::UserName, NullOmissionOption::DefaultBehavior, core::kOutsideName);
 }
 
 void InboxGetResultProfileInbox::Describe(TypeBuilder<InboxGetResultProfileInbox>& type) {

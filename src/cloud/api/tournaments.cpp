@@ -1,5 +1,7 @@
 #include "cloud/api/tournaments.h"
 
+#include "core/json/json_marks.h"
+
 namespace tobrin::cloud {
 
 void Describe(TypeBuilder<TournamentType>& type) {
@@ -61,7 +63,9 @@ void LevelDashJoinParameters::Describe(TypeBuilder<LevelDashJoinParameters>& typ
 
 void LevelDashEntryDTO::Describe(TypeBuilder<LevelDashEntryDTO>& type) {
   using T = LevelDashEntryDTO;
-  type.Json("userId", &T::UserId).Json("deviceId", &T::DeviceId).Json("maxLevel", &T::MaxLevel);
+  type.Json("userId", &T::UserId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("deviceId", &T::DeviceId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("maxLevel", &T::MaxLevel);
   type.Json("tournamentId", &T::TournamentId);
 }
 
@@ -85,7 +89,9 @@ void StarTournamentStatusParameters::Describe(TypeBuilder<StarTournamentStatusPa
 
 void StarTournamentEntryDTO::Describe(TypeBuilder<StarTournamentEntryDTO>& type) {
   using T = StarTournamentEntryDTO;
-  type.Json("userId", &T::UserId).Json("deviceId", &T::DeviceId).Json("stars", &T::Stars);
+  type.Json("userId", &T::UserId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("deviceId", &T::DeviceId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("stars", &T::Stars);
   type.Json("maxLevel", &T::MaxLevel);
 }
 
@@ -127,7 +133,9 @@ void TournamentReferenceParameters::Describe(TypeBuilder<TournamentReferencePara
 
 void TournamentEntryDTO::Describe(TypeBuilder<TournamentEntryDTO>& type) {
   using T = TournamentEntryDTO;
-  type.Json("userId", &T::UserId).Json("deviceId", &T::DeviceId).Json("scores", &T::Scores);
+  type.Json("userId", &T::UserId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("deviceId", &T::DeviceId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("scores", &T::Scores);
 }
 
 void TournamentResult::Describe(TypeBuilder<TournamentResult>& type) {

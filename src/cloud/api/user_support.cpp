@@ -1,5 +1,7 @@
 #include "cloud/api/user_support.h"
 
+#include "core/json/json_marks.h"
+
 namespace tobrin::cloud {
 
 void UserSupportBackupParameters::Describe(TypeBuilder<UserSupportBackupParameters>& type) {
@@ -24,9 +26,14 @@ void UserSupportBackupDTO::Describe(TypeBuilder<UserSupportBackupDTO>& type) {
 void UserSupportMessageDTO::Describe(TypeBuilder<UserSupportMessageDTO>& type) {
   using T = UserSupportMessageDTO;
   type.Json("_id", &T::Id).Json("createdAt", &T::CreatedAt).Json("updatedAt", &T::UpdatedAt);
-  type.Json("bodyTranslated", &T::BodyTranslated).Json("context", &T::Context).Json("read", &T::Read);
-  type.Json("body", &T::Body).Json("sender", &T::Sender).Json("senderEmail", &T::SenderEmail);
-  type.Json("senderName", &T::SenderName).Json("conversationId", &T::ConversationId);
+  type.Json("bodyTranslated", &T::BodyTranslated, NullOmissionOption::DefaultBehavior, core::kOutsideMessage)
+      .Json("context", &T::Context)
+      .Json("read", &T::Read);
+  type.Json("body", &T::Body, NullOmissionOption::DefaultBehavior, core::kOutsideMessage)
+      .Json("sender", &T::Sender)
+      .Json("senderEmail", &T::SenderEmail);
+  type.Json("senderName", &T::SenderName, NullOmissionOption::DefaultBehavior, core::kOutsideName)
+      .Json("conversationId", &T::ConversationId);
   type.Json("attachments", &T::Attachments).Json("device", &T::Device).Json("fileAttachments", &T::FileAttachments);
   type.Json("backup", &T::Backup);
 }

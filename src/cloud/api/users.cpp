@@ -1,5 +1,7 @@
 #include "cloud/api/users.h"
 
+#include "core/json/json_marks.h"
+
 namespace tobrin::cloud {
 
 void UserDeleteParameters::Describe(TypeBuilder<UserDeleteParameters>& type) {
@@ -9,7 +11,9 @@ void UserDeleteParameters::Describe(TypeBuilder<UserDeleteParameters>& type) {
 void UserInformationDTO::Describe(TypeBuilder<UserInformationDTO>& type) {
   using T = UserInformationDTO;
   type.Json("accessToken", &T::AccessToken).Json("externalId", &T::ExternalId).Json("friendIds", &T::FriendIds);
-  type.Json("displayName", &T::DisplayName).Json("pushEnabled", &T::PushEnabled).Json("accountType", &T::AccountType);
+  type.Json("displayName", &T::DisplayName, NullOmissionOption::DefaultBehavior, core::kOutsideName)
+      .Json("pushEnabled", &T::PushEnabled)
+      .Json("accountType", &T::AccountType);
 }
 
 void CreateOrUpdateUserParameters::Describe(TypeBuilder<CreateOrUpdateUserParameters>& type) {
@@ -18,7 +22,9 @@ void CreateOrUpdateUserParameters::Describe(TypeBuilder<CreateOrUpdateUserParame
 
 void BasicCloudUserDTO::Describe(TypeBuilder<BasicCloudUserDTO>& type) {
   using T = BasicCloudUserDTO;
-  type.Json("externalId", &T::ExternalId).Json("_id", &T::Id).Json("displayName", &T::DisplayName);
+  type.Json("externalId", &T::ExternalId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("_id", &T::Id, NullOmissionOption::DefaultBehavior, core::kOutsideId);
+  type.Json("displayName", &T::DisplayName, NullOmissionOption::DefaultBehavior, core::kOutsideName);
   type.Json("accountType", &T::AccountType);
 }
 

@@ -4,14 +4,15 @@
 
 #include "base/text.h"
 #include "cloud/api/users.h"
+#include "core/json/json_marks.h"
 
 namespace tobrin::cloud {
 
 void CloudUser::Describe(TypeBuilder<CloudUser>& type) {
-  type.Json("_id", &CloudUser::CloudId)
-      .Json("externalId", &CloudUser::ExternalId)
+  type.Json("_id", &CloudUser::CloudId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("externalId", &CloudUser::ExternalId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
       .Json("accountType", &CloudUser::AccountType)
-      .Json("displayName", &CloudUser::DisplayName)
+      .Json("displayName", &CloudUser::DisplayName, NullOmissionOption::DefaultBehavior, core::kOutsideName)
       .Json("authSecret", &CloudUser::AuthSecret)
       .Json("pushEnabled", &CloudUser::PushEnabled);
 }
@@ -25,7 +26,7 @@ CloudUser CloudUser::From(const CloudUserDTO& user) {
 }
 
 std::string CloudUser::GetFirstName(int maxLength) const {
-  return Substring(DisplayName.substr(0, DisplayName.find(' ')), 0, std::max(maxLength, 0));
+  return CutText(DisplayName.substr(0, DisplayName.find(' ')), static_cast<size_t>(std::max(maxLength, 0)));
 }
 
 }  // namespace tobrin::cloud

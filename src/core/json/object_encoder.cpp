@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.h"
 #include "base/type_name.h"
 #include "base/type_registry.h"
 #include "core/json/json_serializer.h"
@@ -54,13 +55,25 @@ void ValidateDerivedElement(const Type& actual) {
       "break during deserialization.");
 }
 
+// A copy of the tree with its texts cut, and a map as the text that a text member would read of it; a number or a
+// flag is no longer as a text than it was.
+JsonValue CutOutsideText(const JsonValue& tree, const OutsideText& outside) {
+  if (tree.IsString()) return CutText(tree.AsString(), outside.maxCharacters);
+  if (tree.IsMap()) return CutText(tree.ToString(), outside.maxCharacters);
+  if (!tree.IsList()) return tree;
+  ArrayList cut;
+  for (const JsonValue& element : tree.AsList()) cut.Add(CutOutsideText(element, outside));
+  return cut;
+}
+
 }  // namespace
 
 ObjectEncoder::ObjectEncoder(const Type& type)
     : IEncoder(type), id(type.FindMark<JsonType>()), hasCallbacks(type.IsA(TypeOf<IJsonSerializationCallback>())) {
   for (const Member* member : type.allMembers) {
     if (const auto* mark = member->marks.Find<JsonSerializable>()) {
-      properties.Set(member->name, {member, LazyEncoder(member->valueType), OmitsNull(*member, mark->omissionOption)});
+      properties.Set(member->name, {member, LazyEncoder(member->valueType), OmitsNull(*member, mark->omissionOption),
+                                    member->marks.Find<OutsideText>()});
     }
   }
 }
@@ -124,7 +137,7 @@ void ObjectEncoder::Apply(const Hashtable& map, void* record) const {
     if (!property) continue;
     type.Write(record, *property->member, [&](void* value) {
       property->encoder->Reset(value);
-      property->encoder->Decode(tree, value);
+      property->encoder->Decode(property->outside ? CutOutsideText(tree, *property->outside) : tree, value);
     });
   }
   if (auto* callback = CallbackOf(record)) callback->PostDeserialize();

@@ -41,6 +41,7 @@ class ObjectEncoder : public IEncoder {
     const Member* member;
     LazyEncoder encoder;
     bool omitIfNull;
+    const OutsideText* outside;
   };
 
   // The class that the map asks for, or null when there is none. Removes the type key.

@@ -152,7 +152,11 @@ void DrawKeyboard(Gui& gui, const std::shared_ptr<ScreenKeyboard>& opened) {
 
 }  // namespace
 
+// A sheet names what others chose, such as people of a social network: what no sheet could show is cut.
 std::shared_ptr<Sheet> SystemOverlay::Show(Sheet sheet) {
+  sheet.title = CutText(sheet.title, kMostTitleCharacters);
+  sheet.message = CutText(sheet.message, kMostMessageCharacters);
+  for (std::string& button : sheet.buttons) button = CutText(button, kMostTitleCharacters);
   return sheets.emplace_back(std::make_shared<Sheet>(std::move(sheet)));
 }
 

@@ -29,6 +29,10 @@ struct Sheet {
 // the scene nor any content, so it works when the game does not.
 class SystemOverlay {
  public:
+  // What a sheet shows of its title and of each button, and of its message.
+  static constexpr size_t kMostTitleCharacters = 200;
+  static constexpr size_t kMostMessageCharacters = 5000;
+
   // Sheets show one at a time, in the order they came.
   static std::shared_ptr<Sheet> Show(Sheet sheet);
   // Takes a sheet away without an answer.

@@ -7,6 +7,7 @@
 #include "platform/database/database.h"
 #include "platform/sound/sound_database.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/rewards/reward_flight.h"
 #include "ui/text/ui_label.h"
 #include "ui/widgets/quads.h"
 
@@ -50,6 +51,7 @@ void CompetitionRewardView::ViewWillAppear() { currencyOverlay = ObtainOverlay<s
 void CompetitionRewardView::ViewWillDisappear() { animFiber.Terminate(); }
 
 void CompetitionRewardView::ViewDidDisappear() {
+  shop::Rewards::FollowBalance(currencyOverlay);
   ReleaseOverlay<shop::CurrencyOverlay>();
   currencyOverlay = nullptr;
 }

@@ -5,11 +5,11 @@
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "level/flow/game_flow.h"
-#include "level/hud/goal_texts.h"
 #include "map/streaming/map_streamer.h"
 #include "platform/database/database.h"
 #include "platform/sound/game_music_manager.h"
 #include "progression/levels/level_metadata.h"
+#include "puzzle/databases/goals_database.h"
 #include "shop/lives/no_more_lives_view.h"
 #include "ui/common/serialize_property.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
@@ -163,7 +163,9 @@ void FeatureLevelDotParts::Show(const FeatureMapDot& dot) const {
   const auto metaData = std::dynamic_pointer_cast<progression::NormalLevelMetaData>(level.LevelMetaData());
   if (!metaData)
     throw InvalidCastError("The event map's dot " + std::to_string(dot.LevelId()) + " is no normal level.");
-  level::ShowGoalIcon(*objectiveIcon, metaData->goalType);
+  // The goal's sprite as the main map's dots show it, at normal difficulty: the events' levels have no hard ones.
+  objectiveIcon->SetSpriteName(platform::Database::Get<puzzle::GoalsDatabase>().GetSpriteNameForGoalType(
+      metaData->goalType, platform::LevelDifficulty::Normal));
 }
 
 // ---------------------------------------------------------------------------------------------------------------------

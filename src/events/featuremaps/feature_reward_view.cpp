@@ -129,13 +129,15 @@ Routine FeatureRewardView::ClaimRewards() {
 }
 
 Routine FeatureRewardView::CollectItem(Ref<SceneObject> object, economy::ItemAmount item, int index, Style style) {
-  co_yield shop::Rewards::CollectReward(currencyOverlay, object, std::move(item), index,
-                                        shop::Rewards::RewardCollection{.puff = puff,
-                                                                        .unlimitedLivesPop = style.unlimitedLivesPop,
-                                                                        .flight = style.itemFlight,
-                                                                        .pitch = style.itemPitch,
-                                                                        .pitchStep = style.itemPitchStep,
-                                                                        .boosterSoundAfter = style.boosterSoundAfter});
+  co_yield shop::Rewards::CollectReward(
+      currencyOverlay, object, std::move(item), index,
+      shop::Rewards::RewardCollection{.puff = puff,
+                                      .unlimitedLivesScale = style.unlimitedLivesScale,
+                                      .unlimitedLivesPop = style.unlimitedLivesPop,
+                                      .flight = style.itemFlight,
+                                      .pitch = style.itemPitch,
+                                      .pitchStep = style.itemPitchStep,
+                                      .boosterSoundAfter = style.boosterSoundAfter});
 }
 
 Routine FeatureRewardView::AnimateItemsUp(economy::ItemAmount item, int itemIndex, int lastIndex) {

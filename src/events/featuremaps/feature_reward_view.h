@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,12 +48,13 @@ class FeatureRewardView : public views::UIView {
 
  protected:
   struct Style {
-    std::string waitingAnimation;   // loops until the claim
-    std::string openIdleAnimation;  // loops once the present is open; empty: the open pose stays
-    float openWait = 0.5f;          // after "open" starts
-    float fanScale = 1;             // of an object's own scale
-    float unlimitedLivesPop = 2;    // seconds of the unlimited lives' growth
-    float itemFlight = 1;           // into the counter
+    std::string waitingAnimation;             // loops until the claim
+    std::string openIdleAnimation;            // loops once the present is open; empty: the open pose stays
+    float openWait = 0.5f;                    // after "open" starts
+    float fanScale = 1;                       // of an object's own scale
+    float unlimitedLivesPop = 2;              // seconds of the unlimited lives' growth
+    std::optional<Vec3> unlimitedLivesScale;  // what they grow to; none: the size they fanned out to
+    float itemFlight = 1;                     // into the counter
     float itemPitch = 1, itemPitchStep = 0.2f;
     float boosterSoundAfter = -1;  // seconds after a flight starts; below 0 no sound
   };

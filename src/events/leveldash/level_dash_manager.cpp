@@ -146,17 +146,17 @@ void LevelDashManager::MergeFeatureTypeState(LevelDashTypeCustomData& toMerge, c
   const LevelDashTypeCustomData none;
   const LevelDashTypeCustomData& device = current ? *current : none;
   const LevelDashTypeCustomData& other = cloud ? *cloud : none;
-  // A prize paid on either side stays paid: for the same dash, the mark -1 wins over an owed place.
+  // A prize owed stays with the device that the service presented it to: that device's record wins, so a copy of
+  // the place in the cloud is never paid a second time by another device. A prize paid on either side stays paid:
+  // for the same dash, the mark -1 wins over an owed place.
   if (!device.PreviousLevelDashId.empty() && device.PreviousLevelDashId == other.PreviousLevelDashId &&
       (device.MyRankForPreviousLevelDash < 0 || other.MyRankForPreviousLevelDash < 0)) {
     toMerge.MyRankForPreviousLevelDash = -1;
     toMerge.PreviousLevelDashId = device.PreviousLevelDashId;
     return;
   }
-  const LevelDashTypeCustomData& larger =
-      device.MyRankForPreviousLevelDash >= other.MyRankForPreviousLevelDash ? device : other;
-  toMerge.MyRankForPreviousLevelDash = larger.MyRankForPreviousLevelDash;
-  toMerge.PreviousLevelDashId = larger.PreviousLevelDashId;
+  toMerge.MyRankForPreviousLevelDash = device.MyRankForPreviousLevelDash;
+  toMerge.PreviousLevelDashId = device.PreviousLevelDashId;
 }
 
 void LevelDashManager::FeatureRemovedFromDashboard(const liveops::InstancePtr& instance) {

@@ -23,6 +23,7 @@
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/rewards/reward_flight.h"
 #include "ui/elements/ui_element.h"
 #include "ui/input/ui_camera.h"
 #include "ui/layouts/flow_layouts.h"
@@ -252,6 +253,11 @@ void LevelDashRewardView::Init(const LevelDashConfig::Reward& given) {
   }
   Present(Format(L::Get("You achieved rank {0} in the Level Dash!"), reward.Rank),
           fmt::format("LevelDash/LevelDashTrophy{}", std::clamp(reward.Rank, 1, 3)));
+}
+
+void LevelDashRewardView::ViewWillAppear() {
+  CompetitionRewardView::ViewWillAppear();
+  shop::Rewards::ShowBalanceBefore(currencyOverlay, reward.Items);
 }
 
 void LevelDashRewardView::ClaimClicked() {
@@ -607,8 +613,14 @@ void LevelDashEndPopup::TryShowPopup(int, views::PopupFlow& popupFlow) {
       !isFirstsPopupAfterNewSession) {
     return;
   }
+  popupFlow.AddPopup(ShowPopup());
+}
+
+// The visit's one offer is spent when the flow runs, not when the map asks: a run that drops the popup, as one
+// followed by the next level's start view does, leaves it for the next arrival.
+Routine LevelDashEndPopup::ShowPopup() {
   isFirstsPopupAfterNewSession = false;
-  popupFlow.AddPopup(controller->PerformEndFlow());
+  co_yield controller->PerformEndFlow();
 }
 
 void LevelDashStartSessionPopup::Describe(TypeBuilder<LevelDashStartSessionPopup>& type) {

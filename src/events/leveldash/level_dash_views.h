@@ -131,6 +131,8 @@ class LevelDashRewardView final : public competitions::CompetitionRewardView {
  protected:
   // Shown alone, with the place as text: the configured prize of that place.
   void ViewLoad(const views::ViewParameters& parameters) override;
+  // The counter shows the coins without the prize's, which only its flight counts in.
+  void ViewWillAppear() override;
 
  private:
   Routine AnimateItems();
@@ -256,6 +258,8 @@ class LevelDashEndPopup final : public LevelDashPopup {
   void TryShowPopup(int unlockedLevelIndex, views::PopupFlow& popupFlow) override;
 
  private:
+  Routine ShowPopup();
+
   bool isFirstsPopupAfterNewSession = true;
   Subscription newSession;
 };

@@ -209,6 +209,7 @@ FeatureRewardView::Style LevelRushRewardView::LookAndTiming() const {
           .openWait = 0.8f,
           .fanScale = 1.4f,
           .unlimitedLivesPop = 1,
+          .unlimitedLivesScale = Vec3{1, 1, 1},
           .itemFlight = 0.4f,
           .itemPitch = 0.5f,
           .itemPitchStep = 0.1f,
@@ -357,7 +358,8 @@ int LevelRushManagerProvider::GetHumanNumberFromLevelIndex(int levelIndex) const
 std::string LevelRushManagerProvider::GetTextForNotification(std::chrono::seconds timeSpan,
                                                              const liveops::ActivatedFeatureInstanceData&) {
   return accounts::TryAddGreetingWithName(
-      Format(L::Get("Time to get going! You only have {0} hours left to complete the Level Rush!"), HoursOf(timeSpan)));
+      Format(L::Get("Time to get going! You only have {0} hours left to complete the Level Rush!"),
+             L::FormatDecimal(HoursOf(timeSpan))));
 }
 
 Ref<LevelRushRewardItem> LevelRushManagerProvider::GetRewardObject(const economy::ItemAmount& item,

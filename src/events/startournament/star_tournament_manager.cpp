@@ -114,20 +114,18 @@ void StarTournamentManager::MergeFeatureInstanceStates(StarTournamentInstanceCus
 void StarTournamentManager::MergeFeatureTypeState(StarTournamentTypeCustomData& toMerge,
                                                   const StarTournamentTypeCustomData* current,
                                                   const StarTournamentTypeCustomData* cloud) {
-  // An info that names no tournament, as every new record's does, owes nothing: a device that has never had a prize
-  // owed, such as one that signs in for the first time, takes the other side's.
-  const auto named = [](const StarTournamentTypeCustomData* data) -> const OldStartTournamentInfo* {
-    return data && data->OldTournamentInfo && !data->OldTournamentInfo->FeatureId.empty() ? &*data->OldTournamentInfo
-                                                                                          : nullptr;
+  // A prize owed stays with the device that the service presented it to: that device's record wins, a reset one as
+  // much as one that owes, so a copy of the debt in the cloud is never paid a second time by another device, and the
+  // device that paid it, which reset its record in the same step, keeps it paid.
+  const auto info = [](const StarTournamentTypeCustomData* data) -> const OldStartTournamentInfo* {
+    return data && data->OldTournamentInfo ? &*data->OldTournamentInfo : nullptr;
   };
-  const auto* device = named(current);
-  const auto* other = named(cloud);
+  const OldStartTournamentInfo* device = info(current);
+  const OldStartTournamentInfo* other = info(cloud);
   if (device && other) {
     toMerge.OldTournamentInfo = *device;
-    // A prize paid on either side stays paid: for the same tournament, the shown mark 0 wins over an owed one.
     if (device->FeatureId == other->FeatureId) {
-      toMerge.OldTournamentInfo->NeedToShowEndedViewOldTournament =
-          std::min(device->NeedToShowEndedViewOldTournament, other->NeedToShowEndedViewOldTournament);
+      toMerge.OldTournamentInfo->NeedToShowEndedViewOldTournament = other->NeedToShowEndedViewOldTournament;
     }
   } else if (device || other) {
     toMerge.OldTournamentInfo = device ? *device : *other;
@@ -218,8 +216,7 @@ void StarTournamentManager::PayOldTournamentPrize(const OldStartTournamentInfo& 
     return;
   }
   if (info.RewardForOldTournament.Coins() > 0) provider->AddCoins(info.RewardForOldTournament.Coins());
-  // The tournament stays named, so that a merge with a copy that still owes its prize keeps it paid.
-  typeData->OldTournamentInfo->NeedToShowEndedViewOldTournament = 0;
+  typeData->OldTournamentInfo->Reset();
   provider->SaveLocal();
 }
 

@@ -163,7 +163,7 @@ void StarTournamentOldEndedPopup::TryShowPopup(int, views::PopupFlow& popupFlow)
   }
   popupFlow.AddSilentAction([manager = manager] {
     if (const auto data = manager->TypeCustomData(); data && data->OldTournamentInfo) {
-      data->OldTournamentInfo->NeedToShowEndedViewOldTournament = 0;
+      data->OldTournamentInfo->Reset();
       manager->Provider().SaveLocal();
     }
   });

@@ -18,6 +18,7 @@
 #include "progression/levels/level_proxy.h"
 #include "progression/main/main_progression.h"
 #include "puzzle/game_events.h"
+#include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
 #include "ui/common/shown.h"
 #include "ui/elements/ui_element.h"
@@ -227,7 +228,8 @@ void StarTournamentRewardView::ViewLoad(const views::ViewParameters& parameters)
 
 void StarTournamentRewardView::ClaimClicked() {
   if (!BeginClaim()) return;
-  // The coins go in, and the tournament ends, before anything flies.
+  // The coins go in, and the tournament ends, before anything flies; the counter shows them once they have flown.
+  if (currencyOverlay) currencyOverlay->PauseRefreshingCoins(true);
   if (StarTournamentManager* manager = Manager()) {
     manager->ClaimReward(coinsAmount);
   } else if (coinsAmount > 0) {
@@ -251,7 +253,8 @@ Routine StarTournamentRewardView::FlyCoins() {
   const Vec3 from = trophyIcon->Owner().Position() + Vec3{0, 50, -5};
   co_yield shop::SendCoins(coinAnimationPrefab, count, from, overlay->icon->Position() - Vec3{0, 0, 1},
                            Owner().Layer());
-  co_yield FiberHelper::Wait(0.1f);
+  // The counter pulses a moment after the last coin has landed, the coins in it.
+  co_yield FiberHelper::Wait(shop::CoinAnimation::kFlightSeconds);
   if (overlay) overlay->AnimateCoins(true, 1);
 }
 

@@ -294,8 +294,8 @@ void TicketShopView::HandleTicketButtonClicked(Ref<TicketShopItem> item) {
   FiberCtrl::Pool().Run(Purchase(std::move(item)));
 }
 
-// Only a pack of the needed rank that was paid for closes the shop for its caller; a failed or cancelled purchase
-// leaves it open for another try.
+// Any attempt at a pack of the needed rank, bought or not, closes the shop for its caller, which looks at the tickets
+// itself; tickets fly only for a pack that was paid for.
 Routine TicketShopView::Purchase(Ref<TicketShopItem> item) {
   co_yield boot::Fiber::OnExit{[self = Ref(this)] {
     if (self) self->purchasing = false;
@@ -313,8 +313,9 @@ Routine TicketShopView::Purchase(Ref<TicketShopItem> item) {
     succeeded = result.Value().Status == economy::PurchaseStatus::Succeeded;
     if (succeeded) ManagerRepository::Get<economy::IShopManager>().HandleIapSuccess(*product, result.Value());
   }
-  if (!succeeded) co_return;
-  if (const auto panel = Panel()) co_yield panel->AnimateTickets(TicketShopItem::TicketsOf(pack), packRank, source);
+  if (succeeded) {
+    if (const auto panel = Panel()) co_yield panel->AnimateTickets(TicketShopItem::TicketsOf(pack), packRank, source);
+  }
   if (requiredRank == packRank && !IsClosing()) Close(1);
 }
 

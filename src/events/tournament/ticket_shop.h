@@ -80,8 +80,8 @@ class TicketShopItem final : public Component {
   Callback purchaseCallback;
 };
 
-// Packs of one rank at a time, bought in the store. Shown with the rank that the caller needs, it closes with 1 once a
-// pack of that rank has been bought; otherwise the player closes it (0).
+// Packs of one rank at a time, bought in the store. Shown with the rank that the caller needs, it closes with 1 after
+// an attempt to buy a pack of that rank, whatever the store answered; otherwise the player closes it (0).
 class TicketShopView final : public views::UIView {
  public:
   static void Describe(TypeBuilder<TicketShopView>& type);

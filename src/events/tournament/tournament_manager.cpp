@@ -223,7 +223,7 @@ TournamentRank TournamentManager::GetCurrentRank() const {
 }
 
 std::string TournamentManager::GetRankAsString(TournamentRank rank) {
-  if (rank == TournamentRank::None) return "No such rank.";
+  if (RankFromName(RankName(rank)) == TournamentRank::None) return "No such rank.";
   return views::L::Get(RankName(rank));
 }
 

@@ -8,6 +8,7 @@
 #include "base/hash.h"
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
+#include "core/json/json_marks.h"
 #include "core/random/random_helper.h"
 #include "engine/scene/scene_object.h"
 #include "events/leaderboards/leaderboard_item_base.h"
@@ -186,7 +187,10 @@ void TournamentLifeButton::OnUpdate() { timerLabel->SetText(TimerText()); }
 
 void TournamentPlayer::Describe(TypeBuilder<TournamentPlayer>& type) {
   using T = TournamentPlayer;
-  type.Json("id", &T::Id).Json("name", &T::Name).Json("score", &T::Score).Json("facebookPlayer", &T::IsFacebookPlayer);
+  type.Json("id", &T::Id, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("name", &T::Name, NullOmissionOption::DefaultBehavior, core::kOutsideName)
+      .Json("score", &T::Score)
+      .Json("facebookPlayer", &T::IsFacebookPlayer);
 }
 
 }  // namespace tobrin::events

@@ -175,7 +175,7 @@ void TreasureHuntManager::UnloadTheme() {
 
 std::string TreasureHuntManager::GetTimeLeftAsText() {
   if (const int seconds = SecondsLeft(); seconds > 0) {
-    return L::FormatSecondsAsColumnSeparated(seconds, L::Get("Ended"), views::TimeFormatOptions::None);
+    return L::FormatSecondsAsColumnSeparated(seconds, "Ended", views::TimeFormatOptions::None);
   }
   return LevelsLeft() == 1 ? L::Get("Last chance!") : L::Get("Ended");
 }

@@ -120,7 +120,7 @@ void FacebookFriendSelectItem::Clicked() { Select(!userSelected); }
 void FacebookFriendSelectItem::AppearInPanel() {
   if (!user) return;
   const std::vector<std::string> names = base::Split(user->DisplayName, ' ');
-  if (firstName) firstName->SetText(base::Substring(names.empty() ? std::string() : names[0], 0, kFirstNameLength));
+  if (firstName) firstName->SetText(CutText(names.empty() ? std::string() : names[0], kFirstNameLength));
   if (lastName) lastName->SetText(names.size() >= 2 ? names[1] : std::string());
   if (!portrait) return;
   if (const auto widget = portrait->GetComponent<social::FacebookPortraitWithProgress>()) {

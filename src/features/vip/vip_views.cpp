@@ -286,8 +286,12 @@ void VipProgramSubscriberView::OnDestroy() {
 }
 
 void VipProgramSubscriberView::OnUpdate() {
-  // Input is off during a claim, so its taps are read here: the first one skips the rest of the show.
-  if (claiming && !hurried && (Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space))) hurried = true;
+  // Input is off during a claim, so its taps are read here: the first one skips the rest of the show. The press that
+  // started the claim is no such tap: only one that begins once the finger and the key have been up counts.
+  if (claiming && !hurried) {
+    if (skipArmed && (Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space))) hurried = true;
+    if (!Input::GetMouseButton(0) && !Input::GetKey(KeyCode::Space)) skipArmed = true;
+  }
   if (!needUpdateUI) return;
   needUpdateUI = false;
   UpdateFromState();
@@ -316,9 +320,16 @@ void VipProgramSubscriberView::UpdateFromState() {
 }
 
 Routine VipProgramSubscriberView::Wobble() {
-  if (!calender) co_return;
-  const Vec3 scale = calender->LocalScale();
-  co_yield views::Wobble(calender, scale * Vec3(0.7f, 0.7f, 1), scale);
+  const Ref<SceneObject> target = calender;
+  if (!target) co_return;
+  // The calendar's own size, taken before its first wobble: a wobble cut short by the next, as a claim's days
+  // counting down do, would otherwise leave the next one a size that it only passed through.
+  if (!calenderScale) calenderScale = target->LocalScale();
+  const Vec3 scale = *calenderScale;
+  co_yield Fiber::OnExit{[target, scale] {
+    if (target) target->SetLocalScale(scale);
+  }};
+  co_yield views::Wobble(target, scale * Vec3(0.7f, 0.7f, 1), scale);
 }
 
 Routine VipProgramSubscriberView::RewardState() {
@@ -366,12 +377,17 @@ Routine VipProgramSubscriberView::Claim() {
     if (!self) return;
     self->bonusFiber.Terminate();
     self->claiming = false;
-    if (self->currencyOverlay) self->currencyOverlay->PauseRefreshingCoins(false);
+    if (self->currencyOverlay) {
+      // The last treat's icon goes with the show: the bar shows the coins again.
+      self->currencyOverlay->SetDisplayToCoins();
+      self->currencyOverlay->PauseRefreshingCoins(false);
+    }
     self->needUpdateUI = true;
   }};
   if (!vipManager) co_return;
   claiming = true;
   hurried = false;
+  skipArmed = false;
   ShowLayout(nullptr);
   const int daysLeft = vipManager->GetDaysLeft();
   // Every bonus that is due goes to the inventory and is collected in this one step; what follows only shows it.

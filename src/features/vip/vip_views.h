@@ -126,8 +126,10 @@ class VipProgramSubscriberView final : public views::UIView {
   VipManager* vipManager = nullptr;
   bool needUpdateUI = false;
   bool claiming = false;
-  bool hurried = false;  // a tap during the claim's show
-  float pace = 1;        // how many times faster than designed the current bonus shows
+  bool hurried = false;    // a tap during the claim's show
+  bool skipArmed = false;  // the press that started the claim has been let go
+  std::optional<Vec3> calenderScale;
+  float pace = 1;  // how many times faster than designed the current bonus shows
   Fiber logicFiber, animFiber, scaleAnimFiber, bonusFiber;
 };
 

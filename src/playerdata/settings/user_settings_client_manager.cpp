@@ -301,7 +301,8 @@ Routine UserSettingsClientManager::Exchange(std::shared_ptr<bool> leftToSynchron
 }
 
 // A full set of lives and the coins come only with a record that this write created, in the frame that stores it, so
-// that a kill leaves the record and the gift, or neither.
+// that a kill leaves the record and the gift, or neither. The gift then goes to the cloud at once, as the sign-in's
+// end: another device that signs in meanwhile starts with it, as a restart of this one would send it.
 Routine UserSettingsClientManager::CreateCloudRecord() {
   Hashtable privateTable, publicTable;
   UserSettingsToHashTable(privateTable, publicTable);
@@ -328,6 +329,7 @@ Routine UserSettingsClientManager::CreateCloudRecord() {
   cloudPaths->gift.Give();
   // On a fiber of its own: the player's time on the celebration holds back no synchronisation.
   FiberCtrl::Pool().Run(cloudPaths->gift.Celebrate());
+  if (AnyLocalChanges()) co_yield UpdateCloudRecord();
 }
 
 // Sent again at most once, after merging the newer record that the refusal carried.

@@ -19,6 +19,10 @@ using engine::SystemText;
 // A banner without a title of its own is headed by the app's name, which no language translates.
 constexpr std::string_view kAppName = "Tobrin Nomwick";
 
+// What a banner keeps of a push's texts, which anyone who can send a push chooses.
+constexpr size_t kMostTitleCharacters = 200;
+constexpr size_t kMostBodyCharacters = 5000;
+
 constexpr std::string_view kAuthorized = "authorized";
 constexpr std::string_view kDenied = "denied";
 
@@ -30,8 +34,8 @@ std::vector<PushMessage> ReadMessages(const JsonValue& answer, std::vector<int64
     if (!seq) continue;
     seen.push_back(*seq);
     PushMessage message{.notificationId = std::to_string(*seq),
-                        .title = entry["title"].TryString().value_or(""),
-                        .body = entry["body"].TryString().value_or(""),
+                        .title = CutText(entry["title"].TryString().value_or(""), kMostTitleCharacters),
+                        .body = CutText(entry["body"].TryString().value_or(""), kMostBodyCharacters),
                         .launchURL = entry["launchURL"].TryString().value_or(""),
                         .additionalData = entry["data"].TryMap().value_or(Hashtable())};
     messages.push_back(std::move(message));

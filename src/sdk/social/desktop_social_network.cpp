@@ -14,6 +14,9 @@
 namespace tobrin::sdk {
 namespace {
 
+// A person's name as the network's own sheets show it, which each person chose.
+constexpr size_t kMostNameCharacters = 20;
+
 using engine::SystemText;
 
 constexpr std::array kAnswerNames{std::pair{SocialAnswer::Ask, "ask"}, std::pair{SocialAnswer::Allow, "allow"},
@@ -219,7 +222,8 @@ void DesktopSocialNetwork::AppRequest(SocialAppRequest request, AppRequestCallba
                for (const std::string& id : request.to) {
                  std::string name = id;
                  for (const JsonValue& person : people) {
-                   if (person["id"].TryString() == id) name = person["name"].TryString().value_or(id);
+                   if (person["id"].TryString() == id)
+                     name = CutText(person["name"].TryString().value_or(id), kMostNameCharacters);
                  }
                  offered.emplace_back(id, std::move(name));
                }
@@ -234,7 +238,7 @@ void DesktopSocialNetwork::AppRequest(SocialAppRequest request, AppRequestCallba
                  if (id.empty() || (std::ranges::find(request.excludeIds, id) != std::ranges::end(request.excludeIds)))
                    continue;
                  if ((users || nonUsers) && !(installed ? users : nonUsers)) continue;
-                 offered.emplace_back(id, person["name"].TryString().value_or(id));
+                 offered.emplace_back(id, CutText(person["name"].TryString().value_or(id), kMostNameCharacters));
                }
                if (request.maxRecipients && *request.maxRecipients > 0 &&
                    static_cast<int>(offered.size()) > *request.maxRecipients) {

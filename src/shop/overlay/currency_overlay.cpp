@@ -225,7 +225,8 @@ Routine CurrencyOverlay::AnimateCoinsCr(bool updateCoinText) {
     });
   }
   backToCoinsIn = kBackToCoinsSeconds;
-  PauseRefreshingCoins(false);
+  // Another item's count stays under its icon until the coin comes back, with the coins' own count.
+  if (updateCoinText) PauseRefreshingCoins(false);
 }
 
 void CurrencyOverlay::ShopClicked(const ui::UIEvent&) {
@@ -263,7 +264,9 @@ void CurrencyOverlay::StandClearOfMapBar() {
 void CurrencyOverlay::OnUpdate() {
   if (backToCoinsIn < 0) return;
   backToCoinsIn -= Time::DeltaTime();
-  if (backToCoinsIn <= 0) SetDisplayToCoins();
+  if (backToCoinsIn > 0) return;
+  SetDisplayToCoins();
+  PauseRefreshingCoins(false);
 }
 
 namespace {

@@ -51,7 +51,8 @@ class CurrencyOverlay final : public views::UIView {
   Routine AnimateCoins(int numCoins, Vec3 spawnPos, bool usedInAppPurchase);
   // The caller has already taken the coins.
   Routine AnimateCoinsSpent(int numCoins, Vec3 targetPos);
-  // Resumes the refresh unless told otherwise, pulses the coin button and returns to coins a little later.
+  // Pulses the coin button and returns to coins a little later. The coins' count shows at once when told so; else
+  // the count shown stays, under the item's icon, until the coin returns.
   void AnimateCoins(bool updateCoinText, float soundPitch);
   void SetDisplayToCoins() { PrepareDisplayInfo(""); }
   void ShopClicked(const ui::UIEvent& event);

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "boot/fibers/fiber_ctrl.h"
+#include "core/json/json_marks.h"
 #include "core/json/json_serializer.h"
 #include "engine/scene/time.h"
 #include "platform/storage/local_storage_string.h"
@@ -85,7 +86,9 @@ std::string WithZoneColon(std::string text) {
 }  // namespace
 
 void AppRequestData::Describe(TypeBuilder<AppRequestData>& type) {
-  type.Json("c", &AppRequestData::SenderCloudId).Json("t", &AppRequestData::Type).Json("s", &AppRequestData::FromName);
+  type.Json("c", &AppRequestData::SenderCloudId, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("t", &AppRequestData::Type, NullOmissionOption::DefaultBehavior, core::kOutsideId)
+      .Json("s", &AppRequestData::FromName, NullOmissionOption::DefaultBehavior, core::kOutsideName);
 }
 
 std::string AppRequestData::ToString() const {
@@ -95,9 +98,10 @@ std::string AppRequestData::ToString() const {
 void AppRequest::Describe(TypeBuilder<AppRequest>& type) {
   type.Json("id", &AppRequest::Id)
       .Json("created_time", &AppRequest::CreatedTime)
-      .Json("data", &AppRequest::RawAppRequestData)
+      // The game's own data is a few ids and a first name: one that is longer is nobody's request of the game's.
+      .Json("data", &AppRequest::RawAppRequestData, NullOmissionOption::DefaultBehavior, core::kOutsideMessage)
       .Json("from", &AppRequest::From)
-      .Json("message", &AppRequest::Message)
+      .Json("message", &AppRequest::Message, NullOmissionOption::DefaultBehavior, core::kOutsideMessage)
       .Json("to", &AppRequest::To);
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "boot/fibers/fiber.h"
+#include "core/json/json_marks.h"
 #include "core/json/json_serializer.h"
 
 namespace tobrin::social {
@@ -256,12 +257,12 @@ class FacebookConsumeAppRequest final : public FacebookRequestBase<IConsumeReque
 
 void FacebookUser::Describe(TypeBuilder<FacebookUser>& type) {
   using T = FacebookUser;
-  type.Json("name", &T::Name)
-      .Json("first_name", &T::FirstName)
-      .Json("last_name", &T::LastName)
-      .Json("username", &T::Username)
+  type.Json("name", &T::Name, NullOmissionOption::DefaultBehavior, core::kOutsideName)
+      .Json("first_name", &T::FirstName, NullOmissionOption::DefaultBehavior, core::kOutsideName)
+      .Json("last_name", &T::LastName, NullOmissionOption::DefaultBehavior, core::kOutsideName)
+      .Json("username", &T::Username, NullOmissionOption::DefaultBehavior, core::kOutsideName)
       .Json("gender", &T::Gender)
-      .Json("id", &T::Id)
+      .Json("id", &T::Id, NullOmissionOption::DefaultBehavior, core::kOutsideId)
       .Json("installed", &T::Installed)
       .Json("email", &T::Email);
 }

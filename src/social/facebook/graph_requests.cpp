@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "core/json/json_serializer.h"
+#include "core/tools/thread_enumerator.h"
 
 namespace tobrin::social {
 namespace {
@@ -142,7 +143,9 @@ Routine FacebookJSONWebRequest::RunRequest(EnumeratorResult<std::shared_ptr<Face
     didError = true;
     co_return;
   }
-  response->SetText((*finished)->Text());
+  // As the cloud's answers are: a long one, with a friend's name of megabytes say, costs the frames nothing.
+  co_yield core::ThreadEnumeratorFactory().CreateThreadEnumerator()->Run(
+      [text = (*finished)->Text(), response] { response->SetText(text); });
   errorHandlerFactory.CreateBodyErrorHandler()->HandleError(*response);
   if (response->HasError()) didError = true;
 }
@@ -199,7 +202,8 @@ Routine FacebookBatchRequest::Execute() {
     for (const auto& part : parts_) part->SetErrorData(std::string(kBatchError));
     co_return;
   }
-  BatchRequestFiller::Fill((*finished)->Text(), parts_);
+  co_yield core::ThreadEnumeratorFactory().CreateThreadEnumerator()->Run(
+      [text = (*finished)->Text(), parts = parts_] { BatchRequestFiller::Fill(text, parts); });
   errorHandlerFactory.CreateBodyErrorHandler()->HandleErrors(parts_);
   didError = std::ranges::any_of(parts_, [](const auto& part) { return part->HasError(); });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/json/json_marks.h"
 #include "views/localization/l.h"
 
 namespace tobrin::support::UserSupport::Model {
@@ -64,13 +65,13 @@ void Message::Describe(TypeBuilder<Message>& type) {
       .Json("ticketId", &Message::TicketId)
       .Json("createdAt", &Message::CreatedAt)
       .Json("updatedAt", &Message::UpdatedAt)
-      .Json("subject", &Message::Subject)
-      .Json("bodyTranslated", &Message::BodyTranslated)
+      .Json("subject", &Message::Subject, NullOmissionOption::DefaultBehavior, core::kOutsideTitle)
+      .Json("bodyTranslated", &Message::BodyTranslated, NullOmissionOption::DefaultBehavior, core::kOutsideMessage)
       .Json("context", &Message::Context)
-      .Json("body", &Message::Body)
+      .Json("body", &Message::Body, NullOmissionOption::DefaultBehavior, core::kOutsideMessage)
       .Json("sender", &Message::Sender)
       .Json("senderEmail", &Message::SenderEmail)
-      .Json("senderName", &Message::SenderName)
+      .Json("senderName", &Message::SenderName, NullOmissionOption::DefaultBehavior, core::kOutsideName)
       .Json("attachments", &Message::Attachments)
       .Json("fileAttachments", &Message::FileAttachments)
       .Json("backup", &Message::Backup);

@@ -29,7 +29,7 @@ const std::string& InputField::DefaultValue() {
 const std::string& InputField::Text() { return Label().Text(); }
 
 void InputField::SetText(std::string_view text) {
-  Label().SetText(characterLimit > 0 ? Substring(text, 0, characterLimit) : std::string(text));
+  Label().SetText(characterLimit > 0 ? CutText(text, characterLimit, "") : std::string(text));
 }
 
 void InputField::Select() {

@@ -29,7 +29,10 @@ Span FollowAxis(Span child, AxisRules rules, float oldExtent, float newExtent) {
   };
   const float nearMargin = follow(child.center - child.extent / 2 + oldExtent / 2, rules.nearAnchor);
   const float farMargin = follow(oldExtent / 2 - (child.center + child.extent / 2), rules.farAnchor);
-  const float extent = newExtent - nearMargin - farMargin;
+  // A child that stretches takes what its margins leave; one that does not keeps its extent exactly, as the margins
+  // worked out in floats would not, and a row that it filled to the unit would overflow.
+  const bool stretches = rules.flexible || (rules.nearAnchor && rules.farAnchor);
+  const float extent = stretches ? newExtent - nearMargin - farMargin : child.extent;
   return {-newExtent / 2 + nearMargin + extent / 2, extent};
 }
 

@@ -7,6 +7,11 @@ namespace {
 
 using Elements = std::span<const Ref<UIElement>>;
 
+// How far a row may seem to pass its width and still fit: sizes worked out in floats, as a popup's are when a screen
+// scales it, land a little off the round numbers that a template gives, and a row filled exactly would otherwise break
+// in two at some screen sizes and not at others. A hundredth of a unit is far below a pixel.
+constexpr float kRounding = 0.01f;
+
 // As many children as fit side by side, and at least one.
 struct Row {
   Elements children;
@@ -18,7 +23,7 @@ Row TakeRow(Elements& rest, float maxWidth, float spacing) {
   size_t count = 0;
   for (; count < rest.size(); ++count) {
     const Vec2 size = rest[count]->Size();
-    if (count > 0 && row.width + spacing + size.x > maxWidth) break;
+    if (count > 0 && row.width + spacing + size.x > maxWidth + kRounding) break;
     row.width += spacing + size.x;
     row.height = std::max(row.height, size.y);
   }
@@ -73,7 +78,8 @@ void UIAdvancedFlowLayout::Layout() {
   Vec2 cursor;
   for (Elements rest = children; !rest.empty();) {
     const Row row = TakeRow(rest, inner.x, HorizontalSpacing);
-    cursor.x = HorizontalAlignment == Alignment::Center && row.width <= size.x ? (inner.x - row.width) / 2 : 0;
+    cursor.x =
+        HorizontalAlignment == Alignment::Center && row.width <= size.x + kRounding ? (inner.x - row.width) / 2 : 0;
     for (const Ref<UIElement>& child : row.children) {
       child->SetLocalPosition((cursor + (child->Size() - inner) / 2.f) * direction);
       cursor.x += child->Size().x + HorizontalSpacing;

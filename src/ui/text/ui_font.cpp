@@ -226,7 +226,7 @@ float UIFont::FitText(std::string_view text, const PrintOptions& options, float 
 // A bisection, since the lines break elsewhere at each size. A size at which a word would have to be broken between
 // two letters counts as too large while a smaller one keeps every word whole ("Torschlüs-sel" shrinks instead), and so,
 // less badly, does one that leaves a character alone on a line of a marked text ("全画面広" over "告"), and less again
-// one that breaks a word of katakana at a mark inside it ("プレゼン" over "ト"). A text that reads hardly smaller on
+// one that breaks a word at a mark inside it ("プレゼン" over "ト"). A text that reads hardly smaller on
 // its own lines keeps to them ("Neue Nachrichten" on one).
 float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped) {
   using Flaw = WordWrapCalculator::Flaw;

@@ -68,8 +68,9 @@ void UILabel::RefreshFonts(FunctionRef<bool(const UIFont&)> isMeant) {
 }
 
 void UILabel::SetText(std::string_view newText) {
-  if (text == newText) return;
-  text = newText;
+  std::string shown = CutText(newText, kMostCharacters);
+  if (text == shown) return;
+  text = std::move(shown);
   MarkAsChanged();
 }
 

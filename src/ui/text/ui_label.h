@@ -17,11 +17,15 @@ struct TextEffects;
 // The mark of a described text field that is translated at run time. The bake collects what templates write there.
 struct LocalizedStringField {};
 
-// The text widget. Text is never cut: it shrinks to fit the element, or, with `multiLine` on and `fitText` off, makes
-// the element taller. The text of its template is translated once, at creation; a later one is shown as given.
+// The text widget. Text shrinks to fit the element, or, with `multiLine` on and `fitText` off, makes the element
+// taller. The text of its template is translated once, at creation; a later one is shown as given, but for what lies
+// beyond `kMostCharacters`, which an ellipsis stands for, and damaged bytes, which show as U+FFFD.
 class UILabel : public UIWidget {
  public:
   using Effect = TextEffect;
+
+  // As long as the longest message that support takes: more costs the layout and the mesh without being read.
+  static constexpr size_t kMostCharacters = 5000;
 
   static void Describe(TypeBuilder<UILabel>& type);
 

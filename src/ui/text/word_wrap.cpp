@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/scripts.h"
 #include "base/text.h"
 
 namespace tobrin::ui {
@@ -19,11 +20,23 @@ bool IsEastAsian(char32_t code) {
          (code >= 0x20000 && code <= 0x3FFFF);
 }
 
-// The letters of a word borrowed into Japanese, with its long mark and small kana, full or half width. The middle dot
-// between two such words is not one of them.
-bool IsKatakana(char32_t code) {
-  return (code >= U'ァ' && code <= U'ヺ') || (code >= U'ー' && code <= U'ヿ') || (code >= U'ㇰ' && code <= U'ㇿ') ||
-         (code >= U'ｦ' && code <= U'ﾟ');
+// A mark between two letters of one word: of katakana, or in a Japanese text, which has kana, of kanji or of
+// hiragana but after a particle that ends a phrase. A line takes it only where it has no other, since the marks
+// between scripts and after those particles fall where a phrase ends. Chinese is all ideographs, each a word.
+bool InsideAWord(char32_t before, char32_t after, bool kana) {
+  const Script script = ScriptOf(before);
+  if (script != ScriptOf(after)) return false;
+  const bool endsAPhrase = kClosingParticles.find(before) != std::u32string_view::npos;
+  return script == Script::Katakana ||
+         (kana && (script == Script::Ideograph || (script == Script::Hiragana && !endsAPhrase)));
+}
+
+bool HasKana(std::string_view text) {
+  while (!text.empty()) {
+    const Script script = ScriptOf(TakeCodePoint(text));
+    if (script == Script::Hiragana || script == Script::Katakana) return true;
+  }
+  return false;
 }
 
 char32_t FirstCodePoint(std::string_view text) { return text.empty() ? 0 : TakeCodePoint(text); }
@@ -69,15 +82,16 @@ bool HasLoneCharacter(std::string_view wrapped) {
 WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) const {
   wrapped.clear();
   const bool marked = text.find('\r') != text.npos || HasEastAsianCharacter(text);
-  bool brokeAWord = false, brokeAKatakanaWord = false;
+  const bool kana = marked && HasKana(text);
+  bool brokeAWord = false, brokeAtAMarkInAWord = false;
   Line line;
   for (std::string_view rest = text; !rest.empty();) {
     const char* start = rest.data();
     const char32_t code = TakeCodePoint(rest);
     const std::string_view character(start, rest.data());
     if (code == '\r') {
-      const bool inKatakana = IsKatakana(LastCodePoint(wrapped)) && IsKatakana(FirstCodePoint(rest));
-      (inKatakana ? line.lastKatakanaMark : line.lastMark) = wrapped.size();
+      const bool inWord = InsideAWord(LastCodePoint(wrapped), FirstCodePoint(rest), kana);
+      (inWord ? line.lastMarkInWord : line.lastMark) = wrapped.size();
       continue;
     }
     if (code == '\n') {
@@ -93,7 +107,7 @@ WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) 
       const bool inWord = marked ? code != ' ' && last != ' ' : IsSpaced(code) && IsSpaced(last);
       const Flaw flaw = Break(wrapped, line, character, groupSpace);
       if (flaw == Flaw::kBrokenWord && inWord) brokeAWord = true;
-      if (flaw == Flaw::kBrokenKatakanaWord) brokeAKatakanaWord = true;
+      if (flaw == Flaw::kBrokenAtAMarkInAWord) brokeAtAMarkInAWord = true;
       continue;
     }
     if (groupSpace) {
@@ -107,14 +121,14 @@ WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) 
   }
   if (brokeAWord) return Flaw::kBrokenWord;
   if (marked && HasLoneCharacter(wrapped)) return Flaw::kLoneCharacter;
-  return brokeAKatakanaWord ? Flaw::kBrokenKatakanaWord : Flaw::kNone;
+  return brokeAtAMarkInAWord ? Flaw::kBrokenAtAMarkInAWord : Flaw::kNone;
 }
 
 WordWrapCalculator::Flaw WordWrapCalculator::Break(std::string& wrapped, Line& line, std::string_view character,
                                                    bool groupSpace) const {
   constexpr size_t kNone = std::string::npos;
   const Line broken = std::exchange(line, {});
-  const bool betterBefore = broken.lastMark != kNone || broken.lastKatakanaMark != kNone || broken.lastSpace != kNone;
+  const bool betterBefore = broken.lastMark != kNone || broken.lastMarkInWord != kNone || broken.lastSpace != kNone;
   if (character == " " && !(groupSpace && betterBefore)) {
     wrapped += '\n';
     return Flaw::kNone;
@@ -124,18 +138,18 @@ WordWrapCalculator::Flaw WordWrapCalculator::Break(std::string& wrapped, Line& l
   Flaw flaw = Flaw::kNone;
   if (broken.lastMark != kNone) {
     wrapped.insert(broken.lastMark, 1, '\n');
-    // What moves on may still break inside its katakana word, a character further on.
-    if (broken.lastKatakanaMark != kNone && broken.lastKatakanaMark > broken.lastMark) {
-      line.lastKatakanaMark = broken.lastKatakanaMark + 1;
+    // What moves on may still break inside its word, a character further on.
+    if (broken.lastMarkInWord != kNone && broken.lastMarkInWord > broken.lastMark) {
+      line.lastMarkInWord = broken.lastMarkInWord + 1;
     }
   } else if (broken.lastSpace != kNone) {
     wrapped[broken.lastSpace] = '\n';
-    if (broken.lastKatakanaMark != kNone && broken.lastKatakanaMark > broken.lastSpace) {
-      line.lastKatakanaMark = broken.lastKatakanaMark;
+    if (broken.lastMarkInWord != kNone && broken.lastMarkInWord > broken.lastSpace) {
+      line.lastMarkInWord = broken.lastMarkInWord;
     }
-  } else if (broken.lastKatakanaMark != kNone) {
-    wrapped.insert(broken.lastKatakanaMark, 1, '\n');
-    flaw = Flaw::kBrokenKatakanaWord;
+  } else if (broken.lastMarkInWord != kNone) {
+    wrapped.insert(broken.lastMarkInWord, 1, '\n');
+    flaw = Flaw::kBrokenAtAMarkInAWord;
   } else if (broken.lastGroupSpace != kNone) {
     wrapped[broken.lastGroupSpace] = '\n';  // a number wider than the line
   } else if (character == "-") {

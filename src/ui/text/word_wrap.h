@@ -15,8 +15,9 @@ class IGlyphAdvanceProvider {
 };
 
 // Breaks a text into lines: at a space, else after a hyphen, else inside the word. A carriage return is an invisible
-// mark where a line may break, as Chinese and Japanese texts have them; a mark inside a word of katakana is taken only
-// where the line has no other place to break ("プレゼン" and "ト" stay together when a mark before them allows). A text
+// mark where a line may break, as Chinese and Japanese texts have them; a mark inside a word (between two letters of
+// katakana, or in Japanese of kanji or of hiragana) is taken only where the line has no other place to break
+// ("プレゼン" and "ト" stay together when a mark before them allows). A text
 // of those scripts without marks keeps its characters together as one word. A space between two digits groups a
 // number's thousands ("68 000"), and the number breaks there only where it is wider than the line.
 class WordWrapCalculator {
@@ -27,8 +28,8 @@ class WordWrapCalculator {
   // How a wrap falls short of a good one, the worse later.
   enum class Flaw {
     kNone,
-    // A word of katakana broken at a mark inside it, as the line had no other place to break ("プレゼン" over "ト").
-    kBrokenKatakanaWord,
+    // A word broken at a mark inside it, as the line had no other place to break ("プレゼン" over "ト").
+    kBrokenAtAMarkInAWord,
     // In a marked text, a line of one character alone ("全画面広" over "告"), which reads as a stray.
     kLoneCharacter,
     // A word broken between two letters, being wider than the line alone: in a spaced script, or in a marked text a
@@ -46,15 +47,15 @@ class WordWrapCalculator {
   struct Line {
     float width = 0;
     size_t lastSpace = std::string::npos;
-    size_t lastMark = std::string::npos;          // between two words
-    size_t lastKatakanaMark = std::string::npos;  // inside a word of katakana
+    size_t lastMark = std::string::npos;  // between two words
+    size_t lastMarkInWord = std::string::npos;
     size_t afterLastDash = std::string::npos;
     size_t lastGroupSpace = std::string::npos;
   };
 
   // Moves as little as it can, and `character` with it, to a new line; `groupSpace` when that is a number's space.
-  // How it had to break: inside a word between two letters, or at a mark inside a word of katakana. `line` becomes the
-  // new line, with the katakana word's mark that it carries over.
+  // How it had to break: inside a word between two letters, or at a mark inside a word. `line` becomes the new line,
+  // with the word's mark that it carries over.
   Flaw Break(std::string& wrapped, Line& line, std::string_view character, bool groupSpace) const;
   float WidthOfLastLine(std::string_view wrapped) const;
 

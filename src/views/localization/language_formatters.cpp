@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/scripts.h"
 #include "base/text.h"
 #include "views/localization/l.h"
 
@@ -17,8 +18,8 @@ struct BreakRules {
 constexpr BreakRules kJapanese{
     .forbiddenLineStart =
         U")]｝〕〉》」』】〙〗〟’\"｠»ヽヾーァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎゕゖㇰ"
-        U"ㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々〻‐゠–〜?？!！‼⁇⁈⁉・、:;,。.",
-    .forbiddenLineEnd = U"([｛〔〈《「『【〘〖〝‘\"｟«",
+        U"ㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々〻‐゠–〜?？!！‼⁇⁈⁉・、:;,。.）］：；，．",
+    .forbiddenLineEnd = U"([｛〔〈《「『【〘〖〝‘\"｟«（［",
     .forbiddenSplit = U"—ー…‥〳〴〵"};
 
 constexpr BreakRules kChinese{
@@ -36,16 +37,72 @@ bool MayBreak(std::u32string_view rest, const BreakRules& rules) {
            IsIn(rules.forbiddenSplit, rest[1]));
 }
 
-// Earlier marks are dropped first, so that a text which is translated twice stays the same.
-std::string AddBreakMarks(std::string_view value, const BreakRules& rules) {
+// Chinese is marked after every few characters, where the rules allow. Earlier marks are dropped first, so that a text
+// which is translated twice stays the same.
+std::string AddChineseBreakMarks(std::string_view value) {
   const std::u32string characters = ToCodePoints(L::Plain(value));
   std::u32string marked;
   int sinceMark = 0;
   for (std::u32string_view rest = characters; !rest.empty(); rest.remove_prefix(1)) {
     marked += rest[0];
-    if (++sinceMark < kMinEastAsiaCharacterLineLength || !MayBreak(rest, rules)) continue;
+    if (++sinceMark < kMinEastAsiaCharacterLineLength || !MayBreak(rest, kChinese)) continue;
     sinceMark = 0;
     if (!IsWhiteSpace(rest[0])) marked += U'\r';
+  }
+  return ToUtf8(marked);
+}
+
+// After a particle a line of hiragana may break ("どちらでも" over "ない", "ちょっと" over "した" rather than "ちょっ"
+// over "とした"). Two of them together ("には", "のは") stay together, and so does a long vowel with what it lengthens
+// ("ありがとう"); "を" ends its phrase always, and what follows it starts a word, even where it looks like a particle
+// ("を" and "もらおう"); "で" before "す" or "し" is the copula ("です", "でした").
+bool EndsAPhraseOfHiragana(char32_t before, char32_t particle, char32_t next) {
+  const auto isParticle = [](char32_t c) { return IsIn(kClosingParticles, c) || IsIn(kParticlesInWords, c); };
+  if (!isParticle(particle) || before == U'を' || next == U'う' || next == U'ん') return false;
+  if (particle == U'で' && (next == U'す' || next == U'し')) return false;
+  return particle == U'を' || !isParticle(next);
+}
+
+// The punctuation that ends a sentence or a clause, after which hiragana may begin a line; after a closing bracket it
+// is a particle ("」と").
+constexpr std::u32string_view kClauseEnds = U"、。，．！？‼⁇⁈⁉";
+
+// The character at `index` of `text`, or 0 outside it.
+char32_t At(std::u32string_view text, size_t index) { return index < text.size() ? text[index] : 0; }
+
+// Whether a line of Japanese may break after the character at `index`. A phrase runs from a word of kanji, katakana or
+// Latin letters through the hiragana of its endings and particles, so a line breaks before the word that starts the
+// next, and after punctuation; never before hiragana but at the start of a clause, nor inside a number and its counter
+// ("10個"), nor between an honorific and its word ("お礼"). Between two katakana, between two pairs of kanji or after
+// a particle inside a run of hiragana, it may break too, but that is inside a word, which a line takes only where it
+// has no other; a word of two kanji stays whole ("時間").
+bool JapaneseMayBreak(std::u32string_view text, size_t index) {
+  const char32_t before = At(text, index), after = At(text, index + 1);
+  const BreakRules& rules = kJapanese;
+  if (after == 0 || IsIn(rules.forbiddenLineEnd, before) || IsIn(rules.forbiddenLineStart, after) ||
+      IsIn(rules.forbiddenSplit, before) || IsIn(rules.forbiddenSplit, after) || IsWhiteSpace(before) ||
+      IsWhiteSpace(after)) {
+    return false;
+  }
+  const Script first = ScriptOf(before), second = ScriptOf(after);
+  if (first == Script::Latin || first == Script::Digit) return false;
+  const char32_t earlier = index > 0 ? text[index - 1] : 0;
+  if (second == Script::Hiragana) {
+    return IsIn(kClauseEnds, before) || (first == Script::Hiragana && EndsAPhraseOfHiragana(earlier, before, after));
+  }
+  if (first == Script::Ideograph && second == Script::Ideograph) {
+    return ScriptOf(earlier) == Script::Ideograph && ScriptOf(At(text, index + 2)) == Script::Ideograph;
+  }
+  return !((before == U'お' || before == U'ご') && second == Script::Ideograph);
+}
+
+// Japanese is marked between its phrases, and inside words where a line has no better place; earlier marks go first.
+std::string AddJapaneseBreakMarks(std::string_view value) {
+  const std::u32string characters = ToCodePoints(L::Plain(value));
+  std::u32string marked;
+  for (size_t index = 0; index < characters.size(); ++index) {
+    marked += characters[index];
+    if (JapaneseMayBreak(characters, index)) marked += U'\r';
   }
   return ToUtf8(marked);
 }
@@ -58,11 +115,11 @@ bool ChineseWordWrappingFormatter::DoesApplyToLanguage(LanguageCode languageCode
 }
 
 std::string ChineseWordWrappingFormatter::ApplyFormatting(std::string_view value) const {
-  return AddBreakMarks(value, kChinese);
+  return AddChineseBreakMarks(value);
 }
 
 std::string JapaneseWordWrappingFormatter::ApplyFormatting(std::string_view value) const {
-  return AddBreakMarks(value, kJapanese);
+  return AddJapaneseBreakMarks(value);
 }
 
 LanguageFormatters LanguageFormatterPicker::GetFormattersForLanguage(LanguageCode languageCode) const {

@@ -86,26 +86,36 @@ bool Holds(const SceneObject& object, const SceneObject* rows) {
   return false;
 }
 
-// How high the content that follows none of the view's edges stands below `object`, in the space of `root`. The rows
-// and what holds them count while hidden too, as a panel hidden until it comes in.
-void AddFixedContent(const SceneObject& object, const SceneObject& root, const SceneObject* rows, Span& span,
+// Where the content that follows none of the view's edges stands below `object`, in the space of `root`. The rows and
+// what holds them count while hidden too, as a panel hidden until it comes in.
+void AddFixedContent(const SceneObject& object, const SceneObject& root, const SceneObject* rows, Box& content,
                      bool withGlows = true) {
   for (const std::shared_ptr<SceneObject>& child : object.Children()) {
     if (!child->IsActiveSelf() && !Holds(*child, rows)) continue;
     if (FollowsAnEdge(*child) || IsBackdrop(*child, root) || (!withGlows && IsGlow(*child))) continue;
     if (const std::optional<Box> box = BoxIn(*child, root)) {
-      span.Add(box->y.low);
-      span.Add(box->y.high);
+      for (const float x : {box->x.low, box->x.high}) content.x.Add(x);
+      for (const float y : {box->y.low, box->y.high}) content.y.Add(y);
     }
     // What a clipped list holds beyond its rectangle is scrolled out of sight.
-    if (!child->GetComponent<ClipRect>()) AddFixedContent(*child, root, rows, span, withGlows);
+    if (!child->GetComponent<ClipRect>()) AddFixedContent(*child, root, rows, content, withGlows);
   }
 }
 
-Span FixedContent(const SceneObject& root, const Ref<ui::UIElement>& rows) {
-  Span span;
-  AddFixedContent(root, root, rows ? &rows->Owner() : nullptr, span);
-  return span;
+Box FixedContentBox(const SceneObject& root, const Ref<ui::UIElement>& rows, bool withGlows = true) {
+  Box content;
+  AddFixedContent(root, root, rows ? &rows->Owner() : nullptr, content, withGlows);
+  return content;
+}
+
+// How high the fixed content stands.
+Span FixedContent(const SceneObject& root, const Ref<ui::UIElement>& rows) { return FixedContentBox(root, rows).y; }
+
+// Twice the farthest that `span` reaches from the middle, with a margin on either side; 0 without content.
+float Reach(Span span, float margin) {
+  if (span.IsEmpty()) return 0;
+  const float reach = std::max({0.f, std::abs(span.low), std::abs(span.high)});
+  return reach > 0 ? 2 * (reach + margin) : 0;
 }
 
 // How high what a flow holds stands, in its own space.
@@ -139,12 +149,9 @@ void PopupFit::Describe(TypeBuilder<PopupFit>& type) {
       .Field("landscapeHeight", &PopupFit::landscapeHeight);
 }
 
-float PopupFit::FittedHeight() const {
-  const Span span = FixedContent(Owner(), rows);
-  if (span.IsEmpty()) return 0;
-  const float reach = std::max({0.f, std::abs(span.low), std::abs(span.high)});
-  return reach > 0 ? 2 * (reach + margin) : 0;
-}
+float PopupFit::FittedHeight() const { return Reach(FixedContent(Owner(), rows), margin); }
+
+float PopupFit::FittedWidth() const { return Reach(FixedContentBox(Owner(), rows, false).x, 0); }
 
 void PopupFit::Fit(bool landscape, float keptFree) {
   // Each change of size moves a list's rows, so a popup that stands as the screen wants it stays as it is.
@@ -176,8 +183,7 @@ void PopupFit::Fit(bool landscape, float keptFree) {
 }
 
 std::optional<float> PopupFit::TopOfContent() const {
-  Span span;
-  AddFixedContent(Owner(), Owner(), rows ? &rows->Owner() : nullptr, span, false);
+  const Span span = FixedContentBox(Owner(), rows, false).y;
   if (span.IsEmpty()) return std::nullopt;
   return span.high;
 }

@@ -15,7 +15,8 @@ namespace tobrin::views {
 
 // Beside a popup's view. A landscape screen would show a view without a bound on its width at the whole height of its
 // upright design, and so the popup in its middle small, between wide empty sides. With this the view is only as tall
-// there as the content that keeps its place needs, with a margin above and below, so that the popup fills the height.
+// there as the content that keeps its place needs, with a margin above and below, so that the popup fills the height,
+// and never narrower than that content, so that a screen nearly square shows the popup whole.
 // Content that keeps its place is every active element that follows none of the view's edges, with what it holds,
 // save a backdrop larger than the whole view. The shared dialog has it.
 //
@@ -35,6 +36,9 @@ class PopupFit : public Component {
 
   // The height of the view that the content and the margins take, in the design's units; 0 without content.
   float FittedHeight() const;
+  // The width that the content takes, save a glow behind it, which may pass the screen's sides. A popup designed for a
+  // phone on its side may reach to its very edges.
+  float FittedWidth() const;
   // Lays the rows out for a landscape screen, or back as authored. The view calls it before it loads, and its layer
   // before it measures. `keptFree` is the share of the screen's height that the popup leaves free at the top for an
   // overlay: the rows give up as much more, so that the popup reads as large.

@@ -103,17 +103,26 @@ Vec2 UIView::CalculateViewSizeForScreen(Vec2 screenSize) const {
   if (useFixedWidth || !screenIsWider) return withWidth(original.x);
   const Ref<PopupFit> fit = GetComponent<PopupFit>();
   const float fitted = aspect > 1 && fit ? fit->FittedHeight() : 0;
+  // On a landscape screen a popup is never narrower than its content, which a screen nearly square would cut at
+  // its sides.
+  const float contentWidth = aspect > 1 && fit ? fit->FittedWidth() : 0;
+  const auto wholeWidth = [&](Vec2 size) { return size.x < contentWidth ? withWidth(contentWidth) : size; };
   if (maxAjustedWidth <= 0) {
     if (aspect <= 1 || !fit) return withFullHeight;
     // Never lower than the design is wide, so that a small popup, or one whose content all follows the view's edges,
     // is no bigger than it is upright.
     const float lowest = std::min(std::max(minAdjustedHeight, original.x), original.y);
-    return withWidth(aspect * std::clamp(fitted, lowest, original.y));
+    return wholeWidth(withWidth(aspect * std::clamp(fitted, lowest, original.y)));
   }
   // A dialog fills more of a wide screen, and yet keeps the height its content needs on a wider one, and on a landscape
-  // screen never less than its popup's content takes.
+  // screen never less than its popup's content takes. On a screen squarer than the design on its side, where the bound
+  // of the width would leave the view much taller than its content, it is only as wide as that content, and so reads
+  // as large as it can.
   const float floor = aspect * std::min(std::max(minAdjustedHeight, fitted), original.y);
-  return withWidth(std::max(std::min(withFullHeight.x, maxAjustedWidth), floor));
+  const float bounded = std::max(std::min(withFullHeight.x, maxAjustedWidth), floor);
+  const bool squarer = aspect < 1 / Aspect(original);
+  return wholeWidth(
+      withWidth(squarer && contentWidth > 0 ? std::min(bounded, std::max(contentWidth, floor)) : bounded));
 }
 
 std::shared_ptr<UIViewLayerAnimation> UIView::GetViewLayerAnimation() const {

@@ -6,6 +6,7 @@
 
 #include "base/date_time.h"
 #include "base/math.h"
+#include "base/text.h"
 #include "base/type_registry.h"
 #include "fixtures/base/fixtures.h"
 
@@ -111,6 +112,21 @@ struct Node : IJsonSerializationCallback {
   std::shared_ptr<Node> next;
 };
 
+struct Rival {
+  static void Describe(TypeBuilder<Rival>& type) {
+    type.Json("name", &Rival::name, NullOmissionOption::DefaultBehavior, OutsideText{5})
+        .Json("nick", &Rival::nick, NullOmissionOption::DefaultBehavior, OutsideText{5})
+        .Json("aliases", &Rival::aliases, NullOmissionOption::DefaultBehavior, OutsideText{5})
+        .Json("level", &Rival::level, NullOmissionOption::DefaultBehavior, OutsideText{5})
+        .Json("motto", &Rival::motto);
+  }
+  std::string name;
+  std::optional<std::string> nick;
+  std::vector<std::string> aliases;
+  int level = 0;
+  std::string motto;
+};
+
 class JsonMapper : public testing::Test {
  protected:
   JsonMapper() { TypeRegistry::Global().Add<Reward, Booster, Request, Unmarked, Permitted>(); }
@@ -136,6 +152,21 @@ TEST_F(JsonMapper, AKeyReplacesItsMemberWholeAndOtherMembersKeepTheirDefaults) {
   EXPECT_EQ(profile.gift.amount, 1);
   EXPECT_EQ(profile.name, "Tobrin");
   EXPECT_EQ(profile.unsaved, 3);
+}
+
+// Texts that others choose are cut where they are read, written back as they were kept, and nothing else changes.
+TEST_F(JsonMapper, TextsFromOutsideAreCutAsTheyAreRead) {
+  const auto rival = JsonSerializer::Decode<Rival>(
+      R"({"name":"Marina Seastrom","nick":"Mari","aliases":["Sea\u0301wolf","Ma"],"level":123456789,)"
+      R"("motto":"Never give up, never surrender"})");
+  ASSERT_TRUE(rival);
+  EXPECT_EQ(rival->name, "Mari\u2026");
+  EXPECT_EQ(rival->nick, "Mari");
+  EXPECT_THAT(rival->aliases, ElementsAre("Sea\u0301w\u2026", "Ma"));
+  EXPECT_EQ(rival->level, 123456789);
+  EXPECT_EQ(rival->motto, "Never give up, never surrender");
+  EXPECT_EQ(JsonSerializer::Decode<Rival>(JsonSerializer::Encode(*rival))->name, "Mari\u2026");
+  EXPECT_EQ(CountCodePoints(JsonSerializer::Decode<Rival>(R"({"name":{"first":"Marina"}})")->name), 5u);
 }
 
 TEST_F(JsonMapper, TextWithoutAValueGivesNoRecord) {

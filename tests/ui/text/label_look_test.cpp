@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "engine/render/camera.h"
 #include "fixtures/engine/frame_fixture.h"
 #include "fixtures/engine/test_content.h"
@@ -74,9 +75,9 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
       // A Japanese text breaks only at its marks, and its long mark never begins a line.
       {"ブースターを\r付与", "ブースターを\n付与"},
       {"全画面広\r告", "全画面広告"},
-      // Nor does a word of katakana break where another mark or a smaller title keeps it whole.
+      // Nor does a word of katakana or kanji break where another mark or a smaller title keeps it whole.
       {"プレゼン\rトをゲッ\rト！\r", "プレゼントをゲット！"},
-      {"デイリーク\rエスト解\r放！", "デイリークエスト解\n放！"},
+      {"デ\rイ\rリーク\rエ\rス\rト\r解放！", "デイリークエスト\n解放！"},
       // Two lines only where they read clearly larger than one, and then about as long as each other.
       {"Not now", "Not now"},
       {"Stimme nicht zu", "Stimme\nnicht zu", 260},
@@ -99,6 +100,38 @@ children:
   root->Find("Second")->GetComponent<UILabel>()->SetText("ABCDEFGHJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 
   EXPECT_THAT(RgbAt(Screenshot(), 102, 100), IsRgb(0x6B3A26));
+}
+
+// Another player's name of 8 MiB took a frame of seconds and gigabytes of mesh. A label keeps what it can show, with an
+// ellipsis for the rest, and a whole letter with its marks, whatever reaches it.
+TEST_F(LabelLook, AHostileTextCostsNoMoreThanWhatALabelShows) {
+  const Ref<SceneObject> root = Show(R"(
+children:
+  Name: {display: {size: 40, box: [300, 60]}, position: [300, 600]}
+  Story: {paragraph: {text: "", size: 30, box: [440, 300]}, position: [300, 300]}
+)");
+  const std::string marks = Replace(std::string(40'000, '.'), ".", "\u0301");
+  const struct {
+    std::string text;
+    std::string shownStart;
+  } cases[] = {
+      {std::string(8 << 20, 'W'), "WWW"},
+      {"Z" + marks, "Z\u0301"},
+      {"Ab" + std::string(20'000, '\xFF'), "Ab\uFFFD"},
+      {Replace(std::string(1 << 20, '.'), ".", "Wo rd "), "Wo rd"},
+  };
+  for (const auto& [text, shownStart] : cases) {
+    for (const char* name : {"Name", "Story"}) {
+      UILabel& label = *root->Find(name)->GetComponent<UILabel>();
+      label.SetText(text);
+      Step();
+      EXPECT_THAT(label.Text(), testing::StartsWith(shownStart)) << name;
+      EXPECT_THAT(label.Text(), testing::EndsWith("\u2026")) << name;
+      EXPECT_LE(CountCodePoints(label.Text()), UILabel::kMostCharacters * (1 + kMostMarksOfACharacter)) << name;
+      // Four corners a glyph, for it, its outline and its drop.
+      EXPECT_LE(label.GetRenderer().mesh.VertexCount(), 3 * 4 * UILabel::kMostCharacters) << name;
+    }
+  }
 }
 
 std::vector<Color32> ColorsOf(const Mesh& mesh) {

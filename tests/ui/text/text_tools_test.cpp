@@ -73,9 +73,14 @@ TEST(WordWrap, SaysHowAWrapFallsShort) {
       {"全画面広\r告", 4, Flaw::kLoneCharacter},
       {"全画面広\r告", 5, Flaw::kNone},
       {"起動時の\r広告", 4, Flaw::kNone},
-      {"もっと集\rめてブース\rターをも\rらおう", 9, Flaw::kNone},
-      {"プレゼン\rトをゲッ\rト！\r", 8, Flaw::kBrokenKatakanaWord},
-      {"プレゼン\rトをゲッ\rト！\r", 4, Flaw::kBrokenKatakanaWord},
+      {"もっと\r集めて\rブース\rターを\rもらおう", 9, Flaw::kNone},
+      // Between two kanji or two hiragana a mark is inside a word too, where the text has kana; in Chinese each
+      // character is a word.
+      {"お礼にちょっと\rした", 7, Flaw::kBrokenAtAMarkInAWord},
+      {"目標\r達成です", 4, Flaw::kBrokenAtAMarkInAWord},
+      {"目標\r達成", 2, Flaw::kNone},
+      {"プレゼン\rトをゲッ\rト！\r", 8, Flaw::kBrokenAtAMarkInAWord},
+      {"プレゼン\rトをゲッ\rト！\r", 4, Flaw::kBrokenAtAMarkInAWord},
       // Without marks a Japanese text keeps together: no line of it begins with its colon or its long mark.
       {"次まで:", 3, Flaw::kBrokenWord},
       {"スター", 2, Flaw::kBrokenWord},

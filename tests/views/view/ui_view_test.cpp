@@ -64,7 +64,7 @@ children:
 
 TEST_F(ViewSizes, APopupOnALandscapeScreenIsAsTallAsItsContentAndItsMargins) {
   views::RegisterViewsTypes(TypeRegistry::Global());
-  const Vec2 landscape(1136, 640), upright(640, 1136), wideUpright(768, 1024);
+  const Vec2 landscape(1136, 640), upright(640, 1136), wideUpright(768, 1024), squarer(1024, 768);
   const struct {
     const char *fit, *view, *panel;
     bool sign;
@@ -89,6 +89,12 @@ TEST_F(ViewSizes, APopupOnALandscapeScreenIsAsTallAsItsContentAndItsMargins) {
        landscape,
        {1711.1f, 964}},
       {"", "{}", "[560, 600]", true, landscape, {2016.4f, 1136}},
+      // A screen nearly square shows a wide popup whole, bound on its width or not; one that fits keeps its height.
+      {"PopupFit: {}", "{}", "[1000, 470]", true, squarer, {1000, 750}},
+      {"PopupFit: {}", "{maxAjustedWidth: 900}", "[1100, 470]", true, squarer, {1100, 825}},
+      {"PopupFit: {}", "{}", "[560, 600]", true, squarer, {898.667f, 674}},
+      // There a bound on the width leaves the view no taller than its content, which it does on the design's side.
+      {"PopupFit: {}", "{maxAjustedWidth: 1250}", "[560, 600]", true, squarer, {898.667f, 674}},
   };
   for (const auto& [fit, view, panel, sign, screen, expected] : cases) {
     Build(Popup(fit, view, panel, sign));

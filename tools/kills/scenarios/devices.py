@@ -115,22 +115,36 @@ OLD_STAR_PRIZE = 400  # the second place of an earlier star tournament
 
 
 def check_prize(before, play, final, store):
-    faults = signed_in(final) + not_before_the_cloud(final, play)
-    faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in [before] + play])
+    """`final` is the first device's, started again after the second: the prize that the service presented to the
+    first is paid once over both, there, and the second neither pays it nor owes it."""
+    second = final["second"]
+    faults = signed_in(final) + signed_in(second)
     gained, left = final["coins"] - before["coins"], owed(final, "starTournament")
-    if (gained, left > 0) not in ((0, True), (OLD_STAR_PRIZE, False)):
-        faults.append(f"the second device has {gained} more coins and the earlier prize owed {left}: the prize of "
-                      f"{OLD_STAR_PRIZE} must arrive once, or still be owed")
+    if (gained, left) != (OLD_STAR_PRIZE, 0):
+        faults.append(f"the first device has {gained} more coins and the earlier prize owed {left}: the prize of "
+                      f"{OLD_STAR_PRIZE} must arrive once, and be owed no longer")
+    if owed(second, "starTournament"):
+        faults.append(f"the second device owes the prize too: {second['starTournament']}")
+    other = second["coins"] - before["coins"]
+    if other not in (0, OLD_STAR_PRIZE):
+        faults.append(f"the second device has {other} more coins; the earlier prize is {OLD_STAR_PRIZE}")
     return faults
 
 
-# An earlier star tournament's prize is owed; the map's popup pays it and forgets it in one step, then a trip to the
-# background writes the save game. The second device has it paid, or still owed to it, never both or neither.
+# An earlier star tournament's prize is owed on the first device, whose save game the cloud holds with the debt; the
+# map's popup pays it and forgets it in one step, then a trip to the background writes the save game. The kills fall
+# around the payment and the write. The second device signs in, takes the cloud's copy, comes to its map again and
+# writes its own; then the first starts again, where the prize is still owed if the kill came before its payment was
+# stored, and takes the cloud's copy. The prize arrives once over both devices, never on each.
 PRIZE_DEVICE = on_two_devices(
     "prize-device",
     SIGNED_IN + ["owe starTournament 2", "background", "foreground", "wait 5"],
     OLD_PRIZE_STEPS,
     check_prize, begin=2,
+    then=["background", "skip 3600", "foreground", 'maybe MessageBoxView "Ok" 30', "reach MapViewButtons 60",
+          "wait 3", "background", "foreground", "wait 10", "dump"],
+    back=["reach IntroView 30", 'tap "Play"', 'maybe MessageBoxView "Ok" 60', "reach MapViewButtons 60", "wait 3",
+          "background", "foreground", "wait 10", "dump"],
 )
 
 

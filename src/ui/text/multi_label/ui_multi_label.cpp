@@ -62,7 +62,8 @@ void UIMultiLabel::Describe(TypeBuilder<UIMultiLabel>& type) {
 }
 
 void UIMultiLabel::SetText(std::string newText) {
-  text = std::move(newText);
+  // Each piece is a label of its own: what no label would show makes none.
+  text = CutText(newText, UILabel::kMostCharacters);
   UpdateLabels();
 }
 
