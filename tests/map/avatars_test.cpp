@@ -132,7 +132,10 @@ TEST_F(Avatars, AWalkEndsBesideTheNewDotAndUnlocksThePosition) {
   EXPECT_FALSE(UICamera::InputDisabled());
 }
 
-TEST_F(Avatars, FriendsOnOneDotFanOutUpToTheLimitAndTheRestOnlyCount) {
+TEST_F(Avatars, FriendsOnOneDotStandSideBySideUpToTheLimitAndTheRestOnlyCount) {
+  // Drawn at three quarters of the 80 that the template is wide.
+  controller->otherAvatarPrefabs = {
+      dynamic_cast<TestContent&>(Resources::Library()).AddTemplate("Test/Friend", "template: Test/Avatar\nscale: .75")};
   controller->MaxAllowedAvatarsPerDot = 3;
   retriever->friends->dots = {5, 5, 5, 5, 5};
   for (int refresh = 0; refresh < 2; ++refresh) controller->UpdateOtherAvatars(-1);
@@ -140,8 +143,9 @@ TEST_F(Avatars, FriendsOnOneDotFanOutUpToTheLimitAndTheRestOnlyCount) {
   const std::vector<Ref<SceneObject>>& made = controller->OtherAvatars();
   ASSERT_EQ(made.size(), 4u);  // three avatars, then the marker
   const float x = made[0]->Position().x;
-  EXPECT_FLOAT_EQ(made[1]->Position().x - x, -40);  // half a width each, away from the middle
-  EXPECT_FLOAT_EQ(made[2]->Position().x - x, -80);
+  EXPECT_FLOAT_EQ(made[1]->Position().x - x, -60);  // as wide as they are drawn, away from the middle
+  EXPECT_FLOAT_EQ(made[2]->Position().x - x, -120);
+  EXPECT_FLOAT_EQ(made[3]->Position().x - x, -180);  // and the marker beside the last
   const Ref<ExtraAvatar> marker = made[3]->GetComponent<ExtraAvatar>();
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker->playerCount->Text(), "+2");

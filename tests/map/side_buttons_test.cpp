@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -81,6 +82,35 @@ TEST_F(SideButtons, AButtonThatWouldReachBelowTheAreaStartsAColumnInwards) {
   EXPECT_TRUE(Near(At(b), {-200, -75}));
   EXPECT_TRUE(Near(At(c), {-90, 175}));  // 600 high: a third of 250 would reach below
   EXPECT_TRUE(Near(At(d), {200, 175}));  // the other side keeps its own column
+}
+
+// Three buttons 250 high on the left of an area 400 wide and 600 high, and the way that the area keeps free between
+// its columns: a second column inwards where the room allows it, else buttons as much smaller as fits them in one.
+TEST_F(SideButtons, AColumnThatWouldReachIntoTheWayGrowsSmallerInstead) {
+  const struct {
+    const char* name;
+    std::optional<Vec2> way;
+    float scale;
+    Vec2 first, third;
+  } cases[] = {
+      {"no way", std::nullopt, 1, {-200, 175}, {-90, 175}},
+      {"room for two columns", Vec2{25, 60}, 1, {-200, 175}, {-90, 175}},
+      {"room for one", Vec2{-60, 180}, 0.8f, {-200, 200}, {-200, -200}},
+      {"less than the smallest", Vec2{-150, 150}, 0.7f, {-200, 212.5f}, {-200, -137.5f}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    area->Clear();
+    std::vector<Ref<SceneObject>> buttons;
+    for (int made = 0; made < 3; ++made) {
+      buttons.push_back(Button({110, 250}));
+      area->InitButton(buttons.back(), -1, {110, 250}, nullptr);
+    }
+    area->KeepClear([way = test.way] { return way; });
+    EXPECT_NEAR(buttons[0]->LocalScale().x, test.scale, 1e-4);
+    EXPECT_TRUE(Near(At(buttons[0]), test.first));
+    EXPECT_TRUE(Near(At(buttons[2]), test.third));
+  }
 }
 
 TEST_F(SideButtons, AButtonSlidesInFromBeyondItsEdgeAndOutThereAgain) {

@@ -58,17 +58,26 @@ void FeatureRewardView::ViewLoad(const views::ViewParameters& parameters) {
   views::PlaceForScreen(Owner());
 }
 
-void FeatureRewardView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
+void FeatureRewardView::ScreenSizeChanged() {
+  views::PlaceForScreen(Owner());
+  if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
+    overlay->StandClearOfMapBar();
+  }
+}
 
 // From the start, so that the popup comes in clear of it.
 void FeatureRewardView::ViewWillAppear() {
   if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
+  if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
+    overlay->StandClearOfMapBar();
+  }
   shop::Rewards::ShowBalanceBefore(currencyOverlay, rewardItems);
 }
 
 void FeatureRewardView::ViewWillDisappear() { animationFiber.Terminate(); }
 
 void FeatureRewardView::ViewDidDisappear() {
+  if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) overlay->MoveBar({});
   shop::Rewards::FollowBalance(currencyOverlay);
   if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<shop::CurrencyOverlay>();
   currencyOverlay = nullptr;

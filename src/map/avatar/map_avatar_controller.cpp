@@ -22,6 +22,11 @@ float WidthOf(const std::shared_ptr<const Template>& avatarTemplate) {
   return avatarTemplate ? GetElementSize(avatarTemplate->Prototype()).x : 0.f;
 }
 
+// As wide as the avatar is drawn, at its template's scale.
+float DrawnWidthOf(const std::shared_ptr<const Template>& avatarTemplate) {
+  return avatarTemplate ? WidthOf(avatarTemplate) * std::abs(avatarTemplate->Prototype().LocalScale().x) : 0.f;
+}
+
 const std::shared_ptr<const Template>& Pick(const std::vector<std::shared_ptr<const Template>>& templates, int index,
                                             std::string_view kind) {
   if (templates.empty()) throw InvalidOperationError(fmt::format("The avatar controller has no {} template.", kind));
@@ -157,7 +162,8 @@ void MapAvatarController::UpdateOtherAvatars(int overrideIndex) {
     const int n = provider.GetAvatarsCount();
     if (n == 0) continue;
     const auto& avatarTemplate = Pick(otherAvatarPrefabs, provider.GetAvatarFramePrefabIndex(), "other avatar");
-    const float width = WidthOf(avatarTemplate);
+    // The avatars at one dot and their count stand side by side, each as far from the last as they are drawn wide.
+    const float drawnWidth = DrawnWidthOf(avatarTemplate);
     for (int i = 0; i < n; ++i) {
       const int dot = provider.GetDotIndexForAvatar(i);
       const int c = counts.contains(dot) ? counts[dot] : 0;
@@ -197,7 +203,7 @@ void MapAvatarController::UpdateOtherAvatars(int overrideIndex) {
         const float shrink = std::min(0.9f, 0.1f * fc);
         object->SetLocalScale(object->LocalScale() - Vec3{shrink});
       } else if (c < max) {
-        object->SetPosition(object->Position() + Vec3{s * width * 0.5f * fc, 0, 0.1f * fc});
+        object->SetPosition(object->Position() + Vec3{s * drawnWidth * fc, 0, 0.1f * fc});
       }
       counts[target] = c + 1;
       otherAvatars.push_back(object);
@@ -209,7 +215,7 @@ void MapAvatarController::UpdateOtherAvatars(int overrideIndex) {
         const int hidden = c + 1 - max;
         const Ref<ExtraAvatar> marker = markerObject->GetComponent<ExtraAvatar>();
         if (marker && marker->playerCount) marker->playerCount->SetText(plus(hidden));
-        markerObject->SetPosition(object->Position() + Vec3{s * width, 0, 0.1f});
+        markerObject->SetPosition(object->Position() + Vec3{s * drawnWidth, 0, 0.1f});
         otherAvatars.push_back(markerObject);
         markerObject->SetActive(hidden > 0);
         markers[target] = marker;

@@ -8,6 +8,7 @@
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
 #include "economy/inventory/inventory_manager.h"
+#include "engine/render/camera.h"
 #include "map/buttons/map_bar_buttons.h"
 #include "progression/main/main_progression.h"
 #include "shop/lives/ask_friends_views.h"
@@ -16,6 +17,7 @@
 #include "shop/overlay/currency_overlay.h"
 #include "social/app_requests/app_requests.h"
 #include "ui/common/shown.h"
+#include "ui/input/ui_camera.h"
 #include "views/animation/transition_animation.h"
 #include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
@@ -112,6 +114,20 @@ void MapViewButtons::ViewWillAppear() {
 }
 
 void MapViewButtons::Initialize() {
+  if (buttonsArea) {
+    const Ref<MapViewButtons> self = this;
+    buttonsArea->KeepClear([self]() -> std::optional<Vec2> {
+      if (!self || !self->mapView || !self->buttonsArea || !UIViewManager::HasInstance()) return std::nullopt;
+      const std::optional<Vec2> way = self->mapView->WayOnScreen();
+      const SceneObject& area = self->buttonsArea->Owner();
+      const Ref<UICamera> camera = UIViewManager::Instance().FindCameraFromObjectLayer(area.Layer());
+      if (!way || !camera || !camera->CachedCamera()) return std::nullopt;
+      const auto inArea = [&](float x) {
+        return area.InverseTransformPoint(camera->CachedCamera()->ScreenToWorldPoint({x, 0, 0})).x;
+      };
+      return Vec2(inArea(way->x), inArea(way->y));
+    });
+  }
   // The presents button stands in the layer's template, the other feature buttons come from their prefabs.
   if (presentsButton) InitSideButton(presentsButton, GetButtonSize(presentsButton));
   for (const std::shared_ptr<const Template>& prefab : featureButtonPrefabs) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/event.h"
@@ -27,6 +28,9 @@ class IMapViewButtonsHost {
   virtual ~IMapViewButtonsHost() = default;
   // Moves the map's focus by that many steps of levels.
   virtual void RefocusCameraOnLevel(int direction) = 0;
+  // Across the screen, in pixels, from the left edge of the way's dots to the right edge; none before the map is
+  // built.
+  virtual std::optional<Vec2> WayOnScreen() const = 0;
 };
 
 // The layer above the main map: the life button, the coins, the bottom bar and the columns of feature buttons. It

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
@@ -176,38 +177,68 @@ void SideButtonsArea::UpdateButtonState(const Ref<SceneObject>& transform, bool 
   if (const Ref<SideMapButton> button = transform->GetComponent<SideMapButton>()) button->OnButtonHidden();
 }
 
-// Down from the top corner; a button that would reach below the area starts a new column inwards of the last, as on
-// a wide screen, where the area is low.
-void SideButtonsArea::PositionButton(ButtonData& data) {
+namespace {
+
+// How much smaller a side's buttons grow at the most to stay clear of the way, in steps of 0.02.
+constexpr int kShrinkSteps = 15;
+constexpr float kShrinkStep = 0.02f;
+// A column that reaches this little into the way or below the area still stays clear of it.
+constexpr float kTolerance = 0.5f;
+
+}  // namespace
+
+void SideButtonsArea::KeepClear(std::function<std::optional<Vec2>()> way) {
+  keepClear = std::move(way);
+  UpdateAllButtonPosition();
+}
+
+// One side's buttons down from its top corner, in area order, hidden ones taking no room. A button that would reach
+// below the area starts a new column inwards of the last, as on a wide screen, where the area is low, while the
+// columns stay clear of what the area keeps free between them; where they would not, as on an upright phone, whose
+// width the way fills, the side's buttons grow as much smaller as brings them into the columns that there is room for.
+void SideButtonsArea::LayOutSide(int side) {
   const Ref<UIElement> area = Element();
-  if (!area || !data.Transform) return;
+  if (!area) return;
   const Vec2 size = area->Size();
-  float above = 0, inwards = 0, columnWidth = 0;
-  const auto place = [&](const ButtonData& button) {
-    if (above > 0 && above + button.Size.y > size.y) {
-      inwards += columnWidth;
-      above = 0;
-      columnWidth = 0;
-    }
-  };
-  for (const std::optional<Slot>& slot : buttonDatas) {
-    if (!slot) continue;
-    if (&slot->data == &data) break;
-    if (slot->data.Side == data.Side && slot->data.Transform && slot->data.Transform->IsActiveSelf()) {
-      place(slot->data);
-      above += slot->data.Size.y;
-      columnWidth = std::max(columnWidth, slot->data.Size.x);
-    }
+  const float outwards = static_cast<float>(side);
+  float room = std::numeric_limits<float>::infinity();
+  if (keepClear) clearedWay = keepClear();
+  if (clearedWay) room = side < 0 ? clearedWay->x + size.x * 0.5f : size.x * 0.5f - clearedWay->y;
+  std::vector<ButtonData*> column;
+  for (std::optional<Slot>& slot : buttonDatas) {
+    if (slot && slot->data.Side == side && slot->data.Transform) column.push_back(&slot->data);
   }
-  place(data);
-  const float side = static_cast<float>(data.Side);
-  data.LocalPos = {size.x * side * 0.5f - side * inwards, size.y * 0.5f - above - data.Size.y * 0.5f, 0};
-  data.Transform->SetLocalPosition(data.LocalPos);
+  // The width that the columns take at that scale; placing the buttons there when asked to.
+  const auto flow = [&](float scale, bool place) {
+    float above = 0, inwards = 0, columnWidth = 0;
+    for (ButtonData* data : column) {
+      const Vec2 scaled = data->Size * scale;
+      if (above > 0 && above + scaled.y > size.y + kTolerance) {
+        inwards += columnWidth;
+        above = 0;
+        columnWidth = 0;
+      }
+      if (place) {
+        data->LocalPos = {size.x * outwards * 0.5f - outwards * inwards, size.y * 0.5f - above - scaled.y * 0.5f, 0};
+        data->Transform->SetLocalPosition(data->LocalPos);
+        data->Transform->SetLocalScale({scale, scale, 1});
+      }
+      if (data->Transform->IsActiveSelf()) {
+        above += scaled.y;
+        columnWidth = std::max(columnWidth, scaled.x);
+      }
+    }
+    return inwards + columnWidth;
+  };
+  int step = 0;
+  while (step < kShrinkSteps && flow(1 - static_cast<float>(step) * kShrinkStep, false) > room + kTolerance) ++step;
+  flow(1 - static_cast<float>(step) * kShrinkStep, true);
 }
 
 void SideButtonsArea::UpdateAllButtonPosition() {
-  for (std::optional<Slot>& slot : buttonDatas) {
-    if (slot) PositionButton(slot->data);
+  for (const int side :
+       {static_cast<int>(SideMapButton::AreaSide::Left), static_cast<int>(SideMapButton::AreaSide::Right)}) {
+    LayOutSide(side);
   }
 }
 
@@ -300,6 +331,13 @@ void SideButtonsArea::AnimateAllButtonsOut() {
 
 Routine SideButtonsArea::UpdateButtonsState() {
   while (true) {
+    // The way moves across the screen as the map's camera settles on a new screen.
+    if (keepClear) {
+      if (const std::optional<Vec2> way = keepClear(); way != clearedWay) {
+        clearedWay = way;
+        UpdateAllButtonPosition();
+      }
+    }
     for (const Ref<SceneObject>& transform : Buttons()) {
       if (!transform) continue;  // gone with an earlier button's update
       if (const Ref<SideMapButton> button = transform->GetComponent<SideMapButton>(); button && button->hasStarted) {

@@ -57,9 +57,9 @@ class SideMapButton : public Component, public ISideMapButton {
   Subscription buttonClicked;
 };
 
-// The two columns of feature buttons that hang from the top corners of the map's button layer. Each button slides in
-// when its check turns true and out when it turns false. One loop, once a second, runs every check and calls each
-// started feature button's UpdateOncePerSecond(), however many buttons the map shows.
+// The two columns of feature buttons that hang from the top corners of the map's button layer, clear of the map's way.
+// Each button slides in when its check turns true and out when it turns false. One loop, once a second, runs every
+// check and calls each started feature button's UpdateOncePerSecond(), however many buttons the map shows.
 class SideButtonsArea final : public boot::LifecycleBroadcaster {
  public:
   using VisibilityCheck = std::function<bool(const std::any& data)>;
@@ -115,6 +115,9 @@ class SideButtonsArea final : public boot::LifecycleBroadcaster {
   void AnimateAllButtonsIn();
   void AnimateAllButtonsOut();
   void UpdateAllButtonPosition();
+  // What the columns leave free between them, from left to right in the area's own units, asked at every layout: the
+  // map's way. None leaves them the whole area.
+  void KeepClear(std::function<std::optional<Vec2>()> way);
   void Stop();
   void Clear();
 
@@ -128,7 +131,7 @@ class SideButtonsArea final : public boot::LifecycleBroadcaster {
 
   void UpdateButtonState(const Ref<SceneObject>& transform, bool newState, bool animate,
                          std::function<void()> callback);
-  void PositionButton(ButtonData& data);
+  void LayOutSide(int side);
   void AnimateIn(ButtonData& data, std::function<void()> callback);
   void HideButton(const Ref<SceneObject>& transform, bool animateOut, std::function<void()> callback);
   void Remove(const Ref<SceneObject>& transform, const std::function<void()>& callback);
@@ -147,6 +150,8 @@ class SideButtonsArea final : public boot::LifecycleBroadcaster {
   bool elementLookedUp = false;
   boot::Fiber updateButtonsFiber;
   Subscription screenChanged;
+  std::function<std::optional<Vec2>()> keepClear;
+  std::optional<Vec2> clearedWay;  // as the last layout found it
 };
 
 // Drifting clouds down both edges of a landscape map, following its scroll at a fraction of its speed.

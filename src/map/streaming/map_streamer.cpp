@@ -221,11 +221,19 @@ void MapStreamer::Initialize(MapIdentifier id, IMapStreamerCollection& mapStream
   pool = std::make_unique<MapElementPool>(poolHolder);
 
   isDotTemplate.assign(viewSetup->mapElementData.size(), false);
+  waySpan.reset();
+  dotSize = Vec2(0);
   const Type& dotType = TypeOf<MapDotBase>();
   for (size_t i = 0; i < viewSetup->mapElementData.size(); ++i) {
     const MapElementData& data = viewSetup->mapElementData[i];
     const auto found = prefabsByName.find(data.prefabName);
     isDotTemplate[i] = !data.usingAssetBundle && found != prefabsByName.end() && found->second->Has(dotType);
+    if (!isDotTemplate[i]) continue;
+    const Vec2 size = ui::GetElementSize(found->second->Prototype()) * glm::abs(Vec2(data.scale));
+    dotSize = glm::max(dotSize, size);
+    const float half = size.x / 2;
+    waySpan = waySpan ? Vec2(std::min(waySpan->x, data.position.x - half), std::max(waySpan->y, data.position.x + half))
+                      : Vec2(data.position.x - half, data.position.x + half);
   }
   window = std::make_unique<MapElementWindow>(
       *viewSetup, *this,
@@ -499,16 +507,16 @@ bool MapStreamer::TryGetDotPosition(int dotIndex, Vec3& position) const {
   return true;
 }
 
-void MapStreamer::FocusCameraOnLevel(int index) {
+void MapStreamer::FocusCameraOnLevel(int index, float lift) {
   Vec3 dot;
   TryGetDotPosition(index, dot);
-  ScrollPanel().SetScroll({ScrollPanel().ActualScrollOffset().x, -dot.y});
+  ScrollPanel().SetScroll({ScrollPanel().ActualScrollOffset().x, -(dot.y + lift)});
 }
 
-Routine MapStreamer::FocusCameraOnLevel(int index, float duration, engine::AnimationCurve curve) {
+Routine MapStreamer::FocusCameraOnLevel(int index, float duration, engine::AnimationCurve curve, float lift) {
   Vec3 dot;
   TryGetDotPosition(index, dot);
-  ScrollPanel().SetScrollAnimated({ScrollPanel().ActualScrollOffset().x, -dot.y}, duration, std::move(curve));
+  ScrollPanel().SetScrollAnimated({ScrollPanel().ActualScrollOffset().x, -(dot.y + lift)}, duration, std::move(curve));
   co_yield ScrollPanel().WaitForScrollAnimation();
 }
 

@@ -90,9 +90,14 @@ class MapStreamer : public Component, public IMapElementHost {
 
   // The content position of that dot, clamped into the dot table; always true once initialised.
   bool TryGetDotPosition(int dotIndex, Vec3& position) const;
-  // Puts that dot at the panel's vertical middle; the sideways offset stays.
-  void FocusCameraOnLevel(int index);
-  Routine FocusCameraOnLevel(int index, float duration, engine::AnimationCurve curve);
+  // From the left edge of the leftmost dot to the right edge of the rightmost, in content coordinates; none for a map
+  // without dots of its own.
+  std::optional<Vec2> WaySpan() const { return waySpan; }
+  // The largest of the map's own dots, in content units.
+  Vec2 DotSize() const { return dotSize; }
+  // Puts the height that far above that dot at the panel's vertical middle; the sideways offset stays.
+  void FocusCameraOnLevel(int index, float lift = 0);
+  Routine FocusCameraOnLevel(int index, float duration, engine::AnimationCurve curve, float lift = 0);
   Routine FocusCameraBetweenTwoLevels(int startIndex, int endIndex, float duration, engine::AnimationCurve curve);
   // A pooled map view that shows again.
   void HandleMainMapViewBackFromPool();
@@ -171,6 +176,8 @@ class MapStreamer : public Component, public IMapElementHost {
   std::unique_ptr<MapElementPool> pool;
   std::map<std::string, std::shared_ptr<engine::Template>> prefabsByName;
   std::vector<bool> isDotTemplate;  // by element, whether its local template is a level dot
+  std::optional<Vec2> waySpan;
+  Vec2 dotSize{0};
   std::map<size_t, std::unique_ptr<MapElementSpawner>> spawnedObjects;
   std::unique_ptr<MapElementWindow> window;
   std::optional<float> lastScrollY;  // at the last frame, to tell when the map has settled

@@ -1,6 +1,8 @@
 #include "map/views/map_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -21,9 +23,11 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "engine/skeleton/rig_asset.h"
 #include "level/flow/game_flow.h"
 #include "level/game/game_view.h"
@@ -37,6 +41,7 @@
 #include "map/bundles/texture_streamer.h"
 #include "map/dots/map_dot.h"
 #include "map/streaming/map_streamer_collection.h"
+#include "map/views/clear_focus.h"
 #include "map/views/feature_map_view.h"
 #include "platform/configuration/configuration_manager.h"
 #include "platform/database/database.h"
@@ -54,10 +59,12 @@
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_events.h"
 #include "shop/lives/no_more_lives_view.h"
+#include "shop/overlay/currency_overlay.h"
 #include "shop/placements/placements.h"
 #include "social/facebook/facebook_cache.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
+#include "ui/widgets/ui_widget.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
 #include "views/localization/l.h"
@@ -158,10 +165,118 @@ Vec2 MapViewBase::CalculateViewSizeForScreen(Vec2 screenSize) const {
   return {width, aspect == 0 ? 0 : width / aspect};
 }
 
-void MapViewBase::FocusOnLevel(int dotIndex) { mapStreamer->FocusCameraOnLevel(dotIndex); }
+void MapViewBase::FocusOnLevel(int dotIndex) { mapStreamer->FocusCameraOnLevel(dotIndex, ClearFocusLift(dotIndex)); }
 
 Routine MapViewBase::FocusOnLevel(int dotIndex, float duration, AnimationCurve curve) {
-  co_yield mapStreamer->FocusCameraOnLevel(dotIndex, duration, std::move(curve));
+  const float lift = ClearFocusLift(dotIndex);
+  co_yield mapStreamer->FocusCameraOnLevel(dotIndex, duration, std::move(curve), lift);
+}
+
+namespace {
+
+// The focused dot and the two after it stand clear.
+constexpr int kClearDots = 3;
+// How far the focus of an appearance moves at the least as the layers over the map come in.
+constexpr float kLeastFocusMove = 4;
+constexpr float kFocusMoveSeconds = 0.3f;
+
+// The rectangle around those corners of a plane, through that matrix and camera onto the screen.
+Rect OnScreen(const Camera& camera, const Mat4& toWorld, Rect local) {
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const Vec2 corner : {local.Min(), local.Max(), Vec2(local.x, local.YMax()), Vec2(local.XMax(), local.y)}) {
+    const Vec2 point = camera.WorldToScreenPoint(toWorld * Vec4(corner, 0, 1));
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  return Rect::FromMinMax(low, high);
+}
+
+// What the view draws, on the screen, but for a backdrop that fills it.
+void AddDrawn(const SceneObject& view, Rect screen, std::vector<Rect>& drawn) {
+  if (!view.IsActiveInHierarchy() || !UIViewManager::HasInstance()) return;
+  for (const Ref<ui::UIWidget>& widget : view.GetComponentsInChildren<ui::UIWidget>()) {
+    const SceneObject& object = widget->Owner();
+    const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>();
+    if (!renderer || !renderer->IsActiveAndEnabled() || renderer->mesh.IsEmpty() || widget->Alpha() <= 0) continue;
+    const Ref<UICamera> camera = UIViewManager::Instance().FindCameraFromObjectLayer(object.Layer());
+    if (!camera || !camera->CachedCamera()) continue;
+    const Rect rect = OnScreen(*camera->CachedCamera(), object.LocalToWorld(), renderer->mesh.LocalBounds().Face());
+    if (rect.width < screen.width * 0.9f || rect.height < screen.height * 0.9f) drawn.push_back(rect);
+  }
+}
+
+}  // namespace
+
+float MapViewBase::ClearFocusLift(int dotIndex, float from) const {
+  if (!mapStreamer || !mapStreamer->IsInitialized() || !UIViewManager::HasInstance()) return from;
+  const Ref<SceneObject> content = mapStreamer->SpawnedContentRoot();
+  const Ref<UICamera> uiCamera =
+      content ? UIViewManager::Instance().FindCameraFromObjectLayer(content->Layer()) : nullptr;
+  const Camera* camera = uiCamera ? uiCamera->CachedCamera().Get() : nullptr;
+  if (!camera) return from;
+  const Rect screen = camera->PixelArea();
+  std::vector<Rect> covers;
+  if (const Ref<views::UIView> buttons = ButtonView()) AddDrawn(buttons->Owner(), screen, covers);
+  if (const Ref<shop::CurrencyOverlay> coins = UIViewManager::Instance().FindOverlay<shop::CurrencyOverlay>()) {
+    AddDrawn(coins->Owner(), screen, covers);
+  }
+  if (covers.empty()) return from;
+  // The dots as the focus with the lift to start from would show them.
+  const float middle = -ScrollPanel().ActualScrollOffset().y;
+  Vec3 focused;
+  mapStreamer->TryGetDotPosition(dotIndex, focused);
+  const Vec2 size = mapStreamer->DotSize();
+  std::vector<Rect> dots;
+  for (int index = dotIndex; index < dotIndex + kClearDots; ++index) {
+    Vec3 dot;
+    mapStreamer->TryGetDotPosition(index, dot);
+    if (index > dotIndex && dot == focused) break;  // past the last dot
+    const Vec2 at(dot.x, dot.y - focused.y - from + middle);
+    dots.push_back(OnScreen(*camera, content->LocalToWorld(), Rect::FromCenter(at, size)));
+  }
+  const float shift = ClearFocusShift(dots, covers, screen);
+  // Pixels on the screen to content upwards, whichever way the screen counts.
+  const float perUnit = camera->WorldToScreenPoint(content->TransformPoint({0, 1, 0})).y -
+                        camera->WorldToScreenPoint(content->TransformPoint({0, 0, 0})).y;
+  return perUnit == 0 ? from : from - shift / perUnit;
+}
+
+void MapViewBase::OnLateUpdate() {
+  if (!keptFocus || !mapStreamer || !mapStreamer->IsInitialized()) return;
+  ui::UIScrollablePanel& panel = ScrollPanel();
+  // The player took the map, or something else scrolls it.
+  if (panel.IsAnimating()) {
+    if (!keptFocus->moving) keptFocus.reset();
+    return;
+  }
+  keptFocus->moving = false;
+  if (std::abs(panel.ActualScrollOffset().y - keptFocus->scroll) > 0.5f) {
+    keptFocus.reset();
+    return;
+  }
+  keptFocus->checkIn -= Time::UnscaledDeltaTime();
+  if (keptFocus->checkIn > 0 && !keptFocus->first) return;
+  keptFocus->checkIn = KeptFocus::kCheckSeconds;
+  keptFocus->followFor -= KeptFocus::kCheckSeconds;
+  if (keptFocus->followFor <= 0) {
+    keptFocus.reset();
+    return;
+  }
+  // From where the map stands: a placement that is clear stays, however the layers over it pulse.
+  Vec3 dot;
+  mapStreamer->TryGetDotPosition(keptFocus->dotIndex, dot);
+  const float target = -(dot.y + ClearFocusLift(keptFocus->dotIndex, -keptFocus->scroll - dot.y));
+  const bool first = std::exchange(keptFocus->first, false);
+  if (std::abs(target - keptFocus->scroll) < kLeastFocusMove) return;
+  const Vec2 to{panel.ActualScrollOffset().x, target};
+  // The frame after the appearance is still behind its fade.
+  if (first) {
+    panel.SetScroll(to);
+  } else {
+    panel.SetScrollAnimated(to, kFocusMoveSeconds);
+    keptFocus->moving = true;
+  }
+  keptFocus->scroll = first ? panel.ActualScrollOffset().y : target;
 }
 
 void MapViewBase::UpdateDots() {
@@ -216,13 +331,12 @@ void MapViewBase::ResetLevelInitializationData() {
 }
 
 void MapViewBase::RefocusCamera() {
-  if (levelToShowAtStartup.IsValid() && LastPlayedLevelBelongsToCurrentMap()) {
-    FocusOnLevel(levelToShowAtStartup.Index());
-  } else if (levelToFocus.IsValid()) {
-    FocusOnLevel(levelToFocus.Index());
-  } else {
-    FocusOnLevel(FarthestUnlockedLevel().Index());
-  }
+  const LevelProxy& level = levelToShowAtStartup.IsValid() && LastPlayedLevelBelongsToCurrentMap()
+                                ? levelToShowAtStartup
+                            : levelToFocus.IsValid() ? levelToFocus
+                                                     : FarthestUnlockedLevel();
+  FocusOnLevel(level.Index());
+  keptFocus = KeptFocus{.dotIndex = level.Index(), .scroll = ScrollPanel().ActualScrollOffset().y};
 }
 
 MapViewBase::ArrivalInputLock::ArrivalInputLock(MapViewBase& map) {
@@ -630,6 +744,19 @@ void MapView::RefocusCameraOnLevel(int direction) {
   const int index = direction >= 1 ? std::min(target, last) : std::max(target, 0);
   FocusOnLevel(index);
   currentlyFocusedLevel = index;
+}
+
+std::optional<Vec2> MapView::WayOnScreen() const {
+  const std::optional<Vec2> span = mapStreamer && mapStreamer->IsInitialized() ? mapStreamer->WaySpan() : std::nullopt;
+  const Ref<SceneObject> content = span ? mapStreamer->SpawnedContentRoot() : nullptr;
+  const Ref<UICamera> camera = content && UIViewManager::HasInstance()
+                                   ? UIViewManager::Instance().FindCameraFromObjectLayer(content->Layer())
+                                   : nullptr;
+  if (!camera || !camera->CachedCamera()) return std::nullopt;
+  const auto across = [&](float x) {
+    return camera->CachedCamera()->WorldToScreenPoint(content->TransformPoint({x, 0, 0})).x;
+  };
+  return Vec2(across(span->x), across(span->y));
 }
 
 Routine MapView::StartupSequence() {

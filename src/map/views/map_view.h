@@ -45,8 +45,13 @@ class MapViewBase : public views::UIView {
   ui::UIScrollablePanel& ScrollPanel() const;
   Ref<views::UIView> ButtonView() const;
 
+  // The focus puts the dot at the panel's middle, or as near it as leaves the dot and the two after it clear of the
+  // map's own layers over it, the buttons and the coin bar.
   void FocusOnLevel(int dotIndex);
   Routine FocusOnLevel(int dotIndex, float duration, AnimationCurve curve);
+  // How far above the dot the focus puts the panel's middle for that, looking first at that lift and then ever
+  // farther from it; that lift where nothing covers the dots there, or nothing can.
+  float ClearFocusLift(int dotIndex, float from = 0) const;
   // Every dot below the view, inactive ones too.
   void UpdateDots();
   void InitializeDots();
@@ -98,6 +103,8 @@ class MapViewBase : public views::UIView {
   void ViewWillDisappear() override;
   void OnDestroy() override;
   virtual void OnUpdate() override {}
+  // Until the player moves the map, the focus of its appearance follows the layers over it as they come in.
+  void OnLateUpdate() override;
 
   // The load that builds the streamer, for the first showing of a pooled view and for every unpooled one.
   void BaseViewLoad(const views::ViewParameters& parameters);
@@ -135,6 +142,18 @@ class MapViewBase : public views::UIView {
   void OnDotClicked(MapDotBase& dot) { HandleScrollPanelClicked(dot); }
 
   Subscription dotClicks, foreground, friendsSynced;
+  // The dot that the appearance focused, and where that left the panel, while the focus follows the layers over it.
+  struct KeptFocus {
+    int dotIndex = 0;
+    float scroll = 0;
+    float checkIn = kCheckSeconds;
+    float followFor = kFollowSeconds;  // the side buttons have slid in by then
+    static constexpr float kFollowSeconds = 5;
+    bool first = true;    // the frame after the appearance, once the layers over the map are laid out
+    bool moving = false;  // the panel's scroll animation is the focus's own
+    static constexpr float kCheckSeconds = 0.5f;
+  };
+  std::optional<KeptFocus> keptFocus;
   // Taken as the map starts to appear, and handed to the arrival that follows.
   std::optional<ArrivalInputLock> arrivalInputLock;
 };
@@ -189,6 +208,7 @@ class MapView final : public MapViewBase,
   Routine ShowLevelStartView();
   void ToggleAvatar(bool enabled) override;
   void RefocusCameraOnLevel(int direction) override;
+  std::optional<Vec2> WayOnScreen() const override;
   Routine AnimateStarsOnMap();
   Routine DropDoodads();
   Routine FirstPlayMapAnimation();

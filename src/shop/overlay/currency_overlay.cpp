@@ -27,6 +27,8 @@ constexpr std::string_view kCoinSprite = "coin_counter";
 // apart. In landscape the score bar stands at the top left, its points under the coin bar's own place.
 constexpr float kBelowScoreBar = 80;
 constexpr float kBesideScoreBar = 160;
+// The event maps' bar reaches 92 below the top of an upright screen, the coin bar's top lies 12 below it.
+constexpr float kBelowMapBar = 90;
 
 // The names callers show, the art of this game that stands for each, and the inventory item whose amount it shows
 // (the coins when it names none).
@@ -251,6 +253,12 @@ void CurrencyOverlay::StandClearOfScoreBar() {
   const bool portrait =
       !views::UIViewManager::HasInstance() || views::UIViewManager::Instance().CurrentAspectRatio() >= 1;
   MoveBar(portrait ? Vec2{0, -kBelowScoreBar} : Vec2{kBesideScoreBar, 0});
+}
+
+void CurrencyOverlay::StandClearOfMapBar() {
+  const bool upright =
+      !views::UIViewManager::HasInstance() || views::UIViewManager::Instance().CurrentAspectRatio() >= 1;
+  MoveBar(upright ? Vec2{0, -kBelowMapBar} : Vec2{});
 }
 
 void CurrencyOverlay::OnUpdate() {

@@ -60,6 +60,9 @@ class CurrencyOverlay final : public views::UIView {
   void MoveBar(Vec2 offset);
   // Over a level, whose score bar the coin bar would hide: below it in portrait, beside it in landscape.
   void StandClearOfScoreBar();
+  // Over an event's map, whose way back, lives and time left span an upright screen's top: below them. A landscape
+  // screen has room between them.
+  void StandClearOfMapBar();
   Vec2 BarOffset() const { return barOffset; }
 
   Ref<SceneObject> icon;
