@@ -27,12 +27,7 @@ std::string DashPath(std::string call) { return kDash + call; }
 class CompetitionEndpoints : public testing::Test {
  protected:
   CompetitionEndpoints() {
-    service.ReplaceDocument("Service/Schedule", ParseJson(R"({
-      "stars": {"type": "star-tournament", "start": "-1h", "lasts": "3d", "every": "3d", "minDuration": "12h"},
-      "dash": {"type": "level-dash", "start": "-1h", "lasts": "2d", "every": "2d", "maxDuration": "1d",
-               "minDuration": "1d"},
-      "release": {"type": "level-release", "start": "-1h", "meta": {"maxAvailableHumanNumber": 100}}})")
-                                                    .AsMap());
+    ScheduleTheCompetitions(service);
     phone.Register();
   }
 

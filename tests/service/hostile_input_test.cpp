@@ -127,12 +127,7 @@ class HostileInput : public testing::Test {
  protected:
   HostileInput() {
     service.origin = "https://here";
-    service.ReplaceDocument("Service/Schedule", ParseJson(R"({
-      "stars": {"type": "star-tournament", "start": "-1h", "lasts": "3d", "every": "3d", "minDuration": "12h"},
-      "dash": {"type": "level-dash", "start": "-1h", "lasts": "2d", "every": "2d", "maxDuration": "1d",
-               "minDuration": "1d"},
-      "release": {"type": "level-release", "start": "-1h", "meta": {"maxAvailableHumanNumber": 100}}})")
-                                                    .AsMap());
+    ScheduleTheCompetitions(service);
     service.ReplaceDocument("Service/Tournaments", ParseJson(R"({
       "start": -3600, "period": 259200, "joinCloses": 43200, "competitors": 3,
       "twoStars": [44500, 51000, 47500, 67500, 134000, 41000], "names": ["Marla Quist"]})")

@@ -6,6 +6,17 @@
 
 namespace tobrin::service {
 
+// Runs a star tournament and a level dash from an hour ago, and releases every level: the schedule of the tests that
+// play both competitions.
+inline void ScheduleTheCompetitions(Service& service) {
+  service.ReplaceDocument("Service/Schedule", ParseJson(R"({
+    "stars": {"type": "star-tournament", "start": "-1h", "lasts": "3d", "every": "3d", "minDuration": "12h"},
+    "dash": {"type": "level-dash", "start": "-1h", "lasts": "2d", "every": "2d", "maxDuration": "1d",
+             "minDuration": "1d"},
+    "release": {"type": "level-release", "start": "-1h", "meta": {"maxAvailableHumanNumber": 100}}})")
+                                                  .AsMap());
+}
+
 // A client of the least that the service accepts.
 struct Phone {
   Request Sign(std::string path, Hashtable body, bool asUser = false) {
