@@ -8,12 +8,15 @@
 
 #include <fmt/format.h>
 
+#include "base/background_work.h"
 #include "engine/net/curl_transport.h"
 
 namespace tobrin::engine {
 namespace {
 
 constexpr int kFirstErrorStatus = 400;
+// From this size on, the allocator maps a block by itself, and its freeing unmaps it.
+constexpr size_t kBodyLetGoAside = 1 << 20;
 
 std::shared_ptr<IWebTransport> currentTransport;
 std::vector<std::weak_ptr<WebRequest>> openRequests;
@@ -33,6 +36,12 @@ std::shared_ptr<WebRequest> WebRequest::Send(const OutgoingRequest& request) {
 
 WebRequest::WebRequest(std::string url, std::unique_ptr<IWebTransfer> transfer)
     : url(std::move(url)), transfer(std::move(transfer)) {}
+
+WebRequest::~WebRequest() {
+  // A body of megabytes goes on a worker: handing its pages back to the system takes milliseconds, which a frame that
+  // lets go of a few such answers at once could not spare.
+  if (response.body.capacity() >= kBodyLetGoAside) BackgroundWork::Start([body = std::move(response.body)] {});
+}
 
 void WebRequest::Abort() {
   if (IsDone()) return;
