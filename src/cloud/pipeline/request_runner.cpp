@@ -16,9 +16,8 @@ using Outcome = EnumeratorResult<UntypedCloudResponse>;
 // body, which nothing changes any more: a long answer is not copied on the main thread either.
 Routine ParseOnWorker(std::shared_ptr<const WebRequest> request, TypeGetter resultType, Outcome result) {
   const Outcome parsed;
-  co_yield ThreadEnumeratorFactory().CreateThreadEnumerator()->Run([request, resultType, parsed] {
-    parsed.Set(UntypedCloudResponse::Parse(request->Text(), resultType()));
-  });
+  co_yield ThreadEnumeratorFactory().CreateThreadEnumerator()->Run(
+      [request, resultType, parsed] { parsed.Set(UntypedCloudResponse::Parse(request->Text(), resultType())); });
   result.Set(std::move(parsed.Value()));
 }
 
