@@ -6,6 +6,7 @@
 #include "cloud/client.h"
 #include "cloud/external/external_account_repository.h"
 #include "cloud/user/user_system.h"
+#include "engine/overlay/system_overlay.h"
 #include "engine/scene/time.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
@@ -22,6 +23,7 @@
 namespace tobrin::social {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using enum service::Fault::Kind;
@@ -159,6 +161,16 @@ TEST_F(SocialSignIn, AFriendNamedWithMegabytesSignsInCutAndIsKeptCut) {
   EXPECT_THAT(FriendNames(), ElementsAre("Kit Marram", std::string(19, 'W') + "\u2026", "Ollie Kelpford",
                                          "Nell Brinewick", "Pim Saltmarsh", "Wren Puffling", "Gus Tidepool"));
   EXPECT_LT(Stored().size(), 10'000u);
+
+  // The network's own sheet, which reads the friends again, offers the friend cut too.
+  network->SetAnswer(sdk::SocialAnswer::Ask);
+  network->AppRequest({.message = "A life for you", .filters = {"app_users"}},
+                      [](const sdk::SocialAppRequestResult&) {});
+  server.StepUntil([] { return engine::SystemOverlay::CurrentSheet() != nullptr; });
+  const auto sheet = engine::SystemOverlay::CurrentSheet();
+  ASSERT_TRUE(sheet);
+  EXPECT_THAT(sheet->buttons, Contains(std::string(19, 'W') + "\u2026"));
+  engine::SystemOverlay::Dismiss(sheet);
 }
 
 TEST_F(SocialSignIn, LoggingOutEverywhereRevokesAndForgetsTheAccountAcrossARestart) {

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "base/background_work.h"
 #include "engine/net/curl_transport.h"
 
 namespace tobrin::engine {
@@ -38,9 +37,10 @@ WebRequest::WebRequest(std::string url, std::unique_ptr<IWebTransfer> transfer)
     : url(std::move(url)), transfer(std::move(transfer)) {}
 
 WebRequest::~WebRequest() {
-  // A body of megabytes goes on a worker: handing its pages back to the system takes milliseconds, which a frame that
-  // lets go of a few such answers at once could not spare.
-  if (response.body.capacity() >= kBodyLetGoAside) BackgroundWork::Start([body = std::move(response.body)] {});
+  // A body of megabytes is let go of on a thread of its own: handing its pages back to the system takes milliseconds,
+  // which a frame that drops a few such answers at once could not spare. Such answers are rare, and the thread needs
+  // nothing that the exit could take away from under it.
+  if (response.body.capacity() >= kBodyLetGoAside) std::thread([body = std::move(response.body)] {}).detach();
 }
 
 void WebRequest::Abort() {
