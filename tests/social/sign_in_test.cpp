@@ -151,11 +151,11 @@ TEST_F(SocialSignIn, RobinSignsInAndTheGameKnowsHisFriendsAndWhoOfThemPlay) {
 // The network's answers come whole, a friend's name of megabytes within the friends' list of the login's batch, and
 // each part is cut as it is read: the login holds, and nothing that it keeps holds the name.
 TEST_F(SocialSignIn, AFriendNamedWithMegabytesSignsInCutAndIsKeptCut) {
-  Hashtable network = server.service.Document("Service/SocialNetwork");
-  for (const JsonValue& person : network["friends"].AsList()) {
+  Hashtable people = server.service.Document("Service/SocialNetwork");
+  for (const JsonValue& person : people["friends"].AsList()) {
     if (person["name"].AsString() == "Marina Seastrom") person.AsMap().Set("name", std::string(8 << 20, 'W'));
   }
-  server.service.ReplaceDocument("Service/SocialNetwork", network);
+  server.service.ReplaceDocument("Service/SocialNetwork", people);
 
   ASSERT_TRUE(Login());
   EXPECT_THAT(FriendNames(), ElementsAre("Kit Marram", std::string(19, 'W') + "\u2026", "Ollie Kelpford",
