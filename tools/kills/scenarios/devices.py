@@ -3,7 +3,8 @@ signs in to the same account goes on with it: each arrives there once, or not ye
 
 from scenario import Scenario, opened
 from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS, SIGNED_IN
-from scenarios.competitions import DASH_PRIZE, DASH_PRIZE_CLAIM, OLD_PRIZE_STEPS, check_prize, owed
+from scenarios.competitions import DASH_PRIZE, DASH_PRIZE_CLAIM, OLD_PRIZE_STEPS, owed
+from scenarios.competitions import check_prize as competition_prize
 from scenarios.feature_maps import CHEST, TREASURE_PRIZE
 from scenarios.meta import QUEST_4_COINS, QUEST_CLAIM, VIP_RENEWAL, VIP_START_BONUS, VIP_STEPS, quests
 from scenarios.offers import BEACH_PARTY, CLAIMED_AT_ARRIVAL, OFFER_STORE, PIGGY_RAISE, PIGGY_READY, STARTER_PACK
@@ -153,9 +154,9 @@ def check_dash_prize(before, play, final, store):
     there once, however the second, which never took part, ended it; and neither device owes it any longer."""
     second = final["second"]
     faults = signed_in(final) + signed_in(second)
-    faults += check_prize("levelDash", "dash", lambda _: DASH_PRIZE)(before, play, final, store)
+    faults += competition_prize("levelDash", "dash", lambda _: DASH_PRIZE)(before, play, final, store)
     for name, dump in (("first", final), ("second", second)):
-        if owed(dump, "levelDash"):
+        if owed(dump, "levelDash") > 0:
             faults.append(f"the {name} device still owes the dash's prize: {dump['levelDash']}")
     return faults
 
@@ -170,8 +171,8 @@ DASH_DEVICE = on_two_devices(
     SIGNED_IN + DASH_PRIZE_CLAIM.setup[2:-1] + ["background", "foreground", "wait 5", DASH_PRIZE_CLAIM.setup[-1]],
     DASH_PRIZE_CLAIM.steps,
     check_dash_prize, begin=DASH_PRIZE_CLAIM.begin,
-    then=["background", "skip 700", "foreground", "maybe LevelDashLeaderboardView Close 60", "wait 3", "background",
-          "foreground", "wait 10", "dump"],
+    then=["background", "skip 700", "foreground", "reach LevelDashLeaderboardView|MapViewButtons 60",
+          "maybe LevelDashLeaderboardView Close 30", "wait 3", "background", "foreground", "wait 10", "dump"],
     back=["reach IntroView 30", 'tap "Play"', 'maybe MessageBoxView "Ok" 90', 'maybe LevelDashEndedView "OK" 30',
           "maybe LevelDashLeaderboardView Close 30", "maybe LevelDashRewardView Claim 30", "wait 5", "dump"],
 )
