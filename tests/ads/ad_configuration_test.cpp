@@ -67,8 +67,8 @@ TEST(AdConfiguration, FollowsUpdatesAndAttribution) {
   fixture.configuration.SetConfig(AdConfigContainer{.Default = Entry("Default2")});
   EXPECT_EQ(provider->ActiveConfiguration()->ID, "x");
   fixture.attribution->SetAttribution({.Network = "Y"});
-  fixture.configuration.SetConfig(AdConfigContainer{.Default = Entry("Default3"),
-                                                    .Custom = std::vector{WithChannel("y", {.Network = "Y"})}});
+  fixture.configuration.SetConfig(
+      AdConfigContainer{.Default = Entry("Default3"), .Custom = std::vector{WithChannel("y", {.Network = "Y"})}});
   EXPECT_EQ(provider->ActiveConfiguration()->ID, "y");
 }
 

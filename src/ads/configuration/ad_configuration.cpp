@@ -116,7 +116,8 @@ void AdConfigurationProvider::SelectConfiguration() {
 std::shared_ptr<const AdConfiguration> AdConfigurationProvider::ActiveConfiguration() {
   if (activeConfiguration) return activeConfiguration;
   const std::shared_ptr<const AdConfigContainer> record = configGetter.Get();
-  if (record && record->Default) activeConfiguration = std::shared_ptr<const AdConfiguration>(record, &*record->Default);
+  if (record && record->Default)
+    activeConfiguration = std::shared_ptr<const AdConfiguration>(record, &*record->Default);
   return activeConfiguration;
 }
 
