@@ -164,7 +164,10 @@ CrossPromotionAdRetriever::CrossPromotionAdRetriever(
       generalDataRetriever(generalDataRetriever),
       analyticsEventFactory(std::move(analyticsEventFactory)),
       dateTimeGetter(dateTimeGetter),
-      userProgressProvider(userProgressProvider) {}
+      userProgressProvider(userProgressProvider) {
+  // The ad of the last run starts getting its files at once, before any screen asks for it.
+  LoadPromotionAd();
+}
 
 CrossPromotionAdRetriever::~CrossPromotionAdRetriever() { cloudFiber.Terminate(); }
 

@@ -215,8 +215,11 @@ TEST_F(AdModel, CompletedVideosCountUntilTheNextSession) {
   EXPECT_FALSE(retriever->GetPresentablePromotion());
   sessions.NewSessionStarted.Raise();
   EXPECT_TRUE(retriever->GetPresentablePromotion());
-  // The stored ad comes back in the next run.
-  EXPECT_TRUE(Retriever(AdType::Rewarded)->GetPromotion());
+  // The stored ad comes back in the next run, and asks for its files as soon as it is there.
+  files.ensured.clear();
+  const auto nextRun = Retriever(AdType::Rewarded);
+  EXPECT_THAT(files.ensured, testing::Contains("https://h/clip.ogv"));
+  EXPECT_TRUE(nextRun->GetPromotion());
 }
 
 TEST_F(AdModel, WithoutAnAdTheUpdaterWaitsOutOnlyASuccessfulAnswer) {
