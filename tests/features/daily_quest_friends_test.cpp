@@ -250,5 +250,22 @@ TEST_F(DailyQuestViewFriends, FriendsWhoCameFurtherWalkOnAndTheirCoinIsPaidWithT
                            testing::Pair("100014", 99), testing::Pair("100015", 100)));
 }
 
+// Tobrin stands on the dot of the quest to play, over it, where the friends stand beside theirs; its number, which he
+// covers, hides while he stands there, and those that he walked over on the head start's way show again.
+TEST_F(DailyQuestViewFriends, TobrinStandsOnTheCurrentDotWhoseNumberHidesUnderHim) {
+  DailyQuestView& view = Open();
+  Step(900);
+  const int current = manager->GetCompletedQuestNumber();
+  ASSERT_GT(current, 0);
+  const Vec3 dot = view.Dots().at(static_cast<size_t>(current))->Owner().Position();
+  const Vec3 tobrin = view.avatar->Owner().Position();
+  EXPECT_EQ(Vec2(tobrin.x, tobrin.y), Vec2(dot.x, dot.y));
+  EXPECT_NE(Vec2(tobrin.x, tobrin.y), Vec2(Place(view, current).x, Place(view, current).y));
+  for (const Ref<DailyQuestDot>& each : view.Dots()) {
+    ASSERT_TRUE(each->number) << each->DayId;
+    EXPECT_EQ(each->number->IsActiveSelf(), each->DayId != current) << each->DayId;
+  }
+}
+
 }  // namespace
 }  // namespace tobrin::features

@@ -251,6 +251,14 @@ void DailyQuestView::UpdateUIFromState(bool firstTime) {
   logicFiber.Start(dailyQuestManager->HasQuestBeenCompletedToday() ? WaitPanel() : PlayPanel());
 }
 
+Vec3 DailyQuestView::PlayerPlace(int dot) const {
+  const Ref<DailyQuestDot> target = Dot(dot);
+  if (!target) return avatar ? avatar->Owner().Position() : Vec3(0);
+  Vec3 place = target->Owner().Position();
+  if (avatar) place.z = avatar->Owner().Position().z;
+  return place;
+}
+
 Vec3 DailyQuestView::AvatarPlace(int dot) const {
   const Ref<DailyQuestDot> target = Dot(std::max(dot, 0)) ? Dot(std::max(dot, 0)) : Dot(0);
   if (!target) return avatar ? avatar->Owner().Position() : Vec3(0);
@@ -382,13 +390,27 @@ Routine DailyQuestView::UpdateAvatarPosition(bool moveAnimation) {
   if (!dailyQuestManager || !avatar) co_return;
   const int current = dailyQuestManager->GetCompletedQuestNumber();
   if (!Dot(current)) co_return;
-  const Ref<SceneObject> object(&avatar->Owner());
-  const Vec3 target = AvatarPlace(current);
   if (!moveAnimation) {
-    object->SetPosition(target);
+    StandPlayerOn(current);
     co_return;
   }
-  co_yield MoveTransform(object, object->Position(), target, SlideIn(), 1);
+  co_yield MovePlayerTo(current);
+}
+
+Routine DailyQuestView::MovePlayerTo(int dot) {
+  if (!avatar) co_return;
+  // The number he leaves comes back as he walks off.
+  StandPlayerOn(-1);
+  const Ref<SceneObject> object(&avatar->Owner());
+  co_yield MoveTransform(object, object->Position(), PlayerPlace(dot), SlideIn(), 1);
+  StandPlayerOn(dot);
+}
+
+void DailyQuestView::StandPlayerOn(int dot) {
+  if (avatar && Dot(dot)) avatar->Owner().SetPosition(PlayerPlace(dot));
+  for (const Ref<DailyQuestDot>& each : dots) {
+    if (each) each->SetNumberShown(each->DayId != dot);
+  }
 }
 
 // The head start's three quests were granted and claimed as the chain began; here Tobrin walks through them and
@@ -406,13 +428,10 @@ Routine DailyQuestView::HeadStart() {
   ShowPanel(nullptr);
   SetShown(closeButton, false);
   RedrawDots(0);
-  if (avatar) avatar->Owner().SetPosition(AvatarPlace(0));
+  StandPlayerOn(0);
   const int given = std::min(dailyQuestManager->GetCompletedQuestNumber(), DailyQuestManager::GetStartQuestIndex());
   for (int day = 0; day < given; ++day) {
-    if (avatar && day > 0) {
-      const Ref<SceneObject> object(&avatar->Owner());
-      co_yield MoveTransform(object, object->Position(), AvatarPlace(day), SlideIn(), 1);
-    }
+    if (avatar && day > 0) co_yield MovePlayerTo(day);
     co_yield AnimateClaim(day, dailyQuestManager->GetDailyQuestInfo(day));
     RedrawDots(day + 1);
   }

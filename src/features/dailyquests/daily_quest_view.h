@@ -78,7 +78,11 @@ class DailyQuestView final : public views::UIView {
   void UpdateUIFromState(bool firstTime);
   void RedrawDots(int shownCompleted);
   Ref<DailyQuestDot> Dot(int index) const;
+  // Where a friend stands: beside the dot. Tobrin stands on it, and its number hides under him.
   Vec3 AvatarPlace(int dot) const;
+  Vec3 PlayerPlace(int dot) const;
+  void StandPlayerOn(int dot);
+  Routine MovePlayerTo(int dot);
   void ShowPanel(const Ref<SceneObject>& panel);
   Routine PlayPanel();
   Routine WaitPanel();
