@@ -75,7 +75,7 @@ class DailyQuestDot final : public Component {
   void ShowInfoDialog();
   void HideInfoDialog();
   void SetPulsating(bool pulsating);
-  // The day's number, hidden while Tobrin stands on the dot and covers it.
+  // The day's number, hidden while a pin, Tobrin's or a friend's, stands on the dot and covers it.
   void SetNumberShown(bool shown);
   Vec3 ChestSize() const { return chestSize; }
   // Where the layout put the dot, to which it returns after a chest's claim.
