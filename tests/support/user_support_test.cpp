@@ -188,6 +188,64 @@ TEST_F(SupportFlowsTest, ClaimedItemsAreThePlayersOnceTheAnswerIsRead) {
   EXPECT_EQ(Amount("Coin"), coins + 200);
 }
 
+// A claim whose answer never came, cut off or killed before it was read, is sent again with the same id: at the next
+// claim, or at the first synchronisation after a start, whose answer hands the items out once.
+TEST_F(SupportFlowsTest, AClaimWhoseAnswerWasLostIsSentAgainWithItsIdAndPaysOnce) {
+  struct NoPushes final : IPushNotificationHandler {};
+  struct NoSynchronizer final : cloud::ICloudSynchronizer {
+    void RegisterCloudSynchronizable(std::shared_ptr<cloud::ICloudSynchronizable>, int) override {}
+    Routine Synchronize(EnumeratorResult<bool>, bool) override { co_return; }
+    void DiscardUserData() override {}
+  };
+  const std::string gift = R"({"returnCode": 0, "claimedAttachments": [
+      {"name": "Coin", "amount": 200, "claimed": true}, {"name": "ExtraMoves", "amount": 2, "claimed": true}]})";
+  const int coins = Amount("Coin");
+  const int moves = Amount("ExtraMoves");
+  // The ids of the claims sent so far, in order.
+  const auto claims = [&] {
+    std::vector<std::string> ids;
+    for (const auto& call : cloud.calls) {
+      if (call.endpoint == "/game/v1/user-support-conversations/claim-all-attachments") {
+        ids.push_back(call.parameters["claimId"].TryString().value_or(""));
+      }
+    }
+    return ids;
+  };
+  // No answer at all, as on a cut connection.
+  Run(flows->Claim());
+  ASSERT_THAT(claims(), SizeIs(1));
+  const std::string id = claims()[0];
+  EXPECT_FALSE(id.empty());
+  EXPECT_EQ(Amount("Coin"), coins);
+  // The next claim of this start sends the same id; its answer is lost again.
+  Run(flows->Claim());
+  EXPECT_THAT(claims(), ElementsAre(id, id));
+
+  // The next start: the synchronisation sends it once more before it looks for unread messages.
+  game.reset();
+  game = std::make_unique<SaveGame>();
+  listener = std::make_shared<AttachmentsListener>(*game->store, game->Facade(), nullptr);
+  const auto restarted =
+      std::make_shared<Conversations>(*listener, std::make_shared<DefaultSupportedAttachments>(&gameAttachments));
+  Cloud::CloudRequestFactory restartedRequests{*restarted, cloud.requestFactory};
+  NoPushes pushes;
+  NoSynchronizer synchronizer;
+  const auto support = std::make_shared<Cloud::UserSupportSynchronizer>(restartedRequests, pushes, unread, synchronizer);
+  cloud.Answer<cloud::UserSupportConversationsClaimAllAttachmentsRequest>(gift);
+  cloud.Answer<cloud::UserSupportConversationCheckUnreadRequest>(R"({"returnCode": 0, "unread": 0, "messages": []})");
+  Run(support->CheckUnread());
+  EXPECT_THAT(claims(), ElementsAre(id, id, id));
+  EXPECT_EQ(cloud.calls.back().endpoint, "/game/v1/user-support-conversations/check-unread");
+  EXPECT_EQ(Amount("Coin"), coins + 200);
+  EXPECT_EQ(Amount("ExtraMoves"), moves + 2);
+  // Handed out, the claim is done: the next synchronisation claims nothing, and a new claim has an id of its own.
+  Run(support->CheckUnread());
+  EXPECT_THAT(claims(), SizeIs(3));
+  Run(std::make_shared<Cloud::ConversationRequests>(restartedRequests, *restarted, user, unread, meta)->Claim());
+  ASSERT_THAT(claims(), SizeIs(4));
+  EXPECT_NE(claims()[3], id);
+}
+
 TEST_F(SupportFlowsTest, AnAnswerOfTheWrongShapeChangesNothing) {
   cloud.Answer<cloud::UserSupportConversationsGetAllRequest>(R"({"returnCode": 0, "messages": [{"read": "yes"}]})");
   cloud.Answer<cloud::UserSupportConversationsClaimAllAttachmentsRequest>(

@@ -51,6 +51,11 @@ void UserSupportConversationsClaimAttachmentsResult::Describe(
   type.Json("claimedAttachments", &UserSupportConversationsClaimAttachmentsResult::ClaimedAttachments);
 }
 
+void UserSupportConversationsClaimAllAttachmentsParameters::Describe(
+    TypeBuilder<UserSupportConversationsClaimAllAttachmentsParameters>& type) {
+  type.Json("claimId", &UserSupportConversationsClaimAllAttachmentsParameters::ClaimId);
+}
+
 void UserSupportConversationsClaimAttachmentsParameters::Describe(
     TypeBuilder<UserSupportConversationsClaimAttachmentsParameters>& type) {
   using T = UserSupportConversationsClaimAttachmentsParameters;

@@ -70,6 +70,13 @@ struct UserSupportConversationsClaimAttachmentsResult {
 };
 using UserSupportConversationsClaimAllAttachmentsResult = UserSupportConversationsClaimAttachmentsResult;
 
+// A claim of every attachment. The id, when given, names the claim: asked again with it, the service answers what that
+// claim took and takes nothing more.
+struct UserSupportConversationsClaimAllAttachmentsParameters {
+  static void Describe(TypeBuilder<UserSupportConversationsClaimAllAttachmentsParameters>& type);
+  std::optional<std::string> ClaimId;
+};
+
 struct UserSupportConversationsClaimAttachmentsParameters {
   static void Describe(TypeBuilder<UserSupportConversationsClaimAttachmentsParameters>& type);
   std::optional<std::string> MessageId;
@@ -129,8 +136,8 @@ using UserSupportConversationCheckUnreadRequest =
     DeviceRequest<"/game/v1/user-support-conversations/check-unread", NullParameters,
                   UserSupportConversationCheckUnreadResult>;
 using UserSupportConversationsClaimAllAttachmentsRequest =
-    DeviceRequest<"/game/v1/user-support-conversations/claim-all-attachments", NullParameters,
-                  UserSupportConversationsClaimAllAttachmentsResult>;
+    DeviceRequest<"/game/v1/user-support-conversations/claim-all-attachments",
+                  UserSupportConversationsClaimAllAttachmentsParameters, UserSupportConversationsClaimAllAttachmentsResult>;
 using UserSupportConversationsClaimAttachmentsRequest =
     DeviceRequest<"/game/v1/user-support-conversations/claim-attachments",
                   UserSupportConversationsClaimAttachmentsParameters, UserSupportConversationsClaimAttachmentsResult>;

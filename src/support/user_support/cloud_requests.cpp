@@ -1,7 +1,9 @@
 #include "support/user_support/cloud_requests.h"
 
+#include "base/hash.h"
 #include "core/json/json_serializer.h"
 #include "core/tools/thread_enumerator.h"
+#include "platform/storage/local_storage_string.h"
 
 namespace tobrin::support::UserSupport::Cloud {
 namespace {
@@ -29,6 +31,8 @@ std::vector<economy::ItemAmount> ClaimedItems(const cloud::UserSupportConversati
   return AttachmentsConverter::ConvertToFilteredItemAmounts(
       result.ClaimedAttachments.value_or(std::vector<cloud::UserSupportAttachmentDTO>()), conversations);
 }
+
+platform::PlayerPrefsSignedString PendingClaim() { return {"UserSupport", "PendingClaim"}; }
 
 }  // namespace
 
@@ -83,10 +87,22 @@ Routine SetReadCloudRequest::Execute() {
       {.Read = true}, std::make_shared<std::optional<cloud::NullResult>>());
 }
 
+bool ClaimCloudRequest::IsPending() { return !PendingClaim().Load().empty(); }
+
 Routine ClaimCloudRequest::Execute() {
+  platform::PlayerPrefsSignedString pending = PendingClaim();
+  std::string id = pending.Load();
+  if (id.empty()) {
+    id = NewGuid();
+    pending.Save(id);
+    // On the disk before the service can take anything for it.
+    co_yield kNextFrame;
+  }
   const auto result = std::make_shared<std::optional<cloud::UserSupportConversationsClaimAllAttachmentsResult>>();
-  co_yield Send<cloud::UserSupportConversationsClaimAllAttachmentsRequest>({}, result);
-  if (*result) conversations.NotifyClaimed(ClaimedItems(**result, conversations));
+  co_yield Send<cloud::UserSupportConversationsClaimAllAttachmentsRequest>({.ClaimId = id}, result);
+  if (!*result) co_return;
+  pending.Delete();
+  conversations.NotifyClaimed(ClaimedItems(**result, conversations));
 }
 
 Routine ClaimMessageAttachmentsCloudRequest::Execute() {

@@ -115,10 +115,16 @@ class SetReadCloudRequest final : public CloudRequest {
   Routine Execute() override;
 };
 
+// Claims every attachment. The claim's id is kept on the device before it is sent and forgotten in the frame that hands
+// out its answer, so that a claim whose answer never arrived, cut off or killed, is sent again with the same id (the
+// next claim, or the next synchronisation after a start) and its items still come, once.
 class ClaimCloudRequest final : public CloudRequest {
  public:
   using CloudRequest::CloudRequest;
   Routine Execute() override;
+
+  // A claim sent whose answer was not handed out.
+  static bool IsPending();
 };
 
 class ClaimMessageAttachmentsCloudRequest final : public CloudRequest {

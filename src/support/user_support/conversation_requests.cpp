@@ -128,6 +128,8 @@ void UserSupportSynchronizer::Register(std::shared_ptr<UserSupportSynchronizer> 
 Routine UserSupportSynchronizer::Synchronize(EnumeratorResult<std::optional<bool>>) { return CheckUnread(); }
 
 Routine UserSupportSynchronizer::CheckUnread() {
+  // A claim whose answer was lost goes again first, so that its items come without a claim of the player's.
+  if (ClaimCloudRequest::IsPending()) co_yield requestFactory.Create<ClaimCloudRequest>()->Execute();
   auto request = requestFactory.Create<CheckUnreadCloudRequest>();
   request->UnreadMessages = &unreadMessages;
   co_yield request->Execute();
