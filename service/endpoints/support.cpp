@@ -438,9 +438,9 @@ ArrayList ClaimIn(Call& call, const Hashtable& row, const std::optional<std::vec
   return claimed;
 }
 
-// A claim of every attachment may carry an id of the game's choosing, kept before it is sent: asked again with the same
-// id, as after an answer that never arrived, the service answers what that claim took, and takes nothing more. Ids are
-// the device's own; another device's claim of the same id is a claim of its own.
+// A claim may carry an id of the game's choosing, kept before it is sent: asked again with the same id, as after an
+// answer that never arrived, the service answers what that claim took, and takes nothing more. Ids are the device's
+// own; another device's claim of the same id is a claim of its own.
 constexpr size_t kClaimIdLength = 64;
 
 std::optional<std::string> ClaimId(const Call& call) {
@@ -502,7 +502,7 @@ Hashtable ClaimAttachments(Call& call) {
     if (!name.IsString()) throw Invalid("An attachment name is not a text.");
     names.push_back(name.AsString());
   }
-  return {{"claimedAttachments", ClaimIn(call, message, names)}};
+  return AnsweredOnce(call, [&] { return ClaimIn(call, message, names); });
 }
 
 // Moves a pending backup on; asking again for the state that it is in already answers success.

@@ -183,8 +183,8 @@ TEST_F(AchievementsTest, AKilledClaimLeavesTheRewardOnceOrTheMissionToClaim) {
   EXPECT_EQ(restartAfter(true), std::make_pair(120, true));
 }
 
-// Two devices share a cloud copy in which the mission is completed and not yet claimed. Each device's claim pays it; the
-// synchronisations that follow, in either order and as often as they come, leave the reward once on both.
+// Two devices share a cloud copy in which the mission is completed and not yet claimed. Each device's claim pays it;
+// the synchronisations that follow, in either order and as often as they come, leave the reward once on both.
 TEST_F(AchievementsTest, AMissionClaimedOnTwoDevicesBeforeEitherSynchronisesIsPaidOnce) {
   struct Case {
     const char* what;

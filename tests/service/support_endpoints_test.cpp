@@ -230,12 +230,22 @@ TEST_F(SupportEndpointsTest, LostCoinsAreMadeGoodOnceAndClaimedOnce) {
 TEST_F(SupportEndpointsTest, AClaimAskedAgainByItsIdAnswersWhatItTookAndTakesNothingMore) {
   Submit(phone, {{"body", "I lost my coins!"}});
   service.AdvanceClock(20);
+  const JsonValue reply = Messages(phone).AsList()[1];
+  const auto claimNamed = [&](const char* id) {
+    return WriteJson(phone.Call(
+        kPrefix + "claim-attachments",
+        {{"messageId", reply["_id"]}, {"attachmentNames", ArrayList{"Coin"}}, {"claimId", id}})["claimedAttachments"]);
+  };
   const auto claimAll = [&](Phone& device, const char* id) {
     return WriteJson(device.Call(kPrefix + "claim-all-attachments", {{"claimId", id}})["claimedAttachments"]);
   };
-  const std::string first = claimAll(phone, "claim-1");
-  EXPECT_EQ(first, R"([{"name":"Coin","amount":200,"claimed":true},{"name":"ExtraMoves","amount":2,"claimed":true}])");
-  EXPECT_EQ(claimAll(phone, "claim-1"), first);
+  const std::string coins = claimNamed("named-1");
+  EXPECT_EQ(coins, R"([{"name":"Coin","amount":200,"claimed":true}])");
+  EXPECT_EQ(claimNamed("named-1"), coins);
+  EXPECT_EQ(claimNamed("named-2"), "[]");
+  const std::string rest = claimAll(phone, "claim-1");
+  EXPECT_EQ(rest, R"([{"name":"ExtraMoves","amount":2,"claimed":true}])");
+  EXPECT_EQ(claimAll(phone, "claim-1"), rest);
   EXPECT_EQ(claimAll(phone, "claim-2"), "[]");
   Phone other{service, "phone-2"};
   other.Register();

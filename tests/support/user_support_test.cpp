@@ -230,7 +230,8 @@ TEST_F(SupportFlowsTest, AClaimWhoseAnswerWasLostIsSentAgainWithItsIdAndPaysOnce
   Cloud::CloudRequestFactory restartedRequests{*restarted, cloud.requestFactory};
   NoPushes pushes;
   NoSynchronizer synchronizer;
-  const auto support = std::make_shared<Cloud::UserSupportSynchronizer>(restartedRequests, pushes, unread, synchronizer);
+  const auto support =
+      std::make_shared<Cloud::UserSupportSynchronizer>(restartedRequests, pushes, unread, synchronizer);
   cloud.Answer<cloud::UserSupportConversationsClaimAllAttachmentsRequest>(gift);
   cloud.Answer<cloud::UserSupportConversationCheckUnreadRequest>(R"({"returnCode": 0, "unread": 0, "messages": []})");
   Run(support->CheckUnread());
@@ -244,6 +245,57 @@ TEST_F(SupportFlowsTest, AClaimWhoseAnswerWasLostIsSentAgainWithItsIdAndPaysOnce
   Run(std::make_shared<Cloud::ConversationRequests>(restartedRequests, *restarted, user, unread, meta)->Claim());
   ASSERT_THAT(claims(), SizeIs(4));
   EXPECT_NE(claims()[3], id);
+}
+
+// The reward screen's claim of a message's attachments, kept alike: its answer lost, the next start's synchronisation
+// sends it again with its id and hands its items out once.
+TEST_F(SupportFlowsTest, AKeptClaimOfAMessagesAttachmentsIsSentAgainAtTheNextStart) {
+  struct NoPushes final : IPushNotificationHandler {};
+  struct NoSynchronizer final : cloud::ICloudSynchronizer {
+    void RegisterCloudSynchronizable(std::shared_ptr<cloud::ICloudSynchronizable>, int) override {}
+    Routine Synchronize(EnumeratorResult<bool>, bool) override { co_return; }
+    void DiscardUserData() override {}
+  };
+  const int coins = Amount("Coin");
+  const auto claims = [&] {
+    std::vector<std::string> ids;
+    for (const auto& call : cloud.calls) {
+      if (call.endpoint == "/game/v1/user-support-conversations/claim-attachments") {
+        EXPECT_EQ(call.parameters["messageId"].TryString(), "welcome");
+        ids.push_back(call.parameters["claimId"].TryString().value_or(""));
+      }
+    }
+    return ids;
+  };
+  auto claim = requests.Create<Cloud::ClaimMessageAttachmentsCloudRequest>();
+  claim->Message = std::make_shared<Model::Message>();
+  claim->Message->Id = "welcome";
+  claim->AttachmentNames = {"Coin"};
+  claim->KeptUntilHandedOut = true;
+  RunToEnd(claim->Execute());  // no answer
+  ASSERT_THAT(claims(), SizeIs(1));
+  EXPECT_FALSE(claims()[0].empty());
+
+  game.reset();
+  game = std::make_unique<SaveGame>();
+  listener = std::make_shared<AttachmentsListener>(*game->store, game->Facade(), nullptr);
+  const auto restarted =
+      std::make_shared<Conversations>(*listener, std::make_shared<DefaultSupportedAttachments>(&gameAttachments));
+  Cloud::CloudRequestFactory restartedRequests{*restarted, cloud.requestFactory};
+  NoPushes pushes;
+  NoSynchronizer synchronizer;
+  const auto support =
+      std::make_shared<Cloud::UserSupportSynchronizer>(restartedRequests, pushes, unread, synchronizer);
+  cloud.Answer<cloud::UserSupportConversationsClaimAttachmentsRequest>(
+      R"({"returnCode": 0, "claimedAttachments": [{"name": "Coin", "amount": 100, "claimed": true}]})");
+  cloud.Answer<cloud::UserSupportConversationCheckUnreadRequest>(R"({"returnCode": 0, "unread": 0, "messages": []})");
+  Run(support->CheckUnread());
+  ASSERT_THAT(claims(), SizeIs(2));
+  EXPECT_EQ(claims()[1], claims()[0]);
+  EXPECT_EQ(Amount("Coin"), coins + 100);
+  Run(support->CheckUnread());
+  EXPECT_THAT(claims(), SizeIs(2));
+  EXPECT_EQ(Amount("Coin"), coins + 100);
 }
 
 TEST_F(SupportFlowsTest, AnAnswerOfTheWrongShapeChangesNothing) {

@@ -59,7 +59,7 @@ void UserSupportConversationsClaimAllAttachmentsParameters::Describe(
 void UserSupportConversationsClaimAttachmentsParameters::Describe(
     TypeBuilder<UserSupportConversationsClaimAttachmentsParameters>& type) {
   using T = UserSupportConversationsClaimAttachmentsParameters;
-  type.Json("messageId", &T::MessageId).Json("attachmentNames", &T::AttachmentNames);
+  type.Json("messageId", &T::MessageId).Json("attachmentNames", &T::AttachmentNames).Json("claimId", &T::ClaimId);
 }
 
 void PartialRequestDTO::Describe(TypeBuilder<PartialRequestDTO>& type) {

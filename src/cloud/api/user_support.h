@@ -77,10 +77,12 @@ struct UserSupportConversationsClaimAllAttachmentsParameters {
   std::optional<std::string> ClaimId;
 };
 
+// A claim of one message's named attachments, with an id as the claim of every one has.
 struct UserSupportConversationsClaimAttachmentsParameters {
   static void Describe(TypeBuilder<UserSupportConversationsClaimAttachmentsParameters>& type);
   std::optional<std::string> MessageId;
   std::optional<std::vector<std::string>> AttachmentNames;
+  std::optional<std::string> ClaimId;
 };
 
 struct PartialRequestDTO {
@@ -137,7 +139,8 @@ using UserSupportConversationCheckUnreadRequest =
                   UserSupportConversationCheckUnreadResult>;
 using UserSupportConversationsClaimAllAttachmentsRequest =
     DeviceRequest<"/game/v1/user-support-conversations/claim-all-attachments",
-                  UserSupportConversationsClaimAllAttachmentsParameters, UserSupportConversationsClaimAllAttachmentsResult>;
+                  UserSupportConversationsClaimAllAttachmentsParameters,
+                  UserSupportConversationsClaimAllAttachmentsResult>;
 using UserSupportConversationsClaimAttachmentsRequest =
     DeviceRequest<"/game/v1/user-support-conversations/claim-attachments",
                   UserSupportConversationsClaimAttachmentsParameters, UserSupportConversationsClaimAttachmentsResult>;

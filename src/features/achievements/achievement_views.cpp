@@ -189,8 +189,8 @@ Routine AchievementsView::Claim(Ref<AchievementsView> self, Ref<AchievementItem>
   // The claim and its reward are saved in this one step, so that a kill leaves both or neither.
   manager->ClaimMission(mission);
   if (amount > 0) {
-    ManagerRepository::Get<economy::InventoryManager>().Add(AchievementsManager::RewardItem(type), amount, "Achievements|" + mission.id,
-                                                            std::nullopt, std::nullopt);
+    ManagerRepository::Get<economy::InventoryManager>().Add(AchievementsManager::RewardItem(type), amount,
+                                                            "Achievements|" + mission.id, std::nullopt, std::nullopt);
   }
   if (auto* settings = ManagerRepository::Find<playerdata::IUserSettings>()) settings->SyncUserSettings();
   const int flying = type == AchievementRewardType::Coin ? std::min(amount, 5) : amount;

@@ -99,7 +99,7 @@ void AchievementsManager::PersistableState::Describe(TypeBuilder<PersistableStat
 }
 
 void AchievementsManager::PersistableState::MergeFromOther(const PersistableState& other,
-                                                          const PersistableState* otherOld) {
+                                                           const PersistableState* otherOld) {
   // The other copy's claims that its last copy lacks came from another device; when this one holds them as well and
   // did not have them from that last copy, each device paid the reward, and the inventory's merge adds both payments.
   ClaimedOnBoth.clear();

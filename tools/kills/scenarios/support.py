@@ -84,7 +84,8 @@ SUPPORT_CLAIM = Scenario(
     online=True,
 )
 
-# A day after the first call the team's welcome gift waits at the start: the kills fall around its claim.
+# A day after the first call the team's welcome gift waits at the start: the kills fall around its claim, whose
+# answer, cut off by a kill, comes again at the next start.
 SUPPORT_WELCOME = Scenario(
     "support-welcome",
     ["onboard", "wait 1", "reach MapViewButtons 20"],
@@ -98,7 +99,7 @@ SUPPORT_WELCOME = Scenario(
         ("wait 2", True, 120),
         ("wait 4", True, 60),
     ],
-    check_gift("support's welcome gift", {"Coin": 100, "ExtraMoves": 0}),
+    check_claimed_gift("support's welcome gift", {"Coin": 100, "ExtraMoves": 0}),
     begin=4,
     online=True,
 )
