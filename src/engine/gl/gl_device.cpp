@@ -365,7 +365,7 @@ bool GlDevice::TakeSpare(unsigned& name, PixelSize size, int levels) {
 
 void GlDevice::ForgetUntakenSpares(size_t& released) {
   std::erase_if(spares, [&](const Spare& spare) {
-    if (!spare.unused.AtLeast(kSecondsBeforeResting)) return false;
+    if (!spare.unused.AtLeast(kSecondsSpareKept)) return false;
     glDeleteTextures(1, &spare.name);
     released += spare.bytes;
     return true;

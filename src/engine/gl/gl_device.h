@@ -52,10 +52,12 @@ class GlDevice {
   static constexpr int kMostPixelsLetGoWhole = 512 * 512;
 
   // The most storages of pictures that come in bands, each a map tile's, that the card keeps once their pictures went,
-  // for those of the same size that come next. A software driver takes several milliseconds to make the storage of a
-  // big tile, in the frame in which it first shows, and one to let it go; a map that scrolls lets a tile or two go as
-  // the next ones come. Those that no picture took within `kSecondsBeforeResting` go.
+  // for those of the same size that come next, and for how long. A software driver takes several milliseconds to make
+  // the storage of a big tile, in the frame in which it first shows, and one to let it go; a map that scrolls lets a
+  // tile or two go as the next ones come, within a second or two. One that rests lets the tiles out of its reach go
+  // and brings none, so their storages go soon after them.
   static constexpr size_t kMostSpareStorages = 4;
+  static constexpr double kSecondsSpareKept = 2;
 
   // How a picture that has a stand-in reaches the card: a frame of the window sends it in bands and draws the stand-in
   // until it is whole; a still picture waits for it.
@@ -145,7 +147,7 @@ class GlDevice {
   // Binds a kept storage of that size and levels in place of the texture's own name, which has none yet; false when
   // none is kept.
   bool TakeSpare(unsigned& name, PixelSize size, int levels);
-  // Lets go of the spares that no picture took for `kSecondsBeforeResting`.
+  // Lets go of the spares that no picture took for `kSecondsSpareKept`.
   void ForgetUntakenSpares(size_t& released);
   // Lets the pictures that rest when undrawn and that no frame drew for long leave the card, but for a smaller copy,
   // and small ones leave it whole.

@@ -387,7 +387,7 @@ TEST_F(Pixels, APictureWithAStandInComesInBandsAndShowsItsStandInUntilWhole) {
 
 // A map tile that scrolls away leaves its storage on the card for the next tile of its size, which shows its own
 // stand-in until its own last band is there, never the picture that went; one of another size makes its own. A storage
-// that no tile takes lets go once the window's pictures have gone without it for the resting time.
+// that no tile takes soon lets go.
 TEST_F(Pixels, ATileThatGoesLeavesItsStorageToTheNextTileOfItsSize) {
   constexpr size_t kBudget = 64 * 1024, kWhole = 4 * (256 * 256 + 128 * 128 + 64 * 64);
   constexpr size_t kOtherWhole = 4 * (128 * 128 + 64 * 64 + 32 * 32), kStandIn = 4;
@@ -438,7 +438,7 @@ TEST_F(Pixels, ATileThatGoesLeavesItsStorageToTheNextTileOfItsSize) {
   }
 
   // The storage of the last tile of the first size stays a while for the next, and then goes.
-  Time::Skip(GlDevice::kSecondsBeforeResting - 0.1);
+  Time::Skip(GlDevice::kSecondsSpareKept - 0.1);
   frame();
   EXPECT_EQ(device.TextureBytes(), kOtherWhole + kStandIn + kWhole);
   Time::Skip(0.1);
