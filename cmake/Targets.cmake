@@ -53,10 +53,14 @@ function(tobrin_add_generated_boot target generator)
   target_sources(${target} PRIVATE ${source})
 endfunction()
 
-# tobrin_keep_tests_to_scratch(): the tests of the calling folder run with a home and a temporary folder inside the
-# build, which the first test of a run makes and the last removes, so that nothing that a test or a library writes (a
-# shader cache, a sound server's cookie, a folder that a failed test left behind) lands in the user's home or /tmp.
-set(TOBRIN_TEST_SCRATCH ${PROJECT_BINARY_DIR}/test-scratch)
+# tobrin_keep_tests_to_scratch(): the tests of the calling folder run with a home and a temporary folder of their own,
+# which the first test of a run makes and the last removes, so that nothing that a test or a library writes (a shader
+# cache, a sound server's cookie, a folder that a failed test left behind) lands in the user's home or stays in /tmp.
+# It lies in /tmp, named after the build, and not inside the build: the checkout may lie in a folder that only its
+# owner can enter, and the tests that drop to another user must reach their folders.
+string(MD5 build_hash ${PROJECT_BINARY_DIR})
+string(SUBSTRING ${build_hash} 0 12 build_hash)
+set(TOBRIN_TEST_SCRATCH /tmp/tobrin-test-scratch-${build_hash})
 function(tobrin_keep_tests_to_scratch)
   get_property(tests DIRECTORY PROPERTY TESTS)
   list(REMOVE_ITEM tests scratch.make scratch.remove)

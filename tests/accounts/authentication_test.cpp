@@ -243,6 +243,35 @@ TEST_F(SignInScreens, SignedInTheSameFlowSignsOutWithTheProvidersButtonAndSynchr
   EXPECT_EQ(account.logouts, 2);
 }
 
+// Keeping this device's save game over the new account's signs that account out again while "You have successfully
+// signed in" is still open: the message no longer holds and goes, the flow ending as the player had closed it.
+TEST_F(SignInScreens, ASignInUndoneWhileItsResultIsOpenTakesTheResultAway) {
+  QuorvelPlayerPrefs::SetInt(PersistedAuthenticationInfo::kKey, 1);
+  const EnumeratorResult<AuthenticationResult> result = Authenticate();
+  Top<LoginView>()->ExternalAccountTypeLoginClicked.Raise("apple");
+  const Ref<AuthenticationResultView> told = Top<AuthenticationResultView>();
+  ASSERT_TRUE(told);
+  account.signedInWith.clear();
+  account.LoggedOut.Raise();
+  StepUntil([&] { return flow.IsTerminated(); });
+  EXPECT_TRUE(flow.IsTerminated());
+  EXPECT_EQ(result.Value(), (AuthenticationResult{AuthenticationType::Login, true, "apple"}));
+  StepUntilIdle();
+  EXPECT_THAT(Stack(), IsEmpty());
+
+  // A failed sign-in's message, and a sign-out's, still hold after a sign-out: they stay until closed.
+  account.signedInWith = "apple";
+  Authenticate();
+  Top<LogoutView>()->PlatformButtonClicked({});
+  const Ref<AuthenticationResultView> signedOut = Top<AuthenticationResultView>();
+  ASSERT_TRUE(signedOut);
+  account.LoggedOut.Raise();
+  Step(10);
+  EXPECT_FALSE(signedOut->IsClosed());
+  signedOut->CloseView({});
+  StepUntil([&] { return flow.IsTerminated(); });
+}
+
 TEST_F(SignInScreens, TheMessagesNameTheProvider) {
   using enum AuthenticationType;
   const std::vector<std::pair<AuthenticationResult, std::string>> cases{

@@ -170,8 +170,9 @@ TEST_F(AppRequests, ASendableCarriesTheSenderItsTypeAndItsFilterAlone) {
   const SendableAppRequestBase invite(Sendables::Invite, robin, std::nullopt);
   EXPECT_EQ(invite.Payload().Filters, std::vector<std::string>{"app_non_users"});
   EXPECT_EQ(invite.RequestType(), "askforlives");
-  EXPECT_EQ(invite.Payload().Title, "Invite friends to play Tobrin Nomwick");
-  EXPECT_LE(invite.Payload().Message.size(), 73u);
+  EXPECT_EQ(invite.Payload().Title, "Chain snacks on the beach, beat your friends' scores and share your lives")
+      << "the title tells of the game in one line";
+  EXPECT_EQ(invite.Payload().Message, "Invite friends to play Tobrin Nomwick");
 }
 
 // A Japanese translation carries the marks at which the game's labels break its lines; a friend's inbox and the

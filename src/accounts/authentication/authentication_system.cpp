@@ -81,7 +81,7 @@ std::shared_ptr<IInfoViewController> AuthenticationControllerFactory::CreateInfo
 
 std::shared_ptr<IAuthenticationResultViewController>
 AuthenticationControllerFactory::CreateAuthenticationResultViewController() {
-  return std::make_shared<AuthenticationResultViewController>(*viewFactory);
+  return std::make_shared<AuthenticationResultViewController>(*viewFactory, account);
 }
 
 Routine AuthenticationController::AuthenticateBasedOnLoginState(EnumeratorResult<AuthenticationResult> result) {

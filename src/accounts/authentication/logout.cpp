@@ -162,6 +162,12 @@ Routine AuthenticationResultViewController::Show(AuthenticationResult result) {
   co_yield Fiber::OnExit{[view] {
     if (view) view->Close();
   }};
+  // Keeping this device's save game over the new account's signs that account out again while the sign-in's success
+  // may still be on the screen, where it would tell the player the opposite of what now holds.
+  Subscription undone;
+  if (result.Type == AuthenticationType::Login && result.Succeeded) {
+    undone = account.LoggedOut.Subscribe([closeRequested] { *closeRequested = true; });
+  }
   co_yield view->Show(std::move(result));
   const Subscription closed = view->CloseViewClicked.Subscribe([closeRequested] { *closeRequested = true; });
   while (!*closeRequested && view && !view->IsClosed()) co_yield kNextFrame;

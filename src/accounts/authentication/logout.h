@@ -104,13 +104,15 @@ class InfoViewExtension final : public Component, public IInfoViewExtension {
 
 class AuthenticationResultViewController final : public IAuthenticationResultViewController, public Object {
  public:
-  explicit AuthenticationResultViewController(IAuthenticationViewFactory& viewFactory) : viewFactory(viewFactory) {}
+  AuthenticationResultViewController(IAuthenticationViewFactory& viewFactory, IAccount& account)
+      : viewFactory(viewFactory), account(account) {}
 
-  // Until the player closes the view, or something else does.
+  // Until the player closes the view, or something else does, or a sign-in that it tells of is undone.
   Routine Show(AuthenticationResult result) override;
 
  private:
   IAuthenticationViewFactory& viewFactory;
+  IAccount& account;
 };
 
 class AuthenticationResultView final : public views::ExtensibleView<IAuthenticationResultViewExtension>,

@@ -330,11 +330,10 @@ const SendableKind TournamentLife{AppRequestTypes::TournamentLife,
                                   FacebookActionType::Send,
                                   None,
                                   0};
-// An invitation arrives as an ask for lives.
-// The invitation names this game in its title and tells of it in one line.
+// An invitation arrives as an ask for lives. Its title tells of the game in one line, and its message names it.
 const SendableKind Invite{AppRequestTypes::AskForLives,
-                          L::Source("Invite friends to play Tobrin Nomwick"),
                           L::Source("Chain snacks on the beach, beat your friends' scores and share your lives"),
+                          L::Source("Invite friends to play Tobrin Nomwick"),
                           FacebookActionType::Send,
                           AppNonUsers,
                           0};
