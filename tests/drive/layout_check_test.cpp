@@ -5,6 +5,7 @@
 #include "fixtures/ui/ui_fixture.h"
 #include "map/dots/map_dot_base.h"
 #include "map/types.h"
+#include "ui/scrolling/ui_scrollable_panel.h"
 #include "views/types.h"
 
 namespace tobrin::drive {
@@ -184,13 +185,13 @@ TEST_F(LayoutCheck, FindsEachKindOfFaultInAPopup) {
             "size: 28, box: [40, 36], verbatim: true}, position: [0, 0, -0.1]}}}",
             {{"overlap", {"Popup/Later", "Popup/Stray/Count"}}}},
            {"an icon in front of a text",
-            "Icon: {sprite: IconHeart, size: 60, position: [180, 60, -2]}",
+            "Icon: {sprite: IconHeart, size: 60, position: [100, 60, -2]}",
             {{"overlap", {"Popup/Message", "Popup/Icon"}}}},
            {"an icon as near as a text and drawn after it",
-            "Icon: {sprite: IconHeart, size: 60, position: [180, 60, -1]}",
+            "Icon: {sprite: IconHeart, size: 60, position: [100, 60, -1]}",
             {{"overlap", {"Popup/Message", "Popup/Icon"}}}},
            {"an icon behind a text, as under its count",
-            "Icon: {sprite: IconHeart, size: 60, position: [180, 60, 0]}",
+            "Icon: {sprite: IconHeart, size: 60, position: [100, 60, 0]}",
             {}},
            {"a label that runs past the popup's panel",
             "Note: {label: {text: Every life counts, size: 30, box: [300, 40]}, position: [180, -250, -1]}",
@@ -216,6 +217,66 @@ TEST_F(LayoutCheck, FindsEachKindOfFaultInAPopup) {
     Step(2);
     EXPECT_THAT(Found({.views = {popup}}), testing::UnorderedElementsAreArray(fault.expected));
     popup->Destroy();
+    Step();
+  }
+}
+
+// A list of five rows of 100, the first at the top, in a window of 300, scrolled so that the window cuts the first
+// row and the fourth through their names.
+constexpr std::string_view kScrolledList = R"(
+size: [640, 1136]
+children:
+  List:
+    size: [400, 300]
+    position: [0, 0, -1]
+    UIScrollablePanel: {scrollAxis: Vertical}
+    children:
+      Row0: {size: [400, 100], position: [0, 200], children: {Name: {label: {text: Ada, size: 30, box: [300, 40]}}}}
+      Row1: {size: [400, 100], position: [0, 100], children: {Name: {label: {text: Bo, size: 30, box: [300, 40]}}}}
+      Row2: {size: [400, 100], position: [0, 0], children: {Name: {label: {text: Cy, size: 30, box: [300, 40]}}}}
+      Row3: {size: [400, 100], position: [0, -100], children: {Name: {label: {text: Di, size: 30, box: [300, 40]}}}}
+      Row4: {size: [400, 100], position: [0, -200], children: {Name: {label: {text: Eve, size: 30, box: [300, 40]}}}}
+)";
+
+// What scrolling brings whole into sight is not cut; what it never does is.
+TEST_F(LayoutCheck, TellsARowThatTheListScrollsPastFromATextCutForGood) {
+  struct Case {
+    std::string name;
+    std::function<void(SceneObject& list)> change;
+    std::vector<Finding> expected;
+  };
+  const auto move = [](std::string_view path, Vec2 by) {
+    return [path = std::string(path), by](SceneObject& list) {
+      SceneObject& object = *list.Find(path);
+      object.SetLocalPosition(object.LocalPosition() + Vec3(by, 0));
+    };
+  };
+  const std::string rows = "Board/List/ScrollRoot/";
+  for (const Case& list : std::vector<Case>{
+           {"rows cut at the edges that the list scrolls past", [](SceneObject&) {}, {}},
+           {"a name that stands below its row, on the next one's",
+            move("ScrollRoot/Row2/Name", {0, -95}),
+            {{"clipped", {rows + "Row2/Name", rows + "Row2/Name"}},
+             {"overlap", {rows + "Row2/Name", rows + "Row3/Name"}}}},
+           {"a row beyond those that the list scrolls through",
+            [](SceneObject& list) { list.GetComponent<ui::UIScrollablePanel>()->TotalContentSize = {400, 400}; },
+            {{"clipped", {rows + "Row0/Name", rows + "Row0/Name"}}}},
+           {"a name cut at the side, past which the list does not scroll",
+            move("ScrollRoot/Row1/Name", {200, 0}),
+            {{"clipped", {rows + "Row1/Name", rows + "Row1/Name"}}}},
+       }) {
+    SCOPED_TRACE(list.name);
+    const Ref<SceneObject> board = BuildAt(kScrolledList);
+    board->name = "Board";
+    auto& panel = Get<ui::UIScrollablePanel>("List");
+    panel.MoveChildrenToScrollRoot();
+    // The window shows the rows from 150 to 450 of their 500, the last row's bottom at 0: the first row's lower half
+    // and the fourth's upper half.
+    panel.SetScroll({0, -300});
+    list.change(*board->Find("List"));
+    Step(2);
+    EXPECT_THAT(Found({.views = {board}}), testing::UnorderedElementsAreArray(list.expected));
+    board->Destroy();
     Step();
   }
 }

@@ -19,6 +19,7 @@
 #include "ui/controls/ui_button.h"
 #include "ui/elements/lies_over.h"
 #include "ui/elements/safe_area.h"
+#include "ui/scrolling/ui_scrollable_panel.h"
 #include "ui/sprites/sprite_variants.h"
 #include "ui/sprites/ui_sprite.h"
 #include "ui/text/ui_label.h"
@@ -198,15 +199,46 @@ class Check {
     findings.push_back(std::move(finding));
   }
 
-  // The clips above the object, down to the whole screen.
-  Rect ClipAbove(const Camera& camera, const SceneObject& object) const {
+  // The clips above the object, down to the whole screen. With `letters`, of a text, a scrolling list's window cuts
+  // only what no scrolling brings into it: see Scrolled.
+  Rect ClipAbove(const Camera& camera, const SceneObject& object, std::optional<Rect> letters = std::nullopt) const {
     Rect clip = screen;
     for (const SceneObject* holder = &object; holder; holder = holder->Parent()) {
       const Ref<ClipRect> cut = holder->GetComponent<ClipRect>();
       if (!cut || !cut->IsActiveAndEnabled()) continue;
-      clip = Intersection(clip, OnScreen(camera, holder->LocalToWorld(), cut->LocalBounds().Face()));
+      Rect window = OnScreen(camera, holder->LocalToWorld(), cut->LocalBounds().Face());
+      const Ref<ui::UIScrollablePanel> list = holder->GetComponent<ui::UIScrollablePanel>();
+      if (letters && list) window = Scrolled(camera, *list, object, *letters, window);
+      clip = Intersection(clip, window);
     }
     return clip;
+  }
+
+  // A list's window, along each way that the list scrolls, reaches as far as its rows do: a row cut at its edge comes
+  // whole into sight as the player scrolls. Not so a text that stands beyond its own row, which its row's neighbours
+  // would cover, nor one beyond the rows that the list scrolls through, nor one longer than the window.
+  Rect Scrolled(const Camera& camera, const ui::UIScrollablePanel& list, const SceneObject& text, Rect letters,
+                Rect window) const {
+    const SceneObject* root = list.ScrollRootIfSetUp();
+    const SceneObject* row = &text;
+    while (row && row->Parent() != root) row = row->Parent();
+    if (!root || !row) return window;
+    Rect reach = OnScreen(camera, root->LocalToWorld(), Rect::FromMinMax({}, list.TotalContentSize));
+    if (const auto own = ElementOnScreen(camera, *row)) {
+      const Ref<ui::UILabel> label = text.GetComponent<ui::UILabel>();
+      const float ink = std::max(kTouching, (label ? PixelsOf(camera, *label) : 0) * kInkBeyondTheBox);
+      reach = Intersection(reach, Rect::FromMinMax(own->Min() - ink, own->Max() + ink));
+    }
+    if (IsEmpty(reach)) return window;
+    using enum ui::UIScrollablePanel::ScrollAxis;
+    const bool scrolls[] = {list.scrollAxis != Vertical, list.scrollAxis != Horizontal};
+    Vec2 low = window.Min(), high = window.Max();
+    for (const int axis : {0, 1}) {
+      if (!scrolls[axis] || letters.Size()[axis] > window.Size()[axis] + kTouching) continue;
+      low[axis] = reach.Min()[axis];
+      high[axis] = reach.Max()[axis];
+    }
+    return Rect::FromMinMax(low, high);
   }
 
   void Collect(const SceneObject& object, size_t view) {
@@ -289,11 +321,10 @@ class Check {
     }
     part->view = view;
     part->depth = object.Position().z;
-    const Rect clip = ClipAbove(camera, object);
-    part->shown = Intersection(part->rect, clip);
+    part->shown = Intersection(part->rect, ClipAbove(camera, object));
     // A sliver at a list's edge is not in sight.
     if (part->shown.width <= kTouching || part->shown.height <= kTouching) return;
-    part->cut = Beyond(part->rect, clip) > kTouching;
+    part->cut = Beyond(part->rect, ClipAbove(camera, object, part->rect)) > kTouching;
     parts.push_back(*part);
   }
 
@@ -322,13 +353,18 @@ class Check {
     return frame;
   }
 
+  // The size that a text is drawn at, in pixels up the screen from its origin.
+  static float PixelsOf(const Camera& camera, const ui::UILabel& label) {
+    const SceneObject& object = label.Owner();
+    const Vec3 origin = camera.WorldToScreenPoint(object.Position());
+    const Vec3 top = camera.WorldToScreenPoint(object.TransformPoint({0, label.PrintedSize(), 0}));
+    return glm::length(Vec2(top - origin));
+  }
+
   void CheckText(const Part& part) {
     const Ref<ui::UILabel> label = part.object->GetComponent<ui::UILabel>();
     const Camera& camera = *CameraOf(*part.object);
-    // Its size in pixels, up the screen from its origin.
-    const Vec3 origin = camera.WorldToScreenPoint(part.object->Position());
-    const Vec3 top = camera.WorldToScreenPoint(part.object->TransformPoint({0, label->PrintedSize(), 0}));
-    const float pixels = glm::length(Vec2(top - origin));
+    const float pixels = PixelsOf(camera, *label);
     if (pixels + kSizeRounding < smallest) {
       Add(LayoutFinding::kTooSmall, {{part.object, part.rect}});
       findings.back().pixels = pixels;
@@ -341,9 +377,10 @@ class Check {
     } else if (const auto frame = views[part.view].frame; frame && Beyond(part.shown, *frame) > kTouching) {
       Add(LayoutFinding::kOverflow, {{part.object, part.shown}, {views[part.view].object.Get(), *frame}});
     }
-    // A list's row may peek out at its edge, which says that it scrolls; but a text cut through its letters, a number
-    // half gone, reads wrong. One wholly out of the view is not in sight. The map scrolls its way past the screen's
-    // edges, and its dots are checked for what covers them.
+    // A text cut through its letters, a number half gone, reads wrong; but a list's row may peek out at the edge that
+    // the list scrolls past, which says that it scrolls, and comes whole into sight as it does. One wholly out of the
+    // view is not in sight. The map scrolls its way past the screen's edges, and its dots are checked for what covers
+    // them.
     if (part.cut && !views[part.view].map) {
       Add(LayoutFinding::kClipped, {{part.object, part.rect}, {part.object, part.shown}});
     }

@@ -26,6 +26,7 @@
 #include "ui/input/ui_camera.h"
 #include "views/animation/wobble.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 #include "views/rigs/rig_extensions.h"
 
@@ -91,7 +92,10 @@ void VipProgramNotSubscriberView::ViewLoad(const views::ViewParameters&) {
     lockedDescriptionPart2->SetText(
         Format(L::Get("Reach level {0} to join the VIP club."), vip->Config()->LevelRequiredForVip));
   }
+  views::PlaceForScreen(Owner());
 }
+
+void VipProgramNotSubscriberView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 void VipProgramNotSubscriberView::ButtonCloseClicked() {
   if (!processingPurchase) Close(0);

@@ -41,6 +41,7 @@ class VipProgramNotSubscriberView final : public views::UIView {
 
  protected:
   void ViewLoad(const views::ViewParameters& parameters) override;
+  void ScreenSizeChanged() override;
 
  private:
   static Routine Purchase(Ref<VipProgramNotSubscriberView> self);

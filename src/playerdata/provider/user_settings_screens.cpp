@@ -7,6 +7,7 @@
 #include "ui/controls/ui_button.h"
 #include "ui/text/ui_label.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 
 namespace tobrin::playerdata {
 namespace {
@@ -51,6 +52,12 @@ void UserSettingsProviderSettingsSettingsDiffView::Describe(
       .Handler("ConfirmButtonClicked", &T::ConfirmButtonClicked)
       .Handler("CloseButtonClicked", &T::CloseButtonClicked);
 }
+
+void UserSettingsProviderSettingsSettingsDiffView::ViewLoad(const views::ViewParameters&) {
+  views::PlaceForScreen(Owner());
+}
+
+void UserSettingsProviderSettingsSettingsDiffView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }
 
 void UserSettingsProviderSettingsSettingsDiffView::Initialize(std::string localChanges, std::string remoteChanges) {
   localLabel->SetText(localChanges);

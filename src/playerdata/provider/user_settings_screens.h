@@ -109,6 +109,8 @@ class UserSettingsProviderSettingsSettingsDiffView final : public views::UIView,
                                                            public IUserSettingsProviderSettingsDiffView {
  public:
   static void Describe(TypeBuilder<UserSettingsProviderSettingsSettingsDiffView>& type);
+  void ViewLoad(const views::ViewParameters& parameters) override;
+  void ScreenSizeChanged() override;
   void Initialize(std::string localChanges, std::string remoteChanges) override;
   void Close() override;
   void ConfirmButtonClicked(const ui::UIEvent&) { OnConfirmClicked.Raise(); }

@@ -17,6 +17,7 @@
 #include "ui/text/ui_label.h"
 #include "views/animation/small_animations.h"
 #include "views/localization/l.h"
+#include "views/manager/landscape_placement.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::shop::Purchase {
@@ -67,6 +68,12 @@ bool PurchaseContinueView::IsResetBombs(std::string_view identifier) {
 void PurchaseContinueView::ViewLoad(const views::ViewParameters& parameters) {
   blockInput = false;
   Initialize(NormalItemFor(parameters.Text(0)));
+  views::PlaceForScreen(Owner());
+}
+
+void PurchaseContinueView::ScreenSizeChanged() {
+  views::PlaceForScreen(Owner());
+  PlaceCoinBar();
 }
 
 void PurchaseContinueView::Initialize(std::string identifier) {

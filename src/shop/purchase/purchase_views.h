@@ -54,7 +54,7 @@ class PurchaseContinueView : public views::UIView {
   void ViewWillAppear() override;
   void ViewWillDisappear() override { animFiber.Terminate(); }
   void ViewDidDisappear() override;
-  void ScreenSizeChanged() override { PlaceCoinBar(); }
+  void ScreenSizeChanged() override;
   void PlaceCoinBar();
   Routine Buy(economy::ShopItem item, bool special);
 

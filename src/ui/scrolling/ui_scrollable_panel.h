@@ -40,6 +40,8 @@ class UIScrollablePanel : public Component, public IPressInterceptor {
 
   // The one given, or else the child "ScrollRoot", which is made when missing.
   SceneObject& ScrollRoot();
+  // The same once it is set up, without making one: nothing before.
+  const SceneObject* ScrollRootIfSetUp() const { return rootIsSetUp ? scrollRoot.Get() : nullptr; }
   Vec2 Size() const { return GetElementSize(*this); }
   void SetSize(Vec2 size) { GetElement(*this)->SetSize(size); }
   Vec2 LowerLeft() const { return -UpperRight(); }

@@ -20,6 +20,9 @@ constexpr int kMaxFittingTries = 10;
 constexpr float kSnugFit = 0.95f;
 // How much larger a wrapped text must read than on its own lines for the extra line to be worth it.
 constexpr float kWorthAWrap = 1.15f;
+// But a text whose box has room for its lines at its full size takes them, unless it would read hardly smaller on its
+// own: a paragraph given two lines keeps its size.
+constexpr float kHardlySmaller = 0.95f;
 
 bool IsControl(char32_t character) { return character < 0x20 || (character >= 0x7F && character < 0xA0); }
 
@@ -227,7 +230,8 @@ float UIFont::FitText(std::string_view text, const PrintOptions& options, float 
 // two letters counts as too large while a smaller one keeps every word whole ("Torschlüs-sel" shrinks instead), and so,
 // less badly, does one that leaves a character alone on a line of a marked text ("全画面広" over "告"), and less again
 // one that breaks a word at a mark inside it ("プレゼン" over "ト"). A text that reads hardly smaller on
-// its own lines keeps to them ("Neue Nachrichten" on one).
+// its own lines keeps to them ("Neue Nachrichten" on one), and yet one that its box holds whole at its size on more
+// lines shrinks on its own only by a little.
 float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped) {
   using Flaw = WordWrapCalculator::Flaw;
   Flaw flaw = Flaw::kNone;
@@ -261,7 +265,8 @@ float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, flo
   std::string unwrapped(text);
   std::erase(unwrapped, '\r');
   const float onItsLines = Shrunk(start, Overflow(Print(unwrapped, start, options, nullptr), options.rect));
-  if (onItsLines * kWorthAWrap >= fitted) {
+  const bool keepsItsSize = fitted >= start && onItsLines < start * kHardlySmaller;
+  if (onItsLines * kWorthAWrap >= fitted && !keepsItsSize) {
     wrapped = std::move(unwrapped);
     return onItsLines;
   }

@@ -66,7 +66,7 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
   const struct {
     const char* text;
     const char* wrapped;
-    float width = 150;
+    float width = 150, height = 88, size = 44;
   } cases[] = {
       {"Alle schließen", "Alle\nschließen"},
       {"Torschlüssel", "Torschlüssel"},
@@ -81,11 +81,14 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
       // Two lines only where they read clearly larger than one, and then about as long as each other.
       {"Not now", "Not now"},
       {"Stimme nicht zu", "Stimme\nnicht zu", 260},
+      // A paragraph that its box holds at its size on two lines takes them rather than shrinking a tenth on one.
+      {"Your friends can send you lives!", "Your friends can\nsend you lives!", 440, 90, 30},
+      {"Play with your friends", "Play with\nyour friends", 252, 64, 26},
       {"起動時の\r広告", "起動時の\n広告"},
   };
-  for (const auto& [text, wrapped, width] : cases) {
+  for (const auto& [text, wrapped, width, height, size] : cases) {
     std::string laidOut;
-    font->FitText(text, {.rect = {0, 0, width, 88}}, 44, true, laidOut);
+    font->FitText(text, {.rect = {0, 0, width, height}}, size, true, laidOut);
     EXPECT_EQ(laidOut, wrapped) << text;
   }
 }
