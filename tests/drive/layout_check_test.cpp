@@ -220,6 +220,35 @@ TEST_F(LayoutCheck, FindsEachKindOfFaultInAPopup) {
   }
 }
 
+// Two buttons of a column beside the map, each with a ribbon across its foot and a badge on its head that its template
+// lays over it: the lower one's badge may touch the upper one's ribbon, but not lie on it, though the buttons'
+// rectangles meet by too little to count.
+TEST_F(LayoutCheck, FindsABadgeOnAnotherButtonsRibbon) {
+  constexpr std::string_view kButton =
+      "{{size: [112, 130], position: [0, {}], button: Dismiss, children: {{"
+      "Round: {{sprite: RoundOrange, size: 100, position: [0, 14]}}, "
+      "Badge: {{sprite: BadgeOrange, size: [44, 32], position: [0, 50, -0.3], LiesOver: {{}}, children: {{Count: "
+      "{{label: "
+      "{{text: \"1\", size: 24, box: [36, 28], verbatim: true}}, position: [0, 1, -0.1]}}}}}}, "
+      "Timer: {{sprite: Ribbon, size: [124, 40], position: [0, -46, -0.2], LiesOver: {{}}, children: {{Value: {{label: "
+      "{{text: \"2 days\", size: 25, box: [104, 32], verbatim: true}}, position: [0, 2, -0.1]}}}}}}}}}}";
+  for (const auto& [gap, expected] : std::vector<std::pair<float, std::vector<Finding>>>{
+           {-8, {{"overlap", {"Column/Upper/Timer", "Column/Lower/Badge"}}}},
+           {0, {}},
+           {6, {}},
+       }) {
+    SCOPED_TRACE(gap);
+    const Ref<SceneObject> column =
+        BuildAt(fmt::format("{{Popup: {{}}, children: {{Upper: {}, Lower: {}}}}}",
+                            fmt::format(fmt::runtime(kButton), 132), fmt::format(fmt::runtime(kButton), -gap)));
+    column->name = "Column";
+    Step(2);
+    EXPECT_THAT(Found({.views = {column}}), testing::UnorderedElementsAreArray(expected));
+    column->Destroy();
+    Step();
+  }
+}
+
 // The dot to play and the next two stay clear of the buttons over the map; the ones after them, and those played, may
 // lie under them.
 TEST_F(LayoutCheck, FindsTheWayAheadCoveredByAButtonOverTheMap) {
