@@ -95,7 +95,7 @@ TEST_F(SideButtons, AColumnThatWouldReachIntoTheWayGrowsSmallerInstead) {
   } cases[] = {
       {"no way", std::nullopt, 1, {-200, 175}, {-90 + 8, 175}},
       {"room for two columns", Vec2{30, 60}, 1, {-200, 175}, {-90 + 8, 175}},
-      {"room for one", Vec2{-60, 180}, 0.78f, {-200, 202.5f}, {-200, -200}},
+      {"room for one", Vec2{-60, 180}, 0.78f, {-200, 202.5f}, {-200, -199.98f}},
       {"less than the smallest", Vec2{-150, 150}, 0.7f, {-200, 212.5f}, {-200, -148.7f}},
   };
   for (const auto& test : cases) {

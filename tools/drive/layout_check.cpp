@@ -516,15 +516,28 @@ class Check {
       if (std::ranges::any_of(ahead, [&](Rect dot) { return Overlap(part.shown, dot); })) standing.push_back(&part);
     }
     for (const Part* control : standing) {
+      // As drawn: a present's parcel stands above its rectangle.
+      const Rect drawn = Intersection(Union(control->shown, DrawnExtent(*control->object)), screen);
       for (const View& over : views) {
         if (!over.buttons && over.role != Role::Overlay) continue;
-        if (CheckCover(*control->object, control->shown, *over.object)) break;
+        if (CheckCover(*control->object, drawn, *over.object)) break;
         for (const Part& text : parts) {
           if (text.kind != Part::Kind::Text || !Holds(*control->object, *text.object)) continue;
           CheckCover(*text.object, text.shown, *over.object, kPictureTouchingShare);
         }
       }
     }
+  }
+
+  // All that the object and what it holds draw, pictures and rigs.
+  Rect DrawnExtent(const SceneObject& object) const {
+    Rect extent;
+    for (const Ref<MeshRenderer>& renderer : object.GetComponentsInChildren<MeshRenderer>()) {
+      const Camera* camera = CameraOf(renderer->Owner());
+      if (!camera || !renderer->IsActiveAndEnabled() || renderer->mesh.IsEmpty()) continue;
+      extent = Union(extent, OnScreen(*camera, renderer->Owner().LocalToWorld(), renderer->mesh.LocalBounds().Face()));
+    }
+    return extent;
   }
 
   // Whatever a view over the map draws over the dot: a button, its ribbon or badge, a bar; whether it found one.
