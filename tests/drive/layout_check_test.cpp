@@ -287,34 +287,34 @@ TEST_F(LayoutCheck, FindsTheWayAheadCoveredByAButtonOverTheMap) {
   }
 }
 
-// A present of the level rush stands on the second dot ahead with its countdown below it: a button over the map that
-// hides only the countdown's first figures, too little of the present to cover it, still hides the present's time.
+// A present of the level rush stands on the second dot ahead, its parcel above it and its countdown at its foot: a
+// button over the map that reaches only over the countdown's lower half, too little of the present to cover it, still
+// hides the present's time.
 TEST_F(LayoutCheck, FindsWhatStandsOnTheWayAheadCoveredByAButtonOverTheMap) {
   const Ref<SceneObject> map = BuildAt(
-      "{size: [640, 1136], children: {Present: {size: [110, 130], position: [-40, 60, -1], button: Dismiss, children: "
+      "{size: [640, 1136], children: {Present: {size: [110, 40], position: [-40, 60, -1], button: Dismiss, children: "
       "{Parcel: {sprite: RoundOrange, size: 90, position: [0, 30]}, Timer: {sprite: Counter, size: [120, 34], "
-      "position: [-20, -20, -1], children: {Value: {label: {text: \"23:59:46\", size: 20, box: [108, 28], verbatim: "
+      "position: [0, -20, -1], children: {Value: {label: {text: \"23:59:46\", size: 20, box: [108, 28], verbatim: "
       "true}, position: [0, 1, -0.1]}}}}}}}");
   map->name = "MapView";
-  for (int level = 0; level < 3; ++level) {
+  for (const auto& [level, at] :
+       std::vector<std::pair<int, Vec2>>{{0, {200, -200}}, {1, {200, -50}}, {2, {-40, 100}}}) {
     const Ref<SceneObject> dot = SceneObject::Create(fmt::format("Dot{}", level), map);
     dot->AddComponent<ui::UIElement>(Vec2(96, 84));
     const Ref<StandingDot> state = dot->AddComponent<StandingDot>();
     state->level = level;
     state->unlocked = level == 0;
-    dot->SetLocalPosition({-40, -240 + 150 * level, 0});
+    dot->SetLocalPosition(Vec3(at, 0));
   }
-  for (const auto& [name, x, expected] : std::vector<std::tuple<std::string, float, std::vector<Finding>>>{
-           {"over the countdown's first figures",
-            -125,
-            {{"covered dot", {"MapView/Present/Timer/Value", "Buttons/Side"}}}},
-           {"beside it", -200, {}},
+  for (const auto& [name, y, expected] : std::vector<std::tuple<std::string, float, std::vector<Finding>>>{
+           {"over the countdown's lower half", -10, {{"covered dot", {"MapView/Present/Timer/Value", "Buttons/Side"}}}},
+           {"below it", -40, {}},
        }) {
     SCOPED_TRACE(name);
     const Ref<SceneObject> buttons =
         BuildAt(fmt::format("{{size: [640, 1136], children: {{Side: {{sprite: RoundGreen, size: 100, button: Dismiss, "
-                            "position: [{}, 40]}}}}}}",
-                            x));
+                            "position: [-40, {}]}}}}}}",
+                            y));
     buttons->name = "Buttons";
     Step(2);
     EXPECT_THAT(Found({.views = {map}, .overlays = {buttons}}), testing::UnorderedElementsAreArray(expected));
