@@ -281,6 +281,35 @@ TEST_F(LayoutCheck, TellsARowThatTheListScrollsPastFromATextCutForGood) {
   }
 }
 
+// Two buttons of a column beside the map, each with a ribbon across its foot and a badge on its head that its template
+// lays over it: the lower one's badge may touch the upper one's ribbon, but not lie on it, though the buttons'
+// rectangles meet by too little to count.
+TEST_F(LayoutCheck, FindsABadgeOnAnotherButtonsRibbon) {
+  constexpr std::string_view kButton =
+      "{{size: [112, 130], position: [0, {}], button: Dismiss, children: {{"
+      "Round: {{sprite: RoundOrange, size: 100, position: [0, 14]}}, "
+      "Badge: {{sprite: BadgeOrange, size: [44, 32], position: [0, 50, -0.3], LiesOver: {{}}, children: {{Count: "
+      "{{label: "
+      "{{text: \"1\", size: 24, box: [36, 28], verbatim: true}}, position: [0, 1, -0.1]}}}}}}, "
+      "Timer: {{sprite: Ribbon, size: [124, 40], position: [0, -46, -0.2], LiesOver: {{}}, children: {{Value: {{label: "
+      "{{text: \"2 days\", size: 25, box: [104, 32], verbatim: true}}, position: [0, 2, -0.1]}}}}}}}}}}";
+  for (const auto& [gap, expected] : std::vector<std::pair<float, std::vector<Finding>>>{
+           {-8, {{"overlap", {"Column/Upper/Timer", "Column/Lower/Badge"}}}},
+           {0, {}},
+           {6, {}},
+       }) {
+    SCOPED_TRACE(gap);
+    const Ref<SceneObject> column =
+        BuildAt(fmt::format("{{Popup: {{}}, children: {{Upper: {}, Lower: {}}}}}",
+                            fmt::format(fmt::runtime(kButton), 132), fmt::format(fmt::runtime(kButton), -gap)));
+    column->name = "Column";
+    Step(2);
+    EXPECT_THAT(Found({.views = {column}}), testing::UnorderedElementsAreArray(expected));
+    column->Destroy();
+    Step();
+  }
+}
+
 // The dot to play and the next two stay clear of the buttons over the map; the ones after them, and those played, may
 // lie under them.
 TEST_F(LayoutCheck, FindsTheWayAheadCoveredByAButtonOverTheMap) {
@@ -314,6 +343,42 @@ TEST_F(LayoutCheck, FindsTheWayAheadCoveredByAButtonOverTheMap) {
     buttons->name = "Buttons";
     Step(2);
     EXPECT_THAT(Found({.views = {map}, .overlays = {buttons}}), testing::UnorderedElementsAreArray(cover.expected));
+    buttons->Destroy();
+    Step();
+  }
+}
+
+// A present of the level rush stands on the second dot ahead, its parcel above it and its countdown at its foot: a
+// button over the map that reaches only over the countdown's lower half, too little of the present to cover it, still
+// hides the present's time.
+TEST_F(LayoutCheck, FindsWhatStandsOnTheWayAheadCoveredByAButtonOverTheMap) {
+  const Ref<SceneObject> map = BuildAt(
+      "{size: [640, 1136], children: {Present: {size: [110, 40], position: [-40, 60, -1], button: Dismiss, children: "
+      "{Parcel: {sprite: RoundOrange, size: 90, position: [0, 30]}, Timer: {sprite: Counter, size: [120, 34], "
+      "position: [0, -20, -1], children: {Value: {label: {text: \"23:59:46\", size: 20, box: [108, 28], verbatim: "
+      "true}, position: [0, 1, -0.1]}}}}}}}");
+  map->name = "MapView";
+  for (const auto& [level, at] :
+       std::vector<std::pair<int, Vec2>>{{0, {200, -200}}, {1, {200, -50}}, {2, {-40, 100}}}) {
+    const Ref<SceneObject> dot = SceneObject::Create(fmt::format("Dot{}", level), map);
+    dot->AddComponent<ui::UIElement>(Vec2(96, 84));
+    const Ref<StandingDot> state = dot->AddComponent<StandingDot>();
+    state->level = level;
+    state->unlocked = level == 0;
+    dot->SetLocalPosition(Vec3(at, 0));
+  }
+  for (const auto& [name, y, expected] : std::vector<std::tuple<std::string, float, std::vector<Finding>>>{
+           {"over the countdown's lower half", -10, {{"covered dot", {"MapView/Present/Timer/Value", "Buttons/Side"}}}},
+           {"below it", -40, {}},
+       }) {
+    SCOPED_TRACE(name);
+    const Ref<SceneObject> buttons =
+        BuildAt(fmt::format("{{size: [640, 1136], children: {{Side: {{sprite: RoundGreen, size: 100, button: Dismiss, "
+                            "position: [-40, {}]}}}}}}",
+                            y));
+    buttons->name = "Buttons";
+    Step(2);
+    EXPECT_THAT(Found({.views = {map}, .overlays = {buttons}}), testing::UnorderedElementsAreArray(expected));
     buttons->Destroy();
     Step();
   }

@@ -62,7 +62,7 @@ TEST_F(SideButtons, AColumnHangsFromTheTopCornerAndHiddenButtonsTakeNoRoom) {
   area->InitButton(a, -1, {90, 100}, [&](const std::any&) { return wantA; });
   area->InitButton(b, -1, {90, 80}, [](const std::any&) { return true; });
   EXPECT_TRUE(Near(At(a), {-200, 250}));
-  EXPECT_TRUE(Near(At(b), {-200, 160}));
+  EXPECT_TRUE(Near(At(b), {-200, 152}));  // 8 below it, so that a ribbon and a badge keep apart
 
   wantA = false;
   area->Hide(a, false, false);
@@ -79,8 +79,8 @@ TEST_F(SideButtons, AButtonThatWouldReachBelowTheAreaStartsAColumnInwards) {
   for (const Ref<SceneObject>& button : {a, b, c}) area->InitButton(button, -1, {110, 250}, nullptr);
   area->InitButton(d, 1, {100, 250}, nullptr);
   EXPECT_TRUE(Near(At(a), {-200, 175}));
-  EXPECT_TRUE(Near(At(b), {-200, -75}));
-  EXPECT_TRUE(Near(At(c), {-90, 175}));  // 600 high: a third of 250 would reach below
+  EXPECT_TRUE(Near(At(b), {-200, -83}));
+  EXPECT_TRUE(Near(At(c), {-82, 175}));  // 600 high: a third of 250 would reach below
   EXPECT_TRUE(Near(At(d), {200, 175}));  // the other side keeps its own column
 }
 
@@ -93,10 +93,10 @@ TEST_F(SideButtons, AColumnThatWouldReachIntoTheWayGrowsSmallerInstead) {
     float scale;
     Vec2 first, third;
   } cases[] = {
-      {"no way", std::nullopt, 1, {-200, 175}, {-90, 175}},
-      {"room for two columns", Vec2{25, 60}, 1, {-200, 175}, {-90, 175}},
-      {"room for one", Vec2{-60, 180}, 0.8f, {-200, 200}, {-200, -200}},
-      {"less than the smallest", Vec2{-150, 150}, 0.7f, {-200, 212.5f}, {-200, -137.5f}},
+      {"no way", std::nullopt, 1, {-200, 175}, {-90 + 8, 175}},
+      {"room for two columns", Vec2{30, 60}, 1, {-200, 175}, {-90 + 8, 175}},
+      {"room for one", Vec2{-60, 180}, 0.78f, {-200, 202.5f}, {-200, -199.98f}},
+      {"less than the smallest", Vec2{-150, 150}, 0.7f, {-200, 212.5f}, {-200, -148.7f}},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);

@@ -96,6 +96,10 @@ struct Part {
   Rect shown;        // what of it the clips above it leave
   float depth = 0;   // the nearer, the lower
   bool cut = false;  // by a clip above it
+  // The control that holds it, if any: a picture there is the control's face, ribbon or badge.
+  const SceneObject* control = nullptr;
+  // A picture that holds a text of its own, as a ribbon or a badge does.
+  bool plate = false;
 };
 
 bool Holds(const SceneObject& ancestor, const SceneObject& object) {
@@ -241,10 +245,12 @@ class Check {
     return Rect::FromMinMax(low, high);
   }
 
-  void Collect(const SceneObject& object, size_t view) {
+  void Collect(const SceneObject& object, size_t view, const SceneObject* control = nullptr) {
     if (!object.IsActiveInHierarchy()) return;
-    if (const Camera* camera = CameraOf(object)) CollectPart(object, view, *camera);
-    for (const auto& child : object.Children()) Collect(*child, view);
+    if (const Camera* camera = CameraOf(object)) {
+      if (CollectPart(object, view, *camera, control) == Part::Kind::Control) control = &object;
+    }
+    for (const auto& child : object.Children()) Collect(*child, view, control);
   }
 
   // A button that shows nothing, as one that takes the taps beside a popup, is no part of the layout that a player
@@ -253,6 +259,12 @@ class Check {
     return std::ranges::any_of(control.GetComponentsInChildren<ui::UIWidget>(), [](const Ref<ui::UIWidget>& widget) {
       const Ref<MeshRenderer> renderer = widget->Owner().GetComponent<MeshRenderer>();
       return widget->Alpha() > 0 && renderer && renderer->IsActiveAndEnabled() && !renderer->mesh.IsEmpty();
+    });
+  }
+
+  static bool HoldsText(const SceneObject& object) {
+    return std::ranges::any_of(object.GetComponentsInChildren<ui::UILabel>(), [](const Ref<ui::UILabel>& label) {
+      return label->IsActiveAndEnabled() && !label->Text().empty();
     });
   }
 
@@ -274,7 +286,9 @@ class Check {
     return Rect::FromMinMax(low, glm::max(low, high));
   }
 
-  void CollectPart(const SceneObject& object, size_t view, const Camera& camera) {
+  // The kind of part that the object is, if it is one.
+  std::optional<Part::Kind> CollectPart(const SceneObject& object, size_t view, const Camera& camera,
+                                        const SceneObject* control) {
     std::optional<Part> part;
     if (const Ref<ui::UILabel> label = object.GetComponent<ui::UILabel>()) {
       const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>();
@@ -304,28 +318,31 @@ class Check {
           !renderer->mesh.IsEmpty()) {
         part = Part{.object = &object,
                     .kind = Part::Kind::Picture,
-                    .rect = OnScreen(camera, object.LocalToWorld(), renderer->mesh.LocalBounds().Face())};
+                    .rect = OnScreen(camera, object.LocalToWorld(), renderer->mesh.LocalBounds().Face()),
+                    .plate = HoldsText(object)};
       }
     }
     // A text or button shrunk to nothing, as one that waits to wobble in, is not in sight yet.
-    if (!part || part->rect.width < 1 || part->rect.height < 1) return;
+    if (!part || part->rect.width < 1 || part->rect.height < 1) return std::nullopt;
     // A button behind everything that catches the taps beside a popup, or anywhere on a screen, is no part of its
     // layout; nor is a dim or a backdrop behind the whole.
     if (part->kind != Part::Kind::Text) {
       for (const std::optional<Rect> area : {std::optional(screen), ElementOnScreen(camera, *views[view].object)}) {
         const Rect covered = area ? Intersection(part->rect, *area) : Rect{};
         if (area && covered.width >= kBackdropShare * area->width && covered.height >= kBackdropShare * area->height) {
-          return;
+          return std::nullopt;
         }
       }
     }
     part->view = view;
+    part->control = control;
     part->depth = object.Position().z;
     part->shown = Intersection(part->rect, ClipAbove(camera, object));
     // A sliver at a list's edge is not in sight.
-    if (part->shown.width <= kTouching || part->shown.height <= kTouching) return;
+    if (part->shown.width <= kTouching || part->shown.height <= kTouching) return std::nullopt;
     part->cut = Beyond(part->rect, ClipAbove(camera, object, part->rect)) > kTouching;
     parts.push_back(*part);
+    return part->kind;
   }
 
   // The frame of a popup: the shared dialog's panel, its header and its close button.
@@ -428,11 +445,15 @@ class Check {
 
   // Texts and controls count against each other; a picture only where it stands in front of some of a text's letters,
   // and not where it holds all of them, as a tab holds its title. A text on a plate of its own, as a tab's title, may
-  // stand over a picture behind that plate.
+  // stand over a picture behind that plate. The plates of two controls count against each other, as one button's
+  // badge on another's ribbon: each control's rectangle holds its own, but meets the other's by too little to count.
   bool Matters(const Part& a, const Part& b) const {
     using enum Part::Kind;
     if (a.kind != Picture && b.kind != Picture) return Overlap(a.shown, b.shown);
-    if (a.kind == b.kind) return false;
+    if (a.kind == Picture && b.kind == Picture) {
+      return a.plate && b.plate && a.control && b.control && !Holds(*a.control, *b.control) &&
+             !Holds(*b.control, *a.control) && Overlap(a.shown, b.shown, kPictureTouchingShare);
+    }
     const Part& picture = a.kind == Picture ? a : b;
     const Part& text = a.kind == Picture ? b : a;
     // A picture behind a text leaves it to be read, as an icon under its count.
@@ -461,7 +482,9 @@ class Check {
         if (!Compared(a, b) || !Matters(a, b)) continue;
         if (Holds(*a.object, *b.object) || Holds(*b.object, *a.object)) continue;
         if (MeantToOverlap(*a.object, *b.object) || within(*a.object, *b.object)) continue;
-        found.emplace_back(a.object, b.object);
+        // Two controls whose pictures meet are one finding, however many of their pictures do.
+        const bool pictures = a.kind == Part::Kind::Picture && b.kind == Part::Kind::Picture;
+        found.emplace_back(pictures ? a.control : a.object, pictures ? b.control : b.object);
         Add(LayoutFinding::kOverlap, {{a.object, a.shown}, {b.object, b.shown}});
       }
     }
@@ -484,13 +507,16 @@ class Check {
     }
     const Camera* camera = CameraOf(view);
     if (!camera) return;
+    std::vector<Rect> ahead;
     for (auto dot = current; dot != dots.end() && dot - current < 3; ++dot) {
       const auto rect = ElementOnScreen(*camera, (*dot)->Owner());
       if (!rect || IsEmpty(Intersection(*rect, screen))) continue;
+      ahead.push_back(*rect);
       for (const View& over : views) {
         if (over.buttons || over.role == Role::Overlay) CheckCover((*dot)->Owner(), *rect, *over.object);
       }
     }
+    CheckWhatStandsAhead(map, ahead);
     std::vector<std::pair<const SceneObject*, Rect>> portraits;
     for (const Ref<map::MapAvatar>& avatar : view.GetComponentsInChildren<map::MapAvatar>()) {
       const SceneObject& object = avatar->Owner();
@@ -512,8 +538,47 @@ class Check {
     }
   }
 
-  // Whatever a view over the map draws over the dot: a button, its ribbon or badge, a bar.
-  void CheckCover(const SceneObject& dot, Rect rect, const SceneObject& over) {
+  // What stands on the dots ahead besides them, as a present of the level rush with its countdown, is as much in the
+  // player's way: nothing over the map lies on such a button, and none of its texts' letters is hidden.
+  void CheckWhatStandsAhead(size_t map, std::span<const Rect> ahead) {
+    const auto isDot = [](const SceneObject& object) {
+      for (const SceneObject* at = &object; at; at = at->Parent()) {
+        if (at->GetComponent<map::MapDotBase>()) return true;
+      }
+      return false;
+    };
+    std::vector<const Part*> standing;
+    for (const Part& part : parts) {
+      if (part.view != map || part.kind != Part::Kind::Control || isDot(*part.object)) continue;
+      if (std::ranges::any_of(ahead, [&](Rect dot) { return Overlap(part.shown, dot); })) standing.push_back(&part);
+    }
+    for (const Part* control : standing) {
+      // As drawn: a present's parcel stands above its rectangle.
+      const Rect drawn = Intersection(Union(control->shown, DrawnExtent(*control->object)), screen);
+      for (const View& over : views) {
+        if (!over.buttons && over.role != Role::Overlay) continue;
+        if (CheckCover(*control->object, drawn, *over.object)) break;
+        for (const Part& text : parts) {
+          if (text.kind != Part::Kind::Text || !Holds(*control->object, *text.object)) continue;
+          CheckCover(*text.object, text.shown, *over.object, kPictureTouchingShare);
+        }
+      }
+    }
+  }
+
+  // All that the object and what it holds draw, pictures and rigs.
+  Rect DrawnExtent(const SceneObject& object) const {
+    Rect extent;
+    for (const Ref<MeshRenderer>& renderer : object.GetComponentsInChildren<MeshRenderer>()) {
+      const Camera* camera = CameraOf(renderer->Owner());
+      if (!camera || !renderer->IsActiveAndEnabled() || renderer->mesh.IsEmpty()) continue;
+      extent = Union(extent, OnScreen(*camera, renderer->Owner().LocalToWorld(), renderer->mesh.LocalBounds().Face()));
+    }
+    return extent;
+  }
+
+  // Whatever a view over the map draws over the dot: a button, its ribbon or badge, a bar; whether it found one.
+  bool CheckCover(const SceneObject& dot, Rect rect, const SceneObject& over, float share = kCoveredShare) {
     for (const Ref<ui::UIWidget>& widget : over.GetComponentsInChildren<ui::UIWidget>()) {
       const SceneObject& object = widget->Owner();
       const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>();
@@ -523,11 +588,13 @@ class Check {
       }
       const Rect drawn = OnScreen(*camera, object.LocalToWorld(), renderer->mesh.LocalBounds().Face());
       const Rect both = Intersection(drawn, rect);
-      if (both.width > kCoveredShare * rect.width && both.height > kCoveredShare * rect.height) {
+      if (both.width > std::max(kTouching, share * rect.width) &&
+          both.height > std::max(kTouching, share * rect.height)) {
         Add(LayoutFinding::kCoveredDot, {{&dot, rect}, {&object, drawn}});
-        return;
+        return true;
       }
     }
+    return false;
   }
 
   std::vector<View> views;
@@ -540,7 +607,11 @@ class Check {
 
 void LayoutCommand(Driver& driver, const Arguments&) {
   driver.Step();
-  driver.Print(LayoutReport(CheckLayoutOnTop()));
+  const LayoutScene scene = SceneOnTop();
+  const std::vector<LayoutFinding> found = CheckLayout(scene);
+  LastLayoutFindings().clear();
+  NoteLayoutFindings(scene.views.empty() ? "" : scene.views.front()->name, found);
+  driver.Print(LayoutReport(found));
 }
 
 }  // namespace
@@ -611,8 +682,20 @@ std::string LayoutTable(std::string_view view, std::span<const LayoutFinding> fi
   return table;
 }
 
+std::vector<std::string>& LastLayoutFindings() {
+  static std::vector<std::string> found;
+  return found;
+}
+
+void NoteLayoutFindings(std::string_view view, std::span<const LayoutFinding> findings) {
+  for (const LayoutFinding& finding : findings) {
+    LastLayoutFindings().push_back(fmt::format("{} {} {}", view, finding.kind, fmt::join(finding.elements, " ")));
+  }
+}
+
 void AddLayoutCommands(Driver& driver) {
   driver.AddCommand("layout", std::bind_front(LayoutCommand, std::ref(driver)));
+  driver.AddDumpKey("layoutFindings", [] { return JsonValue(ArrayList::From(LastLayoutFindings())); });
 }
 
 }  // namespace tobrin::drive

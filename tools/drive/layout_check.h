@@ -56,4 +56,10 @@ std::string LayoutTable(std::string_view view, std::span<const LayoutFinding> fi
 // The table's first line.
 constexpr std::string_view kLayoutTableHeader = "view\tkind\telements\trects\n";
 
+// What the last gallery or `layout` found, a line each: "ShopView overlap ShopView/A ShopView/B"; the dump key
+// `layoutFindings`.
+std::vector<std::string>& LastLayoutFindings();
+// Adds the findings on that view to them.
+void NoteLayoutFindings(std::string_view view, std::span<const LayoutFinding> findings);
+
 }  // namespace tobrin::drive

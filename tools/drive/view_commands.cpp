@@ -335,12 +335,6 @@ void CancelSheets(Driver& driver) {
   driver.Step();
 }
 
-// What the last gallery's layout check found, a line each: "ShopView overlap ShopView/A ShopView/B".
-std::vector<std::string>& GalleryFindings() {
-  static std::vector<std::string> found;
-  return found;
-}
-
 void Gallery(Driver& driver, const Arguments& arguments) {
   const std::filesystem::path folder = arguments.Text(0);
   std::filesystem::create_directories(folder);
@@ -348,15 +342,13 @@ void Gallery(Driver& driver, const Arguments& arguments) {
   std::ofstream table(folder / "layout.tsv");
   table << kLayoutTableHeader;
   int views = 0;
-  GalleryFindings().clear();
+  LastLayoutFindings().clear();
   const auto shoot = [&](const std::string& name) {
     driver.SaveScreenshot(folder / (name + ".png"));
     const std::vector<LayoutFinding> found = CheckLayoutOnTop();
     table << LayoutTable(name, found);
     ++views;
-    for (const LayoutFinding& finding : found) {
-      GalleryFindings().push_back(fmt::format("{} {} {}", name, finding.kind, fmt::join(finding.elements, " ")));
-    }
+    NoteLayoutFindings(name, found);
   };
   UIViewManager& manager = Manager(driver);
   const views::ViewCatalog catalog;
@@ -456,7 +448,7 @@ void Gallery(Driver& driver, const Arguments& arguments) {
   }
   manager.CloseAll();
   driver.Step();
-  driver.Print(Hashtable{{"views", views}, {"layout_findings", GalleryFindings().size()}});
+  driver.Print(Hashtable{{"views", views}, {"layout_findings", LastLayoutFindings().size()}});
 }
 
 // A view that blocks the others takes every touch: the buttons of the views below it do not answer. Nor do those of a
@@ -517,7 +509,6 @@ void AddViewCommands(Driver& driver) {
   driver.AddCommand("show VIEW [\"TEXT\"] ...", std::bind_front(ShowCommand, std::ref(driver)));
   driver.AddCommand("gallery DIR", std::bind_front(Gallery, std::ref(driver)));
   driver.AddDumpKey("results", Results);
-  driver.AddDumpKey("layoutFindings", [] { return JsonValue(ArrayList::From(GalleryFindings())); });
   driver.AddDumpKey("views", [] {
     if (!UIViewManager::HasInstance()) return JsonValue(ArrayList{});
     return JsonValue(ArrayList::From(UIViewManager::Instance().GetViewNameStack()));

@@ -10,6 +10,7 @@
 #include "engine/assets/resources.h"
 #include "engine/scene/scene.h"
 #include "events/tournament/tournament_manager.h"
+#include "events/tournament/tournament_view.h"
 #include "platform/database/database.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
@@ -220,6 +221,9 @@ void CelebrationView::ViewWillAppear() {
                                     otherParameters[0].As<int>(), rank));
       }
       TrophyStep();
+      clearOfTheArenaBar = views::UIViewManager::HasInstance() &&
+                           views::UIViewManager::Instance().FindView<events::TournamentViewButtons>();
+      StandClearOfTheArenaBar();
       break;
     case RewardType::FirstTimeFacebookLogin:
       StandardItems(false);
@@ -234,6 +238,7 @@ void CelebrationView::ViewWillAppear() {
 }
 
 void CelebrationView::ViewDidDisappear() {
+  if (const Ref<shop::CurrencyOverlay> overlay = Overlay(); overlay && clearOfTheArenaBar) overlay->MoveBar({});
   if (currencyOverlay && views::UIViewManager::HasInstance()) ReleaseOverlay<shop::CurrencyOverlay>();
   currencyOverlay = nullptr;
 }
@@ -242,6 +247,14 @@ void CelebrationView::ObtainCurrencyOverlay() {
   if (currencyOverlay || !views::UIViewManager::HasInstance()) return;
   currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
   if (const Ref<shop::CurrencyOverlay> overlay = Overlay(); overlay && overlay->icon) rewardTargetPos = overlay->icon;
+}
+
+void CelebrationView::ScreenSizeChanged() { StandClearOfTheArenaBar(); }
+
+void CelebrationView::StandClearOfTheArenaBar() {
+  if (const Ref<shop::CurrencyOverlay> overlay = Overlay(); overlay && clearOfTheArenaBar) {
+    overlay->StandClearOfArenaBars();
+  }
 }
 
 Ref<shop::CurrencyOverlay> CelebrationView::Overlay() const { return currencyOverlay.As<shop::CurrencyOverlay>(); }

@@ -95,8 +95,12 @@ class CelebrationView final : public views::UIView {
   void ViewLoad(const views::ViewParameters& parameters) override;
   void ViewWillAppear() override;
   void ViewDidDisappear() override;
+  void ScreenSizeChanged() override;
 
   void ObtainCurrencyOverlay();
+  // Over the tournament's arena, whose way back, lives, time left, points and next player to overtake span an upright
+  // screen's top, the coin bar stands below them.
+  void StandClearOfTheArenaBar();
   void StandardItems(bool showCharacter);
   void PictureStep(const std::string& name);
   void TrophyStep();
@@ -126,6 +130,7 @@ class CelebrationView final : public views::UIView {
   std::vector<Ref<CelebrationItem>> rewardItems;
   RewardType rewardType = RewardType::QuestReward;
   std::vector<Any> otherParameters;
+  bool clearOfTheArenaBar = false;
   bool willGiveCoins = false;
   bool willGiveUnlimitedLives = false;
   bool confirmed = false;

@@ -184,6 +184,9 @@ constexpr int kShrinkSteps = 15;
 constexpr float kShrinkStep = 0.02f;
 // A column that reaches this little into the way or below the area still stays clear of it.
 constexpr float kTolerance = 0.5f;
+// The room between two buttons of a column, and between two columns, at full size: a button's ribbon and badge reach to
+// the edges of its size, and would otherwise lie on its neighbour's.
+constexpr float kSpacing = 8;
 
 }  // namespace
 
@@ -210,21 +213,25 @@ void SideButtonsArea::LayOutSide(int side) {
   }
   // The width that the columns take at that scale; placing the buttons there when asked to.
   const auto flow = [&](float scale, bool place) {
+    const float spacing = kSpacing * scale;
     float above = 0, inwards = 0, columnWidth = 0;
     for (ButtonData* data : column) {
       const Vec2 scaled = data->Size * scale;
-      if (above > 0 && above + scaled.y > size.y + kTolerance) {
-        inwards += columnWidth;
+      float gap = above > 0 ? spacing : 0;
+      if (above > 0 && above + gap + scaled.y > size.y + kTolerance) {
+        inwards += columnWidth + spacing;
         above = 0;
         columnWidth = 0;
+        gap = 0;
       }
       if (place) {
-        data->LocalPos = {size.x * outwards * 0.5f - outwards * inwards, size.y * 0.5f - above - scaled.y * 0.5f, 0};
+        data->LocalPos = {size.x * outwards * 0.5f - outwards * inwards, size.y * 0.5f - above - gap - scaled.y * 0.5f,
+                          0};
         data->Transform->SetLocalPosition(data->LocalPos);
         data->Transform->SetLocalScale({scale, scale, 1});
       }
       if (data->Transform->IsActiveSelf()) {
-        above += scaled.y;
+        above += gap + scaled.y;
         columnWidth = std::max(columnWidth, scaled.x);
       }
     }

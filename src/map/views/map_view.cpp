@@ -205,6 +205,22 @@ void AddDrawn(const SceneObject& view, Rect screen, std::vector<Rect>& drawn) {
   }
 }
 
+// All that the object and what it holds draw, on the screen.
+Rect DrawnExtent(const SceneObject& object) {
+  Rect extent;
+  for (const Ref<MeshRenderer>& renderer : object.GetComponentsInChildren<MeshRenderer>()) {
+    if (!renderer->IsActiveAndEnabled() || renderer->mesh.IsEmpty()) continue;
+    const Ref<UICamera> camera = UIViewManager::Instance().FindCameraFromObjectLayer(renderer->Owner().Layer());
+    if (!camera || !camera->CachedCamera()) continue;
+    const Rect rect =
+        OnScreen(*camera->CachedCamera(), renderer->Owner().LocalToWorld(), renderer->mesh.LocalBounds().Face());
+    extent = extent.width <= 0
+                 ? rect
+                 : Rect::FromMinMax(glm::min(extent.Min(), rect.Min()), glm::max(extent.Max(), rect.Max()));
+  }
+  return extent;
+}
+
 }  // namespace
 
 float MapViewBase::ClearFocusLift(int dotIndex, float from) const {
@@ -232,7 +248,21 @@ float MapViewBase::ClearFocusLift(int dotIndex, float from) const {
     mapStreamer->TryGetDotPosition(index, dot);
     if (index > dotIndex && dot == focused) break;  // past the last dot
     const Vec2 at(dot.x, dot.y - focused.y - from + middle);
-    dots.push_back(OnScreen(*camera, content->LocalToWorld(), Rect::FromCenter(at, size)));
+    Rect clear = OnScreen(*camera, content->LocalToWorld(), Rect::FromCenter(at, size));
+    // What an event stands on the dot, as a present of the level rush with its parcel above the dot, stays clear
+    // with it: as drawn now, moved as far as the dot.
+    const Rect now = OnScreen(*camera, content->LocalToWorld(), Rect::FromCenter(Vec2(dot), size));
+    for (const auto& standing : ScrollPanel().ScrollRoot().Children()) {
+      if (standing.get() == content.Get() || !standing->IsActiveInHierarchy() ||
+          glm::length(Vec2(standing->LocalPosition()) - Vec2(dot)) > 1) {
+        continue;
+      }
+      Rect drawn = DrawnExtent(*standing);
+      if (drawn.width <= 0 || drawn.height <= 0) continue;
+      drawn.y += clear.Center().y - now.Center().y;
+      clear = Rect::FromMinMax(glm::min(clear.Min(), drawn.Min()), glm::max(clear.Max(), drawn.Max()));
+    }
+    dots.push_back(clear);
   }
   const float shift = ClearFocusShift(dots, covers, screen);
   // Pixels on the screen to content upwards, whichever way the screen counts.

@@ -29,6 +29,8 @@ constexpr float kBelowScoreBar = 80;
 constexpr float kBesideScoreBar = 160;
 // The event maps' bar reaches 92 below the top of an upright screen, the coin bar's top lies 12 below it.
 constexpr float kBelowMapBar = 90;
+// The arena's second row, the points and the next player to overtake, reaches 148 below the top.
+constexpr float kBelowArenaBars = 150;
 
 // The names callers show, the art of this game that stands for each, and the inventory item whose amount it shows
 // (the coins when it names none).
@@ -255,11 +257,17 @@ void CurrencyOverlay::StandClearOfScoreBar() {
   MoveBar(portrait ? Vec2{0, -kBelowScoreBar} : Vec2{kBesideScoreBar, 0});
 }
 
-void CurrencyOverlay::StandClearOfMapBar() {
-  const bool upright =
-      !views::UIViewManager::HasInstance() || views::UIViewManager::Instance().CurrentAspectRatio() >= 1;
-  MoveBar(upright ? Vec2{0, -kBelowMapBar} : Vec2{});
+namespace {
+
+bool Upright() {
+  return !views::UIViewManager::HasInstance() || views::UIViewManager::Instance().CurrentAspectRatio() >= 1;
 }
+
+}  // namespace
+
+void CurrencyOverlay::StandClearOfMapBar() { MoveBar(Upright() ? Vec2{0, -kBelowMapBar} : Vec2{}); }
+
+void CurrencyOverlay::StandClearOfArenaBars() { MoveBar(Upright() ? Vec2{0, -kBelowArenaBars} : Vec2{}); }
 
 void CurrencyOverlay::OnUpdate() {
   if (backToCoinsIn < 0) return;

@@ -63,6 +63,9 @@ class CurrencyOverlay final : public views::UIView {
   // Over an event's map, whose way back, lives and time left span an upright screen's top: below them. A landscape
   // screen has room between them.
   void StandClearOfMapBar();
+  // Over the tournament's arena, whose bar has the player's points and the next player to overtake below it: below
+  // them too.
+  void StandClearOfArenaBars();
   Vec2 BarOffset() const { return barOffset; }
 
   Ref<SceneObject> icon;
