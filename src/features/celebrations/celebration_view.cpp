@@ -291,7 +291,8 @@ void CelebrationView::UnlimitedLivesStep() {
 void CelebrationView::CoinStep() {
   if (!PrepareBackgroundItem("CoinStack", true, false)) return;
   willGiveCoins = true;
-  shop::Rewards::ShowBalanceBefore(currencyOverlay, {{.ItemId = std::string(economy::InventoryItem::Coin), .Amount = CoinsToCome()}});
+  shop::Rewards::ShowBalanceBefore(currencyOverlay,
+                                   {{.ItemId = std::string(economy::InventoryItem::Coin), .Amount = CoinsToCome()}});
   rewardSequence.push_back(AnimateCoins(5));
 }
 

@@ -21,8 +21,8 @@
 #include "platform/sound/game_music_manager.h"
 #include "platform/sound/sound_database.h"
 #include "puzzle/effects/effect_manager.h"
-#include "ui/common/shown.h"
 #include "puzzle/game_events.h"
+#include "ui/common/shown.h"
 #include "ui/text/ui_label.h"
 #include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
@@ -281,9 +281,9 @@ Routine LevelResultView::CloseCr(LevelResultAction action) {
 Routine LevelResultView::AnimateOut() {
   if (animatedOut) co_return;
   pointsFiber.Terminate();
-  co_yield FiberHelper::RunParallel(LowerLeaderboard(leaderboardPivot),
-                                    Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0),
-                                                              Curves().easeOut, kOutSeconds));
+  co_yield FiberHelper::RunParallel(
+      LowerLeaderboard(leaderboardPivot),
+      Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), Curves().easeOut, kOutSeconds));
   if (coversScreen) {
     // The panel stays until the clouds cover it; stars that are new leave on the clouds and fly onto the level's dot
     // once the map is there.
