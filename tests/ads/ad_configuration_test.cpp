@@ -60,14 +60,26 @@ TEST(AdConfiguration, FollowsUpdatesAndAttribution) {
   fixture.attribution->SetAttribution({.Network = "X"});
   EXPECT_EQ(provider->ActiveConfiguration()->ID, "x");
 
-  // An update whose custom entries no longer match brings the new default, with its rules, at once.
+  // An update whose custom entries no longer match keeps the rules that were active, and so does a new default.
   fixture.configuration.SetConfig(AdConfigContainer{.Default = Entry("Default", {Rule("Shop", 60)}),
                                                     .Custom = std::vector{WithChannel("y", {.Network = "Y"})}});
-  EXPECT_EQ(provider->ActiveConfiguration()->ID, "Default");
-  EXPECT_EQ(provider->GetRewardedVideoPlacementConfig("Shop")->CoolDownInSeconds, 60);
-
+  EXPECT_EQ(provider->ActiveConfiguration()->ID, "x");
   fixture.configuration.SetConfig(AdConfigContainer{.Default = Entry("Default2")});
-  EXPECT_EQ(provider->ActiveConfiguration()->ID, "Default2");
+  EXPECT_EQ(provider->ActiveConfiguration()->ID, "x");
+  fixture.attribution->SetAttribution({.Network = "Y"});
+  fixture.configuration.SetConfig(
+      AdConfigContainer{.Default = Entry("Default3"), .Custom = std::vector{WithChannel("y", {.Network = "Y"})}});
+  EXPECT_EQ(provider->ActiveConfiguration()->ID, "y");
+}
+
+TEST(AdConfiguration, ADefaultTakenOnceStaysUntilACustomEntryMatches) {
+  AdsConfigurationFixture fixture;
+  fixture.configuration.SetConfig(AdConfigContainer{.Default = Entry("Default", {Rule("Shop", 5)})});
+  const auto provider = fixture.MakeProvider();
+  EXPECT_EQ(provider->GetRewardedVideoPlacementConfig("Shop")->CoolDownInSeconds, 5);
+  fixture.configuration.SetConfig(AdConfigContainer{.Default = Entry("Default2", {Rule("Shop", 60)})});
+  EXPECT_EQ(provider->ActiveConfiguration()->ID, "Default");
+  EXPECT_EQ(provider->GetRewardedVideoPlacementConfig("Shop")->CoolDownInSeconds, 5);
 }
 
 TEST(AdConfiguration, WithoutADefaultThereAreNoRules) {

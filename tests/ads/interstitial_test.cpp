@@ -103,8 +103,11 @@ TEST_F(Interstitials, NothingReadyOrNoRulesMeansNoShow) {
   EXPECT_EQ(network->requests, 1);
   EXPECT_EQ(presenter->TotalInterstitialsShown(), 0);
 
-  configuration.SetConfig(AdConfigContainer{});  // no "Default": no ads at all
-  EXPECT_FALSE(presenter->InterstitialRequirementsAreMet());
+  // The rules once taken stay through an update; a record that never had a "Default" has no ads at all.
+  configuration.SetConfig(AdConfigContainer{});
+  EXPECT_TRUE(presenter->InterstitialRequirementsAreMet());
+  EXPECT_EQ(rules->ActiveConfiguration()->ID, "Default");
+  EXPECT_FALSE(InterstitialTimeRequirement(MakeProvider(), install, clock).RequirementIsMet({}));
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(RewardedVideos, TimeLeftShowsHoursOnlyWhenThereAreAny) {
   for (const auto& [coolDown, text] : cases) {
     SCOPED_TRACE(coolDown);
     configuration.SetConfig(AdConfigContainer{.Default = Entry("Default", {Rule("Debug", coolDown)})});
-    RewardedVideoCoolDowns coolDowns(provider, std::make_shared<RewardedVideoStoreFactory>());
+    RewardedVideoCoolDowns coolDowns(MakeProvider(), std::make_shared<RewardedVideoStoreFactory>());
     coolDowns.VideoWasCompleted("Debug");
     EXPECT_EQ(coolDowns.GetTimeLeftString("Debug"), text);
   }

@@ -169,6 +169,33 @@ TEST_F(FeatureMergeTest, WhatTheOtherDeviceEndedEndsHereWithItsReminders) {
   EXPECT_EQ(world.game.analytics.Logged<FeatureEndedFromMergeEvent>().size(), 2u);    // a and c
 }
 
+// The other device ended an instance that still runs here, as a device that never took part in it ends it with
+// nothing to pay: this one settles it, as a replaced instance, so that its own result is still asked for and paid.
+// One that ended here already, or on both sides, is not settled again.
+TEST_F(FeatureMergeTest, AnInstanceThatTheOtherDeviceEndedWhileItRanHereIsSettledHere) {
+  struct Case {
+    const char* name;
+    bool endedHere, endedThere;
+    std::vector<std::string> settled;
+  };
+  for (const Case& c : {Case{"ended there only", false, true, {"r"}}, Case{"ended here and there", true, true, {}},
+                        Case{"running on both", false, false, {}}}) {
+    SCOPED_TRACE(c.name);
+    ForgetTheSaveGame();
+    auto handler = std::make_shared<TestHandler>("rush", false);
+    FeatureWorld world({handler});
+    const auto record = Record("r", "rush", kNow - 100, kNow + 10'000, 600);
+    world.Apply({record});
+    const InstancePtr mine = world.manager->ActivateFeature(handler);
+    if (c.endedHere) world.manager->DeactivateFeature(*handler, mine);
+    FeatureManagerPersistableState cloud = CloudWith("rush", {Running(record, kNow - 50)});
+    if (c.endedThere) cloud.DeactivatedFeatures = {"r"};
+    world.State().MergeFromOther(cloud, nullptr);
+    EXPECT_EQ(handler->ended, c.settled);
+    EXPECT_EQ(Instances(world, "rush").empty(), c.endedThere);
+  }
+}
+
 TEST_F(FeatureMergeTest, DataOfATypeThatThisBuildDoesNotKnowIsTakenOverUntouched) {
   FeatureWorld world({multi});
   FeatureManagerPersistableState cloud = CloudWith("future", {Running(Record("f", "future", 0, 0), kNow)});

@@ -99,23 +99,25 @@ bool AdConfigurationProvider::Matches(const AdConfiguration& entry, const Persis
   return country && std::ranges::find(*entry.Countries.CountryCodes, *country) != entry.Countries.CountryCodes->end();
 }
 
+// Only a matching custom entry replaces the active rules: an update that matches nothing, or brings a new
+// default, leaves the rules this player already has.
 void AdConfigurationProvider::SelectConfiguration() {
   const std::shared_ptr<const AdConfigContainer> record = configGetter.Get();
-  if (!record) return;
+  if (!record || !record->Custom) return;
   const PersistableAttribution& attribution = persistableAttributionCache->GetAttribution();
-  if (record->Custom) {
-    for (const AdConfiguration& entry : *record->Custom) {
-      if (Matches(entry, attribution)) {
-        activeConfiguration = std::shared_ptr<const AdConfiguration>(record, &entry);
-        return;
-      }
+  for (const AdConfiguration& entry : *record->Custom) {
+    if (Matches(entry, attribution)) {
+      activeConfiguration = std::shared_ptr<const AdConfiguration>(record, &entry);
+      return;
     }
   }
-  activeConfiguration = record->Default ? std::shared_ptr<const AdConfiguration>(record, &*record->Default) : nullptr;
 }
 
 std::shared_ptr<const AdConfiguration> AdConfigurationProvider::ActiveConfiguration() {
-  if (!activeConfiguration) SelectConfiguration();
+  if (activeConfiguration) return activeConfiguration;
+  const std::shared_ptr<const AdConfigContainer> record = configGetter.Get();
+  if (record && record->Default)
+    activeConfiguration = std::shared_ptr<const AdConfiguration>(record, &*record->Default);
   return activeConfiguration;
 }
 

@@ -125,17 +125,17 @@ bool CrossPromotionAd::HasExpired() const {
   return SecondsSince(services.dateTimeGetter.UtcNow(), requestTime) > maxAdAge;
 }
 
-// An interstitial counts against its session's limit once shown; a video only once watched to its end.
 void CrossPromotionAd::ReportAsShown(const AdGroupContext& context) {
   services.analytics.LogEvent(events->CreateImpressionEvent(data, context));
   services.promotedGameLauncher.LogAdjustImpression(data, context, &data);
-  if (type == AdType::Interstitial) session->IncrementNumberOfTimesShown();
 }
 
 void CrossPromotionAd::ReportAsClicked(const AdGroupContext& context) {
   services.analytics.LogEvent(events->CreateClickEvent(data, context));
 }
 
+// Only a video watched to its end counts against its session: an interstitial is never completed, so its session's
+// maximum only switches interstitials on (above 0) or off.
 void CrossPromotionAd::ReportAsCompletedWatching(const AdGroupContext& context) {
   services.analytics.LogEvent(events->CreateCompletedEvent(data, context));
   session->IncrementNumberOfTimesShown();
@@ -164,7 +164,10 @@ CrossPromotionAdRetriever::CrossPromotionAdRetriever(
       generalDataRetriever(generalDataRetriever),
       analyticsEventFactory(std::move(analyticsEventFactory)),
       dateTimeGetter(dateTimeGetter),
-      userProgressProvider(userProgressProvider) {}
+      userProgressProvider(userProgressProvider) {
+  // The ad of the last run starts getting its files at once, before any screen asks for it.
+  LoadPromotionAd();
+}
 
 CrossPromotionAdRetriever::~CrossPromotionAdRetriever() { cloudFiber.Terminate(); }
 

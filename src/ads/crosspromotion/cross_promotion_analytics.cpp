@@ -71,9 +71,10 @@ CrossPromotionBasicEvent CrossPromotionBasicEvent::Of(const CrossPromotionAnalyt
   event.ImageId = data.ImageId;
   event.ImageName = data.ImageName;
   event.ImageResolution = data.ImageResolution;
-  if (!data.VideoId.empty()) event.VideoId = data.VideoId;
-  if (!data.VideoName.empty()) event.VideoName = data.VideoName;
-  if (!data.VideoResolution.empty()) event.VideoResolution = data.VideoResolution;
+  // An ad without a film reports its film's fields empty.
+  event.VideoId = data.VideoId;
+  event.VideoName = data.VideoName;
+  event.VideoResolution = data.VideoResolution;
   event.Orientation = data.Orientation;
   return event;
 }

@@ -1,5 +1,7 @@
 #include "ads/crosspromotion/cross_promotion_data.h"
 
+#include "core/json/json_marks.h"
+
 namespace tobrin::ads::CrossPromotion {
 
 void Describe(TypeBuilder<AdType>& type) {
@@ -61,7 +63,8 @@ void CrossPromotionClientConfiguration::Describe(TypeBuilder<CrossPromotionClien
 
 void HubGameData::Describe(TypeBuilder<HubGameData>& type) {
   using T = HubGameData;
-  type.Json("name", &T::Name)
+  // The hub shows the name on its card: the ad server's word is cut to a name's length as it is read.
+  type.Json("name", &T::Name, NullOmissionOption::DefaultBehavior, core::kOutsideName)
       .Json("iconUrl", &T::IconUrl)
       .Json("packageName", &T::PackageName)
       .Json("schemeUrl", &T::SchemeUrl)

@@ -181,8 +181,11 @@ Routine QuorvelHubView::Intro() {
   co_yield Animate({HubButtonPosition(), StartScale(), 0}, {pivotPosition, pivotScale, 1}, false);
 }
 
+// A close while the panel still grows shrinks it back from where it is.
 void QuorvelHubView::CloseView() {
-  if (IsClosing() || !animationFiber.IsTerminated()) return;
+  if (IsClosing() || shrinking) return;
+  shrinking = true;
+  animationPivot->SetActive(true);
   animationFiber.Start(Animate({animationPivot->LocalPosition(), animationPivot->LocalScale(), 1},
                                {HubButtonPosition(), StartScale(), 0}, true));
 }

@@ -147,6 +147,7 @@ class QuorvelHubView final : public views::UIView {
   float backgroundAlpha = 1;
   Vec3 pivotPosition;
   Vec3 pivotScale{1};
+  bool shrinking = false;
   std::vector<Subscription> entryClicks;
 };
 

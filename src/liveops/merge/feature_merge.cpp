@@ -94,6 +94,12 @@ void FeatureManagerPersistableState::MergeFromOther(const FeatureManagerPersista
     }
   }
 
+  // What this device had ended itself, so that an instance that the other device ended is told apart below.
+  const std::set<std::string> endedHere = [this] {
+    std::set<std::string> ids(DeactivatedFeatures.begin(), DeactivatedFeatures.end());
+    ids.insert(DeactivatedFeaturesPermanent.begin(), DeactivatedFeaturesPermanent.end());
+    return ids;
+  }();
   DeactivatedFeatures = InterleavedUnion(DeactivatedFeatures, newest.DeactivatedFeatures);
   DeactivatedFeaturesPermanent = InterleavedUnion(DeactivatedFeaturesPermanent, newest.DeactivatedFeaturesPermanent);
   ServerTimestamp = std::max(ServerTimestamp, newest.ServerTimestamp);
@@ -111,7 +117,16 @@ void FeatureManagerPersistableState::MergeFromOther(const FeatureManagerPersista
     const bool stillRuns =
         typeData && std::ranges::any_of(typeData->ActivatedFeatureInstanceDatas,
                                         [&](const InstancePtr& kept) { return kept->Id() == instance->Id(); });
-    if (!stillRuns) manager.CancelNotifications(*handler, *instance->FeatureData());
+    if (stillRuns) continue;
+    manager.CancelNotifications(*handler, *instance->FeatureData());
+    // The other device ended an instance that still ran here, maybe without a place of its own in it: what the
+    // service still owes this device for it is settled as for an instance that another one replaced, so that the
+    // end on one device never takes away the other's prize.
+    auto* end = dynamic_cast<IEndPreviousFeature*>(handler.get());
+    if (end && !handler->AllowMultipleFeatureInstances() && !endedHere.contains(instance->Id()) &&
+        manager.IsFeatureDeactivated(instance->Id())) {
+      end->EndPreviousInstanceOfFeature(instance);
+    }
   }
 }
 

@@ -143,7 +143,7 @@ TEST_F(AdModel, AnAdExpiresOnlyOnceItIsOlderThanItsLimit) {
   EXPECT_TRUE(ad.HasExpired());
 }
 
-TEST_F(AdModel, AnAdIsPresentableOnceItsFilesAreThereAndShowsCountAgainstTheSession) {
+TEST_F(AdModel, AnAdIsPresentableOnceItsFilesAreThereAndInterstitialsAreNeverCounted) {
   server.next = Interstitial();
   const auto retriever = Retriever(AdType::Interstitial);
   retriever->RequestNewPromotion();
@@ -160,12 +160,15 @@ TEST_F(AdModel, AnAdIsPresentableOnceItsFilesAreThereAndShowsCountAgainstTheSess
   ASSERT_TRUE(ad);
   EXPECT_FALSE(ad->HasButtonImage());  // refused, so the side button stays hidden
 
-  ad->ReportAsShown("Popup");
-  EXPECT_EQ(tracker->impressions, std::vector<std::string>{"Popup"});
-  EXPECT_EQ(analytics.Logged<CrossPromotionImpressionEvent>().size(), 1u);
-  EXPECT_FALSE(retriever->GetPresentablePromotion());  // one interstitial a session
-  sessions.NewSessionStarted.Raise();
-  EXPECT_TRUE(retriever->GetPresentablePromotion());
+  // A session's maximum of 1 does not limit interstitials: only a maximum of 0 keeps them away.
+  for (int shown = 0; shown < 3; ++shown) {
+    ad->ReportAsShown("Popup");
+    EXPECT_TRUE(retriever->GetPresentablePromotion()) << shown;
+  }
+  EXPECT_EQ(tracker->impressions, (std::vector<std::string>{"Popup", "Popup", "Popup"}));
+  EXPECT_EQ(analytics.Logged<CrossPromotionImpressionEvent>().size(), 3u);
+  limits.data.CrossPromotionClientConfiguration.MaxInterstitialAdsPerSession = 0;
+  EXPECT_FALSE(retriever->GetPresentablePromotion());
 }
 
 TEST_F(AdModel, AnAdWithoutWhatItShowsIsNeverPresentable) {
@@ -212,8 +215,11 @@ TEST_F(AdModel, CompletedVideosCountUntilTheNextSession) {
   EXPECT_FALSE(retriever->GetPresentablePromotion());
   sessions.NewSessionStarted.Raise();
   EXPECT_TRUE(retriever->GetPresentablePromotion());
-  // The stored ad comes back in the next run.
-  EXPECT_TRUE(Retriever(AdType::Rewarded)->GetPromotion());
+  // The stored ad comes back in the next run, and asks for its files as soon as it is there.
+  files.ensured.clear();
+  const auto nextRun = Retriever(AdType::Rewarded);
+  EXPECT_THAT(files.ensured, testing::Contains("https://h/clip.ogv"));
+  EXPECT_TRUE(nextRun->GetPromotion());
 }
 
 TEST_F(AdModel, WithoutAnAdTheUpdaterWaitsOutOnlyASuccessfulAnswer) {

@@ -70,7 +70,8 @@ TEST_F(CrossPromotionAnalytics, EventsSayWhichAdShowedWhereAndHow) {
   EXPECT_EQ(*shown.CrossPromotionGame, "crumbkin");
   EXPECT_EQ(*shown.CrossPromotionType, "Interstitial");
   EXPECT_EQ(*shown.ImageResolution, "640x960");
-  EXPECT_FALSE(shown.VideoId.has_value());
+  EXPECT_EQ(*shown.VideoId, "");
+  EXPECT_EQ(*shown.VideoResolution, "");
 }
 
 TEST_F(CrossPromotionAnalytics, AFreezeNamesTheVideoShownAndItsFrame) {

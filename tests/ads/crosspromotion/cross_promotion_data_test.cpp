@@ -59,5 +59,13 @@ TEST(CrossPromotionData, GeneralDataWithoutLimitsHasNone) {
   EXPECT_EQ(RequestState().Timestamp, DateTime::MinValue());
 }
 
+TEST(CrossPromotionData, AHubGamesNameIsCutToANamesLengthAsItIsRead) {
+  const std::string name(300, 'w');
+  const auto data = JsonSerializer::Decode<CrossPromotionGeneralData>(R"({"returnCode": 0, "hub": [{"name": ")" + name +
+                                                                      R"(", "iconUrl": "https://h/F.png"}]})");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->HubGames.at(0).Name, std::string(19, 'w') + "\u2026");
+}
+
 }  // namespace
 }  // namespace tobrin::ads::CrossPromotion

@@ -145,6 +145,32 @@ TEST_F(GamesHub, TheCloseShrinksThePanelIntoTheButtonBeforeItCloses) {
   EXPECT_NEAR(scale, 88.f / 540.f, 0.02f);  // the button's width, of the panel's
 }
 
+TEST_F(GamesHub, ACloseWhileThePanelGrowsShrinksItBackFromWhereItIs) {
+  Add("Crumbkin", "icon.png");
+  const Owned built = QuorvelHubSystemBuilder::Build(hub, Manager());
+  const Ref<QuorvelHubMapButton> button = MakeButton();
+  const Ref<UIButton> tap = button->GetComponent<UIButton>();
+  tap->Clicked.Raise(*tap);
+  StepUntilIdle();
+  const Ref<QuorvelHubView> view = OpenHub();
+  ASSERT_TRUE(view);
+  for (int frame = 0; frame < 4; ++frame) Step();
+  const float grown = view->animationPivot->LocalScale().x;
+  ASSERT_LT(grown, 1.f);  // still growing
+
+  view->CloseView();
+  view->CloseView();  // a second tap changes nothing
+  Step();
+  Step();
+  EXPECT_LT(view->animationPivot->LocalScale().x, grown);
+  bool closed = false;
+  for (int frame = 0; frame < 60 && !closed; ++frame) {
+    closed = !view || view->IsClosing();
+    Step();
+  }
+  EXPECT_TRUE(closed);
+}
+
 // Remembers how it was asked to open a game, and finishes when told to.
 struct Launcher : IPromotedGameLauncher {
   void SendToStoreOrLaunchGame(const IPromotedGameUtilityData& data, const AdGroupContext& context,

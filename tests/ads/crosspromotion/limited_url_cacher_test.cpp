@@ -168,6 +168,35 @@ TEST_F(LimitedCaches, GarbageFromTheServerIsNeverKept) {
   }
 }
 
+// A file's name comes from its URL's digest: nothing that the ad server puts in a URL leads out of the cache's folder.
+TEST_F(LimitedCaches, NoUrlLeadsOutOfTheFolder) {
+  const std::filesystem::path folder = data / "cache" / "CrossPromotion" / "Texture";
+  const struct {
+    std::string url;
+    std::string extension;
+  } cases[] = {
+      {"https://h/../../../../etc/passwd", ""},
+      {"https://h/a/..%2F..%2Fevil.png", ".png"},
+      {"https://h/a.png?name=../../b.sh", ".png"},
+      {"https://h/a.png#/../../x", ".png"},
+      {"https://h/a./../..", ""},
+      {"https://h/a.p/ng", ""},
+      {"https://h/a.png\\..\\..\\x", ""},
+      {"https://h/a.longextension", ""},
+      {"https://h/a.pn g", ""},
+  };
+  for (const auto& test : cases) {
+    const std::filesystem::path file = pictures->GetCachePath(test.url);
+    EXPECT_EQ(file.parent_path(), folder) << test.url;
+    EXPECT_EQ(file.stem().string().size(), 32u) << test.url;
+    EXPECT_EQ(file.extension(), test.extension) << test.url;
+  }
+  // And one that is not HTTPS is never fetched.
+  for (const std::string url : {"file:///etc/passwd", "http://127.0.0.1/x.png", "ftp://h/x.png", "javascript:x"}) {
+    EXPECT_FALSE(IsFetchable(url)) << url;
+  }
+}
+
 TEST_F(LimitedCaches, AServerThatFailsIsAskedAgainLater) {
   service.AddFault({.kind = service::Fault::Kind::Fail, .path = "/crosspromotion/"});
   const std::string url = Url("Flapwell_portrait.png");

@@ -3,7 +3,8 @@ signs in to the same account goes on with it: each arrives there once, or not ye
 
 from scenario import Scenario, opened
 from scenarios.cloud import CLOUD, PURCHASE_AND_WRITE_STEPS, SIGNED_IN
-from scenarios.competitions import OLD_PRIZE_STEPS, owed
+from scenarios.competitions import DASH_PRIZE, DASH_PRIZE_CLAIM, OLD_PRIZE_STEPS, owed
+from scenarios.competitions import check_prize as competition_prize
 from scenarios.feature_maps import CHEST, TREASURE_PRIZE
 from scenarios.meta import QUEST_4_COINS, QUEST_CLAIM, VIP_RENEWAL, VIP_START_BONUS, VIP_STEPS, quests
 from scenarios.offers import BEACH_PARTY, CLAIMED_AT_ARRIVAL, OFFER_STORE, PIGGY_RAISE, PIGGY_READY, STARTER_PACK
@@ -145,6 +146,35 @@ PRIZE_DEVICE = on_two_devices(
           "wait 3", "background", "foreground", "wait 10", "dump"],
     back=["reach IntroView 30", 'tap "Play"', 'maybe MessageBoxView "Ok" 60', "reach MapViewButtons 60", "wait 3",
           "background", "foreground", "wait 10", "dump"],
+)
+
+
+def check_dash_prize(before, play, final, store):
+    """`final` is the first device's, started again after the second: the dash that the first device leads is paid
+    there once, however the second, which never took part, ended it; and neither device owes it any longer."""
+    second = final["second"]
+    faults = signed_in(final) + signed_in(second)
+    faults += competition_prize("levelDash", "dash", lambda _: DASH_PRIZE)(before, play, final, store)
+    for name, dump in (("first", final), ("second", second)):
+        if owed(dump, "levelDash") > 0:
+            faults.append(f"the {name} device still owes the dash's prize: {dump['levelDash']}")
+    return faults
+
+
+# A dash that the player leads on the first device is over, and its save game is in the cloud; the first device goes
+# through the end flow and claims the prize, then a trip to the background writes the save game. The kills fall
+# around the question, the claim and the write. The second device signs in, takes the cloud's copy with the dash still
+# on, and on its next visit ends it, having no place of its own in it, and writes its own. Then the first starts
+# again: a prize that the kill kept from it is still paid there, once, as the prize of an earlier dash.
+DASH_DEVICE = on_two_devices(
+    "dash-device",
+    SIGNED_IN + DASH_PRIZE_CLAIM.setup[2:-1] + ["background", "foreground", "wait 5", DASH_PRIZE_CLAIM.setup[-1]],
+    DASH_PRIZE_CLAIM.steps,
+    check_dash_prize, begin=DASH_PRIZE_CLAIM.begin,
+    then=["background", "skip 700", "foreground", "reach LevelDashLeaderboardView|MapViewButtons 60",
+          "maybe LevelDashLeaderboardView Close 30", "wait 3", "background", "foreground", "wait 10", "dump"],
+    back=["reach IntroView 30", 'tap "Play"', 'maybe MessageBoxView "Ok" 90', 'maybe LevelDashEndedView "OK" 30',
+          "maybe LevelDashLeaderboardView Close 30", "maybe LevelDashRewardView Claim 30", "wait 5", "dump"],
 )
 
 
@@ -365,5 +395,5 @@ TOURNAMENT_PRIZE_DEVICE = on_two_devices(
 )
 
 
-SCENARIOS = [PURCHASE_DEVICE, VIP_DEVICE, PRIZE_DEVICE, CLAIM_DEVICE, PUSH_DEVICE, SUPPORT_CLAIM_DEVICE, QUEST_DEVICE,
+SCENARIOS = [PURCHASE_DEVICE, VIP_DEVICE, PRIZE_DEVICE, DASH_DEVICE, CLAIM_DEVICE, PUSH_DEVICE, SUPPORT_CLAIM_DEVICE, QUEST_DEVICE,
              OFFER_DEVICE, PIGGY_DEVICE, VIP_RENEWAL_DEVICE, CHEST_DEVICE, TOURNAMENT_PRIZE_DEVICE]
