@@ -390,6 +390,8 @@ Routine LevelFailedView::RevealLeaderboard(float delay) {
   if (!leaderboardPivot) co_return;
   leaderboardPivot->SetActive(true);
   co_yield Animation::MoveLocalTransform(leaderboardPivot, below, place, Curves().easeInOut, .4f);
+  // A turn of the screen meanwhile placed the strip for the new shape, and the slide took it back to the old place.
+  views::PlaceForScreen(Owner());
 }
 
 void LevelFailedView::DismissClicked() {
