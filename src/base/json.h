@@ -170,8 +170,10 @@ class JsonValue {
 // Deeper trees are refused, so that no input and no cycle can exhaust the stack.
 inline constexpr int kMaxJsonDepth = 128;
 
-// Null for malformed or too deeply nested text. Whatever follows the first complete value is ignored.
-JsonValue ParseJson(std::string_view text);
+// Null for malformed or too deeply nested text. Whatever follows the first complete value is ignored. With a number of
+// characters, every text of the tree (not the keys) that is longer is cut to them as it is read (`CutText`): an answer
+// from outside that carries a text of megabytes then never holds it.
+JsonValue ParseJson(std::string_view text, size_t mostCharacters = 0);
 
 // Pure ASCII. A number that is not finite is written as 0 and reported. Throws FormatError for too deep a tree.
 std::string WriteJson(const JsonValue& value, bool prettyPrint = false, int indent = 0);

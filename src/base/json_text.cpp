@@ -18,6 +18,7 @@ constexpr double kLargestWritten = 1.79769313486231e308;
 // list closes, so that each container is allocated once, at its final size.
 class TreeBuilder {
  public:
+  explicit TreeBuilder(size_t mostCharacters = 0) : mostCharacters(mostCharacters) {}
   JsonValue Result() { return std::move(values.back()); }
 
   bool null() { return Push({}); }
@@ -30,7 +31,10 @@ class TreeBuilder {
   bool number_unsigned(uint64_t number) {
     return std::in_range<int64_t>(number) ? number_integer(number) : Push(static_cast<double>(number));
   }
-  bool string(const std::string& text) { return Push(text); }
+  bool string(const std::string& text) {
+    // A text can hold no more characters than it has bytes.
+    return Push(mostCharacters > 0 && text.size() > mostCharacters ? CutText(text, mostCharacters) : text);
+  }
   bool binary(const nlohmann::json::binary_t&) { return false; }
 
   bool start_object(size_t) { return Open(); }
@@ -77,6 +81,7 @@ class TreeBuilder {
     return count;
   }
 
+  size_t mostCharacters;
   std::vector<JsonValue> values;
   std::vector<std::string> keys;
   std::vector<size_t> starts;
@@ -180,8 +185,8 @@ class Writer {
 
 }  // namespace
 
-JsonValue ParseJson(std::string_view text) {
-  TreeBuilder builder;
+JsonValue ParseJson(std::string_view text, size_t mostCharacters) {
+  TreeBuilder builder(mostCharacters);
   const bool parsed = nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, /*strict=*/false);
   return parsed ? builder.Result() : JsonValue();
 }

@@ -41,6 +41,23 @@ TEST(Json, NoNumberMakesTheDocumentUnreadable) {
   EXPECT_TRUE(ParseJson(WriteJson(ArrayList{Limits::max(), Limits::lowest(), Limits::denorm_min()})).IsList());
 }
 
+// Bounded, every text of any depth that is longer is cut as it is read, at whole characters; keys, numbers and texts
+// within the bound, however many bytes their characters take, stay as they came.
+TEST(Json, ABoundCutsEveryLongerTextAsItIsRead) {
+  const std::string huge(1 << 20, 'W');
+  const JsonValue read = ParseJson(R"({"data": [{"name": ")" + huge + R"(", "id": "7", "level": 40}], "note": "Z)" +
+                                       std::string(600, '.') + R"(", "bytes": "Ab\u00e9\u00e9\u00e9"})",
+                                   5);
+  const JsonValue& friendOf = read["data"].AsList()[0];
+  EXPECT_EQ(friendOf["name"].AsString(), "WWWW\u2026");
+  EXPECT_EQ(friendOf["id"].AsString(), "7");
+  EXPECT_EQ(friendOf["level"].AsInt(), 40);
+  EXPECT_EQ(read["note"].AsString(), "Z...\u2026");
+  EXPECT_EQ(read["bytes"].AsString(), "Ab\u00e9\u00e9\u00e9");
+  // Unbounded, as before.
+  EXPECT_EQ(ParseJson(R"({"name": ")" + huge + R"("})")["name"].AsString().size(), huge.size());
+}
+
 TEST(Json, PrettyPrints) {
   EXPECT_EQ(WriteJson(Hashtable{{"m", Hashtable()}, {"e", ArrayList()}, {"l", ArrayList{1}}}, true, 2),
             "{\n  \"m\": {\n  },\n  \"e\": [],\n  \"l\": [\n    1\n  ]\n}");

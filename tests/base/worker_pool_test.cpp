@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/background_work.h"
 #include "base/error.h"
 
 namespace tobrin {
@@ -74,6 +75,35 @@ TEST(WorkerPool, GivesWhatTheWorkThrewAndDropsWhatWaitsAtItsEnd) {
   } catch (const std::future_error& error) {
     EXPECT_EQ(error.code(), std::future_errc::broken_promise);
   }
+}
+
+// Background work runs on a worker while the caller goes on, and gives what it threw once; on a stepped clock the first
+// look waits for it, so that the frame that looks is the frame that goes on, every run.
+TEST(BackgroundWork, RunsAsideAndASteppedClockWaitsAtTheFirstLook) {
+  std::latch mayEnd(1);
+  const std::thread::id caller = std::this_thread::get_id();
+  const auto ranOn = std::make_shared<std::thread::id>();
+  const auto work = BackgroundWork::Start([&mayEnd, ranOn] {
+    mayEnd.wait();
+    *ranOn = std::this_thread::get_id();
+    throw KeyError("lost");
+  });
+  EXPECT_FALSE(work->IsDone());
+  work->Rethrow();  // nothing yet
+  mayEnd.count_down();
+  while (!work->IsDone()) std::this_thread::yield();
+  EXPECT_NE(*ranOn, caller);
+  EXPECT_THROW(work->Rethrow(), KeyError);
+  work->Rethrow();
+
+  BackgroundWork::SetWaitsForWorkers(true);
+  const auto slow = BackgroundWork::Start([ranOn] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    *ranOn = std::this_thread::get_id();
+  });
+  EXPECT_TRUE(slow->IsDone());
+  BackgroundWork::SetWaitsForWorkers(false);
+  EXPECT_NE(*ranOn, caller);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/background_work.h"
 #include "base/files.h"
 #include "base/hash.h"
 #include "base/text.h"
@@ -9,7 +10,6 @@
 #include "cloud/api/users.h"
 #include "cloud/client.h"
 #include "cloud/pipeline/cloud_url.h"
-#include "core/tools/thread_enumerator.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/base/throws_with.h"
 #include "fixtures/engine/fake_network.h"
@@ -27,11 +27,11 @@ using OpenRequest =
 constexpr char kStaleNonce[] = R"({"returnCode": -11, "nonce": {"session": "s", "value": "NONCE"}})";
 
 struct Pipeline : Test {
-  Pipeline() { ThreadEnumeratorFactory::staysOnMainThread = true; }
+  Pipeline() { BackgroundWork::SetWaitsForWorkers(true); }
   // A request that a test left waiting would go on to the next test's network, as a new process has none of it.
   ~Pipeline() override {
     for (Fiber& fiber : started) fiber.Terminate();
-    ThreadEnumeratorFactory::staysOnMainThread = false;
+    BackgroundWork::SetWaitsForWorkers(false);
   }
 
   void AlwaysAnswer(std::string body) {
@@ -166,7 +166,7 @@ TEST_F(Pipeline, InteractiveRequestsOvertakeAndAnEndedFiberGivesUpItsPlace) {
 }
 
 TEST_F(Pipeline, AFiberMayEndWhileItsAnswerIsBeingParsed) {
-  ThreadEnumeratorFactory::staysOnMainThread = false;
+  BackgroundWork::SetWaitsForWorkers(false);
   AlwaysAnswer(R"({"returnCode": 0, "padding": ")" + std::string(1 << 20, 'x') + "\"}");
   Fiber fiber = Start("a", RequestPriority::Default);
   StepFrames(2);

@@ -6,6 +6,7 @@
 #include "cloud/client.h"
 #include "cloud/external/external_account_repository.h"
 #include "cloud/user/user_system.h"
+#include "engine/overlay/system_overlay.h"
 #include "engine/scene/time.h"
 #include "fixtures/cloud/fake_cloud.h"
 #include "fixtures/engine/frames.h"
@@ -22,6 +23,7 @@
 namespace tobrin::social {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using enum service::Fault::Kind;
@@ -144,6 +146,31 @@ TEST_F(SocialSignIn, RobinSignsInAndTheGameKnowsHisFriendsAndWhoOfThemPlay) {
   EXPECT_EQ(friends.friendsCache->GetFriendsSettings()[0].PublicSettings["at"], 40);
   EXPECT_THAT(heard, ElementsAre("in"));
   EXPECT_THAT(dialogs.shown, IsEmpty());
+}
+
+// The network's answers come whole, a friend's name of megabytes within the friends' list of the login's batch, and
+// each part is cut as it is read: the login holds, and nothing that it keeps holds the name.
+TEST_F(SocialSignIn, AFriendNamedWithMegabytesSignsInCutAndIsKeptCut) {
+  Hashtable people = server.service.Document("Service/SocialNetwork");
+  for (const JsonValue& person : people["friends"].AsList()) {
+    if (person["name"].AsString() == "Marina Seastrom") person.AsMap().Set("name", std::string(8 << 20, 'W'));
+  }
+  server.service.ReplaceDocument("Service/SocialNetwork", people);
+
+  ASSERT_TRUE(Login());
+  EXPECT_THAT(FriendNames(), ElementsAre("Kit Marram", std::string(19, 'W') + "\u2026", "Ollie Kelpford",
+                                         "Nell Brinewick", "Pim Saltmarsh", "Wren Puffling", "Gus Tidepool"));
+  EXPECT_LT(Stored().size(), 10'000u);
+
+  // The network's own sheet, which reads the friends again, offers the friend cut too.
+  network->SetAnswer(sdk::SocialAnswer::Ask);
+  network->AppRequest({.message = "A life for you", .filters = {"app_users"}},
+                      [](const sdk::SocialAppRequestResult&) {});
+  server.StepUntil([] { return engine::SystemOverlay::CurrentSheet() != nullptr; });
+  const auto sheet = engine::SystemOverlay::CurrentSheet();
+  ASSERT_TRUE(sheet);
+  EXPECT_THAT(sheet->buttons, Contains(std::string(19, 'W') + "\u2026"));
+  engine::SystemOverlay::Dismiss(sheet);
 }
 
 TEST_F(SocialSignIn, LoggingOutEverywhereRevokesAndForgetsTheAccountAcrossARestart) {

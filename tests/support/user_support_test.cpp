@@ -1,9 +1,9 @@
 #include "cloud/api/user_support.h"
 
 #include "accounts/account/account.h"
+#include "base/background_work.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "core/json/json_serializer.h"
-#include "core/tools/thread_enumerator.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "fixtures/base/fixtures.h"
 #include "fixtures/cloud/fake_cloud.h"
@@ -93,10 +93,10 @@ TEST(SupportModelTest, ContextQueriesCountAMessageWithoutContextAsAnother) {
 // Everything that the support module keeps, over a save game and a cloud without network.
 struct SupportFlowsTest : Test {
   SupportFlowsTest() {
-    core::ThreadEnumeratorFactory::staysOnMainThread = true;
+    BackgroundWork::SetWaitsForWorkers(true);
     StepFrames(2);  // the store settles first
   }
-  ~SupportFlowsTest() override { core::ThreadEnumeratorFactory::staysOnMainThread = false; }
+  ~SupportFlowsTest() override { BackgroundWork::SetWaitsForWorkers(false); }
 
   struct FixedMeta final : IMessageMetaData {
     Hashtable CreateMetaData() override { return {{"Version", "1"}}; }

@@ -7,11 +7,11 @@
 #include <fmt/format.h>
 #include <pthread.h>
 
+#include "base/background_work.h"
 #include "base/date_time.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "core/random/random_helper.h"
-#include "core/tools/thread_enumerator.h"
 #include "engine/app/game_window.h"
 #include "engine/gl/gl_device.h"
 #include "engine/gl/gl_window.h"
@@ -80,11 +80,17 @@ struct Driver::Window {
 };
 
 Driver::Driver(DriveOptions options, std::ostream& output) : options(std::move(options)), output(output) {
-  if (this->options.window) window = std::make_unique<Window>(this->options.size);
+  if (this->options.window) {
+    window = std::make_unique<Window>(this->options.size);
+  } else {
+    GameWindow::SetUpAllocatorWithoutWindow();
+  }
   Screen::SetWindowSize(this->options.size);
   Random::Generator().Seed(this->options.seed);
   RandomHelper::SetMainSeed(static_cast<int>(this->options.seed));
-  ThreadEnumeratorFactory::staysOnMainThread = true;
+  // What a flow hands a worker, the reading of a long answer say, is waited for in the step that looks at it: a flow
+  // goes on in the same frame every run, and a frame's time is still only the main thread's own.
+  BackgroundWork::SetWaitsForWorkers(true);
   // A film is read in the frame that prepares it, however long that really takes, as a web answer is: else a stepped
   // clock that outruns the worker times out a preparation that would take a moment on a device.
   engine::VideoPlayer::SetWaitsForPreparation(true);

@@ -12,11 +12,12 @@ namespace {
 
 using Outcome = EnumeratorResult<UntypedCloudResponse>;
 
-// The worker may outlive a terminated fiber, so it writes to a holder of its own.
-Routine ParseOnWorker(std::string body, TypeGetter resultType, Outcome result) {
+// The worker may outlive a terminated fiber, so it writes to a holder of its own. It reads the finished request's own
+// body, which nothing changes any more: a long answer is not copied on the main thread either.
+Routine ParseOnWorker(std::shared_ptr<const WebRequest> request, TypeGetter resultType, Outcome result) {
   const Outcome parsed;
   co_yield ThreadEnumeratorFactory().CreateThreadEnumerator()->Run(
-      [body = std::move(body), resultType, parsed] { parsed.Set(UntypedCloudResponse::Parse(body, resultType())); });
+      [request, resultType, parsed] { parsed.Set(UntypedCloudResponse::Parse(request->Text(), resultType())); });
   result.Set(std::move(parsed.Value()));
 }
 
@@ -32,7 +33,7 @@ Routine Exchange(OutgoingRequest outgoing, int timeoutSeconds, TypeGetter result
   } else if (request->Text().empty()) {
     result.Set(UntypedCloudResponse::Failure(ReturnCode::UnexpectedError, "Unexpected error..."));
   } else {
-    co_yield ParseOnWorker(request->Text(), resultType, result);
+    co_yield ParseOnWorker(request, resultType, result);
   }
 }
 

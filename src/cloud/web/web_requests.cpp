@@ -29,7 +29,10 @@ class QuorvelWebRequest final : public Object, public IWebRequest {
   bool IsDone() const override { return sent && sent->IsDone(); }
   const std::string& Url() const override { return request.url; }
   std::optional<std::string> Error() const override { return sent ? sent->Error() : std::nullopt; }
-  std::string Text() const override { return sent ? sent->Text() : ""; }
+  const std::string& Text() const override {
+    static const std::string kNothing;
+    return sent ? sent->Text() : kNothing;
+  }
   WebHeaders ResponseHeaders() const override { return sent ? sent->ResponseHeaders() : WebHeaders(); }
 
  private:

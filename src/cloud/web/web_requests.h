@@ -23,8 +23,9 @@ class IWebRequest {
   virtual const std::string& Url() const = 0;
   // Nothing when the transfer and its status were fine.
   virtual std::optional<std::string> Error() const = 0;
-  virtual std::string Text() const = 0;
-  std::string Bytes() const { return Text(); }
+  // The body as it came, for as long as the request lives: an answer of megabytes is never copied to be read.
+  virtual const std::string& Text() const = 0;
+  const std::string& Bytes() const { return Text(); }
   virtual WebHeaders ResponseHeaders() const = 0;
 };
 

@@ -16,7 +16,7 @@ class IThreadEnumerator {
   virtual Routine Run(std::function<void()> code) = 0;
 };
 
-// On the thread pool.
+// On the workers of `BackgroundWork`.
 class ThreadEnumerator : public IThreadEnumerator {
  public:
   Routine Run(std::function<void()> code) override;
@@ -36,10 +36,8 @@ class IThreadEnumeratorFactory {
 
 class ThreadEnumeratorFactory : public IThreadEnumeratorFactory {
  public:
+  // On the thread pool, which a stepped clock waits for (`BackgroundWork::SetWaitsForWorkers`).
   std::shared_ptr<IThreadEnumerator> CreateThreadEnumerator() const override;
-
-  // For a stepped clock: no worker then decides in which frame a flow goes on.
-  static inline bool staysOnMainThread = false;
 };
 
 class IThread {

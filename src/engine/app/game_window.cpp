@@ -131,6 +131,12 @@ void GameWindow::DecodeAhead() {
   Texture::SetDecodesAhead(GlDevice::ReadyForCard);
 }
 
+void GameWindow::SetUpAllocatorWithoutWindow() {
+  mallopt(M_MMAP_THRESHOLD, kLargestPooledBytes);
+  mallopt(M_TRIM_THRESHOLD, kLargestKeptFreeBytes);
+  mallopt(M_ARENA_MAX, kArenas);
+}
+
 void GameWindow::Run(FrameLoop& loop) {
   TakeElapsedSeconds();
   while (!Application::IsQuitting()) Turn(loop);

@@ -38,6 +38,9 @@ class GameWindow {
   // From now on pictures are unpacked for the window's device as soon as they are loaded. The window does this, and
   // whatever is loaded before it opens can do it sooner.
   static void DecodeAhead();
+  // For a run without a window, before any thread but the main one asks for memory: the allocator as the game has it
+  // once its first screen has shown, so that the memory that such a run measures is what the game would hold.
+  static void SetUpAllocatorWithoutWindow();
   // After each picture that a window has shown, the game's or the driver's: once the start's first screen is out, large
   // blocks are mapped on their own again and what the start left free goes back to the system; then what only served
   // what may come goes (`GlDevice::AfterShow`).

@@ -14,6 +14,8 @@ namespace tobrin::engine {
 namespace {
 
 constexpr int kFirstErrorStatus = 400;
+// From this size on, the allocator maps a block by itself, and its freeing unmaps it.
+constexpr size_t kBodyLetGoAside = 1 << 20;
 
 std::shared_ptr<IWebTransport> currentTransport;
 std::vector<std::weak_ptr<WebRequest>> openRequests;
@@ -33,6 +35,13 @@ std::shared_ptr<WebRequest> WebRequest::Send(const OutgoingRequest& request) {
 
 WebRequest::WebRequest(std::string url, std::unique_ptr<IWebTransfer> transfer)
     : url(std::move(url)), transfer(std::move(transfer)) {}
+
+WebRequest::~WebRequest() {
+  // A body of megabytes is let go of on a thread of its own: handing its pages back to the system takes milliseconds,
+  // which a frame that drops a few such answers at once could not spare. Such answers are rare, and the thread needs
+  // nothing that the exit could take away from under it.
+  if (response.body.capacity() >= kBodyLetGoAside) std::thread([body = std::move(response.body)] {}).detach();
+}
 
 void WebRequest::Abort() {
   if (IsDone()) return;

@@ -25,6 +25,7 @@ class WebRequest : public AsyncOperation {
   static std::shared_ptr<WebRequest> Get(std::string url) { return Send({.url = std::move(url)}); }
 
   WebRequest(std::string url, std::unique_ptr<IWebTransfer> transfer);
+  ~WebRequest() override;
 
   bool IsDone() const override { return !transfer; }
   float Progress() const { return progress; }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/background_work.h"
 #include "base/text.h"
 #include "engine/net/web_request.h"
 #include "engine/overlay/system_overlay.h"
@@ -16,6 +17,8 @@ namespace {
 
 // A person's name as the network's own sheets show it, which each person chose.
 constexpr size_t kMostNameCharacters = 20;
+// No text of the network's is longer, a message to friends included: what is longer is cut as it is read.
+constexpr size_t kLongestText = 5000;
 
 using engine::SystemText;
 
@@ -29,10 +32,23 @@ constexpr auto kTimeout = std::chrono::seconds(20);
 // Coming back from the network's own screens resumes the activity, as it does on a phone.
 void ResumeGame() { NativeBridge::SendMessage(ActivityPlugin::kReceiver, "onResume"); }
 
-void WhenDone(std::shared_ptr<engine::WebRequest> request, std::function<void(const engine::WebRequest&)> then) {
+// `then` runs once `work` is done, in the frame that finds it so.
+void AfterWork(std::shared_ptr<BackgroundWork> work, std::function<void()> then) {
+  if (work->IsDone()) return then();
+  RunNextFrame(
+      [work = std::move(work), then = std::move(then)]() mutable { AfterWork(std::move(work), std::move(then)); });
+}
+
+// Once the request is done, `then` gets it with the object that its text holds, if any. The text is read on a worker,
+// as the network's own kit reads its answers away from the game's thread: a list of friends with a name of megabytes
+// in it costs the frames nothing.
+using Answered = std::function<void(const engine::WebRequest&, const std::optional<Hashtable>&)>;
+void WhenDone(std::shared_ptr<engine::WebRequest> request, Answered then) {
   RunNextFrame([request = std::move(request), then = std::move(then)]() mutable {
-    if (request->IsDone()) return then(*request);
-    WhenDone(std::move(request), std::move(then));
+    if (!request->IsDone()) return WhenDone(std::move(request), std::move(then));
+    const auto read = std::make_shared<std::optional<Hashtable>>();
+    auto work = BackgroundWork::Start([request, read] { *read = ParseJson(request->Text(), kLongestText).TryMap(); });
+    AfterWork(std::move(work), [request, read, then = std::move(then)] { then(*request, *read); });
   });
 }
 
@@ -45,9 +61,15 @@ std::shared_ptr<engine::WebRequest> PostJson(std::string url, const Hashtable& b
 }
 
 // The answer's object, or none for a failure of any kind.
-std::optional<Hashtable> AnswerOf(const engine::WebRequest& request) {
+std::optional<Hashtable> AnswerOf(const engine::WebRequest& request, const std::optional<Hashtable>& read) {
   if (request.Error()) return std::nullopt;
-  return ParseJson(request.Text()).TryMap();
+  return read;
+}
+
+// A person's name as the sheets show it, read where it lies, however long it is; their id when they have none.
+std::string ShownName(const JsonValue& person, std::string_view id) {
+  const JsonValue& name = person["name"];
+  return CutText(name.IsString() ? std::string_view(name.AsString()) : id, kMostNameCharacters);
 }
 
 std::vector<std::string> Texts(const JsonValue& list) {
@@ -170,9 +192,9 @@ void DesktopSocialNetwork::SignIn(const StandInSocialAccount& account, std::vect
   for (const std::string& permission : permissions) asked.Add(permission);
   const auto self = SharedFrom(*this);
   WhenDone(PostJson(Graph("stand-in/login"), {{"account", std::string(account.id)}, {"permissions", asked}}),
-           [self, callback](const engine::WebRequest& request) {
+           [self, callback](const engine::WebRequest& request, const std::optional<Hashtable>& read) {
              ResumeGame();
-             const std::optional<Hashtable> answer = AnswerOf(request);
+             const std::optional<Hashtable> answer = AnswerOf(request, read);
              const std::string token = answer ? (*answer)["access_token"].TryString().value_or("") : "";
              if (token.empty()) return callback({.error = std::string(kUnreachableError)});
              ArrayList granted;
@@ -210,8 +232,8 @@ void DesktopSocialNetwork::AppRequest(SocialAppRequest request, AppRequestCallba
   WhenDone(engine::WebRequest::Send(
                {.url = Graph("v2.8/me/friends?fields=id,name,installed&access_token=" + token->tokenString),
                 .timeout = kTimeout}),
-           [self, request, callback](const engine::WebRequest& answer) {
-             const std::optional<Hashtable> friends = AnswerOf(answer);
+           [self, request, callback](const engine::WebRequest& answer, const std::optional<Hashtable>& read) {
+             const std::optional<Hashtable> friends = AnswerOf(answer, read);
              if (!friends) {
                ResumeGame();
                return callback({.error = std::string(kUnreachableError)});
@@ -222,8 +244,7 @@ void DesktopSocialNetwork::AppRequest(SocialAppRequest request, AppRequestCallba
                for (const std::string& id : request.to) {
                  std::string name = id;
                  for (const JsonValue& person : people) {
-                   if (person["id"].TryString() == id)
-                     name = CutText(person["name"].TryString().value_or(id), kMostNameCharacters);
+                   if (person["id"].TryString() == id) name = ShownName(person, id);
                  }
                  offered.emplace_back(id, std::move(name));
                }
@@ -238,7 +259,7 @@ void DesktopSocialNetwork::AppRequest(SocialAppRequest request, AppRequestCallba
                  if (id.empty() || (std::ranges::find(request.excludeIds, id) != std::ranges::end(request.excludeIds)))
                    continue;
                  if ((users || nonUsers) && !(installed ? users : nonUsers)) continue;
-                 offered.emplace_back(id, CutText(person["name"].TryString().value_or(id), kMostNameCharacters));
+                 offered.emplace_back(id, ShownName(person, id));
                }
                if (request.maxRecipients && *request.maxRecipients > 0 &&
                    static_cast<int>(offered.size()) > *request.maxRecipients) {
@@ -304,16 +325,16 @@ void DesktopSocialNetwork::Send(SocialAppRequest request, std::vector<std::strin
                  {"data", request.data}};
   if (request.actionType) body.Set("action_type", *request.actionType);
   if (request.objectId) body.Set("object_id", *request.objectId);
-  WhenDone(PostJson(Graph("stand-in/apprequests"), body), [callback](const engine::WebRequest& answer) {
-    ResumeGame();
-    const std::optional<Hashtable> created = AnswerOf(answer);
-    if (!created || !(*created)["request"].IsString()) {
-      const std::optional<Hashtable> error = ParseJson(answer.Text()).TryMap();
-      const std::string message = error ? (*error)["error"]["message"].TryString().value_or("") : "";
-      return callback({.error = message.empty() ? std::string(kUnreachableError) : message});
-    }
-    callback({.requestId = (*created)["request"].AsString(), .to = Texts((*created)["to"])});
-  });
+  WhenDone(PostJson(Graph("stand-in/apprequests"), body),
+           [callback](const engine::WebRequest& answer, const std::optional<Hashtable>& read) {
+             ResumeGame();
+             const std::optional<Hashtable> created = AnswerOf(answer, read);
+             if (!created || !(*created)["request"].IsString()) {
+               const std::string message = read ? (*read)["error"]["message"].TryString().value_or("") : "";
+               return callback({.error = message.empty() ? std::string(kUnreachableError) : message});
+             }
+             callback({.requestId = (*created)["request"].AsString(), .to = Texts((*created)["to"])});
+           });
 }
 
 // The network's own analytics are none of the stand-in's business.
@@ -328,8 +349,7 @@ void DesktopSocialNetwork::Api(std::string query, SocialHttpMethod method, Graph
       Graph("v2.8/" + query) + separator + "access_token=" + (token ? token->tokenString : std::string());
   const char* verb = method == SocialHttpMethod::Post ? "POST" : method == SocialHttpMethod::Delete ? "DELETE" : "GET";
   WhenDone(engine::WebRequest::Send({.method = verb, .url = url, .timeout = kTimeout}),
-           [callback](const engine::WebRequest& answer) {
-             const std::optional<Hashtable> result = ParseJson(answer.Text()).TryMap();
+           [callback](const engine::WebRequest& answer, const std::optional<Hashtable>& result) {
              if (!result) return callback({.error = answer.Error().value_or("The answer could not be read.")});
              if ((*result)["error"].IsMap()) {
                return callback({.error = (*result)["error"]["message"].TryString().value_or("Graph error")});

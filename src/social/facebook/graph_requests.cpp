@@ -143,9 +143,10 @@ Routine FacebookJSONWebRequest::RunRequest(EnumeratorResult<std::shared_ptr<Face
     didError = true;
     co_return;
   }
-  // As the cloud's answers are: a long one, with a friend's name of megabytes say, costs the frames nothing.
+  // As the cloud's answers are: a long one, with a friend's name of megabytes say, costs the frames nothing. The worker
+  // reads the finished request's own text, which nothing changes any more.
   co_yield core::ThreadEnumeratorFactory().CreateThreadEnumerator()->Run(
-      [text = (*finished)->Text(), response] { response->SetText(text); });
+      [request = *finished, response] { response->SetText(request->Text()); });
   errorHandlerFactory.CreateBodyErrorHandler()->HandleError(*response);
   if (response->HasError()) didError = true;
 }
@@ -203,7 +204,7 @@ Routine FacebookBatchRequest::Execute() {
     co_return;
   }
   co_yield core::ThreadEnumeratorFactory().CreateThreadEnumerator()->Run(
-      [text = (*finished)->Text(), parts = parts_] { BatchRequestFiller::Fill(text, parts); });
+      [request = *finished, parts = parts_] { BatchRequestFiller::Fill(request->Text(), parts); });
   errorHandlerFactory.CreateBodyErrorHandler()->HandleErrors(parts_);
   didError = std::ranges::any_of(parts_, [](const auto& part) { return part->HasError(); });
 }

@@ -9,6 +9,7 @@
 #include "base/json.h"
 #include "base/routine.h"
 #include "cloud/web/quorvel_request.h"
+#include "core/json/json_marks.h"
 #include "engine/render/texture.h"
 #include "platform/constants/constants.h"
 #include "social/facebook/facebook_sdk.h"
@@ -61,7 +62,9 @@ class IFacebookJsonResponse : public virtual IFacebookWebResponse {
 class FacebookJsonResponse final : public FacebookWebResponse, public IFacebookJsonResponse {
  public:
   const std::optional<Hashtable>& Body() const override { return body; }
-  void SetText(std::string_view text) override { body = ParseJson(text).TryMap(); }
+  // Its texts are cut as they are read to the longest that the game keeps of any, so that a body with a name of
+  // megabytes holds none.
+  void SetText(std::string_view text) override { body = ParseJson(text, kOutsideMessage.maxCharacters).TryMap(); }
   void SetBody(std::optional<Hashtable> value) { body = std::move(value); }
 
  private:

@@ -35,7 +35,7 @@ struct Answered : cloud::IWebRequest {
   bool IsDone() const override { return true; }
   const std::string& Url() const override { return url; }
   std::optional<std::string> Error() const override { return error; }
-  std::string Text() const override { return text; }
+  const std::string& Text() const override { return text; }
   engine::WebHeaders ResponseHeaders() const override { return {}; }
 
   std::string url, text;

@@ -19,7 +19,7 @@ struct Answered : cloud::IWebRequest {
   bool IsDone() const override { return true; }
   const std::string& Url() const override { return text; }
   std::optional<std::string> Error() const override { return std::nullopt; }
-  std::string Text() const override { return text; }
+  const std::string& Text() const override { return text; }
   engine::WebHeaders ResponseHeaders() const override { return {}; }
   std::string text;
 };
