@@ -438,16 +438,49 @@ ArrayList ClaimIn(Call& call, const Hashtable& row, const std::optional<std::vec
   return claimed;
 }
 
-Hashtable ClaimAll(Call& call) {
-  AnnounceDueReplies(call.service, call.deviceId);
-  ArrayList claimed;
-  for (const Hashtable& row :
-       call.database.Query("SELECT id, attachments FROM support_messages WHERE device = ? AND sender = 'support' AND "
-                           "due <= ? ORDER BY due, id",
-                           {call.deviceId, call.service.Now()})) {
-    for (const JsonValue& attachment : ClaimIn(call, row, std::nullopt)) claimed.Add(attachment);
+// A claim may carry an id of the game's choosing, kept before it is sent: asked again with the same id, as after an
+// answer that never arrived, the service answers what that claim took, and takes nothing more. Ids are the device's
+// own; another device's claim of the same id is a claim of its own.
+constexpr size_t kClaimIdLength = 64;
+
+std::optional<std::string> ClaimId(const Call& call) {
+  const JsonValue& given = call.body["claimId"];
+  if (given.IsNull()) return std::nullopt;
+  if (!given.IsString() || given.AsString().empty() || given.AsString().size() > kClaimIdLength) {
+    throw Invalid(fmt::format("\"claimId\" is not a text of 1 to {} characters.", kClaimIdLength));
+  }
+  return given.AsString();
+}
+
+template <class Take>
+Hashtable AnsweredOnce(Call& call, Take take) {
+  const std::optional<std::string> id = ClaimId(call);
+  if (id) {
+    if (const auto earlier = call.database.FindOne("SELECT answer FROM support_claims WHERE device = ? AND claim = ?",
+                                                   {call.deviceId, *id})) {
+      return {{"claimedAttachments", ParseJson((*earlier)["answer"].AsString()).TryList().value_or(ArrayList())}};
+    }
+  }
+  const ArrayList claimed = take();
+  if (id) {
+    call.database.Run("INSERT INTO support_claims (device, claim, answer, claimed) VALUES (?, ?, ?, ?)",
+                      {call.deviceId, *id, WriteJson(claimed), call.service.Now()});
   }
   return {{"claimedAttachments", claimed}};
+}
+
+Hashtable ClaimAll(Call& call) {
+  AnnounceDueReplies(call.service, call.deviceId);
+  return AnsweredOnce(call, [&] {
+    ArrayList claimed;
+    for (const Hashtable& row : call.database.Query(
+             "SELECT id, attachments FROM support_messages WHERE device = ? AND sender = 'support' AND due <= ? "
+             "ORDER BY due, id",
+             {call.deviceId, call.service.Now()})) {
+      for (const JsonValue& attachment : ClaimIn(call, row, std::nullopt)) claimed.Add(attachment);
+    }
+    return claimed;
+  });
 }
 
 // One of the caller's support messages, by the id that the service gave out.
@@ -469,7 +502,7 @@ Hashtable ClaimAttachments(Call& call) {
     if (!name.IsString()) throw Invalid("An attachment name is not a text.");
     names.push_back(name.AsString());
   }
-  return {{"claimedAttachments", ClaimIn(call, message, names)}};
+  return AnsweredOnce(call, [&] { return ClaimIn(call, message, names); });
 }
 
 // Moves a pending backup on; asking again for the state that it is in already answers success.
@@ -727,6 +760,9 @@ void AddSupportEndpoints(Service& service) {
   service.database.Run(
       "CREATE TABLE IF NOT EXISTS support_uploads (key TEXT PRIMARY KEY, device TEXT, uploaded INTEGER, message "
       "INTEGER)");
+  service.database.Run(
+      "CREATE TABLE IF NOT EXISTS support_claims (device TEXT, claim TEXT, answer TEXT, claimed INTEGER, PRIMARY KEY "
+      "(device, claim))");
   service.database.Run("CREATE TABLE IF NOT EXISTS support_storage (secret TEXT)");
   if (service.database.Query("SELECT 1 FROM support_storage").empty()) {
     service.database.Run("INSERT INTO support_storage VALUES (?)", {ToHex(SecureRandomBytes(32))});

@@ -25,7 +25,8 @@ void RegisterSupportTypes(TypeRegistry& types) {
   types.Add<UserSupport::UploadedFile, UserSupport::UserDetails>();
   types.Add<UserSupport::Model::Attachment, UserSupport::Model::FileAttachment, UserSupport::Model::Backup,
             UserSupport::Model::Message, UserSupport::AttachmentData, UserSupport::BackupRestoreStatus,
-            UserSupport::ClaimAttachmentsCommand>();
+            UserSupport::ClaimAttachmentsCommand, UserSupport::Cloud::PendingMessageClaim,
+            UserSupport::Cloud::PendingMessageClaims>();
   types.Add<UserSupport::BackupAnalyticsEventBase, UserSupport::BackupAppliedEvent, UserSupport::BackupDismissedEvent,
             UserSupport::BackupStatusRequestSentEvent>();
   namespace V = UserSupport::View;

@@ -10,6 +10,7 @@
 #include "fixtures/economy/die_and_restart.h"
 #include "fixtures/economy/save_game.h"
 #include "fixtures/engine/frames.h"
+#include "fixtures/playerdata/two_devices.h"
 #include "puzzle/game_events.h"
 #include "views/localization/localization_system.h"
 
@@ -180,6 +181,76 @@ TEST_F(AchievementsTest, AKilledClaimLeavesTheRewardOnceOrTheMissionToClaim) {
   };
   EXPECT_EQ(restartAfter(false), std::make_pair(0, false));
   EXPECT_EQ(restartAfter(true), std::make_pair(120, true));
+}
+
+// Two devices share a cloud copy in which the mission is completed and not yet claimed. Each device's claim pays it;
+// the synchronisations that follow, in either order and as often as they come, leave the reward once on both.
+TEST_F(AchievementsTest, AMissionClaimedOnTwoDevicesBeforeEitherSynchronisesIsPaidOnce) {
+  struct Case {
+    const char* what;
+    bool claimOnA, claimOnB;
+    int spentOnB;  // coins that B spends after its claim
+    int coins, tickets;
+  };
+  const Case cases[] = {
+      {"claimed on both", true, true, 0, 120, 3},
+      {"claimed on both, B spent most of it", true, true, 100, 20, 3},
+      {"claimed on A alone", true, false, 0, 120, 3},
+      {"claimed on B alone", false, true, 0, 120, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeviceTables a, b;
+    CloudCopy cloud;
+    const auto play = [&](DeviceTables& device, auto act) {
+      OnDevice(device, [&] {
+        SaveGame game;
+        ManagerRepository repository;
+        repository.Register(std::dynamic_pointer_cast<economy::InventoryManager>(game.inventory.inventoryManager));
+        auto manager = Make(game);
+        repository.Register(std::shared_ptr<AchievementsManager>(manager.get(), [](auto*) {}));
+        act(game, *manager);
+        game.store->SaveLocalSettings();
+        CommittedFrame();
+      });
+    };
+    const auto claim = [&](SaveGame&, AchievementsManager&) {
+      for (const MissionDefinition& mission : {missions.missions[0], missions.missions[3]}) {
+        const Ref<AchievementItem> row = SceneObject::Create("Row")->AddComponent<AchievementItem>();
+        row->mission = mission;
+        const Ref<AchievementsView> view = SceneObject::Create("View")->AddComponent<AchievementsView>();
+        RunToEnd(AchievementsView::Claim(view, row));
+      }
+    };
+    const auto sync = [&](SaveGame& game, AchievementsManager&) { cloud.Synchronize(*game.store); };
+    play(a, [&](SaveGame& game, AchievementsManager& manager) {
+      for (int i = 0; i < 3; ++i) Emit(GameEventType::RemovedWaffle);
+      Emit(GameEventType::LevelComplete, 50);
+      sync(game, manager);
+    });
+    play(b, sync);
+    play(a, sync);
+    play(b, sync);
+    if (c.claimOnA) play(a, claim);
+    if (c.claimOnB) {
+      play(b, [&](SaveGame& game, AchievementsManager& manager) {
+        claim(game, manager);
+        game.Facade().ConsumeCoins(c.spentOnB, std::nullopt);
+      });
+    }
+    for (int round = 0; round < 3; ++round) {
+      play(a, sync);
+      play(b, sync);
+    }
+    for (DeviceTables* device : {&a, &b}) {
+      play(*device, [&](SaveGame& game, AchievementsManager& manager) {
+        EXPECT_EQ(game.Facade().Coins(), c.coins);
+        EXPECT_EQ(game.Facade().GetAmount(economy::InventoryItem::TicketGold), c.tickets);
+        EXPECT_TRUE(manager.IsMissionClaimed(missions.missions[0]));
+        EXPECT_EQ(manager.GetTotalUnclaimedMissions(), 0);
+      });
+    }
+  }
 }
 
 }  // namespace

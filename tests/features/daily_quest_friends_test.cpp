@@ -250,5 +250,27 @@ TEST_F(DailyQuestViewFriends, FriendsWhoCameFurtherWalkOnAndTheirCoinIsPaidWithT
                            testing::Pair("100014", 99), testing::Pair("100015", 100)));
 }
 
+// Tobrin stands on the dot of the quest to play, over it, where the friends stand beside theirs. A dot's number hides
+// while a pin covers it: the dots that Tobrin walked over on the head start's way and the one that a friend walked
+// on from show theirs again.
+TEST_F(DailyQuestViewFriends, TobrinStandsOnTheCurrentDotAndTheNumbersUnderPinsHide) {
+  manager->SetPersistedFriendsCompletedQuest(std::map<std::string, int>{{"100011", 7}, {"100012", 12}});
+  friends->Add("100011", 8);
+  friends->Add("100012", 12);
+  DailyQuestView& view = Open();
+  Step(900);
+  const int current = manager->GetCompletedQuestNumber();
+  ASSERT_GT(current, 0);
+  const Vec3 dot = view.Dots().at(static_cast<size_t>(current))->Owner().Position();
+  const Vec3 tobrin = view.avatar->Owner().Position();
+  EXPECT_EQ(Vec2(tobrin.x, tobrin.y), Vec2(dot.x, dot.y));
+  EXPECT_NE(Vec2(tobrin.x, tobrin.y), Vec2(Place(view, current).x, Place(view, current).y));
+  for (const Ref<DailyQuestDot>& each : view.Dots()) {
+    ASSERT_TRUE(each->number) << each->DayId;
+    const bool covered = each->DayId == current || each->DayId == 8 || each->DayId == 12;
+    EXPECT_EQ(each->number->IsActiveSelf(), !covered) << each->DayId;
+  }
+}
+
 }  // namespace
 }  // namespace tobrin::features

@@ -376,7 +376,7 @@ const std::vector<std::string> kMembers = {
     "submissionId",     "tournamentType", "periodId", "tournamentId", "messageId",
     "attachmentNames",  "read",           "userId",   "rewardId",     "userName",
     "avatar",           "publicData",     "set",      "unset",        "running",
-    "acceptedVersions", "leaderboard",    "score"};
+    "acceptedVersions", "leaderboard",    "score",    "claimId"};
 const std::vector<std::string> kRecords = {"score", "userSettings", "user", "device", "message"};
 
 TEST_F(HostileInput, EveryMalformedIdOrNumberIsABadRequest) {

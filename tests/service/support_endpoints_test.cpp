@@ -225,6 +225,37 @@ TEST_F(SupportEndpointsTest, LostCoinsAreMadeGoodOnceAndClaimedOnce) {
   EXPECT_EQ(Messages(phone).AsList()[3]["attachments"].AsList().size(), 0u);
 }
 
+// A claim whose answer the game never read is sent again with its id: the same items come back, and nothing that came
+// since is taken by it. The id is the device's own.
+TEST_F(SupportEndpointsTest, AClaimAskedAgainByItsIdAnswersWhatItTookAndTakesNothingMore) {
+  Submit(phone, {{"body", "I lost my coins!"}});
+  service.AdvanceClock(20);
+  const JsonValue reply = Messages(phone).AsList()[1];
+  const auto claimNamed = [&](const char* id) {
+    return WriteJson(phone.Call(
+        kPrefix + "claim-attachments",
+        {{"messageId", reply["_id"]}, {"attachmentNames", ArrayList{"Coin"}}, {"claimId", id}})["claimedAttachments"]);
+  };
+  const auto claimAll = [&](Phone& device, const char* id) {
+    return WriteJson(device.Call(kPrefix + "claim-all-attachments", {{"claimId", id}})["claimedAttachments"]);
+  };
+  const std::string coins = claimNamed("named-1");
+  EXPECT_EQ(coins, R"([{"name":"Coin","amount":200,"claimed":true}])");
+  EXPECT_EQ(claimNamed("named-1"), coins);
+  EXPECT_EQ(claimNamed("named-2"), "[]");
+  const std::string rest = claimAll(phone, "claim-1");
+  EXPECT_EQ(rest, R"([{"name":"ExtraMoves","amount":2,"claimed":true}])");
+  EXPECT_EQ(claimAll(phone, "claim-1"), rest);
+  EXPECT_EQ(claimAll(phone, "claim-2"), "[]");
+  Phone other{service, "phone-2"};
+  other.Register();
+  EXPECT_EQ(claimAll(other, "claim-1"), "[]");
+  for (const JsonValue& bad : {JsonValue(""), JsonValue(std::string(65, 'x')), JsonValue(7)}) {
+    EXPECT_NE(phone.CodeOf(kPrefix + "claim-all-attachments", {{"claimId", bad}}), 0) << WriteJson(bad);
+  }
+  EXPECT_EQ(claimAll(phone, std::string(64, 'x').c_str()), "[]");
+}
+
 TEST_F(SupportEndpointsTest, ABackupOfTheFirstMessagesSaveIsAppliedOnceAndRepeatsAnswerSuccess) {
   const std::string settings = R"({"privateSettings":{"le":"4"},"publicSettings":{}})";
   Submit(phone, {{"body", "Hi"}, {"meta", Hashtable{{"userSettings", settings}}}});

@@ -124,6 +124,44 @@ struct SupportFlowsTest : Test {
   FixedMeta meta;
   std::shared_ptr<Cloud::ConversationRequests> flows =
       std::make_shared<Cloud::ConversationRequests>(requests, *conversations, user, unread, meta);
+
+  // The ids that the claims sent to that endpoint carried, in order.
+  std::vector<std::string> ClaimIds(std::string_view endpoint) const {
+    std::vector<std::string> ids;
+    for (const auto& call : cloud.calls) {
+      if (call.endpoint == "/game/v1/user-support-conversations/" + std::string(endpoint)) {
+        ids.push_back(call.parameters["claimId"].TryString().value_or(""));
+      }
+    }
+    return ids;
+  }
+
+  // The game's next start on the same cloud: its save game read again, support's conversations and synchroniser new.
+  struct NextStart {
+    struct NoPushes final : IPushNotificationHandler {};
+    struct NoSynchronizer final : cloud::ICloudSynchronizer {
+      void RegisterCloudSynchronizable(std::shared_ptr<cloud::ICloudSynchronizable>, int) override {}
+      Routine Synchronize(EnumeratorResult<bool>, bool) override { co_return; }
+      void DiscardUserData() override {}
+    };
+    explicit NextStart(SupportFlowsTest& test)
+        : conversations(Restart(test)),
+          requests(*conversations, test.cloud.requestFactory),
+          support(std::make_shared<Cloud::UserSupportSynchronizer>(requests, pushes, test.unread, synchronizer)) {}
+    static std::shared_ptr<Conversations> Restart(SupportFlowsTest& test) {
+      test.game.reset();
+      test.game = std::make_unique<SaveGame>();
+      test.listener = std::make_shared<AttachmentsListener>(*test.game->store, test.game->Facade(), nullptr);
+      return std::make_shared<Conversations>(*test.listener,
+                                             std::make_shared<DefaultSupportedAttachments>(&test.gameAttachments));
+    }
+
+    std::shared_ptr<Conversations> conversations;
+    Cloud::CloudRequestFactory requests;
+    NoPushes pushes;
+    NoSynchronizer synchronizer;
+    std::shared_ptr<Cloud::UserSupportSynchronizer> support;
+  };
 };
 
 TEST_F(SupportFlowsTest, ALoadHandsOutAdsOffSavedAndKeepsOnlyWhatTheGameShows) {
@@ -186,6 +224,69 @@ TEST_F(SupportFlowsTest, ClaimedItemsAreThePlayersOnceTheAnswerIsRead) {
   game.reset();
   game = std::make_unique<SaveGame>();
   EXPECT_EQ(Amount("Coin"), coins + 200);
+}
+
+// A claim whose answer never came, cut off or killed before it was read, is sent again with the same id: at the next
+// claim, or at the first synchronisation after a start, whose answer hands the items out once.
+TEST_F(SupportFlowsTest, AClaimWhoseAnswerWasLostIsSentAgainWithItsIdAndPaysOnce) {
+  const std::string gift = R"({"returnCode": 0, "claimedAttachments": [
+      {"name": "Coin", "amount": 200, "claimed": true}, {"name": "ExtraMoves", "amount": 2, "claimed": true}]})";
+  const int coins = Amount("Coin");
+  const int moves = Amount("ExtraMoves");
+  const auto claims = [&] { return ClaimIds("claim-all-attachments"); };
+  // No answer at all, as on a cut connection.
+  Run(flows->Claim());
+  ASSERT_THAT(claims(), SizeIs(1));
+  const std::string id = claims()[0];
+  EXPECT_FALSE(id.empty());
+  EXPECT_EQ(Amount("Coin"), coins);
+  // The next claim of this start sends the same id; its answer is lost again.
+  Run(flows->Claim());
+  EXPECT_THAT(claims(), ElementsAre(id, id));
+
+  // The next start: the synchronisation sends it once more before it looks for unread messages.
+  NextStart next(*this);
+  cloud.Answer<cloud::UserSupportConversationsClaimAllAttachmentsRequest>(gift);
+  cloud.Answer<cloud::UserSupportConversationCheckUnreadRequest>(R"({"returnCode": 0, "unread": 0, "messages": []})");
+  Run(next.support->CheckUnread());
+  EXPECT_THAT(claims(), ElementsAre(id, id, id));
+  EXPECT_EQ(cloud.calls.back().endpoint, "/game/v1/user-support-conversations/check-unread");
+  EXPECT_EQ(Amount("Coin"), coins + 200);
+  EXPECT_EQ(Amount("ExtraMoves"), moves + 2);
+  // Handed out, the claim is done: the next synchronisation claims nothing, and a new claim has an id of its own.
+  Run(next.support->CheckUnread());
+  EXPECT_THAT(claims(), SizeIs(3));
+  Run(std::make_shared<Cloud::ConversationRequests>(next.requests, *next.conversations, user, unread, meta)->Claim());
+  ASSERT_THAT(claims(), SizeIs(4));
+  EXPECT_NE(claims()[3], id);
+}
+
+// The reward screen's claim of a message's attachments, kept alike: its answer lost, the next start's synchronisation
+// sends it again with its id and hands its items out once.
+TEST_F(SupportFlowsTest, AKeptClaimOfAMessagesAttachmentsIsSentAgainAtTheNextStart) {
+  const int coins = Amount("Coin");
+  const auto claims = [&] { return ClaimIds("claim-attachments"); };
+  auto claim = requests.Create<Cloud::ClaimMessageAttachmentsCloudRequest>();
+  claim->Message = std::make_shared<Model::Message>();
+  claim->Message->Id = "welcome";
+  claim->AttachmentNames = {"Coin"};
+  claim->KeptUntilHandedOut = true;
+  RunToEnd(claim->Execute());  // no answer
+  ASSERT_THAT(claims(), SizeIs(1));
+  EXPECT_FALSE(claims()[0].empty());
+
+  NextStart next(*this);
+  cloud.Answer<cloud::UserSupportConversationsClaimAttachmentsRequest>(
+      R"({"returnCode": 0, "claimedAttachments": [{"name": "Coin", "amount": 100, "claimed": true}]})");
+  cloud.Answer<cloud::UserSupportConversationCheckUnreadRequest>(R"({"returnCode": 0, "unread": 0, "messages": []})");
+  Run(next.support->CheckUnread());
+  ASSERT_THAT(claims(), SizeIs(2));
+  EXPECT_EQ(claims()[1], claims()[0]);
+  EXPECT_EQ(cloud.calls.back().endpoint, "/game/v1/user-support-conversations/check-unread");
+  EXPECT_EQ(Amount("Coin"), coins + 100);
+  Run(next.support->CheckUnread());
+  EXPECT_THAT(claims(), SizeIs(2));
+  EXPECT_EQ(Amount("Coin"), coins + 100);
 }
 
 TEST_F(SupportFlowsTest, AnAnswerOfTheWrongShapeChangesNothing) {

@@ -103,7 +103,8 @@ constexpr std::string_view kOverlay = "CurrencyOverlay";
 // The gallery's popups come up over the map, as they do in play.
 const std::string kBackdrop{"MapView"};
 constexpr double kMapSettling = 2;
-constexpr int kMapPopups = 12;
+// The most rounds that bring a popup, or find the map still on the move, before the gallery goes on regardless.
+constexpr int kMapPopups = 24;
 
 // A text on which this many of its own units are drawn shorter than a pixel, across or up, cannot be read; at its own
 // size they are a few pixels.
@@ -291,6 +292,14 @@ std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, co
     Show(manager, kBackdrop, {});
     driver.WaitUntil([&] { return !manager.AnyViewsAnimating() && !manager.IsFading(); }, "the map to come in");
   };
+  // The map's arrival, in which it goes to the player's level, brings its popups as it ends. What a closed popup went
+  // on to may still play on the map, as the piggy bank's pan to the level where its jar opens and back: the map
+  // stands still once the player may touch it again.
+  const auto atRest = [&] {
+    const auto map = manager.FindView<map::MapViewBase>();
+    return !map ||
+           (!map->IsStartupSequenceRunning() && !map->ScrollPanel().IsAnimating() && !ui::UICamera::InputDisabled());
+  };
   showMap();
   // The popups that the map brings up on its own, an offer say, one after another, are not part of it. One of them
   // may take the player on to another screen, a tournament's say, from which the map is shown again. Each comes a
@@ -304,10 +313,7 @@ std::vector<Ref<UIView>> ShowBackdrop(Driver& driver, UIViewManager& manager, co
       if (view->Name().starts_with(kBackdrop)) backdrop.push_back(view);
     }
     const bool alone = !backdrop.empty() && std::cmp_equal(backdrop.size(), manager.StackCount());
-    // The map's arrival, in which it goes to the player's level, brings its popups as it ends.
-    const auto map = manager.FindView<map::MapViewBase>();
-    const bool arrived = !map || !map->IsStartupSequenceRunning();
-    quiet = alone && arrived ? quiet + 1 : 0;
+    quiet = alone && atRest() ? quiet + 1 : 0;
     if (alone) continue;
     manager.CloseAll(backdrop);
     if (backdrop.empty()) {

@@ -51,10 +51,15 @@ void UserSupportConversationsClaimAttachmentsResult::Describe(
   type.Json("claimedAttachments", &UserSupportConversationsClaimAttachmentsResult::ClaimedAttachments);
 }
 
+void UserSupportConversationsClaimAllAttachmentsParameters::Describe(
+    TypeBuilder<UserSupportConversationsClaimAllAttachmentsParameters>& type) {
+  type.Json("claimId", &UserSupportConversationsClaimAllAttachmentsParameters::ClaimId);
+}
+
 void UserSupportConversationsClaimAttachmentsParameters::Describe(
     TypeBuilder<UserSupportConversationsClaimAttachmentsParameters>& type) {
   using T = UserSupportConversationsClaimAttachmentsParameters;
-  type.Json("messageId", &T::MessageId).Json("attachmentNames", &T::AttachmentNames);
+  type.Json("messageId", &T::MessageId).Json("attachmentNames", &T::AttachmentNames).Json("claimId", &T::ClaimId);
 }
 
 void PartialRequestDTO::Describe(TypeBuilder<PartialRequestDTO>& type) {

@@ -70,10 +70,19 @@ struct UserSupportConversationsClaimAttachmentsResult {
 };
 using UserSupportConversationsClaimAllAttachmentsResult = UserSupportConversationsClaimAttachmentsResult;
 
+// A claim of every attachment. The id, when given, names the claim: asked again with it, the service answers what that
+// claim took and takes nothing more.
+struct UserSupportConversationsClaimAllAttachmentsParameters {
+  static void Describe(TypeBuilder<UserSupportConversationsClaimAllAttachmentsParameters>& type);
+  std::optional<std::string> ClaimId;
+};
+
+// A claim of one message's named attachments, with an id as the claim of every one has.
 struct UserSupportConversationsClaimAttachmentsParameters {
   static void Describe(TypeBuilder<UserSupportConversationsClaimAttachmentsParameters>& type);
   std::optional<std::string> MessageId;
   std::optional<std::vector<std::string>> AttachmentNames;
+  std::optional<std::string> ClaimId;
 };
 
 struct PartialRequestDTO {
@@ -129,7 +138,8 @@ using UserSupportConversationCheckUnreadRequest =
     DeviceRequest<"/game/v1/user-support-conversations/check-unread", NullParameters,
                   UserSupportConversationCheckUnreadResult>;
 using UserSupportConversationsClaimAllAttachmentsRequest =
-    DeviceRequest<"/game/v1/user-support-conversations/claim-all-attachments", NullParameters,
+    DeviceRequest<"/game/v1/user-support-conversations/claim-all-attachments",
+                  UserSupportConversationsClaimAllAttachmentsParameters,
                   UserSupportConversationsClaimAllAttachmentsResult>;
 using UserSupportConversationsClaimAttachmentsRequest =
     DeviceRequest<"/game/v1/user-support-conversations/claim-attachments",

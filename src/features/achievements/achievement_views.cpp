@@ -26,16 +26,6 @@ namespace {
 
 AchievementsManager* Manager() { return ManagerRepository::Find<AchievementsManager>(); }
 
-std::string_view ItemOf(AchievementRewardType type) {
-  switch (type) {
-    case AchievementRewardType::Coin: return economy::InventoryItem::Coin;
-    case AchievementRewardType::TicketBronze: return economy::InventoryItem::TicketBronze;
-    case AchievementRewardType::TicketSilver: return economy::InventoryItem::TicketSilver;
-    case AchievementRewardType::TicketGold: return economy::InventoryItem::TicketGold;
-  }
-  return economy::InventoryItem::Coin;
-}
-
 }  // namespace
 
 void AchievementItem::Describe(TypeBuilder<AchievementItem>& type) {
@@ -199,13 +189,13 @@ Routine AchievementsView::Claim(Ref<AchievementsView> self, Ref<AchievementItem>
   // The claim and its reward are saved in this one step, so that a kill leaves both or neither.
   manager->ClaimMission(mission);
   if (amount > 0) {
-    ManagerRepository::Get<economy::InventoryManager>().Add(ItemOf(type), amount, "Achievements|" + mission.id,
-                                                            std::nullopt, std::nullopt);
+    ManagerRepository::Get<economy::InventoryManager>().Add(AchievementsManager::RewardItem(type), amount,
+                                                            "Achievements|" + mission.id, std::nullopt, std::nullopt);
   }
   if (auto* settings = ManagerRepository::Find<playerdata::IUserSettings>()) settings->SyncUserSettings();
   const int flying = type == AchievementRewardType::Coin ? std::min(amount, 5) : amount;
   if (self->currencyOverlay && type != AchievementRewardType::Coin) {
-    self->currencyOverlay->PrepareDisplayInfo(ItemOf(type));
+    self->currencyOverlay->PrepareDisplayInfo(AchievementsManager::RewardItem(type));
   }
   self->animCoinsFiber.Start(self->Flight(flying, type, row->SpawnPoint()));
   co_yield boot::FiberHelper::Wait(0.6f);

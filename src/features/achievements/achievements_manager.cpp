@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
+#include "economy/inventory/inventory_manager.h"
 #include "features/achievements/achievement_views.h"
 #include "level/session/level_session.h"
 #include "playerdata/settings/user_settings.h"
@@ -96,7 +98,16 @@ void AchievementsManager::PersistableState::Describe(TypeBuilder<PersistableStat
       .Json("clm", &PersistableState::MissionClaims);
 }
 
-void AchievementsManager::PersistableState::MergeFromOther(const PersistableState& other, const PersistableState*) {
+void AchievementsManager::PersistableState::MergeFromOther(const PersistableState& other,
+                                                           const PersistableState* otherOld) {
+  // The other copy's claims that its last copy lacks came from another device; when this one holds them as well and
+  // did not have them from that last copy, each device paid the reward, and the inventory's merge adds both payments.
+  ClaimedOnBoth.clear();
+  if (otherOld) {
+    for (const std::string& claim : other.MissionClaims) {
+      if (GetMissionClaim(claim) && !otherOld->GetMissionClaim(claim)) ClaimedOnBoth.push_back(claim);
+    }
+  }
   for (const auto& [id, progress] : other.MissionProgressions) {
     int& mine = MissionProgressions[id];
     mine = std::max(mine, progress);
@@ -134,6 +145,7 @@ AchievementsManager::AchievementsManager(const MissionDatabase& missionDatabase,
     : missionDatabase(missionDatabase), configurationManager(configurationManager), userSettings(userSettings) {
   gameEvents =
       gameEventManager.OnGameEvent.Subscribe([this](const puzzle::GameEvent& event) { HandleGameEvent(event); });
+  merges = userSettings.SettingsMerged.Subscribe([this] { TakeBackDoublePayments(); });
   const auto state = State();
   for (const MissionDefinition& mission : this->missionDatabase.missions) {
     if (mission.objective != static_cast<int>(puzzle::GameEventType::LevelComplete)) continue;
@@ -141,6 +153,34 @@ AchievementsManager::AchievementsManager(const MissionDatabase& missionDatabase,
     if (state->GetMissionProgress(mission.id) > 0 || farthestCompletedHumanNumber >= mission.objectiveThreshold) {
       state->SetMissionProgress(mission.id, farthestCompletedHumanNumber);
     }
+  }
+}
+
+std::string_view AchievementsManager::RewardItem(AchievementRewardType type) {
+  switch (type) {
+    case AchievementRewardType::Coin: return economy::InventoryItem::Coin;
+    case AchievementRewardType::TicketBronze: return economy::InventoryItem::TicketBronze;
+    case AchievementRewardType::TicketSilver: return economy::InventoryItem::TicketSilver;
+    case AchievementRewardType::TicketGold: return economy::InventoryItem::TicketGold;
+  }
+  return economy::InventoryItem::Coin;
+}
+
+// A mission claimed on two devices before either synchronised is paid once: the merge that meets both claims takes one
+// reward back from the merged inventory, in the same frame, so that the tables saved after it hold it once. What was
+// spent meanwhile leaves no debt; the amount stops at 0.
+void AchievementsManager::TakeBackDoublePayments() {
+  const auto state = userSettings.GetSettings<PersistableState>();
+  if (!state || state->ClaimedOnBoth.empty()) return;
+  const std::vector<std::string> claims = std::exchange(state->ClaimedOnBoth, {});
+  auto* inventory = ManagerRepository::Find<economy::InventoryManager>();
+  if (!inventory) return;
+  for (const std::string& id : claims) {
+    const int reward = GetReward(id);
+    if (reward < 1) continue;
+    const std::string_view item = RewardItem(GetMissionRewardType(id));
+    const int held = inventory->GetAmount(item);
+    inventory->SetAmount(item, std::max(0, held - reward), "Achievements|" + id + "|ClaimedOnAnotherDevice");
   }
 }
 

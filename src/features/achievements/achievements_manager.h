@@ -83,7 +83,9 @@ class AchievementsManager final : public Object {
 
   struct PersistableState final : playerdata::IPersistableStateOf<PersistableState> {
     static void Describe(TypeBuilder<PersistableState>& type);
-    // The larger progress of each mission and every claim of both; nothing is removed.
+    // The larger progress of each mission and every claim of both; nothing is removed. A claim that both copies made
+    // since the other's last copy, which lacks it, was paid on each device: it is kept for the manager to take one
+    // payment back.
     void MergeFromOther(const PersistableState& other, const PersistableState* otherOld) override;
     bool DataEqual(const PersistableState& other) const;
 
@@ -95,7 +97,12 @@ class AchievementsManager final : public Object {
 
     std::map<std::string, int> MissionProgressions;
     std::vector<std::string> MissionClaims;
+    // Not saved: the claims that the last merge found paid on both devices.
+    std::vector<std::string> ClaimedOnBoth;
   };
+
+  // The item that a reward of this type adds.
+  static std::string_view RewardItem(AchievementRewardType type);
 
   // Mends the progress of the level missions from the farthest completed level.
   AchievementsManager(const MissionDatabase& missionDatabase, puzzle::GameEventManager& gameEventManager,
@@ -128,11 +135,13 @@ class AchievementsManager final : public Object {
   std::shared_ptr<PersistableState> State() const;
   std::optional<AchievementInfo> Info(const std::string& id) const;
   void Announce(const MissionDefinition& mission);
+  void TakeBackDoublePayments();
 
   const MissionDatabase& missionDatabase;
   IConfigurationManager& configurationManager;
   playerdata::IUserSettings& userSettings;
   Subscription gameEvents;
+  Subscription merges;
 };
 
 // The achievements' button on the map's bar: there from the level that the missions name, with the missions still to

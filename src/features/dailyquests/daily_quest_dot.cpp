@@ -144,8 +144,11 @@ void DailyQuestDot::Describe(TypeBuilder<DailyQuestDot>& type) {
       .Field("chestRewardBoosterIcon", &T::chestRewardBoosterIcon)
       .Field("greyOutUnavailable", &T::greyOutUnavailable)
       .Field("questInfoDialog", &T::questInfoDialog)
-      .Field("pulsator", &T::pulsator, MayBeEmpty());
+      .Field("pulsator", &T::pulsator, MayBeEmpty())
+      .Field("number", &T::number, MayBeEmpty());
 }
+
+void DailyQuestDot::SetNumberShown(bool shown) { SetShown(number, shown); }
 
 void DailyQuestDot::OnCreate() {
   restPosition = Owner().LocalPosition();

@@ -75,6 +75,8 @@ class DailyQuestDot final : public Component {
   void ShowInfoDialog();
   void HideInfoDialog();
   void SetPulsating(bool pulsating);
+  // The day's number, hidden while a pin, Tobrin's or a friend's, stands on the dot and covers it.
+  void SetNumberShown(bool shown);
   Vec3 ChestSize() const { return chestSize; }
   // Where the layout put the dot, to which it returns after a chest's claim.
   Vec3 RestPosition() const { return restPosition; }
@@ -88,6 +90,7 @@ class DailyQuestDot final : public Component {
   Color greyOutUnavailable{0.55f, 0.55f, 0.6f, 1};
   Ref<DailyQuestInfoDialog> questInfoDialog;
   Ref<SceneObject> pulsator;
+  Ref<SceneObject> number;
 
  private:
   void OnCreate() override;

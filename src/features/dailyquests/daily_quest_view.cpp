@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <utility>
 
 #include "accounts/account/account.h"
 #include "base/text.h"
@@ -251,8 +252,18 @@ void DailyQuestView::UpdateUIFromState(bool firstTime) {
   logicFiber.Start(dailyQuestManager->HasQuestBeenCompletedToday() ? WaitPanel() : PlayPanel());
 }
 
+Vec3 DailyQuestView::PlayerPlace(int dot) const {
+  const Ref<DailyQuestDot> target = Dot(dot);
+  if (!target) return avatar ? avatar->Owner().Position() : Vec3(0);
+  Vec3 place = target->Owner().Position();
+  if (avatar) place.z = avatar->Owner().Position().z;
+  return place;
+}
+
+int DailyQuestView::AvatarDot(int dot) const { return Dot(std::max(dot, 0)) ? std::max(dot, 0) : 0; }
+
 Vec3 DailyQuestView::AvatarPlace(int dot) const {
-  const Ref<DailyQuestDot> target = Dot(std::max(dot, 0)) ? Dot(std::max(dot, 0)) : Dot(0);
+  const Ref<DailyQuestDot> target = Dot(AvatarDot(dot));
   if (!target) return avatar ? avatar->Owner().Position() : Vec3(0);
   Vec3 place = target->GetAvatarLocation();
   if (avatar) place.z = avatar->Owner().Position().z;
@@ -264,6 +275,9 @@ void DailyQuestView::SetupFriends() {
     if (old) old->Owner().Destroy();
   }
   friendAvatars.clear();
+  friendDots.clear();
+  friendWalks.clear();
+  ShowNumbers();
   // Only while the social network's session is valid and the account knows its friends.
   const auto* account = ManagerRepository::Find<accounts::IAccount>();
   const auto* facebook = ManagerRepository::Find<social::IFacebookCache>();
@@ -297,9 +311,12 @@ void DailyQuestView::SetupFriends() {
     if (progressed) {
       // The number comes from the friend's own game, which may send any: the dot before is found without an overflow.
       friendAvatar->WalkFrom(AvatarPlace(number > 0 ? number - 1 : 0), AvatarPlace(number));
+      friendWalks.emplace_back(AvatarDot(number > 0 ? number - 1 : 0), AvatarDot(number));
+      friendDots.insert(friendWalks.back().first);
       ++coins;
     } else {
       friendAvatar->StandAt(AvatarPlace(number), !taken.insert(number).second);
+      friendDots.insert(AvatarDot(number));
     }
     friendAvatars.push_back(friendAvatar);
   }
@@ -312,6 +329,7 @@ void DailyQuestView::SetupFriends() {
     }
   }
   dailyQuestManager->SetPersistedFriendsCompletedQuest(friends);
+  ShowNumbers();
 }
 
 void DailyQuestView::ShowPanel(const Ref<SceneObject>& panel) {
@@ -375,6 +393,11 @@ Routine DailyQuestView::AnimateFriends() {
     friendAvatar->shouldMoveToNext = false;
   }
   if (delay > 0) co_yield Wait(delay + 0.8f);
+  for (const auto& [from, to] : std::exchange(friendWalks, {})) {
+    if (const auto left = friendDots.find(from); left != friendDots.end()) friendDots.erase(left);
+    friendDots.insert(to);
+  }
+  ShowNumbers();
 }
 
 Routine DailyQuestView::UpdateAvatarPosition(bool moveAnimation) {
@@ -382,13 +405,32 @@ Routine DailyQuestView::UpdateAvatarPosition(bool moveAnimation) {
   if (!dailyQuestManager || !avatar) co_return;
   const int current = dailyQuestManager->GetCompletedQuestNumber();
   if (!Dot(current)) co_return;
-  const Ref<SceneObject> object(&avatar->Owner());
-  const Vec3 target = AvatarPlace(current);
   if (!moveAnimation) {
-    object->SetPosition(target);
+    StandPlayerOn(current);
     co_return;
   }
-  co_yield MoveTransform(object, object->Position(), target, SlideIn(), 1);
+  co_yield MovePlayerTo(current);
+}
+
+Routine DailyQuestView::MovePlayerTo(int dot) {
+  if (!avatar) co_return;
+  // The number he leaves comes back as he walks off.
+  StandPlayerOn(-1);
+  const Ref<SceneObject> object(&avatar->Owner());
+  co_yield MoveTransform(object, object->Position(), PlayerPlace(dot), SlideIn(), 1);
+  StandPlayerOn(dot);
+}
+
+void DailyQuestView::StandPlayerOn(int dot) {
+  if (avatar && Dot(dot)) avatar->Owner().SetPosition(PlayerPlace(dot));
+  playerDot = Dot(dot) ? dot : -1;
+  ShowNumbers();
+}
+
+void DailyQuestView::ShowNumbers() {
+  for (const Ref<DailyQuestDot>& each : dots) {
+    if (each) each->SetNumberShown(each->DayId != playerDot && !friendDots.contains(each->DayId));
+  }
 }
 
 // The head start's three quests were granted and claimed as the chain began; here Tobrin walks through them and
@@ -406,13 +448,10 @@ Routine DailyQuestView::HeadStart() {
   ShowPanel(nullptr);
   SetShown(closeButton, false);
   RedrawDots(0);
-  if (avatar) avatar->Owner().SetPosition(AvatarPlace(0));
+  StandPlayerOn(0);
   const int given = std::min(dailyQuestManager->GetCompletedQuestNumber(), DailyQuestManager::GetStartQuestIndex());
   for (int day = 0; day < given; ++day) {
-    if (avatar && day > 0) {
-      const Ref<SceneObject> object(&avatar->Owner());
-      co_yield MoveTransform(object, object->Position(), AvatarPlace(day), SlideIn(), 1);
-    }
+    if (avatar && day > 0) co_yield MovePlayerTo(day);
     co_yield AnimateClaim(day, dailyQuestManager->GetDailyQuestInfo(day));
     RedrawDots(day + 1);
   }

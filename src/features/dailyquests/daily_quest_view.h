@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/routine.h"
@@ -78,7 +80,14 @@ class DailyQuestView final : public views::UIView {
   void UpdateUIFromState(bool firstTime);
   void RedrawDots(int shownCompleted);
   Ref<DailyQuestDot> Dot(int index) const;
+  // Where a friend stands: beside the dot, and the dot that it stands beside. Tobrin stands on his.
   Vec3 AvatarPlace(int dot) const;
+  int AvatarDot(int dot) const;
+  Vec3 PlayerPlace(int dot) const;
+  void StandPlayerOn(int dot);
+  Routine MovePlayerTo(int dot);
+  // A dot's number hides while a pin stands on it and covers it.
+  void ShowNumbers();
   void ShowPanel(const Ref<SceneObject>& panel);
   Routine PlayPanel();
   Routine WaitPanel();
@@ -98,6 +107,10 @@ class DailyQuestView final : public views::UIView {
   void ShowShop();
 
   std::vector<Ref<DailyQuestFriendAvatar>> friendAvatars;
+  // The dots with a pin on them: Tobrin's (-1 while he walks), the friends' and the walks of those who came further.
+  int playerDot = -1;
+  std::multiset<int> friendDots;
+  std::vector<std::pair<int, int>> friendWalks;
   std::vector<Ref<DailyQuestDot>> dots;
   Fiber logicFiber, avatarFiber, coinAnimationFiber, friendsAndCrossesFiber;
   bool needUpdateUI = false;

@@ -28,6 +28,8 @@ class IUserSettings {
   Event<> SettingsSynced;
   // Part of the interface; this game's store never raises it.
   Event<> SettingsSaved;
+  // After a cloud record was merged into the live tables, in the same frame and before they are saved.
+  Event<> SettingsMerged;
 
   // Every registered provider, public and private, in registry order.
   virtual ProviderMap GetAllSettings() const = 0;

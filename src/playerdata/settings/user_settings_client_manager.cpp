@@ -466,6 +466,7 @@ void UserSettingsClientManager::MergeNewCloudSettings(const cloud::UserSettingsD
   // What no provider of this version reads cannot be merged; the newest copy of it wins.
   for (const auto& [key, value] : newestPrivate.unknown) localPrivate.unknown.Set(key, value);
   for (const auto& [key, value] : newestPublic.unknown) localPublic.unknown.Set(key, value);
+  SettingsMerged.Raise();
   SetCloudSettings(settings);
 }
 

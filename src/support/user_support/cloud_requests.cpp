@@ -1,7 +1,12 @@
 #include "support/user_support/cloud_requests.h"
 
+#include <algorithm>
+
+#include "base/hash.h"
 #include "core/json/json_serializer.h"
 #include "core/tools/thread_enumerator.h"
+#include "platform/storage/local_storage_object.h"
+#include "platform/storage/local_storage_string.h"
 
 namespace tobrin::support::UserSupport::Cloud {
 namespace {
@@ -28,6 +33,13 @@ std::vector<economy::ItemAmount> ClaimedItems(const cloud::UserSupportConversati
                                               const IConversations& conversations) {
   return AttachmentsConverter::ConvertToFilteredItemAmounts(
       result.ClaimedAttachments.value_or(std::vector<cloud::UserSupportAttachmentDTO>()), conversations);
+}
+
+platform::PlayerPrefsSignedString PendingClaim() { return {"UserSupport", "PendingClaim"}; }
+
+platform::LocalStorageJSONObject<PendingMessageClaims> PendingMessageClaimsStore() {
+  return platform::LocalStorageJSONObject<PendingMessageClaims>(
+      platform::PlayerPrefsSignedString("UserSupport", "PendingMessageClaims"));
 }
 
 }  // namespace
@@ -83,17 +95,70 @@ Routine SetReadCloudRequest::Execute() {
       {.Read = true}, std::make_shared<std::optional<cloud::NullResult>>());
 }
 
+bool ClaimCloudRequest::IsPending() { return !PendingClaim().Load().empty(); }
+
 Routine ClaimCloudRequest::Execute() {
+  platform::PlayerPrefsSignedString pending = PendingClaim();
+  std::string id = pending.Load();
+  if (id.empty()) {
+    id = NewGuid();
+    pending.Save(id);
+    // On the disk before the service can take anything for it.
+    co_yield kNextFrame;
+  }
   const auto result = std::make_shared<std::optional<cloud::UserSupportConversationsClaimAllAttachmentsResult>>();
-  co_yield Send<cloud::UserSupportConversationsClaimAllAttachmentsRequest>({}, result);
-  if (*result) conversations.NotifyClaimed(ClaimedItems(**result, conversations));
+  co_yield Send<cloud::UserSupportConversationsClaimAllAttachmentsRequest>({.ClaimId = id}, result);
+  if (!*result) co_return;
+  pending.Delete();
+  conversations.NotifyClaimed(ClaimedItems(**result, conversations));
 }
 
+void PendingMessageClaim::Describe(TypeBuilder<PendingMessageClaim>& type) {
+  type.Json("claimId", &PendingMessageClaim::ClaimId)
+      .Json("messageId", &PendingMessageClaim::MessageId)
+      .Json("attachmentNames", &PendingMessageClaim::AttachmentNames);
+}
+
+void PendingMessageClaims::Describe(TypeBuilder<PendingMessageClaims>& type) {
+  type.Json("claims", &PendingMessageClaims::Claims);
+}
+
+PendingMessageClaims PendingMessageClaims::Load() { return PendingMessageClaimsStore().Load(); }
+void PendingMessageClaims::Save() const { PendingMessageClaimsStore().Save(*this); }
+
 Routine ClaimMessageAttachmentsCloudRequest::Execute() {
+  const std::optional<std::string> messageId = Message ? std::optional(Message->Id) : std::nullopt;
+  if (KeptUntilHandedOut && messageId) {
+    PendingMessageClaims pending = PendingMessageClaims::Load();
+    const auto kept = std::ranges::find_if(pending.Claims, [&](const PendingMessageClaim& claim) {
+      return claim.MessageId == *messageId && claim.AttachmentNames == AttachmentNames;
+    });
+    if (kept != pending.Claims.end()) {
+      claimId = kept->ClaimId;
+    } else {
+      claimId = NewGuid();
+      pending.Claims.push_back({.ClaimId = *claimId, .MessageId = *messageId, .AttachmentNames = AttachmentNames});
+      pending.Save();
+      // On the disk before the service can take anything for it.
+      co_yield kNextFrame;
+    }
+  }
   const auto result = std::make_shared<std::optional<cloud::UserSupportConversationsClaimAttachmentsResult>>();
   co_yield Send<cloud::UserSupportConversationsClaimAttachmentsRequest>(
-      {.MessageId = Message ? std::optional(Message->Id) : std::nullopt, .AttachmentNames = AttachmentNames}, result);
+      {.MessageId = messageId, .AttachmentNames = AttachmentNames, .ClaimId = claimId}, result);
   if (*result) claimed = ClaimedItems(**result, conversations);
+}
+
+void ClaimMessageAttachmentsCloudRequest::Forget() {
+  if (!claimId) return;
+  PendingMessageClaims pending = PendingMessageClaims::Load();
+  std::erase_if(pending.Claims, [&](const PendingMessageClaim& claim) { return claim.ClaimId == *claimId; });
+  pending.Save();
+}
+
+void ClaimMessageAttachmentsCloudRequest::HandOut() {
+  Forget();
+  if (!claimed.empty()) conversations.NotifyClaimed(claimed);
 }
 
 Routine ApplyBackupCloudRequest::Execute() {

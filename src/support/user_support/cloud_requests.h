@@ -115,10 +115,31 @@ class SetReadCloudRequest final : public CloudRequest {
   Routine Execute() override;
 };
 
+// Claims every attachment. The claim's id is kept on the device before it is sent and forgotten in the frame that hands
+// out its answer, so that a claim whose answer never arrived, cut off or killed, is sent again with the same id (the
+// next claim, or the next synchronisation after a start) and its items still come, once.
 class ClaimCloudRequest final : public CloudRequest {
  public:
   using CloudRequest::CloudRequest;
   Routine Execute() override;
+
+  // A claim sent whose answer was not handed out.
+  static bool IsPending();
+};
+
+// A claim of one message's attachments that the device keeps until its items are handed out.
+struct PendingMessageClaim {
+  static void Describe(TypeBuilder<PendingMessageClaim>& type);
+  std::string ClaimId;
+  std::string MessageId;
+  std::vector<std::string> AttachmentNames;
+};
+struct PendingMessageClaims {
+  static void Describe(TypeBuilder<PendingMessageClaims>& type);
+  std::vector<PendingMessageClaim> Claims;
+
+  static PendingMessageClaims Load();
+  void Save() const;
 };
 
 class ClaimMessageAttachmentsCloudRequest final : public CloudRequest {
@@ -126,12 +147,19 @@ class ClaimMessageAttachmentsCloudRequest final : public CloudRequest {
   using CloudRequest::CloudRequest;
   Routine Execute() override;
   const std::vector<economy::ItemAmount>& GetClaimedAttachments() const { return claimed; }
+  // A kept claim is done: its items are handed out in this frame.
+  void Forget();
+  // Forgets it and hands its items out, with their celebration, as the claim of every attachment does.
+  void HandOut();
 
   Model::MessagePtr Message;
   std::vector<std::string> AttachmentNames;
+  // Kept on the device from before it is sent until `Forget`, and sent again with the same id while kept.
+  bool KeptUntilHandedOut = false;
 
  private:
   std::vector<economy::ItemAmount> claimed;
+  std::optional<std::string> claimId;
 };
 
 class ApplyBackupCloudRequest final : public CloudRequest {

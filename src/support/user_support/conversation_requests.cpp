@@ -127,7 +127,27 @@ void UserSupportSynchronizer::Register(std::shared_ptr<UserSupportSynchronizer> 
 
 Routine UserSupportSynchronizer::Synchronize(EnumeratorResult<std::optional<bool>>) { return CheckUnread(); }
 
+// The claims of a message's attachments that the reward screen sent and never handed out, sent again with their ids;
+// what they bring is handed out once all have answered, in the frame that forgets them.
+Routine UserSupportSynchronizer::ClaimKeptMessageAttachments() {
+  std::vector<std::shared_ptr<ClaimMessageAttachmentsCloudRequest>> answered;
+  for (const PendingMessageClaim& kept : PendingMessageClaims::Load().Claims) {
+    auto request = requestFactory.Create<ClaimMessageAttachmentsCloudRequest>();
+    request->Message = std::make_shared<Model::Message>();
+    request->Message->Id = kept.MessageId;
+    request->AttachmentNames = kept.AttachmentNames;
+    request->KeptUntilHandedOut = true;
+    co_yield request->Execute();
+    const auto response = request->GetResponse();
+    if (response && response->WasSuccessful()) answered.push_back(std::move(request));
+  }
+  for (const auto& request : answered) request->HandOut();
+}
+
 Routine UserSupportSynchronizer::CheckUnread() {
+  // A claim whose answer was lost goes again first, so that its items come without a claim of the player's.
+  if (ClaimCloudRequest::IsPending()) co_yield requestFactory.Create<ClaimCloudRequest>()->Execute();
+  co_yield ClaimKeptMessageAttachments();
   auto request = requestFactory.Create<CheckUnreadCloudRequest>();
   request->UnreadMessages = &unreadMessages;
   co_yield request->Execute();

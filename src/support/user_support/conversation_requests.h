@@ -154,6 +154,8 @@ class UserSupportSynchronizer final : public cloud::CloudSynchronizable<bool>, p
   Routine CheckUnread();
 
  private:
+  Routine ClaimKeptMessageAttachments();
+
   ICloudRequestFactory& requestFactory;
   Model::IUnreadMessages& unreadMessages;
   cloud::ICloudSynchronizer& synchronizer;

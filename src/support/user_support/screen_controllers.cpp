@@ -319,19 +319,25 @@ Routine ClaimEngagementRewardsViewController::Claim() {
   std::vector<std::string> errors;
   Ref<views::UIView> spinner;
   if (services.spinnerViewController) spinner = services.spinnerViewController->ShowSpinnerView("");
+  // Each claim is kept on the device until its items are handed out below, in one frame with the grant: one whose
+  // answer is lost goes again at the next start.
+  std::vector<std::shared_ptr<Cloud::ClaimMessageAttachmentsCloudRequest>> answered;
   for (const Model::MessagePtr& message : messages) {
     auto request = services.requestFactory->Create<Cloud::ClaimMessageAttachmentsCloudRequest>();
     request->Message = message;
+    request->KeptUntilHandedOut = true;
     for (const Model::Attachment& attachment : message->Attachments)
       request->AttachmentNames.push_back(attachment.Name);
     co_yield request->Execute();
     const auto response = request->GetResponse();
     if (response && response->WasSuccessful()) {
       for (const economy::ItemAmount& item : request->GetClaimedAttachments()) claimed.push_back(item);
+      answered.push_back(std::move(request));
     } else {
       errors.push_back(response ? response->GetErrorInfo() : std::string());
     }
   }
+  for (const auto& request : answered) request->Forget();
   if (services.spinnerViewController && spinner) services.spinnerViewController->CloseSpinnerView(spinner);
   if (claimed.empty()) {
     const std::string text =

@@ -53,8 +53,23 @@ SUPPORT_WRITTEN = (["onboard"] + LOST_COINS_WRITTEN + ["until UserInformationInp
                    ANSWER_DUE)
 
 
+def check_claimed_gift(what, gift):
+    """As check_gift, and a gift that the service holds as claimed is the player's after the restart: a claim whose
+    answer the kill cut off goes again at the next start."""
+    once = check_gift(what, gift)
+
+    def check(before, play, final, store):
+        faults = once(before, play, final, store)
+        claimed = any("[gift claimed]" in message for message in final["support"])
+        if claimed and final["coins"] - before["coins"] != gift["Coin"]:
+            faults.append(f"the service holds {what} as claimed, and the restart has {final['coins']} coins")
+        return faults
+
+    return check
+
+
 # The claim dialog of support's answer: the kills fall around the claim, its answer, the celebration and the reload.
-# Claimed items are the player's from the frame that reads the answer.
+# Claimed items are the player's from the frame that reads the answer; an answer cut off by the kill comes again.
 SUPPORT_CLAIM = Scenario(
     "support-claim",
     SUPPORT_WRITTEN,
@@ -64,12 +79,13 @@ SUPPORT_CLAIM = Scenario(
         ("wait 2", True, 120),
         ("wait 4", True, 60),
     ],
-    check_gift("support's gift", SUPPORT_GIFT),
+    check_claimed_gift("support's gift", SUPPORT_GIFT),
     begin=7,
     online=True,
 )
 
-# A day after the first call the team's welcome gift waits at the start: the kills fall around its claim.
+# A day after the first call the team's welcome gift waits at the start: the kills fall around its claim, whose
+# answer, cut off by a kill, comes again at the next start.
 SUPPORT_WELCOME = Scenario(
     "support-welcome",
     ["onboard", "wait 1", "reach MapViewButtons 20"],
@@ -83,7 +99,7 @@ SUPPORT_WELCOME = Scenario(
         ("wait 2", True, 120),
         ("wait 4", True, 60),
     ],
-    check_gift("support's welcome gift", {"Coin": 100, "ExtraMoves": 0}),
+    check_claimed_gift("support's welcome gift", {"Coin": 100, "ExtraMoves": 0}),
     begin=4,
     online=True,
 )
