@@ -9,6 +9,7 @@
 #include "fixtures/platform/fakes.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
+#include "level/flow/hot_streak.h"
 #include "level/game/game_flow_views.h"
 #include "level/game/tutorial_message.h"
 #include "level/hud/score_bar.h"
@@ -17,6 +18,7 @@
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/tutorial_finger.h"
+#include "puzzle/game_events.h"
 #include "puzzle/pieces/hex.h"
 #include "ui/input/ui_camera.h"
 #include "ui/text/ui_label.h"
@@ -88,6 +90,33 @@ TEST_F(InLevelScreen, HotStreakBoostersWaitForTheTutorialAndComeWhenTheBoardIsId
   Open(1);
   Step(2);
   EXPECT_TRUE(game.View()->HotStreakBoostersRan());
+}
+
+TEST_F(InLevelScreen, AHotStreaksBoostersComeBeforeThePlayersOwn) {
+  struct RunningStreak final : IHotStreak {
+    explicit RunningStreak(std::vector<std::string>& order) : order(order) {}
+    bool IsHotStreakActive() const override { return true; }
+    int Progress() const override { return 1; }
+    int SecondsLeft() const override { return 3600; }
+    int CurrentTierIndex() const override { return 0; }
+    std::vector<economy::ItemAmount> GetBonusForTier(int) const override {
+      order.emplace_back("the streak's");
+      return {{.ItemId = "PowerPieces", .Amount = 1}};
+    }
+    void IncreaseProgress(int) override {}
+    void ResetProgress(int) override {}
+    std::vector<std::string>& order;
+  };
+  std::vector<std::string> order;
+  play.repository.Register<IHotStreak>(std::make_shared<RunningStreak>(order));
+  const auto listening =
+      puzzle::GameEventManager::Instance().OnGameEvent.Subscribe([&](const puzzle::GameEvent& event) {
+        if (event.type == GameEventType::UsedBooster) order.emplace_back("the player's");
+      });
+  Boosters().AddBooster(StartBoosterType::ColorDestroyer, 1);
+  Open(1, {StartBoosterType::ColorDestroyer});
+  StepLongUntil([&] { return order.size() >= 2 && Idle(); });
+  EXPECT_EQ(order, (std::vector<std::string>{"the streak's", "the player's"}));
 }
 
 // The world rectangle that an object's box of `size` covers around it.

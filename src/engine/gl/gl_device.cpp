@@ -303,6 +303,7 @@ size_t GlDevice::TextureBytes() const {
     if (copy.bands && copy.bands->kept) bytes += copy.bands->kept->bytes;
   }
   for (const auto& [texture, kept] : std::views::values(resting)) bytes += kept.bytes;
+  for (const Spare& spare : spares) bytes += spare.bytes;
   return bytes;
 }
 
@@ -319,9 +320,8 @@ void GlDevice::ForgetReleasedTextures() {
       ++entry;
       continue;
     }
-    glDeleteTextures(1, &copy.name);
+    released += KeepSpareOrDelete(copy);
     if (copy.bands) Delete(copy.bands->kept);
-    released += copy.Bytes();
     entry = uploaded.erase(entry);
   }
   std::erase_if(resting, [&](const auto& entry) {
@@ -332,7 +332,44 @@ void GlDevice::ForgetReleasedTextures() {
     return true;
   });
   std::erase_if(inBands, [&](const Texture* texture) { return !uploaded.contains(texture); });
+  ForgetUntakenSpares(released);
   if (released >= kTrimAfterBytes) trimDue = true;
+}
+
+size_t GlDevice::KeepSpareOrDelete(const Uploaded& copy) {
+  if (!copy.fixedSize || !copy.comesInBands) {
+    glDeleteTextures(1, &copy.name);
+    return copy.Bytes();
+  }
+  size_t released = 0;
+  if (spares.size() == kMostSpareStorages) {
+    glDeleteTextures(1, &spares.front().name);
+    released = spares.front().bytes;
+    spares.erase(spares.begin());
+  }
+  spares.push_back(
+      {.name = copy.name, .size = copy.size, .levels = LevelCount(copy.size, copy.mipmaps), .bytes = copy.Bytes()});
+  return released;
+}
+
+bool GlDevice::TakeSpare(unsigned& name, PixelSize size, int levels) {
+  const auto spare =
+      std::ranges::find_if(spares, [&](const Spare& kept) { return kept.size == size && kept.levels == levels; });
+  if (spare == spares.end()) return false;
+  glDeleteTextures(1, &name);
+  name = spare->name;
+  spares.erase(spare);
+  glBindTexture(GL_TEXTURE_2D, name);
+  return true;
+}
+
+void GlDevice::ForgetUntakenSpares(size_t& released) {
+  std::erase_if(spares, [&](const Spare& spare) {
+    if (!spare.unused.AtLeast(kSecondsSpareKept)) return false;
+    glDeleteTextures(1, &spare.name);
+    released += spare.bytes;
+    return true;
+  });
 }
 
 void GlDevice::AfterShow() {
@@ -542,7 +579,8 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture, Uploads uploads) 
   if (reshaped || copy.sampling != sampling) {
     glBindTexture(GL_TEXTURE_2D, copy.name);
     if (reshaped && texture->IsEncoded()) {
-      AllocateFixed(texture->Size(), LevelCount(texture->Size(), texture->mipmaps));
+      const int levels = LevelCount(texture->Size(), texture->mipmaps);
+      if (!TakeSpare(copy.name, texture->Size(), levels)) AllocateFixed(texture->Size(), levels);
       copy.fixedSize = true;
     } else if (reshaped && alpha) {
       AllocateAlpha(texture->Size());
@@ -550,6 +588,7 @@ void GlDevice::Update(const std::shared_ptr<Texture>& texture, Uploads uploads) 
       Allocate(texture->Size());
     }
     copy.bytesPerPixel = alpha ? 1 : sizeof(Color32);
+    copy.comesInBands = texture->standIn != nullptr;
     SetSampling(*texture);
     copy.size = texture->Size();
     copy.mipmaps = texture->mipmaps;

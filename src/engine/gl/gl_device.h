@@ -51,6 +51,14 @@ class GlDevice {
   // there and then, as it does a picture kept packed, which at this size takes a few milliseconds.
   static constexpr int kMostPixelsLetGoWhole = 512 * 512;
 
+  // The most storages of pictures that come in bands, each a map tile's, that the card keeps once their pictures went,
+  // for those of the same size that come next, and for how long. A software driver takes several milliseconds to make
+  // the storage of a big tile, in the frame in which it first shows, and one to let it go; a map that scrolls lets a
+  // tile or two go as the next ones come, within a second or two. One that rests lets the tiles out of its reach go
+  // and brings none, so their storages go soon after them.
+  static constexpr size_t kMostSpareStorages = 4;
+  static constexpr double kSecondsSpareKept = 2;
+
   // How a picture that has a stand-in reaches the card: a frame of the window sends it in bands and draws the stand-in
   // until it is whole; a still picture waits for it.
   enum class Uploads { InBands, Whole };
@@ -101,7 +109,8 @@ class GlDevice {
     unsigned name = 0;
     PixelSize size;
     bool mipmaps = false;
-    bool fixedSize = false;  // its storage cannot be made anew
+    bool fixedSize = false;     // its storage cannot be made anew
+    bool comesInBands = false;  // it has a stand-in, so that its storage is kept for the next of its size
     size_t bytesPerPixel = 4;
     std::optional<std::pair<TextureWrapMode, FilterMode>> sampling;
     // While it comes in bands: its levels once unpacked, where the next band starts, and what is drawn meanwhile:
@@ -121,9 +130,25 @@ class GlDevice {
     size_t Bytes() const;
   };
 
+  // The storage of a picture that came in bands and went, kept for the next of its size and levels.
+  struct Spare {
+    unsigned name = 0;
+    PixelSize size;
+    int levels = 0;
+    size_t bytes = 0;
+    UnusedFor unused;
+  };
+
   // Before each picture; a frame of the window is one that uploads in bands.
   void BeginFrame(Uploads uploads);
   void ForgetReleasedTextures();
+  // Keeps the storage of a picture that went for the next of its size, or lets it go; says what it let go.
+  size_t KeepSpareOrDelete(const Uploaded& copy);
+  // Binds a kept storage of that size and levels in place of the texture's own name, which has none yet; false when
+  // none is kept.
+  bool TakeSpare(unsigned& name, PixelSize size, int levels);
+  // Lets go of the spares that no picture took for `kSecondsSpareKept`.
+  void ForgetUntakenSpares(size_t& released);
   // Lets the pictures that rest when undrawn and that no frame drew for long leave the card, but for a smaller copy,
   // and small ones leave it whole.
   void RestUndrawnTextures();
@@ -163,6 +188,7 @@ class GlDevice {
   unsigned readFramebuffer = 0;
   size_t bandBytesPerFrame, bandBytes = 0;
   std::vector<const Texture*> inBands;  // in the order in which they were first drawn
+  std::vector<Spare> spares;            // the oldest first
   bool holdsCompiler = false;
   uint64_t lastProgramBuilt = 0;  // the frame of the window
   bool trimDue = false;

@@ -467,6 +467,12 @@ Routine GameView::Opening() {
     }
     if (!firstTime) {
       co_yield board->PlayPiecesSpawnAnimation();
+      // A running hot streak's boosters come first, then the ones the player took in. A tutorial level has its steps
+      // to show first: its streak boosters follow the last one.
+      if (!board->Tutorial().HasTutorial()) {
+        hotStreakBoostersStarted = true;
+        co_yield RunHotStreakBoosters();
+      }
       co_yield PlayStartingBoosters();
     }
   }
@@ -602,7 +608,7 @@ Routine GameView::AnimateBoardIn() {
   });
 }
 
-// Hot-streak boosters come once, after the last tutorial step, when no step shows and the board is idle.
+// On a tutorial level the hot-streak boosters come once, after the last step, when no step shows and the board is idle.
 void GameView::OnTutorialStepCompleted(const puzzle::TutorialStep& step) { HandleTutorialStepCompleted(&step); }
 
 void GameView::HandleTutorialStepCompleted(const puzzle::TutorialStep* step) {

@@ -385,6 +385,67 @@ TEST_F(Pixels, APictureWithAStandInComesInBandsAndShowsItsStandInUntilWhole) {
   EXPECT_TRUE(device.HasWhole(*later));
 }
 
+// A map tile that scrolls away leaves its storage on the card for the next tile of its size, which shows its own
+// stand-in until its own last band is there, never the picture that went; one of another size makes its own. A storage
+// that no tile takes soon lets go.
+TEST_F(Pixels, ATileThatGoesLeavesItsStorageToTheNextTileOfItsSize) {
+  constexpr size_t kBudget = 64 * 1024, kWhole = 4 * (256 * 256 + 128 * 128 + 64 * 64);
+  constexpr size_t kOtherWhole = 4 * (128 * 128 + 64 * 64 + 32 * 32), kStandIn = 4;
+  const auto Tile = [](int side, Color color, Color standIn) {
+    auto tile = Texture::FromEncoded(Image({side, side}, ToColor32(color)).EncodePng());
+    tile->standIn = Plain(standIn);
+    tile->mipmaps = true;
+    return tile;
+  };
+  std::shared_ptr<Texture> tile = Tile(256, kGreen, kRed);
+  const Ref<MeshRenderer> quad = AddQuad(kEverywhere, Color::White());
+  quad->OwnMaterial().mainTexture = tile;
+  Step();
+  const GlWindow context = GlWindow::Offscreen();
+  GlDevice device(GlDevice::BestStrategy(), kBudget);
+  const auto frame = [&] { return RgbAt(device.Capture(loop.Picture(), GlDevice::Uploads::InBands), 50, 50); };
+  // The colours that the frames show until the tile is whole, the one that shows it whole last.
+  const auto comingIn = [&](const Texture& coming) {
+    std::vector<uint32_t> shown;
+    while (!device.HasWhole(coming) && shown.size() < 10) shown.push_back(frame());
+    return shown;
+  };
+  EXPECT_EQ(comingIn(*tile).back(), 0x00FF00u);
+
+  const struct {
+    int side;
+    Color color, standIn;
+    uint32_t rgb, standInRgb;
+    size_t whole;
+  } next[] = {
+      {256, kBlue, kRed, 0x0000FF, 0xFF0000, kWhole},
+      {256, kRed, kGreen, 0xFF0000, 0x00FF00, kWhole},
+      {128, kGreen, kBlue, 0x00FF00, 0x0000FF, kOtherWhole},
+  };
+  for (const auto& n : next) {
+    const std::shared_ptr<Texture> coming = Tile(n.side, n.color, n.standIn);
+    quad->OwnMaterial().mainTexture = coming;
+    tile.reset();
+    Step();
+    const std::vector<uint32_t> shown = comingIn(*coming);
+    ASSERT_GE(shown.size(), 2u) << n.side;
+    EXPECT_THAT(std::vector(shown.begin(), shown.end() - 1), testing::Each(n.standInRgb)) << n.side;
+    EXPECT_EQ(shown.back(), n.rgb) << n.side;
+    tile = coming;
+    // The stand-ins of the tiles that went have gone with them.
+    const size_t kept = n.side == 256 ? 0 : kWhole;
+    EXPECT_EQ(device.TextureBytes(), n.whole + kStandIn + kept) << n.side;
+  }
+
+  // The storage of the last tile of the first size stays a while for the next, and then goes.
+  Time::Skip(GlDevice::kSecondsSpareKept - 0.1);
+  frame();
+  EXPECT_EQ(device.TextureBytes(), kOtherWhole + kStandIn + kWhole);
+  Time::Skip(0.1);
+  frame();
+  EXPECT_EQ(device.TextureBytes(), kOtherWhole + kStandIn);
+}
+
 // A big picture that rests when undrawn leaves the card once the window's pictures have left it out for a while, but
 // for a copy half its size; drawn again, it shows that copy while the whole comes back from a worker and in bands. A
 // still picture waits for the whole, and a picture that is not marked so stays. The while is time, however few pictures
