@@ -127,8 +127,9 @@ TEST_F(CelebrationFlightTest, EachUnitFliesIntoTheCoinBarWhoseCountRisesByOneAnd
   }
   ASSERT_TRUE(shown.IsClosed());
   EXPECT_EQ(shown.ClosingResult().As<int>(), 1);
-  // From the coins to the extra moves still to come, one up a landing (the third lands as the coins fly), and back.
-  EXPECT_THAT(counts, ElementsAre("170", "0", "1", "2", "170"));
+  // From the coins before the prize to the extra moves still to come, one up a landing (the third lands as the coins
+  // fly), back to the coins before the prize, and up to the balance once the coins are in.
+  EXPECT_THAT(counts, ElementsAre("100", "0", "1", "2", "100", "170"));
   EXPECT_EQ(rewards->At("ExtraMoves"), 0);
   EXPECT_FALSE(UICamera::InputDisabled());
 }
@@ -154,6 +155,28 @@ TEST_F(CelebrationFlightTest, TheMapsBoosterUnlockOpensTheCelebrationWithTheBoos
   EXPECT_TRUE(ended);
   EXPECT_FALSE(viewManager->FindView<CelebrationView>());
   EXPECT_FALSE(UICamera::InputDisabled());
+}
+
+// The sign-in's free coins were granted before the popup opened: the bar under it reads the balance before them, and
+// rises only once the coins have flown in.
+TEST_F(CelebrationFlightTest, TheCoinBarHoldsTheBalanceBeforeTheCoinsUntilTheyHaveFlownIn) {
+  save.Facade().SetAmount("Coin", 570, std::nullopt);
+  const auto rewards = std::make_shared<RewardCollection>();
+  rewards->Set("Coins", 70);
+  const auto shown = viewManager->ShowView<CelebrationView>(rewards, RewardType::FirstTimeFacebookLogin);
+  Step(60);
+  const Ref<shop::CurrencyOverlay> overlay = viewManager->FindOverlay<shop::CurrencyOverlay>();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->coins->Text(), "500");
+  shown.View()->OkClicked();
+  std::vector<std::string> counts;
+  for (int frame = 0; frame < 60 * 10 && !shown.IsClosed(); ++frame) {
+    Step();
+    if (!overlay) break;
+    if (counts.empty() || counts.back() != overlay->coins->Text()) counts.push_back(overlay->coins->Text());
+  }
+  ASSERT_TRUE(shown.IsClosed());
+  EXPECT_THAT(counts, ElementsAre("500", "570"));
 }
 
 }  // namespace

@@ -138,6 +138,28 @@ TEST_F(Screens, AFirstWinStampsTheStarsAndGoesOnByItself) {
   EXPECT_EQ(view->ClosingResult().As<int>(), static_cast<int>(LevelResultAction::PlayNext));
 }
 
+// "Tap to go on" stands where the buttons come: it shows only on a screen that a touch moves on.
+TEST_F(Screens, ANewBestWaitsForTheButtonsWithoutTheHintToTapOn) {
+  data->previousPoints = 400;
+  data->points = 432;
+  data->numberOfStars = 2;
+  const Ref<LevelResultView> view = Open<LevelResultView>("LevelResultView");
+  Fiber in{FiberBucket::Update};
+  in.Start(static_cast<views::UIView&>(*view).AnimateIn());
+  ASSERT_TRUE(StepUntil([&] { return in.IsTerminated(); }, 10));
+  EXPECT_TRUE(view->buttons->IsActiveSelf());
+  EXPECT_FALSE(view->skipHint->IsActiveSelf());
+  view->SkipClicked();
+  EXPECT_FALSE(view->IsClosing()) << "a touch beside the buttons does nothing";
+
+  data->previousPoints = 0;
+  const Ref<LevelResultView> first = Open<LevelResultView>("LevelResultView");
+  Fiber firstIn{FiberBucket::Update};
+  firstIn.Start(static_cast<views::UIView&>(*first).AnimateIn());
+  ASSERT_TRUE(StepUntil([&] { return first->skipHint->IsActiveSelf(); }, 10));
+  EXPECT_FALSE(first->buttons->IsActiveSelf());
+}
+
 TEST_F(Screens, TheFailedViewClosesWithTheFirstChoice) {
   const Ref<LevelFailedView> view = Open<LevelFailedView>("LevelFailedView");
   view->RetryButtonClicked();

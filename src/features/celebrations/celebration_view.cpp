@@ -7,6 +7,7 @@
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
+#include "economy/inventory/inventory_item.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/scene.h"
 #include "events/tournament/tournament_manager.h"
@@ -299,11 +300,16 @@ void CelebrationView::UnlimitedLivesStep() {
   rewardSequence.push_back(FlyUnlimitedLives(lives->GetComponent<CelebrationItem>()));
 }
 
+// The coin bar holds the balance from before these coins until they have flown in.
 void CelebrationView::CoinStep() {
   if (!PrepareBackgroundItem("CoinStack", true, false)) return;
   willGiveCoins = true;
+  shop::Rewards::ShowBalanceBefore(currencyOverlay,
+                                   {{.ItemId = std::string(economy::InventoryItem::Coin), .Amount = CoinsToCome()}});
   rewardSequence.push_back(AnimateCoins(5));
 }
+
+int CelebrationView::CoinsToCome() const { return StillToCome("Coins") + StillToCome("Coin"); }
 
 // The fewer the items, the slower each one goes.
 void CelebrationView::QueueItemFlights() {
@@ -465,7 +471,7 @@ Routine CelebrationView::FlyUnlimitedLives(Ref<CelebrationItem> lives) {
 Routine CelebrationView::AnimateCoins(int coins) {
   const Ref<shop::CurrencyOverlay> overlay = Overlay();
   if (!overlay || !targetPos) co_return;
-  overlay->SetDisplayToCoins();
+  overlay->PrepareDisplayInfo("", shop::Rewards::AmountOf(economy::InventoryItem::Coin) - CoinsToCome());
   co_yield shop::SendCoins(coinAnimationTemplate ? coinAnimationTemplate : overlay->coinAnimationPrefab, coins,
                            objPivot->Position() - Vec3{0, 0, 3}, targetPos->Position() - Vec3{0, 0, 3},
                            Owner().Layer());

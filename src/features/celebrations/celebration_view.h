@@ -114,6 +114,7 @@ class CelebrationView final : public views::UIView {
   Ref<SceneObject> PrepareItemAtZ(const std::string& name, float depth, bool show, bool slideWithPanel);
   Ref<shop::CurrencyOverlay> Overlay() const;
   int StillToCome(const std::string& identifier) const;
+  int CoinsToCome() const;
 
   Routine OkRoutine();
   Routine SlidePanel();

@@ -46,19 +46,10 @@ Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, std:
 Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
   const views::UIViewStateGeneric<LevelResultView> state =
       views::UIViewManager::Instance().ShowView<LevelResultView>(std::move(data));
-  // Stars that are new leave with the screen change and fly onto the level's dot once the map is there.
-  Subscription handOver;
-  if (const Ref<LevelResultView> view = state.View()) {
-    handOver = view->OnClosed.Subscribe([view] {
-      if (!view || !view->starsPivot || !view->StarsTravelToMap()) return;
-      // Only the stars themselves fly; the sockets behind them stay with the screen.
-      for (const Ref<SceneObject>& child : view->starsPivot->ChildRefs()) {
-        if (child->SiblingIndex() >= 3) child->SetActive(false);
-      }
-      std::vector<Ref<SceneObject>> stars{view->starsPivot};
-      views::TransitionAnimation::AttachElements(stars);
-    });
-  }
+  // The screen goes under the clouds of the change to the map, with the stars that are new. The view may come a few
+  // frames later, once the level's screen has gone.
+  while (!state.View() && !state.IsClosed()) co_yield kNextFrame;
+  if (const Ref<LevelResultView> view = state.View()) view->CoverScreenOnClose();
   co_yield state.WaitForClose();
   closing.Set(state.ClosingResult());
 }

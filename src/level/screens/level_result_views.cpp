@@ -22,7 +22,9 @@
 #include "platform/sound/sound_database.h"
 #include "puzzle/effects/effect_manager.h"
 #include "puzzle/game_events.h"
+#include "ui/common/shown.h"
 #include "ui/text/ui_label.h"
+#include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
 #include "views/manager/landscape_placement.h"
 
@@ -34,6 +36,9 @@ using puzzle::GameEventManager;
 using puzzle::GameEventType;
 
 constexpr float kGroundTravel = 1000;
+// How far below its place the friends' scores come from, and go to.
+constexpr float kLeaderboardTravel = 300;
+constexpr float kOutSeconds = .15f;
 
 const platform::CurvesDatabase& Curves() { return platform::Database::Curves(); }
 
@@ -54,6 +59,14 @@ int StarsAchieved(const LevelFlowParameters& data) {
   return data.numberOfStars;
 }
 
+// The friends' scores drop away below their place as the screen goes.
+Routine LowerLeaderboard(Ref<SceneObject> pivot) {
+  if (!pivot || !pivot->IsActiveInHierarchy()) co_return;
+  const Vec3 from = pivot->LocalPosition();
+  co_yield Animation::MoveLocalTransform(pivot, from, from - Vec3(0, kLeaderboardTravel, 0), Curves().easeOut,
+                                         kOutSeconds);
+}
+
 }  // namespace
 
 void LevelResultView::Describe(TypeBuilder<LevelResultView>& type) {
@@ -63,6 +76,7 @@ void LevelResultView::Describe(TypeBuilder<LevelResultView>& type) {
       .Field("starsPivot", &T::starsPivot)
       .Field("pointsLabel", &T::pointsLabel)
       .Field("hideUntilAnimated", &T::hideUntilAnimated)
+      .Field("skipHint", &T::skipHint, MayBeEmpty())
       .Field("buttons", &T::buttons)
       .Field("groundPivot", &T::groundPivot, MayBeEmpty())
       .Field("leaderBoards", &T::leaderBoards)
@@ -143,6 +157,7 @@ void LevelResultView::ViewLoad(const views::ViewParameters& parameters) {
   if (auto* interstitials = ManagerRepository::Find<ads::InterstitialPresenter>()) interstitials->RequestInterstitial();
   data = FlowParametersOf(parameters);
   animatedOut = false;
+  coversScreen = false;
   SetMusic(nullptr);
   for (int i = 0; i < 3; ++i) Star(i).SetActive(false);
   buttons->SetActive(false);
@@ -156,6 +171,7 @@ void LevelResultView::ViewWillAppear() {
   if (!DirectToMap(data->previousPoints, data->points)) {
     leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
   }
+  SetShown(leaderboardPivot, false);  // it comes with the buttons
   buttons->SetActive(false);
   if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
   pointsLabel->SetText("0");
@@ -180,12 +196,15 @@ Routine LevelResultView::AnimateIn() {
   pointsFiber.Start(AnimatePoints(data->points, starsAchieved));
   co_yield AnimateStars(starsAchieved);
   for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(true);
+  // A touch goes on only where no buttons wait for the player.
+  SetShown(skipHint, DirectToMap());
   for (int i = 0; i < 2 * starsAchieved; ++i) {
     const Vec3 at = fireworksPivot->Position() + Vec3(Random::Range(-200.f, 200.f), -Random::Range(0.f, 70.f), 0);
     puzzle::EffectManager::SpawnFireworks(at, Owner().Layer());
   }
   if (!DirectToMap()) {
     buttons->SetActive(true);
+    SetShown(leaderboardPivot, true);
     co_yield Animation::ScaleTransform(buttons, Vec3(0), Vec3(1), Curves().easeOutBack, 0.32f);
   }
   // A player whose social network sign-in has lapsed is asked, at most once a week, to play with friends again.
@@ -262,8 +281,25 @@ Routine LevelResultView::CloseCr(LevelResultAction action) {
 Routine LevelResultView::AnimateOut() {
   if (animatedOut) co_return;
   pointsFiber.Terminate();
-  co_yield Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), Curves().easeOut, 0.15f);
-  co_yield views::UIView::AnimateOut();
+  co_yield FiberHelper::RunParallel(
+      LowerLeaderboard(leaderboardPivot),
+      Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), Curves().easeOut, kOutSeconds));
+  if (coversScreen) {
+    // The panel stays until the clouds cover it; stars that are new leave on the clouds and fly onto the level's dot
+    // once the map is there.
+    co_yield FiberHelper::Wait(.3f);
+    std::vector<Ref<SceneObject>> carried;
+    if (starsPivot && StarsTravelToMap()) {
+      // Only the stars themselves fly; the sockets behind them stay with the screen.
+      for (const Ref<SceneObject>& child : starsPivot->ChildRefs()) {
+        if (child->SiblingIndex() >= 3) child->SetActive(false);
+      }
+      carried.push_back(starsPivot);
+    }
+    co_yield views::TransitionAnimation::AnimateIn(&carried);
+  } else {
+    co_yield views::UIView::AnimateOut();
+  }
   animatedOut = true;
   buttons->SetLocalScale(Vec3(1));
 }
@@ -317,6 +353,7 @@ void LevelFailedView::ViewWillAppear() {
   // The rain goes on under the umbrella at 9 s, not when the first part ends.
   rig->State().AddAnimation(0, "loose_screen_rainnin_umbrella_idle", true, 9);
   leaderboard = LevelScoreListBase::ShowUnder(leaderBoards, data->levelType, leaderboardPivot);
+  SetShown(leaderboardPivot, false);  // until it rises into place
   if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
   if (topClouds) topClouds->SetLocalPosition(topClouds->LocalPosition() + Vec3(0, kGroundTravel, 0));
 }
@@ -337,9 +374,24 @@ Routine LevelFailedView::AnimateIn() {
         Animation::MoveLocalTransform(topClouds, from, from - Vec3(0, kGroundTravel, 0), Curves().easeIn, 0.2f));
   }
   co_yield FiberHelper::RunParallel(std::move(parts));
+  co_yield RevealLeaderboard(.1f);
+  for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(true);
+}
+
+// With the thunder setting in, the friends' scores rise into place from below, also where the kind of level has none.
+Routine LevelFailedView::RevealLeaderboard(float delay) {
   if (auto* music = ManagerRepository::Find<GameMusicManager>())
     music->SetBackgroundMusic(platform::Database::Sounds().LevelFailThunderLoop);
-  for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(true);
+  if (!leaderboardPivot) co_return;
+  const Vec3 place = leaderboardPivot->LocalPosition();
+  const Vec3 below = place - Vec3(0, kLeaderboardTravel, 0);
+  leaderboardPivot->SetLocalPosition(below);
+  co_yield FiberHelper::Wait(delay);
+  if (!leaderboardPivot) co_return;
+  leaderboardPivot->SetActive(true);
+  co_yield Animation::MoveLocalTransform(leaderboardPivot, below, place, Curves().easeInOut, .4f);
+  // A turn of the screen meanwhile placed the strip for the new shape, and the slide took it back to the old place.
+  views::PlaceForScreen(Owner());
 }
 
 void LevelFailedView::DismissClicked() {
@@ -352,7 +404,8 @@ void LevelFailedView::RetryButtonClicked() {
 
 Routine LevelFailedView::AnimateOut() {
   std::vector<Routine> parts;
-  parts.push_back(Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), Curves().easeOut, 0.15f));
+  parts.push_back(LowerLeaderboard(leaderboardPivot));
+  parts.push_back(Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), Curves().easeOut, kOutSeconds));
   parts.push_back(views::UIView::AnimateOut());
   co_yield FiberHelper::RunParallel(std::move(parts));
   buttons->SetLocalScale(Vec3(1));

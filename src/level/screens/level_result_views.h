@@ -65,6 +65,9 @@ class LevelResultView final : public views::UIView {
   // Stars that are new since the best before this play fly on to the map with the transition.
   bool StarsTravelToMap() const;
 
+  // In a level's flow, which changes to the map once the view has gone, the view leaves under the change's clouds.
+  void CoverScreenOnClose() { coversScreen = true; }
+
   void SkipClicked();
   void DismissClicked() { StartClose(LevelResultAction::Dismiss); }
   void RetryButtonClicked() { StartClose(LevelResultAction::Replay); }
@@ -73,6 +76,8 @@ class LevelResultView final : public views::UIView {
   Ref<SceneObject> starsPivot;
   Ref<ui::UILabel> pointsLabel;
   std::vector<Ref<SceneObject>> hideUntilAnimated;
+  // "Tap to go on", one of those, where the buttons stand when they come.
+  Ref<SceneObject> skipHint;
   Ref<SceneObject> buttons;
   Ref<SceneObject> groundPivot;
   // The strips of scores that this screen can show, by the kind of level, and where the chosen one goes.
@@ -109,6 +114,7 @@ class LevelResultView final : public views::UIView {
 
   int starsAchieved = 0;
   bool animatedOut = false;
+  bool coversScreen = false;
   Ref<AnimatedRig> rig;
   std::shared_ptr<TrackEntry> intro;
   std::string introName;
@@ -148,6 +154,7 @@ class LevelFailedView final : public views::UIView {
   void ViewWillDisappear() override;
   Routine AnimateIn() override;
   Routine AnimateOut() override;
+  Routine RevealLeaderboard(float delay);
   // The thunder rolls on for as long as the view is up.
   void OnUpdate() override;
 
