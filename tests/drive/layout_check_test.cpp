@@ -196,6 +196,11 @@ TEST_F(LayoutCheck, FindsEachKindOfFaultInAPopup) {
            {"a label that runs past the popup's panel",
             "Note: {label: {text: Every life counts, size: 30, box: [300, 40]}, position: [180, -250, -1]}",
             {{"overflow", {"Popup/Note", "Popup"}}}},
+           {"a strip of texts that its template stands outside the panel",
+            "Strip: {position: [0, -300, -1], StandsOutside: {}, children: {Note: {label: {text: No scores yet, size: "
+            "30, box: [300, 40]}}, Again: {template: UI/Button, title: Again, width: 200, method: Dismiss, position: "
+            "[0, -80]}}}",
+            {}},
            {"a text too small to read",
             "Small: {label: {text: Version 1.0, size: 14, box: [300, 20], verbatim: true}, position: [0, -40, -1]}",
             {{"too small", {"Popup/Small"}}}},

@@ -19,6 +19,7 @@
 #include "ui/controls/ui_button.h"
 #include "ui/elements/lies_over.h"
 #include "ui/elements/safe_area.h"
+#include "ui/elements/stands_outside.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
 #include "ui/sprites/sprite_variants.h"
 #include "ui/sprites/ui_sprite.h"
@@ -391,7 +392,7 @@ class Check {
     const auto box = ElementOnScreen(camera, *part.object);
     if (box && Beyond(part.rect, *box) > std::max(kTouching, pixels * kInkBeyondTheBox)) {
       Add(LayoutFinding::kOverflow, {{part.object, part.rect}, {part.object, *box}});
-    } else if (const auto frame = views[part.view].frame; frame && Beyond(part.shown, *frame) > kTouching) {
+    } else if (const auto frame = FrameOf(part); frame && Beyond(part.shown, *frame) > kTouching) {
       Add(LayoutFinding::kOverflow, {{part.object, part.shown}, {views[part.view].object.Get(), *frame}});
     }
     // A text cut through its letters, a number half gone, reads wrong; but a list's row may peek out at the edge that
@@ -410,9 +411,18 @@ class Check {
     const SceneObject* view = views[part.view].object.Get();
     if (Beyond(part.shown, safeArea) > kTouching) {
       Add(LayoutFinding::kOffScreen, {{part.object, part.shown}, {view, safeArea}});
-    } else if (const auto frame = views[part.view].frame; frame && Beyond(part.shown, *frame) > kTouching) {
+    } else if (const auto frame = FrameOf(part); frame && Beyond(part.shown, *frame) > kTouching) {
       Add(LayoutFinding::kOffScreen, {{part.object, part.shown}, {view, *frame}});
     }
+  }
+
+  // The popup's frame that a part keeps within, unless its template stands it outside the panel.
+  std::optional<Rect> FrameOf(const Part& part) const {
+    for (const SceneObject* at = part.object; at; at = at->Parent()) {
+      const Ref<ui::StandsOutside> mark = at->GetComponent<ui::StandsOutside>();
+      if (mark && mark->IsActiveAndEnabled()) return std::nullopt;
+    }
+    return views[part.view].frame;
   }
 
   // Whether the template means one of them to lie over the other.
