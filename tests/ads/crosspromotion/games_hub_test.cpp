@@ -59,6 +59,14 @@ struct GamesHub : ViewFixture {
     return button;
   }
 
+  // A tap on the map's button, and the hub that it opens once the game has gone on.
+  Ref<QuorvelHubView> TapToOpen(const QuorvelHubMapButton& button) {
+    const Ref<UIButton> tap = button.GetComponent<UIButton>();
+    tap->Clicked.Raise(*tap);
+    StepUntilIdle();
+    return OpenHub();
+  }
+
   Ref<QuorvelHubView> OpenHub() {
     for (int index = 0; index < Manager().StackCount(); ++index) {
       if (const auto view = Manager().GetAtIndex(index).As<QuorvelHubView>()) return view;
@@ -91,10 +99,7 @@ TEST_F(GamesHub, TheButtonShowsTheGamesWhoseIconsLoadAndTheirPanelOpensAGame) {
   ASSERT_TRUE(grid);
   EXPECT_EQ(grid->Owner().GetComponentsInChildren<ui::UITextureQuad>().size(), 3u);
 
-  const Ref<UIButton> tap = button->GetComponent<UIButton>();
-  tap->Clicked.Raise(*tap);
-  StepUntilIdle();
-  const Ref<QuorvelHubView> view = OpenHub();
+  const Ref<QuorvelHubView> view = TapToOpen(*button);
   ASSERT_TRUE(view);
   EXPECT_THAT(Titles(*view), testing::ElementsAre("Crumbkin", "Flapwell", "Pebble Pier"));
 
@@ -118,9 +123,7 @@ TEST_F(GamesHub, TheCloseShrinksThePanelIntoTheButtonBeforeItCloses) {
   Add("Crumbkin", "icon.png");
   const Owned built = QuorvelHubSystemBuilder::Build(hub, Manager());
   const Ref<QuorvelHubMapButton> button = MakeButton();
-  const Ref<UIButton> tap = button->GetComponent<UIButton>();
-  tap->Clicked.Raise(*tap);
-  StepUntilIdle();
+  TapToOpen(*button);
   for (int frame = 0; frame < 30; ++frame) Step();
   const Ref<QuorvelHubView> view = OpenHub();
   ASSERT_TRUE(view);
@@ -149,10 +152,7 @@ TEST_F(GamesHub, ACloseWhileThePanelGrowsShrinksItBackFromWhereItIs) {
   Add("Crumbkin", "icon.png");
   const Owned built = QuorvelHubSystemBuilder::Build(hub, Manager());
   const Ref<QuorvelHubMapButton> button = MakeButton();
-  const Ref<UIButton> tap = button->GetComponent<UIButton>();
-  tap->Clicked.Raise(*tap);
-  StepUntilIdle();
-  const Ref<QuorvelHubView> view = OpenHub();
+  const Ref<QuorvelHubView> view = TapToOpen(*button);
   ASSERT_TRUE(view);
   for (int frame = 0; frame < 4; ++frame) Step();
   const float grown = view->animationPivot->LocalScale().x;
