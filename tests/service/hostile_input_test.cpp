@@ -431,6 +431,38 @@ TEST_F(HostileInput, EveryMalformedIdOrNumberIsABadRequest) {
   }
 }
 
+// A client names the rounds that it still runs; one that names rounds without end, past and to come, is listed only
+// the rounds that there have been and the next of each series, as a client that names none is, and quickly: a list of
+// 50,000 made the service work 5 seconds under its lock and answer 10 MB.
+TEST_F(HostileInput, AScheduleAskedAboutRoundsWithoutEndListsOnlyThoseThereHaveBeen) {
+  const auto listed = [&](const ArrayList& running) {
+    const JsonValue answer =
+        phone.Call("/game/v3/scheduled-features/get",
+                   {{"acceptedVersions", Hashtable{{"star-tournament", 1}, {"level-dash", 1}, {"level-release", 1}}},
+                    {"running", running}});
+    std::vector<std::string> ids;
+    for (const char* list : {"available", "upcoming", "unavailable", "unsupported"}) {
+      for (const JsonValue& record : answer[list].AsList())
+        ids.push_back(std::string(list) + " " + record["id"].AsString());
+    }
+    std::ranges::sort(ids);
+    return ids;
+  };
+  ArrayList endless;
+  for (int round = 0; round < 5000; ++round) {
+    for (const char* series : {"stars-", "dash-", "release-"}) endless.Add(series + std::to_string(round));
+  }
+  EXPECT_EQ(listed(endless), listed({}));
+  EXPECT_THAT(listed(endless), testing::ElementsAre("available dash-0", "available release", "available stars-0",
+                                                    "upcoming dash-1", "upcoming stars-1"));
+  // A week on, the rounds that ended while the client ran them are listed as ended, and none after the next.
+  service.AdvanceClock(7 * 24 * kHour);
+  EXPECT_THAT(listed(endless),
+              testing::ElementsAre("available dash-3", "available release", "available stars-2", "unavailable dash-0",
+                                   "unavailable dash-1", "unavailable dash-2", "unavailable stars-0",
+                                   "unavailable stars-1", "upcoming dash-4", "upcoming stars-3"));
+}
+
 // The bytes of a picture's rows behind their filter bytes, in each of the seven passes when it is interlaced.
 size_t RawSize(uint32_t width, uint32_t height, int bitsPerPixel, bool interlaced) {
   const auto rows = [&](uint32_t columns, uint32_t count) { return count * (1 + (columns * bitsPerPixel + 7) / 8); };
