@@ -86,33 +86,45 @@ Refusal AsRefusal(const std::exception_ptr& error) {
   }
 }
 
+// The answer to a request whose body has been read.
+Response Answer(Service& service, const Request& request, const JsonValue& body, Signer signer,
+                const std::function<Hashtable(Call&)>& endpoint) {
+  Hashtable answer{{"returnCode", static_cast<int>(Code::NoError)}, {"time", service.Now()}};
+  try {
+    Call call{service, service.database, body.AsMap()};
+    call.address = request.address;
+    Authenticate(call, request, signer, answer);
+    // The answer is written before what the endpoint changed is kept: one that cannot be written changes nothing.
+    std::string written;
+    service.database.Transaction([&] {
+      Hashtable full = answer.Clone();
+      for (const auto& [key, value] : endpoint(call)) full.Set(key, value);
+      try {
+        written = WriteJson(full);
+      } catch (const FormatError&) {
+        throw Refusal(Code::InvalidOrMissingDataInBody, "The answer would nest deeper than an answer may.");
+      }
+    });
+    return Response{.contentType = "application/json", .body = std::move(written)};
+  } catch (...) {
+    const Refusal refusal = AsRefusal(std::current_exception());
+    answer.Set("returnCode", static_cast<int>(refusal.code));
+    answer.Set("errorInfo", refusal.what());
+  }
+  return Response::Json(answer);
+}
+
 }  // namespace
 
 void AddGameEndpoint(Service& service, std::string path, Signer signer, std::function<Hashtable(Call&)> endpoint) {
   service.Route("POST", std::move(path), [&service, signer, endpoint](const Request& request) {
-    Hashtable answer{{"returnCode", static_cast<int>(Code::NoError)}, {"time", service.Now()}};
-    try {
-      Call call{service, service.database, ParseJson(request.body).AsMap()};
-      call.address = request.address;
-      Authenticate(call, request, signer, answer);
-      // The answer is written before what the endpoint changed is kept: one that cannot be written changes nothing.
-      std::string written;
-      service.database.Transaction([&] {
-        Hashtable full = answer.Clone();
-        for (const auto& [key, value] : endpoint(call)) full.Set(key, value);
-        try {
-          written = WriteJson(full);
-        } catch (const FormatError&) {
-          throw Refusal(Code::InvalidOrMissingDataInBody, "The answer would nest deeper than an answer may.");
-        }
-      });
-      return Response{.contentType = "application/json", .body = std::move(written)};
-    } catch (...) {
-      const Refusal refusal = AsRefusal(std::current_exception());
-      answer.Set("returnCode", static_cast<int>(refusal.code));
-      answer.Set("errorInfo", refusal.what());
-    }
-    return Response::Json(answer);
+    // A body of megabytes of small values takes long to read and to let go of, and touches nothing that other
+    // requests share: both happen without the service's lock.
+    JsonValue body;
+    service.Unlocked([&] { body = ParseJson(request.body); });
+    Response response = Answer(service, request, body, signer, endpoint);
+    service.Unlocked([&] { body = JsonValue(); });
+    return response;
   });
 }
 

@@ -30,10 +30,17 @@ Response Refuse(int status, const std::string& error) {
   return response;
 }
 
-std::optional<Hashtable> ReadBody(const Request& request) {
-  const JsonValue parsed = ParseJson(request.body);
-  if (!parsed.IsMap()) return std::nullopt;
-  return parsed.AsMap();
+// A handler of a body that is a JSON object, or none. The body is read, and let go of, without the service's lock: a
+// poll's list of megabytes takes a while, and touches nothing that other requests share.
+using BodyHandler = Response (*)(Service&, const Request&, const std::optional<Hashtable>&);
+Service::Handler WithBody(Service& service, BodyHandler handler) {
+  return [&service, handler](const Request& request) {
+    std::optional<Hashtable> body;
+    service.Unlocked([&] { body = ParseJson(request.body).TryMap(); });
+    Response response = handler(service, request, body);
+    service.Unlocked([&] { body.reset(); });
+    return response;
+  };
 }
 
 std::string Text(const Hashtable& body, std::string_view key) {
@@ -56,8 +63,7 @@ std::optional<std::string> CheckedData(const JsonValue& data) {
 }
 
 // Registers a device, or changes its own registration with its secret.
-Response Register(Service& service, const Request& request) {
-  const auto body = ReadBody(request);
+Response Register(Service& service, const Request& request, const std::optional<Hashtable>& body) {
   if (!body) return Refuse(400, "The body is not a JSON object.");
   const std::string appId = Text(*body, "app_id");
   if (!KnownApp(service, appId)) return Refuse(400, "The app id is unknown.");
@@ -96,8 +102,7 @@ Response Register(Service& service, const Request& request) {
 }
 
 // Acknowledges what the device has seen and answers what is still queued for it, oldest first.
-Response Poll(Service& service, const Request& request) {
-  const auto body = ReadBody(request);
+Response Poll(Service& service, const Request&, const std::optional<Hashtable>& body) {
   if (!body) return Refuse(400, "The body is not a JSON object.");
   const std::string id = Text(*body, "id");
   const auto known = service.database.FindOne("SELECT secret FROM push_players WHERE id = ? AND app_id = ?",
@@ -131,8 +136,7 @@ Response Poll(Service& service, const Request& request) {
   return Response::Json(Hashtable{{"notifications", notifications}});
 }
 
-Response Send(Service& service, const Request& request) {
-  const auto body = ReadBody(request);
+Response Send(Service& service, const Request& request, const std::optional<Hashtable>& body) {
   if (!body) return Refuse(400, "The body is not a JSON object.");
   const std::string appId = Text(*body, "app_id");
   if (!KnownApp(service, appId)) return Refuse(400, "The app id is unknown.");
@@ -182,9 +186,9 @@ void AddPushEndpoints(Service& service) {
   if (!appId.empty()) {
     service.database.Run("INSERT OR IGNORE INTO push_apps VALUES (?, ?)", {appId, NewId() + NewId()});
   }
-  service.Route("POST", "/push/v1/players", std::bind_front(Register, std::ref(service)));
-  service.Route("POST", "/push/v1/poll", std::bind_front(Poll, std::ref(service)));
-  service.Route("POST", "/push/v1/notifications", std::bind_front(Send, std::ref(service)));
+  service.Route("POST", "/push/v1/players", WithBody(service, Register));
+  service.Route("POST", "/push/v1/poll", WithBody(service, Poll));
+  service.Route("POST", "/push/v1/notifications", WithBody(service, Send));
 }
 
 }  // namespace tobrin::service
