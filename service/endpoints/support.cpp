@@ -25,6 +25,9 @@ namespace {
 
 constexpr size_t kMaxBodyLength = 5000;
 constexpr size_t kMaxNameLength = 50;
+// The longest address that mail carries, and what names the place that a message was written from.
+constexpr size_t kMaxEmailLength = 254;
+constexpr size_t kMaxContextLength = 256;
 constexpr size_t kMaxFiles = 3;
 constexpr size_t kMaxMetaBytes = 2 * 1024 * 1024;
 constexpr int kMaxMessagesAnHour = 30;
@@ -353,6 +356,8 @@ Hashtable Submit(Call& call) {
   if (IsBlank(body) && files.empty()) throw Invalid("A message needs a text or a file.");
   if (CountCodePoints(body) > kMaxBodyLength) throw NotAllowed("A message has at most 5,000 characters.");
   if (CountCodePoints(name) > kMaxNameLength) throw NotAllowed("A name has at most 50 characters.");
+  if (email.size() > kMaxEmailLength) throw NotAllowed("An address has at most 254 characters.");
+  if (CountCodePoints(context) > kMaxContextLength) throw NotAllowed("A context has at most 256 characters.");
   const int64_t now = call.service.Now();
   const auto recent = call.database.FindOne(
       "SELECT COUNT(*) AS count FROM support_messages WHERE device = ? AND sender = 'user' AND created > ?",

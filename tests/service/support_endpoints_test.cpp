@@ -120,6 +120,9 @@ TEST_F(SupportEndpointsTest, WhatNoConversationTakesIsRefusedWithAReason) {
       {"a number for a text", {{"body", 5}}, -7},
       {"too long", {{"body", std::string(5001, 'a')}}, -12},
       {"a long name", {{"body", "Hi"}, {"senderName", std::string(51, 'n')}}, -12},
+      // Three messages with megabytes of these made a conversation of 17 MB, which each look at it wrote out whole.
+      {"an address longer than any", {{"body", "Hi"}, {"senderEmail", std::string(243, 'e') + "@example.org"}}, -12},
+      {"a long context", {{"body", "Hi"}, {"context", std::string(257, 'c')}}, -12},
       {"four files",
        {{"body", "Hi"}, {"fileAttachments", ArrayList{Hashtable(), Hashtable(), Hashtable(), Hashtable()}}},
        -12},
