@@ -9,6 +9,9 @@ namespace {
 
 // Requests may be in flight together and answers may be lost, so a device's last few nonces all stay good.
 constexpr int kLiveNonces = 8;
+// A device's id is a few dozen characters (the game's are 32). A longer one is no device's, and nothing of it is kept,
+// not even with the nonce that a new device is given.
+constexpr size_t kMaxDeviceUid = 128;
 
 std::string SigningKey(std::string_view signerSecret, std::string_view gameSecret, std::string_view nonce) {
   const size_t signerHalf = CountCodePoints(signerSecret) / 2;
@@ -21,6 +24,9 @@ std::string SigningKey(std::string_view signerSecret, std::string_view gameSecre
 std::string Identify(Call& call, Signer signer) {
   call.deviceUid = call.body["context"]["deviceUid"].TryString().value_or("");
   if (call.deviceUid.empty()) throw Refusal(Code::MissingDeviceInContext, "The context names no device.");
+  if (call.deviceUid.size() > kMaxDeviceUid) {
+    throw Refusal(Code::InvalidOrMissingDataInBody, "A device's id has at most 128 characters.");
+  }
   if (signer == Signer::NewDevice) return call.deviceUid;
 
   const auto device = call.database.FindOne("SELECT id FROM devices WHERE uid = ?", {call.deviceUid});

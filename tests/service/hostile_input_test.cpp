@@ -379,6 +379,18 @@ const std::vector<std::string> kMembers = {
     "acceptedVersions", "leaderboard",    "score",    "claimId"};
 const std::vector<std::string> kRecords = {"score", "userSettings", "user", "device", "message"};
 
+// A new device's first call is given a nonce, which is kept with the device's id: an id longer than any device's is
+// refused before that, so that 20 first calls with ids of 7 MB no longer grow the database by 140 MB.
+TEST_F(HostileInput, ADeviceIdLongerThanAnyDevicesIsABadRequestAndNothingOfItIsKept) {
+  const Phone longest = NewPhone(std::string(128, 'd'));
+  EXPECT_EQ(service.Inspect("SELECT * FROM devices WHERE uid = ?", {longest.uid}).size(), 1u);
+  Phone tooLong{service, std::string(129, 'd')};
+  EXPECT_EQ(tooLong.CodeOf("/devices/v1/create-or-update", {{"device", Hashtable{{"uid", tooLong.uid}}}}), -7);
+  EXPECT_TRUE(tooLong.nonce.empty());
+  EXPECT_TRUE(service.Inspect("SELECT * FROM nonces WHERE length(device) > 128").empty());
+  EXPECT_TRUE(service.Inspect("SELECT * FROM devices WHERE length(uid) > 128").empty());
+}
+
 TEST_F(HostileInput, EveryMalformedIdOrNumberIsABadRequest) {
   ASSERT_EQ(phone.SignIn("ann"), 0);
   const std::vector<JsonValue> hostile = {1e300,
