@@ -50,6 +50,9 @@ std::optional<Rc> Refusal(const Service& service, const Request& request, const 
 }
 
 constexpr std::string_view kCollectPath = "/collect/v3/";
+// The game sends a file of 16 KB at a time, which holds a few hundred events. A batch of more would hold the service
+// while it is kept: 600,000 held every other device for nearly 3 seconds.
+constexpr size_t kMostEventsABatch = 1000;
 constexpr std::string_view kCountPath = "/count/v1/";
 
 // A record that arrives again, because the answer to its first upload was lost, is kept once.
@@ -58,6 +61,9 @@ Response Collect(Service& service, const Request& request) {
   if (const auto refused = Refusal(service, request, collector)) return Answer(*refused);
   const JsonValue events = ParseJson(request.body)["eventList"];
   if (!events.IsList()) return Answer(Rc::MissingBody);
+  if (events.AsList().size() > kMostEventsABatch) {
+    return {.status = 413, .body = fmt::format("A batch holds at most {} events.", kMostEventsABatch)};
+  }
   service.database.Transaction([&] {
     for (const JsonValue& event : events.AsList()) {
       if (!event.IsMap()) continue;
