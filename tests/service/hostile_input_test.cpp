@@ -261,6 +261,33 @@ TEST_F(HostileInput, ATableTooDeepToAnswerIsRefusedAndChangesNothing) {
   EXPECT_EQ(phone.Call("/profile/v1/get")["profile"], profile);
 }
 
+// A friend's public table goes out to others while it holds no more than 4 KB, as the game's few numbers do; one of
+// megabytes goes out empty, and to its own player whole.
+TEST_F(HostileInput, AFriendsPublicTableOfMegabytesGoesOutToOthersEmpty) {
+  Phone bo = NewPhone("phone-2");
+  ASSERT_EQ(bo.SignIn("bo"), 0);
+  Hashtable large;
+  for (int key = 0; key < 1000; ++key) large.Set(fmt::format("k{}", key), std::string(1000, 'x'));
+  const Hashtable small{{"at", 12}, {"note", std::string(3000, 'n')}};
+  ASSERT_EQ(bo.CodeOf("/game/v1/user-settings/create",
+                      {{"userSettings", Hashtable{{"privateSettings", Hashtable()}, {"publicSettings", large}}}}, true),
+            0);
+  ASSERT_EQ(phone.SignIn("ann", std::nullopt, "apple", "", ArrayList{"bo"}), 0);
+  const auto friendsTable = [&] {
+    const JsonValue answer = phone.Call("/game/v1/user-settings/get-friends", {}, true);
+    EXPECT_EQ(answer["settings"].AsList().size(), 1u);
+    return answer["settings"].AsList().empty() ? JsonValue() : answer["settings"].AsList()[0]["publicSettings"];
+  };
+  EXPECT_EQ(friendsTable(), JsonValue(Hashtable()));
+  EXPECT_EQ(Saved(bo)["userSettings"]["publicSettings"], JsonValue(large));
+  ASSERT_EQ(bo.CodeOf("/game/v1/user-settings/update",
+                      {{"userSettings",
+                        Hashtable{{"version", 1}, {"privateSettings", Hashtable()}, {"publicSettings", small}}}},
+                      true),
+            0);
+  EXPECT_EQ(friendsTable(), JsonValue(small));
+}
+
 TEST_F(HostileInput, ATableKeptTooDeepBeforeTheLimitIsAnsweredCutAndKeptSo) {
   ASSERT_EQ(phone.SignIn("ann"), 0);
   Phone friendOfAnn = NewPhone("phone-2");
