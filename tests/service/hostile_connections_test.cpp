@@ -267,6 +267,24 @@ TEST_F(HostileConnections, KeepAConnectionAliveForRequestAfterRequest) {
   EXPECT_TRUE(client.ClosedWithin(2s));
 }
 
+// A form's fields are read by a worker: 8 MB of small fields read on the connections' thread held every other
+// connection, a handshake among them, for a third of a second.
+TEST_F(HostileConnections, ReadAFormOfMegabytesWhileOthersAreServed) {
+  std::string form;
+  for (int field = 0; form.size() < (8 << 20) - 32; ++field) form += fmt::format("k{}=v&", field);
+  RawClient large(server.Port());
+  ASSERT_TRUE(large.ShakeHands());
+  large.Send(
+      fmt::format("POST /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                  "Content-Length: {}\r\nConnection: close\r\n\r\n",
+                  form.size()));
+  ASSERT_TRUE(large.Send(form));
+  const auto sent = Clock::now();
+  const auto other = TimeOfAnswer(server.Port());
+  EXPECT_THAT(large.Receive(), testing::StartsWith("HTTP/1.1 404"));
+  EXPECT_LT(other * 4, Clock::now() - sent);
+}
+
 TEST(ServiceLock, IsLetGoForSlowWorkButNeverInsideATransaction) {
   const TemporaryFolder folder;
   Service service({folder.path, folder.path, [](std::string_view) { return "secret"; }});
