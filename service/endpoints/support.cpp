@@ -575,6 +575,20 @@ bool IsPlainKey(std::string_view key) {
          std::ranges::all_of(key, plain);
 }
 
+// As a storage keeps keys: at most 1024 bytes, and each name between its slashes a file's name at most. A longer one
+// was kept as no file and answered as a failure of the service.
+bool FitsStorage(std::string_view key) {
+  constexpr size_t kLongestKey = 1024;
+  constexpr size_t kLongestName = 255;
+  if (key.size() > kLongestKey) return false;
+  for (size_t start = 0; start <= key.size();) {
+    const size_t end = std::min(key.find('/', start), key.size());
+    if (end - start > kLongestName) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 std::filesystem::path UploadFile(const Service& service, std::string_view key) {
   return service.settings.dataFolder / "service" / "uploads" / key;
 }
@@ -619,6 +633,7 @@ Response Upload(Service& service, const Request& request) {
   if (!key.starts_with(prefix + "_") || !IsPlainKey(key) || !key.ends_with(".png")) {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy Condition failed: key.");
   }
+  if (!FitsStorage(key)) return StorageError(400, "KeyTooLongError", "Your key is too long.");
   if (FormValue(request, "Content-Type") != "image/png") {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy Condition failed: Content-Type.");
   }

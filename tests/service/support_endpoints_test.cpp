@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/hash.h"
+#include "base/text.h"
 #include "fixtures/base/fixtures.h"
 #include "service/endpoints/support.h"
 #include "service/phone.h"
@@ -366,6 +367,14 @@ TEST_F(SupportEndpointsTest, TheStorageRefusesWhatItWouldNotKeep) {
        "AccessDenied"},
       {"a key outside the form", [&](const Hashtable& f) { return Upload(f, Png(16, 16), "/../../x.png"); }, 403,
        "AccessDenied"},
+      {"a name longer than a file's",
+       [&](const Hashtable& f) { return Upload(f, Png(16, 16), "_" + std::string(300, 'a') + ".png"); }, 400,
+       "KeyTooLongError"},
+      {"a key longer than a storage's",
+       [&](const Hashtable& f) {
+         return Upload(f, Png(16, 16), "_" + Replace(std::string(600, '.'), ".", "a/") + ".png");
+       },
+       400, "KeyTooLongError"},
       {"another device's key",
        [&](const Hashtable& f) {
          Hashtable mixed = f.Clone();
