@@ -239,6 +239,11 @@ Response SaveBackup(Service& service, const Request& request) {
                               ",\"userSettings\":" + WriteJson(ToBase64(*compressed)) + "}";
   const std::string expected = ToHex(HmacSha256(service.settings.constant("HMAC_SIGNATURE_SECRET"), message));
   if (!SecretsEqual(expected, request.Header("x-quorvel-backup-signature"))) return BackupAnswer(10);
+  // Only a device that the service knows, which keeps its last few: a backup of a megabyte packs into a kilobyte, and
+  // for names made up each time, 100 of them grew the database by 100 MB in five seconds.
+  if (!service.database.FindOne("SELECT 1 FROM devices WHERE uid = ?", {*device})) {
+    return BackupAnswer(static_cast<int>(Code::InvalidDeviceInContext));
+  }
   const std::optional<std::string> text = Gunzip(*compressed, kMaxBackupBytes);
   const std::optional<Hashtable> backup = text ? ParseJson(*text).TryMap() : std::nullopt;
   if (!backup || !(*backup)["privateSettings"].IsMap() || !(*backup)["publicSettings"].IsMap()) return BackupAnswer(-7);
