@@ -20,6 +20,11 @@ constexpr std::string_view kFriendsPermission = "user_friends";
 constexpr size_t kPageSize = 25;
 constexpr size_t kMaxData = 255;
 constexpr size_t kMaxRecipients = 50;
+// What a request's texts hold at most, as the game keeps them; each recipient's copy keeps them, and the recipient is
+// answered them: 20 requests with 7 MB in them made an inbox of 70 MB that held the service for most of a second.
+constexpr size_t kMaxMessage = 5000;
+constexpr size_t kMaxTitle = 200;
+constexpr size_t kMaxId = 128;
 constexpr size_t kMaxBatch = 50;
 
 // What the Graph API answers: a status, and a body that is a JSON object.
@@ -384,6 +389,13 @@ Response CreateRequest(const Network& network, const Request& request) {
     if (to->size() > kMaxRecipients) Refuse("A request goes to at most 50 people.");
     const std::string data = (*body)["data"].TryString().value_or("");
     if (data.size() > kMaxData) Refuse("The data of a request holds at most 255 characters.");
+    const std::string message = (*body)["message"].TryString().value_or("");
+    const std::string title = (*body)["title"].TryString().value_or("");
+    const std::string actionType = (*body)["action_type"].TryString().value_or("");
+    const std::string objectId = (*body)["object_id"].TryString().value_or("");
+    if (CountCodePoints(message) > kMaxMessage) Refuse("The message of a request holds at most 5000 characters.");
+    if (CountCodePoints(title) > kMaxTitle) Refuse("The title of a request holds at most 200 characters.");
+    if (actionType.size() > kMaxId || objectId.size() > kMaxId) Refuse("An action or object is named in 128 bytes.");
     std::vector<std::string> recipients;
     for (const JsonValue& recipient : *to) {
       const std::string id = recipient.TryString().value_or("");
@@ -398,9 +410,7 @@ Response CreateRequest(const Network& network, const Request& request) {
     ArrayList sent;
     for (const std::string& recipient : recipients) {
       database.Run("INSERT INTO social_requests VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                   {id, account, recipient, type, data, (*body)["message"].TryString().value_or(""),
-                    (*body)["title"].TryString().value_or(""), (*body)["action_type"].TryString().value_or(""),
-                    (*body)["object_id"].TryString().value_or(""), now});
+                   {id, account, recipient, type, data, message, title, actionType, objectId, now});
       sent.Add(recipient);
       // A friend who answers asks of this kind owes the account a reply.
       const std::optional<Hashtable> person = network.Person(recipient);

@@ -135,6 +135,18 @@ TEST_F(SocialNetwork, ARequestGoesToAtMostFiftyFriendsWithShortData) {
   for (int index = 0; index < 51; ++index) many.Add("100011");
   EXPECT_EQ(Send(robin, many, "life")["error"]["code"], 100);
   EXPECT_EQ(Send("forged", ArrayList{"100011"}, "life")["error"]["code"], 190);
+  // Texts longer than the game keeps of them.
+  for (const auto& [member, text] :
+       std::vector<std::pair<std::string, std::string>>{{"message", std::string(5001, 'm')},
+                                                        {"title", std::string(201, 't')},
+                                                        {"action_type", std::string(129, 'a')},
+                                                        {"object_id", std::string(129, '1')}}) {
+    Hashtable body{{"access_token", robin}, {"to", ArrayList{"100011"}}, {"data", R"({"t":"life"})"}};
+    body.Set(member, text);
+    EXPECT_EQ(ParseJson(Graph("POST", "stand-in/apprequests", {}, WriteJson(body)).body)["error"]["code"], 100)
+        << member;
+  }
+  EXPECT_TRUE(service.Inspect("SELECT * FROM social_requests").empty());
 }
 
 TEST_F(SocialNetwork, ABatchAnswersEachPartAsItsOwnCallWould) {
