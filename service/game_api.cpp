@@ -124,13 +124,8 @@ Response Answer(Service& service, const Request& request, const JsonValue& body,
 
 void AddGameEndpoint(Service& service, std::string path, Signer signer, std::function<Hashtable(Call&)> endpoint) {
   service.Route("POST", std::move(path), [&service, signer, endpoint](const Request& request) {
-    // A body of megabytes of small values takes long to read and to let go of, and touches nothing that other
-    // requests share: both happen without the service's lock.
-    JsonValue body;
-    service.Unlocked([&] { body = ParseJson(request.body); });
-    Response response = Answer(service, request, body, signer, endpoint);
-    service.Unlocked([&] { body = JsonValue(); });
-    return response;
+    const ParsedBody body(service, request.body);
+    return Answer(service, request, body.Value(), signer, endpoint);
   });
 }
 

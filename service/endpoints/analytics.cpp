@@ -59,7 +59,8 @@ constexpr std::string_view kCountPath = "/count/v1/";
 Response Collect(Service& service, const Request& request) {
   const Collector collector = CollectorOf(request.path, kCollectPath);
   if (const auto refused = Refusal(service, request, collector)) return Answer(*refused);
-  const JsonValue events = ParseJson(request.body)["eventList"];
+  const ParsedBody body(service, request.body);
+  const JsonValue& events = body.Value()["eventList"];
   if (!events.IsList()) return Answer(Rc::MissingBody);
   if (events.AsList().size() > kMostEventsABatch) {
     return {.status = 413, .body = fmt::format("A batch holds at most {} events.", kMostEventsABatch)};
@@ -82,7 +83,8 @@ Response Collect(Service& service, const Request& request) {
 Response Count(Service& service, const Request& request) {
   const Collector collector = CollectorOf(request.path, kCountPath);
   if (const auto refused = Refusal(service, request, collector)) return Answer(*refused);
-  const JsonValue package = ParseJson(request.body);
+  const ParsedBody body(service, request.body);
+  const JsonValue& package = body.Value();
   const std::optional<std::string> id = package["packageId"].TryString();
   if (!id || !package["eventCounts"].IsList()) return Answer(Rc::MissingBody);
   service.database.Run("INSERT OR IGNORE INTO analytics_counts VALUES (?, ?, ?, ?, ?)",
@@ -97,8 +99,9 @@ Response IngestCrash(Service& service, const Request& request) {
     return {.status = 401, .body = "The app secret is wrong."};
   }
   const std::string installId = request.Header("install-id");
-  const JsonValue report = ParseJson(request.body);
-  const JsonValue logs = report["logs"];
+  const ParsedBody body(service, request.body);
+  const JsonValue& report = body.Value();
+  const JsonValue& logs = report["logs"];
   if (installId.empty() || !logs.IsList() || logs.AsList().empty()) {
     return {.status = 400, .body = "That is no crash report."};
   }

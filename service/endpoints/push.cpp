@@ -30,16 +30,12 @@ Response Refuse(int status, const std::string& error) {
   return response;
 }
 
-// A handler of a body that is a JSON object, or none. The body is read, and let go of, without the service's lock: a
-// poll's list of megabytes takes a while, and touches nothing that other requests share.
+// A handler of a body that is a JSON object, or none, read as a poll's list of megabytes is best read.
 using BodyHandler = Response (*)(Service&, const Request&, const std::optional<Hashtable>&);
 Service::Handler WithBody(Service& service, BodyHandler handler) {
   return [&service, handler](const Request& request) {
-    std::optional<Hashtable> body;
-    service.Unlocked([&] { body = ParseJson(request.body).TryMap(); });
-    Response response = handler(service, request, body);
-    service.Unlocked([&] { body.reset(); });
-    return response;
+    const ParsedBody body(service, request.body);
+    return handler(service, request, body.Value().TryMap());
   };
 }
 

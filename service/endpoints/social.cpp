@@ -326,7 +326,8 @@ Answer Batch(const Network& network, const Request& request) {
     if (const auto found = request.form.find(name); found != request.form.end()) return found->second;
     return std::string();
   };
-  const std::optional<ArrayList> batch = ParseJson(field("batch")).TryList();
+  const ParsedBody read(network.service, field("batch"));
+  const std::optional<ArrayList> batch = read.Value().TryList();
   if (!batch) return ErrorAnswer(GraphError(400, 100, "The batch parameter is no list."));
   if (batch->size() > kMaxBatch) return ErrorAnswer(GraphError(400, 100, "A batch holds at most 50 requests."));
   ArrayList answers;
@@ -360,7 +361,8 @@ void SeedPeople(Service& service) {
 
 // The stand-in SDK signs in to an account: all that the account granted so far, and what it asks for now.
 Response Login(const Network& network, const Request& request) {
-  const std::optional<Hashtable> body = ParseJson(request.body).TryMap();
+  const ParsedBody read(network.service, request.body);
+  const std::optional<Hashtable> body = read.Value().TryMap();
   const std::string account = body ? (*body)["account"].TryString().value_or("") : "";
   if (!network.IsAccount(account)) return ToResponse(ErrorAnswer(GraphError(400, 100, "There is no such account.")));
   Database& database = network.service.database;
@@ -381,7 +383,8 @@ Response Login(const Network& network, const Request& request) {
 // The stand-in SDK's request dialog has been sent: a row for each recipient, and the replies that people owe.
 Response CreateRequest(const Network& network, const Request& request) {
   try {
-    const std::optional<Hashtable> body = ParseJson(request.body).TryMap();
+    const ParsedBody read(network.service, request.body);
+    const std::optional<Hashtable> body = read.Value().TryMap();
     if (!body) Refuse("The request is no object.");
     const std::string account = network.Owner((*body)["access_token"].TryString().value_or(""));
     const std::optional<ArrayList> to = (*body)["to"].TryList();

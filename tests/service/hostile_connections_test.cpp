@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "base/hash.h"
 #include "fixtures/base/fixtures.h"
 #include "service/server.h"
 
@@ -313,35 +314,46 @@ TEST(ServiceLock, IsLetGoForSlowWorkButNeverInsideATransaction) {
   EXPECT_EQ(service.Handle({.method = "GET", .path = "/in-a-transaction"}).status, 500);
 }
 
-// A signed call's body of 8 MB of small values is read and let go of while others are served: read under the lock, it
-// held every other device for half a second.
+// A body of 8 MB of small values is read and let go of while others are served, by a signed call, the push service,
+// the analytics collector and the social network alike: read under the lock, it held every other device for half a
+// second.
 TEST(ServiceLock, IsLetGoWhileABodyOfMegabytesIsReadAndLetGoOf) {
   const TemporaryFolder folder;
   Service service({folder.path, folder.path, [](std::string_view) { return "secret"; }});
   std::string body = R"({"running": [1)";
   while (body.size() < (8 << 20) - 16) body += ",1";
   body += "]}";
-  std::atomic<bool> done = false;
-  Clock::duration took{};
-  std::thread large([&] {
-    const auto start = Clock::now();
-    EXPECT_EQ(service.Handle({.path = "/game/v3/scheduled-features/get", .body = body}).status, 200);
-    took = Clock::now() - start;
-    done = true;
-  });
-  Clock::duration slowest{};
-  int served = 0;
-  while (!done) {
-    const auto start = Clock::now();
-    EXPECT_EQ(service.Handle({.method = "GET", .path = "/legal/tos.html"}).status, 200);
-    if (!done) {
-      slowest = std::max(slowest, Clock::now() - start);
-      ++served;
+  const std::map<std::string, std::string> collector{
+      {"x-quorvel-analytics-secret-id", "quorvel"},
+      {"x-quorvel-analytics-signature", ToHex(HmacSha256("secret", body))},
+      {"x-quorvel-analytics-bundle-identifier", "game"}};
+  for (const auto& [path, headers] :
+       std::vector<std::pair<std::string, std::map<std::string, std::string>>>{{"/game/v3/scheduled-features/get", {}},
+                                                                               {"/push/v1/poll", {}},
+                                                                               {"/collect/v3/secret", collector},
+                                                                               {"/graph/stand-in/login", {}}}) {
+    std::atomic<bool> done = false;
+    Clock::duration took{};
+    std::thread large([&] {
+      const auto start = Clock::now();
+      service.Handle({.path = path, .headers = headers, .body = body});
+      took = Clock::now() - start;
+      done = true;
+    });
+    Clock::duration slowest{};
+    int served = 0;
+    while (!done) {
+      const auto start = Clock::now();
+      EXPECT_EQ(service.Handle({.method = "GET", .path = "/legal/tos.html"}).status, 200);
+      if (!done) {
+        slowest = std::max(slowest, Clock::now() - start);
+        ++served;
+      }
     }
+    large.join();
+    EXPECT_GT(served, 10) << path;
+    EXPECT_LT(slowest * 4, took) << path;
   }
-  large.join();
-  EXPECT_GT(served, 10);
-  EXPECT_LT(slowest * 4, took);
 }
 
 TEST(DamagedServiceDatabase, IsMovedAsideAndTheServiceStartsOnANewOne) {
