@@ -270,9 +270,12 @@ Answer Call(const Network& network, std::string method, const std::string& path,
     }
     if (path == "me/apprequests" && method == "GET") {
       MakeDueRequests(network, account);
+      // A page and whether there is more; a text kept longer before its limit held goes out cut to it.
       const std::vector<Hashtable> rows = database.Query(
-          "SELECT * FROM social_requests WHERE recipient = ? AND deleted = 0 ORDER BY created DESC, rowid DESC",
-          {account});
+          "SELECT id, created, sender, substr(message, 1, ?) AS message, data, substr(action_type, 1, ?) AS "
+          "action_type FROM social_requests WHERE recipient = ? AND deleted = 0 ORDER BY created DESC, rowid DESC "
+          "LIMIT ?",
+          {kMaxMessage, kMaxId, account, kPageSize + 1});
       ArrayList data;
       for (size_t index = 0; index < rows.size() && index < kPageSize; ++index) {
         const Hashtable& row = rows[index];

@@ -149,6 +149,18 @@ TEST_F(SocialNetwork, ARequestGoesToAtMostFiftyFriendsWithShortData) {
   EXPECT_TRUE(service.Inspect("SELECT * FROM social_requests").empty());
 }
 
+// A request that was kept with a longer message before its limit held goes out cut to it.
+TEST_F(SocialNetwork, ARequestKeptLongerBeforeGoesOutCut) {
+  const std::string kit = Login("100002");
+  ASSERT_TRUE(Send(Login("100001"), ArrayList{"100002"}, "life")["error"].IsNull());
+  service.database.Run("UPDATE social_requests SET message = ? WHERE sender = '100001'", {std::string(7 << 20, 'm')});
+  std::vector<std::string> fromRobin;
+  for (const JsonValue& request : Get("me/apprequests", kit)["data"].AsList()) {
+    if (request["from"]["id"] == "100001") fromRobin.push_back(request["message"].AsString());
+  }
+  EXPECT_THAT(fromRobin, testing::ElementsAre(std::string(5000, 'm')));
+}
+
 TEST_F(SocialNetwork, ABatchAnswersEachPartAsItsOwnCallWould) {
   const std::string robin = Login("100001");
   const auto batch = [&](ArrayList parts, std::string token) {
