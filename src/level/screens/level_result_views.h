@@ -133,6 +133,8 @@ class LevelFailedView final : public views::UIView {
 
   void DismissClicked();
   void RetryButtonClicked();
+  // Shown by a level's flow, whose change of screen follows: the screen stays until the clouds cover it.
+  void CoverScreenOnClose() { coversScreen = true; }
 
   std::vector<Ref<SceneObject>> hideUntilAnimated;
   Ref<SceneObject> buttons;
@@ -161,6 +163,7 @@ class LevelFailedView final : public views::UIView {
  private:
   Ref<AudioSource> levelFailedMusic;
   Ref<LevelScoreListBase> leaderboard;
+  bool coversScreen = false;
 };
 
 }  // namespace tobrin::level
