@@ -230,6 +230,30 @@ TEST_F(CloudSave, AnotherUsersSaveGameIsNeitherMergedNorOverwrittenButLeftToTheP
   EXPECT_FALSE(account.logouts[0].LogoutEverywhere);
 }
 
+// A cloud copy whose coins another device, or another version, wrote as a text made every synchronisation throw, and
+// the game quit with an unexpected error at each start. It is refused on both paths: this device plays on with its
+// own, and writes nothing over the copy that it could not merge.
+TEST_F(CloudSave, ACloudCopyThatDoesNotReadIsNeitherMergedNorWrittenOver) {
+  SignIn();
+  GiveCoins(200);
+  Synchronize();
+  ASSERT_EQ(CloudCoins(), 270);
+  Hashtable broken = ParseJson(Records().at(0)["private"].AsString()).AsMap();
+  broken.Set("co", "lots");
+  server.service.Inspect("UPDATE user_settings SET version = version + 1, private = ?", {WriteJson(broken)});
+  const int brokenVersion = Records().at(0)["version"].AsInt();
+
+  GiveCoins(30);
+  ASSERT_NO_THROW(Synchronize());
+  Store().ClearHasLoadedSettingsThisSession();
+  Store().SyncUserSettings();
+  ASSERT_NO_THROW(SettleDown());
+  EXPECT_EQ(Coins(), 300);
+  EXPECT_EQ(ParseJson(Records().at(0)["private"].AsString())["co"], "lots");
+  EXPECT_EQ(Records().at(0)["version"].AsInt(), brokenVersion);
+  EXPECT_LT(Store().CloudSettings()->Version, brokenVersion);
+}
+
 TEST_F(CloudSave, AStartWithAGameAsNewAsTheBlockNeedsLiftsIt) {
   SignIn();
   server.service.ReplaceDocument("Service/Compatibility", {{"minCompatibleVersion", "3.2.0"}});

@@ -28,7 +28,8 @@ class ICloudDataCache {
 class IDataMerger {
  public:
   virtual ~IDataMerger() = default;
-  virtual void MergeLocalWithData(const cloud::UserSettingsDTO& data) = 0;
+  // False when the record cannot be read: then nothing is merged, and it must not be taken as the cached record.
+  virtual bool MergeLocalWithData(const cloud::UserSettingsDTO& data) = 0;
 };
 
 class ILocalDataCache {
