@@ -534,5 +534,16 @@ void UserSettingsClientManager::SetPrivateSettings(const Hashtable& settings) {
 void UserSettingsClientManager::SetPublicSettings(const Hashtable& settings) {
   localPublic = ReadTable(settings, true);
 }
+bool UserSettingsClientManager::CanRead(const Hashtable& privateSettings, const Hashtable& publicSettings) const {
+  try {
+    ReadTable(privateSettings, false);
+    ReadTable(publicSettings, true);
+    return true;
+  } catch (const Error&) {
+    const ErrorText error = DescribeError(std::current_exception());
+    ReportWarning(fmt::format("The saved game cannot be read. {}: {}", error.kind, error.message));
+    return false;
+  }
+}
 
 }  // namespace tobrin::playerdata

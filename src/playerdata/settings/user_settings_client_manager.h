@@ -95,6 +95,7 @@ class UserSettingsClientManager final : public Object,
   Hashtable GetPublicSettings() override;
   void SetPrivateSettings(const Hashtable& settings) override;
   void SetPublicSettings(const Hashtable& settings) override;
+  bool CanRead(const Hashtable& privateSettings, const Hashtable& publicSettings) const override;
   void Save() override { SaveLocalSettings(); }
   // IManager
   void ManagersConstructed() override {}

@@ -36,6 +36,12 @@ Routine UserSettingsSelector::HandleSwitchingUser(cloud::UserSettingsDTO userSet
                                                   EnumeratorResult<LoginPickResult> enumeratorResult) {
   co_yield parts.provider.ChooseUserSettingsForUserSwitch(
       parts.localData.GetPrivateSettings(), userSettings.PrivateSettings.value_or(Hashtable()), enumeratorResult);
+  // A copy that this version cannot read cannot be taken: this device's stays, as when the player keeps it.
+  if (enumeratorResult.Value() == LoginPickResult::Continue &&
+      !parts.localData.CanRead(userSettings.PrivateSettings.value_or(Hashtable()),
+                               userSettings.PublicSettings.value_or(Hashtable()))) {
+    enumeratorResult.Set(LoginPickResult::Cancel);
+  }
   if (enumeratorResult.Value() == LoginPickResult::Continue) {
     parts.cloudData.Set(userSettings);
     parts.userStore.SetAttachedUserId(userSettings.UserId.value_or(""));

@@ -39,6 +39,8 @@ class ILocalDataCache {
   virtual Hashtable GetPublicSettings() = 0;
   virtual void SetPrivateSettings(const Hashtable& settings) = 0;
   virtual void SetPublicSettings(const Hashtable& settings) = 0;
+  // Whether the setters would read both tables; false with a warning.
+  virtual bool CanRead(const Hashtable& privateSettings, const Hashtable& publicSettings) const = 0;
   virtual void Save() = 0;
 };
 
