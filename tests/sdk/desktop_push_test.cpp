@@ -29,6 +29,7 @@ struct DesktopPushTest : FrameTest {
     push->SetPermission(true);
   }
   ~DesktopPushTest() override {
+    network->server = nullptr;
     while (TakeSheet()) {
     }
     BackgroundWork::SetWaitsForWorkers(false);
