@@ -60,6 +60,9 @@ constexpr float kMostOpaqueGlow = 0.5f;
 constexpr float kBackdropShare = 0.9f;
 // Two portraits stand on top of each other once they share this much of the smaller one.
 constexpr float kStackedShare = 0.3f;
+// A rig's parts are quads around their pictures, turned with their bones, so that their corners reach past what they
+// draw: a rig runs past the screen's edge once it does so by more than this share of its size.
+constexpr float kRigQuadsBeyondTheirPictures = 0.05f;
 // Pixels farther out than any screen reaches.
 constexpr float kBeyondAnyScreen = 1e6f;
 
@@ -442,9 +445,25 @@ class Check {
     for (const Ref<AnimatedRig>& rig : views[view].object->GetComponentsInChildren<AnimatedRig>()) {
       const SceneObject& object = rig->Owner();
       const Camera* camera = CameraOf(object);
-      if (!camera || !rig->IsActiveAndEnabled() || rig->mesh.IsEmpty() || Bleeds(object) || InAControl(object)) continue;
-      CheckInSight(object, OnScreen(*camera, object.LocalToWorld(), rig->mesh.LocalBounds().Face()), view);
+      if (!camera || !rig->IsActiveAndEnabled() || Bleeds(object) || InAControl(object)) continue;
+      if (const std::optional<Rect> drawn = OpaqueExtent(rig->mesh)) {
+        const Rect rect = OnScreen(*camera, object.LocalToWorld(), *drawn);
+        CheckInSight(object, rect, view, kRigQuadsBeyondTheirPictures * std::min(rect.width, rect.height));
+      }
     }
+  }
+
+  // Where a rig draws what is more than a glow, in its own space: its rain or its dust may fade out at the screen's
+  // edge.
+  static std::optional<Rect> OpaqueExtent(const Mesh& mesh) {
+    std::optional<Rect> extent;
+    for (const Vertex& vertex : mesh.Vertices()) {
+      if (vertex.color.a <= kMostOpaqueGlow * 255) continue;
+      const Vec2 point(vertex.position);
+      extent = extent ? Rect::FromMinMax(glm::min(extent->Min(), point), glm::max(extent->Max(), point))
+                      : Rect::FromMinMax(point, point);
+    }
+    return extent;
   }
 
   static bool InAControl(const SceneObject& object) {
@@ -457,11 +476,11 @@ class Check {
   // What of a picture the clips above it leave is not cut by the screen's edge. Not so a band across the whole
   // screen, as a ground or a strip of sky behind a scene, which the screen shows a part of whatever its shape, nor one
   // that its template lets run past the edge (`Bleeds`), nor the map, which scrolls under the screen's edges.
-  void CheckInSight(const SceneObject& object, Rect rect, size_t view) {
+  void CheckInSight(const SceneObject& object, Rect rect, size_t view, float leeway = kTouching) {
     const Rect drawn = Intersection(rect, ClipAbove(*CameraOf(object), object, std::nullopt, false));
     const bool across = drawn.x <= screen.x + kTouching && drawn.XMax() >= screen.XMax() - kTouching;
     const bool upDown = drawn.y <= screen.y + kTouching && drawn.YMax() >= screen.YMax() - kTouching;
-    if (IsEmpty(drawn) || across || upDown || Beyond(drawn, screen) <= kTouching) return;
+    if (IsEmpty(drawn) || across || upDown || Beyond(drawn, screen) <= std::max(kTouching, leeway)) return;
     Add(LayoutFinding::kOffScreen, {{&object, drawn}, {views[view].object.Get(), screen}});
   }
 

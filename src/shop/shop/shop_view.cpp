@@ -216,8 +216,8 @@ void ShopView::ReachDownToWhatFollows() {
   const Ref<ui::UIScrollablePanel> list = gridForShopItems->Owner().GetComponentInParent<ui::UIScrollablePanel>();
   SceneObject* parent = list ? list->Owner().Parent() : nullptr;
   if (!parent) return;
-  const SceneObject& below = removeAdsLabel && removeAdsLabel->Owner().IsActiveSelf() ? removeAdsLabel->Owner()
-                                                                                         : bottomButtons->Owner();
+  const SceneObject& below =
+      removeAdsLabel && removeAdsLabel->Owner().IsActiveSelf() ? removeAdsLabel->Owner() : bottomButtons->Owner();
   SceneObject& packs = list->Owner();
   const Ref<ui::UIElement> element = ui::GetElement(packs);
   if (!element) return;
