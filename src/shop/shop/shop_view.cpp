@@ -145,8 +145,8 @@ void ShopView::ViewLoad(const views::ViewParameters& parameters) {
   needCoinsForPurchase = parameters.GetOr<int>(0, 0);
   RequestVideo();
   SetTobrinPose();
-  const auto* vip = ManagerRepository::Find<IVipClub>();
-  SetShown(vipButton, vip && vip->IsInUse());
+  // The club has its own button on the map's bar; here its button stays hidden.
+  SetShown(vipButton, false);
   BuildGrid();
   SetShown(playWithFriendsButton, IsPlayWithFriendsAvailable());
   LayoutBottomButtons();
