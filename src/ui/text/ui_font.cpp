@@ -293,10 +293,12 @@ float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, flo
 }
 
 // The narrowest width that keeps the two lines, found by halving; a narrower one moves the break forward
-// ("Stimme / nicht zu" rather than "Stimme nicht / zu").
+// ("Stimme / nicht zu" rather than "Stimme nicht / zu"). Two lines that the end of a sentence or clause parts stay as
+// they are ("あと少し！" over "もう一度やってみよう。").
 void UIFont::Balance(std::string_view text, float size, std::string& wrapped) {
   constexpr int kTries = 8;
   if (std::ranges::count(wrapped, '\n') != 1 || std::ranges::count(text, '\n') != 0) return;
+  if (EndsAClause(std::string_view(wrapped).substr(0, wrapped.find('\n')))) return;
   float wide = Print(wrapped, size, {}, nullptr).x, narrow = wide / 2;
   std::string candidate;
   for (int tries = 0; tries < kTries; ++tries) {
