@@ -64,6 +64,7 @@
 #include "social/facebook/facebook_cache.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
+#include "ui/text/ui_label.h"
 #include "ui/widgets/ui_widget.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
@@ -264,7 +265,21 @@ float MapViewBase::ClearFocusLift(int dotIndex, float from) const {
     }
     dots.push_back(clear);
   }
-  const float shift = ClearFocusShift(dots, covers, screen);
+  // The texts of what stands on the map, as the focus with that lift would show them.
+  const Mat4 toWorld = content->LocalToWorld();
+  const float moved = OnScreen(*camera, toWorld, Rect::FromCenter(Vec2(focused.x, middle - from), size)).Center().y -
+                      OnScreen(*camera, toWorld, Rect::FromCenter(Vec2(focused), size)).Center().y;
+  std::vector<Rect> texts;
+  for (const auto& standing : ScrollPanel().ScrollRoot().Children()) {
+    if (standing.get() == content.Get() || !standing->IsActiveInHierarchy()) continue;
+    for (const Ref<ui::UILabel>& label : standing->GetComponentsInChildren<ui::UILabel>()) {
+      Rect drawn = DrawnExtent(label->Owner());
+      if (drawn.width <= 0 || drawn.height <= 0) continue;
+      drawn.y += moved;
+      texts.push_back(drawn);
+    }
+  }
+  const float shift = ClearFocusShift(dots, covers, screen, texts);
   // Pixels on the screen to content upwards, whichever way the screen counts.
   const float perUnit = camera->WorldToScreenPoint(content->TransformPoint({0, 1, 0})).y -
                         camera->WorldToScreenPoint(content->TransformPoint({0, 0, 0})).y;
