@@ -29,8 +29,8 @@ TEST(FeatureMapView, FillsATallScreen1280HighAndAWideOne960High) {
   struct Case {
     Vec2 screen, expected;
   };
-  for (const Case& c : {Case{{1080, 1920}, {720, 1280}}, Case{{1920, 1080}, {1440, 810}}, Case{{1024, 768}, {1280, 960}},
-                        Case{{1536, 2048}, {960, 1280}}, Case{{800, 0}, {0, 1280}}}) {
+  for (const Case& c : {Case{{1080, 1920}, {720, 1280}}, Case{{1920, 1080}, {1440, 810}},
+                        Case{{1024, 768}, {1280, 960}}, Case{{1536, 2048}, {960, 1280}}, Case{{800, 0}, {0, 1280}}}) {
     const Vec2 size = view.CalculateViewSizeForScreen(c.screen);
     EXPECT_NEAR(size.x, c.expected.x, .01f) << c.screen.x << "x" << c.screen.y;
     EXPECT_NEAR(size.y, c.expected.y, .01f) << c.screen.x << "x" << c.screen.y;

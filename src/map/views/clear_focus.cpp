@@ -37,8 +37,8 @@ bool Cut(Rect text, std::span<const Rect> covers) {
     const float across = std::min(text.XMax(), cover.XMax()) - std::max(text.x, cover.x);
     const float along = std::min(text.YMax(), cover.YMax()) - std::max(text.y, cover.y);
     const bool meets = across > kTouching && along > kTouching;
-    const bool inside = text.x >= cover.x && text.XMax() <= cover.XMax() && text.y >= cover.y &&
-                        text.YMax() <= cover.YMax();
+    const bool inside =
+        text.x >= cover.x && text.XMax() <= cover.XMax() && text.y >= cover.y && text.YMax() <= cover.YMax();
     return meets && !inside;
   });
 }
