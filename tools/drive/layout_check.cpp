@@ -576,16 +576,16 @@ class Check {
     }
   }
 
-  // Whether the buttons or the overlay `over` lie over the map `map`: buttons shown above it, or an overlay in the layer
-  // of a view above it, as the coin bar of its buttons. Another map's buttons, put away beneath it, lie under it.
+  // Whether the buttons or the overlay `over` lie over the map `map`: buttons shown above it, or an overlay, save one
+  // in the layer of a view beneath it. Another map's buttons and their coin bar, put away beneath it, lie under it.
   bool LiesOverMap(size_t over, size_t map) const {
     const View& it = views[over];
     if (it.role == Role::Own) return it.buttons && over < map;
     if (it.role != Role::Overlay) return false;
-    for (size_t index = 0; index < map; ++index) {
-      if (views[index].role == Role::Own && views[index].object->Layer() == it.object->Layer()) return true;
+    for (size_t index = 0; index < views.size(); ++index) {
+      if (views[index].role == Role::Own && views[index].object->Layer() == it.object->Layer()) return index <= map;
     }
-    return false;
+    return true;
   }
 
   // The player's dot and the next two are in sight, and nothing of the views over the map lies on them; the portraits
