@@ -274,17 +274,18 @@ float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, flo
   return fitted;
 }
 
-// The narrowest width that keeps the two lines, found by halving; a narrower one moves the break forward
-// ("Stimme / nicht zu" rather than "Stimme nicht / zu").
+// The narrowest width that keeps as many lines, found by halving; a narrower one moves the breaks forward ("Stimme /
+// nicht zu" rather than "Stimme nicht / zu"), so that no word is left alone on the last of three lines either.
 void UIFont::Balance(std::string_view text, float size, std::string& wrapped) {
   constexpr int kTries = 8;
-  if (std::ranges::count(wrapped, '\n') != 1 || std::ranges::count(text, '\n') != 0) return;
+  const auto breaks = std::ranges::count(wrapped, '\n');
+  if (breaks == std::ranges::count(text, '\n')) return;
   float wide = Print(wrapped, size, {}, nullptr).x, narrow = wide / 2;
   std::string candidate;
   for (int tries = 0; tries < kTries; ++tries) {
     const float width = (wide + narrow) / 2;
     const auto flaw = WordWrapCalculator(text, width, size, *this).WordWrapText(candidate);
-    if (flaw == WordWrapCalculator::Flaw::kNone && std::ranges::count(candidate, '\n') == 1) {
+    if (flaw == WordWrapCalculator::Flaw::kNone && std::ranges::count(candidate, '\n') == breaks) {
       wide = width;
       wrapped = candidate;
     } else {
