@@ -150,6 +150,14 @@ void DailyQuestDot::Describe(TypeBuilder<DailyQuestDot>& type) {
 
 void DailyQuestDot::SetNumberShown(bool shown) { SetShown(number, shown); }
 
+void DailyQuestDot::PlaceNumber(bool overPrize) {
+  constexpr float kAtTheFoot = -34, kOverAPrize = 0.75f;
+  if (!number) return;
+  if (!numberPlace) numberPlace = number->LocalPosition();
+  number->SetLocalPosition(overPrize ? Vec3(numberPlace->x, kAtTheFoot, numberPlace->z) : *numberPlace);
+  number->SetLocalScale(Vec3(overPrize ? kOverAPrize : 1, overPrize ? kOverAPrize : 1, 1));
+}
+
 void DailyQuestDot::OnCreate() {
   restPosition = Owner().LocalPosition();
   SetShown(chestRewardPivot, false);
@@ -221,6 +229,7 @@ void DailyQuestDot::UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isA
       break;
     }
   }
+  PlaceNumber(DailyQuestManager::IsChest(type) || (!unlocked && (type == TicketBronze || type == TicketSilver)));
   SetShown(cross, !isAvailable);
   if (cross && !isAvailable) cross->SetLocalScale(Vec3(1));
   Owner().SetLocalScale(chestSize);
