@@ -151,11 +151,10 @@ void DailyQuestDot::Describe(TypeBuilder<DailyQuestDot>& type) {
 void DailyQuestDot::SetNumberShown(bool shown) { SetShown(number, shown); }
 
 void DailyQuestDot::PlaceNumber(bool overPrize) {
-  constexpr float kAtTheFoot = -34, kOverAPrize = 0.75f;
+  constexpr float kAtTheFoot = -30;
   if (!number) return;
   if (!numberPlace) numberPlace = number->LocalPosition();
   number->SetLocalPosition(overPrize ? Vec3(numberPlace->x, kAtTheFoot, numberPlace->z) : *numberPlace);
-  number->SetLocalScale(Vec3(overPrize ? kOverAPrize : 1, overPrize ? kOverAPrize : 1, 1));
 }
 
 void DailyQuestDot::OnCreate() {

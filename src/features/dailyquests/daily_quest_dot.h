@@ -100,7 +100,7 @@ class DailyQuestDot final : public Component {
   Routine Wobble();
   Routine CrossOutCr();
   void Tint(const Ref<SceneObject>& object, Color color);
-  // At the dot's foot and smaller over a ticket or a chest, which it would hide; in the middle of a plain dot.
+  // At the dot's foot over a ticket or a chest, which it would hide; in the middle of a plain dot.
   void PlaceNumber(bool overPrize);
 
   Fiber wobbleFiber, crossFiber;
