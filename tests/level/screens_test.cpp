@@ -225,6 +225,32 @@ TEST_F(Screens, AResultViewOnALandscapeScreenIsSizedToItsContentThere) {
   Screen::SetWindowSize({640, 1136});
 }
 
+// A mission completed in the lost level announces itself while the failed view comes up: the notice moves into the
+// failed view's scene, in front of its storm, and goes by itself as before.
+TEST_F(Screens, ANoticeStillUpStandsInFrontOfTheFailedView) {
+  const auto viewManager =
+      views::UIViewManager::CreateInstance([](std::string_view text) { return std::string(text); }, true, 20, 0.3f);
+  viewManager->AddNewViewToPool(Resources::Require<Template>("Views/AchievementsNotificationView"));
+  const views::UIViewState notice = viewManager->ShowView(std::string("AchievementsNotificationView"));
+  Step(2);
+  ASSERT_TRUE(notice.View());
+  const Ref<IPassingNotice> passing = viewManager->FindView<IPassingNotice>();
+  ASSERT_TRUE(passing);
+  const float depth = passing->NoticeObject().LocalPosition().z;
+
+  viewManager->ShowView<LevelFailedView>(data);
+  Step(2);
+  const Ref<LevelFailedView> failed = viewManager->FindView<LevelFailedView>();
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(passing->NoticeObject().Layer(), failed->Owner().Layer());
+  for (const auto& part : passing->NoticeObject().Children()) EXPECT_EQ(part->Layer(), failed->Owner().Layer());
+  EXPECT_FLOAT_EQ(passing->NoticeObject().LocalPosition().z, depth - 20);
+  Step(300);
+  EXPECT_FALSE(viewManager->FindView<IPassingNotice>());
+  viewManager->CloseAll();
+  Step(30);
+}
+
 // Up to level 29 the shows alternate by the level's number; later ones draw between the kick and the hammer bell.
 TEST(ResultShow, TheShowFollowsTheLevelNumberAndTheStars) {
   using enum LevelResultView::LevelResultAnimations;

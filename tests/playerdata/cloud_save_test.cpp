@@ -37,17 +37,22 @@ struct TestSystemInfo final : ISystemInfo {
   std::string version = "3.1.0";
 };
 
-// Remembers the update notice, and keeps this device's save game when another user's comes down.
+// Remembers the update notice, and keeps this device's save game when another user's comes down unless told to take it.
 struct UnseenScreens final : IUserSettingsProvider {
   void ShowIncompatibilityInfo(std::optional<std::string> minCompatibleVersion) override {
     state = {.ShouldShowIncompatibleView = true, .MinRequiredVersion = std::move(minCompatibleVersion)};
   }
-  Routine ShowApplicationQuitView() override { co_return; }
+  Routine ShowApplicationQuitView() override {
+    quitShown = true;
+    co_return;
+  }
   Routine ChooseUserSettingsForUserSwitch(Hashtable, Hashtable, EnumeratorResult<LoginPickResult> result) override {
-    result.Set(LoginPickResult::Cancel);
+    result.Set(pick);
     co_return;
   }
   IncompatibilityState state;
+  LoginPickResult pick = LoginPickResult::Cancel;
+  bool quitShown = false;
 };
 
 struct CountingGift final : INewUserSettingsGift {
@@ -228,6 +233,48 @@ TEST_F(CloudSave, AnotherUsersSaveGameIsNeitherMergedNorOverwrittenButLeftToTheP
   ASSERT_EQ(account.logouts.size(), 1u) << "the player kept this device's save game";
   EXPECT_TRUE(account.logouts[0].SilentLogout);
   EXPECT_FALSE(account.logouts[0].LogoutEverywhere);
+}
+
+// A cloud copy whose coins another device, or another version, wrote as a text made every synchronisation throw, and
+// the game quit with an unexpected error at each start. It is refused on both paths: this device plays on with its
+// own, and writes nothing over the copy that it could not merge.
+TEST_F(CloudSave, ACloudCopyThatDoesNotReadIsNeitherMergedNorWrittenOver) {
+  SignIn();
+  GiveCoins(200);
+  Synchronize();
+  ASSERT_EQ(CloudCoins(), 270);
+  Hashtable broken = ParseJson(Records().at(0)["private"].AsString()).AsMap();
+  broken.Set("co", "lots");
+  server.service.Inspect("UPDATE user_settings SET version = version + 1, private = ?", {WriteJson(broken)});
+  const int brokenVersion = Records().at(0)["version"].AsInt();
+
+  GiveCoins(30);
+  ASSERT_NO_THROW(Synchronize());
+  Store().ClearHasLoadedSettingsThisSession();
+  Store().SyncUserSettings();
+  ASSERT_NO_THROW(SettleDown());
+  EXPECT_EQ(Coins(), 300);
+  EXPECT_EQ(ParseJson(Records().at(0)["private"].AsString())["co"], "lots");
+  EXPECT_EQ(Records().at(0)["version"].AsInt(), brokenVersion);
+  EXPECT_LT(Store().CloudSettings()->Version, brokenVersion);
+}
+
+// Taking another account's copy that this version cannot read ended the game with an unexpected error once the player
+// chose it; this device's save game stays, as when the player keeps it.
+TEST_F(CloudSave, AnotherUsersSaveGameThatDoesNotReadIsNotTakenWhenChosen) {
+  SignIn("ann");
+  GiveCoins(30);
+  Synchronize();
+  const int annsCoins = Coins();
+  server.service.Inspect("INSERT INTO users VALUES ('b0b', 'apple', 'bo', 'secret', 'Bo', '[]')");
+  server.service.Inspect("INSERT INTO user_settings VALUES ('b0b', 'record', 4, '{\"co\": \"lots\"}', '{}')");
+  screens.pick = LoginPickResult::Continue;
+  ASSERT_NO_THROW(SignIn("bo"));
+  EXPECT_EQ(Coins(), annsCoins);
+  EXPECT_FALSE(screens.quitShown);
+  ASSERT_EQ(account.logouts.size(), 1u) << "signed out of Bo, as when the player keeps this device's";
+  EXPECT_TRUE(account.logouts[0].SilentLogout);
+  EXPECT_EQ(ParseJson(Records().at(1)["private"].AsString())["co"], "lots");
 }
 
 TEST_F(CloudSave, AStartWithAGameAsNewAsTheBlockNeedsLiftsIt) {

@@ -181,6 +181,37 @@ TEST(UserSettingsStoreTest, AMemberThatIsNoObjectIsNoCopyToMergeWith) {
   EXPECT_EQ(game.store->GetSettings<PublicUserSettings>()->LatestUnlockedLevel, 5);
 }
 
+// Another device's copy that this one cannot read ended the game at each synchronisation, and merged in part it would
+// leave this device's copy of the broken part for the next write to send over the other devices' own.
+TEST(UserSettingsStoreTest, ACloudCopyThatDoesNotReadIsRefusedWhole) {
+  struct Case {
+    std::string_view what;
+    Hashtable privateTable, publicTable;
+  };
+  const Case cases[] = {
+      {"coins as a text", Hashtable{{"co", "lots"}}, Hashtable{{"at", 9}}},
+      {"coins out of range", Hashtable{{"co", 1e12}}, Hashtable{{"at", 9}}},
+      {"a ticket count as a text", Hashtable{{"co", 150}, {"tu", Hashtable{{"bt", "x"}}}}, Hashtable{{"at", 9}}},
+      {"the level as a text", Hashtable{{"co", 150}}, Hashtable{{"at", "nine"}}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    const FreshPreferences preferences;
+    SaveGame game;
+    game.Inventory().Add("Coin", 70, "test");
+    game.store->GetSettings<PublicUserSettings>()->LatestUnlockedLevel = 5;
+    game.store->SetCloudSettings(CloudRecord(Hashtable{{"co", 70}}, Hashtable{{"at", 5}}));
+    const std::string stored = QuorvelPlayerPrefs::GetSecuredString(Store::kLocalPrivateKey);
+    bool merged = true;
+    ASSERT_NO_THROW(merged = game.store->MergeNewCloudSettings(CloudRecord(test.privateTable, test.publicTable, 2)));
+    EXPECT_FALSE(merged);
+    EXPECT_EQ(game.Inventory().GetAmount("Coin"), 70);
+    EXPECT_EQ(game.store->GetSettings<PublicUserSettings>()->LatestUnlockedLevel, 5);
+    EXPECT_EQ(game.store->CloudSettings()->Version, 1) << "not taken as the copy to write on";
+    EXPECT_EQ(QuorvelPlayerPrefs::GetSecuredString(Store::kLocalPrivateKey), stored);
+  }
+}
+
 TEST(UserSettingsStoreTest, TheRecordHandedToAMergeStaysUntouched) {
   const FreshPreferences preferences;
   SaveGame game;

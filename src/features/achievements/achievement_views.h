@@ -10,6 +10,7 @@
 #include "engine/effects/particle_system.h"
 #include "engine/scene/animation_curve.h"
 #include "features/achievements/achievements_manager.h"
+#include "level/screens/level_result_views.h"
 #include "ui/scrolling/list_panels.h"
 #include "ui/sprites/sprite_variants.h"
 #include "ui/text/ui_label.h"
@@ -79,9 +80,11 @@ class AchievementsView final : public views::UIView {
 };
 
 // The short notice of a mission completed in play. It takes no touches and goes by itself.
-class AchievementsNotificationView final : public views::UIView {
+class AchievementsNotificationView final : public views::UIView, public level::IPassingNotice {
  public:
   static void Describe(TypeBuilder<AchievementsNotificationView>& type);
+
+  SceneObject& NoticeObject() override { return Owner(); }
 
   Ref<UILabel> title, subtitle;
   Ref<ParticleSystem> particles;

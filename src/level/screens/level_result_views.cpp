@@ -27,6 +27,7 @@
 #include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
 #include "views/manager/landscape_placement.h"
+#include "views/manager/ui_view_manager.h"
 
 namespace tobrin::level {
 namespace {
@@ -39,6 +40,8 @@ constexpr float kGroundTravel = 1000;
 // How far below its place the friends' scores come from, and go to.
 constexpr float kLeaderboardTravel = 300;
 constexpr float kOutSeconds = .15f;
+// How far in front of the storm a notice that is still up stands.
+constexpr float kNoticeAhead = 20;
 
 const platform::CurvesDatabase& Curves() { return platform::Database::Curves(); }
 
@@ -356,6 +359,13 @@ void LevelFailedView::ViewWillAppear() {
   SetShown(leaderboardPivot, false);  // until it rises into place
   if (groundPivot) groundPivot->SetLocalPosition(groundPivot->LocalPosition() - Vec3(0, kGroundTravel, 0));
   if (topClouds) topClouds->SetLocalPosition(topClouds->LocalPosition() + Vec3(0, kGroundTravel, 0));
+  if (views::UIViewManager::HasInstance()) {
+    if (const Ref<IPassingNotice> notice = views::UIViewManager::Instance().FindView<IPassingNotice>()) {
+      SceneObject& object = notice->NoticeObject();
+      object.SetLayerRecursively(Owner().Layer());
+      object.SetLocalPosition(object.LocalPosition() - Vec3(0, 0, kNoticeAhead));
+    }
+  }
 }
 
 void LevelFailedView::ScreenSizeChanged() { views::PlaceForScreen(Owner()); }

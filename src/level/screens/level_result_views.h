@@ -26,6 +26,14 @@ class UISprite;
 
 namespace tobrin::level {
 
+// A notice that comes by itself over whatever is up, such as a mission completed in play, and goes by itself. The
+// level failed view takes one that is still up into its own scene, in front, so that the storm does not cover it.
+class IPassingNotice {
+ public:
+  virtual ~IPassingNotice() = default;
+  virtual SceneObject& NoticeObject() = 0;
+};
+
 // The invitation to play with friends again, which the result of a won level shows a player whose sign-in to the
 // social network has lapsed. The social screens register it; a game without them invites nobody.
 class IPlayWithFriendsInvitation {

@@ -284,7 +284,7 @@ Routine UserSettingsClientManager::Exchange(std::shared_ptr<bool> leftToSynchron
           *leftToSynchronizer = true;
           co_return;
         }
-        MergeOrAdopt(*record);
+        if (!MergeOrAdopt(*record)) co_return;
       }
       hasLoadedSettingsThisSession = true;
     }
@@ -356,7 +356,7 @@ Routine UserSettingsClientManager::UpdateCloudRecord() {
       co_return;
     }
     if (updated.Value().answer.ReturnCode != cloud::ReturnCode::NotLatestVersion || !answered) co_return;
-    MergeOrAdopt(*answered);
+    if (!MergeOrAdopt(*answered)) co_return;
     if (!AnyLocalChanges()) {
       SettingsSynced.Raise();
       co_return;
@@ -370,13 +370,10 @@ void UserSettingsClientManager::AdoptCloudRecord(const cloud::UserSettingsDTO& r
   cloudPaths->pendingWrites.Forget();
 }
 
-void UserSettingsClientManager::MergeOrAdopt(const cloud::UserSettingsDTO& record) {
-  if (cloudPaths->pendingWrites.IsAppliedPendingWrite(record)) {
-    AdoptCloudRecord(record);
-  } else {
-    MergeNewCloudSettings(record);
-    AdoptCloudRecord(record);
-  }
+bool UserSettingsClientManager::MergeOrAdopt(const cloud::UserSettingsDTO& record) {
+  if (!cloudPaths->pendingWrites.IsAppliedPendingWrite(record) && !MergeNewCloudSettings(record)) return false;
+  AdoptCloudRecord(record);
+  return true;
 }
 
 // A cached record of another user never goes to the new one's cloud copy: it is dropped, and the new user's record is
@@ -449,17 +446,29 @@ void UserSettingsClientManager::OverrideUserSettings(ProviderMap privateMap, Pro
   SaveLocalSettings();
 }
 
-void UserSettingsClientManager::MergeNewCloudSettings(const cloud::UserSettingsDTO& settings) {
+// A record that another device, or another version, wrote so that this one cannot read it (coins as a text, a number
+// beyond what the game keeps) is refused before anything changes, as a restore refuses such a table: merged in part it
+// would leave the parts of this device for the next write to send over the other devices' own, and thrown it would end
+// the game at every synchronisation. The synchronisations fail until the cloud holds a copy that reads.
+bool UserSettingsClientManager::MergeNewCloudSettings(const cloud::UserSettingsDTO& settings) {
   CloudUserSettings copy = CopyOf(settings);
   std::optional<Hashtable> newestPrivateTable = copy.Private;
   std::optional<Hashtable> newestPublicTable = copy.Public;
-  if (versionConverter) versionConverter(newestPrivateTable, newestPublicTable);
-  const Table newestPrivate = ReadTable(newestPrivateTable, false);
-  const Table newestPublic = ReadTable(newestPublicTable, true);
+  Table newestPrivate, newestPublic;
   std::optional<Table> lastPrivate, lastPublic;
-  if (cloudSettings) {
-    lastPrivate = ReadTable(cloudSettings->PrivateSettings, false);
-    lastPublic = ReadTable(cloudSettings->PublicSettings, true);
+  try {
+    if (versionConverter) versionConverter(newestPrivateTable, newestPublicTable);
+    newestPrivate = ReadTable(newestPrivateTable, false);
+    newestPublic = ReadTable(newestPublicTable, true);
+    if (cloudSettings) {
+      lastPrivate = ReadTable(cloudSettings->PrivateSettings, false);
+      lastPublic = ReadTable(cloudSettings->PublicSettings, true);
+    }
+  } catch (const Error&) {
+    const ErrorText error = DescribeError(std::current_exception());
+    ReportWarning(fmt::format("The cloud's saved game (version {}) cannot be read and is not merged. {}: {}",
+                              settings.Version, error.kind, error.message));
+    return false;
   }
   MergeProviders(newestPrivate, newestPublic, lastPrivate ? &*lastPrivate : nullptr,
                  lastPublic ? &*lastPublic : nullptr);
@@ -468,6 +477,7 @@ void UserSettingsClientManager::MergeNewCloudSettings(const cloud::UserSettingsD
   for (const auto& [key, value] : newestPublic.unknown) localPublic.unknown.Set(key, value);
   SettingsMerged.Raise();
   SetCloudSettings(settings);
+  return true;
 }
 
 void UserSettingsClientManager::MergeProviders(const Table& newestPrivate, const Table& newestPublic,
@@ -523,6 +533,17 @@ void UserSettingsClientManager::SetPrivateSettings(const Hashtable& settings) {
 }
 void UserSettingsClientManager::SetPublicSettings(const Hashtable& settings) {
   localPublic = ReadTable(settings, true);
+}
+bool UserSettingsClientManager::CanRead(const Hashtable& privateSettings, const Hashtable& publicSettings) const {
+  try {
+    ReadTable(privateSettings, false);
+    ReadTable(publicSettings, true);
+    return true;
+  } catch (const Error&) {
+    const ErrorText error = DescribeError(std::current_exception());
+    ReportWarning(fmt::format("The saved game cannot be read. {}: {}", error.kind, error.message));
+    return false;
+  }
 }
 
 }  // namespace tobrin::playerdata

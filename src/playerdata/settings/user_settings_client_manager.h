@@ -78,7 +78,8 @@ class UserSettingsClientManager final : public Object,
   void ClearHasLoadedSettingsThisSession() { hasLoadedSettingsThisSession = false; }
   void OverrideUserSettings(ProviderMap privateMap, ProviderMap publicMap);
   // Folds a record received from the web service into the live objects, then caches it and saves.
-  void MergeNewCloudSettings(const cloud::UserSettingsDTO& settings);
+  // False, with a warning and nothing changed, for a record that this version cannot read.
+  bool MergeNewCloudSettings(const cloud::UserSettingsDTO& settings);
 
   // IChangeDetector
   bool AnyLocalChanges() override;
@@ -88,12 +89,13 @@ class UserSettingsClientManager final : public Object,
   const std::optional<cloud::UserSettingsDTO>& Get() const override { return cloudSettings; }
   void Set(std::optional<cloud::UserSettingsDTO> data) override { SetCloudSettings(std::move(data)); }
   // IDataMerger
-  void MergeLocalWithData(const cloud::UserSettingsDTO& data) override { MergeNewCloudSettings(data); }
+  bool MergeLocalWithData(const cloud::UserSettingsDTO& data) override { return MergeNewCloudSettings(data); }
   // ILocalDataCache
   Hashtable GetPrivateSettings() override;
   Hashtable GetPublicSettings() override;
   void SetPrivateSettings(const Hashtable& settings) override;
   void SetPublicSettings(const Hashtable& settings) override;
+  bool CanRead(const Hashtable& privateSettings, const Hashtable& publicSettings) const override;
   void Save() override { SaveLocalSettings(); }
   // IManager
   void ManagersConstructed() override {}
@@ -141,7 +143,7 @@ class UserSettingsClientManager final : public Object,
   // The record as the cached copy, and its user as the owner of the local tables.
   void AdoptCloudRecord(const cloud::UserSettingsDTO& record);
   // Folds another device's record in, unless it is this device's own write whose answer was lost.
-  void MergeOrAdopt(const cloud::UserSettingsDTO& record);
+  bool MergeOrAdopt(const cloud::UserSettingsDTO& record);
 
   static inline UserSettingsClientManager* instance = nullptr;
 

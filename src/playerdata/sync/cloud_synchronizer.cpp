@@ -36,6 +36,12 @@ Routine UserSettingsSelector::HandleSwitchingUser(cloud::UserSettingsDTO userSet
                                                   EnumeratorResult<LoginPickResult> enumeratorResult) {
   co_yield parts.provider.ChooseUserSettingsForUserSwitch(
       parts.localData.GetPrivateSettings(), userSettings.PrivateSettings.value_or(Hashtable()), enumeratorResult);
+  // A copy that this version cannot read cannot be taken: this device's stays, as when the player keeps it.
+  if (enumeratorResult.Value() == LoginPickResult::Continue &&
+      !parts.localData.CanRead(userSettings.PrivateSettings.value_or(Hashtable()),
+                               userSettings.PublicSettings.value_or(Hashtable()))) {
+    enumeratorResult.Set(LoginPickResult::Cancel);
+  }
   if (enumeratorResult.Value() == LoginPickResult::Continue) {
     parts.cloudData.Set(userSettings);
     parts.userStore.SetAttachedUserId(userSettings.UserId.value_or(""));
@@ -96,13 +102,14 @@ void UserSettingsCloudSynchronizer::Adopt(const cloud::UserSettingsDTO& record) 
   parts.pendingWrites.Forget();
 }
 
-void UserSettingsCloudSynchronizer::Merge(const cloud::UserSettingsDTO& record) {
+bool UserSettingsCloudSynchronizer::Merge(const cloud::UserSettingsDTO& record) {
   if (parts.pendingWrites.IsAppliedPendingWrite(record)) {
     Log::Info(kLogCategory, "The cloud holds this device's last write; taking it without merging.");
-  } else {
-    parts.merger.MergeLocalWithData(record);
+  } else if (!parts.merger.MergeLocalWithData(record)) {
+    return false;
   }
   Adopt(record);
+  return true;
 }
 
 Routine UserSettingsCloudSynchronizer::Patch(EnumeratorResult<bool> result) {
@@ -136,7 +143,10 @@ Routine UserSettingsCloudSynchronizer::Patch(EnumeratorResult<bool> result) {
     }
     Log::Info(kLogCategory, "Did not have most recent version of cloud settings");
     const bool ownWrite = parts.pendingWrites.IsAppliedPendingWrite(*answer.record);
-    Merge(*answer.record);
+    if (!Merge(*answer.record)) {
+      result.Set(false);
+      break;
+    }
     // This device's own write, applied: nothing is left to send unless the tables changed since.
     if (ownWrite && !parts.changes.AnyLocalChanges()) {
       result.Set(true);
@@ -181,10 +191,10 @@ Routine UserSettingsCloudSynchronizer::FirstTimeDownload(EnumeratorResult<bool> 
     if (attached && *attached != record.UserId.value_or("") && !parts.pendingWrites.IsAppliedPendingWrite(record)) {
       const EnumeratorResult<LoginPickResult> pick;
       co_yield parts.selector.HandleSwitchingUser(record, pick);
+      result.Set(true);
     } else {
-      Merge(record);
+      result.Set(Merge(record));
     }
-    result.Set(true);
   }
   parts.compatibility.UpdateState(answer.answer);
 }
@@ -196,8 +206,7 @@ Routine UserSettingsCloudSynchronizer::SessionDownload(EnumeratorResult<bool> re
       parts.requests.Create<cloud::UserSettingsGetRequest>({}, cloud::RequestPriority::Default), got);
   if (got.Value().answer.Successful && got.Value().record) {
     downloadedThisSession = true;
-    Merge(*got.Value().record);
-    result.Set(true);
+    result.Set(Merge(*got.Value().record));
   } else {
     result.Set(false);
   }

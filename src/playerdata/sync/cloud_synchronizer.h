@@ -96,8 +96,9 @@ class UserSettingsCloudSynchronizer final : public Object, public IUserSettingsC
   Routine SessionDownload(EnumeratorResult<bool> result);
   // The record as the new cached copy, and its user as the owner of the local tables.
   void Adopt(const cloud::UserSettingsDTO& record);
-  // Folds another device's record in, unless it is this device's own write whose answer was lost.
-  void Merge(const cloud::UserSettingsDTO& record);
+  // Folds another device's record in, unless it is this device's own write whose answer was lost; false, with nothing
+  // taken, when the record cannot be read.
+  bool Merge(const cloud::UserSettingsDTO& record);
 
   Parts parts;
   bool downloadedThisSession = false;

@@ -28,7 +28,8 @@ class ICloudDataCache {
 class IDataMerger {
  public:
   virtual ~IDataMerger() = default;
-  virtual void MergeLocalWithData(const cloud::UserSettingsDTO& data) = 0;
+  // False when the record cannot be read: then nothing is merged, and it must not be taken as the cached record.
+  virtual bool MergeLocalWithData(const cloud::UserSettingsDTO& data) = 0;
 };
 
 class ILocalDataCache {
@@ -38,6 +39,8 @@ class ILocalDataCache {
   virtual Hashtable GetPublicSettings() = 0;
   virtual void SetPrivateSettings(const Hashtable& settings) = 0;
   virtual void SetPublicSettings(const Hashtable& settings) = 0;
+  // Whether the setters would read both tables; false with a warning.
+  virtual bool CanRead(const Hashtable& privateSettings, const Hashtable& publicSettings) const = 0;
   virtual void Save() = 0;
 };
 

@@ -214,7 +214,7 @@ Vec2 UIFont::Print(std::string_view text, float wantedSize, const PrintOptions& 
 }
 
 float UIFont::FitText(std::string_view text, const PrintOptions& options, float maxSize, bool wordWrap,
-                      std::string& finalText) {
+                      std::string& finalText, float leastShare) {
   static std::string unwrapped;
   unwrapped = text;
   if (options.useEmbeddedSprites) ConvertSpriteEncodingToUnicode(unwrapped);
@@ -223,7 +223,25 @@ float UIFont::FitText(std::string_view text, const PrintOptions& options, float 
 
   finalText = unwrapped;
   const float size = std::clamp(options.rect.height, 0.f, maxSize);
-  return Shrunk(size, Overflow(Print(finalText, size, options, nullptr), options.rect));
+  const float shrunk = Shrunk(size, Overflow(Print(finalText, size, options, nullptr), options.rect));
+  const float smallest = size * leastShare;
+  if (shrunk >= smallest) return shrunk;
+  return CutToFit(unwrapped, options, smallest, finalText);
+}
+
+// The most characters of the text that fit the area at that size with the ellipsis that stands for the rest.
+float UIFont::CutToFit(std::string_view text, const PrintOptions& options, float size, std::string& cut) {
+  const auto fits = [&](size_t characters) {
+    cut = CutText(text, characters);
+    return Overflow(Print(cut, size, options, nullptr), options.rect).x <= 1;
+  };
+  size_t low = 1, high = CountCodePoints(text);
+  while (low + 1 < high) {
+    const size_t middle = low + (high - low) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  fits(low);
+  return Shrunk(size, Overflow(Print(cut, size, options, nullptr), options.rect));
 }
 
 // A bisection, since the lines break elsewhere at each size. A size at which a word would have to be broken between

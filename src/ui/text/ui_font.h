@@ -87,9 +87,10 @@ class UIFont : public Asset, public IGlyphAdvanceProvider, public ICheckedConten
 
   // Adds to `meshData`, or only measures without it. The result is the size of the ink's extent and of all lines.
   virtual Vec2 Print(std::string_view text, float wantedSize, const PrintOptions& options, MeshData* meshData);
-  // The largest size, up to `maxSize`, at which the text fits the options' area. `finalText` gets what to print.
+  // The largest size, up to `maxSize`, at which the text fits the options' area. `finalText` gets what to print: one
+  // line that would have to shrink below `leastShare` of its size is cut there, at a character, with an ellipsis.
   float FitText(std::string_view text, const PrintOptions& options, float maxSize, bool wordWrap,
-                std::string& finalText);
+                std::string& finalText, float leastShare = 0);
   void WordWrapText(std::string_view text, float areaWidth, float textSize, std::string& wrapped);
   void ConvertSpriteEncodingToUnicode(std::string& text) const;
 
@@ -105,6 +106,7 @@ class UIFont : public Asset, public IGlyphAdvanceProvider, public ICheckedConten
 
  private:
   float FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped);
+  float CutToFit(std::string_view text, const PrintOptions& options, float size, std::string& cut);
   // Moves the breaks of a text wrapped at `size` as far forward as its last line lets them, on as many lines.
   void Balance(std::string_view text, float size, std::string& wrapped);
 };

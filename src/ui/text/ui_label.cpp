@@ -54,6 +54,7 @@ void UILabel::Describe(TypeBuilder<UILabel>& type) {
       .Field("typingLookahead", &UILabel::typingLookahead)
       .Field("typingOnStart", &UILabel::typingOnStart)
       .Field("fitText", &UILabel::fitText)
+      .Field("cutToFit", &UILabel::cutToFit)
       .Field("effectSize", &UILabel::effectSize)
       .Field("strokeSize", &UILabel::strokeSize)
       .Field("roundStroke", &UILabel::roundStroke);
@@ -214,7 +215,8 @@ float UILabel::GrowToText() {
 
 float UILabel::FitToArea() {
   const PrintOptions options = MakeOptions();
-  const float size = font->FitText(text, options, textHeight, multiLine, laidOut);
+  const float size =
+      font->FitText(text, options, textHeight, multiLine, laidOut, cutToFit && !multiLine ? kLeastCutShrink : 0);
   if (autoSize) SizeElementTo(font->Print(laidOut, size, options, nullptr));
   return size;
 }

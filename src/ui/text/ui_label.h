@@ -26,6 +26,8 @@ class UILabel : public UIWidget {
 
   // As long as the longest message that support takes: more costs the layout and the mesh without being read.
   static constexpr size_t kMostCharacters = 5000;
+  // How far a line that is cut to fit shrinks first, of its size.
+  static constexpr float kLeastCutShrink = 0.7f;
 
   static void Describe(TypeBuilder<UILabel>& type);
 
@@ -126,6 +128,8 @@ class UILabel : public UIWidget {
   float typingProgress = 1;
   int typingLookahead = -1;
   bool fitText = true;
+  // One line that shows a name from outside shrinks only so far, and then is cut with an ellipsis.
+  bool cutToFit = false;
 
   std::string laidOut;
   float printedSize = 0;

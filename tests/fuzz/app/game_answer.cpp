@@ -120,12 +120,14 @@ void CloudSave(const std::string& text) {
   if (response.WasSuccessful() && response.GetResult()->UserSettings) {
     const cloud::UserSettingsDTO& record = *response.GetResult()->UserSettings;
     try {
-      store.MergeNewCloudSettings(record);
-      // The same record once more, as the next answer brings it when nothing changed in between.
-      store.MergeNewCloudSettings(record);
+      // A record that cannot be read is refused with a warning, and the cached record stays as it was.
+      if (store.MergeNewCloudSettings(record)) {
+        // The same record once more, as the next answer brings it when nothing changed in between.
+        store.MergeNewCloudSettings(record);
+      }
     } catch (const Error&) {
-      // A record that cannot be read, or that a part of the saved game cannot merge, stops the merge with an error,
-      // which ends the synchroniser's routine; the cached record stays as it was.
+      // A part of the saved game that cannot merge stops the merge with an error, which ends the synchroniser's
+      // routine.
     }
     try {
       for (const auto& entry : store.Registry().Entries()) {

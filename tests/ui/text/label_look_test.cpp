@@ -98,6 +98,41 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
   }
 }
 
+// A name from outside shrinks to fit its line only so far: one that is still too long there, as twenty W's in a
+// standings row, is cut at a letter with an ellipsis. A name that fits keeps whole, and the game's own texts, which
+// are not cut, shrink as far as they must.
+TEST_F(LabelLook, ANameTooLongForItsLineIsCutWithAnEllipsis) {
+  const auto font = Resources::Require<UIFont>("Fonts/Main");
+  const PrintOptions row{.rect = {0, 0, 170, 40}};
+  const float share = UILabel::kLeastCutShrink;
+  const struct {
+    std::string text;
+    float least;
+    bool cut;
+  } cases[] = {
+      {"Robin", share, false},
+      {"Maximilian", share, false},
+      {"WWWWWWWWWWWWWWWWWWW\u2026", share, true},
+      {"Zo\u00EB Wolkenschieberin", share, true},
+      {"\u30DE\u30EA\u30FC\u30CA\u30FB\u30B0\u30E9\u30F3\u30C7\u30A3\u30CF\u30A6\u30B9\u3055\u3093", share, true},
+      {"Zo\u00EB Wolkenschieberin", 0, false},
+  };
+  for (const auto& [text, least, cut] : cases) {
+    SCOPED_TRACE(text);
+    std::string laidOut;
+    const float printed = font->FitText(text, row, 30, false, laidOut, least);
+    EXPECT_GE(printed, 30 * least - 0.01f);
+    EXPECT_LE(font->Print(laidOut, printed, row, nullptr).x, row.rect.width + 1);
+    if (cut) {
+      EXPECT_THAT(laidOut, testing::EndsWith("\u2026"));
+      EXPECT_GT(CountCodePoints(laidOut), 4u);
+      EXPECT_TRUE(std::string_view(text).starts_with(Substring(laidOut, 0, CountCodePoints(laidOut) - 1)));
+    } else {
+      EXPECT_EQ(laidOut, text);
+    }
+  }
+}
+
 TEST_F(LabelLook, ALabelSurvivesTheGlyphTextureGrowing) {
   const Ref<SceneObject> root = Show(R"(
 children:
