@@ -285,19 +285,16 @@ bool Connections::TakeRequest(Connection& connection) {
     const RequestHead& head = *connection.head;
     const size_t end = head.headLength + head.contentLength;
     if (connection.in.size() < end) return true;
-    Request request = MakeRequest(head, connection.in.substr(head.headLength, head.contentLength));
-    request.address = connection.address;
-    // HEAD is answered as GET is, without the body.
-    const bool headOnly = request.method == "HEAD";
-    if (headOnly) request.method = "GET";
+    Job job{connection.id, head, connection.in.substr(head.headLength, head.contentLength), connection.address,
+            head.keepAlive};
     connection.in.erase(0, end);
     connection.closeAfter = !head.keepAlive;
     connection.head.reset();
     connection.phase = Connection::Phase::Handling;
     connection.deadline = Clock::time_point::max();
-    connection.queued = request.body.size();
+    connection.queued = job.body.size();
     const std::scoped_lock lock(mutex);
-    waiting.push_back({connection.id, std::move(request), !connection.closeAfter, headOnly});
+    waiting.push_back(std::move(job));
     arrived.notify_one();
     return true;
   } catch (const HttpError& error) {
@@ -466,9 +463,19 @@ void Connections::Work() {
     }
     Finished done{.id = job.id, .close = !job.keepAlive};
     try {
-      const Answer answer = handler(job.request);
-      done.close = done.close || (answer.bodyBytes.has_value() && !job.headOnly);
-      done.bytes = WriteAnswer(answer.response, !done.close, job.headOnly ? 0 : answer.bodyBytes);
+      // Read here rather than on the connections' thread: a form of 8 MB in small fields held every connection for a
+      // third of a second.
+      Request request = MakeRequest(job.head, std::move(job.body));
+      request.address = std::move(job.address);
+      // HEAD is answered as GET is, without the body.
+      const bool headOnly = request.method == "HEAD";
+      if (headOnly) request.method = "GET";
+      const Answer answer = handler(request);
+      done.close = done.close || (answer.bodyBytes.has_value() && !headOnly);
+      done.bytes = WriteAnswer(answer.response, !done.close, headOnly ? 0 : answer.bodyBytes);
+    } catch (const HttpError& error) {
+      done.bytes = WriteAnswer({.status = error.status, .body = error.what()}, false);
+      done.close = true;
     } catch (...) {
       ReportException();
       done.bytes = WriteAnswer({.status = 500, .body = "The service has failed."}, false);

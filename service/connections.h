@@ -69,11 +69,13 @@ class Connections {
  private:
   using Clock = std::chrono::steady_clock;
   struct Connection;
+  // A request as it came: the worker reads its target and its form, which for a body of megabytes takes a while.
   struct Job {
     uint64_t id;
-    Request request;
+    RequestHead head;
+    std::string body;
+    std::string address;
     bool keepAlive;
-    bool headOnly;
   };
   struct Finished {
     uint64_t id;

@@ -9,6 +9,9 @@ namespace {
 
 // Requests may be in flight together and answers may be lost, so a device's last few nonces all stay good.
 constexpr int kLiveNonces = 8;
+// A device's id is a few dozen characters (the game's are 32). A longer one is no device's, and nothing of it is kept,
+// not even with the nonce that a new device is given.
+constexpr size_t kMaxDeviceUid = 128;
 
 std::string SigningKey(std::string_view signerSecret, std::string_view gameSecret, std::string_view nonce) {
   const size_t signerHalf = CountCodePoints(signerSecret) / 2;
@@ -21,6 +24,9 @@ std::string SigningKey(std::string_view signerSecret, std::string_view gameSecre
 std::string Identify(Call& call, Signer signer) {
   call.deviceUid = call.body["context"]["deviceUid"].TryString().value_or("");
   if (call.deviceUid.empty()) throw Refusal(Code::MissingDeviceInContext, "The context names no device.");
+  if (call.deviceUid.size() > kMaxDeviceUid) {
+    throw Refusal(Code::InvalidOrMissingDataInBody, "A device's id has at most 128 characters.");
+  }
   if (signer == Signer::NewDevice) return call.deviceUid;
 
   const auto device = call.database.FindOne("SELECT id FROM devices WHERE uid = ?", {call.deviceUid});
@@ -86,33 +92,40 @@ Refusal AsRefusal(const std::exception_ptr& error) {
   }
 }
 
+// The answer to a request whose body has been read.
+Response Answer(Service& service, const Request& request, const JsonValue& body, Signer signer,
+                const std::function<Hashtable(Call&)>& endpoint) {
+  Hashtable answer{{"returnCode", static_cast<int>(Code::NoError)}, {"time", service.Now()}};
+  try {
+    Call call{service, service.database, body.AsMap()};
+    call.address = request.address;
+    Authenticate(call, request, signer, answer);
+    // The answer is written before what the endpoint changed is kept: one that cannot be written changes nothing.
+    std::string written;
+    service.database.Transaction([&] {
+      Hashtable full = answer.Clone();
+      for (const auto& [key, value] : endpoint(call)) full.Set(key, value);
+      try {
+        written = WriteJson(full);
+      } catch (const FormatError&) {
+        throw Refusal(Code::InvalidOrMissingDataInBody, "The answer would nest deeper than an answer may.");
+      }
+    });
+    return Response{.contentType = "application/json", .body = std::move(written)};
+  } catch (...) {
+    const Refusal refusal = AsRefusal(std::current_exception());
+    answer.Set("returnCode", static_cast<int>(refusal.code));
+    answer.Set("errorInfo", refusal.what());
+  }
+  return Response::Json(answer);
+}
+
 }  // namespace
 
 void AddGameEndpoint(Service& service, std::string path, Signer signer, std::function<Hashtable(Call&)> endpoint) {
   service.Route("POST", std::move(path), [&service, signer, endpoint](const Request& request) {
-    Hashtable answer{{"returnCode", static_cast<int>(Code::NoError)}, {"time", service.Now()}};
-    try {
-      Call call{service, service.database, ParseJson(request.body).AsMap()};
-      call.address = request.address;
-      Authenticate(call, request, signer, answer);
-      // The answer is written before what the endpoint changed is kept: one that cannot be written changes nothing.
-      std::string written;
-      service.database.Transaction([&] {
-        Hashtable full = answer.Clone();
-        for (const auto& [key, value] : endpoint(call)) full.Set(key, value);
-        try {
-          written = WriteJson(full);
-        } catch (const FormatError&) {
-          throw Refusal(Code::InvalidOrMissingDataInBody, "The answer would nest deeper than an answer may.");
-        }
-      });
-      return Response{.contentType = "application/json", .body = std::move(written)};
-    } catch (...) {
-      const Refusal refusal = AsRefusal(std::current_exception());
-      answer.Set("returnCode", static_cast<int>(refusal.code));
-      answer.Set("errorInfo", refusal.what());
-    }
-    return Response::Json(answer);
+    const ParsedBody body(service, request.body);
+    return Answer(service, request, body.Value(), signer, endpoint);
   });
 }
 

@@ -92,6 +92,16 @@ void Service::Unlocked(FunctionRef<void()> work) const {
   work();
 }
 
+ParsedBody::ParsedBody(const Service& service, std::string_view text) : service(service) {
+  service.Unlocked([&] { value = ParseJson(text); });
+}
+
+ParsedBody::~ParsedBody() {
+  // Inside a transaction, as when a handler that holds one ends by throwing, the lock stays.
+  if (service.database.InTransaction()) return;
+  service.Unlocked([&] { value = JsonValue(); });
+}
+
 void Service::Route(std::string method, std::string path, Handler handler) {
   routes.push_back({std::move(method), std::move(path), std::move(handler)});
 }

@@ -106,6 +106,22 @@ class Service {
   std::string standInKey;
 };
 
+// A request's body read as JSON without the service's lock, and let go of so: a body of megabytes of small values takes
+// a while both ways, and touches nothing that other requests share.
+class ParsedBody {
+ public:
+  ParsedBody(const Service& service, std::string_view text);
+  ParsedBody(const ParsedBody&) = delete;
+  ParsedBody& operator=(const ParsedBody&) = delete;
+  ~ParsedBody();
+
+  const JsonValue& Value() const { return value; }
+
+ private:
+  const Service& service;
+  JsonValue value;
+};
+
 // 24 lower-case hexadecimal digits.
 std::string NewId();
 

@@ -50,14 +50,21 @@ std::optional<Rc> Refusal(const Service& service, const Request& request, const 
 }
 
 constexpr std::string_view kCollectPath = "/collect/v3/";
+// The game sends a file of 16 KB at a time, which holds a few hundred events. A batch of more would hold the service
+// while it is kept: 600,000 held every other device for nearly 3 seconds.
+constexpr size_t kMostEventsABatch = 1000;
 constexpr std::string_view kCountPath = "/count/v1/";
 
 // A record that arrives again, because the answer to its first upload was lost, is kept once.
 Response Collect(Service& service, const Request& request) {
   const Collector collector = CollectorOf(request.path, kCollectPath);
   if (const auto refused = Refusal(service, request, collector)) return Answer(*refused);
-  const JsonValue events = ParseJson(request.body)["eventList"];
+  const ParsedBody body(service, request.body);
+  const JsonValue& events = body.Value()["eventList"];
   if (!events.IsList()) return Answer(Rc::MissingBody);
+  if (events.AsList().size() > kMostEventsABatch) {
+    return {.status = 413, .body = fmt::format("A batch holds at most {} events.", kMostEventsABatch)};
+  }
   service.database.Transaction([&] {
     for (const JsonValue& event : events.AsList()) {
       if (!event.IsMap()) continue;
@@ -76,7 +83,8 @@ Response Collect(Service& service, const Request& request) {
 Response Count(Service& service, const Request& request) {
   const Collector collector = CollectorOf(request.path, kCountPath);
   if (const auto refused = Refusal(service, request, collector)) return Answer(*refused);
-  const JsonValue package = ParseJson(request.body);
+  const ParsedBody body(service, request.body);
+  const JsonValue& package = body.Value();
   const std::optional<std::string> id = package["packageId"].TryString();
   if (!id || !package["eventCounts"].IsList()) return Answer(Rc::MissingBody);
   service.database.Run("INSERT OR IGNORE INTO analytics_counts VALUES (?, ?, ?, ?, ?)",
@@ -91,8 +99,9 @@ Response IngestCrash(Service& service, const Request& request) {
     return {.status = 401, .body = "The app secret is wrong."};
   }
   const std::string installId = request.Header("install-id");
-  const JsonValue report = ParseJson(request.body);
-  const JsonValue logs = report["logs"];
+  const ParsedBody body(service, request.body);
+  const JsonValue& report = body.Value();
+  const JsonValue& logs = report["logs"];
   if (installId.empty() || !logs.IsList() || logs.AsList().empty()) {
     return {.status = 400, .body = "That is no crash report."};
   }

@@ -23,6 +23,8 @@ constexpr std::string_view kFilePrefix = "/crosspromotion/";
 constexpr std::string_view kSecretId = "quorvel";
 constexpr size_t kMaxBody = 16 * 1024;
 constexpr size_t kMaxInstalledApps = 50;
+// A device's id as the game's services take it, which each delivery keeps.
+constexpr size_t kMaxDeviceId = 128;
 constexpr int kMaxProgress = 100'000;
 constexpr int kDeliveriesPerDay = 4;
 // What a tracker keeps of a click or an impression, and how many of each kind one address may send a minute: a player
@@ -114,6 +116,7 @@ std::variant<AdRequest, Response> ReadBody(const Request& request, bool isAdRequ
 
   read.deviceId = (*body)["deviceId"].TryString().value_or("");
   if (read.deviceId.empty()) return refuse("\"deviceId\" is missing.");
+  if (read.deviceId.size() > kMaxDeviceId) return refuse("\"deviceId\" is longer than a device's id.");
   const std::optional<ArrayList> installed = (*body)["installedApps"].TryList();
   if (!installed || installed->size() > kMaxInstalledApps) return refuse("\"installedApps\" is no list of apps.");
   for (const JsonValue& app : *installed) {

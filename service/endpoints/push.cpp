@@ -1,5 +1,7 @@
 #include "service/push.h"
 
+#include <set>
+
 #include <fmt/format.h>
 
 #include "base/hash.h"
@@ -16,6 +18,11 @@ namespace {
 constexpr size_t kMaxTitle = 64;
 constexpr size_t kMaxBody = 240;
 constexpr size_t kMaxData = 2048;
+// A device's token is a few dozen characters; the game's are 64.
+constexpr size_t kMaxToken = 256;
+// New players from one address in an hour, as for the service's own devices: one a device, each installed once.
+constexpr int kMaxNewPlayersAnHour = 1000;
+constexpr int64_t kHour = 3600;
 
 Response Refuse(int status, const std::string& error) {
   Response response = Response::Json(Hashtable{{"errors", ArrayList{error}}});
@@ -23,10 +30,13 @@ Response Refuse(int status, const std::string& error) {
   return response;
 }
 
-std::optional<Hashtable> ReadBody(const Request& request) {
-  const JsonValue parsed = ParseJson(request.body);
-  if (!parsed.IsMap()) return std::nullopt;
-  return parsed.AsMap();
+// A handler of a body that is a JSON object, or none, read as a poll's list of megabytes is best read.
+using BodyHandler = Response (*)(Service&, const Request&, const std::optional<Hashtable>&);
+Service::Handler WithBody(Service& service, BodyHandler handler) {
+  return [&service, handler](const Request& request) {
+    const ParsedBody body(service, request.body);
+    return handler(service, request, body.Value().TryMap());
+  };
 }
 
 std::string Text(const Hashtable& body, std::string_view key) {
@@ -49,8 +59,7 @@ std::optional<std::string> CheckedData(const JsonValue& data) {
 }
 
 // Registers a device, or changes its own registration with its secret.
-Response Register(Service& service, const Request& request) {
-  const auto body = ReadBody(request);
+Response Register(Service& service, const Request& request, const std::optional<Hashtable>& body) {
   if (!body) return Refuse(400, "The body is not a JSON object.");
   const std::string appId = Text(*body, "app_id");
   if (!KnownApp(service, appId)) return Refuse(400, "The app id is unknown.");
@@ -61,10 +70,25 @@ Response Register(Service& service, const Request& request) {
   if (!checkedTags || checkedTags->size() > kMaxData) return Refuse(400, "Tags are texts, at most 2 KB of them.");
   const bool subscribed = (*body)["subscribed"].TryBool().value_or(false);
   const std::string token = Text(*body, "token");
+  if (token.size() > kMaxToken) return Refuse(400, fmt::format("A token has at most {} bytes.", kMaxToken));
 
   const auto known = service.database.FindOne("SELECT secret FROM push_players WHERE id = ?", {id});
   std::string secret = known ? known->At("secret").AsString() : NewId();
   if (known && !SecretsEqual(Text(*body, "secret"), secret)) return Refuse(403, "This is not your player.");
+  if (!known && !request.address.empty()) {
+    const int64_t now = service.Now();
+    service.database.Run("DELETE FROM push_new_players WHERE address = ? AND at <= ?", {request.address, now - kHour});
+    const int recent =
+        service.database.FindOne("SELECT COUNT(*) AS count FROM push_new_players WHERE address = ?", {request.address})
+            ->At("count")
+            .AsInt();
+    if (recent >= kMaxNewPlayersAnHour) {
+      Response refusal = Refuse(429, "Too many new players came from there this hour.");
+      refusal.headers["Retry-After"] = "3600";
+      return refusal;
+    }
+    service.database.Run("INSERT INTO push_new_players VALUES (?, ?)", {request.address, now});
+  }
   service.database.Run(
       "INSERT INTO push_players (id, app_id, secret, token, tags, subscribed, updated) VALUES (?, ?, ?, ?, ?, ?, ?) "
       "ON CONFLICT (id) DO UPDATE SET token = excluded.token, tags = excluded.tags, subscribed = excluded.subscribed, "
@@ -74,8 +98,7 @@ Response Register(Service& service, const Request& request) {
 }
 
 // Acknowledges what the device has seen and answers what is still queued for it, oldest first.
-Response Poll(Service& service, const Request& request) {
-  const auto body = ReadBody(request);
+Response Poll(Service& service, const Request&, const std::optional<Hashtable>& body) {
   if (!body) return Refuse(400, "The body is not a JSON object.");
   const std::string id = Text(*body, "id");
   const auto known = service.database.FindOne("SELECT secret FROM push_players WHERE id = ? AND app_id = ?",
@@ -84,9 +107,15 @@ Response Poll(Service& service, const Request& request) {
     return Refuse(403, "This is not your player.");
   }
   AnnounceDueSupportReplies(service, id);
+  // Only what is queued for the device is looked for among what it acknowledges, however long its list is.
   if ((*body)["ack"].IsList()) {
+    std::set<int64_t> queued;
+    for (const Hashtable& row : service.database.Query("SELECT seq FROM push_queue WHERE player = ?", {id})) {
+      queued.insert(row["seq"].AsLong());
+    }
     for (const JsonValue& seq : (*body)["ack"].AsList()) {
-      if (const auto number = seq.TryLong()) {
+      const auto number = seq.TryLong();
+      if (number && queued.erase(*number) > 0) {
         service.database.Run("DELETE FROM push_queue WHERE seq = ? AND player = ?", {*number, id});
       }
     }
@@ -103,8 +132,7 @@ Response Poll(Service& service, const Request& request) {
   return Response::Json(Hashtable{{"notifications", notifications}});
 }
 
-Response Send(Service& service, const Request& request) {
-  const auto body = ReadBody(request);
+Response Send(Service& service, const Request& request, const std::optional<Hashtable>& body) {
   if (!body) return Refuse(400, "The body is not a JSON object.");
   const std::string appId = Text(*body, "app_id");
   if (!KnownApp(service, appId)) return Refuse(400, "The app id is unknown.");
@@ -148,13 +176,15 @@ void AddPushEndpoints(Service& service) {
   service.database.Run(
       "CREATE TABLE IF NOT EXISTS push_queue (seq INTEGER PRIMARY KEY, player TEXT, title TEXT, body TEXT, "
       "launch_url TEXT, data TEXT, created INTEGER)");
+  service.database.Run("CREATE TABLE IF NOT EXISTS push_new_players (address TEXT, at INTEGER)");
+  service.database.Run("CREATE INDEX IF NOT EXISTS push_new_players_by_address ON push_new_players (address)");
   const std::string appId = service.settings.constant ? service.settings.constant("PUSHSERVICE_APP_ID") : "";
   if (!appId.empty()) {
     service.database.Run("INSERT OR IGNORE INTO push_apps VALUES (?, ?)", {appId, NewId() + NewId()});
   }
-  service.Route("POST", "/push/v1/players", std::bind_front(Register, std::ref(service)));
-  service.Route("POST", "/push/v1/poll", std::bind_front(Poll, std::ref(service)));
-  service.Route("POST", "/push/v1/notifications", std::bind_front(Send, std::ref(service)));
+  service.Route("POST", "/push/v1/players", WithBody(service, Register));
+  service.Route("POST", "/push/v1/poll", WithBody(service, Poll));
+  service.Route("POST", "/push/v1/notifications", WithBody(service, Send));
 }
 
 }  // namespace tobrin::service

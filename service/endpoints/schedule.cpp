@@ -26,15 +26,15 @@ class Series {
         firstStart(service.FirstStart() + Seconds(entry["start"])),
         period(Seconds(entry["every"])) {}
 
-  // The latest that has begun, the one after it, and whichever the client is still running.
-  std::set<int> RoundsToList(const ArrayList& running) const {
+  // The latest that has begun, the one after it, and whichever earlier one the client is still running. No client runs
+  // a round that is not listed yet, so that a list of rounds without end costs no more than the rounds there have been.
+  std::set<int> RoundsToList(const std::set<std::string>& running) const {
     if (period <= 0) return {0};
     const int latest = static_cast<int>(std::max<int64_t>(0, service.Now() - firstStart) / period);
     std::set<int> rounds{latest, latest + 1};
-    for (const JsonValue& id : running) {
-      if (!id.AsString().starts_with(name + "-")) continue;
-      const auto round = TryParseInt(id.AsString().substr(name.size() + 1));
-      if (round && *round >= 0) rounds.insert(*round);
+    for (auto id = running.lower_bound(name + "-"); id != running.end() && id->starts_with(name + "-"); ++id) {
+      const auto round = TryParseInt(id->substr(name.size() + 1));
+      if (round && *round >= 0 && *round < latest) rounds.insert(*round);
     }
     return rounds;
   }
@@ -63,9 +63,9 @@ class Series {
 };
 
 // The list that a record belongs in, or none when it is of no concern to this client.
-std::optional<std::string> ListFor(const Hashtable& record, const Call& call) {
+std::optional<std::string> ListFor(const Hashtable& record, const Call& call, const std::set<std::string>& running) {
   const int64_t now = call.service.Now();
-  const bool isRunning = call.body["running"].AsList().Contains(record["id"]);
+  const bool isRunning = running.contains(record["id"].AsString());
   const bool hasEnded = record["endAt"].AsLong() > 0 && record["endAt"].AsLong() <= now;
   const auto acceptedVersion = call.body["acceptedVersions"][record["type"].AsString()].TryInt();
 
@@ -76,13 +76,15 @@ std::optional<std::string> ListFor(const Hashtable& record, const Call& call) {
 }
 
 Hashtable GetSchedule(Call& call) {
+  std::set<std::string> running;
+  for (const JsonValue& id : call.body["running"].AsList()) running.insert(id.AsString());
   Hashtable lists;
   for (const char* name : {"upcoming", "available", "unavailable", "unsupported"}) lists.Set(name, ArrayList());
   for (const auto& [name, entry] : call.service.Document("Service/Schedule")) {
     const Series series(call.service, name, entry.AsMap());
-    for (const int round : series.RoundsToList(call.body["running"].AsList())) {
+    for (const int round : series.RoundsToList(running)) {
       const Hashtable record = series.Record(round);
-      if (const auto list = ListFor(record, call)) lists[*list].AsList().Add(record);
+      if (const auto list = ListFor(record, call, running)) lists[*list].AsList().Add(record);
     }
   }
   return lists;

@@ -20,6 +20,11 @@ constexpr std::string_view kFriendsPermission = "user_friends";
 constexpr size_t kPageSize = 25;
 constexpr size_t kMaxData = 255;
 constexpr size_t kMaxRecipients = 50;
+// What a request's texts hold at most, as the game keeps them; each recipient's copy keeps them, and the recipient is
+// answered them: 20 requests with 7 MB in them made an inbox of 70 MB that held the service for most of a second.
+constexpr size_t kMaxMessage = 5000;
+constexpr size_t kMaxTitle = 200;
+constexpr size_t kMaxId = 128;
 constexpr size_t kMaxBatch = 50;
 
 // What the Graph API answers: a status, and a body that is a JSON object.
@@ -265,9 +270,12 @@ Answer Call(const Network& network, std::string method, const std::string& path,
     }
     if (path == "me/apprequests" && method == "GET") {
       MakeDueRequests(network, account);
+      // A page and whether there is more; a text kept longer before its limit held goes out cut to it.
       const std::vector<Hashtable> rows = database.Query(
-          "SELECT * FROM social_requests WHERE recipient = ? AND deleted = 0 ORDER BY created DESC, rowid DESC",
-          {account});
+          "SELECT id, created, sender, substr(message, 1, ?) AS message, data, substr(action_type, 1, ?) AS "
+          "action_type FROM social_requests WHERE recipient = ? AND deleted = 0 ORDER BY created DESC, rowid DESC "
+          "LIMIT ?",
+          {kMaxMessage, kMaxId, account, kPageSize + 1});
       ArrayList data;
       for (size_t index = 0; index < rows.size() && index < kPageSize; ++index) {
         const Hashtable& row = rows[index];
@@ -321,7 +329,8 @@ Answer Batch(const Network& network, const Request& request) {
     if (const auto found = request.form.find(name); found != request.form.end()) return found->second;
     return std::string();
   };
-  const std::optional<ArrayList> batch = ParseJson(field("batch")).TryList();
+  const ParsedBody read(network.service, field("batch"));
+  const std::optional<ArrayList> batch = read.Value().TryList();
   if (!batch) return ErrorAnswer(GraphError(400, 100, "The batch parameter is no list."));
   if (batch->size() > kMaxBatch) return ErrorAnswer(GraphError(400, 100, "A batch holds at most 50 requests."));
   ArrayList answers;
@@ -355,7 +364,8 @@ void SeedPeople(Service& service) {
 
 // The stand-in SDK signs in to an account: all that the account granted so far, and what it asks for now.
 Response Login(const Network& network, const Request& request) {
-  const std::optional<Hashtable> body = ParseJson(request.body).TryMap();
+  const ParsedBody read(network.service, request.body);
+  const std::optional<Hashtable> body = read.Value().TryMap();
   const std::string account = body ? (*body)["account"].TryString().value_or("") : "";
   if (!network.IsAccount(account)) return ToResponse(ErrorAnswer(GraphError(400, 100, "There is no such account.")));
   Database& database = network.service.database;
@@ -376,7 +386,8 @@ Response Login(const Network& network, const Request& request) {
 // The stand-in SDK's request dialog has been sent: a row for each recipient, and the replies that people owe.
 Response CreateRequest(const Network& network, const Request& request) {
   try {
-    const std::optional<Hashtable> body = ParseJson(request.body).TryMap();
+    const ParsedBody read(network.service, request.body);
+    const std::optional<Hashtable> body = read.Value().TryMap();
     if (!body) Refuse("The request is no object.");
     const std::string account = network.Owner((*body)["access_token"].TryString().value_or(""));
     const std::optional<ArrayList> to = (*body)["to"].TryList();
@@ -384,6 +395,13 @@ Response CreateRequest(const Network& network, const Request& request) {
     if (to->size() > kMaxRecipients) Refuse("A request goes to at most 50 people.");
     const std::string data = (*body)["data"].TryString().value_or("");
     if (data.size() > kMaxData) Refuse("The data of a request holds at most 255 characters.");
+    const std::string message = (*body)["message"].TryString().value_or("");
+    const std::string title = (*body)["title"].TryString().value_or("");
+    const std::string actionType = (*body)["action_type"].TryString().value_or("");
+    const std::string objectId = (*body)["object_id"].TryString().value_or("");
+    if (CountCodePoints(message) > kMaxMessage) Refuse("The message of a request holds at most 5000 characters.");
+    if (CountCodePoints(title) > kMaxTitle) Refuse("The title of a request holds at most 200 characters.");
+    if (actionType.size() > kMaxId || objectId.size() > kMaxId) Refuse("An action or object is named in 128 bytes.");
     std::vector<std::string> recipients;
     for (const JsonValue& recipient : *to) {
       const std::string id = recipient.TryString().value_or("");
@@ -398,9 +416,7 @@ Response CreateRequest(const Network& network, const Request& request) {
     ArrayList sent;
     for (const std::string& recipient : recipients) {
       database.Run("INSERT INTO social_requests VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                   {id, account, recipient, type, data, (*body)["message"].TryString().value_or(""),
-                    (*body)["title"].TryString().value_or(""), (*body)["action_type"].TryString().value_or(""),
-                    (*body)["object_id"].TryString().value_or(""), now});
+                   {id, account, recipient, type, data, message, title, actionType, objectId, now});
       sent.Add(recipient);
       // A friend who answers asks of this kind owes the account a reply.
       const std::optional<Hashtable> person = network.Person(recipient);

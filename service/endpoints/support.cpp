@@ -25,6 +25,9 @@ namespace {
 
 constexpr size_t kMaxBodyLength = 5000;
 constexpr size_t kMaxNameLength = 50;
+// The longest address that mail carries, and what names the place that a message was written from.
+constexpr size_t kMaxEmailLength = 254;
+constexpr size_t kMaxContextLength = 256;
 constexpr size_t kMaxFiles = 3;
 constexpr size_t kMaxMetaBytes = 2 * 1024 * 1024;
 constexpr int kMaxMessagesAnHour = 30;
@@ -353,6 +356,8 @@ Hashtable Submit(Call& call) {
   if (IsBlank(body) && files.empty()) throw Invalid("A message needs a text or a file.");
   if (CountCodePoints(body) > kMaxBodyLength) throw NotAllowed("A message has at most 5,000 characters.");
   if (CountCodePoints(name) > kMaxNameLength) throw NotAllowed("A name has at most 50 characters.");
+  if (email.size() > kMaxEmailLength) throw NotAllowed("An address has at most 254 characters.");
+  if (CountCodePoints(context) > kMaxContextLength) throw NotAllowed("A context has at most 256 characters.");
   const int64_t now = call.service.Now();
   const auto recent = call.database.FindOne(
       "SELECT COUNT(*) AS count FROM support_messages WHERE device = ? AND sender = 'user' AND created > ?",
@@ -570,6 +575,20 @@ bool IsPlainKey(std::string_view key) {
          std::ranges::all_of(key, plain);
 }
 
+// As a storage keeps keys: at most 1024 bytes, and each name between its slashes a file's name at most. A longer one
+// was kept as no file and answered as a failure of the service.
+bool FitsStorage(std::string_view key) {
+  constexpr size_t kLongestKey = 1024;
+  constexpr size_t kLongestName = 255;
+  if (key.size() > kLongestKey) return false;
+  for (size_t start = 0; start <= key.size();) {
+    const size_t end = std::min(key.find('/', start), key.size());
+    if (end - start > kLongestName) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 std::filesystem::path UploadFile(const Service& service, std::string_view key) {
   return service.settings.dataFolder / "service" / "uploads" / key;
 }
@@ -614,6 +633,7 @@ Response Upload(Service& service, const Request& request) {
   if (!key.starts_with(prefix + "_") || !IsPlainKey(key) || !key.ends_with(".png")) {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy Condition failed: key.");
   }
+  if (!FitsStorage(key)) return StorageError(400, "KeyTooLongError", "Your key is too long.");
   if (FormValue(request, "Content-Type") != "image/png") {
     return StorageError(403, "AccessDenied", "Invalid according to Policy: Policy Condition failed: Content-Type.");
   }

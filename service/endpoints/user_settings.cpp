@@ -176,17 +176,22 @@ Hashtable Patch(Call& call) {
   return Answer(Store(call, user, tables[kPrivate], tables[kPublic], version + 1));
 }
 
+// What a saved game's public table may hold where it goes out to others: the game's holds a few numbers, a few hundred
+// bytes. A larger one, which only a hostile client writes, goes out empty, and to its own player whole: 20 friends
+// with tables of 7 MB made one answer of 140 MB that held every other device for more than a second.
+constexpr int64_t kMaxSharedPublicBytes = 4096;
+
 // The signed-in user's friends who play, as their own sign-in named them, each with the public table of their saved
 // game. The friends are the ones that the user's last sign-in listed, and only those of the same sign-in provider.
 Hashtable GetFriends(Call& call) {
   const std::string user = SignedInUser(call);
   const std::vector<Hashtable> rows = call.database.Query(
       "SELECT friend.id, friend.external_id, friend.name, friend.account_type, settings.id AS settings_id, "
-      "settings.public, settings.version FROM users AS me JOIN json_each(iif(json_valid(me.friends), me.friends, "
-      "'[]')) AS listed JOIN users AS friend ON friend.account_type = me.account_type AND friend.external_id = "
-      "listed.value AND friend.id != me.id LEFT JOIN user_settings AS settings ON settings.user = friend.id "
-      "WHERE me.id = ? ORDER BY listed.key",
-      {user});
+      "iif(length(CAST(settings.public AS BLOB)) <= ?, settings.public, '{}') AS public, settings.version "
+      "FROM users AS me JOIN json_each(iif(json_valid(me.friends), me.friends, '[]')) AS listed JOIN users AS friend "
+      "ON friend.account_type = me.account_type AND friend.external_id = listed.value AND friend.id != me.id "
+      "LEFT JOIN user_settings AS settings ON settings.user = friend.id WHERE me.id = ? ORDER BY listed.key",
+      {kMaxSharedPublicBytes, user});
   ArrayList friends;
   ArrayList settings;
   for (const Hashtable& row : rows) {
@@ -234,6 +239,11 @@ Response SaveBackup(Service& service, const Request& request) {
                               ",\"userSettings\":" + WriteJson(ToBase64(*compressed)) + "}";
   const std::string expected = ToHex(HmacSha256(service.settings.constant("HMAC_SIGNATURE_SECRET"), message));
   if (!SecretsEqual(expected, request.Header("x-quorvel-backup-signature"))) return BackupAnswer(10);
+  // Only a device that the service knows, which keeps its last few: a backup of a megabyte packs into a kilobyte, and
+  // for names made up each time, 100 of them grew the database by 100 MB in five seconds.
+  if (!service.database.FindOne("SELECT 1 FROM devices WHERE uid = ?", {*device})) {
+    return BackupAnswer(static_cast<int>(Code::InvalidDeviceInContext));
+  }
   const std::optional<std::string> text = Gunzip(*compressed, kMaxBackupBytes);
   const std::optional<Hashtable> backup = text ? ParseJson(*text).TryMap() : std::nullopt;
   if (!backup || !(*backup)["privateSettings"].IsMap() || !(*backup)["publicSettings"].IsMap()) return BackupAnswer(-7);

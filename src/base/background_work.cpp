@@ -27,7 +27,7 @@ struct BackgroundWork::State {
 };
 
 std::shared_ptr<BackgroundWork> BackgroundWork::Start(std::function<void()> work) {
-  static WorkerPool pool(4);
+  static WorkerPool pool(kWorkers);
   auto state = std::make_shared<State>();
   state->work = std::move(work);
   pool.Queue([state] { state->Run(); });

@@ -18,6 +18,9 @@ namespace tobrin::base {
 //   parse->Rethrow();
 class BackgroundWork final : public AsyncOperation {
  public:
+  // The workers that the game's background work shares.
+  static constexpr int kWorkers = 4;
+
   static std::shared_ptr<BackgroundWork> Start(std::function<void()> work);
   // On a stepped clock the first look at the work waits for its worker, so that a run goes on in the same frames every
   // time, while the main thread's own time still holds only its own work.

@@ -74,9 +74,11 @@ const Language kLanguages[] = {
      "セーブデータを書き込めません。{}を読み書き用に開けません：Permission denied。",
      "ゲームのデータが破損しています。", "ゲームのファイル{}が見つかりません。",
      "{}を読み込めません：No such file or directory。", "ゲームの構築結果に型{}が見つかりません。"},
-    {"Polish", "pl_PL", "Nie udało się uruchomić gry.", "Zamknij", "Gra jest już uruchomiona z folderem danych {}.",
-     "Nie można zapisywać w folderze danych {}: Permission denied. Gra przechowuje w nim zapis gry.",
-     "Nie można zachować zapisu gry. Nie można otworzyć {} do odczytu i zapisu: Permission denied.",
+    // A Polish word of one letter keeps to the next word with a no-break space, as on every label.
+    {"Polish", "pl_PL", "Nie udało się uruchomić gry.", "Zamknij",
+     "Gra jest już uruchomiona z\u00A0folderem danych {}.",
+     "Nie można zapisywać w\u00A0folderze danych {}: Permission denied. Gra przechowuje w\u00A0nim zapis gry.",
+     "Nie można zachować zapisu gry. Nie można otworzyć {} do odczytu i\u00A0zapisu: Permission denied.",
      "Dane gry są uszkodzone.", "Brakuje pliku gry {}.", "Nie można odczytać {}: No such file or directory.",
      "Nie znaleziono wyniku budowania typu {}."},
 };

@@ -201,6 +201,22 @@ TEST_F(LayoutCheck, FindsEachKindOfFaultInAPopup) {
             "30, box: [300, 40]}}, Again: {template: UI/Button, title: Again, width: 200, method: Dismiss, position: "
             "[0, -80]}}}",
             {}},
+           // A level's scores strip as a landscape screen showed it: narrower there, and its message's tile as wide
+           // as upright, which its window cut square at both ends.
+           {"a tile wider than the window that holds it",
+            "Strip: {size: [336, 156], position: [0, -300, -1], StandsOutside: {}, ClipRect: {size: [336, 156]}, "
+            "children: {Card: {sprite: TileCream, size: [540, 72], position: [0, 0, -0.5]}, Note: {label: {text: No "
+            "scores yet, size: 32, box: [300, 48]}, position: [0, 0, -1]}}}",
+            {{"clipped", {"Popup/Strip/Card", "Popup/Strip/Card"}}}},
+           {"a picture beyond the screen's edge",
+            "Prop: {sprite: IconHeart, size: 100, position: [330, 0, -1]}",
+            {{"off screen", {"Popup/Prop", "Popup"}}}},
+           {"a band across the whole screen, as a ground behind a scene",
+            "Ground: {sprite: TileCream, size: [900, 100], position: [0, -520, 1]}",
+            {}},
+           {"a picture that its template lets run past the screen's edge",
+            "Prop: {sprite: IconHeart, size: 100, position: [330, 0, -1], Bleeds: {}}",
+            {}},
            {"a text too small to read",
             "Small: {label: {text: Version 1.0, size: 14, box: [300, 20], verbatim: true}, position: [0, -40, -1]}",
             {{"too small", {"Popup/Small"}}}},

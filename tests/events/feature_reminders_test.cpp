@@ -59,7 +59,7 @@ TEST_F(FeatureReminders, CountHoursInThePlayersLanguage) {
   views::SpeakShipped(views::LanguageCode::PL);
   const liveops::ActivatedFeatureInstanceData instance;
   EXPECT_EQ(LevelRushManagerProvider().GetTextForNotification(5400s, instance),
-            "Czas ruszać! Na ukończenie Level Rush zostało ci tylko 1,5\u00A0godz.");
+            "Czas ruszać! Na ukończenie Wyścigu poziomów zostało ci tylko 1,5\u00A0godz.");
   EXPECT_THAT(Hunt(5400s), testing::HasSubstr(":) Only 1,5 hours left of the Treasure Hunt!"));
   views::L::SetRuntime(nullptr);
 }

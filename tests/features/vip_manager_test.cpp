@@ -1,5 +1,7 @@
 #include "features/vip/vip_manager.h"
 
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "core/time/date_helper.h"
@@ -20,6 +22,7 @@
 #include "fixtures/ui/feature_views.h"
 #include "playerdata/settings/common_settings.h"
 #include "progression/progression_fixture.h"
+#include "shop/overlay/currency_overlay.h"
 #include "views/manager/ui_view_manager.h"
 
 namespace tobrin::features {
@@ -291,6 +294,9 @@ struct VipScreen : FeatureViewsFixture {
   }
   VipScreen() {
     repository.Register(game.save.inventory.inventoryManager);
+    // The coin bar counts what the inventory holds, as in the game.
+    repository.Register<economy::IInventoryManager>(game.save.inventory.inventoryManager);
+    repository.Register<economy::IInventoryService>(game.save.inventory.inventoryService);
     repository.Register(std::shared_ptr<VipManager>(std::shared_ptr<void>(), game.vip.get()));
   }
   ~VipScreen() override {
@@ -375,6 +381,37 @@ TEST_F(VipScreen, TheClaimShowsEachBonusUnlessTheShowIsTappedAway) {
   Input::Post(PointerButton{.down = false});
   EXPECT_LT(StepThroughTheClaim(view, 10), 3 / Time::kFrame) << "three bonuses take longer unskipped";
   EXPECT_FALSE(Claiming(view));
+}
+
+// Every bonus is given as the claim starts; the coin bar still counts each one in as its coins land, and a booster
+// as it lands, never the whole claim at the first flight.
+TEST_F(VipScreen, TheCoinBarCountsEachBonusAsItLands) {
+  const Ref<VipProgramSubscriberView> view = OpenWithBonuses(1);
+  ASSERT_TRUE(view);
+  ASSERT_EQ(game.vip->GetNumberOfPendingBonuses(), 2);
+  const int before = game.save.inventory.inventoryManager->Coins();
+  const Ref<shop::CurrencyOverlay> overlay = views::UIViewManager::Instance().FindOverlay<shop::CurrencyOverlay>();
+  ASSERT_TRUE(overlay);
+  const Ref<UISprite> icon = overlay->icon->GetComponentInChildren<UISprite>(Inactive::Include);
+  std::vector<std::string> coins;
+  std::map<std::string, std::vector<std::string>> others;
+  view->ButtonClaimClicked();
+  StepThroughTheClaim(view, 60, [&] {
+    std::vector<std::string>& shown = icon->SpriteName() == "IconCoin" ? coins : others[icon->SpriteName()];
+    if (shown.empty() || shown.back() != overlay->coins->Text()) shown.push_back(overlay->coins->Text());
+  });
+  ASSERT_FALSE(Claiming(view));
+  EXPECT_EQ(game.save.inventory.inventoryManager->Coins(), before + 600);
+  EXPECT_THAT(coins, ElementsAre(std::to_string(before), std::to_string(before + 500), std::to_string(before + 600)));
+  ASSERT_FALSE(others.empty()) << "the boosters fly too";
+  for (const auto& [sprite, shown] : others) {
+    // One more as each one lands, from the amount before the claim.
+    ASSERT_GE(shown.size(), 2u) << sprite;
+    for (size_t landed = 1; landed < shown.size(); ++landed) {
+      EXPECT_EQ(std::stoi(shown[landed]), std::stoi(shown[0]) + static_cast<int>(landed))
+          << sprite << " " << testing::PrintToString(shown);
+    }
+  }
 }
 
 // A month of bonuses counts the calendar down with a wobble each, and leaves it at its own size.

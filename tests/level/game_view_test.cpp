@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/presents/presents_manager.h"
+#include "fixtures/level/level_screens.h"
 #include "fixtures/platform/fakes.h"
 #include "level/boosters/boost_manager.h"
 #include "level/boosters/start_booster_button.h"
@@ -15,6 +16,7 @@
 #include "level/hud/score_bar.h"
 #include "level/in_level_screen.h"
 #include "level/pause/pause_menu_view.h"
+#include "level/screens/level_result_views.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/tutorial_finger.h"
@@ -483,6 +485,37 @@ TEST_F(InLevelScreen, AScreenAskedForWhileTheCloudsComeInForALevelIsNotShown) {
   views::TransitionAnimation::TransitionToView<PauseMenuView>(data);
   StepUntil([this] { return static_cast<bool>(Pause()); });
   flow.Terminate();
+}
+
+// The failed screen of a level's flow leaves under the clouds of the way back, as the result does: it is in sight in
+// every frame until they cover the screen, never the level's empty sky between the two.
+TEST_F(InLevelScreen, TheFailedViewStaysInSightUntilTheCloudsCoverIt) {
+  RegisterLevelScreenTypes();  // the friends' scores under the rain
+  const Ref<views::TransitionAnimation> clouds = views::TransitionAnimation::Instance();
+  ASSERT_TRUE(clouds);
+  bool covered = false;
+  const Subscription coveredOnce = clouds->OnTransitionIn.Subscribe([&covered] { covered = true; });
+  data->levelProxy = play.Main(2);
+  data->levelIndex = 2;
+  data->levelType = LevelType::Normal;
+  EnumeratorResult<Any> closing;
+  Fiber flow(GameFlowViews().ShowLevelFailedView(data, closing));
+  Ref<LevelFailedView> view;
+  StepLongUntil([&] {
+    view = Manager().FindView<LevelFailedView>();
+    return view && !UICamera::InputDisabled() && view->buttons->IsActiveInHierarchy();
+  });
+  const Vec3 size = view->Owner().LocalScale();
+  view->RetryButtonClicked();
+  for (int frame = 0; frame < 300 && !covered; ++frame) {
+    Step();
+    ASSERT_TRUE(view && view->Owner().IsActiveInHierarchy()) << "gone before the clouds covered it, at frame " << frame;
+    EXPECT_EQ(view->Owner().LocalScale(), size) << "at frame " << frame;
+  }
+  EXPECT_TRUE(covered);
+  StepLongUntil([&] { return flow.IsTerminated(); });
+  EXPECT_EQ(ClosingInt(closing.Value()), static_cast<int>(LevelResultAction::Replay));
+  views::TransitionAnimation::Clear();
 }
 
 // The radius destroyer from the stock: the player picks a cell, Pomble bites, and only then is one taken.

@@ -168,9 +168,11 @@ TEST_F(Screens, TheFailedViewClosesWithTheFirstChoice) {
 }
 
 // A landscape screen is too low for the cast above the panel and the strip of scores below it: they stand beside it
-// there, clear of the panel, which may be wider there, and everything comes back to its upright place after any
-// number of turns.
+// there, out from the panel's edge, which may be wider there (Tobrin leans on it, so that what he holds up stays on a
+// screen that the popup fills to its sides), and everything comes back to its upright place after any number of
+// turns.
 TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
+  constexpr float kOutFromThePanel = 40;
   const auto views = std::vector<std::pair<std::string, Ref<views::UIView>>>{
       {"LevelStartView", Open<LevelStartView>("LevelStartView")},
       {"LevelResultView", Open<LevelResultView>("LevelResultView")},
@@ -191,7 +193,7 @@ TEST_F(Screens, TheCastStandsBesideThePanelInLandscapeAndAboveItUpright) {
         if (part.name != "Leaderboard" && part.name != "Show" && part.Parent()->name != "Characters") continue;
         // Beside the panel, and below its top, which stands more than 140 above the centre.
         SCOPED_TRACE(part.name);
-        EXPECT_GT(std::abs(part.Position().x - view->Owner().Position().x), halfWidth + 100);
+        EXPECT_GT(std::abs(part.Position().x - view->Owner().Position().x), halfWidth + kOutFromThePanel);
         EXPECT_LT(part.Position().y - view->Owner().Position().y, 140);
       }
       views::PlaceForOrientation(view->Owner(), false);

@@ -20,6 +20,12 @@ struct Upload {
 };
 
 struct BackupTest : testing::Test {
+  // The device has registered with the service, as the game's does at its first synchronisation: the service keeps
+  // backups of the devices that it knows.
+  BackupTest() {
+    server.service.database.Run("INSERT INTO devices VALUES ('id-7', ?, 'install-7', '{}')", {device.GetDeviceId()});
+  }
+
   Upload Send(const std::string& text) {
     Upload upload;
     service.Backup(

@@ -52,6 +52,20 @@ TEST_F(AnalyticsEndpoints, KeepEachSignedEventOnce) {
   EXPECT_THAT(Kept("staging"), ElementsAre("gameEnded"));
 }
 
+// A batch is kept in one step under the service's lock, so that one of more events than the game's files hold is
+// refused whole.
+TEST_F(AnalyticsEndpoints, KeepABatchOfAThousandEventsAndRefuseALargerOneWhole) {
+  const auto batch = [](int events) {
+    ArrayList list;
+    for (int event = 0; event < events; ++event) list.Add(Hashtable{{"eventName", fmt::format("e{}", event)}});
+    return WriteJson(Hashtable{{"eventList", list}});
+  };
+  EXPECT_EQ(service.Handle(Signed("/collect/v3/app-1", batch(1001))).status, 413);
+  EXPECT_THAT(Kept("production"), IsEmpty());
+  EXPECT_EQ(Code(Signed("/collect/v3/app-1", batch(1000))), 0);
+  EXPECT_EQ(Kept("production").size(), 1000u);
+}
+
 TEST_F(AnalyticsEndpoints, RefuseWhatIsNotSignedByTheGame) {
   const std::string body = R"({"eventList":[{"eventName":"x"}]})";
   Request tampered = Signed("/collect/v3/app-1", body);

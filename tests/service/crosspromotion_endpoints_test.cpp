@@ -211,12 +211,15 @@ TEST_F(CrossPromotionEndpoints, RefuseABodyOfTheWrongShape) {
       {kRewarded, Replace(AdBody(11), R"("userProgress":11)", R"("userProgress":-1e300)")},
       {kRewarded, Replace(AdBody(11), R"("userProgress":11)", R"("userProgress":"11")")},
       {kRewarded, Replace(AdBody(11), R"("userProgress":11,)", "")},
+      // Kept with each delivery: 5 seconds of ads for ids of 15 KB grew the database by 18 MB.
+      {kInterstitial, AdBody(11, "[]", std::string(129, 'd'))},
   };
   for (const auto& [path, body] : bodies) {
     EXPECT_EQ(Call(Signed(path, body))["returnCode"].AsInt(), -7) << path << " " << body.substr(0, 200);
   }
   EXPECT_EQ(Call(Signed(kRewarded, AdBody(100'000)))["returnCode"].AsInt(), 0);
-  EXPECT_EQ(Rows("SELECT * FROM crosspromo_deliveries"), 1u);
+  EXPECT_EQ(Call(Signed(kInterstitial, AdBody(11, "[]", std::string(128, 'd'))))["returnCode"].AsInt(), 0);
+  EXPECT_EQ(Rows("SELECT * FROM crosspromo_deliveries"), 2u);
 }
 
 TEST_F(CrossPromotionEndpoints, ServeTheCreativesByPlainFileName) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/files.h"
+#include "base/hash.h"
 #include "fixtures/base/fixtures.h"
 #include "service/server.h"
 
@@ -267,6 +268,24 @@ TEST_F(HostileConnections, KeepAConnectionAliveForRequestAfterRequest) {
   EXPECT_TRUE(client.ClosedWithin(2s));
 }
 
+// A form's fields are read by a worker: 8 MB of small fields read on the connections' thread held every other
+// connection, a handshake among them, for a third of a second.
+TEST_F(HostileConnections, ReadAFormOfMegabytesWhileOthersAreServed) {
+  std::string form;
+  for (int field = 0; form.size() < (8 << 20) - 32; ++field) form += fmt::format("k{}=v&", field);
+  RawClient large(server.Port());
+  ASSERT_TRUE(large.ShakeHands());
+  large.Send(
+      fmt::format("POST /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                  "Content-Length: {}\r\nConnection: close\r\n\r\n",
+                  form.size()));
+  ASSERT_TRUE(large.Send(form));
+  const auto sent = Clock::now();
+  const auto other = TimeOfAnswer(server.Port());
+  EXPECT_THAT(large.Receive(), testing::StartsWith("HTTP/1.1 404"));
+  EXPECT_LT(other * 4, Clock::now() - sent);
+}
+
 TEST(ServiceLock, IsLetGoForSlowWorkButNeverInsideATransaction) {
   const TemporaryFolder folder;
   Service service({folder.path, folder.path, [](std::string_view) { return "secret"; }});
@@ -293,6 +312,48 @@ TEST(ServiceLock, IsLetGoForSlowWorkButNeverInsideATransaction) {
 
   const CapturedDiagnostics diagnostics;
   EXPECT_EQ(service.Handle({.method = "GET", .path = "/in-a-transaction"}).status, 500);
+}
+
+// A body of 8 MB of small values is read and let go of while others are served, by a signed call, the push service,
+// the analytics collector and the social network alike: read under the lock, it held every other device for half a
+// second.
+TEST(ServiceLock, IsLetGoWhileABodyOfMegabytesIsReadAndLetGoOf) {
+  const TemporaryFolder folder;
+  Service service({folder.path, folder.path, [](std::string_view) { return "secret"; }});
+  std::string body = R"({"running": [1)";
+  while (body.size() < (8 << 20) - 16) body += ",1";
+  body += "]}";
+  const std::map<std::string, std::string> collector{
+      {"x-quorvel-analytics-secret-id", "quorvel"},
+      {"x-quorvel-analytics-signature", ToHex(HmacSha256("secret", body))},
+      {"x-quorvel-analytics-bundle-identifier", "game"}};
+  for (const auto& [path, headers] :
+       std::vector<std::pair<std::string, std::map<std::string, std::string>>>{{"/game/v3/scheduled-features/get", {}},
+                                                                               {"/push/v1/poll", {}},
+                                                                               {"/collect/v3/secret", collector},
+                                                                               {"/graph/stand-in/login", {}}}) {
+    std::atomic<bool> done = false;
+    Clock::duration took{};
+    std::thread large([&] {
+      const auto start = Clock::now();
+      service.Handle({.path = path, .headers = headers, .body = body});
+      took = Clock::now() - start;
+      done = true;
+    });
+    Clock::duration slowest{};
+    int served = 0;
+    while (!done) {
+      const auto start = Clock::now();
+      EXPECT_EQ(service.Handle({.method = "GET", .path = "/legal/tos.html"}).status, 200);
+      if (!done) {
+        slowest = std::max(slowest, Clock::now() - start);
+        ++served;
+      }
+    }
+    large.join();
+    EXPECT_GT(served, 10) << path;
+    EXPECT_LT(slowest * 4, took) << path;
+  }
 }
 
 TEST(DamagedServiceDatabase, IsMovedAsideAndTheServiceStartsOnANewOne) {

@@ -261,6 +261,33 @@ TEST_F(HostileInput, ATableTooDeepToAnswerIsRefusedAndChangesNothing) {
   EXPECT_EQ(phone.Call("/profile/v1/get")["profile"], profile);
 }
 
+// A friend's public table goes out to others while it holds no more than 4 KB, as the game's few numbers do; one of
+// megabytes goes out empty, and to its own player whole.
+TEST_F(HostileInput, AFriendsPublicTableOfMegabytesGoesOutToOthersEmpty) {
+  Phone bo = NewPhone("phone-2");
+  ASSERT_EQ(bo.SignIn("bo"), 0);
+  Hashtable large;
+  for (int key = 0; key < 1000; ++key) large.Set(fmt::format("k{}", key), std::string(1000, 'x'));
+  const Hashtable small{{"at", 12}, {"note", std::string(3000, 'n')}};
+  ASSERT_EQ(bo.CodeOf("/game/v1/user-settings/create",
+                      {{"userSettings", Hashtable{{"privateSettings", Hashtable()}, {"publicSettings", large}}}}, true),
+            0);
+  ASSERT_EQ(phone.SignIn("ann", std::nullopt, "apple", "", ArrayList{"bo"}), 0);
+  const auto friendsTable = [&] {
+    const JsonValue answer = phone.Call("/game/v1/user-settings/get-friends", {}, true);
+    EXPECT_EQ(answer["settings"].AsList().size(), 1u);
+    return answer["settings"].AsList().empty() ? JsonValue() : answer["settings"].AsList()[0]["publicSettings"];
+  };
+  EXPECT_EQ(friendsTable(), JsonValue(Hashtable()));
+  EXPECT_EQ(Saved(bo)["userSettings"]["publicSettings"], JsonValue(large));
+  ASSERT_EQ(bo.CodeOf("/game/v1/user-settings/update",
+                      {{"userSettings",
+                        Hashtable{{"version", 1}, {"privateSettings", Hashtable()}, {"publicSettings", small}}}},
+                      true),
+            0);
+  EXPECT_EQ(friendsTable(), JsonValue(small));
+}
+
 TEST_F(HostileInput, ATableKeptTooDeepBeforeTheLimitIsAnsweredCutAndKeptSo) {
   ASSERT_EQ(phone.SignIn("ann"), 0);
   Phone friendOfAnn = NewPhone("phone-2");
@@ -379,6 +406,18 @@ const std::vector<std::string> kMembers = {
     "acceptedVersions", "leaderboard",    "score",    "claimId"};
 const std::vector<std::string> kRecords = {"score", "userSettings", "user", "device", "message"};
 
+// A new device's first call is given a nonce, which is kept with the device's id: an id longer than any device's is
+// refused before that, so that 20 first calls with ids of 7 MB no longer grow the database by 140 MB.
+TEST_F(HostileInput, ADeviceIdLongerThanAnyDevicesIsABadRequestAndNothingOfItIsKept) {
+  const Phone longest = NewPhone(std::string(128, 'd'));
+  EXPECT_EQ(service.Inspect("SELECT * FROM devices WHERE uid = ?", {longest.uid}).size(), 1u);
+  Phone tooLong{service, std::string(129, 'd')};
+  EXPECT_EQ(tooLong.CodeOf("/devices/v1/create-or-update", {{"device", Hashtable{{"uid", tooLong.uid}}}}), -7);
+  EXPECT_TRUE(tooLong.nonce.empty());
+  EXPECT_TRUE(service.Inspect("SELECT * FROM nonces WHERE length(device) > 128").empty());
+  EXPECT_TRUE(service.Inspect("SELECT * FROM devices WHERE length(uid) > 128").empty());
+}
+
 TEST_F(HostileInput, EveryMalformedIdOrNumberIsABadRequest) {
   ASSERT_EQ(phone.SignIn("ann"), 0);
   const std::vector<JsonValue> hostile = {1e300,
@@ -429,6 +468,38 @@ TEST_F(HostileInput, EveryMalformedIdOrNumberIsABadRequest) {
        }) {
     EXPECT_EQ(phone.CodeOf(c.path, c.body), -7) << c.path << " " << WriteJson(c.body);
   }
+}
+
+// A client names the rounds that it still runs; one that names rounds without end, past and to come, is listed only
+// the rounds that there have been and the next of each series, as a client that names none is, and quickly: a list of
+// 50,000 made the service work 5 seconds under its lock and answer 10 MB.
+TEST_F(HostileInput, AScheduleAskedAboutRoundsWithoutEndListsOnlyThoseThereHaveBeen) {
+  const auto listed = [&](const ArrayList& running) {
+    const JsonValue answer =
+        phone.Call("/game/v3/scheduled-features/get",
+                   {{"acceptedVersions", Hashtable{{"star-tournament", 1}, {"level-dash", 1}, {"level-release", 1}}},
+                    {"running", running}});
+    std::vector<std::string> ids;
+    for (const char* list : {"available", "upcoming", "unavailable", "unsupported"}) {
+      for (const JsonValue& record : answer[list].AsList())
+        ids.push_back(std::string(list) + " " + record["id"].AsString());
+    }
+    std::ranges::sort(ids);
+    return ids;
+  };
+  ArrayList endless;
+  for (int round = 0; round < 5000; ++round) {
+    for (const char* series : {"stars-", "dash-", "release-"}) endless.Add(series + std::to_string(round));
+  }
+  EXPECT_EQ(listed(endless), listed({}));
+  EXPECT_THAT(listed(endless), testing::ElementsAre("available dash-0", "available release", "available stars-0",
+                                                    "upcoming dash-1", "upcoming stars-1"));
+  // A week on, the rounds that ended while the client ran them are listed as ended, and none after the next.
+  service.AdvanceClock(7 * 24 * kHour);
+  EXPECT_THAT(listed(endless),
+              testing::ElementsAre("available dash-3", "available release", "available stars-2", "unavailable dash-0",
+                                   "unavailable dash-1", "unavailable dash-2", "unavailable stars-0",
+                                   "unavailable stars-1", "upcoming dash-4", "upcoming stars-3"));
 }
 
 // The bytes of a picture's rows behind their filter bytes, in each of the seven passes when it is interlaced.

@@ -358,6 +358,7 @@ TEST_F(ServiceTest, ABackupIsKeptOnlyWhenSignedOverTheBytesSentAndHoldingBothTab
       {bare, 10, "unsigned"},
       {Backup("phone-1", "other game", good), -7, "of another game"},
       {Backup("", "game", good), -7, "of no device"},
+      {Backup("phone-2", "game", good), -3, "of a device that never registered"},
       {partial, -7, "without its game"},
       {Backup("phone-1", "game", "not gzip"), -7, "not compressed"},
       {Backup("phone-1", "game", Gzip("[1, 2]")), -7, "not an object"},
@@ -373,6 +374,7 @@ TEST_F(ServiceTest, ABackupIsKeptOnlyWhenSignedOverTheBytesSentAndHoldingBothTab
   for (int backup = 0; backup < 7; ++backup) {
     ASSERT_EQ(ParseJson(service.Handle(Backup("phone-1", "game", good)).body)["returnCode"], 0);
   }
+  Phone{service, "phone-2"}.Register();
   ASSERT_EQ(ParseJson(service.Handle(Backup("phone-2", "game", good)).body)["returnCode"], 0);
   EXPECT_EQ(service.Inspect("SELECT 1 FROM backups WHERE device = 'phone-1'").size(), 5u) << "five a device";
   EXPECT_EQ(service.Inspect("SELECT 1 FROM backups WHERE device = 'phone-2'").size(), 1u);

@@ -135,6 +135,30 @@ TEST_F(SocialNetwork, ARequestGoesToAtMostFiftyFriendsWithShortData) {
   for (int index = 0; index < 51; ++index) many.Add("100011");
   EXPECT_EQ(Send(robin, many, "life")["error"]["code"], 100);
   EXPECT_EQ(Send("forged", ArrayList{"100011"}, "life")["error"]["code"], 190);
+  // Texts longer than the game keeps of them.
+  for (const auto& [member, text] :
+       std::vector<std::pair<std::string, std::string>>{{"message", std::string(5001, 'm')},
+                                                        {"title", std::string(201, 't')},
+                                                        {"action_type", std::string(129, 'a')},
+                                                        {"object_id", std::string(129, '1')}}) {
+    Hashtable body{{"access_token", robin}, {"to", ArrayList{"100011"}}, {"data", R"({"t":"life"})"}};
+    body.Set(member, text);
+    EXPECT_EQ(ParseJson(Graph("POST", "stand-in/apprequests", {}, WriteJson(body)).body)["error"]["code"], 100)
+        << member;
+  }
+  EXPECT_TRUE(service.Inspect("SELECT * FROM social_requests").empty());
+}
+
+// A request that was kept with a longer message before its limit held goes out cut to it.
+TEST_F(SocialNetwork, ARequestKeptLongerBeforeGoesOutCut) {
+  const std::string kit = Login("100002");
+  ASSERT_TRUE(Send(Login("100001"), ArrayList{"100002"}, "life")["error"].IsNull());
+  service.database.Run("UPDATE social_requests SET message = ? WHERE sender = '100001'", {std::string(7 << 20, 'm')});
+  std::vector<std::string> fromRobin;
+  for (const JsonValue& request : Get("me/apprequests", kit)["data"].AsList()) {
+    if (request["from"]["id"] == "100001") fromRobin.push_back(request["message"].AsString());
+  }
+  EXPECT_THAT(fromRobin, testing::ElementsAre(std::string(5000, 'm')));
 }
 
 TEST_F(SocialNetwork, ABatchAnswersEachPartAsItsOwnCallWould) {

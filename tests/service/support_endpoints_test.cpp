@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/hash.h"
+#include "base/text.h"
 #include "fixtures/base/fixtures.h"
 #include "service/endpoints/support.h"
 #include "service/phone.h"
@@ -120,6 +121,9 @@ TEST_F(SupportEndpointsTest, WhatNoConversationTakesIsRefusedWithAReason) {
       {"a number for a text", {{"body", 5}}, -7},
       {"too long", {{"body", std::string(5001, 'a')}}, -12},
       {"a long name", {{"body", "Hi"}, {"senderName", std::string(51, 'n')}}, -12},
+      // Three messages with megabytes of these made a conversation of 17 MB, which each look at it wrote out whole.
+      {"an address longer than any", {{"body", "Hi"}, {"senderEmail", std::string(243, 'e') + "@example.org"}}, -12},
+      {"a long context", {{"body", "Hi"}, {"context", std::string(257, 'c')}}, -12},
       {"four files",
        {{"body", "Hi"}, {"fileAttachments", ArrayList{Hashtable(), Hashtable(), Hashtable(), Hashtable()}}},
        -12},
@@ -363,6 +367,14 @@ TEST_F(SupportEndpointsTest, TheStorageRefusesWhatItWouldNotKeep) {
        "AccessDenied"},
       {"a key outside the form", [&](const Hashtable& f) { return Upload(f, Png(16, 16), "/../../x.png"); }, 403,
        "AccessDenied"},
+      {"a name longer than a file's",
+       [&](const Hashtable& f) { return Upload(f, Png(16, 16), "_" + std::string(300, 'a') + ".png"); }, 400,
+       "KeyTooLongError"},
+      {"a key longer than a storage's",
+       [&](const Hashtable& f) {
+         return Upload(f, Png(16, 16), "_" + Replace(std::string(600, '.'), ".", "a/") + ".png");
+       },
+       400, "KeyTooLongError"},
       {"another device's key",
        [&](const Hashtable& f) {
          Hashtable mixed = f.Clone();

@@ -363,5 +363,25 @@ TEST_F(FivePackShopTest, TurnedSidewaysEveryPackIsInSightWithItsButtonAtTheTouch
   }
 }
 
+// Upright the packs' list reaches down to what stands below it on the panel, the buttons or, where it shows, the note
+// on the ads: no empty band stays between them, and the last row is cut at the list's foot, which says that it
+// scrolls.
+TEST_F(FivePackShopTest, UprightThePacksReachDownToWhatStandsBelowThem) {
+  const Ref<Shop::ShopView> shop = OpenShop(0);
+  for (const bool note : {false, true}) {
+    SCOPED_TRACE(note ? "with the note on the ads" : "without it");
+    shop->removeAdsLabel->Owner().SetActive(note);
+    shop->Owner().SendMessage("ScreenSizeChanged");
+    Step();
+    const Camera& camera = *shop->ViewCamera();
+    const Rect list = OnScreen(*shop->Owner().Find("Packs"), camera);
+    const Rect below = OnScreen(note ? shop->removeAdsLabel->Owner() : shop->bottomButtons->Owner(), camera);
+    EXPECT_GE(list.y, below.YMax()) << "clear of it";
+    EXPECT_LE(list.y - below.YMax(), 16) << "no empty band";
+    const Rect last = OnScreen(*Pack(shop, "5")->Owner().Find("Card"), camera);
+    EXPECT_TRUE(last.y < list.y && last.YMax() > list.y) << "the last row cut at the list's foot";
+  }
+}
+
 }  // namespace
 }  // namespace tobrin::shop

@@ -12,11 +12,13 @@
 #include "engine/render/clip_rect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/skeleton/animated_rig.h"
 #include "map/avatar/map_avatar.h"
 #include "map/buttons/map_view_buttons.h"
 #include "map/dots/map_dot_base.h"
 #include "ui/controls/input_field.h"
 #include "ui/controls/ui_button.h"
+#include "ui/elements/bleeds.h"
 #include "ui/elements/lies_over.h"
 #include "ui/elements/safe_area.h"
 #include "ui/elements/stands_outside.h"
@@ -58,6 +60,11 @@ constexpr float kMostOpaqueGlow = 0.5f;
 constexpr float kBackdropShare = 0.9f;
 // Two portraits stand on top of each other once they share this much of the smaller one.
 constexpr float kStackedShare = 0.3f;
+// A rig's parts are quads around their pictures, turned with their bones, so that their corners reach past what they
+// draw: a rig runs past the screen's edge once it does so by more than this share of its size.
+constexpr float kRigQuadsBeyondTheirPictures = 0.05f;
+// Pixels farther out than any screen reaches.
+constexpr float kBeyondAnyScreen = 1e6f;
 
 Rect Intersection(Rect a, Rect b) {
   const Vec2 low = glm::max(a.Min(), b.Min());
@@ -147,7 +154,9 @@ class Check {
       if (views[part.view].role == Role::Beneath) continue;
       if (part.kind == Part::Kind::Text) CheckText(part);
       if (part.kind == Part::Kind::Control) CheckControl(part);
+      if (part.kind == Part::Kind::Picture) CheckPicture(part);
     }
+    for (size_t index = 0; index < views.size(); ++index) CheckRigs(index);
     CheckOverlaps();
     for (size_t index = 0; index < views.size(); ++index) {
       if (views[index].map && views[index].role == Role::Own) CheckMap(index);
@@ -204,10 +213,11 @@ class Check {
     findings.push_back(std::move(finding));
   }
 
-  // The clips above the object, down to the whole screen. With `letters`, of a text, a scrolling list's window cuts
-  // only what no scrolling brings into it: see Scrolled.
-  Rect ClipAbove(const Camera& camera, const SceneObject& object, std::optional<Rect> letters = std::nullopt) const {
-    Rect clip = screen;
+  // The clips above the object, down to the whole screen, or without it beyond the screen. With `letters`, of a text,
+  // a scrolling list's window cuts only what no scrolling brings into it: see Scrolled.
+  Rect ClipAbove(const Camera& camera, const SceneObject& object, std::optional<Rect> letters = std::nullopt,
+                 bool withTheScreen = true) const {
+    Rect clip = withTheScreen ? screen : Rect::FromMinMax(Vec2(-kBeyondAnyScreen), Vec2(kBeyondAnyScreen));
     for (const SceneObject* holder = &object; holder; holder = holder->Parent()) {
       const Ref<ClipRect> cut = holder->GetComponent<ClipRect>();
       if (!cut || !cut->IsActiveAndEnabled()) continue;
@@ -414,6 +424,72 @@ class Check {
     } else if (const auto frame = FrameOf(part); frame && Beyond(part.shown, *frame) > kTouching) {
       Add(LayoutFinding::kOffScreen, {{part.object, part.shown}, {view, *frame}});
     }
+  }
+
+  // A picture of a view is in sight whole, as a tile, a panel or a character's prop. One cut by a clip above it is cut
+  // for good, unless it stands in a list's row that scrolling brings whole into sight. The pictures of a control are
+  // the control's, which keeps to the safe area.
+  void CheckPicture(const Part& part) {
+    if (views[part.view].map || part.control || Bleeds(*part.object)) return;
+    const Camera& camera = *CameraOf(*part.object);
+    if (Beyond(part.rect, ClipAbove(camera, *part.object, part.rect, false)) > kTouching) {
+      Add(LayoutFinding::kClipped, {{part.object, part.rect}, {part.object, part.shown}});
+      return;
+    }
+    CheckInSight(*part.object, part.rect, part.view);
+  }
+
+  // The rigs of a view, as a character and his props beside a popup, are in sight whole too.
+  void CheckRigs(size_t view) {
+    if (views[view].map || views[view].role == Role::Beneath) return;
+    for (const Ref<AnimatedRig>& rig : views[view].object->GetComponentsInChildren<AnimatedRig>()) {
+      const SceneObject& object = rig->Owner();
+      const Camera* camera = CameraOf(object);
+      if (!camera || !rig->IsActiveAndEnabled() || Bleeds(object) || InAControl(object)) continue;
+      if (const std::optional<Rect> drawn = OpaqueExtent(rig->mesh)) {
+        const Rect rect = OnScreen(*camera, object.LocalToWorld(), *drawn);
+        CheckInSight(object, rect, view, kRigQuadsBeyondTheirPictures * std::min(rect.width, rect.height));
+      }
+    }
+  }
+
+  // Where a rig draws what is more than a glow, in its own space: its rain or its dust may fade out at the screen's
+  // edge.
+  static std::optional<Rect> OpaqueExtent(const Mesh& mesh) {
+    std::optional<Rect> extent;
+    for (const Vertex& vertex : mesh.Vertices()) {
+      if (vertex.color.a <= kMostOpaqueGlow * 255) continue;
+      const Vec2 point(vertex.position);
+      extent = extent ? Rect::FromMinMax(glm::min(extent->Min(), point), glm::max(extent->Max(), point))
+                      : Rect::FromMinMax(point, point);
+    }
+    return extent;
+  }
+
+  static bool InAControl(const SceneObject& object) {
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+      if (at->GetComponent<ui::UIButton>()) return true;
+    }
+    return false;
+  }
+
+  // What of a picture the clips above it leave is not cut by the screen's edge. Not so a band across the whole
+  // screen, as a ground or a strip of sky behind a scene, which the screen shows a part of whatever its shape, nor one
+  // that its template lets run past the edge (`Bleeds`), nor the map, which scrolls under the screen's edges.
+  void CheckInSight(const SceneObject& object, Rect rect, size_t view, float leeway = kTouching) {
+    const Rect drawn = Intersection(rect, ClipAbove(*CameraOf(object), object, std::nullopt, false));
+    const bool across = drawn.x <= screen.x + kTouching && drawn.XMax() >= screen.XMax() - kTouching;
+    const bool upDown = drawn.y <= screen.y + kTouching && drawn.YMax() >= screen.YMax() - kTouching;
+    if (IsEmpty(drawn) || across || upDown || Beyond(drawn, screen) <= std::max(kTouching, leeway)) return;
+    Add(LayoutFinding::kOffScreen, {{&object, drawn}, {views[view].object.Get(), screen}});
+  }
+
+  static bool Bleeds(const SceneObject& object) {
+    for (const SceneObject* at = &object; at; at = at->Parent()) {
+      const Ref<ui::Bleeds> mark = at->GetComponent<ui::Bleeds>();
+      if (mark && mark->IsActiveAndEnabled()) return true;
+    }
+    return false;
   }
 
   // The popup's frame that a part keeps within, unless its template stands it outside the panel.

@@ -97,7 +97,7 @@ class VipManager final : public Object, public economy::IOwnedSubscriptionObserv
   int GetNextBonusDayId() const;
   int GetSecondsLeftUntilNextBonus() const;
   std::string GetSecondsLeftUntilNextBonusStr() const;
-  bool IsInUse() const override;
+  bool IsInUse() const;
   Routine ShowClub() override;
   bool IsVipProgramUnlocked() const;
   void DeveloperReset() { Reset(); }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "base/enum_name.h"
 #include "base/text.h"
 #include "base/type_builder.h"
 #include "boot/fibers/fiber_animation.h"
 #include "boot/fibers/fiber_ctrl.h"
 #include "boot/fibers/fiber_helper.h"
 #include "boot/managers/manager_repository.h"
+#include "economy/inventory/inventory_item.h"
 #include "economy/inventory/inventory_manager.h"
 #include "economy/purchasing/in_app_purchase.h"
 #include "economy/purchasing/products.h"
@@ -22,6 +24,7 @@
 #include "platform/database/database.h"
 #include "shop/overlay/coin_animation.h"
 #include "shop/overlay/currency_overlay.h"
+#include "shop/rewards/reward_flight.h"
 #include "ui/common/shown.h"
 #include "ui/input/ui_camera.h"
 #include "views/animation/wobble.h"
@@ -398,6 +401,15 @@ Routine VipProgramSubscriberView::Claim() {
   if (currencyOverlay) currencyOverlay->PauseRefreshingCoins(true);
   const std::vector<VipDayBonus> bonuses =
       vipManager->ClaimPendingBonuses(ManagerRepository::Get<economy::InventoryManager>());
+  // The counter shows each treat's items as they land, not the whole claim's at the first flight.
+  stillToCome.clear();
+  for (const VipDayBonus& bonus : bonuses) {
+    stillToCome[std::string(economy::InventoryItem::Coin)] += std::max(0, bonus.Coins);
+    if (bonus.Booster != StartBoosterType::None) stillToCome[EnumName(bonus.Booster)] += 1;
+    if (bonus.TournamentTicket != TournamentRank::None) {
+      stillToCome[std::string(economy::TicketItemOf(bonus.TournamentTicket))] += 1;
+    }
+  }
   if (vipChest) co_yield vipChest->ChestOpenAnimation();
   bonusFiber.Start(ShowBonuses(bonuses, daysLeft));
   while (!bonusFiber.IsTerminated() && !hurried) co_yield kNextFrame;
@@ -440,23 +452,32 @@ Routine VipProgramSubscriberView::AnimateBonus(VipDayBonus bonus) {
   if (vipChest) co_yield vipChest->ShowBonus(bonus, 1 / pace);
   const Vec3 begin = coinSpawnPos ? coinSpawnPos->Position() : Owner().Position();
   const Vec3 end = currencyOverlay && currencyOverlay->icon ? currencyOverlay->icon->Position() : Vec3(0);
-  co_yield Flight(std::clamp(bonus.Coins, 0, 5), begin, end, "", "");
+  co_yield Flight(std::clamp(bonus.Coins, 0, 5), begin, end, "", "",
+                  {.ItemId = std::string(economy::InventoryItem::Coin), .Amount = bonus.Coins});
   if (bonus.Booster != StartBoosterType::None) {
     co_yield Wait(0.5f / pace);
-    co_yield Flight(1, begin, end, OverlaySpriteOf(bonus.Booster), IconOf(bonus.Booster));
+    co_yield Flight(1, begin, end, OverlaySpriteOf(bonus.Booster), IconOf(bonus.Booster),
+                    {.ItemId = EnumName(bonus.Booster), .Amount = 1});
   }
   if (bonus.TournamentTicket != TournamentRank::None) {
     co_yield Wait(0.5f / pace);
-    co_yield Flight(1, begin, end, OverlaySpriteOf(bonus.TournamentTicket), IconOf(bonus.TournamentTicket));
+    co_yield Flight(1, begin, end, OverlaySpriteOf(bonus.TournamentTicket), IconOf(bonus.TournamentTicket),
+                    {.ItemId = std::string(economy::TicketItemOf(bonus.TournamentTicket)), .Amount = 1});
   }
 }
 
+// The items were given when the claim began: the counter shows the amount less what is still to land.
+int VipProgramSubscriberView::ShownAmount(const std::string& item) const {
+  const auto left = stillToCome.find(item);
+  return shop::Rewards::AmountOf(item) - (left == stillToCome.end() ? 0 : left->second);
+}
+
 Routine VipProgramSubscriberView::Flight(int count, Vec3 begin, Vec3 end, std::string overlaySprite,
-                                         std::string iconSprite) {
+                                         std::string iconSprite, economy::ItemAmount landing) {
   const Vec3 from = begin + Vec3(0, 0, -5);
   const Vec3 to = end + Vec3(0, 0, -5);
   const Ref<shop::CurrencyOverlay> overlay = currencyOverlay;
-  if (overlay) overlay->PrepareDisplayInfo(overlaySprite);
+  if (overlay) overlay->PrepareDisplayInfo(overlaySprite, ShownAmount(landing.ItemId));
   const Vec3 scale(0.75f, 0.75f, 1);
   for (int sent = 0; sent < count && coinAnimationPrefab; ++sent) {
     const Ref<SceneObject> icon = coinAnimationPrefab->Instantiate();
@@ -472,7 +493,12 @@ Routine VipProgramSubscriberView::Flight(int count, Vec3 begin, Vec3 end, std::s
     if (LongerThanAFrame(0.1f / pace)) co_yield Wait(0.1f / pace);
   }
   co_yield Wait(0.2f / pace);
-  if (overlay) overlay->AnimateCoins(overlaySprite.empty(), 1);
+  stillToCome[landing.ItemId] -= std::max(0, landing.Amount);
+  if (overlay) {
+    overlay->PrepareDisplayInfo(overlaySprite, ShownAmount(landing.ItemId));
+    // The pulse leaves the counter as it is: the coins button would show the whole claim's balance at once.
+    overlay->AnimateCoins(false, 1);
+  }
   if (LongerThanAFrame(0.1f / pace)) co_yield Wait(0.1f / pace);
 }
 

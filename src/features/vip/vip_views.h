@@ -1,11 +1,13 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "base/routine.h"
 #include "boot/fibers/fiber.h"
+#include "economy/inventory/inventory_item.h"
 #include "engine/assets/template.h"
 #include "engine/skeleton/animated_rig.h"
 #include "features/vip/vip_manager.h"
@@ -120,7 +122,9 @@ class VipProgramSubscriberView final : public views::UIView {
   Routine ShowBonuses(std::vector<VipDayBonus> bonuses, int daysLeft);
   void ShowDaysLeft(int daysLeft);
   Routine AnimateBonus(VipDayBonus bonus);
-  Routine Flight(int count, Vec3 begin, Vec3 end, std::string overlaySprite, std::string iconSprite);
+  Routine Flight(int count, Vec3 begin, Vec3 end, std::string overlaySprite, std::string iconSprite,
+                 economy::ItemAmount landing);
+  int ShownAmount(const std::string& item) const;
 
   Ref<VipChest> vipChest;
   Ref<shop::CurrencyOverlay> currencyOverlay;
@@ -130,7 +134,8 @@ class VipProgramSubscriberView final : public views::UIView {
   bool hurried = false;    // a tap during the claim's show
   bool skipArmed = false;  // the press that started the claim has been let go
   std::optional<Vec3> calenderScale;
-  float pace = 1;  // how many times faster than designed the current bonus shows
+  float pace = 1;                          // how many times faster than designed the current bonus shows
+  std::map<std::string, int> stillToCome;  // of the claim's items, what has not landed yet
   Fiber logicFiber, animFiber, scaleAnimFiber, bonusFiber;
 };
 

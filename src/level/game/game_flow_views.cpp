@@ -20,6 +20,17 @@ Routine ShowAndWait(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<
   closing.Set(state.ClosingResult());
 }
 
+// The screen goes under the clouds of the change to the map that follows it. The view may come a few frames later,
+// once the level's screen has gone.
+template <class View>
+Routine ShowUntilCovered(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
+  const views::UIViewStateGeneric<View> state = views::UIViewManager::Instance().ShowView<View>(std::move(data));
+  while (!state.View() && !state.IsClosed()) co_yield kNextFrame;
+  if (const Ref<View> view = state.View()) view->CoverScreenOnClose();
+  co_yield state.WaitForClose();
+  closing.Set(state.ClosingResult());
+}
+
 }  // namespace
 
 Routine GameFlowViews::ShowLevelStartView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
@@ -43,15 +54,9 @@ Routine GameFlowViews::PlayLevel(std::shared_ptr<LevelFlowParameters> data, std:
   closing.Set(game.ClosingResult());
 }
 
+// The result leaves with the stars that are new on the clouds.
 Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  const views::UIViewStateGeneric<LevelResultView> state =
-      views::UIViewManager::Instance().ShowView<LevelResultView>(std::move(data));
-  // The screen goes under the clouds of the change to the map, with the stars that are new. The view may come a few
-  // frames later, once the level's screen has gone.
-  while (!state.View() && !state.IsClosed()) co_yield kNextFrame;
-  if (const Ref<LevelResultView> view = state.View()) view->CoverScreenOnClose();
-  co_yield state.WaitForClose();
-  closing.Set(state.ClosingResult());
+  return ShowUntilCovered<LevelResultView>(std::move(data), std::move(closing));
 }
 
 Routine GameFlowViews::ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
@@ -59,7 +64,7 @@ Routine GameFlowViews::ShowGateResultView(std::shared_ptr<LevelFlowParameters> d
 }
 
 Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  return ShowAndWait<LevelFailedView>(std::move(data), std::move(closing));
+  return ShowUntilCovered<LevelFailedView>(std::move(data), std::move(closing));
 }
 
 void GameFlowViews::TransitionToMap(std::optional<MapViewInitData> initData) {

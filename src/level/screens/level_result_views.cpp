@@ -344,6 +344,7 @@ void LevelFailedView::Describe(TypeBuilder<LevelFailedView>& type) {
 void LevelFailedView::ViewLoad(const views::ViewParameters& parameters) {
   if (auto* interstitials = ManagerRepository::Find<ads::InterstitialPresenter>()) interstitials->RequestInterstitial();
   data = FlowParametersOf(parameters);
+  coversScreen = false;
   for (const Ref<SceneObject>& object : hideUntilAnimated) object->SetActive(false);
   views::PlaceForScreen(Owner());
 }
@@ -416,8 +417,11 @@ Routine LevelFailedView::AnimateOut() {
   std::vector<Routine> parts;
   parts.push_back(LowerLeaderboard(leaderboardPivot));
   parts.push_back(Animation::ScaleTransform(buttons, buttons->LocalScale(), Vec3(0), Curves().easeOut, kOutSeconds));
-  parts.push_back(views::UIView::AnimateOut());
+  // Under a level's flow the rain stays in sight until the clouds of the way back cover it: it would otherwise shrink
+  // away over the level's empty sky before they come.
+  if (!coversScreen) parts.push_back(views::UIView::AnimateOut());
   co_yield FiberHelper::RunParallel(std::move(parts));
+  if (coversScreen) co_yield views::TransitionAnimation::AnimateIn();
   buttons->SetLocalScale(Vec3(1));
 }
 

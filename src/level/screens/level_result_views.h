@@ -141,6 +141,8 @@ class LevelFailedView final : public views::UIView {
 
   void DismissClicked();
   void RetryButtonClicked();
+  // Shown by a level's flow, whose change of screen follows: the screen stays until the clouds cover it.
+  void CoverScreenOnClose() { coversScreen = true; }
 
   std::vector<Ref<SceneObject>> hideUntilAnimated;
   Ref<SceneObject> buttons;
@@ -169,6 +171,7 @@ class LevelFailedView final : public views::UIView {
  private:
   Ref<AudioSource> levelFailedMusic;
   Ref<LevelScoreListBase> leaderboard;
+  bool coversScreen = false;
 };
 
 }  // namespace tobrin::level

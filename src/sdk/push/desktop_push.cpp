@@ -22,6 +22,8 @@ constexpr std::string_view kAppName = "Tobrin Nomwick";
 // What a banner keeps of a push's texts, which anyone who can send a push chooses.
 constexpr size_t kMostTitleCharacters = 200;
 constexpr size_t kMostBodyCharacters = 5000;
+// No text of a push is longer, its link and data included: what is longer is cut as the poll's answer is read.
+constexpr size_t kLongestText = kMostBodyCharacters;
 
 constexpr std::string_view kAuthorized = "authorized";
 constexpr std::string_view kDenied = "denied";
@@ -187,8 +189,15 @@ void DesktopPush::Step() {
       nextPoll = Time::RealtimeSinceStartup() + kPollSeconds;
     }
   }
-  if (poll && poll->IsDone()) ReadPoll(*std::exchange(poll, nullptr));
-  if (registration || poll || Time::RealtimeSinceStartup() < nextPoll) return;
+  if (poll && poll->IsDone()) ReadPoll(std::exchange(poll, nullptr));
+  if (reading && reading->IsDone()) {
+    const auto read = std::exchange(reading, nullptr);
+    const auto answer = std::exchange(polled, nullptr);
+    read->Rethrow();
+    toAcknowledge = std::move(answer->seen);
+    ShowPolled(std::move(answer->messages));
+  }
+  if (registration || poll || reading || Time::RealtimeSinceStartup() < nextPoll) return;
   if (registrationChanged) return Register();
   const auto secret = state.values["secret"].TryString();
   const auto subscription = GetSubscriptionState();
@@ -205,10 +214,18 @@ void DesktopPush::Step() {
   nextPoll = Time::RealtimeSinceStartup() + kPollSeconds;
 }
 
-void DesktopPush::ReadPoll(const engine::WebRequest& request) {
-  if (request.Error()) return;
-  toAcknowledge.clear();
-  std::vector<PushMessage> messages = ReadMessages(ParseJson(request.Text()), toAcknowledge);
+// The answer is read on a worker, as a phone's push kit reads away from the game's thread, and every text in it is cut
+// as it is read: a queue of pushes with links of megabytes costs the frames nothing. On a stepped clock the look in the
+// same step waits for it, so that the pushes show in the frame that they came in.
+void DesktopPush::ReadPoll(std::shared_ptr<engine::WebRequest> request) {
+  if (request->Error()) return;
+  polled = std::make_shared<Polled>();
+  reading = BackgroundWork::Start([request, read = polled] {
+    read->messages = ReadMessages(ParseJson(request->Text(), kLongestText), read->seen);
+  });
+}
+
+void DesktopPush::ShowPolled(std::vector<PushMessage> messages) {
   const bool tray = std::exchange(nextPollIsTray, false);
   if (messages.empty() || GetPermission() != PushPermission::Authorized) return;
   if (tray) return Show(std::move(messages));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/background_work.h"
 #include "base/event.h"
 #include "engine/net/web_request.h"
 #include "engine/overlay/system_overlay.h"
@@ -45,7 +46,8 @@ class DesktopPush final : public PushSdk {
   bool MaySend() const { return !consentRequired || consentGiven; }
   void Register();
   void Step();
-  void ReadPoll(const engine::WebRequest& request);
+  void ReadPoll(std::shared_ptr<engine::WebRequest> request);
+  void ShowPolled(std::vector<PushMessage> messages);
   void Show(std::vector<PushMessage> messages);
   void Answer(bool allowed);
 
@@ -61,6 +63,13 @@ class DesktopPush final : public PushSdk {
   std::shared_ptr<Sheet> prompt;
   std::shared_ptr<engine::WebRequest> registration;
   std::shared_ptr<engine::WebRequest> poll;
+  // A poll's answer, read on a worker: what it brought and the pushes to acknowledge.
+  struct Polled {
+    std::vector<PushMessage> messages;
+    std::vector<int64_t> seen;
+  };
+  std::shared_ptr<BackgroundWork> reading;
+  std::shared_ptr<Polled> polled;
   bool registrationChanged = false;
   // Seen since the last poll, to be acknowledged by the next one.
   std::vector<int64_t> toAcknowledge;

@@ -33,6 +33,9 @@
 namespace tobrin::shop::Shop {
 namespace {
 
+// Between the packs' list and what stands below it on the panel, in the design's units.
+constexpr float kGapAbovePanelFoot = 12;
+
 ads::IRewardedVideoPresenter* Presenter() { return ManagerRepository::Find<ads::RewardedVideoPresenter>(); }
 
 GameMusicManager* Music() { return ManagerRepository::Find<GameMusicManager>(); }
@@ -145,17 +148,17 @@ void ShopView::ViewLoad(const views::ViewParameters& parameters) {
   needCoinsForPurchase = parameters.GetOr<int>(0, 0);
   RequestVideo();
   SetTobrinPose();
-  const auto* vip = ManagerRepository::Find<IVipClub>();
-  SetShown(vipButton, vip && vip->IsInUse());
+  // The club has its own button on the map's bar; here its button stays hidden.
+  SetShown(vipButton, false);
   BuildGrid();
   SetShown(playWithFriendsButton, IsPlayWithFriendsAvailable());
   LayoutBottomButtons();
-  PlaceForScreen();
   const auto* settings = ManagerRepository::Find<playerdata::IUserSettings>();
   const auto purchases = settings ? settings->GetSettings<economy::InAppPurchasePersistableState>() : nullptr;
   auto* interstitials = ManagerRepository::Find<ads::InterstitialPresenter>();
   SetShown(removeAdsLabel,
            !(purchases && purchases->IsPayingUser) && interstitials && interstitials->InterstitialRequirementsAreMet());
+  PlaceForScreen();
 }
 
 void ShopView::SetTobrinPose() {
@@ -204,8 +207,27 @@ void ShopView::PlaceForScreen() {
   // The last row starts on the left there, and the buttons stand beside it.
   gridForShopItems->numColums = landscape ? landscapeColumns : uprightGrid->first;
   gridForShopItems->centerAlign = !landscape && uprightGrid->second;
+  if (!landscape) ReachDownToWhatFollows();
   LayoutGrid();
   LayoutBottomButtons();
+}
+
+void ShopView::ReachDownToWhatFollows() {
+  const Ref<ui::UIScrollablePanel> list = gridForShopItems->Owner().GetComponentInParent<ui::UIScrollablePanel>();
+  SceneObject* parent = list ? list->Owner().Parent() : nullptr;
+  if (!parent) return;
+  const SceneObject& below =
+      removeAdsLabel && removeAdsLabel->Owner().IsActiveSelf() ? removeAdsLabel->Owner() : bottomButtons->Owner();
+  SceneObject& packs = list->Owner();
+  const Ref<ui::UIElement> element = ui::GetElement(packs);
+  if (!element) return;
+  const Vec2 size = element->Size();
+  const float top = packs.LocalPosition().y + size.y * packs.LocalScale().y / 2;
+  const Vec3 topOfBelow = below.TransformPoint({0, ui::GetElementSize(below).y / 2, 0});
+  const float floor = parent->InverseTransformPoint(topOfBelow).y + kGapAbovePanelFoot;
+  if (floor >= top - size.y * packs.LocalScale().y) return;
+  element->SetSizeAndDoLayout({size.x, (top - floor) / packs.LocalScale().y});
+  packs.SetLocalPosition({packs.LocalPosition().x, (top + floor) / 2, packs.LocalPosition().z});
 }
 
 // Without a cloud user, where the device offers no Apple sign-in.

@@ -112,6 +112,10 @@ class ShopView final : public views::UIView {
   void SetTobrinPose();
   // Lays the shop out for the screen as it is turned now.
   void PlaceForScreen();
+  // Upright, the packs' list reaches down to what stands below it on the panel, the note on the ads where it shows
+  // and else the buttons, so that no empty band stays between them and the row that it cuts at its foot says that it
+  // scrolls. A landscape screen shows every pack without scrolling.
+  void ReachDownToWhatFollows();
   void BuildGrid();
   void LayoutGrid();
   void LayoutBottomButtons();

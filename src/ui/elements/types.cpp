@@ -1,5 +1,6 @@
 #include "ui/elements/types.h"
 
+#include "ui/elements/bleeds.h"
 #include "ui/elements/child_z_sorter.h"
 #include "ui/elements/lies_over.h"
 #include "ui/elements/safe_area.h"
@@ -10,7 +11,7 @@
 namespace tobrin::ui {
 
 void RegisterElementTypes(TypeRegistry& types) {
-  types.Add<ChildZSorter, LiesOver, StandsOutside, TouchMargin, UISafeAreaElement, ToggleBySafeArea,
+  types.Add<Bleeds, ChildZSorter, LiesOver, StandsOutside, TouchMargin, UISafeAreaElement, ToggleBySafeArea,
             ToggleBySafeAreaParentPivot, UIElement>();
 }
 

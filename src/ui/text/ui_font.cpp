@@ -293,11 +293,16 @@ float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, flo
 }
 
 // The narrowest width that keeps as many lines, found by halving; a narrower one moves the breaks forward ("Stimme /
-// nicht zu" rather than "Stimme nicht / zu"), so that no word is left alone on the last of three lines either.
+// nicht zu" rather than "Stimme nicht / zu"), so that no word is left alone on the last of three lines either. Lines
+// that the end of a sentence or clause parts stay as they are ("あと少し！" over "もう一度やってみよう。").
 void UIFont::Balance(std::string_view text, float size, std::string& wrapped) {
   constexpr int kTries = 8;
   const auto breaks = std::ranges::count(wrapped, '\n');
   if (breaks == std::ranges::count(text, '\n')) return;
+  const std::string_view lines(wrapped);
+  for (size_t start = 0, end = lines.find('\n'); end != lines.npos; start = end + 1, end = lines.find('\n', start)) {
+    if (EndsAClause(lines.substr(start, end - start))) return;
+  }
   float wide = Print(wrapped, size, {}, nullptr).x, narrow = wide / 2;
   std::string candidate;
   for (int tries = 0; tries < kTries; ++tries) {

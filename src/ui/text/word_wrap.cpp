@@ -1,5 +1,6 @@
 #include "ui/text/word_wrap.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/scripts.h"
@@ -38,6 +39,11 @@ bool HasKana(std::string_view text) {
   }
   return false;
 }
+
+// The punctuation that ends a sentence or a clause of Chinese or Japanese.
+constexpr std::u32string_view kClauseEnds = U"。、！？，．";
+
+bool IsClauseEnd(char32_t code) { return kClauseEnds.find(code) != std::u32string_view::npos; }
 
 char32_t FirstCodePoint(std::string_view text) { return text.empty() ? 0 : TakeCodePoint(text); }
 
@@ -79,7 +85,22 @@ bool HasLoneCharacter(std::string_view wrapped) {
 
 }  // namespace
 
+bool EndsAClause(std::string_view text) { return IsClauseEnd(LastCodePoint(text)); }
+
 WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) const {
+  const Flaw flaw = Wrap(wrapped, true);
+  if (text.find('\r') == text.npos) return flaw;
+  std::string greedy;
+  const Flaw greedyFlaw = Wrap(greedy, false);
+  if (greedy == wrapped ||
+      (std::ranges::count(wrapped, '\n') <= std::ranges::count(greedy, '\n') && flaw <= greedyFlaw)) {
+    return flaw;
+  }
+  wrapped = std::move(greedy);
+  return greedyFlaw;
+}
+
+WordWrapCalculator::Flaw WordWrapCalculator::Wrap(std::string& wrapped, bool byClauses) const {
   wrapped.clear();
   const bool marked = text.find('\r') != text.npos || HasEastAsianCharacter(text);
   const bool kana = marked && HasKana(text);
@@ -90,8 +111,14 @@ WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) 
     const char32_t code = TakeCodePoint(rest);
     const std::string_view character(start, rest.data());
     if (code == '\r') {
-      const bool inWord = InsideAWord(LastCodePoint(wrapped), FirstCodePoint(rest), kana);
+      const char32_t last = LastCodePoint(wrapped);
+      const bool inWord = InsideAWord(last, FirstCodePoint(rest), kana);
       (inWord ? line.lastMarkInWord : line.lastMark) = wrapped.size();
+      if (!inWord && IsClauseEnd(last)) {
+        line.lastClauseEnd = wrapped.size();
+        line.widthAtClauseEnd = line.width;
+        line.afterClauseEnd = rest;
+      }
       continue;
     }
     if (code == '\n') {
@@ -105,7 +132,7 @@ WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) 
     if (areaWidth < line.width + advance && !wrapped.empty()) {
       const char32_t last = LastCodePoint(wrapped);
       const bool inWord = marked ? code != ' ' && last != ' ' : IsSpaced(code) && IsSpaced(last);
-      const Flaw flaw = Break(wrapped, line, character, groupSpace);
+      const Flaw flaw = Break(wrapped, line, character, groupSpace, byClauses);
       if (flaw == Flaw::kBrokenWord && inWord) brokeAWord = true;
       if (flaw == Flaw::kBrokenAtAMarkInAWord) brokeAtAMarkInAWord = true;
       continue;
@@ -125,9 +152,12 @@ WordWrapCalculator::Flaw WordWrapCalculator::WordWrapText(std::string& wrapped) 
 }
 
 WordWrapCalculator::Flaw WordWrapCalculator::Break(std::string& wrapped, Line& line, std::string_view character,
-                                                   bool groupSpace) const {
+                                                   bool groupSpace, bool byClauses) const {
   constexpr size_t kNone = std::string::npos;
-  const Line broken = std::exchange(line, {});
+  Line broken = std::exchange(line, {});
+  // The mark that the clause's end passes over stays one for the new line.
+  const size_t markAfterTheClause =
+      byClauses && EndsAtItsClause(broken) ? std::exchange(broken.lastMark, broken.lastClauseEnd) : kNone;
   const bool betterBefore = broken.lastMark != kNone || broken.lastMarkInWord != kNone || broken.lastSpace != kNone;
   if (character == " " && !(groupSpace && betterBefore)) {
     wrapped += '\n';
@@ -142,6 +172,7 @@ WordWrapCalculator::Flaw WordWrapCalculator::Break(std::string& wrapped, Line& l
     if (broken.lastMarkInWord != kNone && broken.lastMarkInWord > broken.lastMark) {
       line.lastMarkInWord = broken.lastMarkInWord + 1;
     }
+    if (markAfterTheClause != kNone) line.lastMark = markAfterTheClause + 1;
   } else if (broken.lastSpace != kNone) {
     wrapped[broken.lastSpace] = '\n';
     if (broken.lastMarkInWord != kNone && broken.lastMarkInWord > broken.lastSpace) {
@@ -162,6 +193,20 @@ WordWrapCalculator::Flaw WordWrapCalculator::Break(std::string& wrapped, Line& l
   }
   line.width = WidthOfLastLine(wrapped);
   return flaw;
+}
+
+bool WordWrapCalculator::EndsAtItsClause(const Line& line) const {
+  if (line.lastClauseEnd == std::string::npos || line.lastClauseEnd == line.lastMark) return false;
+  if (line.widthAtClauseEnd * 3 < areaWidth) return false;
+  float width = 0;
+  for (std::string_view rest = line.afterClauseEnd; !rest.empty();) {
+    const char32_t code = TakeCodePoint(rest);
+    if (code == '\n') break;
+    width += advances.GetWidth(code, textSize);
+    if (width > areaWidth) return false;
+    if (IsClauseEnd(code)) break;
+  }
+  return true;
 }
 
 float WordWrapCalculator::WidthOfLastLine(std::string_view wrapped) const {

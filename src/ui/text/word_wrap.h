@@ -19,7 +19,10 @@ class IGlyphAdvanceProvider {
 // katakana, or in Japanese of kanji or of hiragana) is taken only where the line has no other place to break
 // ("プレゼン" and "ト" stay together when a mark before them allows). A text
 // of those scripts without marks keeps its characters together as one word. A space between two digits groups a
-// number's thousands ("68 000"), and the number breaks there only where it is wider than the line.
+// number's thousands ("68 000"), and the number breaks there only where it is wider than the line. A marked line that
+// runs past the end of a sentence or clause, a third full by then, ends there rather than at a later mark when what
+// follows up to the next such end fits on the next line and the text takes no more lines so ("アプリを終了します。"
+// over "もう一度起動してください").
 class WordWrapCalculator {
  public:
   WordWrapCalculator(std::string_view text, float areaWidth, float textSize, IGlyphAdvanceProvider& advances)
@@ -51,18 +54,29 @@ class WordWrapCalculator {
     size_t lastMarkInWord = std::string::npos;
     size_t afterLastDash = std::string::npos;
     size_t lastGroupSpace = std::string::npos;
+    // The mark after the line's last end of a sentence or clause, the line's width there, and the text after it.
+    size_t lastClauseEnd = std::string::npos;
+    float widthAtClauseEnd = 0;
+    std::string_view afterClauseEnd;
   };
 
+  // The wrap, with its lines ended at their clauses where they can be or not.
+  Flaw Wrap(std::string& wrapped, bool byClauses) const;
   // Moves as little as it can, and `character` with it, to a new line; `groupSpace` when that is a number's space.
   // How it had to break: inside a word between two letters, or at a mark inside a word. `line` becomes the new line,
   // with the word's mark that it carries over.
-  Flaw Break(std::string& wrapped, Line& line, std::string_view character, bool groupSpace) const;
+  Flaw Break(std::string& wrapped, Line& line, std::string_view character, bool groupSpace, bool byClauses) const;
   float WidthOfLastLine(std::string_view wrapped) const;
+  // Whether the line breaks better after its last clause than at its last mark.
+  bool EndsAtItsClause(const Line& line) const;
 
   std::string_view text;
   float areaWidth;
   float textSize;
   IGlyphAdvanceProvider& advances;
 };
+
+// Whether a text ends with the punctuation that ends a sentence or a clause of Chinese or Japanese ("。", "、", "！").
+bool EndsAClause(std::string_view text);
 
 }  // namespace tobrin::ui

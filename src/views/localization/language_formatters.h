@@ -32,6 +32,14 @@ class JapaneseWordWrappingFormatter : public ILanguageFormatter {
   std::string ApplyFormatting(std::string_view value) const override;
 };
 
+// Polish keeps a word of one letter on the line of the word that it leads ("z graczami", "i odbierz"), as its
+// typesetting does: the space after it becomes a no-break space.
+class PolishWordWrappingFormatter : public ILanguageFormatter {
+ public:
+  bool DoesApplyToLanguage(LanguageCode languageCode) const override { return languageCode == LanguageCode::PL; }
+  std::string ApplyFormatting(std::string_view value) const override;
+};
+
 class LanguageFormatterPicker {
  public:
   void AddFormatter(std::shared_ptr<ILanguageFormatter> formatter) {

@@ -25,6 +25,7 @@ std::shared_ptr<LocalizationRuntime> Load(std::shared_ptr<ILanguageDetector> det
   LanguageFormatterPicker picker;
   picker.AddFormatter(std::make_shared<ChineseWordWrappingFormatter>());
   picker.AddFormatter(std::make_shared<JapaneseWordWrappingFormatter>());
+  picker.AddFormatter(std::make_shared<PolishWordWrappingFormatter>());
   StringFormatter formatter;
   formatter.ApplyFormatOptions(formattingOptions);
 

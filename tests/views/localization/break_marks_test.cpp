@@ -39,10 +39,22 @@ TEST(BreakMarks, JapaneseIsMarkedBetweenPhrases) {
       {"ありがとう！お礼にちょっとしたプレゼントをどうぞ。",
        "ありがとう！|お礼に|ちょっと|した|プ|レ|ゼ|ン|トを|どうぞ。"},
       {"ごほうびをもらおう", "ごほうびを|もらおう"},
+      // A "で" that starts a word ("できる") ends the phrase before it, and is no particle itself.
+      {"元に戻すことはできません", "元に|戻すことは|できません"},
+      {"時間内にクリアできるかな？", "時間内に|ク|リ|アできるかな？"},
       {"どちらでもない", "どちらでも|ない"},
       {"ご褒美には", "ご褒美には"},
       // A word of two kanji stays whole, a longer run breaks between its pairs.
       {"期間限定イベント", "期間|限定|イ|ベ|ン|ト"},
+      // A kanji alone stays with the katakana of its word, a stem with the kanji of its verb, and a word of katakana
+      // with its number.
+      {"ライフが満タン", "ラ|イ|フが|満タ|ン"},
+      {"イベント中に", "イ|ベ|ン|ト中に"},
+      {"テスト用トーナメント", "テ|ス|ト用|トーナ|メ|ン|ト"},
+      {"賞品を受け取ろう。", "賞品を|受け取ろう。"},
+      {"ライフを送り合えます", "ラ|イ|フを|送り合えます"},
+      {"同じレベル{0}から", "同じ|レ|ベ|ル{0}から"},
+      {"パワースナック1つと", "パ|ワース|ナッ|ク1つと"},
       // Never before a small kana, a long mark or closing punctuation, nor after an opening bracket; a particle after
       // a closing bracket stays with it, a clause after a comma may begin a line.
       {"ブースターをゲット", "ブース|ターを|ゲッ|ト"},
@@ -83,6 +95,18 @@ TEST(BreakMarks, JapaneseLinesEndAfterParticles) {
       // After "も" a phrase ends, after the "と" of "ちょっと" a word goes on.
       {"どちらでもない", 5, "どちらでも\nない", Flaw::kNone},
       {"デイリークエストをクリアしよう", 9, "デイリークエストを\nクリアしよう", Flaw::kNone},
+      // A line half full at the end of a sentence or clause ends there, where what follows fits the next line...
+      {"アプリを終了します。もう一度起動してください", 13, "アプリを終了します。\nもう一度起動してください",
+       Flaw::kNone},
+      {"接続を確認して、もう一度お試しください。", 15, "接続を確認して、\nもう一度お試しください。", Flaw::kNone},
+      {"スコアを送信できませんでした。接続を確認して、もう一度お試しください。", 17,
+       "スコアを送信できませんでした。\n接続を確認して、\nもう一度お試しください。", Flaw::kNone},
+      // ...but not where that would leave a short line, nor where what follows would break again, nor where the text
+      // would take another line.
+      {"はい、毎日1クエストを遊んで", 12, "はい、毎日1クエストを\n遊んで", Flaw::kNone},
+      {"今日は晴れ。明日も晴れ。あさっても", 10, "今日は晴れ。明日も\n晴れ。あさっても", Flaw::kNone},
+      {"待っているよ！時間切れになる前にたどり着こう。", 14, "待っているよ！時間切れになる\n前にたどり着こう。",
+       Flaw::kNone},
   };
   for (const auto& [text, characters, lines, flaw] : cases) {
     EvenlyWide advances;
@@ -91,6 +115,30 @@ TEST(BreakMarks, JapaneseLinesEndAfterParticles) {
     EXPECT_EQ(ui::WordWrapCalculator(marked, characters * 10.f, 20, advances).WordWrapText(wrapped), flaw) << text;
     EXPECT_EQ(wrapped, lines) << text;
   }
+}
+
+// A Polish word of one letter keeps to the word that follows it, at the start, after a space or a bracket, and in a
+// run of them; a letter that ends a longer word, a number or a last letter keeps its space.
+TEST(BreakMarks, PolishOneLetterWordsKeepToTheNextWord) {
+  const PolishWordWrappingFormatter polish;
+  const struct {
+    const char* text;
+    const char* kept;
+  } cases[] = {
+      {"Zobacz swoje miejsce i odbierz nagrodę.", "Zobacz swoje miejsce i|odbierz nagrodę."},
+      {"W tym czasie rywalizuj z graczami", "W|tym czasie rywalizuj z|graczami"},
+      {"Kawa i w domu (a potem)", "Kawa i|w|domu (a|potem)"},
+      {"Graj dalej na innym urządzeniu", "Graj dalej na innym urządzeniu"},
+      {"Poziom 12 a", "Poziom 12 a"},
+  };
+  for (const auto& [text, kept] : cases) {
+    EXPECT_EQ(polish.ApplyFormatting(text), Replace(kept, "|", "\u00A0")) << text;
+  }
+  EvenlyWide advances;
+  std::string wrapped;
+  const std::string text = polish.ApplyFormatting("Zobacz swoje miejsce i odbierz nagrodę.");
+  ui::WordWrapCalculator(text, 230, 20, advances).WordWrapText(wrapped);
+  EXPECT_EQ(wrapped, Replace("Zobacz swoje miejsce\ni|odbierz nagrodę.", "|", "\u00A0"));
 }
 
 }  // namespace
