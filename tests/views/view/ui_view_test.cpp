@@ -89,8 +89,8 @@ TEST_F(ViewSizes, APopupOnALandscapeScreenIsAsTallAsItsContentAndItsMargins) {
        landscape,
        {1711.1f, 964}},
       {"", "{}", "[560, 600]", true, landscape, {2016.4f, 1136}},
-      // A screen nearly square shows a wide popup whole, with the room at its sides that it asks for, bound on its width
-      // or not; one that fits keeps its height.
+      // A screen nearly square shows a wide popup whole, with the room at its sides that it asks for, bound on its
+      // width or not; one that fits keeps its height.
       {"PopupFit: {}", "{}", "[1000, 470]", true, squarer, {1000, 750}},
       {"PopupFit: {sideMargin: 30}", "{}", "[1000, 470]", true, squarer, {1060, 795}},
       {"PopupFit: {sideMargin: 30}", "{maxAjustedWidth: 900}", "[1100, 470]", true, squarer, {1160, 870}},
