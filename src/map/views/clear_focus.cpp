@@ -16,12 +16,15 @@ constexpr float kTextRoom = 0.15f;
 
 Rect Moved(Rect rect, float shift) { return {rect.x, rect.y + shift, rect.width, rect.height}; }
 
+// Whether two rectangles share more than the edge of a shadow.
+bool Meet(Rect one, Rect other) {
+  const float across = std::min(one.XMax(), other.XMax()) - std::max(one.x, other.x);
+  const float along = std::min(one.YMax(), other.YMax()) - std::max(one.y, other.y);
+  return across > kTouching && along > kTouching;
+}
+
 bool Covered(Rect dot, std::span<const Rect> covers) {
-  return std::ranges::any_of(covers, [dot](Rect cover) {
-    const float across = std::min(dot.XMax(), cover.XMax()) - std::max(dot.x, cover.x);
-    const float along = std::min(dot.YMax(), cover.YMax()) - std::max(dot.y, cover.y);
-    return across > kTouching && along > kTouching;
-  });
+  return std::ranges::any_of(covers, [dot](Rect cover) { return Meet(dot, cover); });
 }
 
 bool Inside(Rect rect, Rect screen) {
@@ -33,14 +36,7 @@ bool Beyond(Rect rect, Rect screen) { return rect.YMax() <= screen.y || rect.y >
 // A text that shares some of its letters with a cover, and not all: it reads as a part of what covers it, as a
 // countdown's last digits beside the coin bar's button.
 bool Cut(Rect text, std::span<const Rect> covers) {
-  return std::ranges::any_of(covers, [text](Rect cover) {
-    const float across = std::min(text.XMax(), cover.XMax()) - std::max(text.x, cover.x);
-    const float along = std::min(text.YMax(), cover.YMax()) - std::max(text.y, cover.y);
-    const bool meets = across > kTouching && along > kTouching;
-    const bool inside =
-        text.x >= cover.x && text.XMax() <= cover.XMax() && text.y >= cover.y && text.YMax() <= cover.YMax();
-    return meets && !inside;
-  });
+  return std::ranges::any_of(covers, [text](Rect cover) { return Meet(text, cover) && !Inside(text, cover); });
 }
 
 // 0 when every dot is whole on the screen and clear, 1 when some stand clear beyond its edge instead, none when the
