@@ -60,18 +60,19 @@ void FeatureRewardView::ViewLoad(const views::ViewParameters& parameters) {
 
 void FeatureRewardView::ScreenSizeChanged() {
   views::PlaceForScreen(Owner());
-  if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
-    overlay->StandClearOfMapBar();
-  }
+  StandClearOfTheMapsBar();
 }
 
 // From the start, so that the popup comes in clear of it.
 void FeatureRewardView::ViewWillAppear() {
   if (views::UIViewManager::HasInstance()) currencyOverlay = ObtainOverlay<shop::CurrencyOverlay>();
-  if (const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>()) {
-    overlay->StandClearOfMapBar();
-  }
+  StandClearOfTheMapsBar();
   shop::Rewards::ShowBalanceBefore(currencyOverlay, rewardItems);
+}
+
+void FeatureRewardView::StandClearOfTheMapsBar() {
+  const Ref<shop::CurrencyOverlay> overlay = currencyOverlay.As<shop::CurrencyOverlay>();
+  if (overlay && LookAndTiming().overFeatureMap) overlay->StandClearOfMapBar();
 }
 
 void FeatureRewardView::ViewWillDisappear() { animationFiber.Terminate(); }

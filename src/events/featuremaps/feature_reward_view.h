@@ -57,6 +57,9 @@ class FeatureRewardView : public views::UIView {
     float itemFlight = 1;                     // into the counter
     float itemPitch = 1, itemPitchStep = 0.2f;
     float boosterSoundAfter = -1;  // seconds after a flight starts; below 0 no sound
+    // Over a feature map, whose own bar of lives and time lies where the coin bar would; the main map keeps the coin
+    // bar in the row of its lives.
+    bool overFeatureMap = true;
   };
 
   virtual Style LookAndTiming() const = 0;
@@ -72,6 +75,8 @@ class FeatureRewardView : public views::UIView {
   void ViewWillDisappear() override;
   void ViewDidDisappear() override;
 
+  // The coin bar below the bar of a feature map that the view covers.
+  void StandClearOfTheMapsBar();
   Routine ClaimRewards();
   Routine AnimateItemsUp(economy::ItemAmount item, int itemIndex, int lastIndex);
   Routine CollectItem(Ref<SceneObject> object, economy::ItemAmount item, int index, Style style);

@@ -123,6 +123,11 @@ void LevelDashLeaderboardItem::Init(int rank, const Entry& entry, const cloud::C
     score->SetText(
         Format(L::Get(levelProgression == 1 ? "Completed {0} Level" : "Completed {0} Levels"), levelProgression));
   }
+  // Without a count below it, the name stands in the middle of its row, level with the place.
+  SceneObject& name = userName->Owner();
+  const Vec3 at = name.LocalPosition();
+  if (!nameHeight) nameHeight = at.y;
+  name.SetLocalPosition({at.x, levelProgression >= 1 ? *nameHeight : positionNumber->Owner().LocalPosition().y, at.z});
   if (backgroundSpriteNames.size() >= 2) backgroundSprite->SetSpriteName(backgroundSpriteNames[isMe ? 0 : 1]);
   positionNumber->SetText(std::to_string(rank));
   const bool prize = rank >= 1 && rank <= rewardsCount && static_cast<size_t>(rank) <= leaderSpriteNames.size() &&

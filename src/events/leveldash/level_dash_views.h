@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ class LevelDashLeaderboardItem final : public LeaderboardItemBase {
   std::vector<std::string> leaderSpriteNames;
   std::vector<std::string> backgroundSpriteNames;  // the player's own, then everyone else's
   std::vector<std::string> prizeTexturesPathes;
+
+ private:
+  std::optional<float> nameHeight;  // the template's, above the count of levels
 };
 
 using RowMaker = std::function<Ref<SceneObject>(const Entry& entry, const std::vector<Entry>& entries,

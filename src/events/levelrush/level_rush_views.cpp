@@ -213,7 +213,8 @@ FeatureRewardView::Style LevelRushRewardView::LookAndTiming() const {
           .itemFlight = 0.4f,
           .itemPitch = 0.5f,
           .itemPitchStep = 0.1f,
-          .boosterSoundAfter = 0.5f};
+          .boosterSoundAfter = 0.5f,
+          .overFeatureMap = false};
 }
 
 std::vector<economy::ItemAmount> LevelRushRewardView::LoadRewards(const views::ViewParameters& parameters) {

@@ -150,6 +150,13 @@ void DailyQuestDot::Describe(TypeBuilder<DailyQuestDot>& type) {
 
 void DailyQuestDot::SetNumberShown(bool shown) { SetShown(number, shown); }
 
+void DailyQuestDot::PlaceNumber(bool overPrize) {
+  constexpr float kAtTheFoot = -30;
+  if (!number) return;
+  if (!numberPlace) numberPlace = number->LocalPosition();
+  number->SetLocalPosition(overPrize ? Vec3(numberPlace->x, kAtTheFoot, numberPlace->z) : *numberPlace);
+}
+
 void DailyQuestDot::OnCreate() {
   restPosition = Owner().LocalPosition();
   SetShown(chestRewardPivot, false);
@@ -221,6 +228,7 @@ void DailyQuestDot::UpdateUI(DailyQuestDotViewType type, bool unlocked, bool isA
       break;
     }
   }
+  PlaceNumber(DailyQuestManager::IsChest(type) || (!unlocked && (type == TicketBronze || type == TicketSilver)));
   SetShown(cross, !isAvailable);
   if (cross && !isAvailable) cross->SetLocalScale(Vec3(1));
   Owner().SetLocalScale(chestSize);

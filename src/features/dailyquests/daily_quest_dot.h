@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/routine.h"
@@ -99,10 +100,13 @@ class DailyQuestDot final : public Component {
   Routine Wobble();
   Routine CrossOutCr();
   void Tint(const Ref<SceneObject>& object, Color color);
+  // At the dot's foot over a ticket or a chest, which it would hide; in the middle of a plain dot.
+  void PlaceNumber(bool overPrize);
 
   Fiber wobbleFiber, crossFiber;
   Vec3 chestSize{1, 1, 1};
   Vec3 restPosition{};
+  std::optional<Vec3> numberPlace;  // the template's, in the middle of the dot
   bool pulsating = false;
   float pulseTime = 0;
 };

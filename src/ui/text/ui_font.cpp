@@ -292,19 +292,23 @@ float UIFont::FitWrapped(std::string_view text, const PrintOptions& options, flo
   return fitted;
 }
 
-// The narrowest width that keeps the two lines, found by halving; a narrower one moves the break forward
-// ("Stimme / nicht zu" rather than "Stimme nicht / zu"). Two lines that the end of a sentence or clause parts stay as
-// they are ("あと少し！" over "もう一度やってみよう。").
+// The narrowest width that keeps as many lines, found by halving; a narrower one moves the breaks forward ("Stimme /
+// nicht zu" rather than "Stimme nicht / zu"), so that no word is left alone on the last of three lines either. Lines
+// that the end of a sentence or clause parts stay as they are ("あと少し！" over "もう一度やってみよう。").
 void UIFont::Balance(std::string_view text, float size, std::string& wrapped) {
   constexpr int kTries = 8;
-  if (std::ranges::count(wrapped, '\n') != 1 || std::ranges::count(text, '\n') != 0) return;
-  if (EndsAClause(std::string_view(wrapped).substr(0, wrapped.find('\n')))) return;
+  const auto breaks = std::ranges::count(wrapped, '\n');
+  if (breaks == std::ranges::count(text, '\n')) return;
+  const std::string_view lines(wrapped);
+  for (size_t start = 0, end = lines.find('\n'); end != lines.npos; start = end + 1, end = lines.find('\n', start)) {
+    if (EndsAClause(lines.substr(start, end - start))) return;
+  }
   float wide = Print(wrapped, size, {}, nullptr).x, narrow = wide / 2;
   std::string candidate;
   for (int tries = 0; tries < kTries; ++tries) {
     const float width = (wide + narrow) / 2;
     const auto flaw = WordWrapCalculator(text, width, size, *this).WordWrapText(candidate);
-    if (flaw == WordWrapCalculator::Flaw::kNone && std::ranges::count(candidate, '\n') == 1) {
+    if (flaw == WordWrapCalculator::Flaw::kNone && std::ranges::count(candidate, '\n') == breaks) {
       wide = width;
       wrapped = candidate;
     } else {

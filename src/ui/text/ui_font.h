@@ -107,7 +107,7 @@ class UIFont : public Asset, public IGlyphAdvanceProvider, public ICheckedConten
  private:
   float FitWrapped(std::string_view text, const PrintOptions& options, float maxSize, std::string& wrapped);
   float CutToFit(std::string_view text, const PrintOptions& options, float size, std::string& cut);
-  // Moves the break of a text wrapped at `size` in two lines as far forward as the second line lets it.
+  // Moves the breaks of a text wrapped at `size` as far forward as its last line lets them, on as many lines.
   void Balance(std::string_view text, float size, std::string& wrapped);
 };
 

@@ -85,6 +85,11 @@ TEST_F(LabelLook, AWrappingTitleShrinksAWordRatherThanBreakingIt) {
       {"Your friends can send you lives!", "Your friends can\nsend you lives!", 440, 90, 30},
       {"Play with your friends", "Play with\nyour friends", 252, 64, 26},
       {"起動時の\r広告", "起動時の\n広告"},
+      // Three lines as even as two, with no word left alone on the last, whether the breaks are its own or the text's.
+      {"This gift has been claimed already. Watch out for the next one!",
+       "This gift has been\nclaimed already. Watch\nout for the next one!", 440, 90, 30},
+      {"Set this saved game aside?\nSupport can send it again if you ask.",
+       "Set this saved game aside?\nSupport can send it again\nif you ask.", 460, 110, 30},
   };
   for (const auto& [text, wrapped, width, height, size] : cases) {
     std::string laidOut;
