@@ -369,6 +369,32 @@ TEST_F(LayoutCheck, FindsTheWayAheadCoveredByAButtonOverTheMap) {
   }
 }
 
+// A feature map shows over the main map, whose buttons and coin bar, put away beneath it in their own layer, cover
+// none of its dots, as they would over their own map.
+TEST_F(LayoutCheck, CountsNoCoverOfAMapFromTheLayerOfAViewBeneathIt) {
+  const Ref<SceneObject> map = BuildAt("{size: [640, 1136]}");
+  map->name = "MapView";
+  const Ref<SceneObject> dot = SceneObject::Create("Dot0", map);
+  dot->AddComponent<ui::UIElement>(Vec2(96, 84));
+  const Ref<StandingDot> state = dot->AddComponent<StandingDot>();
+  state->unlocked = true;
+  const Ref<SceneObject> beneath = BuildAt("{size: [640, 1136]}");
+  beneath->name = "MainMapButtons";
+  const Ref<SceneObject> coins = BuildAt("{size: [640, 1136], children: {Bar: {sprite: Counter, size: [200, 60]}}}");
+  coins->name = "Coins";
+  constexpr int kPutAway = 7;
+  for (const auto& [name, layer, expected] : std::vector<std::tuple<std::string, int, std::vector<Finding>>>{
+           {"in the layer of a view beneath", kPutAway, {}},
+           {"in the map's own layer", map->Layer(), {{"covered dot", {"MapView/Dot0", "Coins/Bar"}}}},
+       }) {
+    SCOPED_TRACE(name);
+    beneath->SetLayerRecursively(kPutAway);
+    coins->SetLayerRecursively(layer);
+    Step(2);
+    EXPECT_THAT(Found({.views = {map, beneath}, .overlays = {coins}}), testing::UnorderedElementsAreArray(expected));
+  }
+}
+
 // A present of the level rush stands on the second dot ahead, its parcel above it and its countdown at its foot: a
 // button over the map that reaches only over the countdown's lower half, too little of the present to cover it, still
 // hides the present's time.

@@ -22,13 +22,15 @@ class SomeFeatureMap final : public FeatureMapView {
   views::UIViewState ShowNoMoreLivesView() override { return {}; }
 };
 
-TEST(FeatureMapView, FillsATallScreen1280HighAndAWideOne960Wide) {
+// A wide screen shows as much of the way as it would upright at 4:3, so that the next dots are in sight, or as much as
+// the sea beside the way leaves it.
+TEST(FeatureMapView, FillsATallScreen1280HighAndAWideOne960High) {
   const SomeFeatureMap view;
   struct Case {
     Vec2 screen, expected;
   };
-  for (const Case& c : {Case{{1080, 1920}, {720, 1280}}, Case{{1920, 1080}, {960, 540}},
-                        Case{{1536, 2048}, {960, 1280}}, Case{{800, 0}, {0, 1280}}}) {
+  for (const Case& c : {Case{{1080, 1920}, {720, 1280}}, Case{{1920, 1080}, {1440, 810}},
+                        Case{{1024, 768}, {1280, 960}}, Case{{1536, 2048}, {960, 1280}}, Case{{800, 0}, {0, 1280}}}) {
     const Vec2 size = view.CalculateViewSizeForScreen(c.screen);
     EXPECT_NEAR(size.x, c.expected.x, .01f) << c.screen.x << "x" << c.screen.y;
     EXPECT_NEAR(size.y, c.expected.y, .01f) << c.screen.x << "x" << c.screen.y;

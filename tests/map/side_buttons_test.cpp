@@ -80,7 +80,7 @@ TEST_F(SideButtons, AButtonThatWouldReachBelowTheAreaStartsAColumnInwards) {
   area->InitButton(d, 1, {100, 250}, nullptr);
   EXPECT_TRUE(Near(At(a), {-200, 175}));
   EXPECT_TRUE(Near(At(b), {-200, -83}));
-  EXPECT_TRUE(Near(At(c), {-82, 175}));  // 600 high: a third of 250 would reach below
+  EXPECT_TRUE(Near(At(c), {-66, 175}));  // 600 high: a third of 250 would reach below; 24 beside the first column
   EXPECT_TRUE(Near(At(d), {200, 175}));  // the other side keeps its own column
 }
 
@@ -93,8 +93,8 @@ TEST_F(SideButtons, AColumnThatWouldReachIntoTheWayGrowsSmallerInstead) {
     float scale;
     Vec2 first, third;
   } cases[] = {
-      {"no way", std::nullopt, 1, {-200, 175}, {-90 + 8, 175}},
-      {"room for two columns", Vec2{30, 60}, 1, {-200, 175}, {-90 + 8, 175}},
+      {"no way", std::nullopt, 1, {-200, 175}, {-90 + 24, 175}},
+      {"room for two columns", Vec2{50, 80}, 1, {-200, 175}, {-90 + 24, 175}},
       {"room for one", Vec2{-60, 180}, 0.78f, {-200, 202.5f}, {-200, -199.98f}},
       {"less than the smallest", Vec2{-150, 150}, 0.7f, {-200, 212.5f}, {-200, -148.7f}},
   };

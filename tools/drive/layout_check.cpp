@@ -576,6 +576,18 @@ class Check {
     }
   }
 
+  // Whether the buttons or the overlay `over` lie over the map `map`: buttons shown above it, or an overlay, save one
+  // in the layer of a view beneath it. Another map's buttons and their coin bar, put away beneath it, lie under it.
+  bool LiesOverMap(size_t over, size_t map) const {
+    const View& it = views[over];
+    if (it.role == Role::Own) return it.buttons && over < map;
+    if (it.role != Role::Overlay) return false;
+    for (size_t index = 0; index < views.size(); ++index) {
+      if (views[index].role == Role::Own && views[index].object->Layer() == it.object->Layer()) return index <= map;
+    }
+    return true;
+  }
+
   // The player's dot and the next two are in sight, and nothing of the views over the map lies on them; the portraits
   // at one dot stand apart.
   void CheckMap(size_t map) {
@@ -598,8 +610,8 @@ class Check {
       const auto rect = ElementOnScreen(*camera, (*dot)->Owner());
       if (!rect || IsEmpty(Intersection(*rect, screen))) continue;
       ahead.push_back(*rect);
-      for (const View& over : views) {
-        if (over.buttons || over.role == Role::Overlay) CheckCover((*dot)->Owner(), *rect, *over.object);
+      for (size_t over = 0; over < views.size(); ++over) {
+        if (LiesOverMap(over, map)) CheckCover((*dot)->Owner(), *rect, *views[over].object);
       }
     }
     CheckWhatStandsAhead(map, ahead);
@@ -641,8 +653,9 @@ class Check {
     for (const Part* control : standing) {
       // As drawn: a present's parcel stands above its rectangle.
       const Rect drawn = Intersection(Union(control->shown, DrawnExtent(*control->object)), screen);
-      for (const View& over : views) {
-        if (!over.buttons && over.role != Role::Overlay) continue;
+      for (size_t index = 0; index < views.size(); ++index) {
+        if (!LiesOverMap(index, map)) continue;
+        const View& over = views[index];
         if (CheckCover(*control->object, drawn, *over.object)) break;
         for (const Part& text : parts) {
           if (text.kind != Part::Kind::Text || !Holds(*control->object, *text.object)) continue;

@@ -184,9 +184,12 @@ constexpr int kShrinkSteps = 15;
 constexpr float kShrinkStep = 0.02f;
 // A column that reaches this little into the way or below the area still stays clear of it.
 constexpr float kTolerance = 0.5f;
-// The room between two buttons of a column, and between two columns, at full size: a button's ribbon and badge reach to
-// the edges of its size, and would otherwise lie on its neighbour's.
+// The room between two buttons of a column at full size: a button's ribbon and badge reach to the edges of its size,
+// and would otherwise lie on its neighbour's.
 constexpr float kSpacing = 8;
+// The room between two columns at full size, more than between the buttons of one: side by side, two timers that
+// fill their ribbons would otherwise read as one line.
+constexpr float kColumnSpacing = 24;
 
 }  // namespace
 
@@ -214,12 +217,13 @@ void SideButtonsArea::LayOutSide(int side) {
   // The width that the columns take at that scale; placing the buttons there when asked to.
   const auto flow = [&](float scale, bool place) {
     const float spacing = kSpacing * scale;
+    const float columnSpacing = kColumnSpacing * scale;
     float above = 0, inwards = 0, columnWidth = 0;
     for (ButtonData* data : column) {
       const Vec2 scaled = data->Size * scale;
       float gap = above > 0 ? spacing : 0;
       if (above > 0 && above + gap + scaled.y > size.y + kTolerance) {
-        inwards += columnWidth + spacing;
+        inwards += columnWidth + columnSpacing;
         above = 0;
         columnWidth = 0;
         gap = 0;

@@ -1,5 +1,7 @@
 #include "map/views/feature_map_view.h"
 
+#include <algorithm>
+
 #include "base/type_builder.h"
 #include "boot/managers/manager_repository.h"
 #include "map/streaming/map_streamer_collection.h"
@@ -14,7 +16,10 @@ void FeatureMapView::Describe(TypeBuilder<FeatureMapView>& type) {
 
 Vec2 FeatureMapView::CalculateViewSizeForScreen(Vec2 screenSize) const {
   const float aspect = screenSize.y == 0 ? 0 : screenSize.x / screenSize.y;
-  if (aspect > 1) return {kLandscapeWidth, kLandscapeWidth / aspect};
+  if (aspect > 1) {
+    const float width = std::min(kLandscapeHeight * aspect, kLandscapeMostWidth);
+    return {width, width / aspect};
+  }
   return {kPortraitHeight * aspect, kPortraitHeight};
 }
 

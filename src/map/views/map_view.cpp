@@ -64,6 +64,7 @@
 #include "social/facebook/facebook_cache.h"
 #include "ui/input/ui_camera.h"
 #include "ui/scrolling/ui_scrollable_panel.h"
+#include "ui/text/ui_label.h"
 #include "ui/widgets/ui_widget.h"
 #include "views/animation/transition_animation.h"
 #include "views/dialogs/stock_views.h"
@@ -191,6 +192,11 @@ Rect OnScreen(const Camera& camera, const Mat4& toWorld, Rect local) {
   return Rect::FromMinMax(low, high);
 }
 
+// A layer's camera that draws now: one of a view put away draws nothing.
+bool Draws(const Ref<UICamera>& camera) {
+  return camera && camera->CachedCamera() && camera->CachedCamera()->IsActiveAndEnabled();
+}
+
 // What the view draws, on the screen, but for a backdrop that fills it.
 void AddDrawn(const SceneObject& view, Rect screen, std::vector<Rect>& drawn) {
   if (!view.IsActiveInHierarchy() || !UIViewManager::HasInstance()) return;
@@ -199,7 +205,7 @@ void AddDrawn(const SceneObject& view, Rect screen, std::vector<Rect>& drawn) {
     const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>();
     if (!renderer || !renderer->IsActiveAndEnabled() || renderer->mesh.IsEmpty() || widget->Alpha() <= 0) continue;
     const Ref<UICamera> camera = UIViewManager::Instance().FindCameraFromObjectLayer(object.Layer());
-    if (!camera || !camera->CachedCamera()) continue;
+    if (!Draws(camera)) continue;
     const Rect rect = OnScreen(*camera->CachedCamera(), object.LocalToWorld(), renderer->mesh.LocalBounds().Face());
     if (rect.width < screen.width * 0.9f || rect.height < screen.height * 0.9f) drawn.push_back(rect);
   }
@@ -211,7 +217,7 @@ Rect DrawnExtent(const SceneObject& object) {
   for (const Ref<MeshRenderer>& renderer : object.GetComponentsInChildren<MeshRenderer>()) {
     if (!renderer->IsActiveAndEnabled() || renderer->mesh.IsEmpty()) continue;
     const Ref<UICamera> camera = UIViewManager::Instance().FindCameraFromObjectLayer(renderer->Owner().Layer());
-    if (!camera || !camera->CachedCamera()) continue;
+    if (!Draws(camera)) continue;
     const Rect rect =
         OnScreen(*camera->CachedCamera(), renderer->Owner().LocalToWorld(), renderer->mesh.LocalBounds().Face());
     extent = extent.width <= 0
@@ -232,10 +238,11 @@ float MapViewBase::ClearFocusLift(int dotIndex, float from) const {
   if (!camera) return from;
   const Rect screen = camera->PixelArea();
   std::vector<Rect> covers;
-  if (const Ref<views::UIView> buttons = ButtonView()) AddDrawn(buttons->Owner(), screen, covers);
-  if (const Ref<shop::CurrencyOverlay> coins = UIViewManager::Instance().FindOverlay<shop::CurrencyOverlay>()) {
-    AddDrawn(coins->Owner(), screen, covers);
-  }
+  const Ref<views::UIView> buttons = ButtonView();
+  if (buttons) AddDrawn(buttons->Owner(), screen, covers);
+  // The coin bar where this map's buttons hold it, and not where another map's, put away beneath, left it.
+  const Ref<shop::CurrencyOverlay> coins = UIViewManager::Instance().FindOverlay<shop::CurrencyOverlay>();
+  if (coins && buttons && coins->Owner().Layer() == buttons->Owner().Layer()) AddDrawn(coins->Owner(), screen, covers);
   if (covers.empty()) return from;
   // The dots as the focus with the lift to start from would show them.
   const float middle = -ScrollPanel().ActualScrollOffset().y;
@@ -264,7 +271,21 @@ float MapViewBase::ClearFocusLift(int dotIndex, float from) const {
     }
     dots.push_back(clear);
   }
-  const float shift = ClearFocusShift(dots, covers, screen);
+  // The texts of what stands on the map, as the focus with that lift would show them.
+  const Mat4 toWorld = content->LocalToWorld();
+  const float moved = OnScreen(*camera, toWorld, Rect::FromCenter(Vec2(focused.x, middle - from), size)).Center().y -
+                      OnScreen(*camera, toWorld, Rect::FromCenter(Vec2(focused), size)).Center().y;
+  std::vector<Rect> texts;
+  for (const auto& standing : ScrollPanel().ScrollRoot().Children()) {
+    if (standing.get() == content.Get() || !standing->IsActiveInHierarchy()) continue;
+    for (const Ref<ui::UILabel>& label : standing->GetComponentsInChildren<ui::UILabel>()) {
+      Rect drawn = DrawnExtent(label->Owner());
+      if (drawn.width <= 0 || drawn.height <= 0) continue;
+      drawn.y += moved;
+      texts.push_back(drawn);
+    }
+  }
+  const float shift = ClearFocusShift(dots, covers, screen, texts);
   // Pixels on the screen to content upwards, whichever way the screen counts.
   const float perUnit = camera->WorldToScreenPoint(content->TransformPoint({0, 1, 0})).y -
                         camera->WorldToScreenPoint(content->TransformPoint({0, 0, 0})).y;

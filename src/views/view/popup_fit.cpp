@@ -144,6 +144,7 @@ Vec2 FromRoot(Vec2 length, const SceneObject& object, const SceneObject& root) {
 void PopupFit::Describe(TypeBuilder<PopupFit>& type) {
   type.Base<Component>()
       .Field("margin", &PopupFit::margin)
+      .Field("sideMargin", &PopupFit::sideMargin)
       .Field("rows", &PopupFit::rows, MayBeEmpty())
       .Field("wider", &PopupFit::wider)
       .Field("landscapeHeight", &PopupFit::landscapeHeight);
@@ -151,7 +152,7 @@ void PopupFit::Describe(TypeBuilder<PopupFit>& type) {
 
 float PopupFit::FittedHeight() const { return Reach(FixedContent(Owner(), rows), margin); }
 
-float PopupFit::FittedWidth() const { return Reach(FixedContentBox(Owner(), rows, false).x, 0); }
+float PopupFit::FittedWidth() const { return Reach(FixedContentBox(Owner(), rows, false).x, sideMargin); }
 
 void PopupFit::Fit(bool landscape, float keptFree) {
   // Each change of size moves a list's rows, so a popup that stands as the screen wants it stays as it is.

@@ -36,8 +36,9 @@ class PopupFit : public Component {
 
   // The height of the view that the content and the margins take, in the design's units; 0 without content.
   float FittedHeight() const;
-  // The width that the content takes, save a glow behind it, which may pass the screen's sides. A popup designed for a
-  // phone on its side may reach to its very edges.
+  // The width that the content takes, save a glow behind it, which may pass the screen's sides, with `sideMargin` on
+  // either side. A popup designed for a phone on its side may reach to its very edges; one whose wide panel should
+  // stand clear of a squarer screen's edges, as it does of an upright phone's, gives the margin.
   float FittedWidth() const;
   // Lays the rows out for a landscape screen, or back as authored. The view calls it before it loads, and its layer
   // before it measures. `keptFree` is the share of the screen's height that the popup leaves free at the top for an
@@ -54,6 +55,7 @@ class PopupFit : public Component {
   float FreedAtTop() const { return freedAtTop; }
 
   float margin = 12;
+  float sideMargin = 0;
   Ref<ui::UIElement> rows;
   float wider = 0;
   float landscapeHeight = 700;

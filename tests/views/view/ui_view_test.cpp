@@ -89,9 +89,11 @@ TEST_F(ViewSizes, APopupOnALandscapeScreenIsAsTallAsItsContentAndItsMargins) {
        landscape,
        {1711.1f, 964}},
       {"", "{}", "[560, 600]", true, landscape, {2016.4f, 1136}},
-      // A screen nearly square shows a wide popup whole, bound on its width or not; one that fits keeps its height.
+      // A screen nearly square shows a wide popup whole, with the room at its sides that it asks for, bound on its
+      // width or not; one that fits keeps its height.
       {"PopupFit: {}", "{}", "[1000, 470]", true, squarer, {1000, 750}},
-      {"PopupFit: {}", "{maxAjustedWidth: 900}", "[1100, 470]", true, squarer, {1100, 825}},
+      {"PopupFit: {sideMargin: 30}", "{}", "[1000, 470]", true, squarer, {1060, 795}},
+      {"PopupFit: {sideMargin: 30}", "{maxAjustedWidth: 900}", "[1100, 470]", true, squarer, {1160, 870}},
       {"PopupFit: {}", "{}", "[560, 600]", true, squarer, {898.667f, 674}},
       // There a bound on the width leaves the view no taller than its content, which it does on the design's side.
       {"PopupFit: {}", "{maxAjustedWidth: 1250}", "[560, 600]", true, squarer, {898.667f, 674}},
