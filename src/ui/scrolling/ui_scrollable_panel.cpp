@@ -1,6 +1,9 @@
 #include "ui/scrolling/ui_scrollable_panel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/render/clip_rect.h"
 #include "engine/render/screen.h"
@@ -69,6 +72,7 @@ SceneObject& UIScrollablePanel::ScrollRoot() {
   if (!scrollRoot) scrollRoot = Owner().Find("ScrollRoot");
   if (!scrollRoot) scrollRoot = SceneObject::Create("ScrollRoot", Owner());
   SetActualScrollOffset(LowerLeft());
+  sizeSeen = Size();
 
   // It passes a change of the panel's width on to the items.
   if (!GetElement(*scrollRoot)) scrollRoot->AddComponent<UIElement>(Size());
@@ -102,6 +106,7 @@ Routine UIScrollablePanel::WaitForScrollAnimation() {
 void UIScrollablePanel::SetActualScrollOffset(Vec2 value) {
   SceneObject& root = ScrollRoot();
   offset = value;
+  askedForEnd = false;
   Vec2 shown = CustomScrollChecker ? CustomScrollChecker(value) : value;
   if (const float pixel = PixelSize(); pixel > 0) shown = glm::floor(shown / pixel) * pixel;
   root.SetLocalPosition({shown, 0});
@@ -301,7 +306,30 @@ void UIScrollablePanel::OnScroll(float delta) {
 
 void UIScrollablePanel::UIElementSizeChanged() {
   if (clip) clip->size = Size();
+  const Vec2 before = std::exchange(sizeSeen, Size());
+  if (rootIsSetUp && before.y != Size().y) KeepInBoundsAfterResize(before.y);
   UpdateCellVisibility(forceVisibilityUpdate);
+}
+
+std::pair<float, float> UIScrollablePanel::VerticalBounds(float height) const {
+  // The content's lower edge at the window's, or its upper edge at the window's.
+  const float atBottom = -height / 2, atTop = height / 2 - TotalContentSize.y;
+  return startFromTop ? std::pair(atTop, std::max(atTop, atBottom)) : std::pair(atBottom, std::min(atTop, atBottom));
+}
+
+void UIScrollablePanel::KeepInBoundsAfterResize(float heightBefore) {
+  // A drag follows the finger, and its release springs back within the bounds.
+  if (scrollAxis == ScrollAxis::Horizontal || dragging || TotalContentSize.y <= 0) return;
+  const float endBefore = VerticalBounds(heightBefore).second;
+  const auto [start, end] = VerticalBounds(Size().y);
+  const bool longer = TotalContentSize.y > heightBefore;
+  const bool atEnd = askedForEnd || (longer && std::abs(offset.y - endBefore) < kEdgeReach);
+  // The window grows or shrinks about its middle: the start edge moves by half the change.
+  const float shrunk = heightBefore - Size().y;
+  float y = atEnd ? end : offset.y + (startFromTop ? -shrunk / 2 : shrunk / 2);
+  y = std::clamp(y, std::min(start, end), std::max(start, end));
+  SetActualScrollOffset({offset.x, y});
+  askedForEnd = atEnd;
 }
 
 Vec2 UIScrollablePanel::ScrollingAxes() const {
@@ -324,11 +352,16 @@ UIScrollablePanel::Edges UIScrollablePanel::FindEdges(Vec2 at) const {
 
 void UIScrollablePanel::MoveWithinBounds(Vec2 target) {
   StopMoving();
+  const float asked = target.y;
   const Edges edges = FindEdges(target);
   for (const int axis : {0, 1}) {
     target[axis] = ScrollingAxes()[axis] != 0 ? edges[axis].value_or(target[axis]) : -TotalContentSize[axis] / 2;
   }
   SetActualScrollOffset(target);
+  if (scrollAxis != ScrollAxis::Horizontal) {
+    const float end = VerticalBounds(Size().y).second;
+    askedForEnd = startFromTop ? asked >= end : asked <= end;
+  }
 }
 
 void UIScrollablePanel::FollowPointer(Vec2& next, Edges edges) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "boot/fibers/fiber.h"
 #include "engine/scene/animation_curve.h"
@@ -131,6 +132,12 @@ class UIScrollablePanel : public Component, public IPressInterceptor {
   void OnReleaseAtPos(Vec2 screenPos);
   void OnScroll(float delta);
   void UIElementSizeChanged();
+  // The vertical bounds of the offset for a window of that height: the one at the start of the content (its top when
+  // it sticks to the top) first.
+  std::pair<float, float> VerticalBounds(float height) const;
+  // After a change of height the content keeps to the edge of the window that it stood at: the end where it showed the
+  // last of the content, or was last asked to, and otherwise the start, within the new bounds.
+  void KeepInBoundsAfterResize(float heightBefore);
 
   Vec2 ScrollingAxes() const;
   Edges FindEdges(Vec2 at) const;
@@ -157,6 +164,8 @@ class UIScrollablePanel : public Component, public IPressInterceptor {
   Fiber animation;
 
   Vec2 offset;
+  Vec2 sizeSeen;             // at the last change of size
+  bool askedForEnd = false;  // the last scroll asked for the end of the content, or beyond, on the vertical axis
   float wheelSpeed = 0;
   bool canDrag = true, dragging = false;
   Vec2 pressedScreenPos;

@@ -2,6 +2,7 @@
 
 #include "fixtures/ui/ui_fixture.h"
 #include "ui/elements/ui_element.h"
+#include "ui/scrolling/list_panels.h"
 #include "views/types.h"
 #include "views/view/popup_fit.h"
 
@@ -184,6 +185,61 @@ TEST_F(ViewSizes, APopupWithRowsReadsOnALandscapeScreenNearlyAsLargeAsUpright) {
     EXPECT_TRUE(Near(sizeOf("Panel"), {580, 900}));
     EXPECT_TRUE(Near(sizeOf("Body/Rows"), authored));
     EXPECT_TRUE(Near(view.CalculateViewSizeForScreen(upright), {640, 1136}));
+  }
+}
+
+// A list that the popup shortens on a landscape screen keeps its content within its bounds and at the edge that it
+// stood at: a conversation scrolled to its newest message shows it at the bottom, a list at its start its first row
+// at the top, in either orientation and whether the content is longer than the list or only than its shortened form.
+TEST_F(ViewSizes, AListThatThePopupShortensKeepsToTheEdgeThatItStoodAt) {
+  views::RegisterViewsTypes(TypeRegistry::Global());
+  const struct {
+    int rows;
+    bool toTheNewest;
+  } cases[] = {{9, true}, {5, true}, {9, false}, {5, false}};
+  for (const auto& [count, toTheNewest] : cases) {
+    SCOPED_TRACE(fmt::format("{} rows of 100, {}", count, toTheNewest ? "the newest shown" : "from the start"));
+    Build(TallPopup("{rows: Body/Rows}",
+                    "{size: [520, 680], UIVerticalListVariableHeightItems: {scrollAxis: Vertical, startFromTop: "
+                    "true}}"));
+    auto& list = Get<ui::UIVerticalListVariableHeightItems>("Body/Rows");
+    list.BeginAdding();
+    for (int row = 0; row < count; ++row) {
+      list.AddToContent(SceneObject::Create("Row")->AddComponent<ui::UIElement>(Vec2(520, 100)));
+    }
+    list.EndAdding();
+    if (toTheNewest) list.SetScrollToItem(count - 1);
+    // Where the first row's top and the last row's bottom stand in the list's window.
+    const auto edges = [&] {
+      const SceneObject& rows = list.ScrollRoot();
+      return std::pair(rows.LocalPosition().y + rows.Child(0).LocalPosition().y + 50,
+                       rows.LocalPosition().y + rows.Child(count - 1).LocalPosition().y - 50);
+    };
+    const auto expectAtItsEdge = [&](float height) {
+      const auto [top, bottom] = edges();
+      const bool longer = count * 100 > height;
+      if (longer) {
+        EXPECT_GE(top, height / 2 - 0.01f);
+        EXPECT_LE(bottom, -height / 2 + 0.01f);
+      }
+      if (toTheNewest && longer)
+        EXPECT_NEAR(bottom, -height / 2, 0.01f);
+      else
+        EXPECT_NEAR(top, height / 2, 0.01f);
+    };
+    expectAtItsEdge(680);
+
+    auto& popup = Get<views::PopupFit>();
+    popup.Fit(true);
+    const float shortened = list.Size().y;
+    ASSERT_LT(shortened, 500);
+    expectAtItsEdge(shortened);
+    Step(60);
+    expectAtItsEdge(shortened);
+
+    popup.Fit(false);
+    Step(60);
+    expectAtItsEdge(680);
   }
 }
 
