@@ -1,5 +1,8 @@
 #include "ads/crosspromotion/games_hub.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "base/files.h"
 #include "base/type_builder.h"
 #include "engine/assets/clone.h"
@@ -32,11 +35,45 @@ std::vector<std::pair<std::shared_ptr<IHubGame>, std::shared_ptr<engine::Texture
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> LoadHubIcon(const IHubGame& game) {
-  const auto bytes = TryReadFile(game.GetIconPath());
+namespace {
+
+std::shared_ptr<engine::Texture> UnpackIcon(const std::filesystem::path& file) {
+  const auto bytes = TryReadFile(file);
   auto texture = std::make_shared<engine::Texture>();
   if (!bytes || !texture->LoadImage(*bytes)) return nullptr;
   return texture;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> IHubGame::GetIcon() const { return UnpackIcon(GetIconPath()); }
+
+std::shared_ptr<engine::Texture> LoadHubIcon(const IHubGame& game) { return game.GetIcon(); }
+
+std::shared_ptr<engine::Texture> HubIcons::Load(const std::filesystem::path& file) {
+  std::error_code failed;
+  const std::uintmax_t size = std::filesystem::file_size(file, failed);
+  const std::filesystem::file_time_type written =
+      failed ? std::filesystem::file_time_type() : std::filesystem::last_write_time(file, failed);
+  const auto known = std::ranges::find(kept, file, &Kept::file);
+  std::optional<Kept> entry;
+  if (known != kept.end()) {
+    entry = std::move(*known);
+    kept.erase(known);
+  }
+  // A file gone, or one that will not load, is asked again the next time: the cache may be writing it now.
+  if (failed) return nullptr;
+  if (!entry || entry->size != size || entry->written != written) {
+    entry = Kept{file, size, written, UnpackIcon(file)};
+  }
+  if (!entry->texture) return nullptr;
+  kept.push_back(std::move(*entry));
+  if (kept.size() > kMostKept) kept.erase(kept.begin());
+  return kept.back().texture;
+}
+
+std::shared_ptr<engine::Texture> HubGame::GetIcon() const {
+  return icons ? icons->Load(hubIconPath) : IHubGame::GetIcon();
 }
 
 void HubGame::SendToStoreOrLaunchGame() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -25,41 +27,67 @@ class UIWidget;
 // disk are offered.
 namespace tobrin::ads::CrossPromotion {
 
-// A hub game's icon, freshly read from its file; null when it would not load.
+// A hub game's icon, as the game gives it; null when it would not load.
 std::shared_ptr<engine::Texture> LoadHubIcon(const IHubGame& game);
+
+// The hub's icons, each unpacked once for as long as its file stays as it was written. The map's buttons are made anew
+// each time the map comes back, and its hub button and the button's grid both ask for the icons: unpacked at every
+// ask, they held the map's first frame back by ten milliseconds.
+class HubIcons {
+ public:
+  // Icons kept at most, the least recently asked for going first; as many as the hub has games.
+  static constexpr size_t kMostKept = GeneralDataRetriever::kMostHubGames;
+
+  std::shared_ptr<engine::Texture> Load(const std::filesystem::path& file);
+
+ private:
+  struct Kept {
+    std::filesystem::path file;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::shared_ptr<engine::Texture> texture;
+  };
+  // The most recently asked for last.
+  std::vector<Kept> kept;
+};
 
 class HubGame final : public IHubGame {
  public:
   HubGame(HubGameData hubGameData, std::filesystem::path hubIconPath, IPromotedGameLauncher& promotedGameLauncher,
-          views::ISpinnerViewController& spinnerViewController)
+          views::ISpinnerViewController& spinnerViewController, std::shared_ptr<HubIcons> icons)
       : hubGameData(std::move(hubGameData)),
         hubIconPath(std::move(hubIconPath)),
         promotedGameLauncher(promotedGameLauncher),
-        spinnerViewController(spinnerViewController) {}
+        spinnerViewController(spinnerViewController),
+        icons(std::move(icons)) {}
 
   std::string GetGameTitle() const override { return hubGameData.Name; }
   void SendToStoreOrLaunchGame() override;
   std::filesystem::path GetIconPath() const override { return hubIconPath; }
+  std::shared_ptr<engine::Texture> GetIcon() const override;
 
  private:
   HubGameData hubGameData;
   std::filesystem::path hubIconPath;
   IPromotedGameLauncher& promotedGameLauncher;
   views::ISpinnerViewController& spinnerViewController;
+  std::shared_ptr<HubIcons> icons;
 };
 
+// The games that it makes share one keeper of their icons.
 class HubGameFactory final : public IHubGameFactory {
  public:
   HubGameFactory(IPromotedGameLauncher& promotedGameLauncher, views::ISpinnerViewController& spinnerViewController)
       : promotedGameLauncher(promotedGameLauncher), spinnerViewController(spinnerViewController) {}
 
   std::shared_ptr<IHubGame> Create(const HubGameData& hubGameData, const std::filesystem::path& iconPath) override {
-    return std::make_shared<HubGame>(hubGameData, iconPath, promotedGameLauncher, spinnerViewController);
+    return std::make_shared<HubGame>(hubGameData, iconPath, promotedGameLauncher, spinnerViewController, icons);
   }
 
  private:
   IPromotedGameLauncher& promotedGameLauncher;
   views::ISpinnerViewController& spinnerViewController;
+  std::shared_ptr<HubIcons> icons = std::make_shared<HubIcons>();
 };
 
 // The map's hub button. It stays hidden unless the hub gives it games as it is made.

@@ -15,6 +15,10 @@
 
 // The ad server's configuration, fetched once a run and kept for the next: the limits, the promotable apps and the
 // games of the hub, whose icons it downloads.
+namespace tobrin::engine {
+class Texture;
+}
+
 namespace tobrin::ads::CrossPromotion {
 
 // A game of the games hub, as its button shows it.
@@ -24,6 +28,8 @@ class IHubGame {
   virtual std::string GetGameTitle() const = 0;
   virtual void SendToStoreOrLaunchGame() = 0;
   virtual std::filesystem::path GetIconPath() const = 0;
+  // The icon, unpacked from its file; null when it would not load. Unpacked anew at each call unless the game keeps it.
+  virtual std::shared_ptr<engine::Texture> GetIcon() const;
 };
 
 class IHubGameFactory {

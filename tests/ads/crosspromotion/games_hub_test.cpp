@@ -196,7 +196,7 @@ TEST(HubGames, AGameOpensAsTheHubsUnderTheSpinnerUntilTheStoreOrTheGameHasOpened
   HubGameData data;
   data.Name = "Flapwell";
   data.PackageName = "com.vashtor.flapwell";
-  HubGame game(data, "icon.png", launcher, spinner);
+  HubGame game(data, "icon.png", launcher, spinner, std::make_shared<HubIcons>());
   EXPECT_EQ(game.GetGameTitle(), "Flapwell");
   game.SendToStoreOrLaunchGame();
   EXPECT_EQ(spinner.shown, std::vector<std::string>{"Please wait"});
@@ -207,6 +207,48 @@ TEST(HubGames, AGameOpensAsTheHubsUnderTheSpinnerUntilTheStoreOrTheGameHasOpened
   ASSERT_TRUE(launcher.done);
   launcher.done();
   EXPECT_EQ(spinner.closed, 1);
+}
+
+// The map's buttons are made anew at each return to the map: an icon is unpacked once while its file stays as written,
+// and anew once the cache has written it again; a file gone or damaged gives none and is asked again the next time.
+TEST(HubGames, AnIconIsUnpackedOnceWhileItsFileStaysAsWritten) {
+  TemporaryFolder folder;
+  const std::filesystem::path file = folder / "icon.png";
+  WriteFile(file, engine::Image({16, 16}, {200, 80, 40, 255}).EncodePng());
+  HubIcons icons;
+  const auto first = icons.Load(file);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(icons.Load(file), first);
+
+  WriteFile(file, engine::Image({24, 24}, {20, 80, 40, 255}).EncodePng());
+  const auto rewritten = icons.Load(file);
+  ASSERT_TRUE(rewritten);
+  EXPECT_NE(rewritten, first);
+  EXPECT_EQ(rewritten->Width(), 24);
+
+  WriteFile(file, "<html>no picture</html>");
+  EXPECT_FALSE(icons.Load(file));
+  std::filesystem::remove(file);
+  EXPECT_FALSE(icons.Load(file));
+  WriteFile(file, engine::Image({8, 8}, {20, 80, 40, 255}).EncodePng());
+  ASSERT_TRUE(icons.Load(file));
+  EXPECT_EQ(icons.Load(file)->Width(), 8);
+}
+
+// No more icons are kept than the hub has games: the one asked for longest ago goes first.
+TEST(HubGames, TheIconsKeptAreThoseOfTheHubsGames) {
+  TemporaryFolder folder;
+  std::vector<std::filesystem::path> files;
+  for (size_t index = 0; index <= HubIcons::kMostKept; ++index) {
+    files.push_back(folder / ("icon" + std::to_string(index) + ".png"));
+    WriteFile(files.back(), engine::Image({4, 4}, {200, 80, 40, 255}).EncodePng());
+  }
+  HubIcons icons;
+  std::vector<std::shared_ptr<engine::Texture>> loaded;
+  for (const auto& file : files) loaded.push_back(icons.Load(file));
+  EXPECT_EQ(icons.Load(files.back()), loaded.back());
+  EXPECT_EQ(icons.Load(files[1]), loaded[1]);
+  EXPECT_NE(icons.Load(files.front()), loaded.front());
 }
 
 }  // namespace
