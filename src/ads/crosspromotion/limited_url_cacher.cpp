@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "ads/crosspromotion/asset_check.h"
+#include "base/background_work.h"
 #include "base/files.h"
 #include "core/files/digests.h"
 #include "engine/net/web_request.h"
@@ -26,6 +27,20 @@ std::string ExtensionOf(std::string_view url) {
   const bool isShort = !extension.empty() && extension.size() <= 5 &&
                        std::ranges::all_of(extension, [](unsigned char letter) { return std::isalnum(letter); });
   return isShort ? "." + std::string(extension) : "";
+}
+
+// Checks the bytes that `read` gives on one of the background workers, and leaves there why they may not be kept:
+// unpacking a picture of a megabyte, or opening a film, takes longer than a frame.
+Routine CheckAside(AssetCheck check, std::function<std::string()> read,
+                   std::shared_ptr<std::optional<std::string>> why) {
+  const auto work = BackgroundWork::Start([check = std::move(check), read = std::move(read), why] {
+    try {
+      *why = check(read());
+    } catch (const std::exception& error) {
+      *why = std::string("The file could not be read: ") + error.what();
+    }
+  });
+  while (!work->IsDone()) co_yield kNextFrame;
 }
 
 }  // namespace
@@ -72,8 +87,11 @@ Routine DownloadChecked(std::string url, fs::path file, AssetRules rules,
   co_yield request;
   if (request->WasTooLong()) co_return failure.Set(DownloadFailure{"The file is larger than its limit.", true});
   if (const auto error = request->Error()) co_return failure.Set(DownloadFailure{"The download failed: " + *error});
-  if (auto why = rules.check ? rules.check(request->Text()) : std::nullopt) {
-    co_return failure.Set(DownloadFailure{*std::move(why), true});
+  if (rules.check) {
+    const auto why = std::make_shared<std::optional<std::string>>();
+    co_yield CheckAside(
+        rules.check, [request] { return request->Text(); }, why);
+    if (*why) co_return failure.Set(DownloadFailure{**std::move(why), true});
   }
   fs::path part = file;
   part += ".part";
@@ -125,26 +143,25 @@ struct LimitedUrlCacher::Shared {
     Save();
   }
 
-  // Whether the kept file of a URL passes these rules; one that fails goes with its entry, and its URL is barred.
-  bool Passes(const std::string& url, const AssetRules& rules) {
+  // Whether the kept file of a URL has passed these rules in this run.
+  bool HasPassed(const std::string& url, const AssetRules& rules) const {
     const auto known = passed.find(url);
-    if (!rules.check || (known != passed.end() && known->second == rules.checkName)) return true;
-    std::optional<std::string> why;
-    try {
-      why = rules.check(ReadFile(PathOf(url)));
-    } catch (const std::exception& error) {
-      why = std::string("The kept file could not be read: ") + error.what();
-    }
+    return !rules.check || (known != passed.end() && known->second == rules.checkName);
+  }
+
+  // What the check of a kept file found: one that passed is the latest, one that failed goes with its entry, and its
+  // URL is barred.
+  void Settle(const std::string& url, const std::string& checkName, const std::optional<std::string>& why) {
     if (!why) {
-      passed.insert_or_assign(url, rules.checkName);
-      return true;
+      passed.insert_or_assign(url, checkName);
+      Touch(url);
+      return;
     }
     std::error_code ignored;
     fs::remove(PathOf(url), ignored);
     passed.erase(url);
     if (Index().CacheTimeStamps.erase(url) > 0) Save();
     rejected->Bar(url, *why);
-    return false;
   }
 
   // The least recently ensured entry goes, with its file.
@@ -174,25 +191,46 @@ LimitedUrlCacher::LimitedUrlCacher(fs::path folder, int cacheLimit, AssetRules r
                                              .rejected = rejected})),
       rejected(std::move(rejected)) {}
 
-LimitedUrlCacher::~LimitedUrlCacher() { cacheFiber.Terminate(); }
+LimitedUrlCacher::~LimitedUrlCacher() {
+  cacheFiber.Terminate();
+  for (auto& [url, check] : checks) check.Terminate();
+}
 
 const LimitedUrlCacherData& LimitedUrlCacher::Index() { return shared->Index(); }
 
-bool LimitedUrlCacher::IsCached(const std::string& url) const {
+bool LimitedUrlCacher::HasFile(const std::string& url) const {
   std::error_code ignored;
   return fs::is_regular_file(GetCachePath(url), ignored);
 }
+
+bool LimitedUrlCacher::IsChecking(const std::string& url) const {
+  const auto check = checks.find(url);
+  return check != checks.end() && !check->second.IsTerminated();
+}
+
+bool LimitedUrlCacher::IsCached(const std::string& url) const { return HasFile(url) && !IsChecking(url); }
 
 fs::path LimitedUrlCacher::GetCachePath(const std::string& url) const { return shared->PathOf(url); }
 
 void LimitedUrlCacher::EnsureAssetIsCached(const std::string& url, std::optional<AssetRules> rules) {
   AssetRules applied = rules ? *std::move(rules) : shared->rules;
-  if (IsCached(url)) {
-    if (shared->Passes(url, applied)) shared->Touch(url);
+  if (HasFile(url)) {
+    if (IsChecking(url)) return;
+    if (shared->HasPassed(url, applied)) return shared->Touch(url);
+    std::erase_if(checks, [](const auto& check) { return check.second.IsTerminated(); });
+    checks[url].Start(Check(shared, url, std::move(applied)));
     return;
   }
   if (rejected->IsBarred(url) || !cacheFiber.IsTerminated()) return;
   cacheFiber.Start(Download(shared, url, std::move(applied)));
+}
+
+// The kept file is read and checked aside; until it has passed, it counts as not there.
+Routine LimitedUrlCacher::Check(std::shared_ptr<Shared> shared, std::string url, AssetRules rules) {
+  const auto why = std::make_shared<std::optional<std::string>>();
+  co_yield CheckAside(
+      rules.check, [file = shared->PathOf(url)] { return ReadFile(file); }, why);
+  shared->Settle(url, rules.checkName, *why);
 }
 
 Routine LimitedUrlCacher::Download(std::shared_ptr<Shared> shared, std::string url, AssetRules rules) {

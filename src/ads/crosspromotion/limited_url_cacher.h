@@ -85,7 +85,8 @@ struct LimitedUrlCacherData {
 class ILimitedUrlCacher {
  public:
   virtual ~ILimitedUrlCacher() = default;
-  // Makes the file present, or starts to. The cache's own rules apply unless others are given. A kept file that fails
+  // Makes the file present, or starts to. The cache's own rules apply unless others are given. A kept file is checked
+  // again, aside, under other rules and once in each run, and counts as not cached until it has passed; one that fails
   // them now (a clip whose ad gives it another length, a file damaged since) goes, and its URL is barred for the run.
   virtual void EnsureAssetIsCached(const std::string& url, std::optional<AssetRules> rules = std::nullopt) = 0;
   virtual bool IsCached(const std::string& url) const = 0;
@@ -112,11 +113,17 @@ class LimitedUrlCacher final : public ILimitedUrlCacher {
 
  private:
   struct Shared;
+  static Routine Check(std::shared_ptr<Shared> shared, std::string url, AssetRules rules);
   static Routine Download(std::shared_ptr<Shared> shared, std::string url, AssetRules rules);
+
+  bool HasFile(const std::string& url) const;
+  bool IsChecking(const std::string& url) const;
 
   std::shared_ptr<Shared> shared;
   std::shared_ptr<RejectedAssets> rejected;
   Fiber cacheFiber;
+  // The checks of kept files under way, by URL.
+  std::map<std::string, Fiber> checks;
 };
 
 class ILimitedUrlCacherRetriever {

@@ -14,13 +14,6 @@ constexpr std::string_view kLogCategory = "FacebookPortraits";
 constexpr std::string_view kCacheIdKey = "portraitsCacheId";
 constexpr int64_t kSecondsAWeek = 604800;
 
-// The bytes as a picture, or none when they are no picture.
-std::shared_ptr<Texture> Decode(std::string_view bytes) {
-  if (bytes.empty()) return nullptr;
-  auto texture = std::make_shared<Texture>();
-  return texture->LoadImage(bytes) ? texture : nullptr;
-}
-
 // The picture, or the loader's error without one.
 void Answer(const PortraitCallback& callback, std::shared_ptr<Texture> texture) {
   if (texture) {
@@ -48,10 +41,12 @@ bool PortraitDiskCache::DoesPortraitExistOnDisk(const std::string& facebookId) c
   return file && std::filesystem::exists(*file, error);
 }
 
-std::shared_ptr<Texture> PortraitDiskCache::LoadPortraitFromDisk(const std::string& facebookId) const {
+Routine PortraitDiskCache::LoadPortraitFromDisk(std::string facebookId, PortraitResult result) const {
   const auto file = FileOf(facebookId);
-  const std::optional<std::string> bytes = file ? TryReadFile(*file) : std::nullopt;
-  return bytes ? Decode(*bytes) : nullptr;
+  if (!file) co_return;
+  const auto load = TextureLoad::Start(*file);
+  co_yield load;
+  result.Set(load->Take());
 }
 
 void PortraitDiskCache::SavePortraitToDisk(const std::string& facebookId, const Texture& portrait) {
@@ -91,13 +86,14 @@ void PortraitCache::UpdateCachedPortraitAndSave(const std::string& facebookId, s
   if (portrait) diskCache.SavePortraitToDisk(facebookId, *portrait);
 }
 
-std::shared_ptr<Texture> PortraitCache::GetCachedPortrait(const std::string& facebookId) {
+Routine PortraitCache::GetCachedPortrait(std::string facebookId, PortraitResult result) {
   if (const auto found = cachedFacebookPortraits.find(facebookId); found != cachedFacebookPortraits.end()) {
-    return found->second;
+    co_return result.Set(found->second);
   }
-  std::shared_ptr<Texture> loaded = diskCache.LoadPortraitFromDisk(facebookId);
-  if (loaded) cachedFacebookPortraits[facebookId] = loaded;
-  return loaded;
+  const PortraitResult loaded;
+  co_yield diskCache.LoadPortraitFromDisk(facebookId, loaded);
+  if (loaded.Value()) cachedFacebookPortraits.insert_or_assign(facebookId, loaded.Value());
+  result.Set(loaded.Value());
 }
 
 Routine PortraitWebRequester::RequestPortrait(std::string facebookId, PortraitResult result) {
@@ -121,7 +117,9 @@ Routine PortraitLoader::LoadPortrait(std::string facebookId, PortraitCallback ca
   if (!IsSafeFacebookId(facebookId)) {
     // An id that could change an address or a file name is neither asked for nor stored.
   } else if (cache.IsPortraitCached(facebookId)) {
-    texture = cache.GetCachedPortrait(facebookId);
+    const PortraitResult cached;
+    co_yield cache.GetCachedPortrait(facebookId, cached);
+    texture = cached.Value();
   } else {
     const PortraitResult downloaded;
     co_yield webRequester.RequestPortrait(facebookId, downloaded);
@@ -134,7 +132,9 @@ Routine PortraitLoader::LoadPortrait(std::string facebookId, PortraitCallback ca
 Routine PortraitLoader::LoadPortraitUrl(std::string url, PortraitCallback callback) {
   std::shared_ptr<Texture> texture;
   if (cache.IsPortraitCached(url)) {
-    texture = cache.GetCachedPortrait(url);
+    const PortraitResult cached;
+    co_yield cache.GetCachedPortrait(url, cached);
+    texture = cached.Value();
   } else {
     const PortraitResult downloaded;
     co_yield webRequester.RequestPortraitByUrl(url, downloaded);

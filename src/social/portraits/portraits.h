@@ -17,12 +17,15 @@
 // Friends' pictures by social network id: in memory for the run, on disk for the week, from the network otherwise.
 namespace tobrin::social {
 
+using PortraitResult = EnumeratorResult<std::shared_ptr<Texture>>;
+
 class IPortraitDiskCache {
  public:
   virtual ~IPortraitDiskCache() = default;
   virtual bool DoesPortraitExistOnDisk(const std::string& facebookId) const = 0;
-  // None when there is no file, or it holds no picture.
-  virtual std::shared_ptr<Texture> LoadPortraitFromDisk(const std::string& facebookId) const = 0;
+  // Read and unpacked on a worker, so that a list of friends opens without waiting for their faces; none when there is
+  // no file, or it holds no picture.
+  virtual Routine LoadPortraitFromDisk(std::string facebookId, PortraitResult result) const = 0;
   virtual void SavePortraitToDisk(const std::string& facebookId, const Texture& portrait) = 0;
 };
 
@@ -33,7 +36,7 @@ class PortraitDiskCache final : public Object, public IPortraitDiskCache {
   explicit PortraitDiskCache(std::filesystem::path dataFolder) : folder(std::move(dataFolder) / "fb_cache") {}
 
   bool DoesPortraitExistOnDisk(const std::string& facebookId) const override;
-  std::shared_ptr<Texture> LoadPortraitFromDisk(const std::string& facebookId) const override;
+  Routine LoadPortraitFromDisk(std::string facebookId, PortraitResult result) const override;
   void SavePortraitToDisk(const std::string& facebookId, const Texture& portrait) override;
   void ValidateFbCache();
 
@@ -51,7 +54,8 @@ class IPortraitCache {
   virtual bool IsPortraitCached(const std::string& facebookId) const = 0;
   virtual void UpdateCachedPortrait(const std::string& facebookId, std::shared_ptr<Texture> portrait) = 0;
   virtual void UpdateCachedPortraitAndSave(const std::string& facebookId, std::shared_ptr<Texture> portrait) = 0;
-  virtual std::shared_ptr<Texture> GetCachedPortrait(const std::string& facebookId) = 0;
+  // From memory at once, or from the disk, after which memory keeps it.
+  virtual Routine GetCachedPortrait(std::string facebookId, PortraitResult result) = 0;
 };
 
 class PortraitCache final : public IPortraitCache {
@@ -60,14 +64,12 @@ class PortraitCache final : public IPortraitCache {
   bool IsPortraitCached(const std::string& facebookId) const override;
   void UpdateCachedPortrait(const std::string& facebookId, std::shared_ptr<Texture> portrait) override;
   void UpdateCachedPortraitAndSave(const std::string& facebookId, std::shared_ptr<Texture> portrait) override;
-  std::shared_ptr<Texture> GetCachedPortrait(const std::string& facebookId) override;
+  Routine GetCachedPortrait(std::string facebookId, PortraitResult result) override;
 
  private:
   std::map<std::string, std::shared_ptr<Texture>> cachedFacebookPortraits;
   IPortraitDiskCache& diskCache;
 };
-
-using PortraitResult = EnumeratorResult<std::shared_ptr<Texture>>;
 
 class IPortraitWebRequester {
  public:

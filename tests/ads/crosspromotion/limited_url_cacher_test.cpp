@@ -127,10 +127,17 @@ TEST_F(LimitedCaches, AKeptFileThatFailsItsRulesNowGoesAndIsBarred) {
   const std::string picture = Url("Flapwell_portrait.png");
   Ensure(*pictures, picture);
   ASSERT_TRUE(pictures->IsCached(picture));
+  const auto sameFile = MakeCache("CrossPromotion/Texture", 2, PictureRules());
+  Ensure(*sameFile, picture);
+  EXPECT_TRUE(sameFile->IsCached(picture));
+  EXPECT_EQ(service.RequestCount("/crosspromotion/Flapwell_portrait.png"), 1);
   WriteFile(pictures->GetCachePath(picture), "damaged");
   const auto nextRun = MakeCache("CrossPromotion/Texture", 2, PictureRules());
   nextRun->EnsureAssetIsCached(picture);
+  EXPECT_FALSE(nextRun->IsCached(picture)) << "a kept file counts as there only once it has passed in this run";
+  Ensure(*nextRun, picture);
   EXPECT_FALSE(nextRun->IsCached(picture));
+  EXPECT_FALSE(std::filesystem::exists(nextRun->GetCachePath(picture)));
   EXPECT_TRUE(nextRun->IsRejected(picture));
   EXPECT_EQ(Rejections(), 2u);
 }

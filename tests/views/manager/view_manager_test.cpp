@@ -113,6 +113,21 @@ TEST_F(ViewManager, AViewThatKeepsNoCopiesReadsItsTemplateAgainForItsNextShowing
   EXPECT_EQ(Manager().GetViewsInDynamicPool().size(), 1);
 }
 
+// A view prepared ahead is read once: the showing that follows finds its pool; one with a pool is not read again.
+TEST_F(ViewManager, AViewPreparedAheadIsReadOnceAndShownFromItsPool) {
+  EXPECT_FALSE(Manager().HasViewInStaticPool(typeid(MessageBoxView)));
+  EXPECT_TRUE(Manager().PrepareView(typeid(MessageBoxView)));
+  EXPECT_TRUE(Manager().HasViewInStaticPool(typeid(MessageBoxView)));
+  const std::weak_ptr<Template> read = Resources::Load<Template>("Views/MessageBoxView");
+  EXPECT_FALSE(Manager().PrepareView(typeid(MessageBoxView)));
+  const auto shown = Manager().ShowView<MessageBoxView>("Saved", "Your game is safe.", "OK");
+  StepUntilIdle();
+  EXPECT_TRUE(shown.View());
+  EXPECT_EQ(Resources::Load<Template>("Views/MessageBoxView"), read.lock());
+  CloseAndWait(shown);
+  EXPECT_FALSE(Manager().PrepareView("NoSuchView"));
+}
+
 TEST_F(ViewManager, AShowingLetsGoOfTheTemplatesAndRigsThatItBroughtInWhenItsViewIsReleased) {
   TypeRegistry::Global().Add<Album>();
   TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
