@@ -89,8 +89,7 @@ Routine DownloadChecked(std::string url, fs::path file, AssetRules rules,
   if (const auto error = request->Error()) co_return failure.Set(DownloadFailure{"The download failed: " + *error});
   if (rules.check) {
     const auto why = std::make_shared<std::optional<std::string>>();
-    co_yield CheckAside(
-        rules.check, [request] { return request->Text(); }, why);
+    co_yield CheckAside(rules.check, [request] { return request->Text(); }, why);
     if (*why) co_return failure.Set(DownloadFailure{**std::move(why), true});
   }
   fs::path part = file;
@@ -228,8 +227,7 @@ void LimitedUrlCacher::EnsureAssetIsCached(const std::string& url, std::optional
 // The kept file is read and checked aside; until it has passed, it counts as not there.
 Routine LimitedUrlCacher::Check(std::shared_ptr<Shared> shared, std::string url, AssetRules rules) {
   const auto why = std::make_shared<std::optional<std::string>>();
-  co_yield CheckAside(
-      rules.check, [file = shared->PathOf(url)] { return ReadFile(file); }, why);
+  co_yield CheckAside(rules.check, [file = shared->PathOf(url)] { return ReadFile(file); }, why);
   shared->Settle(url, rules.checkName, *why);
 }
 
