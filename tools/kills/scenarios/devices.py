@@ -47,27 +47,24 @@ def not_before_the_cloud(final, play):
     return []
 
 
-PACK = (1300, "PiecePainter", 1)  # the €2.49 pack: coins and a piece painter, in one grant
+PACK_COINS = 1300  # the €2.49 pack, which gives coins alone
 
 
 def check_purchase(before, play, final, store):
-    coins, booster, boosters = PACK
     faults = signed_in(final) + not_before_the_cloud(final, play)
     history = [before] + play
     faults += one_of_the_first("coins", final["coins"], [dump["coins"] for dump in history])
-    painters = final["boosters"].get(booster, 0)
-    faults += one_of_the_first(booster, painters, [dump["boosters"].get(booster, 0) for dump in history])
-    packs = painters - before["boosters"].get(booster, 0)
-    if final["coins"] - before["coins"] != coins * packs // boosters:
-        faults.append(f"the second device has {final['coins'] - before['coins']} more coins and {packs} more "
-                      f"{booster}: the pack's grant came in part")
-    if packs > store["charges"]:
+    gained = final["coins"] - before["coins"]
+    packs, rest = divmod(gained, PACK_COINS)
+    if gained < 0 or rest:
+        faults.append(f"the second device has {gained} more coins: the pack's grant came in part")
+    elif packs > store["charges"]:
         faults.append(f"{store['charges']} charges, and {packs} packs arrived")
     return faults
 
 
 # The €2.49 pack bought in the shop, then a trip to the background; the kills fall around the purchase, its grant and
-# the write. The second device has the pack's coins and its booster together, once, or neither.
+# the write. The second device has the pack's coins once, or not at all.
 PURCHASE_DEVICE = on_two_devices(
     "purchase-device",
     CLOUD.setup,

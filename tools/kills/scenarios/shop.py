@@ -14,10 +14,11 @@ def check_store(before, play, final, store):
     if final["coins"] != before["coins"] + paid:
         faults.append(f"{store['charges']} purchases paid for {paid} coins, yet coins went from {before['coins']} to "
                       f"{final['coins']}")
-    # The bigger pack comes with a booster.
-    painters = final["boosters"].get("PiecePainter", 0)
-    if painters != (1 if store["charges"] >= 2 else 0):
-        faults.append(f"{store['charges']} purchases paid, and {painters} piece painters")
+    # The two packs give coins alone, as their tiles show.
+    boosters = {name: count for name, count in final["boosters"].items()
+                if count != before["boosters"].get(name, 0)}
+    if boosters:
+        faults.append(f"{store['charges']} purchases paid, and the boosters changed: {boosters}")
     seen = max(d["coins"] for d in play)
     if final["coins"] < seen:
         faults.append(f"{seen} coins were shown, the restart has {final['coins']}")
