@@ -1,5 +1,7 @@
 #include "engine/overlay/gui.h"
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "base/text.h"
@@ -56,7 +58,13 @@ bool Gui::Button(Rect area, std::string_view text, Emphasis emphasis) {
 
   const Color fill = primary ? kAccent : Color::FromRgb(0xE8EDF5);
   RoundedRect(area, area.height / 2, press.held ? Lerp(fill, Color::Black(), 0.15f) : fill);
-  DrawText(area, text, {.size = 15 * Scale(), .color = primary ? Color::White() : kAccent, .bold = true});
+  // The title keeps clear of the rounded ends; one too wide for them is set smaller, down to 70%, before it wraps.
+  const Rect title{area.x + area.height / 3, area.y, area.width - area.height * 2 / 3, area.height};
+  GuiTextStyle style{.size = 15 * Scale(), .color = primary ? Color::White() : kAccent, .bold = true};
+  float widest = 0;
+  for (const Line& line : Wrap(text, std::numeric_limits<float>::max(), style)) widest = std::max(widest, line.width);
+  if (widest > title.width) style.size = std::max(std::floor(style.size * title.width / widest), style.size * 0.7f);
+  DrawText(title, text, style);
   shown.push_back({.text = std::string(text), .area = FlippedVertically(area), .isButton = true});
   return press.clicked;
 }

@@ -18,12 +18,13 @@ class Overlay : public FrameTest {
   // The overlay lets go of its fonts a frame after its last text: not in the next test's first.
   ~Overlay() override { Step(2); }
 
-  static Vec2 PlaceOf(std::string_view text) {
+  static Rect AreaOf(std::string_view text) {
     for (const Gui::Shown& shown : SystemOverlay::OnShow()) {
-      if (shown.text == text) return shown.area.Center();
+      if (shown.text == text) return shown.area;
     }
     throw KeyError(std::string(text));
   }
+  static Vec2 PlaceOf(std::string_view text) { return AreaOf(text).Center(); }
 };
 
 TEST_F(Overlay, SheetsTakeAllInputAndAnswerInTurn) {
@@ -51,6 +52,27 @@ TEST_F(Overlay, SheetsTakeAllInputAndAnswerInTurn) {
   EXPECT_THAT(answers, testing::ElementsAre(1, std::nullopt));
   Press({10, 10});
   EXPECT_TRUE(Input::GetMouseButton(0));
+}
+
+// A button's title keeps clear of its rounded ends: one too wide for them is set smaller, and wraps if it must.
+TEST_F(Overlay, AButtonsTitleKeepsClearOfItsRoundedEnds) {
+  AddPixelCamera()->backgroundColor = Color::FromRgb(0x7ED957);
+  const std::string buy = "Jetzt f\u00fcr 24,99\u00a0\u20ac kaufen";
+  const auto shown = SystemOverlay::Show(
+      {.title = "M\u00fcnztresor kaufen?", .message = "16.000 M\u00fcnzen", .buttons = {"Abbrechen", buy}});
+  Wait(0.5);
+  const Image shot = Screenshot();
+  const Rect button = AreaOf(buy);
+  const float end = button.height / 3;
+  for (float y = button.Center().y - button.height / 4; y <= button.Center().y + button.height / 4; ++y) {
+    // From where the rounded end is whole at these heights.
+    for (float into = button.height / 8; into < end; ++into) {
+      EXPECT_THAT(RgbAt(shot, RoundToInt(button.x + into), RoundToInt(y)), IsRgb(0x1A6CDB)) << into << " from the left";
+      EXPECT_THAT(RgbAt(shot, RoundToInt(button.XMax() - into), RoundToInt(y)), IsRgb(0x1A6CDB))
+          << into << " from the right";
+    }
+  }
+  SystemOverlay::Dismiss(shown);
 }
 
 // The overlay's fonts and their faces last only while it shows text, and a sheet shown again looks as it did.
