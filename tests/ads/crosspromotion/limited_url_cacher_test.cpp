@@ -56,6 +56,7 @@ struct LimitedCaches : testing::Test {
   RunningService service;
   TemporaryFolder data;
   bool opened = (engine::Application::OpenDataFolder(data.path), true);
+  FreshPreferences preferences;  // in this test's data folder
   StepClock clock;
   FakeAnalytics analytics;
   std::shared_ptr<RejectedAssets> rejected = std::make_shared<RejectedAssets>(analytics);
