@@ -107,6 +107,7 @@ Routine ViewAnimatorSlideIn::AnimateOut() {
 void ViewAnimatorWobble::Describe(TypeBuilder<ViewAnimatorWobble>& type) {
   type.Base<UIViewAnimator>()
       .Field("elementsFirstInQueue", &ViewAnimatorWobble::elementsFirstInQueue)
+      .Field("standsStill", &ViewAnimatorWobble::standsStill)
       .Field("delay", &ViewAnimatorWobble::delay)
       .Field("delayBetweenElements", &ViewAnimatorWobble::delayBetweenElements)
       .Handler("ViewWillAppear", &ViewAnimatorWobble::ViewWillAppear)
@@ -143,10 +144,38 @@ Routine ViewAnimatorWobble::AnimateIn() {
       animatedElements[i]->PlayAppearAnim(0.1f + delayBetweenElements * static_cast<float>(i));
     }
   }
-  co_yield ScaleLocal(Owner(), kVanished, kResting, Curves().viewScaleIn, 0);
+  co_yield Grow(kVanished, kResting, Curves().viewScaleIn);
 }
 
-Routine ViewAnimatorWobble::AnimateOut() { return ScaleLocal(Owner(), kResting, kVanished, Curves().viewScaleOut, 0); }
+Routine ViewAnimatorWobble::AnimateOut() { return Grow(kResting, kVanished, Curves().viewScaleOut); }
+
+Routine ViewAnimatorWobble::Grow(Vec3 from, Vec3 to, AnimationCurve curve) {
+  const Ref<ViewAnimatorWobble> self(this);
+  co_yield Animation::Animate(0, std::move(curve), [self, from, to](float v) {
+    if (!self) return;
+    const Vec3 scale = Animation::LerpNoClamp(from, to, v);
+    self->Owner().SetLocalScale(scale);
+    // Undoes the view's scale: nothing shows of them while the view has none.
+    const auto undone = [&](float rest, float now) { return now == 0 ? 0 : rest / now; };
+    const Vec3 undo(undone(kResting.x, scale.x), undone(kResting.y, scale.y), undone(kResting.z, scale.z));
+    for (size_t i = 0; i < self->standsStill.size() && i < self->stillScales.size(); ++i) {
+      if (self->standsStill[i]) self->standsStill[i]->SetLocalScale(self->stillScales[i] * undo);
+    }
+  });
+}
+
+void ViewAnimatorWobble::ViewWillAppear() {
+  orgLocalScale = Owner().LocalScale();
+  stillScales.clear();
+  for (const Ref<SceneObject>& part : standsStill) stillScales.push_back(part ? part->LocalScale() : Vec3(1));
+}
+
+void ViewAnimatorWobble::ViewDidDisappear() {
+  Owner().SetLocalScale(orgLocalScale);
+  for (size_t i = 0; i < standsStill.size() && i < stillScales.size(); ++i) {
+    if (standsStill[i]) standsStill[i]->SetLocalScale(stillScales[i]);
+  }
+}
 
 void ViewAnimatorScaleIn::Describe(TypeBuilder<ViewAnimatorScaleIn>& type) {
   type.Base<UIViewAnimator>()

@@ -41,6 +41,7 @@ class ViewAnimatorSlideIn : public UIViewAnimator {
 };
 
 // Grows the view, and wobbles its parts in one after another: first the queued ones, then the rest from the top left.
+// What `standsStill` names keeps its size meanwhile, as a backdrop across the screen does while its popup grows.
 class ViewAnimatorWobble : public UIViewAnimator {
  public:
   static void Describe(TypeBuilder<ViewAnimatorWobble>& type);
@@ -50,14 +51,18 @@ class ViewAnimatorWobble : public UIViewAnimator {
   bool IsAnimated(const IWobbleAnimated& element) const;
 
   std::vector<Ref<SceneObject>> elementsFirstInQueue;
+  std::vector<Ref<SceneObject>> standsStill;
   float delay = 0;
   float delayBetweenElements = 0.045f;
   std::vector<Ref<IWobbleAnimated>> animatedElements;  // of the latest appearance
   Vec3 orgLocalScale{1};
 
  private:
-  void ViewWillAppear() { orgLocalScale = Owner().LocalScale(); }
-  void ViewDidDisappear() { Owner().SetLocalScale(orgLocalScale); }
+  Routine Grow(Vec3 from, Vec3 to, AnimationCurve curve);
+  void ViewWillAppear();
+  void ViewDidDisappear();
+
+  std::vector<Vec3> stillScales;  // at rest, in the order of `standsStill`
 };
 
 // Pops in from a little larger; leaves without a motion of its own.

@@ -120,6 +120,44 @@ children:
   EXPECT_EQ(panel->Find("Coin")->LocalScale(), Vec3(1));
 }
 
+// A backdrop across the screen keeps its size while its popup grows and shrinks, and shows nothing while the popup has
+// no size at all.
+TEST_F(Animators, AWobblesStillPartsKeepTheirSizeWhileTheViewGrows) {
+  const Ref<SceneObject> panel = Build(R"(
+size: 400
+ViewAnimatorWobble: {standsStill: [Backdrop]}
+children:
+  Backdrop: {size: 2000, scale: 2}
+  Play: {size: 50, button: {}, AnimatedButton: {constantWobble: false}}
+)");
+  ViewAnimatorWobble& wobble = Get<ViewAnimatorWobble>();
+  SceneObject& backdrop = *panel->Find("Backdrop");
+  const auto seenScale = [&] { return panel->LocalScale().x * backdrop.LocalScale().x; };
+  panel->BroadcastMessage("ViewWillAppear");
+  Fiber in(wobble.AnimateIn());
+  bool grew = false;
+  while (!in.IsTerminated()) {
+    Step();
+    if (panel->LocalScale().x == 0) {
+      EXPECT_EQ(seenScale(), 0);
+    } else {
+      grew |= panel->LocalScale().x < 0.9f;
+      EXPECT_NEAR(seenScale(), 2, 1e-4) << "at the view's scale " << panel->LocalScale().x;
+    }
+  }
+  EXPECT_TRUE(grew);
+  EXPECT_EQ(backdrop.LocalScale().x, 2);
+
+  Fiber out(wobble.AnimateOut());
+  Step(2);
+  EXPECT_NE(panel->LocalScale().x, 1);
+  EXPECT_NEAR(seenScale(), 2, 1e-4);
+  StepUntil([&] { return out.IsTerminated(); });
+  panel->BroadcastMessage("ViewDidDisappear");
+  EXPECT_EQ(panel->LocalScale().x, 1);
+  EXPECT_EQ(backdrop.LocalScale().x, 2);
+}
+
 TEST_F(Animators, TheLayerScaleTakesATenthOfASecond) {
   const Ref<SceneObject> view = Build("{size: 640, UIView: {}}");
   const auto animation = std::make_shared<ViewLayerScaleAnimation>();
