@@ -1,6 +1,7 @@
 #include "social/portraits/portraits.h"
 
 #include <latch>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -70,8 +71,38 @@ struct Answer {
   int frames = -1;
 };
 
+// Every background worker is busy while it lives, or until it lets them go, so that what a test hands them waits.
+class BusyWorkers {
+ public:
+  BusyWorkers() {
+    for (int worker = 0; worker < BackgroundWork::kWorkers; ++worker) {
+      busy.push_back(BackgroundWork::Start([this] { mayGoOn.wait(); }));
+    }
+  }
+  BusyWorkers(const BusyWorkers&) = delete;
+  BusyWorkers& operator=(const BusyWorkers&) = delete;
+  ~BusyWorkers() { LetGo(); }
+
+  void LetGo() {
+    if (busy.empty()) return;
+    mayGoOn.count_down();
+    for (const auto& work : busy) {
+      while (!work->IsDone()) std::this_thread::yield();
+    }
+    busy.clear();
+  }
+
+ private:
+  std::latch mayGoOn{1};
+  std::vector<std::shared_ptr<BackgroundWork>> busy;
+};
+
+// On a stepped clock, as the driver plays: a file that a worker reads comes in the step that asks for it.
 class Portraits : public testing::Test {
  protected:
+  Portraits() { BackgroundWork::SetWaitsForWorkers(true); }
+  ~Portraits() override { BackgroundWork::SetWaitsForWorkers(false); }
+
   Answer Load(const std::string& facebookId) {
     Answer answer;
     answer.frames =
@@ -110,7 +141,11 @@ TEST_F(Portraits, AFaceFromTheDiskStaysPackedAndOnceInMemoryAnswersInTheStepThat
   EXPECT_EQ(first.texture->ToImage().At(0, 0), (Color32{200, 0, 0, 255}));
   EXPECT_THAT(network.asked, IsEmpty());
 
+  // From memory without a worker, in the step that asks, however busy the workers are.
+  BusyWorkers workers;
+  BackgroundWork::SetWaitsForWorkers(false);
   const Answer again = Load("100011");
+  workers.LetGo();
   EXPECT_EQ(again.frames, 0);
   EXPECT_EQ(again.texture.get(), first.texture.get());
   EXPECT_EQ(cache.GetCachedPortrait("100011").get(), first.texture.get());
@@ -124,7 +159,7 @@ TEST_F(Portraits, AFaceFromTheDiskStaysPackedAndOnceInMemoryAnswersInTheStepThat
   EXPECT_FALSE(cache.GetCachedPortrait("100012"));
 }
 
-// The file that was read replaced the face that the network had given meanwhile, which the folder then kept no more.
+// The older face of the file replaced the one that the network had given while the file was being read.
 TEST_F(Portraits, AFaceDownloadedWhileItsFileWasReadIsTheOneKept) {
   KeptLastRun("100011", *Face({200, 0, 0, 255}));
   const auto downloaded = Face({0, 200, 0, 255});
@@ -136,7 +171,7 @@ TEST_F(Portraits, AFaceDownloadedWhileItsFileWasReadIsTheOneKept) {
 }
 
 // A new week that emptied the folder while a face was read ended in the loader's error, without asking the network.
-TEST_F(Portraits, AFileIsReadOrTheNetworkAskedOnlyWhenNoneIsLeft) {
+TEST_F(Portraits, TheNetworkIsAskedForAFaceOnlyWhenNoFileOfItIsLeft) {
   const auto networkFace = Face({0, 0, 200, 255});
   const struct {
     std::string_view what;
@@ -203,7 +238,8 @@ class PortraitWidget : public UiFixture {
   PortraitLoader loader{cache, network};
 };
 
-// A list of friends whose faces were in memory opened with a spinner on each for a frame.
+// A list of friends whose faces are in memory opens with them, never with a spinner; one whose face is on the disk
+// spins until a worker has read it.
 TEST_F(PortraitWidget, AFaceInMemoryShowsAtOnceAndOneOnTheDiskSpinsUntilItIsRead) {
   auto& widget = Get<FacebookPortraitWithProgress>();
   const auto remembered = Face({200, 0, 0, 255});
@@ -212,22 +248,17 @@ TEST_F(PortraitWidget, AFaceInMemoryShowsAtOnceAndOneOnTheDiskSpinsUntilItIsRead
   Step();
   const auto before = Shown();
 
+  // On the game's own clock, with the workers busy: the face in memory shows at once, and the file comes a frame later
+  // at least, here once the workers are free to read it, with the spinner until then.
+  BusyWorkers workers;
   widget.Load(&loader, "100011");
   EXPECT_EQ(Shown().get(), remembered.get());
   EXPECT_FALSE(Spins());
-
-  // On the game's own clock the file comes a frame later at least, here once the busy workers let it be read: the
-  // spinner shows until then.
-  std::latch mayGoOn(1);
-  std::vector<std::shared_ptr<BackgroundWork>> busy;
-  for (int worker = 0; worker < BackgroundWork::kWorkers; ++worker) {
-    busy.push_back(BackgroundWork::Start([&mayGoOn] { mayGoOn.wait(); }));
-  }
   widget.Load(&loader, "100012");
   Step(2);
   EXPECT_EQ(Shown().get(), remembered.get());
   EXPECT_TRUE(Spins());
-  mayGoOn.count_down();
+  workers.LetGo();
   BackgroundWork::SetWaitsForWorkers(true);
   Step();
   EXPECT_NE(Shown().get(), remembered.get());
