@@ -4,6 +4,7 @@
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/skeleton/rig_asset.h"
 #include "features/celebrations/celebration_manager.h"
 #include "features/presents/presents_manager.h"
 #include "fixtures/level/level_screens.h"
@@ -13,10 +14,12 @@
 #include "level/flow/hot_streak.h"
 #include "level/game/game_flow_views.h"
 #include "level/game/tutorial_message.h"
+#include "level/gates/gate_views.h"
 #include "level/hud/score_bar.h"
 #include "level/in_level_screen.h"
 #include "level/pause/pause_menu_view.h"
 #include "level/screens/level_result_views.h"
+#include "level/screens/level_start_view.h"
 #include "platform/sound/game_music_manager.h"
 #include "puzzle/board/game_board.h"
 #include "puzzle/board/tutorial_finger.h"
@@ -516,6 +519,44 @@ TEST_F(InLevelScreen, TheFailedViewStaysInSightUntilTheCloudsCoverIt) {
   StepLongUntil([&] { return flow.IsTerminated(); });
   EXPECT_EQ(ClosingInt(closing.Value()), static_cast<int>(LevelResultAction::Replay));
   views::TransitionAnimation::Clear();
+}
+
+// The start view and the gate's result come up in the step of the flow that asks for them, so that no frame passes in
+// which a tap elsewhere could open a view that the flow's would then cover. Each showing reads the view's template
+// anew, with the rigs that it names, and lets go of them all once the view has gone.
+TEST_F(InLevelScreen, TheStartViewAndTheGateResultShowInTheStepThatAsksForThemAndLeaveNothingBehind) {
+  RegisterLevelScreenTypes();
+  data->levelProxy = play.Main(2);
+  data->levelIndex = 2;
+  data->levelType = LevelType::Normal;
+  using Show = Routine (GameFlowViews::*)(std::shared_ptr<LevelFlowParameters>, EnumeratorResult<Any>);
+  const struct {
+    Show show;
+    std::type_index view;
+    const char* path;
+    std::optional<std::string> rig;
+  } cases[] = {
+      {&GameFlowViews::ShowLevelStartView, typeid(LevelStartView), "Views/LevelStartView", "Meta/Chest"},
+      {&GameFlowViews::ShowGateResultView, typeid(GateResultView), "Views/GateResultView", std::nullopt},
+  };
+  GameFlowViews screens;
+  for (const auto& c : cases) {
+    for (int showing = 0; showing < 2; ++showing) {
+      EnumeratorResult<Any> closing;
+      Fiber flow((screens.*c.show)(data, closing));
+      const Ref<views::UIView> top = Manager().GetTopLayerView();
+      ASSERT_TRUE(top && top->GetType().id == c.view) << c.path << ", showing " << showing;
+      const std::weak_ptr<Template> read = Resources::Load<Template>(c.path);
+      const std::weak_ptr<RigAsset> rig = c.rig ? Resources::Load<RigAsset>(*c.rig) : nullptr;
+      ASSERT_FALSE(read.expired());
+      StepUntilIdle();
+      top->Close(0);
+      StepLongUntil([&] { return flow.IsTerminated(); });
+      EXPECT_EQ(ClosingInt(closing.Value()), 0);
+      EXPECT_TRUE(read.expired()) << c.path << ", showing " << showing;
+      EXPECT_TRUE(rig.expired()) << c.rig.value_or("") << ", showing " << showing;
+    }
+  }
 }
 
 // The radius destroyer from the stock: the player picks a cell, Pomble bites, and only then is one taken.

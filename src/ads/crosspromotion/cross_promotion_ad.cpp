@@ -100,7 +100,8 @@ void CrossPromotionAd::EnsureIsCached() {
   }
 }
 
-// With its button picture too, unless that was refused: the side button then stays hidden.
+// Every file that it shows has passed its check, its button picture too unless that was refused: the side button then
+// stays hidden.
 bool CrossPromotionAd::IsCached() const {
   auto assets = RequiredAssets();
   if (broken || !assets) return false;
@@ -109,7 +110,7 @@ bool CrossPromotionAd::IsCached() const {
     assets->push_back(*std::move(button));
   }
   return std::ranges::all_of(*assets, [&](const Asset& asset) {
-    return services.adCacherRetriever.GetLimitedUrlCacher(asset.url).IsCached(asset.url);
+    return services.adCacherRetriever.GetLimitedUrlCacher(asset.url).IsReady(asset.url, asset.rules);
   });
 }
 
@@ -117,7 +118,7 @@ bool CrossPromotionAd::HasButtonImage() const {
   const auto button = ButtonAsset();
   if (!button) return false;
   ILimitedUrlCacher& cache = services.adCacherRetriever.GetLimitedUrlCacher(button->url);
-  return cache.IsCached(button->url) && !cache.IsRejected(button->url);
+  return cache.IsReady(button->url, button->rules) && !cache.IsRejected(button->url);
 }
 
 bool CrossPromotionAd::HasExpired() const {

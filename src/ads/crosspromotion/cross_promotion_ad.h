@@ -64,6 +64,7 @@ class ICrossPromotionAd {
   virtual std::shared_ptr<engine::Texture> GetButtonImage() = 0;
   virtual const CrossPromotionVideoAdCreative* GetVideoCreative() const = 0;
   virtual void EnsureIsCached() = 0;
+  // Whether every file that it shows is there and has passed its check in this run.
   virtual bool IsCached() const = 0;
   virtual void ReportAsShown(const AdGroupContext& context) = 0;
   virtual void ReportAsClicked(const AdGroupContext& context) = 0;

@@ -28,14 +28,10 @@ std::vector<std::pair<std::shared_ptr<IHubGame>, std::shared_ptr<engine::Texture
   std::vector<std::pair<std::shared_ptr<IHubGame>, std::shared_ptr<engine::Texture>>> shown;
   for (const auto& game : games) {
     if (shown.size() == most) break;
-    if (auto icon = game ? LoadHubIcon(*game) : nullptr) shown.emplace_back(game, std::move(icon));
+    if (auto icon = game ? game->GetIconTexture() : nullptr) shown.emplace_back(game, std::move(icon));
   }
   return shown;
 }
-
-}  // namespace
-
-namespace {
 
 std::shared_ptr<engine::Texture> UnpackIcon(const std::filesystem::path& file) {
   const auto bytes = TryReadFile(file);
@@ -46,9 +42,7 @@ std::shared_ptr<engine::Texture> UnpackIcon(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> IHubGame::GetIcon() const { return UnpackIcon(GetIconPath()); }
-
-std::shared_ptr<engine::Texture> LoadHubIcon(const IHubGame& game) { return game.GetIcon(); }
+std::shared_ptr<engine::Texture> IHubGame::GetIconTexture() const { return UnpackIcon(GetIconPath()); }
 
 std::shared_ptr<engine::Texture> HubIcons::Load(const std::filesystem::path& file) {
   std::error_code failed;
@@ -72,8 +66,8 @@ std::shared_ptr<engine::Texture> HubIcons::Load(const std::filesystem::path& fil
   return kept.back().texture;
 }
 
-std::shared_ptr<engine::Texture> HubGame::GetIcon() const {
-  return icons ? icons->Load(hubIconPath) : IHubGame::GetIcon();
+std::shared_ptr<engine::Texture> HubGame::GetIconTexture() const {
+  return icons ? icons->Load(hubIconPath) : IHubGame::GetIconTexture();
 }
 
 void HubGame::SendToStoreOrLaunchGame() {
@@ -139,7 +133,7 @@ void QuorvelHubGameButton::Describe(TypeBuilder<QuorvelHubGameButton>& type) {
 void QuorvelHubGameButton::Initialize(std::shared_ptr<IHubGame> game) {
   hubGame = std::move(game);
   titleLabel->SetText(hubGame->GetGameTitle());
-  icon->SetTexture(LoadHubIcon(*hubGame));
+  icon->SetTexture(hubGame->GetIconTexture());
 }
 
 void QuorvelHubView::Describe(TypeBuilder<QuorvelHubView>& type) {

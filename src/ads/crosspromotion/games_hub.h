@@ -27,9 +27,6 @@ class UIWidget;
 // disk are offered.
 namespace tobrin::ads::CrossPromotion {
 
-// A hub game's icon, as the game gives it; null when it would not load.
-std::shared_ptr<engine::Texture> LoadHubIcon(const IHubGame& game);
-
 // The hub's icons, each unpacked once for as long as its file stays as it was written. The map's buttons are made anew
 // each time the map comes back, and its hub button and the button's grid both ask for the icons: unpacked at every
 // ask, they held the map's first frame back by ten milliseconds.
@@ -64,7 +61,7 @@ class HubGame final : public IHubGame {
   std::string GetGameTitle() const override { return hubGameData.Name; }
   void SendToStoreOrLaunchGame() override;
   std::filesystem::path GetIconPath() const override { return hubIconPath; }
-  std::shared_ptr<engine::Texture> GetIcon() const override;
+  std::shared_ptr<engine::Texture> GetIconTexture() const override;
 
  private:
   HubGameData hubGameData;

@@ -13,12 +13,12 @@
 #include "boot/fibers/fiber.h"
 #include "platform/storage/local_storage_object.h"
 
-// The ad server's configuration, fetched once a run and kept for the next: the limits, the promotable apps and the
-// games of the hub, whose icons it downloads.
 namespace tobrin::engine {
 class Texture;
 }
 
+// The ad server's configuration, fetched once a run and kept for the next: the limits, the promotable apps and the
+// games of the hub, whose icons it downloads.
 namespace tobrin::ads::CrossPromotion {
 
 // A game of the games hub, as its button shows it.
@@ -29,7 +29,7 @@ class IHubGame {
   virtual void SendToStoreOrLaunchGame() = 0;
   virtual std::filesystem::path GetIconPath() const = 0;
   // The icon, unpacked from its file; null when it would not load. Unpacked anew at each call unless the game keeps it.
-  virtual std::shared_ptr<engine::Texture> GetIcon() const;
+  virtual std::shared_ptr<engine::Texture> GetIconTexture() const;
 };
 
 class IHubGameFactory {

@@ -30,7 +30,8 @@ std::string ExtensionOf(std::string_view url) {
 }
 
 // Checks the bytes that `read` gives on one of the background workers, and leaves there why they may not be kept:
-// unpacking a picture of a megabyte, or opening a film, takes longer than a frame.
+// unpacking a picture of a megabyte, or opening a film, takes longer than a frame. Whatever the reading or the check
+// throws fails the file.
 Routine CheckAside(AssetCheck check, std::function<std::string()> read,
                    std::shared_ptr<std::optional<std::string>> why) {
   const auto work = BackgroundWork::Start([check = std::move(check), read = std::move(read), why] {
@@ -38,6 +39,8 @@ Routine CheckAside(AssetCheck check, std::function<std::string()> read,
       *why = check(read());
     } catch (const std::exception& error) {
       *why = std::string("The file could not be read: ") + error.what();
+    } catch (...) {
+      *why = std::string("The file could not be read.");
     }
   });
   while (!work->IsDone()) co_yield kNextFrame;
@@ -117,7 +120,7 @@ void LimitedUrlCacherData::Describe(TypeBuilder<LimitedUrlCacherData>& type) {
   type.Json("CacheTimeStamps", &LimitedUrlCacherData::CacheTimeStamps);
 }
 
-// What the cache and its download share, so that a download outlives neither.
+// What the cache shares with its download and its checks, so that none of them outlives what it uses.
 struct LimitedUrlCacher::Shared {
   fs::path folder;
   int cacheLimit = 0;
@@ -128,6 +131,8 @@ struct LimitedUrlCacher::Shared {
   std::optional<LimitedUrlCacherData> cachedStorageData;
   // The check that each file has passed in this run.
   std::map<std::string, std::string> passed;
+  // The checks of kept files, by URL; a finished one stays until the next check starts.
+  std::map<std::string, Fiber> checks;
 
   LimitedUrlCacherData& Index() {
     if (!cachedStorageData) cachedStorageData = storage->Load();
@@ -148,33 +153,41 @@ struct LimitedUrlCacher::Shared {
     return !rules.check || (known != passed.end() && known->second == rules.checkName);
   }
 
-  // What the check of a kept file found: one that passed is the latest, one that failed goes with its entry, and its
-  // URL is barred.
+  bool IsChecking(const std::string& url) const {
+    const auto check = checks.find(url);
+    return check != checks.end() && !check->second.IsTerminated();
+  }
+
+  // What the check of a kept file found. One that failed goes with its entry, and its URL is barred; one that went
+  // while it was read (the system clears its cache when it likes) is only fetched again at a later ensure.
   void Settle(const std::string& url, const std::string& checkName, const std::optional<std::string>& why) {
     if (!why) {
       passed.insert_or_assign(url, checkName);
-      Touch(url);
       return;
     }
-    std::error_code ignored;
-    fs::remove(PathOf(url), ignored);
     passed.erase(url);
+    std::error_code ignored;
+    if (!fs::is_regular_file(PathOf(url), ignored)) return;
+    fs::remove(PathOf(url), ignored);
     if (Index().CacheTimeStamps.erase(url) > 0) Save();
     rejected->Bar(url, *why);
   }
 
-  // The least recently ensured entry goes, with its file.
-  void EvictOne() {
+  // The least recently ensured entry goes, with its file, but never one under check, which may well pass. False when
+  // nothing could go.
+  bool EvictOne() {
     auto& stamps = Index().CacheTimeStamps;
-    if (stamps.empty()) return;
-    auto oldest = stamps.begin();
+    auto oldest = stamps.end();
     for (auto entry = stamps.begin(); entry != stamps.end(); ++entry) {
-      if (entry->second < oldest->second) oldest = entry;
+      if (IsChecking(entry->first)) continue;
+      if (oldest == stamps.end() || entry->second < oldest->second) oldest = entry;
     }
+    if (oldest == stamps.end()) return false;
     std::error_code ignored;
     fs::remove(PathOf(oldest->first), ignored);
     stamps.erase(oldest);
     Save();
+    return true;
   }
 };
 
@@ -192,7 +205,7 @@ LimitedUrlCacher::LimitedUrlCacher(fs::path folder, int cacheLimit, AssetRules r
 
 LimitedUrlCacher::~LimitedUrlCacher() {
   cacheFiber.Terminate();
-  for (auto& [url, check] : checks) check.Terminate();
+  for (auto& [url, check] : shared->checks) check.Terminate();
 }
 
 const LimitedUrlCacherData& LimitedUrlCacher::Index() { return shared->Index(); }
@@ -202,29 +215,33 @@ bool LimitedUrlCacher::HasFile(const std::string& url) const {
   return fs::is_regular_file(GetCachePath(url), ignored);
 }
 
-bool LimitedUrlCacher::IsChecking(const std::string& url) const {
-  const auto check = checks.find(url);
-  return check != checks.end() && !check->second.IsTerminated();
+bool LimitedUrlCacher::IsCached(const std::string& url) const { return HasFile(url); }
+
+bool LimitedUrlCacher::IsReady(const std::string& url, const std::optional<AssetRules>& rules) const {
+  return HasFile(url) && !shared->IsChecking(url) && shared->HasPassed(url, rules ? *rules : shared->rules);
 }
 
-bool LimitedUrlCacher::IsCached(const std::string& url) const { return HasFile(url) && !IsChecking(url); }
+bool LimitedUrlCacher::IsWorkingOn(const std::string& url) const {
+  return shared->IsChecking(url) || (!cacheFiber.IsTerminated() && downloading == url);
+}
 
 fs::path LimitedUrlCacher::GetCachePath(const std::string& url) const { return shared->PathOf(url); }
 
 void LimitedUrlCacher::EnsureAssetIsCached(const std::string& url, std::optional<AssetRules> rules) {
   AssetRules applied = rules ? *std::move(rules) : shared->rules;
   if (HasFile(url)) {
-    if (IsChecking(url)) return;
-    if (shared->HasPassed(url, applied)) return shared->Touch(url);
-    std::erase_if(checks, [](const auto& check) { return check.second.IsTerminated(); });
-    checks[url].Start(Check(shared, url, std::move(applied)));
+    shared->Touch(url);
+    if (shared->IsChecking(url) || shared->HasPassed(url, applied)) return;
+    std::erase_if(shared->checks, [](const auto& check) { return check.second.IsTerminated(); });
+    shared->checks[url].Start(Check(shared, url, std::move(applied)));
     return;
   }
   if (rejected->IsBarred(url) || !cacheFiber.IsTerminated()) return;
+  downloading = url;
   cacheFiber.Start(Download(shared, url, std::move(applied)));
 }
 
-// The kept file is read and checked aside; until it has passed, it counts as not there.
+// The kept file is read and checked aside; until it has passed, it is not ready.
 Routine LimitedUrlCacher::Check(std::shared_ptr<Shared> shared, std::string url, AssetRules rules) {
   const auto why = std::make_shared<std::optional<std::string>>();
   co_yield CheckAside(rules.check, [file = shared->PathOf(url)] { return ReadFile(file); }, why);
@@ -232,7 +249,8 @@ Routine LimitedUrlCacher::Check(std::shared_ptr<Shared> shared, std::string url,
 }
 
 Routine LimitedUrlCacher::Download(std::shared_ptr<Shared> shared, std::string url, AssetRules rules) {
-  if (static_cast<int>(shared->Index().CacheTimeStamps.size()) >= shared->cacheLimit) shared->EvictOne();
+  // With every entry under check there is no room yet: a later ensure fetches it.
+  if (static_cast<int>(shared->Index().CacheTimeStamps.size()) >= shared->cacheLimit && !shared->EvictOne()) co_return;
   EnumeratorResult<std::optional<DownloadFailure>> failure;
   const std::string checkName = rules.checkName;
   co_yield DownloadChecked(url, shared->PathOf(url), std::move(rules), failure);

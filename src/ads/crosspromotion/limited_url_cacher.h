@@ -85,11 +85,16 @@ struct LimitedUrlCacherData {
 class ILimitedUrlCacher {
  public:
   virtual ~ILimitedUrlCacher() = default;
-  // Makes the file present, or starts to. The cache's own rules apply unless others are given. A kept file is checked
-  // again, aside, under other rules and once in each run, and counts as not cached until it has passed; one that fails
-  // them now (a clip whose ad gives it another length, a file damaged since) goes, and its URL is barred for the run.
+  // Makes the file present, or starts to. The cache's own rules apply unless others are given. A present file becomes
+  // the most recently used at once. A kept file is checked again, aside, under other rules and once in each run; one
+  // that fails them now (a clip whose ad gives it another length, a file damaged since) goes, and its URL is barred for
+  // the run.
   virtual void EnsureAssetIsCached(const std::string& url, std::optional<AssetRules> rules = std::nullopt) = 0;
+  // Whether the file is at its cache path, checked or not.
   virtual bool IsCached(const std::string& url) const = 0;
+  // Whether the file may be shown: it is there, no check of it runs, and it has passed these rules (the cache's own
+  // unless others are given) in this run, or they ask for no check.
+  virtual bool IsReady(const std::string& url, const std::optional<AssetRules>& rules = std::nullopt) const = 0;
   virtual std::filesystem::path GetCachePath(const std::string& url) const = 0;
   // Whether its file failed its check in this run.
   virtual bool IsRejected(const std::string& url) const = 0;
@@ -105,8 +110,12 @@ class LimitedUrlCacher final : public ILimitedUrlCacher {
 
   void EnsureAssetIsCached(const std::string& url, std::optional<AssetRules> rules = std::nullopt) override;
   bool IsCached(const std::string& url) const override;
+  bool IsReady(const std::string& url, const std::optional<AssetRules>& rules = std::nullopt) const override;
   std::filesystem::path GetCachePath(const std::string& url) const override;
   bool IsRejected(const std::string& url) const override { return rejected->IsBarred(url); }
+
+  // Whether the download or the check of a URL runs.
+  bool IsWorkingOn(const std::string& url) const;
 
   // The URLs in the index, for the pruning at start and the driver.
   const LimitedUrlCacherData& Index();
@@ -117,13 +126,11 @@ class LimitedUrlCacher final : public ILimitedUrlCacher {
   static Routine Download(std::shared_ptr<Shared> shared, std::string url, AssetRules rules);
 
   bool HasFile(const std::string& url) const;
-  bool IsChecking(const std::string& url) const;
 
   std::shared_ptr<Shared> shared;
   std::shared_ptr<RejectedAssets> rejected;
   Fiber cacheFiber;
-  // The checks of kept files under way, by URL.
-  std::map<std::string, Fiber> checks;
+  std::string downloading;  // the URL that the cache fiber runs for
 };
 
 class ILimitedUrlCacherRetriever {

@@ -12,11 +12,10 @@
 namespace tobrin::level {
 namespace {
 
-// Shows a view with the flow's parameters and hands back its closing result once it has gone. A view that is not yet
-// pooled is read the frame before: its template and its filling with the level took longer than a frame together.
+// Shows a view with the flow's parameters and hands back its closing result once it has gone. It comes up in this
+// step, over the screen that asked for it: a frame between would let a tap there open another view first.
 template <class View>
 Routine ShowAndWait(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  if (views::UIViewManager::Instance().PrepareView(typeid(View))) co_yield kNextFrame;
   const views::UIViewState state = views::UIViewManager::Instance().ShowView<View>(std::move(data));
   co_yield state.WaitForClose();
   closing.Set(state.ClosingResult());

@@ -169,8 +169,6 @@ std::shared_ptr<ViewPool> UIViewManager::FindPool(const ViewKey& key) {
   return found == pools.end() ? nullptr : found->second;
 }
 
-bool UIViewManager::PrepareView(const ViewKey& key) { return !pools.contains(key) && FindPool(key); }
-
 Ref<UIView> UIViewManager::RequireView(const ViewKey& key, ViewParameters parameters) {
   const Ref<UIView> view = GetView(key, std::move(parameters));
   if (!view) throw KeyError(WhyMissing(key));

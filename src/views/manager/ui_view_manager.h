@@ -45,9 +45,6 @@ class UIViewManager final : public Component, public IViewPresenter, public IVie
     return GetView(typeid(T), ViewParameters(std::move(parameters)...)).template As<T>();
   }
   Ref<UIView> GetView(const ViewKey& key, ViewParameters parameters = {});
-  // Reads and plans the view's template and makes its pool, when it has none yet; true when it did. A flow that shows a
-  // large view on a tap does this a frame ahead, so that reading the template and filling the copy take a frame each.
-  bool PrepareView(const ViewKey& key);
   // At once and from the top down. The bottom zone's views stay.
   void CloseAll(const std::vector<Ref<UIView>>& exceptTheseViews = {});
 

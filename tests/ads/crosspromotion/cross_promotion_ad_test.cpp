@@ -27,14 +27,17 @@ struct Limits : IGeneralDataRetriever {
   CrossPromotionGeneralData data{.CrossPromotionClientConfiguration = {3600, 1, 2}};
 };
 
-// Files that are on the disk once a test says so.
+// Files that are on the disk once a test says so, and ready unless it says that their check runs.
 struct Files : ILimitedUrlCacher, ILimitedUrlCacherRetriever {
   void EnsureAssetIsCached(const std::string& url, std::optional<AssetRules>) override { ensured.insert(url); }
   bool IsCached(const std::string& url) const override { return present.contains(url); }
+  bool IsReady(const std::string& url, const std::optional<AssetRules>&) const override {
+    return present.contains(url) && !checking.contains(url);
+  }
   std::filesystem::path GetCachePath(const std::string& url) const override { return "/cache/" + url; }
   bool IsRejected(const std::string& url) const override { return refused.contains(url); }
   ILimitedUrlCacher& GetLimitedUrlCacher(const std::string&) override { return *this; }
-  std::set<std::string> ensured, present, refused;
+  std::set<std::string> ensured, present, checking, refused;
 };
 
 struct Tracker : IPromotedGameUtility {
@@ -155,6 +158,11 @@ TEST_F(AdModel, AnAdIsPresentableOnceItsFilesAreThereAndInterstitialsAreNeverCou
   EXPECT_FALSE(retriever->GetPresentablePromotion());
   files.present.insert("https://h/still.png");
   EXPECT_FALSE(retriever->GetPresentablePromotion());  // the button is still on its way
+  files.present.insert("https://h/button.png");
+  files.checking.insert("https://h/button.png");
+  EXPECT_FALSE(retriever->GetPresentablePromotion());  // there, but not yet checked
+  EXPECT_FALSE(retriever->GetPromotion()->HasButtonImage());
+  files.present.erase("https://h/button.png");
   files.refused.insert("https://h/button.png");
   const auto ad = retriever->GetPresentablePromotion();
   ASSERT_TRUE(ad);

@@ -1,5 +1,7 @@
 #include "ads/crosspromotion/limited_url_cacher.h"
 
+#include <future>
+
 #include <gmock/gmock.h>
 
 #include "ads/crosspromotion/cross_promotion_data.h"
@@ -33,11 +35,14 @@ struct LimitedCaches : testing::Test {
         clock, rejected);
   }
 
-  // Ensures it, and waits for its download.
-  void Ensure(ILimitedUrlCacher& cache, const std::string& url, std::optional<AssetRules> rules = std::nullopt) {
+  // Ensures it a second later, and waits until its download or its check has ended.
+  void Ensure(LimitedUrlCacher& cache, const std::string& url, std::optional<AssetRules> rules = std::nullopt) {
     clock.now = clock.now.AddSeconds(1);
     cache.EnsureAssetIsCached(url, std::move(rules));
-    service.StepUntil([&] { return cache.IsCached(url) || cache.IsRejected(url) || ++frames % 60 == 0; });
+    WaitFor(cache, url);
+  }
+  void WaitFor(const LimitedUrlCacher& cache, const std::string& url) {
+    service.StepUntil([&] { return !cache.IsWorkingOn(url); });
   }
 
   std::vector<std::string> Indexed(LimitedUrlCacher& cache) {
@@ -51,11 +56,33 @@ struct LimitedCaches : testing::Test {
   RunningService service;
   TemporaryFolder data;
   bool opened = (engine::Application::OpenDataFolder(data.path), true);
+  FreshPreferences preferences;  // in this test's data folder
   StepClock clock;
   FakeAnalytics analytics;
   std::shared_ptr<RejectedAssets> rejected = std::make_shared<RejectedAssets>(analytics);
   std::shared_ptr<LimitedUrlCacher> pictures = MakeCache("CrossPromotion/Texture", 2, PictureRules());
-  int frames = 0;
+};
+
+// The rules of a picture, whose check waits on its worker until the test lets it go.
+struct HeldCheck {
+  ~HeldCheck() { Open(); }
+
+  AssetRules Rules() const {
+    AssetRules rules = PictureRules();
+    rules.check = [opened = opened, check = rules.check](std::string_view bytes) {
+      opened.wait();
+      return check(bytes);
+    };
+    return rules;
+  }
+  void Open() {
+    if (!isOpen) gate.set_value();
+    isOpen = true;
+  }
+
+  std::promise<void> gate;
+  std::shared_future<void> opened = gate.get_future().share();
+  bool isOpen = false;
 };
 
 TEST_F(LimitedCaches, TheLeastRecentlyUsedFileMakesRoomForANewOne) {
@@ -78,8 +105,43 @@ TEST_F(LimitedCaches, TheLeastRecentlyUsedFileMakesRoomForANewOne) {
   // One download at a time: the second of a frame waits for a later ensure.
   pictures->EnsureAssetIsCached(Url("Crumbkin_landscape.png"));
   pictures->EnsureAssetIsCached(Url("Flapwell_landscape.png"));
-  service.StepUntil([&] { return pictures->IsCached(Url("Crumbkin_landscape.png")); });
+  WaitFor(*pictures, Url("Crumbkin_landscape.png"));
+  EXPECT_TRUE(pictures->IsReady(Url("Crumbkin_landscape.png")));
   EXPECT_FALSE(pictures->IsCached(Url("Flapwell_landscape.png")));
+  EXPECT_EQ(service.RequestCount("/crosspromotion/Flapwell_landscape.png"), 0);
+}
+
+// A file under check is never the one that makes room: it is the latest as soon as it is ensured, and it stays while it
+// is read, however old its time, so that it is not lost, nor barred as though it had failed.
+TEST_F(LimitedCaches, AFileUnderCheckIsNeverEvicted) {
+  const std::string crumbkin = Url("Crumbkin_portrait.png"), flapwell = Url("Flapwell_portrait.png"),
+                    pier = Url("PebblePier_portrait.png");
+  Ensure(*pictures, crumbkin);
+  Ensure(*pictures, flapwell);
+  HeldCheck crumbkinCheck, flapwellCheck;
+  const auto nextRun = MakeCache("CrossPromotion/Texture", 2, PictureRules());
+  clock.now = clock.now.AddSeconds(1);
+  nextRun->EnsureAssetIsCached(crumbkin, crumbkinCheck.Rules());
+  EXPECT_EQ(nextRun->Index().CacheTimeStamps.at(crumbkin), clock.now);
+  EXPECT_TRUE(nextRun->IsCached(crumbkin));
+  EXPECT_FALSE(nextRun->IsReady(crumbkin));
+  clock.now = clock.now.AddSeconds(1);
+  nextRun->EnsureAssetIsCached(flapwell, flapwellCheck.Rules());
+  Ensure(*nextRun, pier);  // no room while both are read
+  EXPECT_EQ(service.RequestCount("/crosspromotion/PebblePier_portrait.png"), 0);
+
+  flapwellCheck.Open();
+  WaitFor(*nextRun, flapwell);
+  ASSERT_TRUE(nextRun->IsReady(flapwell));
+  Ensure(*nextRun, pier);  // Crumbkin's is the oldest time, but it is still read
+  EXPECT_TRUE(nextRun->IsReady(pier));
+  EXPECT_FALSE(nextRun->IsCached(flapwell));
+  crumbkinCheck.Open();
+  WaitFor(*nextRun, crumbkin);
+  EXPECT_TRUE(nextRun->IsReady(crumbkin));
+  EXPECT_FALSE(nextRun->IsRejected(crumbkin));
+  EXPECT_THAT(Indexed(*nextRun), testing::UnorderedElementsAre(crumbkin, pier));
+  EXPECT_EQ(Rejections(), 0u);
 }
 
 TEST_F(LimitedCaches, OnlyFilesThatPassTheirCheckAreKept) {
@@ -98,12 +160,17 @@ TEST_F(LimitedCaches, OnlyFilesThatPassTheirCheckAreKept) {
   Ensure(*icons, Url("Crumbkin_portrait.png"));  // 110 KB, but 540x960: too large a side for an icon
   Ensure(*icons, Url("Flapwell_landscape.png"), AssetRules{.maxBytes = 1000});
   Ensure(*icons, "http://127.0.0.1/icon.png");
+  // A check that throws what is no standard error fails the file too.
+  Ensure(*icons, Url("PebblePier_button.png"),
+         AssetRules{.maxBytes = kLargestPictureBytes,
+                    .check = [](std::string_view) -> std::optional<std::string> { throw 0; },
+                    .checkName = "thrown"});
   const auto videos = MakeCache("CrossPromotion/Video", 2, VideoRules(15000));
   Ensure(*videos, Url("Crumbkin_portrait.ogv"), VideoRules(9000));
   Ensure(*videos, Url("Crumbkin_landscape.ogv"));
   EXPECT_TRUE(videos->IsCached(Url("Crumbkin_landscape.ogv")));
   EXPECT_TRUE(videos->GetCachePath(Url("Crumbkin_landscape.ogv")).string().starts_with((data / "cache").string()));
-  EXPECT_EQ(Rejections(), 5u);
+  EXPECT_EQ(Rejections(), 6u);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "cache")) {
     EXPECT_NE(entry.path().extension(), ".part") << entry.path();
   }
@@ -129,12 +196,12 @@ TEST_F(LimitedCaches, AKeptFileThatFailsItsRulesNowGoesAndIsBarred) {
   ASSERT_TRUE(pictures->IsCached(picture));
   const auto sameFile = MakeCache("CrossPromotion/Texture", 2, PictureRules());
   Ensure(*sameFile, picture);
-  EXPECT_TRUE(sameFile->IsCached(picture));
+  EXPECT_TRUE(sameFile->IsReady(picture));
   EXPECT_EQ(service.RequestCount("/crosspromotion/Flapwell_portrait.png"), 1);
   WriteFile(pictures->GetCachePath(picture), "damaged");
   const auto nextRun = MakeCache("CrossPromotion/Texture", 2, PictureRules());
   nextRun->EnsureAssetIsCached(picture);
-  EXPECT_FALSE(nextRun->IsCached(picture)) << "a kept file counts as there only once it has passed in this run";
+  EXPECT_FALSE(nextRun->IsReady(picture)) << "a kept file is ready only once it has passed in this run";
   Ensure(*nextRun, picture);
   EXPECT_FALSE(nextRun->IsCached(picture));
   EXPECT_FALSE(std::filesystem::exists(nextRun->GetCachePath(picture)));

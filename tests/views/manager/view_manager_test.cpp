@@ -113,26 +113,13 @@ TEST_F(ViewManager, AViewThatKeepsNoCopiesReadsItsTemplateAgainForItsNextShowing
   EXPECT_EQ(Manager().GetViewsInDynamicPool().size(), 1);
 }
 
-// A view prepared ahead is read once: the showing that follows finds its pool; one with a pool is not read again.
-TEST_F(ViewManager, AViewPreparedAheadIsReadOnceAndShownFromItsPool) {
-  EXPECT_FALSE(Manager().HasViewInStaticPool(typeid(MessageBoxView)));
-  EXPECT_TRUE(Manager().PrepareView(typeid(MessageBoxView)));
-  EXPECT_TRUE(Manager().HasViewInStaticPool(typeid(MessageBoxView)));
-  const std::weak_ptr<Template> read = Resources::Load<Template>("Views/MessageBoxView");
-  EXPECT_FALSE(Manager().PrepareView(typeid(MessageBoxView)));
-  const auto shown = Manager().ShowView<MessageBoxView>("Saved", "Your game is safe.", "OK");
-  StepUntilIdle();
-  EXPECT_TRUE(shown.View());
-  EXPECT_EQ(Resources::Load<Template>("Views/MessageBoxView"), read.lock());
-  CloseAndWait(shown);
-  EXPECT_FALSE(Manager().PrepareView("NoSuchView"));
-}
-
 TEST_F(ViewManager, AShowingLetsGoOfTheTemplatesAndRigsThatItBroughtInWhenItsViewIsReleased) {
   TypeRegistry::Global().Add<Album>();
   TestContent& content = dynamic_cast<TestContent&>(Resources::Library());
   for (const auto& [path, yaml] :
-       {std::pair("Views/Album", "{template: Album/Page, size: [640, 1136], Album: {}}"),
+       {std::pair("Views/Album",
+                  "{template: Album/Page, size: [640, 1136], Album: {}, children: {Badge: {AnimatedRig: {rig: "
+                  "Board/Muffin}}}}"),
         std::pair("Album/Page", "{children: {Title: {}}}"),
         std::pair("Album/Picture", "{children: {Frame: {AnimatedRig: {rig: Board/Jumper}}}}")}) {
     content.AddFile(std::string(path) + ".template", BakedYaml(yaml, std::string(path) + ".yaml"));
@@ -141,18 +128,25 @@ TEST_F(ViewManager, AShowingLetsGoOfTheTemplatesAndRigsThatItBroughtInWhenItsVie
   const std::weak_ptr<Template> cover = content.AddTemplate("Album/Cover", "{}");
 
   for (int showing = 0; showing < 2; ++showing) {
-    const auto album = Manager().ShowView<Album>();
-    StepUntilIdle();
     std::vector<std::weak_ptr<Template>> brought;
-    for (const char* path : {"Views/Album", "Album/Page", "Album/Picture"})
-      brought.push_back(Resources::Load<Template>(path));
-    const std::weak_ptr<RigAsset> rig = Resources::Load<RigAsset>("Board/Jumper");
-    const auto gone = [](const std::weak_ptr<Template>& read) { return read.expired(); };
-    ASSERT_TRUE(std::ranges::none_of(brought, gone));
-    ASSERT_FALSE(rig.expired());
-    CloseAndWait(album);
+    std::weak_ptr<RigAsset> named, read;  // by the view's own template, and by one that it reads as it appears
+    const auto gone = [](const std::weak_ptr<Template>& kept) { return kept.expired(); };
+    {
+      const auto album = Manager().ShowView<Album>();
+      StepUntilIdle();
+      for (const char* path : {"Views/Album", "Album/Page", "Album/Picture"})
+        brought.push_back(Resources::Load<Template>(path));
+      named = Resources::Load<RigAsset>("Board/Muffin");
+      read = Resources::Load<RigAsset>("Board/Jumper");
+      ASSERT_TRUE(std::ranges::none_of(brought, gone));
+      ASSERT_FALSE(named.expired());
+      ASSERT_FALSE(read.expired());
+      CloseAndWait(album);
+    }
+    Step();  // the handle kept the view's copy, which plays the named rig, until now
     EXPECT_TRUE(std::ranges::all_of(brought, gone)) << "showing " << showing;
-    EXPECT_TRUE(rig.expired()) << "showing " << showing;
+    EXPECT_TRUE(named.expired()) << "showing " << showing;
+    EXPECT_TRUE(read.expired()) << "showing " << showing;
     EXPECT_FALSE(cover.expired());
   }
 }
