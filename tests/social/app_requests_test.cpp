@@ -19,15 +19,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-// The portrait that the disk cache keeps, once its worker has unpacked it.
-std::shared_ptr<Texture> FromDisk(const PortraitDiskCache& disk, const std::string& id) {
-  const PortraitResult loaded;
-  TextureLoad::SetWaitsForWorkers(true);
-  RunToEnd(disk.LoadPortraitFromDisk(id, loaded));
-  TextureLoad::SetWaitsForWorkers(false);
-  return loaded.Value();
-}
-
 std::vector<std::string> Ids(const std::vector<AppRequest>& requests) {
   std::vector<std::string> ids;
   for (const AppRequest& request : requests) ids.push_back(request.Id);
@@ -233,7 +224,7 @@ TEST_F(AppRequests, AnIdThatCouldChangeAnAddressOrAFileIsNeverUsed) {
   EXPECT_FALSE(std::filesystem::exists(folder / "escaped"));
   EXPECT_FALSE(std::filesystem::exists(folder / "fb_cache/p../escaped"));
   EXPECT_TRUE(disk.DoesPortraitExistOnDisk("100011"));
-  EXPECT_TRUE(FromDisk(disk, "100011"));
+  EXPECT_TRUE(disk.LoadPortraitFromDisk("100011"));
   EXPECT_FALSE(disk.DoesPortraitExistOnDisk("../escaped"));
 }
 
@@ -244,7 +235,7 @@ TEST_F(AppRequests, BytesThatAreNoPictureGiveNoPortrait) {
   disk.ValidateFbCache();
   WriteFile(folder / "fb_cache/p100012", "<html>not a picture</html>");
   EXPECT_TRUE(disk.DoesPortraitExistOnDisk("100012"));
-  EXPECT_FALSE(FromDisk(disk, "100012"));
+  EXPECT_FALSE(disk.LoadPortraitFromDisk("100012"));
   FacebookImageResponse response;
   response.SetBytes("<html>not a picture</html>");
   EXPECT_FALSE(response.LoadAsTexture());

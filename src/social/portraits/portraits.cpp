@@ -1,5 +1,6 @@
 #include "social/portraits/portraits.h"
 
+#include "base/background_work.h"
 #include "base/files.h"
 #include "boot/managers/manager_repository.h"
 #include "engine/system/application.h"
@@ -13,6 +14,25 @@ namespace {
 constexpr std::string_view kLogCategory = "FacebookPortraits";
 constexpr std::string_view kCacheIdKey = "portraitsCacheId";
 constexpr int64_t kSecondsAWeek = 604800;
+
+// The bytes as a picture, or none when they are no picture.
+std::shared_ptr<Texture> Decode(std::string_view bytes) {
+  if (bytes.empty()) return nullptr;
+  auto texture = std::make_shared<Texture>();
+  return texture->LoadImage(bytes) ? texture : nullptr;
+}
+
+// The file's bytes when they hold a whole picture. Unpacking it takes a worker longer than a frame would allow.
+std::optional<std::string> ReadPicture(const std::filesystem::path& file) {
+  std::optional<std::string> bytes = TryReadFile(file);
+  if (!bytes || bytes->empty()) return std::nullopt;
+  try {
+    Image::Decode(*bytes);
+  } catch (const FormatError&) {
+    return std::nullopt;
+  }
+  return bytes;
+}
 
 // The picture, or the loader's error without one.
 void Answer(const PortraitCallback& callback, std::shared_ptr<Texture> texture) {
@@ -41,12 +61,23 @@ bool PortraitDiskCache::DoesPortraitExistOnDisk(const std::string& facebookId) c
   return file && std::filesystem::exists(*file, error);
 }
 
-Routine PortraitDiskCache::LoadPortraitFromDisk(std::string facebookId, PortraitResult result) const {
+std::shared_ptr<Texture> PortraitDiskCache::LoadPortraitFromDisk(const std::string& facebookId) const {
+  const auto file = FileOf(facebookId);
+  const std::optional<std::string> bytes = file ? TryReadFile(*file) : std::nullopt;
+  return bytes ? Decode(*bytes) : nullptr;
+}
+
+Routine PortraitDiskCache::LoadPortraitFromDiskAside(std::string facebookId, PortraitResult result) const {
   const auto file = FileOf(facebookId);
   if (!file) co_return;
-  const auto load = TextureLoad::Start(*file);
-  co_yield load;
-  result.Set(load->Take());
+  const auto read = std::make_shared<std::optional<std::string>>();
+  const auto work = BackgroundWork::Start([file = *file, read] { *read = ReadPicture(file); });
+  while (!work->IsDone()) co_yield kNextFrame;
+  if (!*read) co_return;
+  // Only its size is read here; its pixels are unpacked again, on a worker, for the graphics card.
+  auto texture = Texture::FromEncoded(std::move(**read));
+  texture->mipmaps = false;
+  result.Set(std::move(texture));
 }
 
 void PortraitDiskCache::SavePortraitToDisk(const std::string& facebookId, const Texture& portrait) {
@@ -86,14 +117,25 @@ void PortraitCache::UpdateCachedPortraitAndSave(const std::string& facebookId, s
   if (portrait) diskCache.SavePortraitToDisk(facebookId, *portrait);
 }
 
-Routine PortraitCache::GetCachedPortrait(std::string facebookId, PortraitResult result) {
+std::shared_ptr<Texture> PortraitCache::GetCachedPortrait(const std::string& facebookId) {
+  if (const auto found = cachedFacebookPortraits.find(facebookId); found != cachedFacebookPortraits.end()) {
+    return found->second;
+  }
+  std::shared_ptr<Texture> loaded = diskCache.LoadPortraitFromDisk(facebookId);
+  if (loaded) cachedFacebookPortraits[facebookId] = loaded;
+  return loaded;
+}
+
+Routine PortraitCache::GetCachedPortraitAside(std::string facebookId, PortraitResult result) {
   if (const auto found = cachedFacebookPortraits.find(facebookId); found != cachedFacebookPortraits.end()) {
     co_return result.Set(found->second);
   }
   const PortraitResult loaded;
-  co_yield diskCache.LoadPortraitFromDisk(facebookId, loaded);
-  if (loaded.Value()) cachedFacebookPortraits.insert_or_assign(facebookId, loaded.Value());
-  result.Set(loaded.Value());
+  co_yield diskCache.LoadPortraitFromDiskAside(facebookId, loaded);
+  // A picture downloaded while the file was read is newer than the file's.
+  const auto held = loaded.Value() ? cachedFacebookPortraits.try_emplace(facebookId, loaded.Value()).first
+                                   : cachedFacebookPortraits.find(facebookId);
+  if (held != cachedFacebookPortraits.end()) result.Set(held->second);
 }
 
 Routine PortraitWebRequester::RequestPortrait(std::string facebookId, PortraitResult result) {
@@ -113,14 +155,21 @@ Routine PortraitWebRequester::RequestPortraitByUrl(std::string url, PortraitResu
 }
 
 Routine PortraitLoader::LoadPortrait(std::string facebookId, PortraitCallback callback) {
-  std::shared_ptr<Texture> texture;
   if (!IsSafeFacebookId(facebookId)) {
     // An id that could change an address or a file name is neither asked for nor stored.
-  } else if (cache.IsPortraitCached(facebookId)) {
-    const PortraitResult cached;
-    co_yield cache.GetCachedPortrait(facebookId, cached);
-    texture = cached.Value();
-  } else {
+    if (callback) Answer(callback, nullptr);
+    co_return;
+  }
+  std::shared_ptr<Texture> texture;
+  bool cached = cache.IsPortraitCached(facebookId);
+  if (cached) {
+    const PortraitResult kept;
+    co_yield cache.GetCachedPortraitAside(facebookId, kept);
+    texture = kept.Value();
+    // A new week may have emptied the folder while the file was being read.
+    cached = texture || cache.IsPortraitCached(facebookId);
+  }
+  if (!cached) {
     const PortraitResult downloaded;
     co_yield webRequester.RequestPortrait(facebookId, downloaded);
     texture = downloaded.Value();
@@ -132,9 +181,9 @@ Routine PortraitLoader::LoadPortrait(std::string facebookId, PortraitCallback ca
 Routine PortraitLoader::LoadPortraitUrl(std::string url, PortraitCallback callback) {
   std::shared_ptr<Texture> texture;
   if (cache.IsPortraitCached(url)) {
-    const PortraitResult cached;
-    co_yield cache.GetCachedPortrait(url, cached);
-    texture = cached.Value();
+    const PortraitResult kept;
+    co_yield cache.GetCachedPortraitAside(url, kept);
+    texture = kept.Value();
   } else {
     const PortraitResult downloaded;
     co_yield webRequester.RequestPortraitByUrl(url, downloaded);

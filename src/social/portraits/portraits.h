@@ -23,10 +23,12 @@ class IPortraitDiskCache {
  public:
   virtual ~IPortraitDiskCache() = default;
   virtual bool DoesPortraitExistOnDisk(const std::string& facebookId) const = 0;
-  // Read and unpacked on a worker, so that a list of friends opens without waiting for their faces; none when there is
-  // no file, or it holds no picture.
-  virtual Routine LoadPortraitFromDisk(std::string facebookId, PortraitResult result) const = 0;
+  // None when there is no file, or it holds no picture.
+  virtual std::shared_ptr<Texture> LoadPortraitFromDisk(const std::string& facebookId) const = 0;
   virtual void SavePortraitToDisk(const std::string& facebookId, const Texture& portrait) = 0;
+  // The same, with the file read and checked on a background worker, so that a list of friends opens without waiting
+  // for their faces: at least a frame later, or in the same step on a stepped clock. The picture stays packed.
+  virtual Routine LoadPortraitFromDiskAside(std::string facebookId, PortraitResult result) const = 0;
 };
 
 // The folder "fb_cache" of the data folder, emptied when a new week begins. A key that could leave the folder is never
@@ -36,8 +38,9 @@ class PortraitDiskCache final : public Object, public IPortraitDiskCache {
   explicit PortraitDiskCache(std::filesystem::path dataFolder) : folder(std::move(dataFolder) / "fb_cache") {}
 
   bool DoesPortraitExistOnDisk(const std::string& facebookId) const override;
-  Routine LoadPortraitFromDisk(std::string facebookId, PortraitResult result) const override;
+  std::shared_ptr<Texture> LoadPortraitFromDisk(const std::string& facebookId) const override;
   void SavePortraitToDisk(const std::string& facebookId, const Texture& portrait) override;
+  Routine LoadPortraitFromDiskAside(std::string facebookId, PortraitResult result) const override;
   void ValidateFbCache();
 
   // Whole weeks since 2013-01-01, which turn on Tuesdays.
@@ -54,8 +57,11 @@ class IPortraitCache {
   virtual bool IsPortraitCached(const std::string& facebookId) const = 0;
   virtual void UpdateCachedPortrait(const std::string& facebookId, std::shared_ptr<Texture> portrait) = 0;
   virtual void UpdateCachedPortraitAndSave(const std::string& facebookId, std::shared_ptr<Texture> portrait) = 0;
-  // From memory at once, or from the disk, after which memory keeps it.
-  virtual Routine GetCachedPortrait(std::string facebookId, PortraitResult result) = 0;
+  // From memory, or from the disk, after which memory keeps it.
+  virtual std::shared_ptr<Texture> GetCachedPortrait(const std::string& facebookId) = 0;
+  // The same with the disk read aside; from memory in the step that asks. A picture that memory came to hold while the
+  // file was read, as one just downloaded, stays and is the answer.
+  virtual Routine GetCachedPortraitAside(std::string facebookId, PortraitResult result) = 0;
 };
 
 class PortraitCache final : public IPortraitCache {
@@ -64,7 +70,8 @@ class PortraitCache final : public IPortraitCache {
   bool IsPortraitCached(const std::string& facebookId) const override;
   void UpdateCachedPortrait(const std::string& facebookId, std::shared_ptr<Texture> portrait) override;
   void UpdateCachedPortraitAndSave(const std::string& facebookId, std::shared_ptr<Texture> portrait) override;
-  Routine GetCachedPortrait(std::string facebookId, PortraitResult result) override;
+  std::shared_ptr<Texture> GetCachedPortrait(const std::string& facebookId) override;
+  Routine GetCachedPortraitAside(std::string facebookId, PortraitResult result) override;
 
  private:
   std::map<std::string, std::shared_ptr<Texture>> cachedFacebookPortraits;
@@ -102,6 +109,8 @@ class IPortraitLoader {
   virtual Routine LoadPortraitUrl(std::string url, PortraitCallback callback) = 0;
 };
 
+// Reads the disk aside: a face in memory is answered in the step that asks, one on disk a frame later at least, and one
+// whose file a new week took while it was being read is fetched from the network as one never kept.
 class PortraitLoader final : public Object, public IPortraitLoader {
  public:
   static constexpr std::string_view kError = "Error loading portrait";
