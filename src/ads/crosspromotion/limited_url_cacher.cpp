@@ -1,6 +1,7 @@
 #include "ads/crosspromotion/limited_url_cacher.h"
 
 #include <cctype>
+#include <set>
 
 #include "ads/crosspromotion/asset_check.h"
 #include "base/background_work.h"
@@ -130,7 +131,7 @@ struct LimitedUrlCacher::Shared {
   std::shared_ptr<RejectedAssets> rejected;
   std::optional<LimitedUrlCacherData> cachedStorageData;
   // The check that each file has passed in this run.
-  std::map<std::string, std::string> passed;
+  std::map<std::string, std::set<std::string>> passed;
   // The checks of kept files, by URL; a finished one stays until the next check starts.
   std::map<std::string, Fiber> checks;
 
@@ -150,7 +151,7 @@ struct LimitedUrlCacher::Shared {
   // Whether the kept file of a URL has passed these rules in this run.
   bool HasPassed(const std::string& url, const AssetRules& rules) const {
     const auto known = passed.find(url);
-    return !rules.check || (known != passed.end() && known->second == rules.checkName);
+    return !rules.check || (known != passed.end() && known->second.contains(rules.checkName));
   }
 
   bool IsChecking(const std::string& url) const {
@@ -162,7 +163,7 @@ struct LimitedUrlCacher::Shared {
   // while it was read (the system clears its cache when it likes) is only fetched again at a later ensure.
   void Settle(const std::string& url, const std::string& checkName, const std::optional<std::string>& why) {
     if (!why) {
-      passed.insert_or_assign(url, checkName);
+      passed[url].insert(checkName);
       return;
     }
     passed.erase(url);
@@ -229,9 +230,14 @@ fs::path LimitedUrlCacher::GetCachePath(const std::string& url) const { return s
 
 void LimitedUrlCacher::EnsureAssetIsCached(const std::string& url, std::optional<AssetRules> rules) {
   AssetRules applied = rules ? *std::move(rules) : shared->rules;
+  // Nothing is fetched while the kept file is read: a failure of that read must find the file that it read.
+  if (shared->IsChecking(url)) {
+    if (HasFile(url)) shared->Touch(url);
+    return;
+  }
   if (HasFile(url)) {
     shared->Touch(url);
-    if (shared->IsChecking(url) || shared->HasPassed(url, applied)) return;
+    if (shared->HasPassed(url, applied)) return;
     std::erase_if(shared->checks, [](const auto& check) { return check.second.IsTerminated(); });
     shared->checks[url].Start(Check(shared, url, std::move(applied)));
     return;
@@ -258,7 +264,7 @@ Routine LimitedUrlCacher::Download(std::shared_ptr<Shared> shared, std::string u
     if (why->refused) shared->rejected->Bar(url, why->reason);
     co_return;
   }
-  shared->passed.insert_or_assign(url, checkName);
+  shared->passed.insert_or_assign(url, std::set<std::string>{checkName});
   shared->Touch(url);
 }
 

@@ -144,6 +144,46 @@ TEST_F(LimitedCaches, AFileUnderCheckIsNeverEvicted) {
   EXPECT_EQ(Rejections(), 0u);
 }
 
+// A kept file that the system takes while it is read is fetched again only once that read has failed, so the failure
+// finds no file of its own and bars nothing; the file that comes next is kept.
+TEST_F(LimitedCaches, AFileTakenWhileItIsReadIsFetchedAgainAfterTheRead) {
+  const std::string crumbkin = Url("Crumbkin_portrait.png");
+  Ensure(*pictures, crumbkin);
+  HeldCheck held;
+  AssetRules unreadable = held.Rules();
+  unreadable.check = [opened = held.opened](std::string_view) -> std::optional<std::string> {
+    opened.wait();
+    return "The file could not be read.";
+  };
+  const auto nextRun = MakeCache("CrossPromotion/Texture", 2, PictureRules());
+  nextRun->EnsureAssetIsCached(crumbkin, unreadable);
+  std::filesystem::remove(nextRun->GetCachePath(crumbkin));
+  nextRun->EnsureAssetIsCached(crumbkin);
+  for (int frame = 0; frame < 10; ++frame) service.StepUntil([] { return true; });
+  EXPECT_EQ(service.RequestCount("/crosspromotion/Crumbkin_portrait.png"), 1);
+
+  held.Open();
+  WaitFor(*nextRun, crumbkin);
+  EXPECT_FALSE(nextRun->IsRejected(crumbkin));
+  Ensure(*nextRun, crumbkin);
+  EXPECT_TRUE(nextRun->IsReady(crumbkin));
+  EXPECT_EQ(service.RequestCount("/crosspromotion/Crumbkin_portrait.png"), 2);
+  EXPECT_EQ(Rejections(), 0u);
+}
+
+// One file that two parts of an ad want under their own rules, as an end card's picture that is also its button, is
+// ready under both once it has passed both.
+TEST_F(LimitedCaches, AFileWantedUnderTwoRulesIsReadyUnderBoth) {
+  const std::string button = Url("Crumbkin_button.png");
+  for (int refresh = 0; refresh < 3; ++refresh) {
+    Ensure(*pictures, button, PictureRules());
+    Ensure(*pictures, button, IconRules());
+    EXPECT_TRUE(pictures->IsReady(button, PictureRules())) << "refresh " << refresh;
+    EXPECT_TRUE(pictures->IsReady(button, IconRules())) << "refresh " << refresh;
+  }
+  EXPECT_EQ(service.RequestCount("/crosspromotion/Crumbkin_button.png"), 1);
+}
+
 TEST_F(LimitedCaches, OnlyFilesThatPassTheirCheckAreKept) {
   service.AddFault({.kind = service::Fault::Kind::Answer, .path = "/crosspromotion/page.png", .body = "<html>hi"});
   const std::string page = Url("page.png");
