@@ -73,6 +73,7 @@ Routine PortraitDiskCache::LoadPortraitFromDiskAside(std::string facebookId, Por
   const auto read = std::make_shared<std::optional<std::string>>();
   const auto work = BackgroundWork::Start([file = *file, read] { *read = ReadPicture(file); });
   while (!work->IsDone()) co_yield kNextFrame;
+  work->Rethrow();  // what is no damaged picture is the engine's to report
   if (!*read) co_return;
   // Only its size is read here; its pixels are unpacked again, on a worker, for the graphics card.
   auto texture = Texture::FromEncoded(std::move(**read));
