@@ -535,9 +535,10 @@ TEST_F(InLevelScreen, TheStartViewAndTheGateResultShowInTheStepThatAsksForThemAn
     std::type_index view;
     const char* path;
     std::optional<std::string> rig;
+    bool staysUntilCovered;  // by the clouds of the way back to the map, whole
   } cases[] = {
-      {&GameFlowViews::ShowLevelStartView, typeid(LevelStartView), "Views/LevelStartView", "Meta/Chest"},
-      {&GameFlowViews::ShowGateResultView, typeid(GateResultView), "Views/GateResultView", std::nullopt},
+      {&GameFlowViews::ShowLevelStartView, typeid(LevelStartView), "Views/LevelStartView", "Meta/Chest", false},
+      {&GameFlowViews::ShowGateResultView, typeid(GateResultView), "Views/GateResultView", std::nullopt, true},
   };
   GameFlowViews screens;
   for (const auto& c : cases) {
@@ -551,7 +552,13 @@ TEST_F(InLevelScreen, TheStartViewAndTheGateResultShowInTheStepThatAsksForThemAn
       ASSERT_FALSE(read.expired());
       StepUntilIdle();
       top->Close(0);
-      StepLongUntil([&] { return flow.IsTerminated(); });
+      const Ref<SceneObject> scene(&top->Owner());
+      StepLongUntil([&] {
+        if (c.staysUntilCovered && scene) EXPECT_EQ(scene->LocalScale().x, 1) << c.path << " shrank before the clouds";
+        return flow.IsTerminated();
+      });
+      EXPECT_EQ(views::TransitionAnimation::IsUnderway(), c.staysUntilCovered) << c.path;
+      views::TransitionAnimation::Clear();
       EXPECT_EQ(ClosingInt(closing.Value()), 0);
       EXPECT_TRUE(read.expired()) << c.path << ", showing " << showing;
       EXPECT_TRUE(rig.expired()) << c.rig.value_or("") << ", showing " << showing;

@@ -61,7 +61,7 @@ Routine GameFlowViews::ShowLevelResultView(std::shared_ptr<LevelFlowParameters> 
 }
 
 Routine GameFlowViews::ShowGateResultView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {
-  return ShowAndWait<GateResultView>(std::move(data), std::move(closing));
+  return ShowUntilCovered<GateResultView>(std::move(data), std::move(closing));
 }
 
 Routine GameFlowViews::ShowLevelFailedView(std::shared_ptr<LevelFlowParameters> data, EnumeratorResult<Any> closing) {

@@ -31,6 +31,7 @@
 #include "ui/text/ui_label.h"
 #include "ui/widgets/ui_widget.h"
 #include "views/animation/camera_shaker.h"
+#include "views/animation/transition_animation.h"
 #include "views/localization/l.h"
 #include "views/manager/ui_view_manager.h"
 
@@ -132,6 +133,13 @@ void GateResultView::ViewWillAppear() {
 }
 
 void GateResultView::ViewDidAppear() { animFiber.Start(Animate()); }
+
+// Under a level's flow the boardwalk stays in sight until the clouds of the way back cover it: it would otherwise go
+// with the popup and leave the level's empty sky before they come.
+Routine GateResultView::AnimateOut() {
+  if (!coversScreen) return UIView::AnimateOut();
+  return views::TransitionAnimation::AnimateIn();
+}
 
 void GateResultView::OnDestroy() {
   animFiber.Terminate();

@@ -56,6 +56,8 @@ class GateResultView final : public views::UIView {
  public:
   static void Describe(TypeBuilder<GateResultView>& type);
   void DismissClicked() { Close(0); }
+  // Shown by a level's flow, whose change of screen follows: the scene stays until the clouds cover it.
+  void CoverScreenOnClose() { coversScreen = true; }
 
   Ref<ui::UILabel> levelLabel, resultLabel, pointsLabel;
   Ref<SceneObject> lockSprite, checkSprite;
@@ -65,12 +67,14 @@ class GateResultView final : public views::UIView {
   void ViewWillAppear() override;
   void ViewDidAppear() override;
   void OnDestroy() override;
+  Routine AnimateOut() override;
 
  private:
   Routine Animate();
   Routine AnimatePoints(int target);
   Routine AnimateLock();
 
+  bool coversScreen = false;
   Fiber animFiber{FiberBucket::Update};
 };
 
