@@ -64,6 +64,7 @@ class GateResultView final : public views::UIView {
   std::vector<Ref<SceneObject>> hideUntilAnimated;
 
  protected:
+  void ViewLoad(const views::ViewParameters&) override { coversScreen = false; }
   void ViewWillAppear() override;
   void ViewDidAppear() override;
   void OnDestroy() override;
